@@ -1,0 +1,80 @@
+# Helpers that keep each directory's CMakeLists.txt to one line: sources are globbed, so adding
+# a file needs no edit anywhere else.
+
+set(CB_WARNINGS -Wall -Wextra -Wpedantic -Werror)
+# Single-precision rules must round the same on every machine.
+set(CB_FP_FLAGS -ffp-contract=off -fno-fast-math)
+
+function(cb_add_subdirectories parent)
+  file(GLOB children LIST_DIRECTORIES true "${CMAKE_CURRENT_SOURCE_DIR}/${parent}/*")
+  list(SORT children)
+  foreach(child IN LISTS children)
+    if(IS_DIRECTORY "${child}" AND EXISTS "${child}/CMakeLists.txt")
+      add_subdirectory("${child}")
+    endif()
+  endforeach()
+endfunction()
+
+# cb_library(<name> [DEPS <targets>...])
+# Makes target cb_<name> from every .cpp under the current directory (a header-only directory
+# becomes an INTERFACE library). Includes are rooted at src/: #include "core/Stat.h".
+function(cb_library name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  file(GLOB_RECURSE headers CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
+  set(target cb_${name})
+  if(sources)
+    add_library(${target} STATIC ${sources} ${headers})
+    target_include_directories(${target} PUBLIC "${PROJECT_SOURCE_DIR}/src")
+    target_compile_options(${target} PRIVATE ${CB_WARNINGS} ${CB_FP_FLAGS})
+    target_link_libraries(${target} PUBLIC ${ARG_DEPS})
+  else()
+    add_library(${target} INTERFACE)
+    target_include_directories(${target} INTERFACE "${PROJECT_SOURCE_DIR}/src")
+    target_link_libraries(${target} INTERFACE ${ARG_DEPS})
+  endif()
+  
+endfunction()
+
+# cb_tests(<name> [DEPS <targets>...])
+# One GoogleTest program <name>_tests from every .cpp under the current directory, registered
+# with CTest. CB_TEST_DATA_DIR points at the directory so tests can read their fixtures.
+function(cb_tests name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  set(target ${name}_tests)
+  add_executable(${target} ${sources})
+  target_compile_options(${target} PRIVATE ${CB_WARNINGS} ${CB_FP_FLAGS})
+  target_compile_definitions(${target} PRIVATE
+    CB_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}"
+    CB_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  target_include_directories(${target} PRIVATE "${PROJECT_SOURCE_DIR}")
+  target_link_libraries(${target} PRIVATE ${ARG_DEPS} cb_testsupport GTest::gmock GTest::gtest_main)
+  add_test(NAME ${name} COMMAND ${target} --gtest_brief=1)
+  set_tests_properties(${name} PROPERTIES TIMEOUT 600)
+endfunction()
+
+# cb_benchmark(<name> [DEPS <targets>...]): one Google Benchmark program <name>_bench.
+# Built with everything else, never run by the tests.
+function(cb_benchmark name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  set(target ${name}_bench)
+  add_executable(${target} ${sources})
+  target_compile_options(${target} PRIVATE ${CB_WARNINGS} ${CB_FP_FLAGS})
+  target_include_directories(${target} PRIVATE "${PROJECT_SOURCE_DIR}")
+  target_link_libraries(${target} PRIVATE ${ARG_DEPS} benchmark::benchmark benchmark::benchmark_main)
+endfunction()
+
+# cb_fuzzer(<name> [DEPS <targets>...]): one libFuzzer program fuzz_<name> from
+# fuzz/<name>/main.cpp. The body lives in fuzz/<name>/Fuzz.h so that a GoogleTest can replay
+# fuzz/<name>/corpus/ through the same code on every test run.
+function(cb_fuzzer name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  set(target fuzz_${name})
+  add_executable(${target} "${CMAKE_CURRENT_SOURCE_DIR}/${name}/main.cpp")
+  target_compile_options(${target} PRIVATE ${CB_WARNINGS} -fsanitize=fuzzer,address,undefined)
+  target_link_options(${target} PRIVATE -fsanitize=fuzzer,address,undefined)
+  target_include_directories(${target} PRIVATE "${PROJECT_SOURCE_DIR}")
+  target_link_libraries(${target} PRIVATE ${ARG_DEPS})
+endfunction()

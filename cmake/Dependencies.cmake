@@ -1,0 +1,17 @@
+# System libraries (Debian 12 packages installed by scripts/install-deps.sh).
+find_package(PkgConfig REQUIRED)
+find_package(Threads REQUIRED)
+find_package(GTest REQUIRED)
+find_package(nlohmann_json 3.10 REQUIRED)
+find_package(msgpack REQUIRED)  # target msgpackc-cxx
+find_package(fmt REQUIRED)
+find_package(OpenSSL REQUIRED)
+find_package(ZLIB REQUIRED)
+find_package(CURL REQUIRED)
+find_package(Boost REQUIRED)
+if(CB_BENCH)
+  find_package(benchmark REQUIRED)
+endif()
+pkg_check_modules(LZ4 REQUIRED IMPORTED_TARGET liblz4)
+pkg_check_modules(SQLCIPHER REQUIRED IMPORTED_TARGET sqlcipher)
+pkg_check_modules(PCRE2 REQUIRED IMPORTED_TARGET libpcre2-8)
