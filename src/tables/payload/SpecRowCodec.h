@@ -1,0 +1,123 @@
+#pragma once
+// The row readers and writers of the 42 row records, expanded from Sheets.def. A row is a
+// MessagePack array whose element i is the cell of column i.
+//
+// Internal to the table decoding and the payload writer: includes the MessagePack reader.
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "tables/schema/SheetRecords.h"
+#include "tables/wire/MsgPackReader.h"
+#include "tables/wire/MsgPackWriter.h"
+
+namespace cb::tables {
+
+// A cell that does not fit its column: a wrong MessagePack kind, an integer out of range, or an
+// enumeration value that names no member.
+class SpecCellError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+namespace cells {
+
+inline void Read(MsgPackReader& r, int32_t& v) { v = r.ReadInt32(); }
+inline void Read(MsgPackReader& r, uint32_t& v) { v = r.ReadUInt32(); }
+inline void Read(MsgPackReader& r, float& v) { v = r.ReadFloat(); }
+inline void Read(MsgPackReader& r, bool& v) { v = r.ReadBool(); }
+inline void Read(MsgPackReader& r, std::string& v) {
+    if (r.TryReadNil()) {
+        v.clear();
+        return;
+    }
+    v.assign(r.ReadStr());
+}
+inline void Read(MsgPackReader& r, std::vector<std::string>& v) {
+    v.clear();
+    if (r.TryReadNil()) return;
+    const uint32_t n = r.ReadArrayHeader();
+    v.resize(n);
+    for (auto& s : v) Read(r, s);
+}
+inline void Read(MsgPackReader& r, std::vector<int32_t>& v) {
+    v.clear();
+    if (r.TryReadNil()) return;
+    const uint32_t n = r.ReadArrayHeader();
+    v.resize(n);
+    for (auto& i : v) i = r.ReadInt32();
+}
+// An enumeration cell must name a member: rule code switches over these values and indexes
+// tables by them, so a value outside the enumeration is refused here rather than passed on.
+template <SheetEnumeration E>
+void Read(MsgPackReader& r, E& v) {
+    const int32_t raw = r.ReadInt32();
+    if (raw < 0 || raw >= SheetEnumTraits<E>::Count) {
+        throw SpecCellError(std::to_string(raw) + " is no member of enumeration " +
+                            std::string(SheetEnumTraits<E>::Name));
+    }
+    v = static_cast<E>(raw);
+}
+
+inline void Write(MsgPackWriter& w, int32_t v) { w.WriteInt(v); }
+inline void Write(MsgPackWriter& w, uint32_t v) { w.WriteUInt(v); }
+inline void Write(MsgPackWriter& w, float v) { w.WriteFloat(v); }
+inline void Write(MsgPackWriter& w, bool v) { w.WriteBool(v); }
+// Empty text is written as nil (text "none"); empty lists as empty arrays.
+inline void Write(MsgPackWriter& w, const std::string& v) {
+    if (v.empty()) w.WriteNil();
+    else w.WriteString(v);
+}
+inline void Write(MsgPackWriter& w, const std::vector<std::string>& v) {
+    w.WriteArrayHeader(static_cast<uint32_t>(v.size()));
+    for (const auto& s : v) w.WriteString(s);
+}
+inline void Write(MsgPackWriter& w, const std::vector<int32_t>& v) {
+    w.WriteArrayHeader(static_cast<uint32_t>(v.size()));
+    for (int32_t i : v) w.WriteInt(i);
+}
+template <SheetEnumeration E>
+void Write(MsgPackWriter& w, E v) {
+    w.WriteInt(static_cast<int32_t>(v));
+}
+
+}  // namespace cells
+
+// Reads the first min(cellCount, column count) cells of a row array (whose header has been
+// read) into the row; column tells the caller which column was being read when a cell fails
+// and, on return, how many cells were consumed.
+#define CB_SHEET_BEGIN(Sheet, KeyColumn)                                                          \
+    inline void ReadRowCells(MsgPackReader& r, uint32_t cellCount, Sheet& row, uint32_t& column) { \
+        column = 0;
+#define CB_COLUMN(Sheet, Column, Kind, Arg) \
+    if (column == cellCount) return;        \
+    cells::Read(r, row.Column);             \
+    ++column;
+#define CB_SHEET_END(Sheet, KeyColumn) }
+#include "tables/schema/Sheets.def"
+
+// Writes the row as an array of all its columns in column order.
+#define CB_SHEET_BEGIN(Sheet, KeyColumn)                      \
+    inline void WriteRow(MsgPackWriter& w, const Sheet& row) { \
+        w.WriteArrayHeader(static_cast<uint32_t>(SheetTraits<Sheet>::ColumnCount));
+#define CB_COLUMN(Sheet, Column, Kind, Arg) cells::Write(w, row.Column);
+#define CB_SHEET_END(Sheet, KeyColumn) }
+#include "tables/schema/Sheets.def"
+
+// Writes the cell of one column (by its index in column order).
+#define CB_SHEET_BEGIN(Sheet, KeyColumn)                                                \
+    inline void WriteColumnCell(MsgPackWriter& w, const Sheet& row, std::size_t index) { \
+        std::size_t i = 0;
+#define CB_COLUMN(Sheet, Column, Kind, Arg) \
+    if (index == i++) return cells::Write(w, row.Column);
+#define CB_SHEET_END(Sheet, KeyColumn)                                        \
+    (void)i;                                                                  \
+    throw std::out_of_range("no column " + std::to_string(index) + " in sheet " #Sheet); \
+    }
+#include "tables/schema/Sheets.def"
+
+}  // namespace cb::tables
