@@ -13,7 +13,7 @@ namespace cb::text {
 
 class FormatArg {
 public:
-    using Value = std::variant<std::string, int64_t, uint64_t, double>;
+    using Value = std::variant<std::string, int64_t, uint64_t, double, float>;
 
     FormatArg(std::string_view text) : value_(std::string(text)) {}
     FormatArg(const std::string& text) : value_(text) {}
@@ -23,8 +23,9 @@ public:
     template <std::unsigned_integral T>
         requires(!std::same_as<T, bool>)
     FormatArg(T number) : value_(static_cast<uint64_t>(number)) {}
-    template <std::floating_point T>
-    FormatArg(T number) : value_(static_cast<double>(number)) {}
+    // Single precision is kept apart: its shortest text differs from the widened double's.
+    FormatArg(float number) : value_(number) {}
+    FormatArg(double number) : value_(number) {}
     // A flag prints as "True" or "False", as the texts were authored for.
     FormatArg(bool flag) : value_(std::string(flag ? "True" : "False")) {}
 

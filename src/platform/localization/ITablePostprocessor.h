@@ -1,0 +1,15 @@
+#pragma once
+// The hook the localization system calls right after it loads a string table, before anyone
+// reads it.
+
+namespace cb::localization {
+
+class StringTable;
+
+class ITablePostprocessor {
+public:
+    virtual ~ITablePostprocessor() = default;
+    virtual void PostprocessTable(StringTable& table) = 0;
+};
+
+}  // namespace cb::localization

@@ -1,0 +1,28 @@
+#include "text/localization/ExtensionLocalization.h"
+
+#include "text/localization/CompositeFormat.h"
+#include "text/localization/KoreanJosaPattern.h"
+#include "text/localization/LocalizationManager.h"
+
+namespace cb::text {
+
+std::string ExtensionLocalization::Localize(std::string_view key) { return LocalizationManager::GetLocalizedString(key); }
+
+std::string ExtensionLocalization::LocalizeOrValue(std::string_view key, std::string_view fallback) {
+    if (!LocalizationManager::HasLocalizedString(key)) {
+        LocalizationManager::ReportMissingKey(key);
+        return std::string(fallback);
+    }
+    std::string text = Localize(key);
+    return text.empty() ? std::string(fallback) : text;
+}
+
+std::string ExtensionLocalization::LocalizeFormat(std::string_view key, std::span<const FormatArg> args) {
+    std::string text = Localize(key);
+    if (args.empty() || text.empty()) return KoreanJosaPattern::Josa(text);
+    auto filled = CompositeFormat::TryFormat(text, args);
+    if (!filled) return text;
+    return KoreanJosaPattern::Josa(*filled);
+}
+
+}  // namespace cb::text

@@ -1,0 +1,113 @@
+#pragma once
+// The one place that knows which language the player sees. It keeps the chosen language in the
+// device preferences ("vantorel_local_lang", the language's member name), loads that
+// language's string table from the localized string tables, answers lookups by key with fixed
+// fallbacks, and, when the language changes while screens are open, rewrites the texts shown on
+// labels into the new language.
+//
+// A static access point: bind the platform once at start-up (BindPlatform), then ResetStatics,
+// then InitializeAsync("LocalizationTable"). Tests bind their own in-memory platform and call
+// ResetStatics again. Everything runs on the main thread; loads of the in-memory string tables
+// complete within the call, so the "Async" operations return their outcome directly.
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/localization/LocalizationSystem.h"
+#include "platform/localization/SystemLanguage.h"
+
+namespace cb {
+class IPreferences;
+}
+
+namespace cb::text {
+
+class ILabelRegistry;
+class SpecLocalizationTablePostprocessor;
+class Regex;
+
+// The outcome of a language load: success, or the platform's reason for the failure.
+struct LocalizationLoadResult {
+    bool Success = true;
+    std::string Error;
+};
+
+// A reverse-matching pattern of a format text, used only during a language switch.
+struct FormatPattern {
+    std::string Key;
+    std::shared_ptr<const Regex> Pattern;
+    int32_t ArgCount = 0;
+};
+
+class LocalizationManager {
+public:
+    using Language = localization::SystemLanguage;
+
+    static constexpr std::string_view PreferenceKey = "vantorel_local_lang";
+    static constexpr std::string_view MissingKeyPrefix = "[Localize] Missing Key : ";
+    static constexpr std::string_view MissingTranslationMessage =
+        "No translation found for <b>'{key}'</b> in <b>{table.TableCollectionName}</b> in <b>{locale.name}</b> "
+        "language";
+
+    // Language to the address of its locale definition. A language outside it is served as
+    // English.
+    static const std::map<Language, std::string>& AddressableNames();
+
+    // Binds the platform: the string tables, the device preferences and the label registry
+    // (may be null: no label refresh). Not owned; they must outlive the binding.
+    static void BindPlatform(localization::LocalizationSystem* system, IPreferences* preferences,
+                             ILabelRegistry* labels);
+    static localization::LocalizationSystem* Platform();
+
+    // The start-up reset: forgets everything, chooses the language (saved preference, else the
+    // device language when supported, else English), stores it, and installs the missing
+    // translation message and the table postprocessor on the platform.
+    static void ResetStatics();
+
+    static Language CurrentLanguage();
+    static void SetCurrentLanguage(Language language);
+    static bool IsInitialized();
+    static Language ResolveInitialLanguage(Language deviceLanguage);
+
+    // Once per process: loads the current language. A failure leaves the manager uninitialised
+    // (a later call tries again).
+    static LocalizationLoadResult InitializeAsync(std::string_view tableCollectionName);
+    // Switches the language. On failure the table shown so far stays in force.
+    static LocalizationLoadResult ChangeLanguageAsync(Language language);
+
+    static std::string GetLocalizedString(std::string_view key);
+    static bool HasLocalizedString(std::string_view key);
+    static std::string MissingKeyMarker(std::string_view key);
+    static bool IsMissingKeyMarker(std::string_view text);
+    // Logs that a loaded table lacks the key (once per key until the next table loads).
+    static void ReportMissingKey(std::string_view key);
+
+    // The one language table postprocessor, created with the manager.
+    static SpecLocalizationTablePostprocessor& SpecPatcher();
+
+    // Parameterless events; a handler stays while its subscription lives.
+    [[nodiscard]] static localization::Subscription SubscribeLanguageChanging(std::function<void()> handler);
+    [[nodiscard]] static localization::Subscription SubscribeLanguageChanged(std::function<void()> handler);
+
+    // The reverse maps of a switch, exposed for inspection in tests (empty outside a switch).
+    static const std::map<std::string, std::string, std::less<>>& ValueToKeyMap();
+    static const std::vector<FormatPattern>& FormatPatterns();
+    static const std::set<std::string, std::less<>>& IntentionalBlankKeys();
+
+    // The reverse-matching pattern of a format text, or none (logged) when it cannot be built.
+    static std::optional<FormatPattern> ConvertToRegexPattern(std::string_view key, std::string_view format);
+
+private:
+    static void BuildValueToKeyMap();
+    static void MarkIntentionalBlanks();
+    static void RefreshAllLabelTexts();
+};
+
+}  // namespace cb::text
