@@ -1,0 +1,42 @@
+#pragma once
+// Checks every translation against the source language: untranslated texts, characters the
+// font cannot draw, and markup tokens ("$[...]" slots and "<...>" rich-text tags) lost or added
+// in translation.
+
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace cb::text {
+
+enum class LintKind : int32_t { Glyph = 0, TokenMissing = 1, TokenExtra = 2, Untranslated = 3 };
+std::string_view LintKindName(LintKind kind);
+
+struct LintViolation {
+    std::string Key;
+    std::string Language;
+    LintKind Kind = LintKind::Glyph;
+    std::string Detail;
+
+    std::string ToString() const;
+    bool operator==(const LintViolation&) const = default;
+};
+
+class LocalizationLint {
+public:
+    static constexpr std::string_view TokenPattern = "\\$\\[[^\\]]*\\]|<[^>]*>";
+    // Key to (language to text).
+    using Texts = std::map<std::string, std::map<std::string, std::string, std::less<>>, std::less<>>;
+
+    static std::vector<LintViolation> Check(const Texts& texts, const std::set<char32_t>& allowedCodePoints,
+                                            const std::vector<std::string>& languages,
+                                            std::string_view sourceLanguage = "ko-KR");
+    static std::string Report(const std::vector<LintViolation>& violations);
+    // Every markup token of the text, in order.
+    static std::vector<std::string> Tokens(std::string_view text);
+};
+
+}  // namespace cb::text
