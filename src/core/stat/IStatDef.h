@@ -1,0 +1,33 @@
+#pragma once
+// The definition behind a Stat: its identity, display and limits. The game's stat table rows
+// implement it; tests implement it with a small record.
+
+#include <cstdint>
+#include <string>
+
+namespace cb::core {
+
+class IStatDef {
+public:
+    virtual ~IStatDef() = default;
+
+    virtual int32_t ID() const = 0;
+    // The key by which stats are found.
+    virtual std::string CodeName() const = 0;
+    // Localized name.
+    virtual std::string DisplayName() const = 0;
+    // Name of the icon sprite shown beside the value (resolved through the icon ports).
+    virtual std::string Icon() const = 0;
+    virtual bool IsPercent() const = 0;
+    virtual bool IsPercentType() const = 0;
+    // Upper limit; 0 or less means no upper limit.
+    virtual float MaxValue() const = 0;
+    // Lower limit.
+    virtual float MinValue() const = 0;
+    virtual float DefaultValue() const = 0;
+    // Weight of the stat in the combat power score.
+    virtual int32_t CombatScore() const = 0;
+    virtual std::string ToValueString(float value) const = 0;
+};
+
+}  // namespace cb::core

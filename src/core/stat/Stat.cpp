@@ -1,0 +1,203 @@
+#include "core/stat/Stat.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+
+namespace cb::core {
+namespace {
+const StatKey& EmptySubKey() {
+    static const StatKey empty{std::string()};
+    return empty;
+}
+}  // namespace
+
+Stat::Stat(std::shared_ptr<const IStatDef> def) : def_(std::move(def)) {
+    defaultValue_ = def_ ? def_->DefaultValue() : 0.0f;
+}
+
+const IStatDef& Stat::RequireDef() const {
+    if (!def_) throw std::logic_error("[Stat] this stat has no definition");
+    return *def_;
+}
+
+std::string Stat::CodeName() const { return RequireDef().CodeName(); }
+std::string Stat::DisplayName() const { return RequireDef().DisplayName(); }
+std::string Stat::Icon() const { return RequireDef().Icon(); }
+bool Stat::IsPercent() const { return RequireDef().IsPercent(); }
+bool Stat::IsPercentType() const { return RequireDef().IsPercentType(); }
+float Stat::MaxValue() const { return RequireDef().MaxValue(); }
+float Stat::MinValue() const { return RequireDef().MinValue(); }
+std::string Stat::ToValueString(float value) const { return RequireDef().ToValueString(value); }
+
+bool Stat::HasUpperLimit() const {
+    const IStatDef& def = RequireDef();
+    const float max = def.MaxValue();
+    return max > 0.0f && !(def.MinValue() > max);
+}
+
+float Stat::Limit(float sum) const {
+    const IStatDef& def = RequireDef();
+    const float min = def.MinValue();
+    const float max = def.MaxValue();
+    if (max <= 0.0f || min > max) return sum < min ? min : sum;
+    if (sum < min) return min;
+    if (sum > max) return max;
+    return sum;
+}
+
+float Stat::Value() const {
+    const float withBonus = defaultValue_ + bonusValue_;
+    const float sum = withBonus - decreaseValue_;
+    return Limit(sum);
+}
+
+float Stat::BaseValue() const { return Limit(defaultValue_ + PermanentBonusValue()); }
+
+float Stat::PermanentBonusValue() const {
+    float total = 0.0f;
+    for (const auto& key : permanentBonusKeys_) total += GetBonusValue(key);
+    return total;
+}
+
+bool Stat::IsMax() const { return HasUpperLimit() && Approximately(Value(), MaxValue()); }
+bool Stat::IsMin() const { return Approximately(Value(), MinValue()); }
+
+bool Stat::Approximately(float a, float b) {
+    const float tolerance =
+        std::max(0.000001f * std::max(std::fabs(a), std::fabs(b)), std::numeric_limits<float>::denorm_min() * 8.0f);
+    return std::fabs(b - a) < tolerance;
+}
+
+float Stat::Sum(const SubKeyAmounts& amounts) {
+    float total = 0.0f;
+    for (const auto& [subKey, amount] : amounts) total += amount;
+    return total;
+}
+
+float Stat::Sum(const KeyedAmounts& amounts) {
+    float total = 0.0f;
+    for (const auto& [key, subKeys] : amounts) total += Sum(subKeys);
+    return total;
+}
+
+void Stat::SetDefaultValue(float value) {
+    const float previous = Value();
+    defaultValue_ = value;
+    NotifyValue(Value(), previous);
+}
+
+void Stat::NotifyValue(float current, float previous) {
+    if (Approximately(current, previous)) return;
+    onValueChanged_.Raise(*this, current, previous);
+    if (HasUpperLimit() && Approximately(current, MaxValue())) {
+        onValueMax_.Raise(*this, MaxValue(), previous);
+        return;
+    }
+    if (Approximately(current, MinValue())) onValueMin_.Raise(*this, MinValue(), previous);
+}
+
+void Stat::AfterChange(bool bonus, float previous, bool readValueAgain) {
+    if (bonus) {
+        bonusValue_ = Sum(bonusValues_);
+    } else {
+        decreaseValue_ = Sum(decreaseValues_);
+    }
+    const float current = Value();
+    (bonus ? onBonusValueChanged_ : onDecreaseValueChanged_).Raise(*this, current, previous);
+    NotifyValue(readValueAgain ? Value() : current, previous);
+}
+
+void Stat::SetAmount(bool bonus, const StatKey& key, const StatKey& subKey, float value) {
+    const float previous = Value();
+    (bonus ? bonusValues_ : decreaseValues_).FindOrAdd(key).FindOrAdd(subKey) = value;
+    // A bonus change notifies with the value read once; a decrease change reads it again after
+    // its own event's handlers.
+    AfterChange(bonus, previous, !bonus);
+}
+
+bool Stat::RemoveKey(bool bonus, const StatKey& key) {
+    KeyedAmounts& map = bonus ? bonusValues_ : decreaseValues_;
+    if (!map.Contains(key)) return false;
+    const float previous = Value();
+    map.Erase(key);
+    if (bonus) std::erase(permanentBonusKeys_, key);
+    AfterChange(bonus, previous, true);
+    return true;
+}
+
+bool Stat::RemoveSubKey(bool bonus, const StatKey& key, const StatKey& subKey) {
+    KeyedAmounts& map = bonus ? bonusValues_ : decreaseValues_;
+    SubKeyAmounts* subKeys = map.Find(key);
+    if (subKeys == nullptr || !subKeys->Contains(subKey)) return false;
+    const float previous = Value();
+    subKeys->Erase(subKey);
+    AfterChange(bonus, previous, true);
+    return true;
+}
+
+void Stat::SetBonusValue(const StatKey& key, const StatKey& subKey, float value) { SetAmount(true, key, subKey, value); }
+void Stat::SetBonusValue(const StatKey& key, float value) { SetAmount(true, key, EmptySubKey(), value); }
+
+void Stat::SetPermanentBonus(const StatKey& key, const StatKey& subKey, float value) {
+    if (std::find(permanentBonusKeys_.begin(), permanentBonusKeys_.end(), key) == permanentBonusKeys_.end())
+        permanentBonusKeys_.push_back(key);
+    SetBonusValue(key, subKey, value);
+}
+void Stat::SetPermanentBonus(const StatKey& key, float value) { SetPermanentBonus(key, EmptySubKey(), value); }
+
+float Stat::GetBonusValue(const StatKey& key) const {
+    const SubKeyAmounts* subKeys = bonusValues_.Find(key);
+    return subKeys ? Sum(*subKeys) : 0.0f;
+}
+
+float Stat::GetBonusValue(const StatKey& key, const StatKey& subKey) const {
+    const SubKeyAmounts* subKeys = bonusValues_.Find(key);
+    const float* amount = subKeys ? subKeys->Find(subKey) : nullptr;
+    return amount ? *amount : 0.0f;
+}
+
+float Stat::GetBonusValueSumByPrefix(std::string_view keyPrefix) const {
+    if (keyPrefix.empty()) return 0.0f;
+    float total = 0.0f;
+    for (const auto& [key, subKeys] : bonusValues_) {
+        const std::string* text = key.Text();
+        if (text != nullptr && text->starts_with(keyPrefix)) total += Sum(subKeys);
+    }
+    return total;
+}
+
+bool Stat::RemoveBonusValue(const StatKey& key) { return RemoveKey(true, key); }
+bool Stat::RemoveBonusValue(const StatKey& key, const StatKey& subKey) { return RemoveSubKey(true, key, subKey); }
+bool Stat::ContainsBonusValue(const StatKey& key) const { return bonusValues_.Contains(key); }
+bool Stat::ContainsBonusValue(const StatKey& key, const StatKey& subKey) const {
+    const SubKeyAmounts* subKeys = bonusValues_.Find(key);
+    return subKeys != nullptr && subKeys->Contains(subKey);
+}
+
+void Stat::SetDecreaseValue(const StatKey& key, const StatKey& subKey, float value) {
+    SetAmount(false, key, subKey, value);
+}
+void Stat::SetDecreaseValue(const StatKey& key, float value) { SetAmount(false, key, EmptySubKey(), value); }
+
+float Stat::GetDecreaseValue(const StatKey& key) const {
+    const SubKeyAmounts* subKeys = decreaseValues_.Find(key);
+    return subKeys ? Sum(*subKeys) : 0.0f;
+}
+
+float Stat::GetDecreaseValue(const StatKey& key, const StatKey& subKey) const {
+    const SubKeyAmounts* subKeys = decreaseValues_.Find(key);
+    const float* amount = subKeys ? subKeys->Find(subKey) : nullptr;
+    return amount ? *amount : 0.0f;
+}
+
+bool Stat::RemoveDecreaseValue(const StatKey& key) { return RemoveKey(false, key); }
+bool Stat::RemoveDecreaseValue(const StatKey& key, const StatKey& subKey) { return RemoveSubKey(false, key, subKey); }
+bool Stat::ContainsDecreaseValue(const StatKey& key) const { return decreaseValues_.Contains(key); }
+bool Stat::ContainsDecreaseValue(const StatKey& key, const StatKey& subKey) const {
+    const SubKeyAmounts* subKeys = decreaseValues_.Find(key);
+    return subKeys != nullptr && subKeys->Contains(subKey);
+}
+
+}  // namespace cb::core

@@ -1,0 +1,134 @@
+#pragma once
+// One numeric stat (HP maximum, attack, critical rate, mana, ...): a default value that rules set
+// directly plus bonuses and decreases filed under (key, sub-key), so that every source can add,
+// replace and withdraw its own share. The value is clamped into the definition's limits, and
+// change events tell views and rules when it moves.
+//
+// Main thread only. Handlers run synchronously, in the order of subscription, before the
+// operation returns; a handler that changes the stat starts a nested notification.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/common/Event.h"
+#include "core/stat/IStatDef.h"
+#include "core/stat/StatKey.h"
+
+namespace cb::core {
+
+class Stat {
+public:
+    // (stat, currentValue, prevValue); for onValueMax and onValueMin currentValue is the limit.
+    using ValueChangedHandler = std::function<void(Stat& stat, float currentValue, float prevValue)>;
+    using ValueChangedEvent = Event<Stat&, float, float>;
+    using SubKeyAmounts = StatKeyMap<float>;
+    using KeyedAmounts = StatKeyMap<SubKeyAmounts>;
+
+    // Without a definition the default value starts at 0, and everything that needs a limit or
+    // forwards to the definition throws std::logic_error.
+    explicit Stat(std::shared_ptr<const IStatDef> def);
+    Stat(const Stat&) = delete;
+    Stat& operator=(const Stat&) = delete;
+
+    const IStatDef* Def() const { return def_.get(); }
+
+    std::string CodeName() const;
+    std::string DisplayName() const;
+    std::string Icon() const;
+    bool IsPercent() const;
+    bool IsPercentType() const;
+    float MaxValue() const;
+    float MinValue() const;
+    std::string ToValueString(float value) const;
+
+    float DefaultValue() const { return defaultValue_; }
+    void SetDefaultValue(float value);
+
+    float BonusValue() const { return bonusValue_; }
+    float DecreaseValue() const { return decreaseValue_; }
+    const KeyedAmounts& BonusValuesByKey() const { return bonusValues_; }
+    const KeyedAmounts& DecreaseValuesByKey() const { return decreaseValues_; }
+
+    // (default + bonuses) - decreases, limited: from below by MinValue, and from above by
+    // MaxValue when the definition has an upper limit (see HasUpperLimit).
+    float Value() const;
+    // The default plus the permanent bonuses, limited like Value.
+    float BaseValue() const;
+    float PermanentBonusValue() const;
+    // Whether Value is approximately the upper limit; never true for a stat without one.
+    bool IsMax() const;
+    bool IsMin() const;
+    // Whether the definition limits the value from above: MaxValue is above 0 and not below
+    // MinValue. A definition whose MinValue exceeds its MaxValue is inconsistent; the lower
+    // limit then holds and the upper one is ignored, rather than failing every read.
+    bool HasUpperLimit() const;
+
+    // Number of keys in the bonus, respectively decrease, map.
+    float BonusCount() const { return static_cast<float>(bonusValues_.Size()); }
+    float DecreaseCount() const { return static_cast<float>(decreaseValues_.Size()); }
+
+    // The overloads without a sub-key file the amount under the empty text.
+    void SetBonusValue(const StatKey& key, const StatKey& subKey, float value);
+    void SetBonusValue(const StatKey& key, float value);
+    // Marks the key permanent (its bonuses count toward BaseValue), then sets the bonus.
+    void SetPermanentBonus(const StatKey& key, const StatKey& subKey, float value);
+    void SetPermanentBonus(const StatKey& key, float value);
+    float GetBonusValue(const StatKey& key) const;
+    float GetBonusValue(const StatKey& key, const StatKey& subKey) const;
+    // Sum under every text key that begins with the prefix (ordinal); 0 for an empty prefix.
+    float GetBonusValueSumByPrefix(std::string_view keyPrefix) const;
+    // Removes the key with its sub-keys and its permanent mark.
+    bool RemoveBonusValue(const StatKey& key);
+    // Removes one sub-key; the key itself stays (with its permanent mark) even when empty.
+    bool RemoveBonusValue(const StatKey& key, const StatKey& subKey);
+    bool ContainsBonusValue(const StatKey& key) const;
+    bool ContainsBonusValue(const StatKey& key, const StatKey& subKey) const;
+
+    void SetDecreaseValue(const StatKey& key, const StatKey& subKey, float value);
+    void SetDecreaseValue(const StatKey& key, float value);
+    float GetDecreaseValue(const StatKey& key) const;
+    float GetDecreaseValue(const StatKey& key, const StatKey& subKey) const;
+    bool RemoveDecreaseValue(const StatKey& key);
+    bool RemoveDecreaseValue(const StatKey& key, const StatKey& subKey);
+    bool ContainsDecreaseValue(const StatKey& key) const;
+    bool ContainsDecreaseValue(const StatKey& key, const StatKey& subKey) const;
+
+    ValueChangedEvent& onValueChanged() { return onValueChanged_; }
+    ValueChangedEvent& onBonusValueChanged() { return onBonusValueChanged_; }
+    ValueChangedEvent& onDecreaseValueChanged() { return onDecreaseValueChanged_; }
+    ValueChangedEvent& onValueMax() { return onValueMax_; }
+    ValueChangedEvent& onValueMin() { return onValueMin_; }
+
+    // |a - b| < max(0.000001 * max(|a|, |b|), 8 * smallest positive float), in single precision.
+    static bool Approximately(float a, float b);
+
+private:
+    const IStatDef& RequireDef() const;
+    float Limit(float sum) const;
+    static float Sum(const KeyedAmounts& amounts);
+    static float Sum(const SubKeyAmounts& amounts);
+    void NotifyValue(float current, float previous);
+    void SetAmount(bool bonus, const StatKey& key, const StatKey& subKey, float value);
+    bool RemoveKey(bool bonus, const StatKey& key);
+    bool RemoveSubKey(bool bonus, const StatKey& key, const StatKey& subKey);
+    void AfterChange(bool bonus, float previous, bool readValueAgain);
+
+    std::shared_ptr<const IStatDef> def_;
+    float defaultValue_ = 0.0f;
+    KeyedAmounts bonusValues_;
+    KeyedAmounts decreaseValues_;
+    std::vector<StatKey> permanentBonusKeys_;
+    float bonusValue_ = 0.0f;
+    float decreaseValue_ = 0.0f;
+    ValueChangedEvent onValueChanged_;
+    ValueChangedEvent onBonusValueChanged_;
+    ValueChangedEvent onDecreaseValueChanged_;
+    ValueChangedEvent onValueMax_;
+    ValueChangedEvent onValueMin_;
+};
+
+}  // namespace cb::core

@@ -1,0 +1,281 @@
+#include "core/stat/Stat.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace cb::core {
+namespace {
+
+struct TestStatDef : IStatDef {
+    float Max = 0.0f;
+    float Min = 0.0f;
+    float Default = 0.0f;
+    TestStatDef(float max, float min, float def) : Max(max), Min(min), Default(def) {}
+    int32_t ID() const override { return 7; }
+    std::string CodeName() const override { return "Atk"; }
+    std::string DisplayName() const override { return "Attack"; }
+    std::string Icon() const override { return "icon_atk"; }
+    bool IsPercent() const override { return false; }
+    bool IsPercentType() const override { return false; }
+    float MaxValue() const override { return Max; }
+    float MinValue() const override { return Min; }
+    float DefaultValue() const override { return Default; }
+    int32_t CombatScore() const override { return 3; }
+    std::string ToValueString(float value) const override { return std::to_string(static_cast<int>(value)); }
+};
+
+std::unique_ptr<Stat> MakeStat(float max, float min, float def) {
+    return std::make_unique<Stat>(std::make_shared<TestStatDef>(max, min, def));
+}
+
+// Records every event of a stat as "name:current:prev".
+struct Recorder {
+    std::vector<std::string> Lines;
+    std::vector<Subscription> Subs;
+    explicit Recorder(Stat& stat) {
+        auto add = [this](Stat::ValueChangedEvent& ev, std::string name) {
+            Subs.push_back(ev.Subscribe([this, name](Stat&, float cur, float prev) {
+                Lines.push_back(name + ":" + std::to_string(static_cast<int>(cur)) + ":" +
+                                std::to_string(static_cast<int>(prev)));
+            }));
+        };
+        add(stat.onValueChanged(), "value");
+        add(stat.onBonusValueChanged(), "bonus");
+        add(stat.onDecreaseValueChanged(), "decrease");
+        add(stat.onValueMax(), "max");
+        add(stat.onValueMin(), "min");
+    }
+};
+
+TEST(Stat, StartsAtTheDefinitionsDefaultAndForwardsToIt) {
+    auto stat = MakeStat(100, 0, 10);
+    EXPECT_EQ(stat->DefaultValue(), 10.0f);
+    EXPECT_EQ(stat->Value(), 10.0f);
+    EXPECT_EQ(stat->CodeName(), "Atk");
+    EXPECT_EQ(stat->Icon(), "icon_atk");
+    EXPECT_EQ(stat->ToValueString(12.0f), "12");
+    Stat noDef(nullptr);
+    EXPECT_EQ(noDef.DefaultValue(), 0.0f);
+    EXPECT_THROW((void)noDef.Value(), std::logic_error);
+}
+
+TEST(Stat, ValueIsDefaultPlusBonusesMinusDecreasesClampedIntoTheLimits) {
+    struct Case {
+        float Max, Min, Default, Bonus, Decrease, Expected;
+    };
+    const Case cases[] = {
+        {100, 0, 50, 20, 10, 60},  // inside the limits
+        {100, 0, 50, 80, 0, 100},  // above the maximum
+        {100, 5, 10, 0, 20, 5},    // below the minimum
+        {0, 0, 5, 100, 0, 105},    // no upper limit
+        {-1, 2, 5, 0, 10, 2},      // a negative maximum is no upper limit either; the minimum holds
+    };
+    for (const auto& c : cases) {
+        auto stat = MakeStat(c.Max, c.Min, c.Default);
+        stat->SetBonusValue("k", c.Bonus);
+        stat->SetDecreaseValue("d", c.Decrease);
+        EXPECT_EQ(stat->Value(), c.Expected) << c.Max << " " << c.Min << " " << c.Default;
+        EXPECT_EQ(stat->BonusValue(), c.Bonus);
+        EXPECT_EQ(stat->DecreaseValue(), c.Decrease);
+    }
+}
+
+TEST(Stat, AMinimumAboveThePositiveMaximumKeepsTheMinimumInsteadOfFailing) {
+    auto stat = MakeStat(10, 20, 5);
+    EXPECT_FALSE(stat->HasUpperLimit());
+    EXPECT_EQ(stat->Value(), 20.0f);
+    EXPECT_EQ(stat->BaseValue(), 20.0f);
+    stat->SetBonusValue("k", 30);
+    EXPECT_EQ(stat->Value(), 35.0f);
+    EXPECT_FALSE(stat->IsMax());
+    Recorder rec(*stat);
+    stat->SetBonusValue("k", 0);  // 5 -> 20 (the minimum)
+    EXPECT_EQ(rec.Lines, (std::vector<std::string>{"bonus:20:35", "value:20:35", "min:20:35"}));
+}
+
+TEST(Stat, SubKeysAddUpAndTheSameSubKeyReplaces) {
+    auto stat = MakeStat(0, 0, 0);
+    stat->SetBonusValue("relic", "a", 3);
+    stat->SetBonusValue("relic", "b", 4);
+    EXPECT_EQ(stat->GetBonusValue("relic"), 7.0f);
+    stat->SetBonusValue("relic", "a", 10);
+    EXPECT_EQ(stat->GetBonusValue("relic"), 14.0f);
+    EXPECT_EQ(stat->GetBonusValue("relic", "a"), 10.0f);
+    EXPECT_EQ(stat->GetBonusValue("relic", "zzz"), 0.0f);
+    EXPECT_EQ(stat->GetBonusValue("absent"), 0.0f);
+    EXPECT_EQ(stat->BonusValue(), 14.0f);
+    EXPECT_EQ(stat->BonusCount(), 1.0f);
+}
+
+TEST(Stat, ObjectKeysCompareByIdentityAndTextKeysByContent) {
+    auto stat = MakeStat(0, 0, 0);
+    int behaviourA = 0, behaviourB = 0;
+    stat->SetBonusValue("buff", &behaviourA, 2);
+    stat->SetBonusValue("buff", &behaviourB, 5);
+    EXPECT_EQ(stat->GetBonusValue("buff", &behaviourA), 2.0f);
+    EXPECT_EQ(stat->GetBonusValue(std::string("bu") + "ff"), 7.0f);
+    EXPECT_TRUE(stat->RemoveBonusValue("buff", &behaviourB));
+    EXPECT_EQ(stat->GetBonusValue("buff"), 2.0f);
+    EXPECT_THROW(stat->SetBonusValue(static_cast<const int*>(nullptr), 1.0f), std::invalid_argument);
+}
+
+TEST(Stat, RemovingTheLastSubKeyKeepsTheKey) {
+    auto stat = MakeStat(0, 0, 0);
+    stat->SetBonusValue("k", "s", 4);
+    EXPECT_TRUE(stat->RemoveBonusValue("k", "s"));
+    EXPECT_TRUE(stat->ContainsBonusValue("k"));
+    EXPECT_FALSE(stat->ContainsBonusValue("k", "s"));
+    EXPECT_EQ(stat->GetBonusValue("k"), 0.0f);
+    EXPECT_EQ(stat->BonusCount(), 1.0f);
+    EXPECT_FALSE(stat->RemoveBonusValue("k", "s"));
+    EXPECT_FALSE(stat->RemoveBonusValue("absent"));
+    EXPECT_TRUE(stat->RemoveBonusValue("k"));
+    EXPECT_EQ(stat->BonusCount(), 0.0f);
+}
+
+TEST(Stat, ThePermanentMarkBelongsToTheKeyAndGoesWithItsRemoval) {
+    auto stat = MakeStat(0, 0, 10);
+    stat->SetPermanentBonus("equip", 3);
+    stat->SetBonusValue("equip", "extra", 2);
+    stat->SetBonusValue("buff", 100);
+    EXPECT_EQ(stat->PermanentBonusValue(), 5.0f);
+    EXPECT_EQ(stat->BaseValue(), 15.0f);
+    EXPECT_EQ(stat->Value(), 115.0f);
+
+    // Removing a sub-key keeps the mark.
+    EXPECT_TRUE(stat->RemoveBonusValue("equip", "extra"));
+    EXPECT_EQ(stat->PermanentBonusValue(), 3.0f);
+
+    EXPECT_TRUE(stat->RemoveBonusValue("equip"));
+    stat->SetBonusValue("equip", 4);
+    EXPECT_EQ(stat->PermanentBonusValue(), 0.0f);
+    EXPECT_EQ(stat->BaseValue(), 10.0f);
+}
+
+TEST(Stat, DecreasesHaveNoPermanentMarkAndDoNotTouchBonuses) {
+    auto stat = MakeStat(0, 0, 10);
+    stat->SetPermanentBonus("k", 3);
+    stat->SetDecreaseValue("k", 2);
+    EXPECT_TRUE(stat->RemoveDecreaseValue("k"));
+    EXPECT_EQ(stat->PermanentBonusValue(), 3.0f);
+    EXPECT_EQ(stat->GetDecreaseValue("k"), 0.0f);
+    stat->SetDecreaseValue("d", "a", 1);
+    stat->SetDecreaseValue("d", "b", 2);
+    EXPECT_EQ(stat->GetDecreaseValue("d"), 3.0f);
+    EXPECT_TRUE(stat->RemoveDecreaseValue("d", "a"));
+    EXPECT_TRUE(stat->ContainsDecreaseValue("d"));
+    EXPECT_EQ(stat->DecreaseValue(), 2.0f);
+    EXPECT_EQ(stat->DecreaseCount(), 1.0f);
+}
+
+TEST(Stat, PrefixSumCountsTextKeysOnly) {
+    auto stat = MakeStat(0, 0, 0);
+    int relicObject = 0;
+    stat->SetBonusValue("RelicsBhHpMax_A", 1);
+    stat->SetBonusValue("RelicsBhHpMax_B", "x", 2);
+    stat->SetBonusValue("RelicsBhAtk_C", 4);
+    stat->SetBonusValue(&relicObject, 8);
+    EXPECT_EQ(stat->GetBonusValueSumByPrefix("RelicsBhHpMax_"), 3.0f);
+    EXPECT_EQ(stat->GetBonusValueSumByPrefix("RelicsBh"), 7.0f);
+    EXPECT_EQ(stat->GetBonusValueSumByPrefix(""), 0.0f);
+    EXPECT_EQ(stat->GetBonusValueSumByPrefix("relicsbh"), 0.0f);  // ordinal
+}
+
+TEST(Stat, EventsFollowTheOrderOfTheNotification) {
+    auto stat = MakeStat(100, 0, 50);
+    Recorder rec(*stat);
+    stat->SetBonusValue("k", 10);                      // 50 -> 60
+    stat->SetBonusValue("k", 10);                      // same amount: bonus event only
+    stat->SetBonusValue("k", 50);                      // 60 -> 100, lands on the maximum
+    stat->SetBonusValue("k2", 5);                      // already clamped: value does not move
+    stat->SetDecreaseValue("d", 200);                  // 100 -> 0, lands on the minimum
+    stat->SetDefaultValue(50);                         // still clamped at 0: nothing
+    EXPECT_EQ(rec.Lines, (std::vector<std::string>{
+                             "bonus:60:50", "value:60:50",            //
+                             "bonus:60:60",                           //
+                             "bonus:100:60", "value:100:60", "max:100:60",  //
+                             "bonus:100:100",                         //
+                             "decrease:0:100", "value:0:100", "min:0:100",  //
+                         }));
+    EXPECT_EQ(stat->BonusValue(), 55.0f);
+    EXPECT_TRUE(stat->IsMin());
+}
+
+TEST(Stat, RemovalsRaiseOnlyWhenSomethingWasRemoved) {
+    auto stat = MakeStat(0, 0, 1);
+    stat->SetBonusValue("k", "s", 4);
+    Recorder rec(*stat);
+    EXPECT_FALSE(stat->RemoveBonusValue("k", "nope"));
+    EXPECT_FALSE(stat->RemoveDecreaseValue("nope"));
+    EXPECT_TRUE(rec.Lines.empty());
+    EXPECT_TRUE(stat->RemoveBonusValue("k", "s"));
+    EXPECT_EQ(rec.Lines, (std::vector<std::string>{"bonus:1:5", "value:1:5"}));
+}
+
+TEST(Stat, LandingOnTheMaximumRaisesValueThenMaxButNotMin) {
+    auto stat = MakeStat(20, 0, 10);
+    Recorder rec(*stat);
+    stat->SetDefaultValue(20);
+    stat->SetDefaultValue(0);
+    EXPECT_EQ(rec.Lines, (std::vector<std::string>{"value:20:10", "max:20:10", "value:0:20", "min:0:20"}));
+    stat->SetDefaultValue(20);
+    EXPECT_TRUE(stat->IsMax());
+    EXPECT_FALSE(stat->IsMin());
+}
+
+TEST(Stat, AStatWithoutAnUpperLimitNeverReportsItsMaximum) {
+    // Max 0 means no upper limit: reaching 0 is reaching the minimum, not a maximum.
+    auto stat = MakeStat(0, 0, 5);
+    Recorder rec(*stat);
+    stat->SetDecreaseValue("d", 5);
+    EXPECT_EQ(rec.Lines, (std::vector<std::string>{"decrease:0:5", "value:0:5", "min:0:5"}));
+    EXPECT_FALSE(stat->IsMax());
+    EXPECT_TRUE(stat->IsMin());
+}
+
+TEST(Stat, ChangesBelowTheToleranceRaiseNoValueEvent) {
+    auto stat = MakeStat(0, 0, 1000);
+    Recorder rec(*stat);
+    stat->SetBonusValue("k", 0.0001f);  // 1e-7 relative, below 1e-6
+    EXPECT_EQ(rec.Lines, (std::vector<std::string>{"bonus:1000:1000"}));
+    EXPECT_TRUE(Stat::Approximately(1000.0f, 1000.0009f));
+    EXPECT_FALSE(Stat::Approximately(1000.0f, 1000.01f));
+    EXPECT_TRUE(Stat::Approximately(0.0f, std::numeric_limits<float>::denorm_min() * 7));
+    EXPECT_FALSE(Stat::Approximately(0.0f, std::numeric_limits<float>::denorm_min() * 8));
+}
+
+TEST(Stat, DecreaseNotificationReadsTheValueAgainAfterItsHandlers) {
+    auto stat = MakeStat(0, 0, 10);
+    std::vector<float> seen;
+    auto fix = stat->onDecreaseValueChanged().Subscribe([](Stat& s, float, float) {
+        if (s.GetBonusValue("heal") == 0.0f) s.SetBonusValue("heal", 1);  // nested change
+    });
+    auto watch = stat->onValueChanged().Subscribe([&](Stat&, float cur, float prev) {
+        seen.push_back(cur);
+        seen.push_back(prev);
+    });
+    stat->SetDecreaseValue("d", 4);  // 10 -> 6, then the handler heals to 7
+    // The nested change reports 6 -> 7, then the outer one 10 -> 7.
+    EXPECT_EQ(seen, (std::vector<float>{7, 6, 7, 10}));
+}
+
+TEST(Stat, HandlersCanUnsubscribeAndSubscriptionsOutliveTheStat) {
+    auto stat = MakeStat(0, 0, 0);
+    int calls = 0;
+    Subscription sub = stat->onValueChanged().Subscribe([&](Stat&, float, float) { ++calls; });
+    stat->SetDefaultValue(1);
+    sub.Unsubscribe();
+    stat->SetDefaultValue(2);
+    EXPECT_EQ(calls, 1);
+    Subscription late = stat->onValueChanged().Subscribe([&](Stat&, float, float) { ++calls; });
+    stat.reset();
+    late.Unsubscribe();  // the stat is gone: nothing happens
+    EXPECT_EQ(calls, 1);
+}
+
+}  // namespace
+}  // namespace cb::core
