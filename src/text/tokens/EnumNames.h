@@ -1,31 +1,21 @@
 #pragma once
-// Name table of an enumeration: member to name, and name to member (exact or ignoring ASCII
-// case, as token cells and table columns write member names). Numeric texts are not names.
+// Member names of the game tables' enumerations as token cells write them: exact, or ignoring
+// ASCII case as the table readers accept them. Numeric texts are no names.
 
 #include <optional>
-#include <span>
 #include <string_view>
-#include <utility>
 
+#include "tables/schema/SheetEnums.h"
 #include "text/tokens/TokenText.h"
 
 namespace cb::text {
 
-template <class E>
-using EnumNameTable = std::span<const std::pair<E, std::string_view>>;
-
-template <class E>
-std::string_view EnumToName(EnumNameTable<E> table, E value) {
-    for (const auto& [member, name] : table) {
-        if (member == value) return name;
-    }
-    return {};
-}
-
-template <class E>
-std::optional<E> EnumFromName(EnumNameTable<E> table, std::string_view name, bool ignoreCase) {
-    for (const auto& [member, memberName] : table) {
-        if (ignoreCase ? TokenText::EqualsIgnoreCase(memberName, name) : memberName == name) return member;
+template <cb::tables::SheetEnumeration E>
+std::optional<E> SheetEnumFromName(std::string_view name, bool ignoreCase) {
+    for (const auto& member : cb::tables::SheetEnumTraits<E>::Members) {
+        if (ignoreCase ? TokenText::EqualsIgnoreCase(member.Name, name) : member.Name == name) {
+            return static_cast<E>(member.Value);
+        }
     }
     return std::nullopt;
 }

@@ -1,21 +1,21 @@
 #pragma once
-// The grade of an item (currencies, equipment, obtainable items, pity targets). Stored as a
-// 32-bit integer in records and rows, written by member name in token cells.
+// The grade of an item (currencies, equipment, obtainable items, pity targets): the game
+// tables' enumeration, stored as a 32-bit integer in records and rows and written by member
+// name in token cells.
 
-#include <cstdint>
 #include <optional>
-#include <ostream>
 #include <string_view>
+
+#include "tables/schema/SheetEnums.h"
 
 namespace cb::text {
 
-enum class Grade : int32_t { C = 0, B = 1, A = 2, S = 3, SS = 4, SSS = 5 };
+using Grade = cb::tables::Grade;
 
 // The member name; the empty string for a value outside the enumeration.
 std::string_view ToString(Grade grade);
 // The member of that name; ignoreCase compares ASCII letters without case ("ss" is SS).
+// Numeric texts are no names.
 std::optional<Grade> GradeFromName(std::string_view name, bool ignoreCase = false);
-
-inline std::ostream& operator<<(std::ostream& out, Grade grade) { return out << ToString(grade); }
 
 }  // namespace cb::text

@@ -7,6 +7,8 @@
 
 #include "text/tokens/ObtainTokenGrammar.h"
 #include "text/tokens/TokenParse.h"
+#include "text/tokens/CardCategory.h"
+#include "text/tokens/Grade.h"
 #include "text/tokens/TokenText.h"
 
 namespace cb::text {
@@ -269,6 +271,23 @@ TEST(TokenText, TrimKeepsInvalidBytesAndInnerSpaces) {
     EXPECT_TRUE(TokenText::IsBlank("\t\r\n\xE3\x80\x80"));
     EXPECT_EQ(TokenText::Split("a,,b", ',').size(), 3u);
     EXPECT_EQ(TokenText::Split("", ',').size(), 1u);
+}
+
+}  // namespace
+}  // namespace cb::text
+
+namespace cb::text {
+namespace {
+
+TEST(EnumNames, GradeAndCategoryNamesReadExactlyOrIgnoringCaseButNeverAsNumbers) {
+    EXPECT_EQ(GradeFromName("SS"), Grade::SS);
+    EXPECT_EQ(GradeFromName("ss"), std::nullopt);
+    EXPECT_EQ(GradeFromName("sS", true), Grade::SS);
+    EXPECT_EQ(GradeFromName("3", true), std::nullopt);
+    EXPECT_EQ(GradeFromName(" S", true), std::nullopt);
+    EXPECT_EQ(CardCategoryFromName("hero", true), CardCategory::Hero);
+    EXPECT_EQ(ToString(static_cast<Grade>(6)), "");
+    EXPECT_EQ(ToString(CardCategory::Event), "Event");
 }
 
 }  // namespace
