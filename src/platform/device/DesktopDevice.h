@@ -1,0 +1,28 @@
+#pragma once
+// Every desktop stand-in, owned together; Services() hands them out as DeviceServices.
+
+#include "platform/device/DesktopMediaCodecList.h"
+#include "platform/device/DesktopPackageInfo.h"
+#include "platform/device/DesktopScreen.h"
+#include "platform/device/DesktopSystemInfo.h"
+#include "platform/device/DesktopVibrator.h"
+#include "platform/device/DeviceServices.h"
+
+namespace cb::device {
+
+class DesktopDevice {
+public:
+    DesktopVibrator Vibrator;
+    DesktopMediaCodecList MediaCodecs;
+    DesktopPackageInfo Package;
+    DesktopSystemInfo System;
+    DesktopScreen Screen;
+    // Whether the device has a vibrator service at all.
+    bool HasVibrator = true;
+
+    DeviceServices Services() {
+        return {HasVibrator ? &Vibrator : nullptr, &MediaCodecs, &Package, &System, &Screen};
+    }
+};
+
+}  // namespace cb::device

@@ -1,0 +1,10 @@
+#include "platform/device/DesktopMediaCodecList.h"
+
+namespace cb::device {
+
+std::optional<std::vector<std::optional<MediaCodecInfo>>> DesktopMediaCodecList::CodecInfos() {
+    Record("CodecInfos()");
+    return codecs_;
+}
+
+}  // namespace cb::device

@@ -1,0 +1,15 @@
+#pragma once
+// The installed package as the OS knows it. Calls may throw PlatformError.
+
+#include <cstdint>
+
+namespace cb::device {
+
+class IPackageInfo {
+public:
+    virtual ~IPackageInfo() = default;
+    // The store build number of the installed package.
+    virtual int32_t VersionCode() = 0;
+};
+
+}  // namespace cb::device

@@ -1,0 +1,13 @@
+#pragma once
+// A failed call into a phone service (the platform bridge raised, the service is missing).
+
+#include <stdexcept>
+
+namespace cb::device {
+
+class PlatformError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+}  // namespace cb::device
