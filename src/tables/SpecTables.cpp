@@ -25,6 +25,13 @@ SpecTables::SpecTables(SpecRowSet&& rows) {
 #include "tables/schema/Sheets.def"
 }
 
+SpecRowSet SpecTables::CopyRows() const {
+    SpecRowSet rows;
+#define CB_SHEET_BEGIN(Sheet, KeyColumn) rows.Sheet = Sheet.All();
+#include "tables/schema/Sheets.def"
+    return rows;
+}
+
 std::shared_ptr<const SpecTables> SpecTables::Build(SpecRowSet rows) {
     ResolveReferences(rows);
     return std::shared_ptr<const SpecTables>(new SpecTables(std::move(rows)));

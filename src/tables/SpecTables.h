@@ -24,6 +24,9 @@ struct SpecTables {
     // (GuideQuest_Task.StepToData = the GuideQuest row of its Step, last of equal steps).
     static std::shared_ptr<const SpecTables> Build(SpecRowSet rows);
 
+    // A copy of every table's rows, in payload order (to write the tables out again).
+    SpecRowSet CopyRows() const;
+
     template <SheetRow Row>
     const SpecDataOf<Row>& Of() const {
 #define CB_SHEET_BEGIN(Sheet, KeyColumn) \
