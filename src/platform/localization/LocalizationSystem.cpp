@@ -54,6 +54,10 @@ void LocalizationSystem::AddLocale(Locale locale) {
     locales_.push_back(std::move(locale));
 }
 
+void LocalizationSystem::RemoveLocale(std::string_view address) {
+    std::erase_if(locales_, [&](const Locale& locale) { return locale.Name == address; });
+}
+
 void LocalizationSystem::AddCollection(std::string_view collectionName) {
     if (std::find(collections_.begin(), collections_.end(), collectionName) == collections_.end()) {
         collections_.emplace_back(collectionName);

@@ -58,6 +58,8 @@ public:
     // --- what the build ships -----------------------------------------------------------
     // A locale definition, loadable by its Name.
     void AddLocale(Locale locale);
+    // Withdraws the locale definition at the address (a content update); held handles stay.
+    void RemoveLocale(std::string_view address);
     // A string table collection; it has a table for every locale definition.
     void AddCollection(std::string_view collectionName);
     // A text authored into a collection's table for one locale (the collection is added).
