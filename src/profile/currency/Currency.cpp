@@ -1,0 +1,46 @@
+#include "profile/currency/Currency.h"
+
+#include "text/localization/LocalizationKey.h"
+
+namespace cb::profile {
+
+Currency::Currency(cb::tables::ServerItem row, TextResolver resolver)
+    : row_(std::move(row)), resolver_(std::move(resolver)) {}
+
+std::string Currency::Resolve(const std::optional<std::string>& key, const std::string& fallback) const {
+    if (!key || !resolver_) return fallback;
+    return resolver_(*key, fallback);
+}
+
+std::string Currency::DisplayName() const {
+    if (!nameKey_) nameKey_ = text::LocalizationKey::For(SpecTableName, "Name", {row_.CodeName});
+    return Resolve(*nameKey_, row_.Name);
+}
+
+std::string Currency::Description() const {
+    if (!descriptionKey_) {
+        descriptionKey_ = text::LocalizationKey::For(SpecTableName, "Description", {row_.CodeName});
+    }
+    const std::string text = Resolve(*descriptionKey_, row_.Description);
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\\' && i + 1 < text.size() && text[i + 1] == 'n') {
+            out += '\n';
+            ++i;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+text::IconRef Currency::Icon() const {
+    return text::IconRef{"Currency", row_.IconKey.empty() ? row_.CodeName : row_.IconKey};
+}
+
+text::CurrencyValue CurrencyValueOf(const Currency* currency, int32_t amount) {
+    return text::CurrencyValue(currency != nullptr ? currency->CodeName() : std::string(), amount);
+}
+
+}  // namespace cb::profile
