@@ -4,6 +4,7 @@
 // null "Items" reads as absent.
 
 #include <optional>
+#include <type_traits>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -15,15 +16,18 @@ struct Wrapper {
     std::optional<std::vector<T>> Items;
 };
 
-template <class T>
-void to_json(nlohmann::json& j, const Wrapper<T>& wrapper) {
-    j = nlohmann::json::object();
-    j["Items"] = wrapper.Items ? nlohmann::json(*wrapper.Items) : nlohmann::json::array();
+// For nlohmann::json and nlohmann::ordered_json alike, as far as the items support them.
+template <class Json, class T>
+    requires std::is_constructible_v<Json, const std::vector<T>&>
+void to_json(Json& j, const Wrapper<T>& wrapper) {
+    j = Json::object();
+    j["Items"] = wrapper.Items ? Json(*wrapper.Items) : Json::array();
 }
 
-template <class T>
-void from_json(const nlohmann::json& j, Wrapper<T>& wrapper) {
-    if (!j.is_object()) throw nlohmann::json::type_error::create(302, "a list wrapper must be a JSON object", &j);
+template <class Json, class T>
+    requires nlohmann::detail::has_from_json<Json, std::vector<T>>::value
+void from_json(const Json& j, Wrapper<T>& wrapper) {
+    if (!j.is_object()) throw nlohmann::detail::type_error::create(302, "a list wrapper must be a JSON object", &j);
     const auto it = j.find("Items");
     if (it == j.end() || it->is_null()) {
         wrapper.Items.reset();

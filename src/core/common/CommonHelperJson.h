@@ -13,6 +13,7 @@
 #include <ranges>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -23,6 +24,31 @@
 namespace cb::core::CommonHelper {
 
 namespace detail {
+// Records are written with nlohmann::ordered_json when they support it, so that members keep
+// their declared order in stored texts; otherwise with nlohmann::json (members sorted by name).
+template <class T>
+inline constexpr bool WritesOrdered = std::is_constructible_v<nlohmann::ordered_json, const T&>;
+template <class T>
+inline constexpr bool ReadsOrdered = nlohmann::detail::has_from_json<nlohmann::ordered_json, T>::value;
+
+template <class T>
+std::string Dump(const T& value, int indent) {
+    if constexpr (WritesOrdered<T>) {
+        return nlohmann::ordered_json(value).dump(indent);
+    } else {
+        return nlohmann::json(value).dump(indent);
+    }
+}
+
+template <class T>
+T Parse(std::string_view text) {
+    if constexpr (ReadsOrdered<T>) {
+        return nlohmann::ordered_json::parse(text).template get<T>();
+    } else {
+        return nlohmann::json::parse(text).template get<T>();
+    }
+}
+
 // A description of a JSON failure that holds no part of the document.
 std::string DescribeJsonFailure(const std::exception& failure);
 void LogJsonFailure(std::string_view operation, const std::string& typeName, const std::exception& failure);
@@ -36,7 +62,7 @@ std::string SerializeObject(const T& value) {
         return std::string(std::string_view(value));
     } else {
         try {
-            return nlohmann::json(value).dump(4);
+            return detail::Dump(value, 4);
         } catch (const std::exception& failure) {
             detail::LogJsonFailure("SerializeObject", TypeNameOf<T>(), failure);
             return {};
@@ -52,7 +78,7 @@ std::optional<T> DeserializeObject(std::string_view value) {
         return std::string(value);
     } else {
         try {
-            return nlohmann::json::parse(value).template get<T>();
+            return detail::Parse<T>(value);
         } catch (const std::exception& failure) {
             detail::LogJsonFailure("DeserializeObject", TypeNameOf<T>(), failure);
             return std::nullopt;
@@ -65,8 +91,7 @@ std::optional<T> DeserializeObject(std::string_view value) {
 template <class T>
 std::string ToJsonList(const std::vector<T>& list, bool prettyPrint = false) {
     try {
-        const nlohmann::json j = Wrapper<T>{list};
-        return prettyPrint ? j.dump(4) : j.dump();
+        return detail::Dump(Wrapper<T>{list}, prettyPrint ? 4 : -1);
     } catch (const std::exception& failure) {
         detail::LogJsonFailure("ToJsonList", TypeNameOf<std::vector<T>>(), failure);
         return {};
@@ -79,7 +104,7 @@ std::string ToJsonList(const std::vector<T>& list, bool prettyPrint = false) {
 template <class T>
 std::optional<std::vector<T>> FromJsonList(std::string_view json) {
     try {
-        auto wrapper = nlohmann::json::parse(json).template get<Wrapper<T>>();
+        auto wrapper = detail::Parse<Wrapper<T>>(json);
         return wrapper.Items ? std::move(*wrapper.Items) : std::vector<T>{};
     } catch (const std::exception& failure) {
         detail::LogJsonFailure("FromJsonList", TypeNameOf<std::vector<T>>(), failure);

@@ -68,6 +68,38 @@ std::string ToChars(F value, std::chars_format format, int precision) {
     return std::string(buffer, result.ptr);
 }
 
+// Adds one unit in the last place to a decimal text ("-9.99" -> "-10.00").
+std::string IncrementLast(std::string text) {
+    size_t i = text.size();
+    while (i > 0) {
+        --i;
+        char& c = text[i];
+        if (c == '.') continue;
+        if (c == '-') break;
+        if (c < '9') {
+            ++c;
+            return text;
+        }
+        c = '0';
+    }
+    const size_t firstDigit = (!text.empty() && text[0] == '-') ? 1 : 0;
+    text.insert(firstDigit, 1, '1');
+    return text;
+}
+
+// Fixed notation with `precision` decimals, a value exactly halfway rounded away from zero (the
+// rule of the authored texts' formatter; to_chars alone would round such ties to even).
+template <class F>
+std::string RoundFixed(F value, int precision) {
+    const std::string exact = ToChars(value, std::chars_format::fixed, precision + 30);
+    const size_t point = exact.find('.');
+    const std::string_view tail = std::string_view(exact).substr(point + 1 + static_cast<size_t>(precision));
+    const bool tie = !tail.empty() && tail[0] == '5' && tail.find_first_not_of('0', 1) == std::string_view::npos;
+    if (!tie) return ToChars(value, std::chars_format::fixed, precision);
+    std::string truncated = exact.substr(0, precision == 0 ? point : point + 1 + static_cast<size_t>(precision));
+    return IncrementLast(truncated);
+}
+
 // Splits "d.ddde+XX" into its digits and decimal exponent.
 void Scientific(const std::string& text, bool& negative, std::string& digits, int& exponent) {
     size_t i = 0;
@@ -123,12 +155,11 @@ std::string FormatFloating(F value, const Spec& spec) {
             return GeneralLayout(negative, digits, exponent, maxDigits, spec.Kind == 'g' || spec.Kind == 'r' ? 'e' : 'E');
         }
         case 'F':
-            return ToChars(value, std::chars_format::fixed, spec.Precision < 0 ? 2 : spec.Precision);
+            return RoundFixed(value, spec.Precision < 0 ? 2 : spec.Precision);
         case 'N':
-            return GroupFixed(ToChars(value, std::chars_format::fixed, spec.Precision < 0 ? 2 : spec.Precision));
+            return GroupFixed(RoundFixed(value, spec.Precision < 0 ? 2 : spec.Precision));
         case 'P':
-            return GroupFixed(ToChars(static_cast<double>(value) * 100.0, std::chars_format::fixed,
-                                      spec.Precision < 0 ? 2 : spec.Precision)) +
+            return GroupFixed(RoundFixed(static_cast<double>(value) * 100.0, spec.Precision < 0 ? 2 : spec.Precision)) +
                    " %";
         case 'E': {
             std::string text = ToChars(value, std::chars_format::scientific, spec.Precision < 0 ? 6 : spec.Precision);
