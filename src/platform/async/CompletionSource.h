@@ -1,0 +1,157 @@
+#pragma once
+// A one-shot completion: the first TrySetResult / TrySetException / TrySetCanceled completes
+// it and resumes every task awaiting it, inside that call and in the order they began to wait;
+// every later TrySet* is refused (returns false) and Set* throws std::logic_error.
+//
+// Copies share the completion. When the last copy goes away without completing it, it is
+// cancelled: nobody can complete it any more, and its awaiting tasks end instead of waiting
+// for ever.
+
+#include <coroutine>
+#include <exception>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "platform/async/CancellationToken.h"
+#include "platform/async/OperationCanceledException.h"
+#include "platform/async/Task.h"
+
+namespace cb::async {
+
+namespace detail {
+
+template <class T>
+struct CompletionState {
+    TaskStatus Status = TaskStatus::Pending;
+    std::optional<Slot<T>> Value;
+    std::exception_ptr Error;
+    std::vector<std::coroutine_handle<>> Waiters;
+
+    template <class Fill>
+    bool Complete(TaskStatus status, Fill&& fill) {
+        if (Status != TaskStatus::Pending) return false;
+        fill(*this);
+        Status = status;
+        std::vector<std::coroutine_handle<>> waiters = std::move(Waiters);
+        Waiters.clear();
+        for (auto handle : waiters) handle.resume();
+        return true;
+    }
+    bool Fail(std::exception_ptr failure) {
+        const TaskStatus status = IsCancellation(failure) ? TaskStatus::Canceled : TaskStatus::Faulted;
+        return Complete(status, [&](CompletionState& state) { state.Error = std::move(failure); });
+    }
+};
+
+template <class T>
+struct CompletionOwner {
+    std::shared_ptr<CompletionState<T>> State = std::make_shared<CompletionState<T>>();
+    CompletionOwner() = default;
+    CompletionOwner(const CompletionOwner&) = delete;
+    CompletionOwner& operator=(const CompletionOwner&) = delete;
+    ~CompletionOwner() {
+        if (State->Status == TaskStatus::Pending) {
+            State->Fail(std::make_exception_ptr(OperationCanceledException("The completion source was abandoned.")));
+        }
+    }
+};
+
+// Built through its constructor, never as a braced aggregate inside a co_await: GCC 12
+// destroys parts of such a temporary twice.
+template <class T>
+struct CompletionAwaiter {
+    explicit CompletionAwaiter(std::shared_ptr<CompletionState<T>> state) : State(std::move(state)) {}
+    std::shared_ptr<CompletionState<T>> State;
+    bool await_ready() const noexcept { return State->Status != TaskStatus::Pending; }
+    void await_suspend(std::coroutine_handle<> handle) const { State->Waiters.push_back(handle); }
+    Slot<T> await_resume() const {
+        if (State->Status != TaskStatus::Succeeded) std::rethrow_exception(State->Error);
+        return *State->Value;
+    }
+};
+
+template <class T>
+Task<T> AwaitCompletion(std::shared_ptr<CompletionState<T>> state) {
+    if constexpr (std::is_void_v<T>) {
+        co_await CompletionAwaiter<T>(std::move(state));
+    } else {
+        co_return co_await CompletionAwaiter<T>(std::move(state));
+    }
+}
+
+}  // namespace detail
+
+template <class T = void>
+class CompletionSource {
+public:
+    CompletionSource() : owner_(std::make_shared<detail::CompletionOwner<T>>()) {}
+
+    // A task of the completion; every call gives a new task, so several can await it. The
+    // result is copied to each.
+    cb::async::Task<T> Task() const {
+        const auto& state = owner_->State;
+        switch (state->Status) {
+            case TaskStatus::Pending: return detail::AwaitCompletion<T>(state);
+            case TaskStatus::Succeeded:
+                if constexpr (std::is_void_v<T>) {
+                    return cb::async::Task<T>::CompletedTask();
+                } else {
+                    return cb::async::Task<T>::FromResult(*state->Value);
+                }
+            default: return cb::async::Task<T>::FromException(state->Error);
+        }
+    }
+
+    TaskStatus Status() const noexcept { return owner_->State->Status; }
+    bool IsCompleted() const noexcept { return Status() != TaskStatus::Pending; }
+
+    template <class U = T>
+        requires(!std::is_void_v<U>)
+    bool TrySetResult(U value) {
+        return owner_->State->Complete(TaskStatus::Succeeded,
+                                       [&](auto& state) { state.Value.emplace(std::move(value)); });
+    }
+    bool TrySetResult()
+        requires std::is_void_v<T>
+    {
+        return owner_->State->Complete(TaskStatus::Succeeded, [](auto& state) { state.Value.emplace(); });
+    }
+    // A missing failure is a caller fault (std::invalid_argument).
+    bool TrySetException(std::exception_ptr failure) {
+        if (!failure) throw std::invalid_argument("[CompletionSource] TrySetException needs a failure");
+        return owner_->State->Fail(std::move(failure));
+    }
+    bool TrySetCanceled(CancellationToken token = {}) {
+        return owner_->State->Fail(std::make_exception_ptr(OperationCanceledException(std::move(token))));
+    }
+
+    template <class U = T>
+        requires(!std::is_void_v<U>)
+    void SetResult(U value) {
+        if (!TrySetResult(std::move(value))) ThrowCompleted();
+    }
+    void SetResult()
+        requires std::is_void_v<T>
+    {
+        if (!TrySetResult()) ThrowCompleted();
+    }
+    void SetException(std::exception_ptr failure) {
+        if (!TrySetException(std::move(failure))) ThrowCompleted();
+    }
+    void SetCanceled(CancellationToken token = {}) {
+        if (!TrySetCanceled(std::move(token))) ThrowCompleted();
+    }
+
+private:
+    [[noreturn]] static void ThrowCompleted() {
+        throw std::logic_error("[CompletionSource] The completion source has already completed");
+    }
+
+    std::shared_ptr<detail::CompletionOwner<T>> owner_;
+};
+
+}  // namespace cb::async

@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/async/Async.h"
+#include "platform/base/Log.h"
+
+namespace cb::async::test {
+namespace {
+
+TEST(CompletionSourceTest, SetResultResumesEveryAwaiterInOrderInsideTheCall) {
+    CompletionSource<int> source;
+    std::vector<std::string> trace;
+    auto wait = [&](std::string name) -> Task<int> {
+        const int value = co_await source.Task();
+        trace.push_back(name + "=" + std::to_string(value));
+        co_return value;
+    };
+    auto a = wait("a");
+    auto b = wait("b");
+    EXPECT_FALSE(a.IsCompleted());
+    EXPECT_TRUE(source.TrySetResult(4));
+    trace.push_back("after set");
+    EXPECT_EQ(trace, (std::vector<std::string>{"a=4", "b=4", "after set"}));
+    EXPECT_EQ(a.Result() + b.Result(), 8);
+}
+
+TEST(CompletionSourceTest, SecondCompletionIsRefused) {
+    CompletionSource<std::string> source;
+    EXPECT_TRUE(source.TrySetResult("first"));
+    EXPECT_FALSE(source.TrySetResult("second"));
+    EXPECT_FALSE(source.TrySetCanceled());
+    EXPECT_FALSE(source.TrySetException(std::make_exception_ptr(std::runtime_error("late"))));
+    EXPECT_THROW(source.SetResult("third"), std::logic_error);
+    EXPECT_THROW(source.SetCanceled(), std::logic_error);
+    auto task = source.Task();
+    EXPECT_EQ(task.Result(), "first");
+    EXPECT_EQ(source.Status(), TaskStatus::Succeeded);
+}
+
+TEST(CompletionSourceTest, ExceptionAndCancellationReachTheAwaiters) {
+    CompletionSource<void> failing;
+    CompletionSource<void> cancelling;
+    auto waitFail = [&]() -> Task<std::string> {
+        try {
+            co_await failing.Task();
+        } catch (const std::invalid_argument& e) {
+            co_return e.what();
+        }
+        co_return "no failure";
+    };
+    auto waitCancel = [&]() -> Task<void> { co_await cancelling.Task(); };
+    auto a = waitFail();
+    auto b = waitCancel();
+    EXPECT_TRUE(failing.TrySetException(std::make_exception_ptr(std::invalid_argument("broken"))));
+    CancellationTokenSource reason;
+    EXPECT_TRUE(cancelling.TrySetCanceled(reason.Token()));
+    EXPECT_EQ(a.Result(), "broken");
+    EXPECT_TRUE(b.IsCanceled());
+    EXPECT_EQ(failing.Status(), TaskStatus::Faulted);
+    EXPECT_EQ(cancelling.Status(), TaskStatus::Canceled);
+    EXPECT_THROW(failing.TrySetException(nullptr), std::invalid_argument);
+}
+
+TEST(CompletionSourceTest, TaskOfACompletedSourceIsReadyAtOnce) {
+    CompletionSource<void> source;
+    source.SetResult();
+    auto task = source.Task();
+    EXPECT_TRUE(task.IsCompletedSuccessfully());
+}
+
+TEST(CompletionSourceTest, AbandonedSourceCancelsItsWaiters) {
+    log::LogCapture capture;
+    Task<int> task;
+    {
+        CompletionSource<int> source;
+        auto copy = source;
+        task = copy.Task();
+    }
+    EXPECT_TRUE(task.IsCanceled());
+    EXPECT_TRUE(capture.Entries().empty());
+}
+
+TEST(CompletionSourceTest, CopiesShareOneCompletion) {
+    CompletionSource<int> source;
+    auto copy = source;
+    auto task = source.Task();
+    EXPECT_TRUE(copy.TrySetResult(9));
+    EXPECT_FALSE(source.TrySetResult(1));
+    EXPECT_EQ(task.Result(), 9);
+}
+
+}  // namespace
+}  // namespace cb::async::test
