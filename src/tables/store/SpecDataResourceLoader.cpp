@@ -1,0 +1,188 @@
+#include "tables/store/SpecDataResourceLoader.h"
+
+#include <stdexcept>
+
+#include "core/lz4/LZ4SizePrefixedBlock.h"
+#include "platform/base/Log.h"
+#include "platform/io/DocumentStoreError.h"
+#include "tables/store/SpecDBExtension.h"
+
+namespace cb::tables {
+
+namespace {
+std::unique_ptr<SpecDataResourceLoader>& Bound() {
+    static std::unique_ptr<SpecDataResourceLoader> instance;
+    return instance;
+}
+
+const io::Collection* Ptr(const std::optional<io::Collection>& collection) {
+    return collection ? &*collection : nullptr;
+}
+
+// Runs a query; a database error is logged and gives the fallback answer.
+template <typename T, typename F>
+T Guarded(const char* what, T fallback, F&& query) {
+    try {
+        return query();
+    } catch (const io::DocumentStoreError& error) {
+        cb::log::Error(std::string("[SpecDataResourceLoader] ") + what + " failed: " + error.what());
+        return fallback;
+    }
+}
+}  // namespace
+
+SpecDataResourceLoader::SpecDataResourceLoader(std::unique_ptr<StreamingDbLoader> loader, SpecDbKeySettings settings)
+    : loader_(std::move(loader)), settings_(std::move(settings)) {}
+
+SpecDataResourceLoader* SpecDataResourceLoader::Instance() { return Bound().get(); }
+
+ISpecDataResourceLoader& SpecDataResourceLoader::Spec() {
+    if (!Bound()) {
+        throw std::logic_error("SpecDataResourceLoader is not bound");
+    }
+    return *Bound();
+}
+
+ISpecDataLevelResourceLoader& SpecDataResourceLoader::Level() {
+    if (!Bound()) {
+        throw std::logic_error("SpecDataResourceLoader is not bound");
+    }
+    return *Bound();
+}
+
+void SpecDataResourceLoader::Bind(std::unique_ptr<SpecDataResourceLoader> instance) { Bound() = std::move(instance); }
+
+void SpecDataResourceLoader::Reset() { Bound().reset(); }
+
+std::string SpecDataResourceLoader::GetKey() {
+    if (!cachedKey_) {
+        cachedKey_ = settings_.ShippedDbPassword.empty() ? SpecDbKeySettings::DefaultShippedDbPassword()
+                                                         : settings_.ShippedDbPassword;
+    }
+    return *cachedKey_;
+}
+
+int32_t SpecDataResourceLoader::GetSpecVersion(SpecEnvironment environment, SpecType type,
+                                               const std::optional<std::string>& subType) {
+    return Guarded("GetSpecVersion", 0, [&] {
+        const auto collection = loader_->GetSpecCollection(GetKey());
+        return SpecDBExtension::GetSpecInfoVersion(Ptr(collection),
+                                                   SpecDBExtension::SpecFilter(environment, type, subType));
+    });
+}
+
+std::optional<std::string> SpecDataResourceLoader::GetSpecData(SpecEnvironment environment, SpecType type,
+                                                               const std::optional<std::string>& subType) {
+    return Guarded("GetSpecData", std::optional<std::string>(), [&]() -> std::optional<std::string> {
+        const auto collection = loader_->GetSpecBinaryCollection(GetKey());
+        if (!collection) {
+            return std::nullopt;
+        }
+        const auto document = collection->FindOne(SpecDBExtension::SpecFilter(environment, type, subType));
+        if (!document) {
+            return std::nullopt;
+        }
+        const DBSpecBinary record = DBSpecBinary::FromDocument(*document);
+        if (record.BinaryData.empty()) {
+            return std::nullopt;
+        }
+        return core::LZ4SizePrefixedBlock::DecompressToUtf8String(record.BinaryData);
+    });
+}
+
+int32_t SpecDataResourceLoader::GetSpecGameVersion(SpecEnvironment environment, SpecPlatform platform) {
+    return Guarded("GetSpecGameVersion", 0, [&] {
+        const auto collection = loader_->GetSpecMsgPackCollection(GetKey());
+        return SpecDBExtension::GetGameInfoVersion(Ptr(collection), SpecDBExtension::GameFilter(environment, platform));
+    });
+}
+
+std::optional<std::vector<uint8_t>> SpecDataResourceLoader::GetSpecGame(SpecEnvironment environment,
+                                                                        SpecPlatform platform) {
+    using Result = std::optional<std::vector<uint8_t>>;
+    return Guarded("GetSpecGame", Result(), [&]() -> Result {
+        const auto collection = loader_->GetSpecMsgPackBinaryCollection(GetKey());
+        if (!collection) {
+            return std::nullopt;
+        }
+        const auto document = collection->FindOne(SpecDBExtension::GameFilter(environment, platform));
+        if (!document) {
+            return std::nullopt;
+        }
+        return DBSpecGameMsgPackBinary::FromDocument(*document).BinaryData;
+    });
+}
+
+std::optional<std::string> SpecDataResourceLoader::GetLevelData(SpecEnvironment environment, const std::string& group,
+                                                                const std::string& levelId) {
+    if (group.empty() || levelId.empty()) {
+        return std::nullopt;
+    }
+    return Guarded("GetLevelData", std::optional<std::string>(), [&] {
+        const auto collection = loader_->GetLevelDataBinaryCollection(GetKey());
+        return SpecDBExtension::GetLevelData(Ptr(collection), environment, group, levelId);
+    });
+}
+
+LevelVersionMap SpecDataResourceLoader::GetAllLevelDataVersion(SpecEnvironment environment) {
+    return Guarded("GetAllLevelDataVersion", LevelVersionMap(), [&] {
+        const auto collection = loader_->GetLevelDataCollection(GetKey());
+        return SpecDBExtension::GetAllLevelDataVersion(Ptr(collection), environment);
+    });
+}
+
+LevelIdVersionMap SpecDataResourceLoader::GetAllLevelDataVersionByGroup(SpecEnvironment environment,
+                                                                        const std::string& group) {
+    if (group.empty()) {
+        return {};
+    }
+    return Guarded("GetAllLevelDataVersionByGroup", LevelIdVersionMap(), [&] {
+        const auto collection = loader_->GetLevelDataCollection(GetKey());
+        return SpecDBExtension::GetAllLevelDataVersionByGroup(Ptr(collection), environment, group);
+    });
+}
+
+int32_t SpecDataResourceLoader::GetAllLevelDataCountByGroup(SpecEnvironment environment, const std::string& group) {
+    if (group.empty()) {
+        return 0;
+    }
+    return Guarded("GetAllLevelDataCountByGroup", 0, [&] {
+        const auto collection = loader_->GetLevelDataCollection(GetKey());
+        return SpecDBExtension::GetAllLevelDataCountByGroup(Ptr(collection), environment, group);
+    });
+}
+
+int32_t SpecDataResourceLoader::GetLevelDataVersion(SpecEnvironment environment, const std::string& group,
+                                                    const std::string& levelId) {
+    if (group.empty() || levelId.empty()) {
+        return 0;
+    }
+    return Guarded("GetLevelDataVersion", 0, [&] {
+        const auto collection = loader_->GetLevelDataCollection(GetKey());
+        return SpecDBExtension::GetLevelDataVersion(Ptr(collection), environment, group, levelId);
+    });
+}
+
+std::vector<std::string> SpecDataResourceLoader::GetAllLevelIdByGroup(SpecEnvironment environment,
+                                                                      const std::string& group) {
+    std::vector<std::string> ids;
+    const std::string prefix = std::string(SpecEnvironmentName(environment)) + ":" + group;
+    const io::DocumentId lower{prefix + ":"};
+    const io::DocumentId upper{prefix + ";"};
+    try {
+        const auto collection = loader_->GetLevelDataCollection(GetKey());
+        if (!collection) {
+            return ids;
+        }
+        for (const auto& id : collection->FindIdsInRange(lower, upper)) {
+            const std::string text = io::DocumentIdToString(id);
+            const size_t colon = text.rfind(':');
+            ids.push_back(colon == std::string::npos ? text : text.substr(colon + 1));
+        }
+    } catch (const io::DocumentStoreError& error) {
+        cb::log::Error(std::string("[SpecDataResourceLoader] GetAllLevelIdByGroup failed: ") + error.what());
+    }
+    return ids;
+}
+
+}  // namespace cb::tables

@@ -1,0 +1,144 @@
+#include "tables/store/StreamingDbLoader.h"
+
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "platform/base/Log.h"
+#include "platform/io/AtomicFile.h"
+#include "platform/io/DocumentStoreError.h"
+#include "tables/store/ShippedSpecRecords.h"
+#include "tables/store/DBSpecInfoConst.h"
+
+namespace cb::tables {
+
+StreamingDbLoader::StreamingDbLoader(std::filesystem::path packagePath, std::filesystem::path persistentDataPath,
+                                     std::string appVersion, IPreferences& preferences)
+    : packagePath_(std::move(packagePath)),
+      persistentDataPath_(std::move(persistentDataPath)),
+      appVersion_(std::move(appVersion)),
+      preferences_(preferences) {}
+
+StreamingDbLoader::~StreamingDbLoader() = default;
+
+std::filesystem::path StreamingDbLoader::CopyPath() const {
+    return persistentDataPath_ / DBSpecInfoConst::DBStreamingCopySubDir / DBSpecInfoConst::DBSpecFileName;
+}
+
+std::string StreamingDbLoader::MarkerKey() const {
+    return std::string(DBSpecInfoConst::CopiedVersionKeyPrefix) + std::string(DBSpecInfoConst::DBSpecFileName);
+}
+
+std::optional<io::Collection> StreamingDbLoader::GetSpecCollection(const std::string& password) {
+    return Get(DBSpecInfo::Schema(), password);
+}
+std::optional<io::Collection> StreamingDbLoader::GetSpecBinaryCollection(const std::string& password) {
+    return Get(DBSpecBinary::Schema(), password);
+}
+std::optional<io::Collection> StreamingDbLoader::GetSpecMsgPackCollection(const std::string& password) {
+    return Get(DBSpecGameMsgPackInfo::Schema(), password);
+}
+std::optional<io::Collection> StreamingDbLoader::GetSpecMsgPackBinaryCollection(const std::string& password) {
+    return Get(DBSpecGameMsgPackBinary::Schema(), password);
+}
+std::optional<io::Collection> StreamingDbLoader::GetLevelDataCollection(const std::string& password) {
+    return Get(DBLevelDataInfo::Schema(), password);
+}
+std::optional<io::Collection> StreamingDbLoader::GetLevelDataBinaryCollection(const std::string& password) {
+    return Get(DBLevelDataBinary::Schema(), password);
+}
+
+std::optional<io::Collection> StreamingDbLoader::Get(const io::CollectionSchema& schema, const std::string& password) {
+    io::DocumentStore* db = LoadReadOnly(password);
+    if (db == nullptr) {
+        return std::nullopt;
+    }
+    try {
+        return db->GetCollection(schema);
+    } catch (const io::DocumentStoreError& error) {
+        cb::log::Error("[StreamingDbLoader] The shipped table database has no usable collection " + schema.Name +
+                       ": " + error.what());
+        return std::nullopt;
+    }
+}
+
+bool StreamingDbLoader::NeedsCopy() const {
+    std::error_code ec;
+    if (!std::filesystem::exists(CopyPath(), ec)) {
+        return true;
+    }
+    return preferences_.GetString(MarkerKey(), "") != appVersion_;
+}
+
+io::DocumentStore* StreamingDbLoader::LoadReadOnly(const std::string& password) {
+    if (db_) {
+        return db_.get();
+    }
+    if (failed_) {
+        return nullptr;
+    }
+    bool copied = false;
+    if (NeedsCopy()) {
+        if (!TryCopyStreamingAssetTo(CopyPath())) {
+            failed_ = true;
+            return nullptr;
+        }
+        copied = true;
+    }
+    db_ = TryOpen(password);
+    if (!db_ && !copied) {
+        // The copy may have been damaged since it was made: copy it once more.
+        if (TryCopyStreamingAssetTo(CopyPath())) {
+            copied = true;
+            db_ = TryOpen(password);
+        }
+    }
+    if (!db_) {
+        failed_ = true;
+        return nullptr;
+    }
+    if (copied) {
+        MarkCopied();
+    }
+    return db_.get();
+}
+
+std::unique_ptr<io::DocumentStore> StreamingDbLoader::TryOpen(const std::string& password) {
+    try {
+        io::OpenOptions options;
+        options.ReadOnly = true;
+        options.Password = password;
+        return io::DocumentStore::Open(CopyPath(), std::move(options));
+    } catch (const io::DocumentStoreError& error) {
+        cb::log::Error(std::string("[StreamingDbLoader] Opening the shipped table database failed: ") + error.what());
+        return nullptr;
+    }
+}
+
+bool StreamingDbLoader::TryCopyStreamingAssetTo(const std::filesystem::path& destination) {
+    const std::filesystem::path source = packagePath_ / DBSpecInfoConst::DBSpecFileName;
+    std::ifstream in(source, std::ios::binary);
+    if (!in) {
+        cb::log::Error("[StreamingDbLoader] Reading the packaged table database failed: cannot open " +
+                       source.filename().string());
+        return false;
+    }
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) {
+        cb::log::Error("[StreamingDbLoader] Reading the packaged table database failed: read error");
+        return false;
+    }
+    std::string error;
+    if (!io::AtomicFile::WriteAll(destination, bytes, &error)) {
+        cb::log::Error("[StreamingDbLoader] 파일 복사 실패: " + error);
+        return false;
+    }
+    return true;
+}
+
+void StreamingDbLoader::MarkCopied() {
+    preferences_.SetString(MarkerKey(), appVersion_);
+    preferences_.Save();
+}
+
+}  // namespace cb::tables

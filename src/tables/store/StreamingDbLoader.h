@@ -1,0 +1,64 @@
+#pragma once
+// Opens the shipped table database. The packaged file "specdata" is copied into
+// <persistent data>/streaming/specdata when the copy is missing or the preference
+// "SpecDbCopiedVersion_specdata" differs from the app version; the copy is opened read-only.
+//
+// - The copy is atomic (temporary file, then rename), so a crash never leaves half a file.
+// - The marker is written only after the copy has opened with the password, so a copy that
+//   cannot be opened is made again at the next start.
+// - A copy that exists but does not open is copied again once.
+// - A failure (packaged file missing or unreadable, copy unopenable) is remembered for the
+//   life of the loader: later requests answer none at once, without reading the package again
+//   and without a log line each time.
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/base/IPreferences.h"
+#include "platform/io/Collection.h"
+#include "platform/io/DocumentStore.h"
+
+namespace cb::tables {
+
+class StreamingDbLoader {
+public:
+    // packagePath: the folder of the app package's read-only files; persistentDataPath: the
+    // app's writable data folder; appVersion: the application version text.
+    StreamingDbLoader(std::filesystem::path packagePath, std::filesystem::path persistentDataPath,
+                      std::string appVersion, IPreferences& preferences);
+    ~StreamingDbLoader();
+
+    // The collections of the shipped database, or none when it cannot be made available. The
+    // password counts only for the request that opens the file.
+    std::optional<io::Collection> GetSpecCollection(const std::string& password);
+    std::optional<io::Collection> GetSpecBinaryCollection(const std::string& password);
+    std::optional<io::Collection> GetSpecMsgPackCollection(const std::string& password);
+    std::optional<io::Collection> GetSpecMsgPackBinaryCollection(const std::string& password);
+    std::optional<io::Collection> GetLevelDataCollection(const std::string& password);
+    std::optional<io::Collection> GetLevelDataBinaryCollection(const std::string& password);
+
+    std::filesystem::path CopyPath() const;
+    std::string MarkerKey() const;
+    // The open database, or nullptr.
+    io::DocumentStore* Database() const { return db_.get(); }
+
+private:
+    std::optional<io::Collection> Get(const io::CollectionSchema& schema, const std::string& password);
+    io::DocumentStore* LoadReadOnly(const std::string& password);
+    bool NeedsCopy() const;
+    bool TryCopyStreamingAssetTo(const std::filesystem::path& destination);
+    std::unique_ptr<io::DocumentStore> TryOpen(const std::string& password);
+    void MarkCopied();
+
+    std::filesystem::path packagePath_;
+    std::filesystem::path persistentDataPath_;
+    std::string appVersion_;
+    IPreferences& preferences_;
+    std::unique_ptr<io::DocumentStore> db_;
+    bool failed_ = false;
+};
+
+}  // namespace cb::tables
