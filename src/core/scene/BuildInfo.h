@@ -1,0 +1,20 @@
+#pragma once
+// The installed package's version code as decimal text ("10423"), from the device's package
+// service. A failing platform call reaches the caller (device::PlatformError).
+
+#include <string>
+
+namespace cb::device {
+class IPackageInfo;
+}
+
+namespace cb::core {
+
+class BuildInfo {
+public:
+    // Bound at start-up; unbound, GetVersionCode is a caller fault (std::logic_error).
+    static void Bind(device::IPackageInfo* package);
+    static std::string GetVersionCode();
+};
+
+}  // namespace cb::core
