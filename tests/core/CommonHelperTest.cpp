@@ -305,3 +305,25 @@ TEST(CommonHelper, DictionaryHelpers) {
 
 }  // namespace
 }  // namespace cb::core
+
+#include "fuzz/common_text/Fuzz.h"
+#include "platform/base/Log.h"
+#include "support/Corpus.h"
+
+namespace cb::core {
+namespace {
+
+TEST(CommonHelper, SeedCorpusOfTheTextParsersFuzzTargetReplaysCleanly) {
+    cb::log::LogCapture quiet;  // refused lists log errors
+    const auto files = cb::testsupport::LoadCorpus("common_text");
+    ASSERT_FALSE(files.empty());
+    for (const auto& file : files) {
+        SCOPED_TRACE(file.Name);
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(cb::fuzz::common_text::FuzzOne(file.Bytes.data(), file.Bytes.size()), 0);
+        (void)testing::internal::GetCapturedStdout();
+    }
+}
+
+}  // namespace
+}  // namespace cb::core
