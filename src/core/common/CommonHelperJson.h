@@ -1,7 +1,8 @@
 #pragma once
 // The JSON operations of CommonHelper: the text of player records and of list records
 // ({"Items": [...]}, see Wrapper). A record type is written and read through its nlohmann
-// to_json/from_json functions.
+// to_json/from_json functions (for nlohmann::ordered_json when it has them, so members keep their
+// declared order; otherwise for nlohmann::json).
 //
 // Failures never throw and never write the value or the text to the log, because those are
 // whole player records: the log line names the type and the error only (for a syntax error, the
