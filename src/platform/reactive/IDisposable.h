@@ -1,0 +1,13 @@
+#pragma once
+// Something that can be ended: a subscription, a composite of subscriptions. Dispose() may be
+// called any number of times; only the first does anything.
+
+namespace cb::reactive {
+
+class IDisposable {
+public:
+    virtual ~IDisposable() = default;
+    virtual void Dispose() = 0;
+};
+
+}  // namespace cb::reactive
