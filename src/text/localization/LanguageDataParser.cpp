@@ -6,17 +6,6 @@
 
 namespace cb::text {
 
-std::optional<std::string> JsonValueText(const nlohmann::json& value);
-
-std::optional<std::string> JsonValueText(const nlohmann::json& value) {
-    if (value.is_null()) return std::nullopt;
-    if (value.is_string()) return value.get<std::string>();
-    if (value.is_boolean()) return std::string(value.get<bool>() ? "True" : "False");
-    if (value.is_number_integer() || value.is_number_unsigned()) return value.dump();
-    if (value.is_number_float()) return JsonText::FloatText(value.get<double>());
-    return value.dump();
-}
-
 LanguageSheet LanguageDataParser::Parse(std::string_view json, std::string_view sheetName) {
     LanguageSheet sheet;
     if (sheetName.empty() || json.find_first_not_of(" \t\r\n") == std::string_view::npos) return sheet;
@@ -28,12 +17,12 @@ LanguageSheet LanguageDataParser::Parse(std::string_view json, std::string_view 
         if (!row.is_object()) continue;
         const auto key = row.find("Key");
         if (key == row.end()) continue;
-        const auto keyText = JsonValueText(*key);
+        const auto keyText = JsonText::ValueText(*key);
         if (!keyText || keyText->empty()) continue;
         LanguageRow columns;
         for (const auto& [name, value] : row.items()) {
             if (name == "Key") continue;
-            columns[name] = JsonValueText(value);
+            columns[name] = JsonText::ValueText(value);
         }
         sheet[*keyText] = std::move(columns);
     }

@@ -9,11 +9,10 @@
 
 #include "platform/base/Log.h"
 #include "platform/localization/LocalizationSystem.h"
+#include "text/localization/JsonText.h"
 #include "text/localization/LocalizationManager.h"
 
 namespace cb::text {
-
-std::optional<std::string> JsonValueText(const nlohmann::json& value);
 
 VantorelLocalizationPatchData VantorelLocalizationPatchData::Parse(std::string_view json,
                                                                    const std::optional<std::string>& localeCode) {
@@ -33,7 +32,7 @@ VantorelLocalizationPatchData VantorelLocalizationPatchData::Parse(std::string_v
             Row stored;
             for (const auto& [member, value] : row.items()) {
                 if (localeCode && member != KeyField && member != *localeCode) continue;
-                stored.emplace_back(member, JsonValueText(nlohmann::json(value)));
+                stored.emplace_back(member, JsonText::ValueText(nlohmann::json(value)));
             }
             sheetRows.push_back(std::move(stored));
         }
