@@ -1,0 +1,190 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "platform/base/Log.h"
+#include "tables/store/SpecDBExtension.h"
+#include "tests/tables/store/StoreFixture.h"
+
+namespace cb::tables::testing {
+namespace {
+
+const std::string kMarker = "SpecDbCopiedVersion_specdata";
+
+class ShippedDb : public StoreTest {};
+
+TEST_F(ShippedDb, FirstStartCopiesMarksAndOpensTheCopyReadOnly) {
+    WriteShippedDb(PackagedDb(), ShippedContent::Usual(7, PayloadOf("tables-v7"), 3, "{\"lang\":1}"));
+    BindShipped("1.0.0");
+    EXPECT_EQ(Shipped().GetSpecGameVersion(), 7);
+    EXPECT_EQ(Shipped().GetSpecGame(), PayloadOf("tables-v7"));
+    EXPECT_EQ(Shipped().GetSpecLanguageVersion(), 3);
+    EXPECT_EQ(Shipped().GetSpecLanguage(), "{\"lang\":1}");
+    EXPECT_TRUE(std::filesystem::exists(Data() / "streaming" / "specdata"));
+    EXPECT_EQ(prefs_.GetString(kMarker), "1.0.0");
+    EXPECT_GE(prefs_.SaveCount(), 1);
+    ASSERT_NE(Shipped().Loader().Database(), nullptr);
+    EXPECT_TRUE(Shipped().Loader().Database()->IsReadOnly());
+    EXPECT_FALSE(std::filesystem::exists(Data() / "streaming" / "specdata.tmp"));
+}
+
+struct RecopyCase {
+    const char* Name;
+    const char* NewAppVersion;
+    bool DeleteCopy;
+    bool ClearMarker;
+    int32_t ExpectedVersion;
+};
+
+class ShippedRecopy : public ShippedDb, public ::testing::WithParamInterface<RecopyCase> {};
+
+TEST_P(ShippedRecopy, CopiesAgainWhenTheMarkerOrTheCopyNoLongerMatches) {
+    const RecopyCase& c = GetParam();
+    WriteShippedDb(PackagedDb(), ShippedContent::Usual(1, PayloadOf("v1"), 1, "l1"));
+    BindShipped("1.0.0");
+    ASSERT_EQ(Shipped().GetSpecGameVersion(), 1);
+    SpecDataResourceLoader::Reset();
+
+    // The package now carries newer content (an app update or a rebuilt package).
+    WriteShippedDb(PackagedDb(), ShippedContent::Usual(2, PayloadOf("v2"), 1, "l1"));
+    if (c.DeleteCopy) {
+        std::filesystem::remove(Data() / "streaming" / "specdata");
+    }
+    if (c.ClearMarker) {
+        prefs_.DeleteKey(kMarker);
+    }
+    BindShipped(c.NewAppVersion);
+    EXPECT_EQ(Shipped().GetSpecGameVersion(), c.ExpectedVersion);
+    EXPECT_EQ(prefs_.GetString(kMarker), c.NewAppVersion);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ShippedRecopy,
+                         ::testing::Values(RecopyCase{"SameVersionKeepsCopy", "1.0.0", false, false, 1},
+                                           RecopyCase{"AppUpdate", "1.1.0", false, false, 2},
+                                           RecopyCase{"CopyDeleted", "1.0.0", true, false, 2},
+                                           RecopyCase{"MarkerCleared", "1.0.0", false, true, 2}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(ShippedDb, MissingPackageFileIsReportedOnceAndNotRetriedOrMarked) {
+    log::LogCapture capture;
+    BindShipped("1.0.0");
+    EXPECT_EQ(Shipped().GetSpecGameVersion(), 0);
+    EXPECT_FALSE(Shipped().GetSpecGame().has_value());
+    EXPECT_FALSE(Shipped().GetSpecLanguage().has_value());
+    EXPECT_EQ(capture.Count(log::Level::Error, "[StreamingDbLoader]"), 1);
+    EXPECT_FALSE(prefs_.HasKey(kMarker));
+    EXPECT_FALSE(std::filesystem::exists(Data() / "streaming" / "specdata"));
+}
+
+TEST_F(ShippedDb, CopyThatDoesNotOpenLeavesNoMarkerAndNeverLogsThePassword) {
+    WriteShippedDb(PackagedDb(), ShippedContent::Usual(5, PayloadOf("v5"), 1, "l"), "some-other-password");
+    log::LogCapture capture;
+    BindShipped("1.0.0");
+    EXPECT_EQ(Shipped().GetSpecGameVersion(), 0);
+    EXPECT_FALSE(Shipped().GetSpecGame().has_value());
+    EXPECT_FALSE(prefs_.HasKey(kMarker));
+    EXPECT_EQ(capture.Count(log::Level::Error, "[StreamingDbLoader]"), 1);
+    for (const auto& entry : capture.Entries()) {
+        EXPECT_EQ(entry.Message.find(SpecDbKeySettings::DefaultShippedDbPassword()), std::string::npos);
+        EXPECT_EQ(entry.Message.find("some-other-password"), std::string::npos);
+    }
+}
+
+TEST_F(ShippedDb, DamagedCopyWithAMatchingMarkerIsCopiedAgain) {
+    WriteShippedDb(PackagedDb(), ShippedContent::Usual(4, PayloadOf("v4"), 1, "l"));
+    BindShipped("1.0.0");
+    ASSERT_EQ(Shipped().GetSpecGameVersion(), 4);
+    SpecDataResourceLoader::Reset();
+    {
+        std::ofstream out(Data() / "streaming" / "specdata", std::ios::binary | std::ios::trunc);
+        out << "not a database any more";
+    }
+    BindShipped("1.0.0");
+    EXPECT_EQ(Shipped().GetSpecGameVersion(), 4);
+}
+
+TEST_F(ShippedDb, PasswordSettingOverridesTheDefault) {
+    WriteShippedDb(PackagedDb(), ShippedContent::Usual(9, PayloadOf("v9"), 1, "l"), "configured-password");
+    BindShipped("1.0.0", SpecDbKeySettings{"configured-password", ""});
+    EXPECT_EQ(Shipped().GetKey(), "configured-password");
+    EXPECT_EQ(Shipped().GetSpecGameVersion(), 9);
+}
+
+TEST_F(ShippedDb, DefaultPasswordIsTheDocumentedValue) {
+    // The content builder produces "specdata" with this value.
+    EXPECT_EQ(SpecDbKeySettings::DefaultShippedDbPassword(), "CbSpecData#2024!");
+    BindShipped();
+    EXPECT_EQ(Shipped().GetKey(), "CbSpecData#2024!");
+}
+
+TEST_F(ShippedDb, QueriesSelectByEnvironmentPlatformAndAbsentSubType) {
+    ShippedContent c;
+    c.GameInfos = {{SpecEnvironment::Dev, SpecPlatform::Google, 50}, {SpecEnvironment::Prod, SpecPlatform::Apple, 60}};
+    c.GameBinaries = {{SpecEnvironment::Dev, SpecPlatform::Google, PayloadOf("dev")}};
+    c.TextInfos = {{SpecEnvironment::Prod, std::string("ko"), SpecType::Language, 8},
+                   {SpecEnvironment::Prod, std::nullopt, SpecType::Language, 4},
+                   {SpecEnvironment::Prod, std::nullopt, SpecType::Language, 5},
+                   {SpecEnvironment::Prod, std::nullopt, SpecType::EtcSpec, 2}};
+    c.TextBinaries = {{SpecEnvironment::Prod, std::string("ko"), SpecType::Language, PayloadOf("sub")},
+                      {SpecEnvironment::Prod, std::nullopt, SpecType::Language, Bytes{}},
+                      {SpecEnvironment::Prod, std::nullopt, SpecType::EtcSpec, Bytes{1, 2, 3, 4, 5, 6}}};
+    WriteShippedDb(PackagedDb(), c);
+    BindShipped();
+    // No Prod + Google record.
+    EXPECT_EQ(Shipped().GetSpecGameVersion(), 0);
+    EXPECT_FALSE(Shipped().GetSpecGame().has_value());
+    EXPECT_EQ(Shipped().GetSpecGameVersion(SpecEnvironment::Dev, SpecPlatform::Google), 50);
+    EXPECT_EQ(Shipped().GetSpecGame(SpecEnvironment::Dev, SpecPlatform::Google), PayloadOf("dev"));
+    EXPECT_EQ(Shipped().GetSpecGameVersion(SpecEnvironment::Prod, SpecPlatform::Apple), 60);
+    // The first record with an absent sub type, in insertion order.
+    EXPECT_EQ(Shipped().GetSpecLanguageVersion(), 4);
+    EXPECT_EQ(Shipped().GetSpecVersion(SpecEnvironment::Prod, SpecType::Language, std::string("ko")), 8);
+    EXPECT_EQ(Shipped().GetSpecData(SpecEnvironment::Prod, SpecType::Language, std::string("ko")), "sub");
+    // Empty data is none; data that does not decode is the empty text.
+    EXPECT_FALSE(Shipped().GetSpecLanguage().has_value());
+    EXPECT_EQ(Shipped().GetSpecEtc(), "");
+    EXPECT_EQ(Shipped().GetSpecEtcVersion(), 2);
+}
+
+TEST_F(ShippedDb, LevelQueries) {
+    ShippedContent c;
+    c.LevelInfos = {{SpecEnvironment::Prod, "g", "a", 3},
+                    {SpecEnvironment::Prod, "g", "x:y", 1},
+                    {SpecEnvironment::Prod, "g2", "a", 9},
+                    {SpecEnvironment::Dev, "g", "d", 2}};
+    c.LevelBinaries = {{SpecEnvironment::Prod, "g", "a", PayloadOf("level a")},
+                       {SpecEnvironment::Prod, "g", "empty", Bytes{}}};
+    WriteShippedDb(PackagedDb(), c);
+    BindShipped();
+    auto& level = SpecDataResourceLoader::Level();
+    EXPECT_EQ(level.GetLevelData("g", "a"), "level a");
+    EXPECT_FALSE(level.GetLevelData("g", "empty").has_value());
+    EXPECT_FALSE(level.GetLevelData("g", "").has_value());
+    EXPECT_EQ(level.GetLevelDataVersion("g", "a"), 3);
+    EXPECT_EQ(level.GetLevelDataVersion("g", ""), 0);
+    EXPECT_EQ(level.GetLevelDataVersion(SpecEnvironment::Dev, "g", "d"), 2);
+    EXPECT_EQ(level.GetAllLevelDataCountByGroup("g"), 2);
+    EXPECT_EQ(level.GetAllLevelDataCountByGroup(""), 0);
+    EXPECT_EQ(level.GetAllLevelDataVersionByGroup("g"), (LevelIdVersionMap{{"a", 3}, {"x:y", 1}}));
+    EXPECT_EQ(level.GetAllLevelDataVersion(),
+              (LevelVersionMap{{{"g", "a"}, 3}, {{"g", "x:y"}, 1}, {{"g2", "a"}, 9}}));
+    // A level id with a colon is listed by the part after its last colon.
+    EXPECT_EQ(level.GetAllLevelIdByGroup("g"), (std::vector<std::string>{"a", "y"}));
+    EXPECT_TRUE(level.GetAllLevelIdByGroup("none").empty());
+}
+
+TEST(SpecEnums, NamesAndPlatformStrings) {
+    EXPECT_EQ(ToPlatformString(SpecPlatform::OneStore), "OneStore");
+    EXPECT_THROW(ToPlatformString(static_cast<SpecPlatform>(4)), std::out_of_range);
+    EXPECT_EQ(SpecTypeFromName("LevelData"), SpecType::LevelData);
+    EXPECT_EQ(static_cast<int>(SpecType::Game), 1);
+    EXPECT_EQ(static_cast<int>(SpecEnvironment::Stage), 2);
+    EXPECT_EQ(SpecEnvironmentName(SpecEnvironment::Prod), "Prod");
+    EXPECT_TRUE(HasSource(SpecDataSource::All, SpecDataSource::Cache));
+    EXPECT_FALSE(HasSource(SpecDataSource::Builtin, SpecDataSource::Cache));
+    EXPECT_EQ(DBLevelDataInfo::GenId(SpecEnvironment::Prod, "g", "l"), "Prod:g:l");
+    EXPECT_EQ(RtSpecExperimentInfo::GenId(SpecType::Game, "k"), "1:k");
+}
+
+}  // namespace
+}  // namespace cb::tables::testing
