@@ -13,7 +13,8 @@ FilePreferences::FilePreferences(IFileSystem& fs, std::filesystem::path file) : 
 std::string FilePreferences::Serialize(const std::map<std::string, std::string, std::less<>>& values) {
     nlohmann::json doc = nlohmann::json::object();
     for (const auto& [key, value] : values) doc[key] = value;
-    return doc.dump(1, '\t') + "\n";
+    // Values are text; bytes that are not UTF-8 are written as U+FFFD rather than failing the save.
+    return doc.dump(1, '\t', false, nlohmann::json::error_handler_t::replace) + "\n";
 }
 
 std::optional<std::map<std::string, std::string, std::less<>>> FilePreferences::Parse(std::string_view text) {

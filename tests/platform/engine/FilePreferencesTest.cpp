@@ -144,3 +144,27 @@ TEST(FilePreferencesTest, RoundTripThroughRealFiles) {
 }
 
 }  // namespace
+
+#include "fuzz/preferences_file/Fuzz.h"
+
+namespace {
+
+TEST(FilePreferencesTest, ValuesThatAreNotUtf8StillSave) {
+    CrashingFileSystem fs;
+    {
+        FilePreferences prefs(fs, kFile);
+        prefs.SetString("k", "a\xff" "b");
+        EXPECT_TRUE(prefs.TrySave());
+    }
+    FilePreferences reloaded(fs, kFile);
+    EXPECT_EQ(reloaded.GetString("k"), "a\xEF\xBF\xBD" "b");
+}
+
+TEST(FilePreferencesTest, ReplaysTheFuzzCorpus) {
+    for (const auto& file : cb::testsupport::LoadCorpus("preferences_file")) {
+        SCOPED_TRACE(file.Name);
+        EXPECT_EQ(cb::fuzz::preferences_file::FuzzOne(file.Bytes.data(), file.Bytes.size()), 0);
+    }
+}
+
+}  // namespace
