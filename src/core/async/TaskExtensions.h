@@ -6,19 +6,46 @@
 
 #include <cstdint>
 #include <exception>
-#include <source_location>
 #include <string>
 #include <string_view>
 #include <utility>
+#if __has_include(<source_location>)
+#include <source_location>
+#endif
 
 #include "platform/async/Task.h"
 
 namespace cb::core {
 
+#if defined(__cpp_lib_source_location)
+using SourceLocation = std::source_location;
+#else
+// Compilers whose standard library lacks std::source_location (clang 14 with libstdc++ 12)
+// still have the builtins it is made of.
+struct SourceLocation {
+    static constexpr SourceLocation current(const char* file = __builtin_FILE(), const char* function = __builtin_FUNCTION(),
+                                            unsigned line = __builtin_LINE()) noexcept {
+        SourceLocation location;
+        location.file_ = file;
+        location.function_ = function;
+        location.line_ = line;
+        return location;
+    }
+    constexpr const char* file_name() const noexcept { return file_; }
+    constexpr const char* function_name() const noexcept { return function_; }
+    constexpr unsigned line() const noexcept { return line_; }
+
+private:
+    const char* file_ = "";
+    const char* function_ = "";
+    unsigned line_ = 0;
+};
+#endif
+
 class TaskExtensions {
 public:
     template <class T>
-    static void FireAndLog(async::Task<T> task, std::source_location location = std::source_location::current()) {
+    static void FireAndLog(async::Task<T> task, SourceLocation location = SourceLocation::current()) {
         FireAndLog(std::move(task), MemberName(location.function_name()), location.file_name(),
                    static_cast<int32_t>(location.line()));
     }

@@ -217,7 +217,7 @@ TEST(TaskTest, FromExceptionAndFromCanceled) {
     auto canceled = Task<void>::FromCanceled();
     EXPECT_TRUE(canceled.IsCanceled());
     EXPECT_THROW(canceled.Result(), OperationCanceledException);
-    EXPECT_THROW(Task<int>::FromException(nullptr), std::invalid_argument);
+    EXPECT_THROW((void)Task<int>::FromException(nullptr), std::invalid_argument);
 }
 
 TEST(TaskTest, StatusNamesRoundTrip) {
