@@ -1,0 +1,13 @@
+#include "domain/card/CardCharge.h"
+
+#include "tables/behavior/BehaviorClassBuilder.h"
+
+namespace cb::domain {
+
+const ::cb::tables::BehaviorClassInfo& CardCharge::StaticClass() {
+    static const ::cb::tables::BehaviorClassInfo info =
+        ::cb::tables::BehaviorClassBuilder<CardCharge>("CardCharge", "cb::domain::CardCharge").Single(true).Build();
+    return info;
+}
+
+}  // namespace cb::domain

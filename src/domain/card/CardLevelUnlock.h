@@ -1,0 +1,39 @@
+#pragma once
+// What one level of a card unlocks in the lobby, parsed from the card row's "LevelUnlocks"
+// cells: a stat gain ("Stat", level, stat code, value) or an enhance tier ("Enhance", level,
+// value). Fields are split on "," after trimming the cell and dropping one leading "[" and one
+// trailing "]"; each field is trimmed.
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace cb::domain {
+
+enum class CardLevelUnlockType : int32_t { Stat = 0, Enhance = 1 };
+
+std::string_view ToString(CardLevelUnlockType type);
+std::optional<CardLevelUnlockType> CardLevelUnlockTypeFromName(std::string_view name);
+
+struct CardLevelUnlock {
+    CardLevelUnlockType Type = CardLevelUnlockType::Stat;
+    int32_t Level = 0;
+    // Stat unlocks only.
+    std::string StatCode;
+    // The stat gain, or the enhance tier.
+    int32_t Value = 0;
+
+    // One cell, or none when it does not parse: fewer than 3 fields, "Stat" with fewer than 4,
+    // a first field that is neither "Stat" nor "Enhance" (exact letter case), or a level that
+    // is not an integer. A value that is not an integer reads as 0.
+    static std::optional<CardLevelUnlock> Parse(std::string_view cell);
+    // A new list of the cells that parse, in order.
+    static std::vector<CardLevelUnlock> ParseAll(std::span<const std::string> cells);
+
+    friend bool operator==(const CardLevelUnlock&, const CardLevelUnlock&) = default;
+};
+
+}  // namespace cb::domain

@@ -1,0 +1,30 @@
+#pragma once
+// The buddy definition over one "Buddy" row: what the table lookup caches and hands out by
+// code name (and by the currency its pieces are).
+
+#include <cstdint>
+#include <string>
+
+#include "tables/schema/SheetRecords.h"
+
+namespace cb::domain {
+
+class Buddy {
+public:
+    static constexpr const char* SpecTableName = "Buddy";
+
+    explicit Buddy(cb::tables::Buddy row);
+
+    int32_t ID() const { return row_.Id; }
+    const std::string& CodeName() const { return row_.CodeName; }
+    ::cb::tables::Grade Grade() const { return row_.Grade; }
+    // The currency code of the buddy's pieces.
+    const std::string& PieceCurrency() const { return row_.PieceCurrency; }
+
+    const cb::tables::Buddy& Row() const { return row_; }
+
+private:
+    cb::tables::Buddy row_;
+};
+
+}  // namespace cb::domain

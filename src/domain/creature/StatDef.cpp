@@ -1,0 +1,56 @@
+#include "domain/creature/StatDef.h"
+
+#include <utility>
+
+#include "core/common/CompositeFormat.h"
+#include "text/localization/ExtensionLocalization.h"
+#include "text/localization/LocalizationKey.h"
+
+namespace cb::domain {
+
+namespace {
+
+std::string Resolve(const std::optional<std::string>& key, const std::string& fallback) {
+    return key ? cb::text::LocalizeOrValue(*key, fallback) : fallback;
+}
+
+}  // namespace
+
+StatDef::StatDef(cb::tables::Stat row) : row_(std::move(row)) {}
+
+std::string StatDef::DisplayName() const {
+    if (!displayNameKey_) displayNameKey_ = cb::text::LocalizationKey::For(SpecTableName, "DisplayName", {row_.CodeName});
+    return Resolve(*displayNameKey_, row_.DisplayName);
+}
+
+std::string StatDef::Description() const {
+    if (!descriptionKey_) descriptionKey_ = cb::text::LocalizationKey::For(SpecTableName, "Description", {row_.CodeName});
+    std::string text = Resolve(*descriptionKey_, row_.Description);
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\\' && i + 1 < text.size() && text[i + 1] == 'n') {
+            out += '\n';
+            ++i;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+std::string StatDef::Icon() const { return row_.IconKey.empty() ? row_.CodeName : row_.IconKey; }
+
+std::string StatDef::ToValueString(float value) const {
+    // "N2" gives the groups and two decimals; the pattern drops trailing zeros of the fraction.
+    std::string text = cb::core::CompositeFormat::FormatValue(cb::core::FormatArg(value), "N2");
+    if (const auto dot = text.find('.'); dot != std::string::npos) {
+        while (!text.empty() && text.back() == '0') text.pop_back();
+        if (!text.empty() && text.back() == '.') text.pop_back();
+    }
+    if (text == "-0") text = "0";
+    if (row_.IsPercentType) text += '%';
+    return text;
+}
+
+}  // namespace cb::domain

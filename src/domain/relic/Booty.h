@@ -1,0 +1,46 @@
+#pragma once
+// A room reward ("booty") over one "Booty" row: its identity, raw texts, icon, whether it can
+// be skipped, its behaviour JSON text (kept as text; reading it is the reward's own business)
+// and the map rooms it may appear in.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "domain/dungeon/MapRoomType.h"
+#include "tables/schema/SheetRecords.h"
+
+namespace cb::domain {
+
+class Booty {
+public:
+    static constexpr const char* SpecTableName = "Booty";
+
+    // Never fails. The allowed rooms are the AllowedRoomTypes cells that, trimmed, name a
+    // MapRoomType member in exact letter case, in cell order; other cells are skipped.
+    static Booty FromSpec(const cb::tables::Booty& row);
+
+    int32_t ID() const { return id_; }
+    const std::string& CodeName() const { return codeName_; }
+    // The row's own texts, not localized.
+    const std::string& DisplayName() const { return displayName_; }
+    const std::string& Description() const { return description_; }
+    const std::string& IconKey() const { return iconKey_; }
+    bool IsCanSkip() const { return isCanSkip_; }
+    const std::string& BehaviorJson() const { return behaviorJson_; }
+    const std::vector<MapRoomType>& AllowedRoomTypes() const { return allowedRoomTypes_; }
+
+private:
+    Booty() = default;
+
+    int32_t id_ = 0;
+    std::string codeName_;
+    std::string displayName_;
+    std::string description_;
+    std::string iconKey_;
+    bool isCanSkip_ = false;
+    std::string behaviorJson_;
+    std::vector<MapRoomType> allowedRoomTypes_;
+};
+
+}  // namespace cb::domain

@@ -1,0 +1,9 @@
+#include "domain/relic/RandomReward.h"
+
+#include <utility>
+
+namespace cb::domain {
+
+RandomReward::RandomReward(cb::tables::RandomReward row) : row_(std::move(row)) {}
+
+}  // namespace cb::domain

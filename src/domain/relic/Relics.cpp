@@ -1,0 +1,9 @@
+#include "domain/relic/Relics.h"
+
+#include <utility>
+
+namespace cb::domain {
+
+Relics::Relics(cb::tables::Relics row) : row_(std::move(row)) {}
+
+}  // namespace cb::domain

@@ -1,0 +1,128 @@
+#include "tables/behavior/BehaviorTypeRegistry.h"
+
+#include <memory>
+
+#include "platform/base/Log.h"
+
+namespace cb::tables {
+
+namespace {
+std::unique_ptr<BehaviorTypeRegistry>& SharedSlot() {
+    static std::unique_ptr<BehaviorTypeRegistry> shared = std::make_unique<BehaviorTypeRegistry>();
+    return shared;
+}
+}  // namespace
+
+BehaviorTypeRegistry& BehaviorTypeRegistry::Shared() { return *SharedSlot(); }
+
+void BehaviorTypeRegistry::ResetShared() { SharedSlot() = std::make_unique<BehaviorTypeRegistry>(); }
+
+bool BehaviorTypeRegistry::Refuse(std::string message, const std::string& name) {
+    cb::log::Error("[BehaviorTypeRegistry] " + message);
+    refused_.emplace(name, message);
+    errors_.push_back(std::move(message));
+    return false;
+}
+
+bool BehaviorTypeRegistry::RegisterRoot(const BehaviorRootInfo& root) {
+    auto it = roots_.find(root.Name);
+    if (it != roots_.end()) {
+        if (it->second == &root) return true;
+        std::string message = "behavior root 충돌: '" + root.Name + "' — 두 루트가 같은 이름입니다.";
+        cb::log::Error("[BehaviorTypeRegistry] " + message);
+        errors_.push_back(std::move(message));
+        return false;
+    }
+    roots_.emplace(root.Name, &root);
+    byRoot_[root.Name];
+    return true;
+}
+
+bool BehaviorTypeRegistry::CheckNameFree(const BehaviorClassInfo& info) {
+    const BehaviorClassInfo* holder = nullptr;
+    if (auto it = byName_.find(info.Name); it != byName_.end()) holder = it->second;
+    for (const auto* plain : plains_) {
+        if (plain->Name == info.Name) holder = plain;
+    }
+    if (holder == nullptr || holder == &info) return true;
+    // The class registered first keeps the name; the report is made once, here.
+    std::string message = "behavior $type 충돌: '" + info.Name + "' = " + holder->FullName + " vs " + info.FullName +
+                          " — 클래스명을 구분하세요.";
+    cb::log::Error("[BehaviorTypeRegistry] " + message);
+    errors_.push_back(std::move(message));
+    return false;
+}
+
+bool BehaviorTypeRegistry::Register(const BehaviorClassInfo& info) {
+    if (info.Root == nullptr) {
+        std::string message = "'" + info.Name + "' has no behaviour root; register it as a plain class.";
+        cb::log::Error("[BehaviorTypeRegistry] " + message);
+        errors_.push_back(std::move(message));
+        return false;
+    }
+    if (auto it = byName_.find(info.Name); it != byName_.end() && it->second == &info) return true;
+    if (!CheckNameFree(info)) return false;
+    if (!info.KeyConflict.empty()) return Refuse(info.KeyConflict, info.Name);
+    if (!info.Create) return Refuse("'" + info.Name + "' has no parameterless constructor.", info.Name);
+    if (!RegisterRoot(*info.Root)) return false;
+    byName_.emplace(info.Name, &info);
+    byRoot_[info.Root->Name].push_back(&info);
+    return true;
+}
+
+bool BehaviorTypeRegistry::RegisterPlain(const BehaviorClassInfo& info) {
+    if (info.Root != nullptr) return Register(info);
+    for (const auto* plain : plains_) {
+        if (plain == &info) return true;
+    }
+    if (!CheckNameFree(info)) return false;
+    if (!info.KeyConflict.empty()) return Refuse(info.KeyConflict, info.Name);
+    plains_.push_back(&info);
+    return true;
+}
+
+const BehaviorClassInfo* BehaviorTypeRegistry::TypeOf(std::string_view simpleName) const {
+    auto it = byName_.find(simpleName);
+    return it == byName_.end() ? nullptr : it->second;
+}
+
+const std::string* BehaviorTypeRegistry::RefusalOf(std::string_view simpleName) const {
+    auto it = refused_.find(simpleName);
+    return it == refused_.end() ? nullptr : &it->second;
+}
+
+const BehaviorRootInfo* BehaviorTypeRegistry::RootNamed(std::string_view name) const {
+    auto it = roots_.find(name);
+    return it == roots_.end() ? nullptr : it->second;
+}
+
+bool BehaviorTypeRegistry::IsManaged(const BehaviorClassInfo& info) const {
+    if (TypeOf(info.Name) == &info) return true;
+    for (const auto* plain : plains_) {
+        if (plain == &info) return true;
+    }
+    return false;
+}
+
+bool BehaviorTypeRegistry::IsRoot(const BehaviorRootInfo& root) const { return RootNamed(root.Name) == &root; }
+
+std::vector<const BehaviorRootInfo*> BehaviorTypeRegistry::Roots() const {
+    std::vector<const BehaviorRootInfo*> out;
+    out.reserve(roots_.size());
+    for (const auto& [name, root] : roots_) out.push_back(root);
+    return out;
+}
+
+std::vector<const BehaviorClassInfo*> BehaviorTypeRegistry::AllConcrete() const {
+    std::vector<const BehaviorClassInfo*> out;
+    for (const auto& [name, classes] : byRoot_) out.insert(out.end(), classes.begin(), classes.end());
+    return out;
+}
+
+std::string EngineSerializedFields::JsonKey(std::string_view fieldName) {
+    if (fieldName.empty() || fieldName.front() != '_') return std::string(fieldName);
+    const auto first = fieldName.find_first_not_of('_');
+    return first == std::string_view::npos ? std::string() : std::string(fieldName.substr(first));
+}
+
+}  // namespace cb::tables
