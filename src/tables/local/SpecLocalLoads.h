@@ -1,0 +1,29 @@
+#pragma once
+// The table manager's loads from local sources: the payload shipped in the app (the shipped
+// table database) and the newest local payload (the newer of the runtime cache and the shipped
+// data). Each ends in SpecDataManager::Load (payload, version, empty experiment) and answers
+// success as a bool; nothing is raised, every failure is one "[SpecDataManager]" error line and
+// the tables loaded before stay.
+//
+// The databases are reached through their bound bindings (SpecDataResourceLoader,
+// RuntimeSpecDataCache); a binding that is not bound counts as an unavailable database, which
+// gives no payload.
+
+#include "tables/SpecDataManager.h"
+
+namespace cb::tables {
+
+// Loads the shipped payload (production environment, store platform Google) as the shipped
+// version. An absent or empty payload ends in the manager's decompression error.
+bool LoadFromResource(SpecDataManager& manager);
+
+// The same source, but an absent or empty payload is refused before decoding with the
+// "Built-in" error line.
+bool LoadFromBuiltin(SpecDataManager& manager);
+
+// Loads the newest local payload (source All: the cache when its version is at least 1 and not
+// below the shipped one, else the shipped payload) as that version. An absent or empty payload
+// is refused with the "Cache" error line.
+bool LoadFromLatestCache(SpecDataManager& manager);
+
+}  // namespace cb::tables

@@ -1,0 +1,174 @@
+#include "tables/local/SpecLocalLoads.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/base/Log.h"
+#include "tables/SpecVersion.h"
+#include "tables/payload/SpecPayloadWriter.h"
+#include "tests/tables/store/StoreFixture.h"
+
+namespace cb::tables::testing {
+namespace {
+
+// A payload whose one Card row carries the given id, so each test can tell which payload
+// was loaded.
+Bytes PayloadWithCard(int32_t cardId) {
+    SpecRowSet rows;
+    Card card;
+    card.Id = cardId;
+    card.CardCode = "Strike" + std::to_string(cardId);
+    rows.Card.push_back(card);
+    return SpecPayloadWriter::Write(rows);
+}
+
+int32_t LoadedCardId(const SpecDataManager& manager) {
+    if (manager.Card() == nullptr || manager.Card()->All().size() != 1) return -1;
+    return manager.Card()->All().front().Id;
+}
+
+class LocalLoads : public StoreTest {
+protected:
+    void SetUp() override {
+        StoreTest::SetUp();
+        SpecVersion::ResetForTesting();
+    }
+    void TearDown() override {
+        SpecVersion::ResetForTesting();
+        StoreTest::TearDown();
+    }
+    void Ship(int32_t version, const Bytes& payload) {
+        WriteShippedDb(PackagedDb(), ShippedContent::Usual(version, payload, 1, "{}"));
+    }
+    // A manager that already holds tables (card 1, version 1).
+    void Preload() {
+        ASSERT_TRUE(manager_.Load(PayloadWithCard(1), 1));
+    }
+
+    SpecDataManager manager_;
+};
+
+TEST_F(LocalLoads, ResourceAndBuiltinLoadTheShippedPayloadAsTheShippedVersion) {
+    using Load = bool (*)(SpecDataManager&);
+    for (Load load : {static_cast<Load>(&LoadFromResource), static_cast<Load>(&LoadFromBuiltin)}) {
+        SpecDataResourceLoader::Reset();
+        SpecVersion::ResetForTesting();
+        Ship(9, PayloadWithCard(90));
+        BindShipped();
+        SpecDataManager manager;
+        log::LogCapture capture;
+        EXPECT_TRUE(load(manager));
+        EXPECT_EQ(LoadedCardId(manager), 90);
+        EXPECT_EQ(SpecVersion::Game(), 9);
+        EXPECT_EQ(capture.Count(log::Level::Error), 0);
+    }
+}
+
+TEST_F(LocalLoads, EmptyShippedPayloadFailsWithTheDecompressionErrorOrTheBuiltinRefusal) {
+    Ship(9, Bytes{});
+    BindShipped();
+    Preload();
+
+    log::LogCapture capture;
+    EXPECT_FALSE(LoadFromResource(manager_));
+    EXPECT_EQ(capture.Count(log::Level::Error,
+                            "[SpecDataManager] 압축 해제 실패 - 입력 0 bytes, 요청 version: 9, 생성 SpecVersion: 448, "
+                            "ClusterId: 242"),
+              1);
+    capture.Clear();
+    EXPECT_FALSE(LoadFromBuiltin(manager_));
+    EXPECT_EQ(capture.Count(log::Level::Error), 1);
+    EXPECT_TRUE(capture.Contains(
+        "[SpecDataManager] Built-in Spec 데이터 로드 실패 - 요청 version: 9, 생성 SpecVersion: 448, ClusterId: 242"));
+
+    // The tables and the version loaded before stay.
+    EXPECT_EQ(LoadedCardId(manager_), 1);
+    EXPECT_EQ(SpecVersion::Game(), 1);
+}
+
+TEST_F(LocalLoads, UnavailableDatabasesGiveNoPayload) {
+    // Bound, but the package holds no "specdata": the shipped side is version 0 with no payload.
+    BindShipped();
+    BindRuntime();
+    Preload();
+
+    struct Case {
+        bool (*Load)(SpecDataManager&);
+        const char* Line;
+    };
+    const Case cases[] = {
+        {&LoadFromResource, "[SpecDataManager] 압축 해제 실패 - 입력 0 bytes, 요청 version: 0,"},
+        {&LoadFromBuiltin, "[SpecDataManager] Built-in Spec 데이터 로드 실패 - 요청 version: 0,"},
+        {&LoadFromLatestCache, "[SpecDataManager] Cache Spec 데이터 로드 실패 - 요청 version: 0,"},
+    };
+    for (int bound = 1; bound >= 0; --bound) {
+        if (bound == 0) {
+            RuntimeSpecDataCache::Reset();
+            SpecDataResourceLoader::Reset();
+        }
+        for (const Case& c : cases) {
+            log::LogCapture capture;
+            EXPECT_FALSE(c.Load(manager_)) << c.Line;
+            EXPECT_EQ(capture.Count(log::Level::Error, "[SpecDataManager]"), 1) << c.Line;
+            EXPECT_TRUE(capture.Contains(c.Line)) << c.Line << " bound=" << bound;
+        }
+    }
+    EXPECT_EQ(LoadedCardId(manager_), 1);
+    EXPECT_EQ(SpecVersion::Game(), 1);
+}
+
+TEST_F(LocalLoads, LatestCacheTakesTheNewerOfCacheAndShipped) {
+    struct Case {
+        int32_t Cached;
+        int32_t ExpectedVersion;
+        int32_t ExpectedCard;
+    };
+    // Shipped is version 10 with card 100; the cache holds card 200 at the given version.
+    const Case cases[] = {
+        {12, 12, 200},  // a newer download wins
+        {10, 10, 200},  // a tie goes to the cache
+        {8, 10, 100},   // an app update with newer shipped tables wins over an older download
+    };
+    Ship(10, PayloadWithCard(100));
+    for (const Case& c : cases) {
+        RuntimeSpecDataCache::Reset();
+        SpecDataResourceLoader::Reset();
+        std::filesystem::remove_all(Data() / "specdata");
+        BindShipped();
+        BindRuntime();
+        ASSERT_TRUE(Runtime().SaveSpecGame(c.Cached, PayloadWithCard(200)));
+        SpecDataManager manager;
+        EXPECT_TRUE(LoadFromLatestCache(manager)) << c.Cached;
+        EXPECT_EQ(SpecVersion::Game(), c.ExpectedVersion) << c.Cached;
+        EXPECT_EQ(LoadedCardId(manager), c.ExpectedCard) << c.Cached;
+    }
+}
+
+TEST_F(LocalLoads, LatestCacheWithEmptyCacheFallsBackToShipped) {
+    Ship(4, PayloadWithCard(40));
+    BindShipped();
+    BindRuntime();
+    EXPECT_TRUE(LoadFromLatestCache(manager_));
+    EXPECT_EQ(LoadedCardId(manager_), 40);
+    EXPECT_EQ(SpecVersion::Game(), 4);
+}
+
+TEST_F(LocalLoads, ABrokenShippedPayloadFailsAndKeepsThePreviousTables) {
+    // Not an LZ4 block at all: decompression fails; a valid block of garbage MessagePack fails
+    // in decoding. Both leave the earlier tables.
+    const Bytes notABlock = {1, 2, 3};
+    const Bytes garbage = SpecPayloadWriter::Compress(std::vector<uint8_t>{0xc1, 0xc1, 0xc1});
+    for (const Bytes& payload : {notABlock, garbage}) {
+        SpecDataResourceLoader::Reset();
+        Ship(5, payload);
+        BindShipped();
+        Preload();
+        log::LogCapture capture;
+        EXPECT_FALSE(LoadFromResource(manager_));
+        EXPECT_EQ(capture.Count(log::Level::Error, "[SpecDataManager]"), 1);
+        EXPECT_EQ(LoadedCardId(manager_), 1);
+        EXPECT_EQ(SpecVersion::Game(), 1);
+    }
+}
+
+}  // namespace
+}  // namespace cb::tables::testing
