@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+
+#include "domain/card/BehaviorCondition.h"
+#include "domain/card/CardBehavior.h"
+#include "domain/card/CardBehaviorRegistration.h"
+#include "domain/card/CardCharge.h"
+#include "domain/card/CardKeyword.h"
+#include "domain/card/CardUseCondition.h"
+#include "platform/base/Log.h"
+#include "tables/behavior/BehaviorClassBuilder.h"
+#include "tables/behavior/BehaviorJsonContract.h"
+
+namespace cb::domain {
+namespace {
+
+using tables::BehaviorClassBuilder;
+using tables::BehaviorClassInfo;
+using tables::BehaviorJsonContract;
+using tables::BehaviorTypeRegistry;
+
+// Classes of these tests only, one per root, carrying fields only.
+class CardBhTestHit final : public CardBehavior {
+    CB_BEHAVIOR_CLASS()
+public:
+    int32_t damageValue = 0;
+    std::vector<std::unique_ptr<BehaviorCondition>> conditions;
+};
+const BehaviorClassInfo& CardBhTestHit::StaticClass() {
+    static const BehaviorClassInfo info = BehaviorClassBuilder<CardBhTestHit>("CardBhTestHit")
+                                              .Root(CardBehavior::StaticRoot())
+                                              .Field("_damageValue", &CardBhTestHit::damageValue)
+                                              .Field("_conditions", &CardBhTestHit::conditions)
+                                              .Build();
+    return info;
+}
+class BhCdTestTurn final : public BehaviorCondition {
+    CB_BEHAVIOR_CLASS()
+public:
+    int32_t turn = 1;
+};
+const BehaviorClassInfo& BhCdTestTurn::StaticClass() {
+    static const BehaviorClassInfo info = BehaviorClassBuilder<BhCdTestTurn>("BhCdTestTurn")
+                                              .Root(BehaviorCondition::StaticRoot())
+                                              .Field("_turn", &BhCdTestTurn::turn)
+                                              .Build();
+    return info;
+}
+class CKeyTestMark final : public CardKeyword {
+    CB_BEHAVIOR_CLASS()
+};
+const BehaviorClassInfo& CKeyTestMark::StaticClass() {
+    static const BehaviorClassInfo info = BehaviorClassBuilder<CKeyTestMark>("CKeyTestMark").Root(CardKeyword::StaticRoot()).Build();
+    return info;
+}
+class CUConTestNever final : public CardUseCondition {
+    CB_BEHAVIOR_CLASS()
+};
+const BehaviorClassInfo& CUConTestNever::StaticClass() {
+    static const BehaviorClassInfo info =
+        BehaviorClassBuilder<CUConTestNever>("CUConTestNever").Root(CardUseCondition::StaticRoot()).Build();
+    return info;
+}
+
+class CardRootsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        EXPECT_TRUE(RegisterCardBehaviors(registry));
+        registry.Register(CardBhTestHit::StaticClass());
+        registry.Register(BhCdTestTurn::StaticClass());
+        registry.Register(CKeyTestMark::StaticClass());
+        registry.Register(CUConTestNever::StaticClass());
+        EXPECT_TRUE(registry.Errors().empty());
+    }
+    BehaviorTypeRegistry registry;
+};
+
+TEST_F(CardRootsTest, RegistersTheFourRootsAsArrayRootsAndTheChargeAsOnePlainObject) {
+    std::vector<std::string> names;
+    for (const auto* root : registry.Roots()) {
+        names.push_back(root->Name);
+        EXPECT_FALSE(root->Single) << root->Name;
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"BehaviorCondition", "CardBehavior", "CardKeyword", "CardUseCondition"}));
+    ASSERT_EQ(registry.Plains().size(), 1u);
+    EXPECT_EQ(registry.Plains()[0]->Name, "CardCharge");
+    EXPECT_TRUE(CardCharge::StaticClass().Single);
+    // Registering again changes nothing.
+    EXPECT_TRUE(RegisterCardBehaviors(registry));
+    EXPECT_EQ(registry.Roots().size(), 4u);
+}
+
+TEST_F(CardRootsTest, BehaviourListKeepsItsGatesAndDropsAKeywordNamedInIt) {
+    cb::log::LogCapture capture;
+    auto list = BehaviorJsonContract::DeserializeList<CardBehavior>(
+        R"([{"$type":"CardBhTestHit","damageValue":6,"conditions":[{"$type":"BhCdTestTurn","turn":3},{"$type":"CKeyTestMark"}]},)"
+        R"({"$type":"CKeyTestMark"}])",
+        registry);
+    ASSERT_EQ(list.size(), 1u);
+    auto& hit = dynamic_cast<CardBhTestHit&>(*list[0]);
+    EXPECT_EQ(hit.damageValue, 6);
+    ASSERT_EQ(hit.conditions.size(), 1u);
+    EXPECT_EQ(dynamic_cast<BhCdTestTurn&>(*hit.conditions[0]).turn, 3);
+    EXPECT_EQ(capture.Count(cb::log::Level::Warning, "CKeyTestMark"), 2);
+}
+
+TEST_F(CardRootsTest, KeywordsRoundTripAsTheRunSaveStoresThem) {
+    std::vector<std::unique_ptr<CardKeyword>> added;
+    added.push_back(std::make_unique<CKeyTestMark>());
+    const auto saved = BehaviorJsonContract::SerializeCompact(added);
+    EXPECT_EQ(saved, R"([{"$type":"CKeyTestMark"}])");
+    auto restored = BehaviorJsonContract::DeserializeList<CardKeyword>(saved, registry);
+    ASSERT_EQ(restored.size(), 1u);
+    EXPECT_NE(dynamic_cast<CKeyTestMark*>(restored[0].get()), nullptr);
+}
+
+TEST_F(CardRootsTest, UseConditionOfAnotherRootIsRefusedAsOneObject) {
+    auto result = BehaviorJsonContract::TryDeserialize<CardUseCondition>(R"({"$type":"CardBhTestHit"})", registry);
+    EXPECT_FALSE(result.Ok());
+    EXPECT_EQ(result.Value, nullptr);
+    EXPECT_NE(result.Error.find("CardUseCondition"), std::string::npos);
+}
+
+TEST_F(CardRootsTest, ChargeCellIsOnePlainObjectAndAnEmptyCellIsNone) {
+    EXPECT_EQ(BehaviorJsonContract::Deserialize<CardCharge>("", registry), nullptr);
+    auto charge = BehaviorJsonContract::Deserialize<CardCharge>(R"({"trigger":"Draw"})", registry);
+    ASSERT_NE(charge, nullptr);
+    EXPECT_EQ(BehaviorJsonContract::SerializeCompact(*charge), "{}");
+    EXPECT_FALSE(BehaviorJsonContract::TryDeserialize<CardCharge>("[]", registry).Ok());
+}
+
+}  // namespace
+}  // namespace cb::domain
