@@ -1,17 +1,14 @@
 #include "domain/creature/Spirit.h"
 
 #include "core/common/CommonHelper.h"
-#include "text/localization/ExtensionLocalization.h"
-#include "text/localization/LocalizationKey.h"
 
 namespace cb::domain {
 
-Spirit Spirit::FromSpec(const cb::tables::Spirit& row) {
+Spirit Spirit::FromSpec(const cb::tables::Spirit& row, const TextResolver& resolver) {
     Spirit spirit;
     spirit.id_ = row.Id;
     spirit.codeName_ = row.CodeName;
-    const auto key = cb::text::LocalizationKey::For(SpecTableName, "DisplayName", {row.CodeName});
-    spirit.displayName_ = key ? cb::text::LocalizeOrValue(*key, row.DisplayName) : row.DisplayName;
+    spirit.displayName_ = ResolveText(resolver, SheetTextKey(SpecTableName, row.CodeName, "DisplayName"), row.DisplayName);
     spirit.animatorAddress_ = row.AnimatorAddress;
     spirit.colliderOffset_ = ParseVector(row.ColliderOffset);
     spirit.colliderSize_ = ParseVector(row.ColliderSize);

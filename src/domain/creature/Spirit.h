@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "core/engine/Vector.h"
+#include "domain/creature/TextResolver.h"
 #include "tables/schema/SheetRecords.h"
 
 namespace cb::domain {
@@ -16,9 +17,9 @@ class Spirit {
 public:
     static constexpr const char* SpecTableName = "Spirit";
 
-    // Never fails. The display name is the text of "Spirit.<code>.DisplayName" in the current
-    // language, else the row's own.
-    static Spirit FromSpec(const cb::tables::Spirit& row);
+    // Never fails. The display name is the resolver's text of "Spirit.<code>.DisplayName",
+    // else (and with an empty resolver) the row's own.
+    static Spirit FromSpec(const cb::tables::Spirit& row, const TextResolver& resolver = {});
 
     // Two invariant floats separated by "/" ("1.5/2"); an empty text, any other number of
     // parts, or a part that is no number gives (0, 0).

@@ -3,29 +3,19 @@
 #include <utility>
 
 #include "core/common/CompositeFormat.h"
-#include "text/localization/ExtensionLocalization.h"
-#include "text/localization/LocalizationKey.h"
 
 namespace cb::domain {
 
-namespace {
-
-std::string Resolve(const std::optional<std::string>& key, const std::string& fallback) {
-    return key ? cb::text::LocalizeOrValue(*key, fallback) : fallback;
-}
-
-}  // namespace
-
-StatDef::StatDef(cb::tables::Stat row) : row_(std::move(row)) {}
+StatDef::StatDef(cb::tables::Stat row, TextResolver resolver) : row_(std::move(row)), resolver_(std::move(resolver)) {}
 
 std::string StatDef::DisplayName() const {
-    if (!displayNameKey_) displayNameKey_ = cb::text::LocalizationKey::For(SpecTableName, "DisplayName", {row_.CodeName});
-    return Resolve(*displayNameKey_, row_.DisplayName);
+    if (!displayNameKey_) displayNameKey_ = SheetTextKey(SpecTableName, row_.CodeName, "DisplayName");
+    return ResolveText(resolver_, *displayNameKey_, row_.DisplayName);
 }
 
 std::string StatDef::Description() const {
-    if (!descriptionKey_) descriptionKey_ = cb::text::LocalizationKey::For(SpecTableName, "Description", {row_.CodeName});
-    std::string text = Resolve(*descriptionKey_, row_.Description);
+    if (!descriptionKey_) descriptionKey_ = SheetTextKey(SpecTableName, row_.CodeName, "Description");
+    std::string text = ResolveText(resolver_, *descriptionKey_, row_.Description);
     std::string out;
     out.reserve(text.size());
     for (size_t i = 0; i < text.size(); ++i) {

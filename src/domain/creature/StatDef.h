@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/stat/IStatDef.h"
+#include "domain/creature/TextResolver.h"
 #include "tables/schema/SheetRecords.h"
 
 namespace cb::domain {
@@ -16,7 +17,8 @@ class StatDef final : public cb::core::IStatDef {
 public:
     static constexpr const char* SpecTableName = "Stat";
 
-    explicit StatDef(cb::tables::Stat row);
+    // Texts resolve through the resolver; an empty one shows the row's own texts.
+    explicit StatDef(cb::tables::Stat row, TextResolver resolver = {});
 
     int32_t ID() const override { return row_.Id; }
     std::string CodeName() const override { return row_.CodeName; }
@@ -40,6 +42,7 @@ public:
 
 private:
     cb::tables::Stat row_;
+    TextResolver resolver_;
     mutable std::optional<std::optional<std::string>> displayNameKey_;
     mutable std::optional<std::optional<std::string>> descriptionKey_;
 };

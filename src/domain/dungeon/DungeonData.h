@@ -1,0 +1,33 @@
+#pragma once
+// A chapter definition: how a chapter's map is made and what the chapter shows. Built from an
+// authored map graph by DungeonMapGraphConverter; shared and read-only afterwards.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace cb::domain {
+
+enum class MapCreateType : int32_t { RandomSeed = 0, Deterministic = 1 };
+
+inline constexpr std::array<std::string_view, 2> MapCreateTypeNames{"RandomSeed", "Deterministic"};
+
+struct DungeonData {
+    int32_t Id = 0;  // 0 for dungeons built from graphs
+    std::string CodeName;
+    std::string DisplayNameKey;  // "" when unset
+    cb::domain::MapCreateType MapCreateType = cb::domain::MapCreateType::RandomSeed;
+    std::string DeterministicId;  // scenario id of the chapter's map rows
+    std::string MapAddressableKey;
+    bool ForceNextSelect = false;
+    bool MultiEnemyRules = false;
+    std::vector<std::string> BehaviorInfoCodes;
+
+    // The text of DisplayNameKey in the current language, looked up on every call (so it
+    // follows a language change); "" for an empty key.
+    std::string DisplayName() const;
+};
+
+}  // namespace cb::domain

@@ -1,0 +1,9 @@
+#include "profile/equip/Equip.h"
+
+#include <utility>
+
+namespace cb::profile {
+
+Equip::Equip(cb::tables::Equip row) : row_(std::move(row)) {}
+
+}  // namespace cb::profile

@@ -1,0 +1,28 @@
+#pragma once
+// The equipment definition over one "Equip" row: what the table lookup caches and hands out
+// by code name. Stats by level and grade and the growth rules build on it.
+
+#include <cstdint>
+#include <string>
+
+#include "tables/schema/SheetRecords.h"
+
+namespace cb::profile {
+
+class Equip {
+public:
+    static constexpr const char* SpecTableName = "Equip";
+
+    explicit Equip(cb::tables::Equip row);
+
+    int32_t ID() const { return row_.Id; }
+    const std::string& CodeName() const { return row_.CodeName; }
+    cb::tables::EquipType Type() const { return row_.Type; }
+
+    const cb::tables::Equip& Row() const { return row_; }
+
+private:
+    cb::tables::Equip row_;
+};
+
+}  // namespace cb::profile

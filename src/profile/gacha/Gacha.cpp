@@ -1,0 +1,9 @@
+#include "profile/gacha/Gacha.h"
+
+#include <utility>
+
+namespace cb::profile {
+
+Gacha::Gacha(cb::tables::Gacha row) : row_(std::move(row)) {}
+
+}  // namespace cb::profile

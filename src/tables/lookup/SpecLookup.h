@@ -1,0 +1,211 @@
+#pragma once
+// The one object through which rule code finds table content by code name: indexes of rows by
+// code name, domain objects created from their rows on first request and cached until the
+// next load, the deck definition, the game configuration as typed values and the formulas
+// over it.
+//
+// Build replaces everything derived from earlier tables: after it, nothing handed out before
+// is cached any more (an object or list obtained earlier stays usable, but the next request
+// makes a new one from the new rows). The live views (AllEquipCodes, AllGachaCodes,
+// AllSpirits, AllBooties) are members whose content follows each Build.
+//
+// Code names are exact (ordinal, case-sensitive). Of rows sharing a code the later row wins;
+// walking an index visits codes in table order of each code's first row. Unknown, empty or
+// none codes give none, an empty list, 0 or false, and nothing raises or logs.
+//
+// Main thread only; nothing is locked.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "domain/buff/Buff.h"
+#include "domain/card/Card.h"
+#include "domain/card/CardLevelUnlock.h"
+#include "domain/creature/Buddy.h"
+#include "domain/creature/Spirit.h"
+#include "domain/creature/StatDef.h"
+#include "domain/relic/Booty.h"
+#include "domain/relic/CardOdds.h"
+#include "domain/relic/DeckConfig.h"
+#include "domain/relic/RandomReward.h"
+#include "domain/relic/Relics.h"
+#include "profile/currency/Currency.h"
+#include "profile/currency/CurrencyCache.h"
+#include "profile/currency/ICurrencyRowSource.h"
+#include "profile/equip/Equip.h"
+#include "profile/gacha/Gacha.h"
+#include "tables/SpecDataManager.h"
+#include "tables/SpecTables.h"
+#include "tables/lookup/CodeIndex.h"
+
+namespace cb::tables {
+
+class SpecLookup final : public cb::profile::ICurrencyRowSource {
+public:
+    template <class T>
+    using Ptr = std::shared_ptr<const T>;
+    template <class T>
+    using List = std::vector<Ptr<T>>;
+
+    // Empty: every lookup gives none, the configuration accessors their defaults.
+    SpecLookup();
+    SpecLookup(const SpecLookup&) = delete;
+    SpecLookup& operator=(const SpecLookup&) = delete;
+
+    // ---- Life cycle ----
+    // Rebuilds the lookup over the manager's current tables (an empty lookup when it has none).
+    void Build(const SpecDataManager& spec);
+    // Rebuilds the lookup over these tables; null gives an empty lookup.
+    void Build(std::shared_ptr<const SpecTables> tables);
+    // The tables of the last Build, or null.
+    const std::shared_ptr<const SpecTables>& Tables() const { return tables_; }
+
+    // ---- Rows by code name ----
+    const ::cb::tables::ServerItem* Currency(std::string_view codeName) const { return currencies_.Get(codeName); }
+    const ::cb::tables::RandomReward* RandomReward(std::string_view codeName) const {
+        return randomRewards_.Get(codeName);
+    }
+    const ::cb::tables::EnemyBehaviorInfo* EnemyBehaviorInfo(std::string_view codeName) const {
+        return enemyBehaviorInfos_.Get(codeName);
+    }
+    const ::cb::tables::Equip* Equip(std::string_view codeName) const { return equips_.Get(codeName); }
+    const ::cb::tables::Buddy* Buddy(std::string_view codeName) const { return buddies_.Get(codeName); }
+    const ::cb::tables::Gacha* Gacha(std::string_view codeName) const { return gachas_.Get(codeName); }
+    const ::cb::tables::Stat* Stat(std::string_view codeName) const { return stats_.Get(codeName); }
+    const ::cb::tables::DailyMission* DailyMission(std::string_view codeName) const {
+        return dailyMissions_.Get(codeName);
+    }
+
+    // ICurrencyRowSource: the ServerItem row of the code.
+    const ::cb::tables::ServerItem* FindServerItem(std::string_view code) const override { return Currency(code); }
+
+    // ---- Domain objects by code name (created on first request, then the same object) ----
+    Ptr<cb::profile::Currency> CurrencyObject(std::string_view codeName);
+    Ptr<cb::domain::RandomReward> RandomRewardObject(std::string_view codeName);
+    Ptr<cb::domain::Buddy> BuddyObject(std::string_view codeName);
+    Ptr<cb::profile::Equip> EquipObject(std::string_view codeName);
+    Ptr<cb::domain::Relics> RelicsObject(std::string_view codeName);
+    Ptr<cb::domain::Buff> BuffObject(std::string_view codeName);
+    Ptr<cb::domain::Card> CardObject(std::string_view codeName);
+    Ptr<cb::profile::Gacha> GachaObject(std::string_view codeName);
+    Ptr<cb::domain::StatDef> StatDef(std::string_view codeName);
+    // Built for every row by Build.
+    Ptr<cb::domain::Spirit> Spirit(std::string_view codeName) const;
+    Ptr<cb::domain::Booty> BootyObject(std::string_view codeName) const;
+
+    // ---- Lists ----
+    // New lists of every code's object, in index order.
+    List<cb::profile::Equip> AllEquips();
+    List<cb::domain::Relics> AllRelics();
+    List<cb::domain::Buff> AllBuffs();
+    List<cb::domain::Card> AllCards();
+    // Built once per Build, then the same list.
+    Ptr<List<cb::domain::StatDef>> AllStatDefs();
+    // Live views: the same member objects for the life of the lookup, refilled by Build.
+    const std::vector<std::string_view>& AllEquipCodes() const { return equips_.Codes(); }
+    const std::vector<std::string_view>& AllGachaCodes() const { return gachas_.Codes(); }
+    const List<cb::domain::Spirit>& AllSpirits() const { return spirits_; }
+    const List<cb::domain::Booty>& AllBooties() const { return booties_; }
+    // The relics of the given codes in the given order; codes without a relic are left out.
+    List<cb::domain::Relics> RelicsObjects(std::span<const std::string> codeNames);
+    // The relics of every random-pool row in table order (a row per entry, so two rows of one
+    // code give that code's object twice). Built once per Build.
+    Ptr<List<cb::domain::Relics>> RandomPoolRelics();
+    // The currency of the first currency row (in index order) with that item id, or none.
+    Ptr<cb::profile::Currency> CurrencyByItemId(int64_t itemId);
+    // The buddy whose pieces are that currency (the first such buddy in table order), or none.
+    Ptr<cb::domain::Buddy> BuddyByPieceCurrency(std::string_view currencyCode);
+
+    // ---- Deck and card rows ----
+    // The deck definition, built on the first request after a Build.
+    Ptr<cb::domain::DeckConfig> Deck();
+    // From the first Card row (table order) with exactly that code: false / 0 / empty when none.
+    bool IsCardLocked(std::string_view codeName) const;
+    int32_t CardLockDia(std::string_view codeName) const;
+    std::vector<cb::domain::CardLevelUnlock> CardLevelUnlocks(std::string_view codeName) const;
+    // (atk, hp) at that level from the indexed (last) row of the code; (0, 0) when unknown.
+    std::pair<int32_t, int32_t> CardLeveledStat(std::string_view codeName, int32_t level) const;
+
+    // ---- Game configuration ----
+    const ::cb::tables::GameConfig* GameConfig(std::string_view key) const { return gameConfigs_.Get(key); }
+    // The row's Value as stored, or none for an empty or unknown key. (Cells carry no none
+    // text, so a known key always has a value; an empty cell gives the empty text.)
+    std::optional<std::string_view> ConfigRawValue(std::string_view key) const;
+    std::string ConfigString(std::string_view key, std::string_view defaultValue) const;
+    // Optional white space around, one optional sign, decimal digits, within 32 bits.
+    int32_t ConfigInt(std::string_view key, int32_t defaultValue) const;
+    // Invariant: optional white space around, one optional sign, digits with "." as decimal
+    // point, an optional exponent; no group separators, no infinities or NaN.
+    float ConfigFloat(std::string_view key, float defaultValue) const;
+    // "true"/"false" in any letter case (white space around ignored), else exactly "1" or "0".
+    bool ConfigBool(std::string_view key, bool defaultValue) const;
+    // The first GameBalance row, or none.
+    const ::cb::tables::GameBalance* GameBalance() const { return gameBalance_; }
+
+    // ---- Formulas and configured constants ----
+    int32_t CardLevelUpCount(std::string_view codeName, int32_t level) const;
+    static float DefaultCardCoeff(CardCategory cat);
+    int32_t BuddyLevelUpCost(int32_t level) const;
+    std::string CardGradeColorHex(CardCategory category) const;
+    int32_t CardGradeBasePrice(CardCategory category) const;
+    // Read from the configuration on the first request after a Build, then the same object.
+    Ptr<cb::domain::CardOdds> CardOdds();
+
+private:
+    template <class Object, class Row>
+    Ptr<Object> ObjectOf(CodeIndex<Row>& index, ObjectSlots<Object>& slots, std::string_view codeName);
+    template <class Object, class Row>
+    List<Object> AllOf(CodeIndex<Row>& index, ObjectSlots<Object>& slots);
+    template <class Row>
+    const std::vector<Row>* RowsOf() const;
+    const ::cb::tables::Card* FirstCardRow(std::string_view codeName) const;
+
+    void BuildBuddyPieceIndex();
+    void BuildSpiritsAndBooties();
+    void BuildDeck();
+
+    std::shared_ptr<const SpecTables> tables_;
+
+    CodeIndex<::cb::tables::GameConfig> gameConfigs_;
+    CodeIndex<::cb::tables::ServerItem> currencies_;
+    cb::profile::CurrencyCache currencyObjects_;
+    CodeIndex<::cb::tables::RandomReward> randomRewards_;
+    ObjectSlots<cb::domain::RandomReward> randomRewardObjects_;
+    CodeIndex<::cb::tables::EnemyBehaviorInfo> enemyBehaviorInfos_;
+    CodeIndex<::cb::tables::Equip> equips_;
+    ObjectSlots<cb::profile::Equip> equipObjects_;
+    CodeIndex<::cb::tables::Relics> relics_;
+    ObjectSlots<cb::domain::Relics> relicsObjects_;
+    Ptr<List<cb::domain::Relics>> randomPoolRelics_;
+    CodeIndex<::cb::tables::Buff> buffs_;
+    ObjectSlots<cb::domain::Buff> buffObjects_;
+    CodeIndex<::cb::tables::Card> cards_;
+    ObjectSlots<cb::domain::Card> cardObjects_;
+    CodeIndex<::cb::tables::Buddy> buddies_;
+    ObjectSlots<cb::domain::Buddy> buddyObjects_;
+    // Piece currency code -> buddy code (views into the rows).
+    std::unordered_map<std::string_view, std::string_view, SpecKeyHash, SpecKeyEqual> buddyByPieceCurrency_;
+    CodeIndex<::cb::tables::Gacha> gachas_;
+    ObjectSlots<cb::profile::Gacha> gachaObjects_;
+    CodeIndex<::cb::tables::Stat> stats_;
+    ObjectSlots<cb::domain::StatDef> statDefs_;
+    Ptr<List<cb::domain::StatDef>> allStatDefsCache_;
+    CodeIndex<::cb::tables::DailyMission> dailyMissions_;
+    const ::cb::tables::GameBalance* gameBalance_ = nullptr;
+    // Built for every row; map code -> position in the list, the list in first-stored order.
+    std::unordered_map<std::string, size_t, SpecKeyHash, SpecKeyEqual> spiritIndex_;
+    List<cb::domain::Spirit> spirits_;
+    std::unordered_map<std::string, size_t, SpecKeyHash, SpecKeyEqual> bootyIndex_;
+    List<cb::domain::Booty> booties_;
+    Ptr<cb::domain::DeckConfig> deckConfig_;
+    bool deckBuilt_ = false;
+    Ptr<cb::domain::CardOdds> cardOdds_;
+};
+
+}  // namespace cb::tables
