@@ -10,9 +10,10 @@
 #include <stdexcept>
 #include <string>
 
+#include "core/common/CompositeFormat.h"
 #include "platform/base/Log.h"
 #include "platform/localization/StringTable.h"
-#include "text/localization/CompositeFormat.h"
+#include "text/localization/CultureData.h"
 #include "text/localization/KoreanJosaPattern.h"
 #include "text/localization/LanguageDataParser.h"
 #include "text/localization/LocalizationLint.h"
@@ -32,8 +33,8 @@ inline int FuzzOne(const uint8_t* data, size_t size) {
         for (const auto& [key, text] : rows.Rows()) {
             if (key.empty()) std::abort();
             (void)cb::text::KoreanJosaPattern::Process(text);
-            const cb::text::FormatArg args[] = {cb::text::FormatArg("골드"), cb::text::FormatArg(3)};
-            (void)cb::text::CompositeFormat::TryFormat(text, args);
+            const cb::core::FormatArg args[] = {cb::core::FormatArg("골드"), cb::core::FormatArg(3)};
+            (void)cb::core::CompositeFormat::TryFormat(text, args, cb::text::CultureData::Korean().NumberFormat);
             (void)cb::text::LocalizationLint::Tokens(text);
         }
     }

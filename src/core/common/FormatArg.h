@@ -1,7 +1,8 @@
 #pragma once
-// One argument of an invariant composite format text ("{0}", "{1:N2}"): a text, a flag, an
-// integer or a floating-point number. Single-precision numbers stay single so that they print
-// with their own shortest digits ("0.1", not "0.100000001").
+// One argument of a composite format text ("{0}", "{1:N2}"): a text, a flag, an integer or a
+// floating-point number, built implicitly from the usual C++ values so that callers can pass
+// them straight to a formatting call. Single-precision numbers stay single so that they print
+// with their own shortest digits ("0.1", not "0.100000001"). A char is a one-letter text.
 
 #include <concepts>
 #include <cstdint>
@@ -30,6 +31,7 @@ public:
     FormatArg(double number) : value_(number) {}
 
     const Value& Get() const { return value_; }
+    bool IsText() const { return std::holds_alternative<std::string>(value_); }
 
 private:
     Value value_;

@@ -26,9 +26,13 @@ CultureData MakeInvariant() {
     return c;
 }
 
+// Both game cultures write percentages and non-finite values alike.
+constexpr core::NumberFormatInfo kGameNumbers{"%", "∞", "-∞", "NaN"};
+
 CultureData MakeEnglish() {
     CultureData c = MakeInvariant();
     c.Name = "en-US";
+    c.NumberFormat = kGameNumbers;
     c.ShortDatePattern = "M/d/yyyy";
     c.LongDatePattern = "dddd, MMMM d, yyyy";
     c.ShortTimePattern = "h:mm tt";
@@ -41,6 +45,7 @@ CultureData MakeEnglish() {
 CultureData MakeKorean() {
     CultureData c;
     c.Name = "ko-KR";
+    c.NumberFormat = kGameNumbers;
     for (int i = 0; i < 12; ++i) {
         c.MonthNames[static_cast<size_t>(i)] = std::to_string(i + 1) + "월";
         c.AbbreviatedMonthNames[static_cast<size_t>(i)] = c.MonthNames[static_cast<size_t>(i)];

@@ -1,12 +1,14 @@
 #pragma once
-// Date and time culture data of the game's cultures ("ko-KR", "en-US") and the invariant
-// culture, and custom date formatting with them ("yyyy년 M월 dd일", "M/d/yyyy h:mm tt").
+// Date, time and number culture data of the game's cultures ("ko-KR", "en-US") and the
+// invariant culture, and custom date formatting with them ("yyyy년 M월 dd일", "M/d/yyyy h:mm tt").
 // Our own tables: nothing depends on the host's locale settings.
 
 #include <array>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "core/common/NumberFormatInfo.h"
 
 namespace cb::text {
 
@@ -35,6 +37,9 @@ public:
     // Standard one-letter formats: d, D, t, T, f, F, g, G, M, Y.
     std::string ShortDatePattern, LongDatePattern, ShortTimePattern, LongTimePattern, MonthDayPattern,
         YearMonthPattern;
+    // How composite formatting writes numbers in this culture ("12.5%" and "∞" in the game's
+    // cultures, "12.5 %" and "Infinity" in the invariant one).
+    core::NumberFormatInfo NumberFormat;
 
     static const CultureData& Invariant();
     static const CultureData& Korean();

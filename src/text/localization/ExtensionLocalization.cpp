@@ -1,6 +1,7 @@
 #include "text/localization/ExtensionLocalization.h"
 
-#include "text/localization/CompositeFormat.h"
+#include "core/common/CompositeFormat.h"
+#include "text/localization/DateText.h"
 #include "text/localization/KoreanJosaPattern.h"
 #include "text/localization/LocalizationManager.h"
 
@@ -17,10 +18,10 @@ std::string ExtensionLocalization::LocalizeOrValue(std::string_view key, std::st
     return text.empty() ? std::string(fallback) : text;
 }
 
-std::string ExtensionLocalization::LocalizeFormat(std::string_view key, std::span<const FormatArg> args) {
+std::string ExtensionLocalization::LocalizeFormat(std::string_view key, std::span<const core::FormatArg> args) {
     std::string text = Localize(key);
     if (args.empty() || text.empty()) return KoreanJosaPattern::Josa(text);
-    auto filled = CompositeFormat::TryFormat(text, args);
+    auto filled = core::CompositeFormat::TryFormat(text, args, DateText::CurrentCulture().NumberFormat);
     if (!filled) return text;
     return KoreanJosaPattern::Josa(*filled);
 }

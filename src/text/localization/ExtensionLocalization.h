@@ -9,7 +9,8 @@
 //                                  entry shows as nothing); callers pass the sheet's own text
 //                                  or a Korean text. An empty key gives the fallback.
 //   LocalizeFormat(key, args...)   Localize(key) filled by composite formatting ("{0}",
-//                                  "{1:N0}") and then Korean particle markers resolved; a
+//                                  "{1:N0}") with the numbers of the current display
+//                                  culture, and then Korean particle markers resolved; a
 //                                  format error gives the unformatted text unchanged.
 //
 // Keys of table texts come from LocalizationKey; the program's own texts use "Code." keys.
@@ -18,7 +19,7 @@
 #include <string>
 #include <string_view>
 
-#include "text/localization/FormatArg.h"
+#include "core/common/FormatArg.h"
 #include "text/localization/LocalizationKey.h"
 
 namespace cb::text {
@@ -27,16 +28,16 @@ class ExtensionLocalization {
 public:
     static std::string Localize(std::string_view key);
     static std::string LocalizeOrValue(std::string_view key, std::string_view fallback);
-    static std::string LocalizeFormat(std::string_view key, std::span<const FormatArg> args);
+    static std::string LocalizeFormat(std::string_view key, std::span<const core::FormatArg> args);
 
     static std::string LocalizeFormat(std::string_view key) {
-        return LocalizeFormat(key, std::span<const FormatArg>{});
+        return LocalizeFormat(key, std::span<const core::FormatArg>{});
     }
     template <class... Args>
         requires(sizeof...(Args) > 0)
     static std::string LocalizeFormat(std::string_view key, const Args&... args) {
-        const FormatArg list[] = {FormatArg(args)...};
-        return LocalizeFormat(key, std::span<const FormatArg>(list));
+        const core::FormatArg list[] = {core::FormatArg(args)...};
+        return LocalizeFormat(key, std::span<const core::FormatArg>(list));
     }
 };
 

@@ -2,13 +2,13 @@
 
 #include <nlohmann/json.hpp>
 
-#include "text/localization/CompositeFormat.h"
+#include "core/common/CompositeFormat.h"
 
 namespace cb::text {
 
 std::string JsonText::FloatText(double value) {
-    auto text = CompositeFormat::FormatValue(FormatArg(value), "");
-    return text ? *text : std::string();
+    // The general format of a finite number never fails; JSON holds no other.
+    return core::CompositeFormat::TryFormatValue(core::FormatArg(value), "").value_or(std::string());
 }
 
 std::optional<std::string> JsonText::ValueText(const nlohmann::json& value) {

@@ -4,7 +4,7 @@
 
 #include "platform/base/IPreferences.h"
 #include "platform/base/Log.h"
-#include "text/localization/CompositeFormat.h"
+#include "core/common/CompositeFormat.h"
 #include "text/localization/ILabelRegistry.h"
 #include "text/localization/KoreanJosaPattern.h"
 #include "text/localization/Regex.h"
@@ -357,12 +357,12 @@ void LocalizationManager::RefreshAllLabelTexts() {
             for (const auto& pattern : s.FormatPatterns) {
                 auto groups = pattern.Pattern->Match(text);
                 if (!groups) continue;
-                std::vector<FormatArg> args;
+                std::vector<core::FormatArg> args;
                 for (int32_t g = 0; g < pattern.ArgCount && g < static_cast<int32_t>(groups->size()); ++g) {
                     args.emplace_back((*groups)[static_cast<size_t>(g)]);
                 }
                 std::string error;
-                auto filled = CompositeFormat::TryFormat(GetLocalizedString(pattern.Key), args, &error);
+                auto filled = core::CompositeFormat::TryFormat(GetLocalizedString(pattern.Key), args, &error);
                 if (filled) {
                     label.SetText(*filled);
                 } else {

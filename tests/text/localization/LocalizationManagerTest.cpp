@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
+#include "core/common/CompositeFormat.h"
+#include "text/localization/CultureData.h"
+
 #include "platform/base/Log.h"
 #include "text/localization/Regex.h"
 #include "text/localization/ExtensionLocalization.h"
@@ -20,7 +25,8 @@ const char* kTable = R"({
     {"Key": "Code.Space2", "ko-KR": "  ", "en-US": "  "},
     {"Key": "Code.Empty", "ko-KR": "", "en-US": ""},
     {"Key": "Code.Bad", "ko-KR": "{1}", "en-US": "{1}"},
-    {"Key": "Code.Num", "ko-KR": 5, "en-US": 5}
+    {"Key": "Code.Num", "ko-KR": 5, "en-US": 5},
+    {"Key": "Code.Rate", "ko-KR": "{0:P1} 확률", "en-US": "{0:P1} chance"}
   ],
   "Other": [ {"Key": "Code.Hello", "ko-KR": "다른 시트", "en-US": "Other sheet"} ]
 })";
@@ -74,9 +80,21 @@ TEST_F(LocalizationTest, LocalizeFormatFillsThenResolvesParticlesInKoreanOnly) {
     EXPECT_EQ(LocalizeFormat("Code.Bad", 1), "{1}");             // format error: unchanged
     EXPECT_EQ(LocalizeFormat("Code.Gain"), "{0}을 획득");  // no arguments: particles only ("}" decides)
     EXPECT_EQ(LocalizeFormat("Code.Nope", 1), "[Localize] Missing Key : Code.Nope");
+    // Numbers are written as the game's cultures write them, not with the invariant " %".
+    EXPECT_EQ(LocalizeFormat("Code.Rate", 0.125), "12.5% 확률");
     // The same text while English is current keeps its markers.
     LocalizationManager::SetCurrentLanguage(Language::English);
     EXPECT_EQ(LocalizeFormat("Code.Gain", "골드"), "골드을(를) 획득");
+}
+
+TEST(CultureNumbers, GameCulturesWritePercentAndInfinityTheirWay) {
+    const core::FormatArg args[] = {0.125, -std::numeric_limits<double>::infinity()};
+    for (const CultureData* culture : {&CultureData::Korean(), &CultureData::English()}) {
+        EXPECT_EQ(core::CompositeFormat::Format("{0:P1} {1}", args, culture->NumberFormat), "12.5% -∞")
+            << culture->Name;
+    }
+    EXPECT_EQ(core::CompositeFormat::Format("{0:P1} {1}", args, CultureData::Invariant().NumberFormat),
+              "12.5 % -Infinity");
 }
 
 TEST_F(LocalizationTest, StartUpChoosesTheLanguage) {
