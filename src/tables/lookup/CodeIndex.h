@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <memory>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "tables/SpecData.h"
@@ -25,32 +24,40 @@ public:
     template <class CodeOf>
     void Rebuild(const std::vector<Row>* rows, CodeOf codeOf) {
         Clear();
-        if (rows == nullptr) return;
-        byCode_.reserve(rows->size());
+        if (rows == nullptr || rows->empty()) return;
+        size_t capacity = 16;
+        while (capacity < rows->size() * 2) capacity *= 2;
+        slots_.assign(capacity, Slot{});
+        mask_ = capacity - 1;
+        codes_.reserve(rows->size());
+        rows_.reserve(rows->size());
         for (const Row& row : *rows) {
             const std::string_view code = codeOf(row);
             if (code.empty()) continue;
-            const auto [it, inserted] = byCode_.try_emplace(code, static_cast<int32_t>(rows_.size()));
-            if (inserted) {
+            const uint64_t hash = Hash(code);
+            Slot* slot = Probe(code, hash);
+            if (slot->At == NotFound) {
+                slot->Hash = static_cast<uint32_t>(hash);
+                slot->At = static_cast<int32_t>(rows_.size());
                 codes_.push_back(code);
                 rows_.push_back(&row);
             } else {
-                rows_[static_cast<size_t>(it->second)] = &row;
+                rows_[static_cast<size_t>(slot->At)] = &row;
             }
         }
     }
 
     void Clear() {
-        byCode_.clear();
+        slots_.clear();
+        mask_ = 0;
         codes_.clear();
         rows_.clear();
     }
 
     // The position of the code, or NotFound.
     int32_t Find(std::string_view code) const {
-        if (code.empty()) return NotFound;
-        const auto it = byCode_.find(code);
-        return it == byCode_.end() ? NotFound : it->second;
+        if (code.empty() || slots_.empty()) return NotFound;
+        return const_cast<CodeIndex*>(this)->Probe(code, Hash(code))->At;
     }
     // The row stored under the code, or nullptr.
     const Row* Get(std::string_view code) const {
@@ -66,7 +73,28 @@ public:
     const std::vector<const Row*>& Rows() const { return rows_; }
 
 private:
-    std::unordered_map<std::string_view, int32_t, SpecKeyHash, SpecKeyEqual> byCode_;
+    // Open addressing with linear probing over a power-of-two table at most half full; a slot
+    // keeps the low hash bits to skip most text compares.
+    struct Slot {
+        uint32_t Hash = 0;
+        int32_t At = NotFound;
+    };
+
+    static uint64_t Hash(std::string_view code) { return static_cast<uint64_t>(SpecKeyHash{}(code)); }
+
+    // The slot holding the code, or the empty slot where it would go.
+    Slot* Probe(std::string_view code, uint64_t hash) {
+        size_t i = static_cast<size_t>(hash) & mask_;
+        while (true) {
+            Slot& slot = slots_[i];
+            if (slot.At == NotFound) return &slot;
+            if (slot.Hash == static_cast<uint32_t>(hash) && codes_[static_cast<size_t>(slot.At)] == code) return &slot;
+            i = (i + 1) & mask_;
+        }
+    }
+
+    std::vector<Slot> slots_;
+    size_t mask_ = 0;
     std::vector<std::string_view> codes_;
     std::vector<const Row*> rows_;
 };
