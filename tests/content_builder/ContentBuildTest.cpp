@@ -1,0 +1,217 @@
+#include "ContentBuilder.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "ContentReader.h"
+#include "ContentVersion.h"
+#include "core/lz4/LZ4SizePrefixedBlock.h"
+#include "platform/base/Log.h"
+#include "support/Corpus.h"
+#include "tables/SpecVersion.h"
+#include "tables/local/SpecLocalLoads.h"
+#include "tests/tables/store/StoreFixture.h"
+
+namespace cb::content {
+namespace {
+
+using tables::testing::StoreTest;
+
+const char* kLanguage = R"({"LocalizationTable": [{"Key": "Card.Strike.DisplayName", "ko-KR": "타격", "en-US": "Strike"}]})";
+
+void WriteText(const std::filesystem::path& path, const std::string& text) {
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+std::string ReadText(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// A content folder in a temporary place, built into <temp>/out.
+class ContentBuild : public StoreTest {
+protected:
+    void SetUp() override {
+        StoreTest::SetUp();
+        tables::SpecVersion::ResetForTesting();
+        WriteText(Content() / "tables" / "Card.json",
+                  R"([{"Id": 101, "CardCode": "Strike", "CardCategory": "Normal", "IsCollectible": true, "BeginningCount": 5}])");
+        WriteText(Content() / "tables" / "Buff.json",
+                  R"([{"Id": 201, "CodeName": "Burn", "BuffType": "Stack", "Behavior": {"$type": "BuffBhBurn"}}])");
+        WriteText(Content() / "text" / "language.json", kLanguage);
+        WriteText(Content() / "version.json", R"({"GameTables": {"Version": 4, "Digest": ""}, "Language": {"Version": 0, "Digest": ""}})");
+    }
+    void TearDown() override {
+        tables::SpecVersion::ResetForTesting();
+        StoreTest::TearDown();
+    }
+    std::filesystem::path Content() const { return work_.Path() / "content"; }
+    std::filesystem::path Out() const { return work_.Path() / "out"; }
+
+    int Run(bool bump = false) {
+        out_.str("");
+        err_.str("");
+        return ContentBuilder::Run({Content(), Out(), bump}, out_, err_);
+    }
+
+    testsupport::TempDir work_;
+    std::ostringstream out_;
+    std::ostringstream err_;
+};
+
+TEST_F(ContentBuild, ChangedContentWithoutABumpStopsTheBuildNamingTheVersionFile) {
+    EXPECT_EQ(Run(), 1);
+    EXPECT_NE(err_.str().find("content changed: bump the version in " + (Content() / "version.json").string() +
+                              " (GameTables.Version 4 -> 5"),
+              std::string::npos)
+        << err_.str();
+    EXPECT_NE(err_.str().find("(Language.Version 0 -> 1"), std::string::npos) << err_.str();
+    EXPECT_FALSE(std::filesystem::exists(Out() / "specdata"));
+}
+
+TEST_F(ContentBuild, BumpRaisesOnlyWhatChangedAndTheBuildShipsItThroughTheGamesLoader) {
+    ASSERT_EQ(Run(true), 0) << err_.str();
+    std::vector<ContentError> errors;
+    auto versions = ContentVersionFile::Read(Content() / "version.json", errors);
+    ASSERT_TRUE(versions) << ::testing::PrintToString(errors.size());
+    EXPECT_EQ(versions->GameTables.Version, 5);
+    EXPECT_EQ(versions->Language.Version, 1);
+
+    // Only the tables change: the language version stays.
+    WriteText(Content() / "tables" / "Card.json",
+              R"([{"Id": 101, "CardCode": "Strike", "CardCategory": "Normal", "IsCollectible": true, "BeginningCount": 4}])");
+    ASSERT_EQ(Run(true), 0) << err_.str();
+    versions = ContentVersionFile::Read(Content() / "version.json", errors);
+    ASSERT_TRUE(versions);
+    EXPECT_EQ(versions->GameTables.Version, 6);
+    EXPECT_EQ(versions->Language.Version, 1);
+    // Nothing changed: a bump moves nothing and the plain build passes.
+    ASSERT_EQ(Run(true), 0) << err_.str();
+    EXPECT_NE(out_.str().find("content unchanged"), std::string::npos);
+    ASSERT_EQ(Run(), 0) << err_.str();
+
+    // The game reads what was built, the way it reads its packaged file.
+    std::filesystem::create_directories(Package());
+    std::filesystem::copy_file(Out() / "specdata", PackagedDb());
+    BindShipped();
+    tables::SpecDataManager manager;
+    ASSERT_TRUE(tables::LoadFromResource(manager));
+    EXPECT_EQ(tables::SpecVersion::Game(), 6);
+    ASSERT_NE(manager.Card()->Get(101), nullptr);
+    EXPECT_EQ(manager.Card()->Get(101)->BeginningCount, 4);
+    EXPECT_EQ(manager.Buff()->All().at(0).Behavior, R"({"$type":"BuffBhBurn"})");
+    EXPECT_EQ(Shipped().GetSpecLanguageVersion(), 1);
+    EXPECT_EQ(Shipped().GetSpecLanguage(), kLanguage);
+    EXPECT_FALSE(std::filesystem::exists(Out() / ".staging"));
+}
+
+TEST_F(ContentBuild, AnAuthorsMistakeStopsTheBuildAndKeepsTheEarlierOutput) {
+    ASSERT_EQ(Run(true), 0) << err_.str();
+    const std::string before = ReadText(Out() / "specdata");
+    WriteText(Content() / "tables" / "Card.json", R"([{"Id": 101, "CardCategory": "Rar"}, {"Id": 102, "Bogus": 1}])");
+    EXPECT_EQ(Run(true), 1);
+    const std::string card = (Content() / "tables" / "Card.json").string();
+    EXPECT_NE(err_.str().find(card + ": row 1 (Id 101), column \"CardCategory\": unknown CardCategory member \"Rar\""),
+              std::string::npos)
+        << err_.str();
+    EXPECT_NE(err_.str().find(card + ": row 2 (Id 102), column \"Bogus\": unknown column"), std::string::npos);
+    EXPECT_NE(err_.str().find("2 mistakes in the content; nothing was written"), std::string::npos);
+    EXPECT_EQ(ReadText(Out() / "specdata"), before);
+    // The version was not raised for content that did not build.
+    std::vector<ContentError> errors;
+    EXPECT_EQ(ContentVersionFile::Read(Content() / "version.json", errors)->GameTables.Version, 5);
+}
+
+TEST_F(ContentBuild, ABrokenLanguageTableOrVersionFileStopsTheBuild) {
+    WriteText(Content() / "text" / "language.json", "{\"LocalizationTable\": [");
+    EXPECT_EQ(Run(true), 1);
+    EXPECT_NE(err_.str().find((Content() / "text" / "language.json").string() + ": not valid JSON"), std::string::npos)
+        << err_.str();
+
+    WriteText(Content() / "text" / "language.json", kLanguage);
+    WriteText(Content() / "version.json", R"({"GameTables": {"Version": "4", "Digest": ""}, "Language": {"Version": 0, "Digest": ""}, "Extra": 1})");
+    EXPECT_EQ(Run(true), 1);
+    const std::string file = (Content() / "version.json").string();
+    EXPECT_NE(err_.str().find(file + ": member \"Extra\": unknown member"), std::string::npos) << err_.str();
+    EXPECT_NE(err_.str().find(file + ": member \"GameTables.Version\": expected an integer from 0 to 2147483647"),
+              std::string::npos)
+        << err_.str();
+}
+
+TEST(ContentVersionTest, CheckAndBumpFollowTheDigests) {
+    const std::filesystem::path file = "version.json";
+    const ContentDigests now{"sha256:aa", "sha256:bb"};
+    const ContentVersions same{{3, "sha256:aa"}, {2, "sha256:bb"}};
+    EXPECT_TRUE(ContentVersionFile::Check(file, same, now).empty());
+
+    const ContentVersions tablesChanged{{3, "sha256:old"}, {2, "sha256:bb"}};
+    const auto errors = ContentVersionFile::Check(file, tablesChanged, now);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].ToString(),
+              "version.json: member \"GameTables\": content changed: bump the version in version.json "
+              "(GameTables.Version 3 -> 4, GameTables.Digest \"sha256:aa\"); `cmake --build <build> --target "
+              "content_bump` does both");
+
+    // A recorded digest that matches but a version of 0 would ship as "no data".
+    const ContentVersions zero{{0, "sha256:aa"}, {2, "sha256:bb"}};
+    ASSERT_EQ(ContentVersionFile::Check(file, zero, now).size(), 1u);
+
+    bool changed = false;
+    std::vector<ContentError> bumpErrors;
+    const auto bumped = ContentVersionFile::Bump(file, tablesChanged, now, changed, bumpErrors);
+    EXPECT_TRUE(changed);
+    EXPECT_EQ(bumped.GameTables.Version, 4);
+    EXPECT_EQ(bumped.GameTables.Digest, "sha256:aa");
+    EXPECT_EQ(bumped.Language.Version, 2);
+    EXPECT_TRUE(ContentVersionFile::Check(file, bumped, now).empty());
+
+    const ContentVersions atTheTop{{2147483647, "sha256:old"}, {2, "sha256:bb"}};
+    ContentVersionFile::Bump(file, atTheTop, now, changed, bumpErrors);
+    EXPECT_EQ(bumpErrors.size(), 1u);
+}
+
+TEST(ContentVersionTest, DigestIsSha256OfTheBytes) {
+    // SHA-256 of "abc" (FIPS 180-2 test vector).
+    const std::string abc = "abc";
+    EXPECT_EQ(ContentVersionFile::Digest(core::AsBytes(abc)),
+              "sha256:ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+}
+
+// The repository's own content is a small but whole sample: what a battle needs is there.
+TEST(RepositoryContent, HoldsWhatABattleNeeds) {
+    const ReadResult read = ContentReader::ReadFolder(std::filesystem::path(CB_SOURCE_DIR) / "content" / "tables");
+    ASSERT_TRUE(read.Errors.empty()) << read.Errors.front().ToString();
+    const auto& rows = read.Rows;
+    int deck = 0;
+    for (const auto& card : rows.Card) {
+        if (card.IsCollectible) deck += card.BeginningCount;
+        const bool hasBase = std::any_of(rows.Card_Ability.begin(), rows.Card_Ability.end(), [&](const auto& a) {
+            return a.CardCode == card.CardCode && a.Level == 0 && !a.ExecuteBehaviors.empty();
+        });
+        EXPECT_TRUE(hasBase) << card.CardCode << " has no base ability";
+    }
+    EXPECT_GE(deck, 8);
+    for (const char* stat : {"Hp", "Atk", "Shield", "Mana", "Hands"}) {
+        EXPECT_TRUE(std::any_of(rows.Stat.begin(), rows.Stat.end(), [&](const auto& s) { return s.CodeName == stat; }))
+            << stat;
+    }
+    for (const char* currency : {"Coin", "Dia"}) {
+        EXPECT_TRUE(std::any_of(rows.ServerItem.begin(), rows.ServerItem.end(),
+                                [&](const auto& s) { return s.CodeName == currency; }))
+            << currency;
+    }
+    EXPECT_TRUE(std::any_of(rows.Campaign.begin(), rows.Campaign.end(), [](const auto& c) { return c.Order == 1; }));
+    ASSERT_EQ(rows.GameBalance.size(), 1u);
+    EXPECT_GT(rows.GameBalance[0].InitMana, 0);
+    EXPECT_GE(rows.Buff.size(), 4u);
+    EXPECT_GE(rows.Relics.size(), 3u);
+    EXPECT_FALSE(rows.Booty.empty());
+}
+
+}  // namespace
+}  // namespace cb::content

@@ -1,0 +1,141 @@
+#include "ContentBuilder.h"
+
+#include <fstream>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "BehaviorCells.h"
+#include "ContentGate.h"
+#include "ContentReader.h"
+#include "ContentVersion.h"
+#include "ShippedDbWriter.h"
+#include "core/lz4/LZ4SizePrefixedBlock.h"
+#include "tables/payload/SpecPayloadWriter.h"
+#include "tables/store/SpecDbKeySettings.h"
+
+namespace cb::content {
+namespace {
+
+constexpr const char* kTool = "content_builder";
+
+int Fail(std::ostream& err, const std::vector<ContentError>& errors) {
+    for (const auto& error : errors) err << error.ToString() << "\n";
+    err << kTool << ": " << errors.size() << (errors.size() == 1 ? " mistake" : " mistakes")
+        << " in the content; nothing was written\n";
+    return 1;
+}
+
+// The language table as shipped: the file's own UTF-8 bytes, once they parse as a JSON object.
+std::optional<std::string> ReadLanguage(const std::filesystem::path& path, std::vector<ContentError>& errors) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        errors.push_back({path.string(), 0, "", "", "the language table is missing or cannot be read"});
+        return std::nullopt;
+    }
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    std::string text = buffer.str();
+    try {
+        if (!nlohmann::json::parse(text).is_object()) {
+            errors.push_back({path.string(), 0, "", "", "the language table must be a JSON object of sheets"});
+            return std::nullopt;
+        }
+    } catch (const nlohmann::json::parse_error& e) {
+        errors.push_back({path.string(), 0, "", "", std::string("not valid JSON: ") + e.what()});
+        return std::nullopt;
+    }
+    return text;
+}
+
+size_t RowCount(const tables::SpecRowSet& rows, size_t& nonEmptySheets) {
+    size_t total = 0;
+    nonEmptySheets = 0;
+    rows.ForEachSheet([&](const auto& list) {
+        total += list.size();
+        if (!list.empty()) ++nonEmptySheets;
+    });
+    return total;
+}
+
+}  // namespace
+
+int ContentBuilder::Run(const BuildOptions& options, std::ostream& out, std::ostream& err) {
+    // The list of behaviour columns is checked against the sheet description on every run.
+    if (const auto mismatches = BehaviorCells::MismatchesWithSchema(); !mismatches.empty()) {
+        for (const auto& column : mismatches) {
+            err << kTool << ": behaviour column " << column << " is no text column of the sheet description\n";
+        }
+        return 1;
+    }
+
+    ReadResult read = ContentReader::ReadFolder(options.ContentDir / "tables");
+    std::vector<ContentError> errors = std::move(read.Errors);
+    const auto language = ReadLanguage(options.ContentDir / "text" / "language.json", errors);
+    const std::filesystem::path versionFile = options.ContentDir / "version.json";
+    auto versions = ContentVersionFile::Read(versionFile, errors);
+    if (!errors.empty()) return Fail(err, errors);
+
+    const auto messagePack = tables::SpecPayloadWriter::WriteMessagePack(read.Rows);
+    const auto payload = tables::SpecPayloadWriter::Compress(messagePack);
+    const ContentDigests digests{ContentVersionFile::Digest(messagePack),
+                                 ContentVersionFile::Digest(core::AsBytes(*language))};
+
+    if (options.Bump) {
+        bool changed = false;
+        const ContentVersions bumped = ContentVersionFile::Bump(versionFile, *versions, digests, changed, errors);
+        if (!errors.empty()) return Fail(err, errors);
+        if (changed) {
+            std::string reason;
+            if (!ContentVersionFile::Write(versionFile, bumped, &reason)) {
+                err << kTool << ": cannot write " << versionFile.string() << ": " << reason << "\n";
+                return 1;
+            }
+            out << kTool << ": " << versionFile.string() << ": game tables version " << bumped.GameTables.Version
+                << ", language table version " << bumped.Language.Version << "\n";
+        } else {
+            out << kTool << ": content unchanged, versions stay\n";
+        }
+        versions = bumped;
+    }
+    errors = ContentVersionFile::Check(versionFile, *versions, digests);
+    if (!errors.empty()) return Fail(err, errors);
+
+    // Build beside the output, prove it through the game's loader, then move it into place.
+    const std::filesystem::path staging = options.OutputDir / ".staging";
+    std::error_code ec;
+    std::filesystem::remove_all(staging, ec);
+    const ShippedContent shipped{versions->GameTables.Version, payload, versions->Language.Version, *language};
+    try {
+        ShippedDbWriter::Write(staging / OutputFileName, shipped, tables::SpecDbKeySettings::DefaultShippedDbPassword());
+    } catch (const std::exception& e) {
+        err << kTool << ": cannot write the shipped database: " << e.what() << "\n";
+        return 1;
+    }
+    const auto problems =
+        ContentGate::Verify(staging, staging / "data",
+                            GateExpectation{shipped.GameVersion, read.Rows, shipped.LanguageVersion, *language});
+    if (!problems.empty()) {
+        for (const auto& problem : problems) err << kTool << ": gate: " << problem << "\n";
+        err << kTool << ": the written database does not load back as authored; nothing was installed\n";
+        return 1;
+    }
+    const std::filesystem::path target = options.OutputDir / OutputFileName;
+    std::filesystem::rename(staging / OutputFileName, target, ec);
+    if (ec) {
+        err << kTool << ": cannot move the database to " << target.string() << ": " << ec.message() << "\n";
+        return 1;
+    }
+    std::filesystem::remove_all(staging, ec);
+
+    size_t sheets = 0;
+    const size_t rows = RowCount(read.Rows, sheets);
+    out << kTool << ": " << target.string() << ": game tables version " << shipped.GameVersion << " (" << sheets
+        << " sheets, " << rows << " rows), language table version " << shipped.LanguageVersion << "\n";
+    return 0;
+}
+
+}  // namespace cb::content

@@ -1,0 +1,33 @@
+#pragma once
+// The last step of a content build: the written "specdata" is loaded back through the game's own
+// road (the shipped database binding with its copy rule and read-only open, the local table
+// load, the table manager's decoder) and must give back exactly what was authored: every row
+// of every sheet, the table version, the language table and its version.
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "ShippedDbWriter.h"
+#include "tables/SpecRowSet.h"
+
+namespace cb::content {
+
+struct GateExpectation {
+    int32_t GameVersion = 0;
+    tables::SpecRowSet Rows;
+    int32_t LanguageVersion = 0;
+    std::string LanguageJson;
+};
+
+class ContentGate {
+public:
+    // packageDir holds "specdata"; scratchDataDir serves as the persistent data folder of the
+    // load (the copy goes there). The problems found, empty when the database is sound. Binds
+    // and afterwards resets the shipped database binding.
+    static std::vector<std::string> Verify(const std::filesystem::path& packageDir,
+                                           const std::filesystem::path& scratchDataDir,
+                                           const GateExpectation& expected);
+};
+
+}  // namespace cb::content
