@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/engine/Vector.h"
+#include "platform/base/Vector.h"
 
 namespace cb::core {
 

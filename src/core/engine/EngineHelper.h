@@ -17,7 +17,7 @@
 #include "core/common/TypeName.h"
 #include "core/engine/Color.h"
 #include "core/engine/IRandomSource.h"
-#include "core/engine/Vector.h"
+#include "platform/base/Vector.h"
 #include "platform/base/Log.h"
 
 namespace cb::core::EngineHelper {

@@ -1,19 +1,12 @@
 #pragma once
-// Plain 2D and 3D vectors of positions and directions for the engine helpers.
+// The vectors live in platform/base (cb::Vector2, cb::Vector3); these names keep code that
+// spells them cb::core::Vector2 compiling. New code includes "platform/base/Vector.h".
+
+#include "platform/base/Vector.h"
 
 namespace cb::core {
 
-struct Vector2 {
-    float x = 0.0f;
-    float y = 0.0f;
-    friend bool operator==(const Vector2&, const Vector2&) = default;
-};
-
-struct Vector3 {
-    float x = 0.0f;
-    float y = 0.0f;
-    float z = 0.0f;
-    friend bool operator==(const Vector3&, const Vector3&) = default;
-};
+using cb::Vector2;
+using cb::Vector3;
 
 }  // namespace cb::core

@@ -4,7 +4,7 @@
 // angles are kept but not composed).
 
 #include "platform/engine/Component.h"
-#include "platform/engine/Vector3.h"
+#include "platform/base/Vector.h"
 
 namespace cb::engine {
 

@@ -297,7 +297,7 @@ TEST_F(WorldTest, InstantiateCopiesTreeAndNamesRootClone) {
     ASSERT_EQ(copy.ChildCount(), 1);
     EXPECT_EQ(copy.Child(0)->Name(), "Header");
     EXPECT_FALSE(copy.Child(0)->ActiveSelf());
-    EXPECT_EQ(copy.GetTransform().LocalPosition(), (Vector3{1, 2, 0}));
+    EXPECT_EQ(copy.GetTransform().LocalPosition(), (cb::Vector3{1, 2, 0}));
     EXPECT_NE(copy.GetComponent<Recorder>(), original.GetComponent<Recorder>());
     EXPECT_THAT(journal, ElementsAre("o'.Awake", "o'.OnEnable"));
 }
@@ -335,7 +335,7 @@ TEST(TransformTest, WorldPositionComposesParentRotationAndScale) {
     GameObject& child = world.CreateGameObject("C", &parent);
     child.GetTransform().SetLocalPosition({1, 0, 0});
     // (1,0) scaled to (2,0), turned 90 degrees to (0,2), moved by (10,0).
-    Vector3 p = child.GetTransform().Position();
+    cb::Vector3 p = child.GetTransform().Position();
     EXPECT_NEAR(p.x, 10.0f, 1e-5);
     EXPECT_NEAR(p.y, 2.0f, 1e-5);
     child.GetTransform().SetPosition({10, 4, 0});

@@ -1,7 +1,8 @@
 #pragma once
-// Plain vectors of the scene: positions, Euler angles in degrees, scales and screen sizes.
+// Plain 2D and 3D vectors of single-precision components: positions, directions, Euler angles
+// in degrees, scales and screen sizes. Shared by the engine layer and the core helpers.
 
-namespace cb::engine {
+namespace cb {
 
 struct Vector2 {
     float x = 0.0f;
@@ -17,4 +18,4 @@ struct Vector3 {
     static constexpr Vector3 One() { return {1.0f, 1.0f, 1.0f}; }
 };
 
-}  // namespace cb::engine
+}  // namespace cb
