@@ -4,8 +4,11 @@
 // battle state; a run or battle works on its own copies.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
+#include "domain/card/CardCharge.h"
+#include "tables/behavior/BehaviorTypeRegistry.h"
 #include "tables/schema/SheetRecords.h"
 
 namespace cb::domain {
@@ -24,6 +27,11 @@ public:
     int32_t LimitCount() const { return limitCount_; }
     // Special cards are kept in the special-card stacks instead of the deck.
     bool IsSpecial() const { return category_ == ::cb::tables::CardCategory::Special; }
+
+    // A new charge definition read from the row's charge cell (one plain object). None for an
+    // empty cell, and for a cell that does not read (logged as a warning naming the card).
+    std::unique_ptr<CardCharge> CreateCharge(
+        const ::cb::tables::BehaviorTypeRegistry& registry = ::cb::tables::BehaviorTypeRegistry::Shared()) const;
 
     const cb::tables::Card& Row() const { return row_; }
 

@@ -1,5 +1,8 @@
 #include "domain/relic/Booty.h"
 
+#include "platform/base/Log.h"
+#include "tables/behavior/BehaviorJsonContract.h"
+
 namespace cb::domain {
 
 namespace {
@@ -27,6 +30,16 @@ Booty Booty::FromSpec(const cb::tables::Booty& row) {
         if (auto type = MapRoomTypeFromName(Trim(cell))) booty.allowedRoomTypes_.push_back(*type);
     }
     return booty;
+}
+
+std::unique_ptr<BootyBehavior> Booty::CreateBehavior(const ::cb::tables::BehaviorTypeRegistry& registry) const {
+    auto read = ::cb::tables::BehaviorJsonContract::TryDeserializeList<BootyBehavior>(behaviorJson_, registry);
+    if (!read.Ok()) {
+        cb::log::Warning("[Booty] behaviour of '" + codeName_ + "' does not read: " + read.Error);
+        return nullptr;
+    }
+    if (read.Values.empty()) return nullptr;
+    return std::move(read.Values.front());
 }
 
 }  // namespace cb::domain

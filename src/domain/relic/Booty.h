@@ -4,10 +4,13 @@
 // and the map rooms it may appear in.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "domain/dungeon/MapRoomType.h"
+#include "domain/relic/BootyBehavior.h"
+#include "tables/behavior/BehaviorTypeRegistry.h"
 #include "tables/schema/SheetRecords.h"
 
 namespace cb::domain {
@@ -29,6 +32,11 @@ public:
     bool IsCanSkip() const { return isCanSkip_; }
     const std::string& BehaviorJson() const { return behaviorJson_; }
     const std::vector<MapRoomType>& AllowedRoomTypes() const { return allowedRoomTypes_; }
+
+    // A new behaviour object: the first element of the behaviour cell's array. None for an
+    // empty cell or array, and for a cell that does not read (logged as a warning).
+    std::unique_ptr<BootyBehavior> CreateBehavior(
+        const ::cb::tables::BehaviorTypeRegistry& registry = ::cb::tables::BehaviorTypeRegistry::Shared()) const;
 
 private:
     Booty() = default;

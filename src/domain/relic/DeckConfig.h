@@ -3,14 +3,17 @@
 // the ordinary allowed cards and the special cards), the cards a run begins with (one entry
 // per copy) and the card routes. Immutable after construction; shared read-only.
 
+#include <functional>
 #include <memory>
+#include <cstddef>
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
 #include "domain/card/Card.h"
 #include "domain/relic/DeckRoute.h"
-#include "tables/SpecData.h"
 
 namespace cb::domain {
 
@@ -38,8 +41,17 @@ private:
     CardList allowedCards_;
     CardList specialCards_;
     std::vector<DeckRoute> routes_;
+    // FNV-1a over the code's bytes; transparent so views find string keys.
+    struct CodeHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const {
+            uint64_t h = 14695981039346656037ull;
+            for (unsigned char c : s) h = (h ^ c) * 1099511628211ull;
+            return static_cast<size_t>(h);
+        }
+    };
     // Code -> index into routes_.
-    std::unordered_map<std::string, size_t, cb::tables::SpecKeyHash, cb::tables::SpecKeyEqual> routeByCode_;
+    std::unordered_map<std::string, size_t, CodeHash, std::equal_to<>> routeByCode_;
 };
 
 }  // namespace cb::domain

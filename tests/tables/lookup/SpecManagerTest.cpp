@@ -46,6 +46,7 @@ protected:
 };
 
 TEST_F(SpecManagerTest, UnboundThenBoundEmptyThenLoaded) {
+    cb::log::LogCapture log;
     SpecCatalog::Bind(nullptr);
     EXPECT_EQ(SpecCatalog::Current(), nullptr);
     EXPECT_EQ(SpecCatalog::Spec(), nullptr);
@@ -54,6 +55,7 @@ TEST_F(SpecManagerTest, UnboundThenBoundEmptyThenLoaded) {
     SpecManager manager;
     EXPECT_EQ(manager.Lookup(), nullptr);
     EXPECT_FALSE(manager.Load(1, PayloadWithCard("C1")));  // before Initialize
+    EXPECT_EQ(log.Count(cb::log::Level::Error, "[SpecManager]"), 1);
     manager.Initialize();
     ASSERT_NE(SpecCatalog::Current(), nullptr);
     EXPECT_EQ(SpecCatalog::Current(), manager.Lookup());
@@ -124,13 +126,13 @@ TEST_F(SpecManagerTest, LocalLoadWithoutAShippedDatabaseFails) {
     SpecManager manager;
     RecordingObserver observer;
     manager.Construct(&observer);
+    cb::log::LogCapture log;
     EXPECT_FALSE(manager.LoadFromLocal());  // before Initialize
     manager.Initialize();
-    cb::log::LogCapture log;
     EXPECT_FALSE(manager.LoadFromLocal());
     EXPECT_FALSE(manager.IsLoaded());
     EXPECT_TRUE(observer.Events.empty());
-    EXPECT_GE(log.Count(cb::log::Level::Error), 1);
+    EXPECT_GE(log.Count(cb::log::Level::Error), 2);
 }
 
 TEST_F(SpecManagerTest, DestroyingTheBoundManagerUnbindsTheCatalog) {
