@@ -1,0 +1,179 @@
+#include "app/App.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/base/Log.h"
+#include "support/Corpus.h"
+#include "tables/payload/SpecPayloadWriter.h"
+#include "tests/tables/store/StoreFixture.h"
+
+namespace cb::app {
+namespace {
+
+using tables::testing::ShippedContent;
+using tables::testing::WriteShippedDb;
+
+struct RunResult {
+    int Code = 0;
+    std::string Out;
+    std::string Err;
+};
+
+RunResult RunApp(const std::vector<std::string>& args) {
+    std::ostringstream out;
+    std::ostringstream err;
+    const int code = Run(args, out, err);
+    return {code, out.str(), err.str()};
+}
+
+// Sets an environment variable for the life of the object, then puts the old value back.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        if (value) {
+            setenv(name, value, 1);
+        } else {
+            unsetenv(name);
+        }
+    }
+    ~ScopedEnv() {
+        if (old_) {
+            setenv(name_, old_->c_str(), 1);
+        } else {
+            unsetenv(name_);
+        }
+    }
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+class AppStart : public ::testing::Test {
+protected:
+    std::filesystem::path Package() const { return dir_.Path() / "package"; }
+    std::filesystem::path Data() const { return dir_.Path() / "data"; }
+
+    // A package whose tables hold two cards and one stat, as version 7.
+    void WritePackage() {
+        tables::SpecRowSet rows;
+        rows.Card.resize(2);
+        rows.Card[0].Id = 1;
+        rows.Card[1].Id = 2;
+        rows.Stat.resize(1);
+        rows.Stat[0].Id = 1;
+        WriteShippedDb(Package() / "specdata",
+                       ShippedContent::Usual(7, tables::SpecPayloadWriter::Write(rows), 3, "{\"LocalizationTable\": []}"));
+    }
+
+    testsupport::TempDir dir_;
+};
+
+TEST_F(AppStart, LoadsTheShippedTablesFromTheCopyInTheDataFolderAndReportsThem) {
+    WritePackage();
+    log::LogCapture capture;
+    const auto result = RunApp({"--data", Data().string(), "--package", Package().string()});
+    ASSERT_EQ(result.Code, 0) << result.Err;
+    EXPECT_NE(result.Out.find("game tables: version 7, 42 sheets, 2 with rows\n"), std::string::npos) << result.Out;
+    EXPECT_NE(result.Out.find("  Card                         2 rows\n"), std::string::npos) << result.Out;
+    EXPECT_NE(result.Out.find("  Stat                         1 row\n"), std::string::npos) << result.Out;
+    EXPECT_EQ(result.Out.find("Buff"), std::string::npos) << "empty sheets are not listed";
+    EXPECT_NE(result.Out.find("language table: version 3\n"), std::string::npos) << result.Out;
+
+    // The shipped database was copied into the data folder and the copy marked with the app's
+    // version in the preferences file.
+    EXPECT_TRUE(std::filesystem::exists(Data() / "streaming" / "specdata"));
+    std::ifstream prefs(Data() / "preferences.json");
+    const auto stored = nlohmann::json::parse(prefs);
+    EXPECT_EQ(stored.value("SpecDbCopiedVersion_specdata", ""), CB_APP_TEST_VERSION);
+
+    // No password reaches the log or the screen.
+    const std::string password = tables::SpecDbKeySettings::DefaultShippedDbPassword();
+    for (const auto& entry : capture.Entries()) EXPECT_EQ(entry.Message.find(password), std::string::npos);
+    EXPECT_EQ(result.Out.find(password), std::string::npos);
+}
+
+TEST_F(AppStart, AMissingOrUnreadableShippedDatabaseFailsWithItsPath) {
+    log::LogCapture capture;
+    auto result = RunApp({"--data", Data().string(), "--package", Package().string()});
+    EXPECT_EQ(result.Code, 1);
+    EXPECT_NE(result.Err.find((Package() / "specdata").string()), std::string::npos) << result.Err;
+
+    // A file that is no database (or was written under another password).
+    std::filesystem::create_directories(Package());
+    std::ofstream(Package() / "specdata") << "not a database";
+    result = RunApp({"--data", (dir_.Path() / "data2").string(), "--package", Package().string()});
+    EXPECT_EQ(result.Code, 1);
+    EXPECT_GE(capture.Count(log::Level::Error, "[SpecDataManager]"), 1);
+}
+
+TEST_F(AppStart, TheDataFolderDefaultsToTheUsersDataHome) {
+    WritePackage();
+    {
+        ScopedEnv xdg("XDG_DATA_HOME", (dir_.Path() / "xdg").string().c_str());
+        const auto result = RunApp({"--package", Package().string()});
+        ASSERT_EQ(result.Code, 0) << result.Err;
+        EXPECT_TRUE(std::filesystem::exists(dir_.Path() / "xdg" / "cardbattle" / "streaming" / "specdata"));
+    }
+    {
+        ScopedEnv xdg("XDG_DATA_HOME", nullptr);
+        ScopedEnv home("HOME", (dir_.Path() / "home").string().c_str());
+        const auto result = RunApp({"--package", Package().string()});
+        ASSERT_EQ(result.Code, 0) << result.Err;
+        EXPECT_TRUE(std::filesystem::exists(dir_.Path() / "home" / ".local" / "share" / "cardbattle" / "streaming" /
+                                            "specdata"));
+    }
+    {
+        ScopedEnv xdg("XDG_DATA_HOME", nullptr);
+        ScopedEnv home("HOME", nullptr);
+        const auto result = RunApp({"--package", Package().string()});
+        EXPECT_EQ(result.Code, 2);
+        EXPECT_NE(result.Err.find("pass --data DIR"), std::string::npos);
+    }
+}
+
+TEST_F(AppStart, ByDefaultItShipsWhatTheBuildMadeFromTheContent) {
+    std::ifstream versionFile(std::filesystem::path(CB_SOURCE_DIR) / "content" / "version.json");
+    const auto versions = nlohmann::json::parse(versionFile);
+    const int version = versions["GameTables"]["Version"];
+    const auto result = RunApp({"--data", Data().string()});
+    ASSERT_EQ(result.Code, 0) << result.Err;
+    EXPECT_NE(result.Out.find("game tables: version " + std::to_string(version) + ", 42 sheets"), std::string::npos)
+        << result.Out;
+    EXPECT_NE(result.Out.find("  Card_Ability "), std::string::npos) << result.Out;
+}
+
+TEST(AppCommandLine, RefusesBadArguments) {
+    const std::vector<std::vector<std::string>> cases = {
+        {"--data"}, {"--package", ""}, {"--bogus"}, {"play"}, {"lz4-pack", "only-one"}};
+    for (const auto& args : cases) {
+        const auto result = RunApp(args);
+        EXPECT_EQ(result.Code, 2) << ::testing::PrintToString(args);
+        EXPECT_NE(result.Err.find("usage: cardbattle"), std::string::npos) << ::testing::PrintToString(args);
+    }
+    const auto help = RunApp({"--help"});
+    EXPECT_EQ(help.Code, 0);
+    EXPECT_NE(help.Out.find("lz4-unpack"), std::string::npos);
+}
+
+TEST(AppCommandLine, Lz4PackAndUnpackRoundTrip) {
+    testsupport::TempDir dir;
+    const auto plain = dir.Path() / "plain.txt";
+    std::ofstream(plain, std::ios::binary) << "cards cards cards cards";
+    ASSERT_EQ(RunApp({"lz4-pack", plain.string(), (dir.Path() / "block").string()}).Code, 0);
+    ASSERT_EQ(RunApp({"lz4-unpack", (dir.Path() / "block").string(), (dir.Path() / "back.txt").string()}).Code, 0);
+    EXPECT_EQ(testsupport::ReadFileBytes(dir.Path() / "back.txt"), testsupport::ReadFileBytes(plain));
+    // Not a block: refused.
+    EXPECT_EQ(RunApp({"lz4-unpack", plain.string(), (dir.Path() / "x").string()}).Code, 1);
+}
+
+}  // namespace
+}  // namespace cb::app
