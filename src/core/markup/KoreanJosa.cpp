@@ -6,8 +6,6 @@
 namespace cb::core {
 namespace {
 
-constexpr char32_t kRieulFinal = 8;  // index of ㄹ among the 28 final consonants (0 = none)
-
 // The last code point of a UTF-8 text; none for an empty or malformed ending.
 std::optional<char32_t> LastCodePoint(std::string_view text) {
     if (text.empty()) return std::nullopt;
@@ -40,14 +38,12 @@ std::optional<char32_t> LastCodePoint(std::string_view text) {
     return cp;
 }
 
-bool IsHangulSyllable(char32_t c) { return c >= KoreanJosa::HangulFirst && c <= KoreanJosa::HangulLast; }
-
 }  // namespace
 
 bool KoreanJosa::HasFinalConsonant(std::string_view word) {
     const auto c = LastCodePoint(word);
     if (!c) return false;
-    if (IsHangulSyllable(*c)) return (*c - HangulFirst) % 28 != 0;
+    if (const int slot = FinalSlot(*c); slot >= 0) return slot != 0;
     switch (*c) {
         case U'1': case U'3': case U'6': case U'7': case U'8':
             return true;
@@ -58,16 +54,13 @@ bool KoreanJosa::HasFinalConsonant(std::string_view word) {
 
 bool KoreanJosa::HasRieulFinal(std::string_view word) {
     const auto c = LastCodePoint(word);
-    return c && IsHangulSyllable(*c) && (*c - HangulFirst) % 28 == kRieulFinal;
+    return c && FinalSlot(*c) == RieulSlot;
 }
 
-std::string_view KoreanJosa::Eul(std::string_view word) { return HasFinalConsonant(word) ? "을" : "를"; }
-std::string_view KoreanJosa::I(std::string_view word) { return HasFinalConsonant(word) ? "이" : "가"; }
-std::string_view KoreanJosa::Eun(std::string_view word) { return HasFinalConsonant(word) ? "은" : "는"; }
-std::string_view KoreanJosa::Wa(std::string_view word) { return HasFinalConsonant(word) ? "과" : "와"; }
-std::string_view KoreanJosa::Euro(std::string_view word) {
-    if (!HasFinalConsonant(word) || HasRieulFinal(word)) return "로";
-    return "으로";
-}
+std::string_view KoreanJosa::Eul(std::string_view word) { return Pick(EulForms, word); }
+std::string_view KoreanJosa::I(std::string_view word) { return Pick(IForms, word); }
+std::string_view KoreanJosa::Eun(std::string_view word) { return Pick(EunForms, word); }
+std::string_view KoreanJosa::Wa(std::string_view word) { return Pick(WaForms, word); }
+std::string_view KoreanJosa::Euro(std::string_view word) { return Pick(EuroForms, word); }
 
 }  // namespace cb::core

@@ -15,8 +15,7 @@ std::string_view CodaName(Coda coda) {
 }
 
 Coda KoreanCodaUtil::Classify(char32_t c) {
-    if (c >= HangulSyllableFirst && c <= HangulSyllableLast) {
-        const int slot = static_cast<int>((c - HangulSyllableFirst) % JongseongCount);
+    if (const int slot = core::KoreanJosa::FinalSlot(c); slot >= 0) {
         if (slot == 0) return Coda::None;
         return slot == JongseongRieul ? Coda::Rieul : Coda::Other;
     }

@@ -3,12 +3,19 @@
 // final consonant ㄹ, another final consonant, or unresolvable (neither a Hangul syllable nor
 // a digit). Digits count as they are read aloud in Korean.
 //
+// The Hangul syllable rule itself (slots of the final consonant) is core::KoreanJosa's; what
+// differs from it is deliberate: digits follow their Korean reading (0 "영" ends in a
+// consonant, 1/7/8 in ㄹ) and anything that is neither a syllable nor a digit is unresolvable
+// (the markers then take their consonant form) instead of counting as a vowel.
+//
 // Texts are UTF-8 and are walked by code point. Hangul syllables and digits are single UTF-16
 // units, so this classifies exactly as a walk over UTF-16 units would; a code point outside the
 // Basic Multilingual Plane is simply unresolvable in both.
 
 #include <cstdint>
 #include <string_view>
+
+#include "core/markup/KoreanJosa.h"
 
 namespace cb::text {
 
@@ -23,10 +30,10 @@ std::string_view CodaName(Coda coda);
 
 class KoreanCodaUtil {
 public:
-    static constexpr char32_t HangulSyllableFirst = 0xAC00;
-    static constexpr char32_t HangulSyllableLast = 0xD7A3;
-    static constexpr int JongseongCount = 28;
-    static constexpr int JongseongRieul = 8;
+    static constexpr char32_t HangulSyllableFirst = core::KoreanJosa::HangulFirst;
+    static constexpr char32_t HangulSyllableLast = core::KoreanJosa::HangulLast;
+    static constexpr int JongseongCount = core::KoreanJosa::FinalSlotCount;
+    static constexpr int JongseongRieul = core::KoreanJosa::RieulSlot;
 
     static Coda Classify(char32_t c);
     // The last character that counts for a particle, searching backwards from the code point

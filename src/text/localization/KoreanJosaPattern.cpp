@@ -7,21 +7,23 @@
 
 namespace cb::text {
 
+using core::KoreanJosa;
+
+// The vocative 아/야 is used only in marked texts.
+constexpr core::KoreanParticle kAYaForms{"아", "야"};
+
 const std::array<JosaPair, 6> KoreanJosaPattern::Pairs = {{
-    {"을", "를", "을(를)"},
-    {"이", "가", "이(가)"},
-    {"은", "는", "은(는)"},
-    {"과", "와", "과(와)"},
-    {"으로", "로", "으로(로)"},
-    {"아", "야", "아(야)"},
+    {KoreanJosa::EulForms, "을(를)"},
+    {KoreanJosa::IForms, "이(가)"},
+    {KoreanJosa::EunForms, "은(는)"},
+    {KoreanJosa::WaForms, "과(와)"},
+    {KoreanJosa::EuroForms, "으로(로)"},
+    {kAYaForms, "아(야)"},
 }};
 
 std::string_view KoreanJosaPattern::Choose(const JosaPair& pair, Coda coda) {
-    // "로" also follows ㄹ (물로, 길로); every other particle takes its consonant form there.
-    if (pair.AfterVowel == "로") {
-        return (coda == Coda::None || coda == Coda::Rieul) ? pair.AfterVowel : pair.AfterConsonant;
-    }
-    return coda == Coda::None ? pair.AfterVowel : pair.AfterConsonant;
+    // An unresolvable ending takes the consonant form, as a final consonant would.
+    return pair.Choose(coda != Coda::None, coda == Coda::Rieul);
 }
 
 std::string KoreanJosaPattern::ProcessFrom(std::string_view text, size_t from) {

@@ -11,9 +11,9 @@
 
 namespace cb::text {
 
-struct JosaPair {
-    std::string_view AfterConsonant;
-    std::string_view AfterVowel;
+// A particle's two forms (and its rule, shared with core::KoreanJosa) and the marker that
+// names both in a text.
+struct JosaPair : core::KoreanParticle {
     std::string_view Marker;
 };
 

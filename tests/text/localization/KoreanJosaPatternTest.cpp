@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/markup/KoreanJosa.h"
 #include "text/localization/KoreanCodaUtil.h"
 #include "text/localization/KoreanJosaPattern.h"
 #include "LocalizationFixture.h"
@@ -141,6 +142,41 @@ TEST(KoreanJosaPatternTest, ExpandMarkersForRegexAddsBothForms) {
     EXPECT_NE(expanded.find("(?:" + KoreanJosaPattern::EscapeRegex("을(를)") + "|을|를)"), std::string::npos);
     const std::string two = KoreanJosaPattern::ExpandMarkersForRegex(KoreanJosaPattern::EscapeRegex("이(가) 으로(로) 이(가)"));
     EXPECT_EQ(two, "(?:이\\(가\\)|이|가)\\ (?:으로\\(로\\)|으로|로)\\ (?:이\\(가\\)|이|가)");
+}
+
+// The markers and core::KoreanJosa share the syllable rule and the forms: after a Hangul
+// syllable they choose alike. They part on purpose elsewhere: the markers read 0 as 영 (a
+// consonant) and 1, 7, 8 as ending in ㄹ, and take the consonant form after Latin letters.
+TEST(KoreanJosaPatternTest, MarkersAndWordParticlesAgreeAfterHangulAndPartWhereTheRulesDiffer) {
+    using core::KoreanJosa;
+    struct Shared {
+        const char* Marker;
+        std::string_view (*Word)(std::string_view);
+    } const shared[] = {{"을(를)", &KoreanJosa::Eul}, {"이(가)", &KoreanJosa::I}, {"은(는)", &KoreanJosa::Eun},
+                        {"과(와)", &KoreanJosa::Wa},  {"으로(로)", &KoreanJosa::Euro}};
+    for (const char* word : {"사과", "책", "서울", "물", "집", "바다", "값", "힣"}) {
+        for (const auto& p : shared) {
+            const std::string marked = std::string(word) + p.Marker;
+            EXPECT_EQ(KoreanJosaPattern::Process(marked), std::string(word) + std::string(p.Word(word)))
+                << marked;
+        }
+    }
+    struct Differs {
+        const char* Word;
+        const char* Marker;
+        const char* MarkerResult;
+        std::string_view (*Particle)(std::string_view);
+        const char* WordParticle;
+    } const differs[] = {
+        {"0", "과(와)", "0과", &KoreanJosa::Wa, "와"},
+        {"7", "으로(로)", "7로", &KoreanJosa::Euro, "으로"},
+        {"HP", "을(를)", "HP을", &KoreanJosa::Eul, "를"},
+        {"(보스)", "이(가)", "(보스)가", &KoreanJosa::I, "가"},
+    };
+    for (const auto& d : differs) {
+        EXPECT_EQ(KoreanJosaPattern::Process(std::string(d.Word) + d.Marker), d.MarkerResult) << d.Word;
+        EXPECT_EQ(d.Particle(d.Word), d.WordParticle) << d.Word;
+    }
 }
 
 }  // namespace
