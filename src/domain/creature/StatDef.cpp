@@ -38,7 +38,7 @@ std::string StatDef::ToValueString(float value) const {
         while (!text.empty() && text.back() == '0') text.pop_back();
         if (!text.empty() && text.back() == '.') text.pop_back();
     }
-    if (text == "-0") text = "0";
+    if (text == "-0") text.erase(0, 1);
     if (row_.IsPercentType) text += '%';
     return text;
 }
