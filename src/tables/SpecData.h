@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
-#include <unordered_map>
+#include <unordered_map>  // kept for includers that use SpecKeyHash with the standard maps
 #include <vector>
 
 #include "tables/schema/SheetRecords.h"
@@ -66,11 +66,8 @@ public:
     using typename ISpecData<K, Row>::KeyArg;
 
     SpecData() = default;
-    explicit SpecData(std::vector<Row> rows) : all_(std::move(rows)) {
-        byId_.reserve(all_.size());
-        for (const Row& row : all_) byId_.insert_or_assign(SheetTraits<Row>::KeyOf(row), &row);
-    }
-    // The index points into the row list: moving keeps both valid, copying would not.
+    explicit SpecData(std::vector<Row> rows) : all_(std::move(rows)) { BuildIndex(); }
+    // Kept move-only: a table is built once and handed around by its owner.
     SpecData(const SpecData&) = delete;
     SpecData& operator=(const SpecData&) = delete;
     SpecData(SpecData&&) noexcept = default;
@@ -78,13 +75,68 @@ public:
 
     const std::vector<Row>& All() const override { return all_; }
     const Row* Get(KeyArg key) const override {
-        const auto it = byId_.find(key);
-        return it == byId_.end() ? nullptr : it->second;
+        if (slots_.empty()) return nullptr;
+        const uint64_t hash = HashOf(key);
+        const uint32_t tag = static_cast<uint32_t>(hash);
+        for (size_t i = SlotOf(hash);; i = (i + 1) & mask_) {
+            const Slot& slot = slots_[i];
+            if (slot.Position == 0) return nullptr;
+            if (slot.Tag == tag) {
+                const Row& row = all_[slot.Position - 1];
+                if (SheetTraits<Row>::KeyOf(row) == key) return &row;
+            }
+        }
     }
 
 private:
+    // The key index: open addressing with linear probing over a power-of-two array at most half
+    // full, one allocation per table. A slot holds 32 bits of the key's hash (to pass over most
+    // other keys without touching their rows) and the row's position plus one (0: empty). Row
+    // positions, unlike row addresses, stay valid however the table is moved.
+    struct Slot {
+        uint32_t Tag = 0;
+        uint32_t Position = 0;
+    };
+
+    static uint64_t HashOf(KeyArg key) { return static_cast<uint64_t>(SpecKeyHash{}(key)); }
+    // The top bits of a multiplicative mix, so that keys differing only in high hash bits (small
+    // consecutive numbers) still spread over the array.
+    size_t SlotOf(uint64_t hash) const { return static_cast<size_t>((hash * 0x9E3779B97F4A7C15ull) >> shift_); }
+
+    void BuildIndex() {
+        if (all_.empty()) return;
+        size_t capacity = 16;
+        int bits = 4;
+        while (capacity < all_.size() * 2) {
+            capacity *= 2;
+            ++bits;
+        }
+        slots_.assign(capacity, Slot{});
+        mask_ = capacity - 1;
+        shift_ = 64 - bits;
+        for (size_t r = 0; r < all_.size(); ++r) {
+            const auto& key = SheetTraits<Row>::KeyOf(all_[r]);
+            const uint64_t hash = HashOf(key);
+            const uint32_t tag = static_cast<uint32_t>(hash);
+            for (size_t i = SlotOf(hash);; i = (i + 1) & mask_) {
+                Slot& slot = slots_[i];
+                if (slot.Position == 0) {
+                    slot = Slot{tag, static_cast<uint32_t>(r + 1)};
+                    break;
+                }
+                // Of equal keys the last row wins.
+                if (slot.Tag == tag && SheetTraits<Row>::KeyOf(all_[slot.Position - 1]) == key) {
+                    slot.Position = static_cast<uint32_t>(r + 1);
+                    break;
+                }
+            }
+        }
+    }
+
     std::vector<Row> all_;
-    std::unordered_map<K, const Row*, SpecKeyHash, SpecKeyEqual> byId_;
+    std::vector<Slot> slots_;
+    size_t mask_ = 0;
+    int shift_ = 64;
 };
 
 // The table type of a row record.

@@ -30,19 +30,30 @@ inline void Read(MsgPackReader& r, int32_t& v) { v = r.ReadInt32(); }
 inline void Read(MsgPackReader& r, uint32_t& v) { v = r.ReadUInt32(); }
 inline void Read(MsgPackReader& r, float& v) { v = r.ReadFloat(); }
 inline void Read(MsgPackReader& r, bool& v) { v = r.ReadBool(); }
+// The text is built as a new string and moved in: one allocation (none for short text) and one
+// copy, without the general replace path of assign. The decoder fills freshly constructed rows,
+// so there is never an old buffer worth reusing.
 inline void Read(MsgPackReader& r, std::string& v) {
     if (r.TryReadNil()) {
         v.clear();
         return;
     }
-    v.assign(r.ReadStr());
+    const std::string_view s = r.ReadStr();
+    v = std::string(s.data(), s.size());
 }
 inline void Read(MsgPackReader& r, std::vector<std::string>& v) {
     v.clear();
     if (r.TryReadNil()) return;
     const uint32_t n = r.ReadArrayHeader();
-    v.resize(n);
-    for (auto& s : v) Read(r, s);
+    v.reserve(n);
+    for (uint32_t i = 0; i < n; ++i) {
+        if (r.TryReadNil()) {
+            v.emplace_back();
+        } else {
+            const std::string_view s = r.ReadStr();
+            v.emplace_back(s.data(), s.size());
+        }
+    }
 }
 inline void Read(MsgPackReader& r, std::vector<int32_t>& v) {
     v.clear();

@@ -66,6 +66,15 @@ public:
 
     // A string's bytes (a view into the data).
     std::string_view ReadStr() {
+        // Fast path: a short string held whole by the data.
+        if (pos_ < size_ && (data_[pos_] & 0xE0) == 0xA0) {
+            const size_t n = data_[pos_] & 0x1F;
+            if (n < size_ - pos_) {
+                std::string_view s(reinterpret_cast<const char*>(data_ + pos_ + 1), n);
+                pos_ += n + 1;
+                return s;
+            }
+        }
         const uint8_t b = Take();
         size_t n;
         if ((b & 0xE0) == 0xA0) n = b & 0x1F;
@@ -95,6 +104,43 @@ public:
         if (b >= 0xE0) {
             ++pos_;
             return static_cast<int8_t>(b);
+        }
+        // Fast paths: the widths that always fit 32 bits, held whole by the data.
+        const size_t left = size_ - pos_;
+        const uint8_t* p = data_ + pos_ + 1;
+        switch (b) {
+            case 0xCC:
+                if (left >= 2) {
+                    pos_ += 2;
+                    return p[0];
+                }
+                break;
+            case 0xCD:
+                if (left >= 3) {
+                    pos_ += 3;
+                    return (int32_t{p[0]} << 8) | p[1];
+                }
+                break;
+            case 0xD0:
+                if (left >= 2) {
+                    pos_ += 2;
+                    return static_cast<int8_t>(p[0]);
+                }
+                break;
+            case 0xD1:
+                if (left >= 3) {
+                    pos_ += 3;
+                    return static_cast<int16_t>(static_cast<uint16_t>((p[0] << 8) | p[1]));
+                }
+                break;
+            case 0xD2:
+                if (left >= 5) {
+                    pos_ += 5;
+                    return static_cast<int32_t>((uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) |
+                                                (uint32_t{p[2]} << 8) | uint32_t{p[3]});
+                }
+                break;
+            default: break;
         }
         bool negative = false;
         const uint64_t magnitude = ReadIntegerBits(negative);
