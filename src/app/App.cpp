@@ -14,7 +14,7 @@
 #include "platform/engine/PosixFileSystem.h"
 #include "tables/SpecDataManager.h"
 #include "tables/SpecVersion.h"
-#include "tables/local/SpecLocalLoads.h"
+#include "tables/lookup/SpecManager.h"
 #include "tables/store/SpecDataResourceLoader.h"
 
 namespace cb::app {
@@ -118,14 +118,16 @@ int Start(const StartOptions& options, std::ostream& out, std::ostream& err) {
     ShippedBinding binding;
     auto& loader = *tables::SpecDataResourceLoader::Instance();
 
-    tables::SpecDataManager manager;
-    if (!tables::LoadFromResource(manager)) {
+    // The table service loads the shipped tables and rebuilds the lookup over them.
+    tables::SpecManager service;
+    service.Initialize();
+    if (!service.LoadFromLocal()) {
         err << "cardbattle: the game tables could not be loaded from the shipped table database "
             << (application.PackagePath() / "specdata").string() << " (see the log above)\n";
         return 1;
     }
     out << "shipped table database: " << loader.Loader().CopyPath().string() << "\n";
-    PrintTables(manager, out);
+    PrintTables(*service.Spec(), out);
     out << "language table: version " << loader.GetSpecLanguageVersion() << "\n";
     return 0;
 }

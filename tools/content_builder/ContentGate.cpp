@@ -5,7 +5,7 @@
 #include "platform/base/MemoryPreferences.h"
 #include "tables/SpecDataManager.h"
 #include "tables/SpecVersion.h"
-#include "tables/local/SpecLocalLoads.h"
+#include "tables/lookup/SpecManager.h"
 #include "tables/store/SpecDataResourceLoader.h"
 
 namespace cb::content {
@@ -23,6 +23,35 @@ std::vector<std::string> DifferingSheets(const tables::SpecRowSet& loaded, const
     return problems;
 }
 
+// The lookup over the loaded tables finds every authored card, buff and relic by its code and
+// makes its domain object, and the deck and the card odds can be built.
+std::vector<std::string> CheckLookup(tables::SpecLookup& lookup, const tables::SpecRowSet& rows) {
+    std::vector<std::string> problems;
+    try {
+        for (const auto& card : rows.Card) {
+            if (!card.CardCode.empty() && lookup.CardObject(card.CardCode) == nullptr) {
+                problems.push_back("the lookup does not find card \"" + card.CardCode + "\"");
+            }
+        }
+        for (const auto& buff : rows.Buff) {
+            if (!buff.CodeName.empty() && lookup.BuffObject(buff.CodeName) == nullptr) {
+                problems.push_back("the lookup does not find buff \"" + buff.CodeName + "\"");
+            }
+        }
+        for (const auto& relic : rows.Relics) {
+            if (!relic.CodeName.empty() && lookup.RelicsObject(relic.CodeName) == nullptr) {
+                problems.push_back("the lookup does not find relic \"" + relic.CodeName + "\"");
+            }
+        }
+        if (lookup.Deck() == nullptr) problems.push_back("the lookup gives no deck definition");
+        if (lookup.CardOdds() == nullptr) problems.push_back("the lookup gives no card odds");
+        lookup.AllStatDefs();
+    } catch (const std::exception& e) {
+        problems.push_back(std::string("the lookup failed over the loaded tables: ") + e.what());
+    }
+    return problems;
+}
+
 }  // namespace
 
 std::vector<std::string> ContentGate::Verify(const std::filesystem::path& packageDir,
@@ -37,8 +66,10 @@ std::vector<std::string> ContentGate::Verify(const std::filesystem::path& packag
         ~Unbind() { tables::SpecDataResourceLoader::Reset(); }
     } unbind;
 
-    tables::SpecDataManager manager;
-    if (!tables::LoadFromResource(manager)) {
+    // The table service's local load: tables, then the lookup rebuilt over them.
+    tables::SpecManager service;
+    service.Initialize();
+    if (!service.LoadFromLocal()) {
         problems.push_back("the game's table load refused the shipped database (see the log line above)");
         return problems;
     }
@@ -46,9 +77,10 @@ std::vector<std::string> ContentGate::Verify(const std::filesystem::path& packag
         problems.push_back("the loaded table version is " + std::to_string(tables::SpecVersion::Game()) +
                            ", not " + std::to_string(expected.GameVersion));
     }
-    for (auto& problem : DifferingSheets(manager.Tables()->CopyRows(), expected.Rows)) {
+    for (auto& problem : DifferingSheets(service.Spec()->Tables()->CopyRows(), expected.Rows)) {
         problems.push_back(std::move(problem));
     }
+    for (auto& problem : CheckLookup(*service.Lookup(), expected.Rows)) problems.push_back(std::move(problem));
     auto& shipped = tables::SpecDataResourceLoader::Spec();
     if (shipped.GetSpecLanguageVersion() != expected.LanguageVersion) {
         problems.push_back("the shipped language table version is " + std::to_string(shipped.GetSpecLanguageVersion()) +

@@ -1,8 +1,9 @@
 #pragma once
 // The last step of a content build: the written "specdata" is loaded back through the game's own
-// road (the shipped database binding with its copy rule and read-only open, the local table
-// load, the table manager's decoder) and must give back exactly what was authored: every row
-// of every sheet, the table version, the language table and its version.
+// road (the shipped database binding with its copy rule and read-only open, the table service's
+// local load, the table manager's decoder, the lookup rebuilt over the tables) and must give
+// back exactly what was authored: every row of every sheet, the table version, the language
+// table and its version; the lookup must find every card, buff and relic by its code.
 
 #include <filesystem>
 #include <string>
