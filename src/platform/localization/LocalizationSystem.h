@@ -77,8 +77,10 @@ public:
     void ReleaseLocale(const LocaleHandle& handle);
     int HeldLocaleCount() const { return static_cast<int>(heldLocales_.size()); }
 
-    // The system has finished its own start (always true here: its content is in memory).
-    bool IsInitializationComplete() const { return true; }
+    // The system has finished its own start. True unless a test (or a start-up that fills the
+    // content later) says otherwise; callers wait for it before selecting a locale.
+    bool IsInitializationComplete() const { return initializationComplete_; }
+    void SetInitializationComplete(bool complete) { initializationComplete_ = complete; }
 
     const std::optional<Locale>& SelectedLocale() const { return selectedLocale_; }
     void SetSelectedLocale(const Locale& locale);
@@ -128,6 +130,7 @@ private:
     std::shared_ptr<std::map<uint64_t, std::function<void()>>> listeners_;
     uint64_t nextListener_ = 1;
     int refreshCount_ = 0;
+    bool initializationComplete_ = true;
 };
 
 }  // namespace cb::localization

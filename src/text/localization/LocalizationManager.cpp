@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/async/Awaitables.h"
 #include "platform/base/IPreferences.h"
 #include "platform/base/Log.h"
 #include "core/common/CompositeFormat.h"
@@ -62,6 +63,9 @@ struct State {
     std::set<std::string, std::less<>> IntentionalBlankKeys;
     // Keys already reported missing for the current table (one log line per key).
     std::set<std::string, std::less<>> ReportedMissing;
+    // A switch is running; the count of start-up resets (a switch that outlives one stops).
+    bool Switching = false;
+    uint64_t Generation = 0;
 };
 
 State& S() {
@@ -137,6 +141,8 @@ void LocalizationManager::ResetStatics() {
     s.FormatPatterns.clear();
     s.IntentionalBlankKeys.clear();
     s.ReportedMissing.clear();
+    s.Switching = false;
+    ++s.Generation;
 
     std::optional<Language> saved;
     if (s.Preferences && s.Preferences->HasKey(PreferenceKey)) {
@@ -164,28 +170,61 @@ void LocalizationManager::SetCurrentLanguage(Language language) {
 
 bool LocalizationManager::IsInitialized() { return S().SelectedStringTable != nullptr; }
 
-LocalizationLoadResult LocalizationManager::InitializeAsync(std::string_view tableCollectionName) {
+bool LocalizationManager::IsSwitching() { return S().Switching; }
+
+async::Task<LocalizationLoadResult> LocalizationManager::InitializeAsync(std::string tableCollectionName) {
     auto& s = S();
-    if (s.Initialized) return {};
-    s.TableCollectionName = std::string(tableCollectionName);
-    auto result = ChangeLanguageAsync(s.CurrentLanguage);
+    if (s.Initialized) co_return LocalizationLoadResult{};
+    s.TableCollectionName = std::move(tableCollectionName);
+    LocalizationLoadResult result = co_await ChangeLanguageAsync(s.CurrentLanguage);
     if (result.Success) s.Initialized = true;
-    return result;
+    co_return result;
 }
 
-LocalizationLoadResult LocalizationManager::ChangeLanguageAsync(Language language) {
+namespace {
+
+// Ends the running switch when the task finishes or its frame is destroyed; a switch that did
+// not finish drops its reverse maps. Nothing is touched after a start-up reset overtook it.
+class SwitchScope {
+public:
+    SwitchScope(State& state, uint64_t generation) : state_(state), generation_(generation) { state_.Switching = true; }
+    SwitchScope(const SwitchScope&) = delete;
+    SwitchScope& operator=(const SwitchScope&) = delete;
+    ~SwitchScope() {
+        if (state_.Generation != generation_) return;
+        state_.Switching = false;
+        if (!finished_) {
+            state_.ValueToKeyMap.clear();
+            state_.FormatPatterns.clear();
+        }
+    }
+    void Finish() { finished_ = true; }
+
+private:
+    State& state_;
+    uint64_t generation_;
+    bool finished_ = false;
+};
+
+}  // namespace
+
+async::Task<LocalizationLoadResult> LocalizationManager::ChangeLanguageAsync(Language language) {
     auto& s = S();
     const auto fail = [](std::string reason) {
         log::Warning("[LocalizationManager] 언어 로드 실패: " + reason);
         return LocalizationLoadResult{false, std::move(reason)};
     };
-    if (!s.System) return fail("no localization platform is bound");
+    if (!s.System) co_return fail("no localization platform is bound");
+    if (s.Switching) co_return fail("a language switch is already running");
+    const uint64_t generation = s.Generation;
+    SwitchScope scope(s, generation);
+    localization::LocalizationSystem* system = s.System;
 
     // 1-2. Unsupported languages are served as English; load the locale definition.
     if (!AddressableNames().count(language)) language = Language::English;
     std::string error;
-    auto handle = s.System->LoadLocale(AddressableNames().at(language), &error);
-    if (!handle) return fail(error);
+    auto handle = system->LoadLocale(AddressableNames().at(language), &error);
+    if (!handle) co_return fail(error);
 
     // 3-5.
     SetCurrentLanguage(language);
@@ -197,24 +236,32 @@ LocalizationLoadResult LocalizationManager::ChangeLanguageAsync(Language languag
     std::optional<localization::Locale> previousLocale = s.SelectedLocale;
     const bool sameLocale = previousLocale && previousLocale->Code == handle->Asset.Code;
     if (s.SelectedStringTable && sameLocale) {
-        s.System->ReleaseTable(s.TableCollectionName, previousLocale->Code);
+        system->ReleaseTable(s.TableCollectionName, previousLocale->Code);
         s.SelectedStringTable = nullptr;
     }
-    s.System->SetSelectedLocale(handle->Asset);
+    // The platform's own start may still be running; until it ends the old table answers. A
+    // reset or a new binding ends the wait without touching the platform again.
+    co_await async::WaitUntil([system, generation] {
+        const auto& state = S();
+        return state.Generation != generation || state.System != system || system->IsInitializationComplete();
+    });
+    if (s.Generation != generation || s.System != system) {
+        system->ReleaseLocale(*handle);
+        co_return LocalizationLoadResult{false, "the manager was reset during the language switch"};
+    }
+    system->SetSelectedLocale(handle->Asset);
     localization::StringTable* table = nullptr;
-    if (s.System->PreloadTables(s.TableCollectionName, handle->Asset, &error)) {
-        table = s.System->GetTable(s.TableCollectionName, handle->Asset.Code);
+    if (system->PreloadTables(s.TableCollectionName, handle->Asset, &error)) {
+        table = system->GetTable(s.TableCollectionName, handle->Asset.Code);
         if (!table) error = "no string table '" + s.TableCollectionName + "' for " + handle->Asset.Code;
     }
     if (!table) {
-        s.System->ReleaseLocale(*handle);
-        if (previousLocale && s.SelectedStringTable) s.System->SetSelectedLocale(*previousLocale);
-        s.ValueToKeyMap.clear();
-        s.FormatPatterns.clear();
-        return fail(error);
+        system->ReleaseLocale(*handle);
+        if (previousLocale && s.SelectedStringTable) system->SetSelectedLocale(*previousLocale);
+        co_return fail(error);
     }
     if (s.SelectedStringTable && previousLocale && !sameLocale) {
-        s.System->ReleaseTable(s.TableCollectionName, previousLocale->Code);
+        system->ReleaseTable(s.TableCollectionName, previousLocale->Code);
     }
     s.SelectedStringTable = table;
     s.SelectedLocale = handle->Asset;
@@ -223,12 +270,13 @@ LocalizationLoadResult LocalizationManager::ChangeLanguageAsync(Language languag
     // 7-9.
     MarkIntentionalBlanks();
     RefreshAllLabelTexts();
+    scope.Finish();
     s.OnLanguageChanged.Raise();
 
     // 10.
-    if (s.LocaleHandle.IsValid()) s.System->ReleaseLocale(s.LocaleHandle);
+    if (s.LocaleHandle.IsValid()) system->ReleaseLocale(s.LocaleHandle);
     s.LocaleHandle = *handle;
-    return {};
+    co_return LocalizationLoadResult{};
 }
 
 void LocalizationManager::MarkIntentionalBlanks() {

@@ -7,8 +7,9 @@
 //
 // A static access point: bind the platform once at start-up (BindPlatform), then ResetStatics,
 // then InitializeAsync("LocalizationTable"). Tests bind their own in-memory platform and call
-// ResetStatics again. Everything runs on the main thread; loads of the in-memory string tables
-// complete within the call, so the "Async" operations return their outcome directly.
+// ResetStatics again. Everything runs on the main thread: the "Async" operations are tasks on
+// the frame loop's scheduler, which wait (frame by frame) for the platform to finish its own
+// start and finish within their call when nothing needs waiting for.
 
 #include <cstdint>
 #include <functional>
@@ -20,6 +21,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/async/Task.h"
 #include "platform/localization/LocalizationSystem.h"
 #include "platform/localization/SystemLanguage.h"
 
@@ -78,9 +80,14 @@ public:
 
     // Once per process: loads the current language. A failure leaves the manager uninitialised
     // (a later call tries again).
-    static LocalizationLoadResult InitializeAsync(std::string_view tableCollectionName);
-    // Switches the language. On failure the table shown so far stays in force.
-    static LocalizationLoadResult ChangeLanguageAsync(Language language);
+    static async::Task<LocalizationLoadResult> InitializeAsync(std::string tableCollectionName);
+    // Switches the language. On failure the table shown so far stays in force. One switch at a
+    // time: a switch asked for while another runs fails at once and changes nothing. The old
+    // table answers lookups until the new one is in hand. A switch overtaken by ResetStatics,
+    // or whose wait the scheduler ends, changes nothing more (the second ends cancelled).
+    static async::Task<LocalizationLoadResult> ChangeLanguageAsync(Language language);
+    // A switch (or the first load) is running.
+    static bool IsSwitching();
 
     static std::string GetLocalizedString(std::string_view key);
     static bool HasLocalizedString(std::string_view key);

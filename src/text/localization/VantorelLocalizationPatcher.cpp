@@ -1,12 +1,12 @@
 #include "text/localization/VantorelLocalizationPatcher.h"
 
-#include <chrono>
 #include <map>
 #include <stdexcept>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "platform/async/Awaitables.h"
 #include "platform/base/Log.h"
 #include "platform/localization/LocalizationSystem.h"
 #include "text/localization/JsonText.h"
@@ -112,44 +112,19 @@ int VantorelLocalizationPatcher::ApplyPatch(std::string_view json, const localiz
     return ApplyPatchData(&data, *locale);
 }
 
-PendingLocalizationPatch VantorelLocalizationPatcher::ApplyPatchAsync(std::string json,
-                                                                      const localization::Locale* locale) {
-    if (!CheckInputs(json, locale)) return PendingLocalizationPatch(0);
-    const std::string code = locale->Code;
-    // The worker touches only its own copy of the text and the new patch data.
-    auto parse = std::async(std::launch::async, [text = std::move(json), code] {
-        return VantorelLocalizationPatchData::Parse(text, code);
-    });
-    return PendingLocalizationPatch(std::move(parse), *locale);
-}
-
-PendingLocalizationPatch::PendingLocalizationPatch(std::future<VantorelLocalizationPatchData> parse,
-                                                   localization::Locale locale)
-    : parse_(std::move(parse)), locale_(std::move(locale)) {}
-
-std::optional<int> PendingLocalizationPatch::Poll() {
-    if (result_) return result_;
-    if (!parse_.valid()) return result_ = 0;
-    if (parse_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return std::nullopt;
-    return Complete();
-}
-
-int PendingLocalizationPatch::Wait() {
-    if (result_) return *result_;
-    if (!parse_.valid()) return *(result_ = 0);
-    parse_.wait();
-    return Complete();
-}
-
-int PendingLocalizationPatch::Complete() {
+async::Task<int> VantorelLocalizationPatcher::ApplyPatchAsync(std::string json, const localization::Locale* locale) {
+    if (!CheckInputs(json, locale)) co_return 0;
+    const localization::Locale target = *locale;
+    co_await async::NextFrame();
+    VantorelLocalizationPatchData data;
+    bool parsed = false;
     try {
-        VantorelLocalizationPatchData data = parse_.get();
-        result_ = VantorelLocalizationPatcher::ApplyPatchData(&data, locale_);
+        data = VantorelLocalizationPatchData::Parse(json, target.Code);
+        parsed = true;
     } catch (const std::exception& e) {
         log::Error(std::string("[VantorelLocalizationPatcher] JSON 파싱 실패: ") + e.what());
-        result_ = 0;
     }
-    return *result_;
+    co_return parsed ? ApplyPatchData(&data, target) : 0;
 }
 
 }  // namespace cb::text

@@ -96,7 +96,7 @@ TEST(SpecLocalizationTablePostprocessorTest, AMalformedSourceKeepsTheCompletedSh
 TEST_F(LocalizationTest, AMalformedLanguageTableStillShowsKeysMarkersAndFallbacks) {
     log::LogCapture capture;
     LocalizationManager::SpecPatcher().SetSource(R"({"LocalizationTable": [{"Key": "Code.A", )");
-    ASSERT_TRUE(LocalizationManager::InitializeAsync("LocalizationTable").Success);
+    ASSERT_TRUE(Run(LocalizationManager::InitializeAsync("LocalizationTable")).Success);
     EXPECT_EQ(Localize("Code.A"), "[Localize] Missing Key : Code.A");
     EXPECT_EQ(LocalizeOrValue("Code.A", "기본"), "기본");
     EXPECT_GE(capture.Count(log::Level::Error), 1);
@@ -164,27 +164,51 @@ TEST_F(PatcherTest, RefusesBadInputWithoutTouchingTheTables) {
     EXPECT_EQ(refreshed, 0);
 }
 
-TEST_F(PatcherTest, AsyncPatchParsesAwayAndAppliesOnTheCallingThread) {
-    auto pending = VantorelLocalizationPatcher::ApplyPatchAsync(
+TEST_F(PatcherTest, AsyncPatchParsesAndAppliesInALaterFrameOfTheLoop) {
+    auto patch = VantorelLocalizationPatcher::ApplyPatchAsync(
         R"({"Missing": [{"Key": "Code.X", "ko-KR": "x"}], "LocalizationTable": [{"Key": "Code.A", "ko-KR": "새"}]})",
         &locale);
-    EXPECT_EQ(pending.Wait(), 1);
-    EXPECT_TRUE(pending.IsDone());
-    EXPECT_EQ(pending.Poll(), 1);
+    // Nothing happens inside the call: the tables change in the next frame.
+    EXPECT_FALSE(patch.IsCompleted());
+    EXPECT_EQ(Localize("Code.A"), "원래");
+    clock.StepFrame();
+    ASSERT_TRUE(patch.IsCompletedSuccessfully());
+    EXPECT_EQ(patch.Result(), 1);
     EXPECT_EQ(Localize("Code.A"), "새");
 
     log::LogCapture capture;
-    auto nothing = VantorelLocalizationPatcher::ApplyPatchAsync(R"({"Missing": [{"Key": "Code.X", "ko-KR": "x"}]})", &locale);
-    EXPECT_EQ(nothing.Wait(), 0);
+    EXPECT_EQ(Run(VantorelLocalizationPatcher::ApplyPatchAsync(R"({"Missing": [{"Key": "Code.X", "ko-KR": "x"}]})",
+                                                               &locale)),
+              0);
     EXPECT_EQ(refreshed, 1);  // nothing written: no refresh, no count line
     EXPECT_EQ(capture.Count(log::Level::Info, "엔트리가"), 0);
 
     auto broken = VantorelLocalizationPatcher::ApplyPatchAsync("{", &locale);
-    std::optional<int> result;
-    while (!(result = broken.Poll())) {
-    }
-    EXPECT_EQ(*result, 0);
+    EXPECT_EQ(capture.Count(log::Level::Error, "JSON 파싱 실패"), 0);  // logged when it parses
+    EXPECT_EQ(Run(std::move(broken)), 0);
     EXPECT_EQ(capture.Count(log::Level::Error, "JSON 파싱 실패"), 1);
+}
+
+TEST_F(PatcherTest, AsyncPatchRefusesBadInputWithinTheCall) {
+    log::LogCapture capture;
+    auto empty = VantorelLocalizationPatcher::ApplyPatchAsync("", &locale);
+    auto noLocale = VantorelLocalizationPatcher::ApplyPatchAsync(kTable, nullptr);
+    ASSERT_TRUE(empty.IsCompletedSuccessfully());
+    ASSERT_TRUE(noLocale.IsCompletedSuccessfully());
+    EXPECT_EQ(empty.Result(), 0);
+    EXPECT_EQ(noLocale.Result(), 0);
+    EXPECT_EQ(capture.Count(log::Level::Warning, "JSON 문자열이 비어있습니다."), 1);
+    EXPECT_EQ(capture.Count(log::Level::Warning, "Locale이 null입니다."), 1);
+}
+
+TEST_F(PatcherTest, AsyncPatchUsesItsOwnCopyOfTheLocale) {
+    auto patch = [&] {
+        localization::Locale temporary = locale;
+        return VantorelLocalizationPatcher::ApplyPatchAsync(R"({"LocalizationTable": [{"Key": "Code.A", "ko-KR": "복사"}]})",
+                                                            &temporary);
+    }();  // the caller's locale is gone before the patch runs
+    EXPECT_EQ(Run(std::move(patch)), 1);
+    EXPECT_EQ(Localize("Code.A"), "복사");
 }
 
 }  // namespace

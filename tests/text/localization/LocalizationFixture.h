@@ -1,6 +1,7 @@
 #pragma once
 // An in-memory localization platform bound to the manager for one test, with the two game
-// locales, the "LocalizationTable" collection and a label registry of plain labels.
+// locales, the "LocalizationTable" collection and a label registry of plain labels, and a frame
+// loop on a virtual clock whose scheduler runs the manager's tasks.
 
 #include <gtest/gtest.h>
 
@@ -8,8 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/async/Task.h"
 #include "platform/base/MemoryPreferences.h"
 #include "platform/localization/LocalizationSystem.h"
+#include "platform/loop/FrameLoop.h"
+#include "platform/loop/VirtualClock.h"
 #include "text/localization/ILabelRegistry.h"
 #include "text/localization/LocalizationManager.h"
 #include "text/localization/SpecLocalizationTablePostprocessor.h"
@@ -66,9 +70,21 @@ protected:
     void Load(const std::string& json, Language language) {
         LocalizationManager::SpecPatcher().SetSource(json);
         LocalizationManager::SetCurrentLanguage(language);
-        ASSERT_TRUE(LocalizationManager::InitializeAsync("LocalizationTable").Success);
+        ASSERT_TRUE(Run(LocalizationManager::InitializeAsync("LocalizationTable")).Success);
     }
 
+    // Runs frames until the task has finished (at most maxFrames) and gives its result; a task
+    // still running after them is a test failure (std::logic_error from Result).
+    template <class T>
+    T Run(async::Task<T> task, int maxFrames = 600) {
+        clock.RunUntil([&] { return task.IsCompleted(); }, maxFrames);
+        return task.Result();
+    }
+
+    // First declared, last destroyed: a task still waiting when the test ends is cancelled
+    // after everything it could touch is gone from the manager.
+    loop::FrameLoop loop{60};
+    loop::VirtualClock clock{loop};
     localization::LocalizationSystem system;
     MemoryPreferences preferences;
     FakeLabels labels;

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <optional>
 
 #include "core/common/CompositeFormat.h"
 #include "text/localization/CultureData.h"
 
+#include "platform/async/Scheduler.h"
 #include "platform/base/Log.h"
 #include "text/localization/Regex.h"
 #include "text/localization/ExtensionLocalization.h"
@@ -130,7 +132,7 @@ TEST_F(LocalizationTest, AnUnsupportedSavedLanguageLoadsEnglish) {
     Bind(Language::Korean);
     LocalizationManager::SpecPatcher().SetSource(kTable);
     EXPECT_EQ(LocalizationManager::CurrentLanguage(), Language::Japanese);
-    ASSERT_TRUE(LocalizationManager::InitializeAsync("LocalizationTable").Success);
+    ASSERT_TRUE(Run(LocalizationManager::InitializeAsync("LocalizationTable")).Success);
     EXPECT_EQ(LocalizationManager::CurrentLanguage(), Language::English);
     EXPECT_EQ(preferences.GetString(LocalizationManager::PreferenceKey), "English");
     EXPECT_EQ(Localize("Code.Hello"), "Hello");
@@ -139,7 +141,7 @@ TEST_F(LocalizationTest, AnUnsupportedSavedLanguageLoadsEnglish) {
 TEST_F(LocalizationTest, InitializeRunsOnceAndRetriesAfterAFailure) {
     LocalizationManager::SpecPatcher().SetSource(kTable);
     log::LogCapture capture;
-    const auto failed = LocalizationManager::InitializeAsync("NoSuchCollection");
+    const auto failed = Run(LocalizationManager::InitializeAsync("NoSuchCollection"));
     EXPECT_FALSE(failed.Success);
     EXPECT_FALSE(failed.Error.empty());
     EXPECT_FALSE(LocalizationManager::IsInitialized());
@@ -147,11 +149,11 @@ TEST_F(LocalizationTest, InitializeRunsOnceAndRetriesAfterAFailure) {
     EXPECT_EQ(capture.Count(log::Level::Warning, "[LocalizationManager]"), 1);
     EXPECT_EQ(Localize("Code.Hello"), "Code.Hello");  // still the key, never empty
 
-    ASSERT_TRUE(LocalizationManager::InitializeAsync("LocalizationTable").Success);
+    ASSERT_TRUE(Run(LocalizationManager::InitializeAsync("LocalizationTable")).Success);
     EXPECT_EQ(Localize("Code.Hello"), "안녕");
     int changed = 0;
     auto subscription = LocalizationManager::SubscribeLanguageChanged([&] { ++changed; });
-    EXPECT_TRUE(LocalizationManager::InitializeAsync("LocalizationTable").Success);
+    EXPECT_TRUE(Run(LocalizationManager::InitializeAsync("LocalizationTable")).Success);
     EXPECT_EQ(changed, 0);  // the second call returns at once
 }
 
@@ -160,13 +162,13 @@ TEST_F(LocalizationTest, SwitchingLanguageRaisesEventsAndKeepsOneLocaleAndTable)
     std::vector<std::string> seen;
     auto changing = LocalizationManager::SubscribeLanguageChanging([&] { seen.push_back("changing:" + Localize("Code.Hello")); });
     auto changed = LocalizationManager::SubscribeLanguageChanged([&] { seen.push_back("changed:" + Localize("Code.Hello")); });
-    ASSERT_TRUE(LocalizationManager::ChangeLanguageAsync(Language::English).Success);
+    ASSERT_TRUE(Run(LocalizationManager::ChangeLanguageAsync(Language::English)).Success);
     EXPECT_EQ(seen, (std::vector<std::string>{"changing:안녕", "changed:Hello"}));
     EXPECT_EQ(system.HeldLocaleCount(), 1);
     EXPECT_EQ(system.LoadedTableCount(), 1);
     EXPECT_EQ(preferences.GetString(LocalizationManager::PreferenceKey), "English");
     changed.Reset();
-    ASSERT_TRUE(LocalizationManager::ChangeLanguageAsync(Language::Korean).Success);
+    ASSERT_TRUE(Run(LocalizationManager::ChangeLanguageAsync(Language::Korean)).Success);
     EXPECT_EQ(seen.size(), 3u);
     EXPECT_EQ(Localize("Code.Hello"), "안녕");
 }
@@ -176,7 +178,7 @@ TEST_F(LocalizationTest, AFailedSwitchKeepsTheTableShownSoFar) {
     // The English locale definition is gone: the switch fails and Korean stays readable.
     system.RemoveLocale("English (United States) (en-US)");
     log::LogCapture capture;
-    const auto result = LocalizationManager::ChangeLanguageAsync(Language::English);
+    const auto result = Run(LocalizationManager::ChangeLanguageAsync(Language::English));
     EXPECT_FALSE(result.Success);
     EXPECT_EQ(Localize("Code.Hello"), "안녕");
     EXPECT_EQ(LocalizationManager::CurrentLanguage(), Language::Korean);
@@ -191,7 +193,7 @@ TEST_F(LocalizationTest, ASwitchRelabelsShownTexts) {
     auto& userName = labels.Add("플레이어123");
     auto& asset = labels.Add("안녕", /*inScene=*/false);
     auto& empty = labels.Add("");
-    ASSERT_TRUE(LocalizationManager::ChangeLanguageAsync(Language::English).Success);
+    ASSERT_TRUE(Run(LocalizationManager::ChangeLanguageAsync(Language::English)).Success);
     EXPECT_EQ(plain.Text(), "Hello");
     EXPECT_EQ(formatted.Text(), "3 obtained");
     EXPECT_EQ(particle.Text(), "Got 골드");
@@ -208,7 +210,7 @@ TEST_F(LocalizationTest, RelabelWithTooFewArgumentsWarnsAndLeavesTheLabel) {
     Load(table, Language::Korean);
     auto& label = labels.Add("7점");
     log::LogCapture capture;
-    ASSERT_TRUE(LocalizationManager::ChangeLanguageAsync(Language::English).Success);
+    ASSERT_TRUE(Run(LocalizationManager::ChangeLanguageAsync(Language::English)).Success);
     EXPECT_EQ(label.Text(), "7점");
     EXPECT_EQ(capture.Count(log::Level::Warning, "'Code.Pair' 서식 인자 불일치"), 1);
 }
@@ -242,6 +244,77 @@ TEST_F(LocalizationTest, ReverseMatchingPatterns) {
     // A text made of placeholders alone would match every label: it is skipped with a warning.
     EXPECT_FALSE(LocalizationManager::ConvertToRegexPattern("K", "{0}").has_value());
     EXPECT_EQ(capture.Count(log::Level::Warning, "서식 역매칭 패턴 생성 실패 ('{0}')"), 1);
+}
+
+TEST_F(LocalizationTest, ASwitchWaitsForThePlatformWhileTheOldTableAnswers) {
+    Load(kTable, Language::Korean);
+    system.SetInitializationComplete(false);
+    int changed = 0;
+    auto subscription = LocalizationManager::SubscribeLanguageChanged([&] { ++changed; });
+    auto change = LocalizationManager::ChangeLanguageAsync(Language::English);
+    clock.StepFrames(5);
+    EXPECT_FALSE(change.IsCompleted());
+    EXPECT_TRUE(LocalizationManager::IsSwitching());
+    EXPECT_EQ(Localize("Code.Hello"), "안녕");  // the old table until the new one is in hand
+    EXPECT_EQ(changed, 0);
+    // A second switch asked for meanwhile is refused at once and changes nothing.
+    log::LogCapture capture;
+    auto second = LocalizationManager::ChangeLanguageAsync(Language::Korean);
+    ASSERT_TRUE(second.IsCompletedSuccessfully());
+    EXPECT_FALSE(second.Result().Success);
+    EXPECT_EQ(capture.Count(log::Level::Warning, "already running"), 1);
+
+    system.SetInitializationComplete(true);
+    clock.StepFrame();
+    ASSERT_TRUE(change.IsCompletedSuccessfully());
+    EXPECT_TRUE(change.Result().Success);
+    EXPECT_FALSE(LocalizationManager::IsSwitching());
+    EXPECT_EQ(Localize("Code.Hello"), "Hello");
+    EXPECT_EQ(changed, 1);
+    EXPECT_EQ(system.HeldLocaleCount(), 1);
+}
+
+TEST_F(LocalizationTest, InitializeFinishesOnTheFrameThePlatformIsReady) {
+    LocalizationManager::SpecPatcher().SetSource(kTable);
+    system.SetInitializationComplete(false);
+    auto init = LocalizationManager::InitializeAsync("LocalizationTable");
+    clock.StepFrames(3);
+    EXPECT_FALSE(init.IsCompleted());
+    EXPECT_FALSE(LocalizationManager::IsInitialized());
+    EXPECT_EQ(Localize("Code.Hello"), "Code.Hello");
+    system.SetInitializationComplete(true);
+    EXPECT_TRUE(Run(std::move(init)).Success);
+    EXPECT_EQ(Localize("Code.Hello"), "안녕");
+}
+
+TEST_F(LocalizationTest, AResetDuringASwitchLeavesTheResetStateAlone) {
+    Load(kTable, Language::Korean);
+    system.SetInitializationComplete(false);
+    auto change = LocalizationManager::ChangeLanguageAsync(Language::English);
+    clock.StepFrame();
+    LocalizationManager::ResetStatics();
+    system.SetInitializationComplete(true);
+    const auto result = Run(std::move(change));
+    EXPECT_FALSE(result.Success);
+    EXPECT_FALSE(LocalizationManager::IsInitialized());  // the reset forgot the table; nothing reloaded it
+    EXPECT_FALSE(LocalizationManager::IsSwitching());
+    EXPECT_EQ(system.HeldLocaleCount(), 1);  // only the handle of the first load; the switch's own is released
+}
+
+TEST_F(LocalizationTest, ASwitchWhoseWaitTheSchedulerEndsIsCancelledAndDropsItsMaps) {
+    Load(kTable, Language::Korean);
+    system.SetInitializationComplete(false);
+    std::optional<async::Task<LocalizationLoadResult>> change;
+    {
+        loop::FrameLoop other{60};  // its scheduler is not the fixture's: bind it for the switch
+        async::CurrentSchedulerScope scope(other.Scheduler());
+        change = LocalizationManager::ChangeLanguageAsync(Language::English);
+        EXPECT_FALSE(LocalizationManager::ValueToKeyMap().empty());
+    }
+    ASSERT_TRUE(change->IsCanceled());
+    EXPECT_FALSE(LocalizationManager::IsSwitching());
+    EXPECT_TRUE(LocalizationManager::ValueToKeyMap().empty());
+    EXPECT_EQ(Localize("Code.Hello"), "안녕");
 }
 
 }  // namespace
