@@ -25,11 +25,15 @@ const std::vector<uint8_t>& Payload() {
 
 int64_t DecodedSize() { return cb::core::LZ4SizePrefixedBlock::GetDecompressedSize(Payload()); }
 
-void WalkWithMsgpackCxx(const std::vector<uint8_t>& decoded) {
+// Visits every value of the payload (every header, number and string, as the decoder reads
+// them) without building anything. Answers whether the walk read the whole payload, so the
+// baseline cannot silently stop early.
+bool WalkWithMsgpackCxx(const std::vector<uint8_t>& decoded) {
     msgpack::null_visitor visitor;
     std::size_t offset = 0;
     const bool ok = msgpack::parse(reinterpret_cast<const char*>(decoded.data()), decoded.size(), offset, visitor);
     benchmark::DoNotOptimize(ok);
+    return ok && offset == decoded.size();
 }
 
 void BM_DecompressOnly(benchmark::State& state) {
@@ -44,7 +48,7 @@ BENCHMARK(BM_DecompressOnly)->Unit(benchmark::kMillisecond);
 void BM_DecompressAndWalkMsgpackCxx(benchmark::State& state) {
     for (auto _ : state) {
         const auto decoded = cb::core::LZ4SizePrefixedBlock::Decompress(Payload());
-        WalkWithMsgpackCxx(decoded);
+        if (!WalkWithMsgpackCxx(decoded)) state.SkipWithError("walk did not cover the payload");
     }
     state.SetBytesProcessed(state.iterations() * DecodedSize());
 }
@@ -95,7 +99,7 @@ void BM_LoadOverDecompressAndWalk(benchmark::State& state) {
     for (auto _ : state) {
         const auto t0 = Clock::now();
         const auto decoded = cb::core::LZ4SizePrefixedBlock::Decompress(Payload());
-        WalkWithMsgpackCxx(decoded);
+        if (!WalkWithMsgpackCxx(decoded)) state.SkipWithError("walk did not cover the payload");
         const auto t1 = Clock::now();
         benchmark::DoNotOptimize(manager.Load(Payload(), 1));
         const auto t2 = Clock::now();
