@@ -1,5 +1,8 @@
 #include "ContentBuilder.h"
 
+#include "ContentGate.h"
+#include "ShippedDbWriter.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -11,6 +14,7 @@
 #include "platform/base/Log.h"
 #include "support/Corpus.h"
 #include "tables/SpecVersion.h"
+#include "tables/payload/SpecPayloadWriter.h"
 #include "tables/local/SpecLocalLoads.h"
 #include "tests/tables/store/StoreFixture.h"
 
@@ -141,6 +145,40 @@ TEST_F(ContentBuild, ABrokenLanguageTableOrVersionFileStopsTheBuild) {
     EXPECT_NE(err_.str().find(file + ": member \"GameTables.Version\": expected an integer from 0 to 2147483647"),
               std::string::npos)
         << err_.str();
+}
+
+TEST_F(ContentBuild, TheGateCatchesADatabaseThatDoesNotGiveBackWhatWasAuthored) {
+    tables::SpecRowSet written;
+    written.Card.push_back({});
+    written.Card[0].Id = 1;
+    written.Card[0].CardCode = "Strike";
+    ShippedDbWriter::Write(work_.Path() / "pkg" / "specdata",
+                           ShippedContent{3, tables::SpecPayloadWriter::Write(written), 2, kLanguage},
+                           tables::SpecDbKeySettings::DefaultShippedDbPassword());
+
+    GateExpectation expected{3, written, 2, kLanguage};
+    EXPECT_TRUE(ContentGate::Verify(work_.Path() / "pkg", work_.Path() / "gate1", expected).empty());
+
+    expected.GameVersion = 4;
+    expected.Rows.Card[0].LimitCount = 2;
+    expected.LanguageJson = "{}";
+    const auto problems = ContentGate::Verify(work_.Path() / "pkg", work_.Path() / "gate2", expected);
+    ASSERT_EQ(problems.size(), 3u) << ::testing::PrintToString(problems);
+    EXPECT_EQ(problems[0], "the loaded table version is 3, not 4");
+    EXPECT_EQ(problems[1], "sheet Card: loaded 1 rows that differ from the 1 authored");
+    EXPECT_EQ(problems[2], "the shipped language table does not read back as the authored text");
+
+    // Under another password the game cannot open the file at all.
+    ShippedDbWriter::Write(work_.Path() / "pkg" / "specdata", ShippedContent{3, tables::SpecPayloadWriter::Write(written), 2, kLanguage},
+                           "another password");
+    log::LogCapture capture;
+    const auto refused = ContentGate::Verify(work_.Path() / "pkg", work_.Path() / "gate3", GateExpectation{3, written, 2, kLanguage});
+    ASSERT_EQ(refused.size(), 1u);
+    EXPECT_NE(refused[0].find("refused the shipped database"), std::string::npos);
+    for (const auto& entry : capture.Entries()) {
+        EXPECT_EQ(entry.Message.find("another password"), std::string::npos) << entry.Message;
+        EXPECT_EQ(entry.Message.find(tables::SpecDbKeySettings::DefaultShippedDbPassword()), std::string::npos);
+    }
 }
 
 TEST(ContentVersionTest, CheckAndBumpFollowTheDigests) {

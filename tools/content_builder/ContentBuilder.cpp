@@ -109,6 +109,14 @@ int ContentBuilder::Run(const BuildOptions& options, std::ostream& out, std::ost
     std::error_code ec;
     std::filesystem::remove_all(staging, ec);
     const ShippedContent shipped{versions->GameTables.Version, payload, versions->Language.Version, *language};
+    // Whatever happens below, nothing half-made stays beside the output.
+    struct RemoveStaging {
+        const std::filesystem::path& Path;
+        ~RemoveStaging() {
+            std::error_code ignored;
+            std::filesystem::remove_all(Path, ignored);
+        }
+    } removeStaging{staging};
     try {
         ShippedDbWriter::Write(staging / OutputFileName, shipped, tables::SpecDbKeySettings::DefaultShippedDbPassword());
     } catch (const std::exception& e) {
@@ -129,7 +137,6 @@ int ContentBuilder::Run(const BuildOptions& options, std::ostream& out, std::ost
         err << kTool << ": cannot move the database to " << target.string() << ": " << ec.message() << "\n";
         return 1;
     }
-    std::filesystem::remove_all(staging, ec);
 
     size_t sheets = 0;
     const size_t rows = RowCount(read.Rows, sheets);
