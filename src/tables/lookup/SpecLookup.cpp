@@ -56,21 +56,21 @@ void SpecLookup::Build(std::shared_ptr<const SpecTables> tables) {
     buddies_.Rebuild(RowsOf<::cb::tables::Buddy>(), byCodeName);
     buddyObjects_.Reset(buddies_.Size());
     BuildBuddyPieceIndex();
-    // The shop product indexes are emptied here once they exist.
+    shop_.Build(tables_);
     gachas_.Rebuild(RowsOf<::cb::tables::Gacha>(), byCodeName);
     gachaObjects_.Reset(gachas_.Size());
     stats_.Rebuild(RowsOf<::cb::tables::Stat>(), byCodeName);
     statDefs_.Reset(stats_.Size());
     allStatDefsCache_.reset();
 
-    // The equipment grade-up and level rows are indexed here once they exist.
     dailyMissions_.Rebuild(RowsOf<::cb::tables::DailyMission>(), byCodeName);
-    // Then the mission, milestone, guide quest and attendance views, and the campaigns.
+    progress_.Build(tables_);
+    campaigns_.Build(tables_);
 
     const auto* balance = RowsOf<::cb::tables::GameBalance>();
     gameBalance_ = balance != nullptr && !balance->empty() ? &balance->front() : nullptr;
 
-    // Training and lobby dungeon indexes come before the spirits and booties once they exist.
+    lobby_.Build(tables_);
     BuildSpiritsAndBooties();
     previous.reset();
 }

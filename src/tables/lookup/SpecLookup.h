@@ -43,6 +43,10 @@
 #include "tables/SpecDataManager.h"
 #include "tables/SpecTables.h"
 #include "tables/lookup/CodeIndex.h"
+#include "tables/indexes/SpecCampaignIndex.h"
+#include "tables/indexes/SpecLobbyIndex.h"
+#include "tables/indexes/SpecProgressIndex.h"
+#include "tables/indexes/SpecShopIndex.h"
 
 namespace cb::tables {
 
@@ -157,6 +161,66 @@ public:
     // Read from the configuration on the first request after a Build, then the same object.
     Ptr<cb::domain::CardOdds> CardOdds();
 
+    // ---- Campaigns and dungeon map graphs (SpecCampaignIndex) ----
+    template <class T>
+    using ListPtr = std::shared_ptr<const std::vector<T>>;
+    Ptr<cb::domain::Campaign> Campaign(std::string_view codeName) const;
+    const ListPtr<Ptr<cb::domain::Campaign>>& AllCampaigns() const;
+    // Keeps the graphs (the same map object, across Build) and drops what was converted.
+    void PrimeGraphs(std::shared_ptr<const DungeonGraphMap> graphs);
+    ListPtr<cb::domain::DeterministicMapRow> DeterministicMapsForScenario(std::string_view scenarioId);
+    ListPtr<cb::domain::DeterministicCardDrawRow> CardDrawsForScenario(std::string_view scenarioId);
+    Ptr<cb::domain::DungeonData> Dungeon(std::string_view codeName);
+    std::string DungeonDisplayName(std::string_view dungeonCode);
+    ListPtr<cb::domain::CampaignRewardEntry> CampaignRewards(std::string_view campaignCode);
+    int32_t DungeonBossFloor(std::string_view dungeonCode);
+    int32_t CampaignTotalHeight(const cb::domain::Campaign* campaign);
+    int32_t CampaignReachedHeight(const cb::domain::Campaign* campaign, int32_t lastChapterIndex,
+                                  int32_t clearedRoomsInChapter);
+
+    // ---- Lobby dungeons, training and enemy behaviour texts (SpecLobbyIndex) ----
+    const ::cb::tables::LobbyDungeon* LobbyDungeon(std::string_view codeName) const;
+    const std::vector<const ::cb::tables::LobbyDungeon*>& AllLobbyDungeons() const;
+    const ::cb::tables::LobbyDungeonFloor* LobbyDungeonFloor(std::string_view codeName, int32_t floor) const;
+    int32_t LobbyDungeonMaxFloor(std::string_view codeName) const;
+    cb::domain::DungeonDifficulty LobbyDungeonDifficulty(std::string_view codeName, int32_t floor) const;
+    std::optional<std::string> LobbyDungeonGraphCode(std::string_view codeName, int32_t floor) const;
+    const ::cb::tables::Training* Training(int32_t floor) const;
+    const ::cb::tables::TrainingAdvance* TrainingAdvance(int32_t id) const;
+    const std::shared_ptr<const std::vector<const ::cb::tables::TrainingAdvance*>>& TrainingAdvances() const;
+    int32_t TrainingTierCount() const;
+    static std::optional<std::string> DisplayNameOf(const ::cb::tables::LobbyDungeon* dungeon);
+    static std::optional<std::string> DisplayNameOf(const ::cb::tables::TrainingAdvance* row);
+    static std::optional<std::string> DisplayNameOf(const ::cb::tables::EnemyBehaviorInfo* info);
+    static std::optional<std::string> DescriptionOf(const ::cb::tables::EnemyBehaviorInfo* info);
+
+    // ---- Shop products and funds (SpecShopIndex) ----
+    SpecShopIndex::ItemList ShopProdItems(cb::profile::ShopProdKind kind);
+    SpecShopIndex::ItemPtr ShopProdObject(cb::profile::ShopProdKind kind, int32_t id);
+    SpecShopIndex::ItemPtr ShopProdObject(std::string_view key);
+    SpecShopIndex::ItemPtr ShopProdByServerShopId(std::string_view serverShopId);
+    std::vector<SpecShopIndex::ItemPtr> ShopProdsByGroup(std::string_view group);
+    std::vector<cb::text::ObtainableItem> ServerShopCurrencies(std::string_view shopProdKey);
+    const ::cb::tables::ShopProd_Fund* Fund(int32_t fundId) const;
+    std::vector<std::string> FundGroups() const;
+    std::vector<const ::cb::tables::ShopProd_Fund*> FundsByGroup(std::string_view group) const;
+    std::vector<const ::cb::tables::FundReward*> FundRewardsByFundId(int32_t fundId) const;
+    std::vector<const ::cb::tables::FundReward*> AllFundRewards() const;
+
+    // ---- Missions, quests, attendance and equipment rows (SpecProgressIndex) ----
+    const ::cb::tables::Equip_GradeUp* EquipGradeUp(::cb::tables::Grade fromGrade, int32_t fromGradeLevel) const;
+    const ::cb::tables::EquipLevel* EquipLevel(int32_t level) const;
+    int32_t EquipMaxLevel() const;
+    const std::vector<const ::cb::tables::DailyMission*>& DailyMissionsByEventKey(std::string_view eventKey) const;
+    const std::vector<const ::cb::tables::DailyMission_Milestone*>& AllDailyMilestones() const;
+    const std::vector<const ::cb::tables::Card_Special_Ency*>& AllSpecialEncyMilestones() const;
+    const ::cb::tables::GuideQuest* GuideQuest(int32_t step) const;
+    const std::vector<const ::cb::tables::GuideQuest_Task*>& GuideQuestTasks(int32_t step) const;
+    const ::cb::tables::GuideQuest_Task* GuideQuestTask(std::string_view codeName) const;
+    const std::vector<const ::cb::tables::GuideQuest_Task*>& GuideQuestTasksByEventKey(std::string_view eventKey) const;
+    int32_t GuideQuestMaxStep() const;
+    const ::cb::tables::Attendance* Attendance(int32_t day) const;
+
 private:
     template <class Object, class Row>
     Ptr<Object> ObjectOf(CodeIndex<Row>& index, ObjectSlots<Object>& slots, std::string_view codeName);
@@ -206,6 +270,12 @@ private:
     Ptr<cb::domain::DeckConfig> deckConfig_;
     bool deckBuilt_ = false;
     Ptr<cb::domain::CardOdds> cardOdds_;
+    // The indexes of campaigns and graphs, lobby dungeons and training, shop products and
+    // funds, missions, quests, attendance and equipment rows; Build refills them.
+    SpecCampaignIndex campaigns_;
+    SpecLobbyIndex lobby_;
+    SpecShopIndex shop_;
+    SpecProgressIndex progress_;
 };
 
 }  // namespace cb::tables
