@@ -67,6 +67,30 @@ TEST(CommonHelper, IntTryParseAcceptsWhiteSpaceAndOneSignOnly) {
     }
 }
 
+TEST(CommonHelper, Int64TryParseHasTheSameRulesOverSixtyFourBits) {
+    struct Case {
+        const char* Text;
+        bool Ok;
+        int64_t Value;
+    };
+    const Case cases[] = {
+        {" 2147483648 ", true, 2147483648LL},
+        {"-9223372036854775808", true, std::numeric_limits<int64_t>::min()},
+        {"+9223372036854775807", true, std::numeric_limits<int64_t>::max()},
+        {"9223372036854775808", false, 0},
+        {"-9223372036854775809", false, 0},
+        {"+-1", false, 0},
+        {"1e3", false, 0},
+        {"", false, 0},
+    };
+    for (const auto& c : cases) {
+        int64_t v = 99;
+        EXPECT_EQ(CH::Int64TryParse(c.Text, v), c.Ok) << c.Text;
+        EXPECT_EQ(v, c.Value) << c.Text;
+    }
+    EXPECT_EQ(CH::TrimNumberWhite("\t\v 12 \r\n"), "12");
+}
+
 TEST(CommonHelper, IntParseFallsBackToZeroAndWritesWhenAsked) {
     EXPECT_EQ(CH::IntParse("12", true), 12);
     int32_t value = -1;

@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "core/common/CommonHelper.h"
 #include "platform/base/IDeviceClock.h"
 #include "platform/base/IPreferences.h"
 #include "platform/base/Log.h"
@@ -63,27 +64,6 @@ double ShownSeconds() {
     if (s.hasAnchor) return static_cast<double>(s.anchorEpoch) + (Monotonic() - s.anchorMono);
     const double device = std::chrono::duration<double>(DeviceUtc() - ServerClock::Epoch).count();
     return s.hasOffset ? device + static_cast<double>(s.offsetSeconds) : device;
-}
-
-bool IsSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-
-// An integer in the invariant form: optional surrounding white space, one optional sign,
-// decimal digits.
-bool TryParseInt64(std::string_view text, int64_t& value) {
-    while (!text.empty() && IsSpace(text.front())) text.remove_prefix(1);
-    while (!text.empty() && IsSpace(text.back())) text.remove_suffix(1);
-    bool negative = false;
-    if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
-        negative = text.front() == '-';
-        text.remove_prefix(1);
-    }
-    if (text.empty() || text.front() < '0' || text.front() > '9') return false;
-    uint64_t magnitude = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), magnitude);
-    if (ec != std::errc{} || end != text.data() + text.size()) return false;
-    if (magnitude > static_cast<uint64_t>(INT64_MAX) + (negative ? 1u : 0u)) return false;
-    value = negative ? static_cast<int64_t>(0u - magnitude) : static_cast<int64_t>(magnitude);
-    return true;
 }
 
 }  // namespace
@@ -146,7 +126,7 @@ void ServerClock::LoadOffset() {
     State& s = S();
     const std::string text = s.preferences != nullptr ? s.preferences->GetString(PrefOffset, "") : std::string();
     int64_t value = 0;
-    const bool ok = TryParseInt64(text, value) && value >= -kMaxEpochSeconds && value <= kMaxEpochSeconds;
+    const bool ok = CommonHelper::Int64TryParse(text, value) && value >= -kMaxEpochSeconds && value <= kMaxEpochSeconds;
     s.hasOffset = ok;
     s.offsetSeconds = ok ? value : 0;
 }

@@ -1,5 +1,7 @@
 #include "core/common/CommonHelper.h"
 
+#include "core/common/Utf8.h"
+
 #include <charconv>
 #include <cmath>
 #include <ctime>
@@ -12,12 +14,6 @@ namespace cb::core::CommonHelper {
 namespace {
 
 bool IsNumberWhite(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-
-std::string_view TrimNumberWhite(std::string_view s) {
-    while (!s.empty() && IsNumberWhite(s.front())) s.remove_prefix(1);
-    while (!s.empty() && IsNumberWhite(s.back())) s.remove_suffix(1);
-    return s;
-}
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -58,47 +54,31 @@ bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
 
 void WriteLine(std::string_view text) { std::cout << text << '\n' << std::flush; }
 
-// ---- UTF-8 ----
+}  // namespace
 
-struct CodePoint {
-    char32_t Value = 0;
-    size_t Length = 1;
-    bool Valid = false;
-};
-
-CodePoint DecodeUtf8(std::string_view s, size_t i) {
-    const auto b0 = static_cast<unsigned char>(s[i]);
-    if (b0 < 0x80) return {b0, 1, true};
-    size_t length = 0;
-    char32_t value = 0;
-    char32_t minimum = 0;
-    if ((b0 & 0xE0) == 0xC0) {
-        length = 2, value = b0 & 0x1F, minimum = 0x80;
-    } else if ((b0 & 0xF0) == 0xE0) {
-        length = 3, value = b0 & 0x0F, minimum = 0x800;
-    } else if ((b0 & 0xF8) == 0xF0) {
-        length = 4, value = b0 & 0x07, minimum = 0x10000;
-    } else {
-        return {};
-    }
-    if (i + length > s.size()) return {};
-    for (size_t k = 1; k < length; ++k) {
-        const auto b = static_cast<unsigned char>(s[i + k]);
-        if ((b & 0xC0) != 0x80) return {};
-        value = (value << 6) | (b & 0x3F);
-    }
-    if (value < minimum || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return {};
-    return {value, length, true};
+std::string_view TrimNumberWhite(std::string_view s) {
+    while (!s.empty() && IsNumberWhite(s.front())) s.remove_prefix(1);
+    while (!s.empty() && IsNumberWhite(s.back())) s.remove_suffix(1);
+    return s;
 }
 
-size_t Utf16Units(const CodePoint& cp) { return (cp.Valid && cp.Value >= 0x10000) ? 2 : 1; }
+namespace {
+
+// ---- UTF-8 ----
+
+// A byte that is no part of a well-formed code point (DecodeAt gives it length 1).
+bool IsInvalidByte(std::string_view s, size_t i, size_t length) {
+    return length == 1 && static_cast<unsigned char>(s[i]) >= 0x80;
+}
+
+size_t Utf16Units(char32_t c) { return c >= 0x10000 ? 2 : 1; }
 
 size_t Utf16Length(std::string_view s) {
     size_t units = 0;
     for (size_t i = 0; i < s.size();) {
-        const CodePoint cp = DecodeUtf8(s, i);
-        units += Utf16Units(cp);
-        i += cp.Valid ? cp.Length : 1;
+        size_t length = 1;
+        units += Utf16Units(utf8::DecodeAt(s, i, length));
+        i += length;
     }
     return units;
 }
@@ -108,12 +88,13 @@ std::string ChangeCasePrefix(std::string_view value, int32_t length, bool upper)
     std::string out(value);
     size_t units = 0;
     for (size_t i = 0; i < out.size() && units < static_cast<size_t>(length);) {
-        const CodePoint cp = DecodeUtf8(out, i);
+        size_t cpLength = 1;
+        const char32_t cp = utf8::DecodeAt(out, i, cpLength);
         char& c = out[i];
         if (upper && c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
         if (!upper && c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
         units += Utf16Units(cp);
-        i += cp.Valid ? cp.Length : 1;
+        i += cpLength;
     }
     return out;
 }
@@ -145,10 +126,11 @@ std::string ReplaceInvalidUtf8(const std::string& bytes) {
     std::string out;
     out.reserve(bytes.size());
     for (size_t i = 0; i < bytes.size();) {
-        const CodePoint cp = DecodeUtf8(bytes, i);
-        if (cp.Valid) {
-            out.append(bytes, i, cp.Length);
-            i += cp.Length;
+        size_t length = 1;
+        utf8::DecodeAt(bytes, i, length);
+        if (!IsInvalidByte(bytes, i, length)) {
+            out.append(bytes, i, length);
+            i += length;
         } else {
             out += "\xEF\xBF\xBD";
             ++i;
@@ -237,6 +219,8 @@ std::string Format_H(std::string_view format, std::span<const FormatArg> args) {
 }
 
 bool IntTryParse(std::string_view s, int32_t& v) { return IntegerTryParse(s, v); }
+
+bool Int64TryParse(std::string_view s, int64_t& v) { return IntegerTryParse(s, v); }
 
 int32_t IntParse(std::string_view value, bool isDebug) {
     int32_t v = 0;
@@ -353,14 +337,14 @@ std::string GetReplaceRegex(std::string_view value) {
     std::string out;
     out.reserve(value.size());
     for (size_t i = 0; i < value.size();) {
-        const CodePoint cp = DecodeUtf8(value, i);
-        if (!cp.Valid) {
+        size_t length = 1;
+        const char32_t cp = utf8::DecodeAt(value, i, length);
+        if (IsInvalidByte(value, i, length)) {
             WriteLine("GetReplaceRegex Error\nvalue : " + std::string(value));
             return std::string(value);
         }
-        if (KeptByReplaceRegex(cp.Value) && cp.Value != '\r' && cp.Value != '\n' && cp.Value != '\t')
-            out.append(value.substr(i, cp.Length));
-        i += cp.Length;
+        if (KeptByReplaceRegex(cp) && cp != '\r' && cp != '\n' && cp != '\t') out.append(value.substr(i, length));
+        i += length;
     }
     return out;
 }

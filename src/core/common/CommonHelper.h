@@ -60,6 +60,13 @@ std::string Format_H(std::string_view format, const A&... args) {
 // leading sign. Gives false, and leaves v at 0, for anything else or an out-of-range number.
 bool IntTryParse(std::string_view s, int32_t& v);
 
+// IntTryParse's rules for a 64-bit integer (Unix seconds, stored offsets).
+bool Int64TryParse(std::string_view s, int64_t& v);
+
+// The text without the white space that number parsing allows around a number (tab to carriage
+// return, space).
+std::string_view TrimNumberWhite(std::string_view s);
+
 // As IntTryParse; 0 on failure, and when isDebug "CommonHelper Parse Error\nvalue : <value>".
 int32_t IntParse(std::string_view value, bool isDebug);
 

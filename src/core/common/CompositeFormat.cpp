@@ -1,5 +1,7 @@
 #include "core/common/CompositeFormat.h"
 
+#include "core/common/Utf8.h"
+
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -476,12 +478,6 @@ std::optional<std::string> NumberText(const FormatArg::Value& value, std::string
                       : RealText(n.Real, kind, precision, numbers, error);
 }
 
-size_t CodePointCount(std::string_view text) {
-    return static_cast<size_t>(std::count_if(text.begin(), text.end(), [](char c) {
-        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    }));
-}
-
 }  // namespace
 
 std::optional<std::string> CompositeFormat::TryFormatValue(const FormatArg& arg, std::string_view formatItem,
@@ -582,7 +578,7 @@ std::optional<std::string> CompositeFormat::TryFormat(std::string_view format, s
         if (index >= args.size()) return bad(kBadIndex);
         auto value = TryFormatValue(args[index], item, numbers, error);
         if (!value) return std::nullopt;
-        const size_t width = CodePointCount(*value);
+        const size_t width = utf8::Length(*value);
         const size_t wanted = static_cast<size_t>(alignment < 0 ? -alignment : alignment);
         if (width < wanted && alignment > 0) out.append(wanted - width, ' ');
         out += *value;

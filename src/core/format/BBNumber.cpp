@@ -8,6 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/common/CommonHelper.h"
+
 namespace cb::core {
 namespace {
 
@@ -54,14 +56,11 @@ BBNumber OneStep(double s, double e) {
     return Underflow(BBNumber::Raw(s, e));
 }
 
-bool IsSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-
 // A double in the invariant form: optional surrounding white space, one optional sign, digits
 // with an optional "." fraction and an optional exponent ("e" or "E"), or "Infinity"/"NaN".
 // Numbers beyond the double range become an infinity or zero.
 bool TryParseDouble(std::string_view text, double& value) {
-    while (!text.empty() && IsSpace(text.front())) text.remove_prefix(1);
-    while (!text.empty() && IsSpace(text.back())) text.remove_suffix(1);
+    text = CommonHelper::TrimNumberWhite(text);
     bool negative = false;
     if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
         negative = text.front() == '-';
@@ -80,15 +79,6 @@ bool TryParseDouble(std::string_view text, double& value) {
     }
     value = negative ? -parsed : parsed;
     return true;
-}
-
-bool TryParseInt32(std::string_view text, int32_t& value) {
-    while (!text.empty() && IsSpace(text.front())) text.remove_prefix(1);
-    while (!text.empty() && IsSpace(text.back())) text.remove_suffix(1);
-    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-    if (text.empty()) return false;
-    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return ec == std::errc{} && ptr == text.data() + text.size();
 }
 
 std::string ExponentText(double exponent) {
@@ -363,7 +353,7 @@ std::string BBNumber::ToString() const {
 std::string BBNumber::ToString(std::string_view format) const {
     constexpr const char* kNotSupported = "FORMAT_NOT_SUPPORTED";
     int32_t decimals = 0;
-    if (TryParseInt32(format, decimals)) {
+    if (CommonHelper::IntTryParse(format, decimals)) {
         if (decimals < 0 || decimals > 100) throw FormatError(kNotSupported);
         return CompositeFormat::FormatValue(FormatArg(significand_), "F" + std::to_string(decimals)) + eChar +
                ExponentText(exponent_);

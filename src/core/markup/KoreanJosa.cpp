@@ -1,41 +1,20 @@
 #include "core/markup/KoreanJosa.h"
 
-#include <cstdint>
+#include "core/common/Utf8.h"
+
 #include <optional>
 
 namespace cb::core {
 namespace {
 
-// The last code point of a UTF-8 text; none for an empty or malformed ending.
+// The last code point of a UTF-8 text; none for an empty text or a malformed ending.
 std::optional<char32_t> LastCodePoint(std::string_view text) {
     if (text.empty()) return std::nullopt;
-    size_t start = text.size() - 1;
-    int continuation = 0;
-    while (start > 0 && (static_cast<uint8_t>(text[start]) & 0xC0) == 0x80 && continuation < 3) {
-        --start;
-        ++continuation;
-    }
-    const auto lead = static_cast<uint8_t>(text[start]);
-    int length = 0;
-    char32_t cp = 0;
-    if (lead < 0x80) {
-        length = 1;
-        cp = lead;
-    } else if ((lead & 0xE0) == 0xC0) {
-        length = 2;
-        cp = lead & 0x1F;
-    } else if ((lead & 0xF0) == 0xE0) {
-        length = 3;
-        cp = lead & 0x0F;
-    } else if ((lead & 0xF8) == 0xF0) {
-        length = 4;
-        cp = lead & 0x07;
-    } else {
-        return std::nullopt;
-    }
-    if (static_cast<size_t>(length) != text.size() - start) return std::nullopt;
-    for (size_t i = start + 1; i < text.size(); ++i) cp = (cp << 6) | (static_cast<uint8_t>(text[i]) & 0x3F);
-    return cp;
+    const size_t start = utf8::PreviousStart(text, text.size());
+    size_t length = 0;
+    const char32_t c = utf8::DecodeAt(text, start, length);
+    if (length == 1 && static_cast<unsigned char>(text[start]) >= 0x80) return std::nullopt;
+    return c;
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #include "text/localization/KoreanCodaUtil.h"
 
-#include "text/localization/Utf8.h"
+#include "core/common/Utf8.h"
 
 namespace cb::text {
 
@@ -43,15 +43,15 @@ char32_t KoreanCodaUtil::FindLastMeaningfulChar(std::string_view text, int64_t s
     size_t end = startIndex >= static_cast<int64_t>(text.size()) ? text.size() : static_cast<size_t>(startIndex) + 1;
     // Move end to the end of the code point holding byte end-1.
     {
-        const size_t start = utf8::PreviousStart(text, end);
+        const size_t start = core::utf8::PreviousStart(text, end);
         size_t length = 0;
-        utf8::DecodeAt(text, start, length);
+        core::utf8::DecodeAt(text, start, length);
         end = start + length;
     }
     while (end > 0) {
-        const size_t start = utf8::PreviousStart(text, end);
+        const size_t start = core::utf8::PreviousStart(text, end);
         size_t length = 0;
-        const char32_t c = utf8::DecodeAt(text, start, length);
+        const char32_t c = core::utf8::DecodeAt(text, start, length);
         if (c == U' ' || c == U'"' || c == U'\'' || c == U')') {
             end = start;
             continue;

@@ -10,7 +10,7 @@
 #include "text/localization/KoreanJosaPattern.h"
 #include "text/localization/Regex.h"
 #include "text/localization/SpecLocalizationTablePostprocessor.h"
-#include "text/localization/Utf8.h"
+#include "core/common/Utf8.h"
 
 namespace cb::text {
 namespace {
@@ -88,7 +88,7 @@ bool IsMarkedBlank(std::string_view text) {
     size_t count = 0;
     for (size_t i = 0; i < text.size();) {
         size_t length = 0;
-        const char32_t c = utf8::DecodeAt(text, i, length);
+        const char32_t c = core::utf8::DecodeAt(text, i, length);
         if (!IsWhiteSpace(c)) return false;
         i += length;
         ++count;

@@ -1,12 +1,13 @@
 #pragma once
-// Small UTF-8 helpers for the localization code: decoding one code point forwards or
-// backwards and encoding one. Invalid bytes decode as U+FFFD one byte at a time.
+// Small UTF-8 helpers: decoding one code point forwards or backwards, encoding one, counting
+// them. Invalid bytes decode as U+FFFD one byte at a time (a length of 1 for a byte of 0x80 or
+// above marks such a byte; a real U+FFFD is three bytes long).
 
 #include <cstddef>
 #include <string>
 #include <string_view>
 
-namespace cb::text::utf8 {
+namespace cb::core::utf8 {
 
 // The code point starting at byte i; sets length to its byte count (at least 1).
 char32_t DecodeAt(std::string_view text, size_t i, size_t& length);
@@ -16,4 +17,4 @@ void Append(std::string& out, char32_t codePoint);
 // Number of code points.
 size_t Length(std::string_view text);
 
-}  // namespace cb::text::utf8
+}  // namespace cb::core::utf8
