@@ -6,6 +6,7 @@
 #include "platform/base/IPreferences.h"
 #include "platform/base/Log.h"
 #include "core/common/CompositeFormat.h"
+#include "core/common/Event.h"
 #include "text/localization/ILabelRegistry.h"
 #include "text/localization/KoreanJosaPattern.h"
 #include "text/localization/Regex.h"
@@ -17,29 +18,20 @@ namespace {
 
 using Language = localization::SystemLanguage;
 
-// A parameterless event with any number of handlers.
+// A parameterless event with any number of handlers; Clear drops them all (their subscriptions
+// then do nothing).
 class Signal {
 public:
     localization::Subscription Subscribe(std::function<void()> handler) {
-        const uint64_t id = next_++;
-        (*handlers_)[id] = std::move(handler);
-        std::weak_ptr<std::map<uint64_t, std::function<void()>>> weak = handlers_;
-        return localization::Subscription([weak, id] {
-            if (auto map = weak.lock()) map->erase(id);
-        });
+        if (!handler) return {};
+        auto inner = std::make_shared<core::Subscription>(event_->Subscribe(std::move(handler)));
+        return localization::Subscription([inner] { inner->Unsubscribe(); });
     }
-    void Raise() {
-        auto copy = *handlers_;
-        for (auto& [id, handler] : copy) {
-            if (handler) handler();
-        }
-    }
-    void Clear() { handlers_->clear(); }
+    void Raise() const { event_->Raise(); }
+    void Clear() { event_ = std::make_unique<core::Event<>>(); }
 
 private:
-    std::shared_ptr<std::map<uint64_t, std::function<void()>>> handlers_ =
-        std::make_shared<std::map<uint64_t, std::function<void()>>>();
-    uint64_t next_ = 1;
+    std::unique_ptr<core::Event<>> event_ = std::make_unique<core::Event<>>();
 };
 
 struct State {
