@@ -268,12 +268,12 @@ TEST(Stat, HandlersCanUnsubscribeAndSubscriptionsOutliveTheStat) {
     int calls = 0;
     Subscription sub = stat->onValueChanged().Subscribe([&](Stat&, float, float) { ++calls; });
     stat->SetDefaultValue(1);
-    sub.Unsubscribe();
+    sub.Dispose();
     stat->SetDefaultValue(2);
     EXPECT_EQ(calls, 1);
     Subscription late = stat->onValueChanged().Subscribe([&](Stat&, float, float) { ++calls; });
     stat.reset();
-    late.Unsubscribe();  // the stat is gone: nothing happens
+    late.Dispose();  // the stat is gone: nothing happens
     EXPECT_EQ(calls, 1);
 }
 

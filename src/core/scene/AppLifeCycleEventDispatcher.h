@@ -3,7 +3,6 @@
 // receiver object, made after the first scene has loaded, relays the engine's callbacks to them;
 // events before that are not relayed. Subscribing and unsubscribing are safe from any thread.
 
-#include "core/common/Event.h"
 #include "core/scene/AppLifeCycleEventReceiver.h"
 #include "core/scene/ConcurrentEvent.h"
 #include "platform/engine/Ref.h"

@@ -11,7 +11,7 @@
 #include <memory>
 #include <vector>
 
-#include "core/common/Event.h"
+#include "platform/base/Subscription.h"
 
 namespace cb::core {
 

@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "core/common/Event.h"
+#include "platform/base/Event.h"
 
 namespace cb::core {
 

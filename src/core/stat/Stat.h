@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/common/Event.h"
+#include "platform/base/Event.h"
 #include "core/stat/IStatDef.h"
 #include "core/stat/StatKey.h"
 

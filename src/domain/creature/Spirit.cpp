@@ -18,7 +18,7 @@ Spirit Spirit::FromSpec(const cb::tables::Spirit& row, const TextResolver& resol
     return spirit;
 }
 
-cb::core::Vector2 Spirit::ParseVector(std::string_view text) {
+cb::Vector2 Spirit::ParseVector(std::string_view text) {
     const auto slash = text.find('/');
     if (slash == std::string_view::npos || text.find('/', slash + 1) != std::string_view::npos) return {};
     float x = 0.0f;

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/engine/Vector.h"
+#include "platform/base/Vector.h"
 #include "domain/creature/TextResolver.h"
 #include "tables/schema/SheetRecords.h"
 
@@ -23,14 +23,14 @@ public:
 
     // Two invariant floats separated by "/" ("1.5/2"); an empty text, any other number of
     // parts, or a part that is no number gives (0, 0).
-    static cb::core::Vector2 ParseVector(std::string_view text);
+    static cb::Vector2 ParseVector(std::string_view text);
 
     int32_t ID() const { return id_; }
     const std::string& CodeName() const { return codeName_; }
     const std::string& DisplayName() const { return displayName_; }
     const std::string& AnimatorAddress() const { return animatorAddress_; }
-    cb::core::Vector2 ColliderOffset() const { return colliderOffset_; }
-    cb::core::Vector2 ColliderSize() const { return colliderSize_; }
+    cb::Vector2 ColliderOffset() const { return colliderOffset_; }
+    cb::Vector2 ColliderSize() const { return colliderSize_; }
     const std::string& ActionBehaviorsJson() const { return actionBehaviorsJson_; }
     const std::string& DeathBehaviorsJson() const { return deathBehaviorsJson_; }
     const std::string& DestroyConditionsJson() const { return destroyConditionsJson_; }
@@ -42,8 +42,8 @@ private:
     std::string codeName_;
     std::string displayName_;
     std::string animatorAddress_;
-    cb::core::Vector2 colliderOffset_;
-    cb::core::Vector2 colliderSize_;
+    cb::Vector2 colliderOffset_;
+    cb::Vector2 colliderSize_;
     std::string actionBehaviorsJson_;
     std::string deathBehaviorsJson_;
     std::string destroyConditionsJson_;

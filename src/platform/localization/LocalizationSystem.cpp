@@ -16,26 +16,8 @@ void ReplaceAll(std::string& text, std::string_view what, std::string_view with)
 
 }  // namespace
 
-Subscription& Subscription::operator=(Subscription&& other) noexcept {
-    if (this != &other) {
-        Reset();
-        unsubscribe_ = std::move(other.unsubscribe_);
-        other.unsubscribe_ = nullptr;
-    }
-    return *this;
-}
-
-void Subscription::Reset() {
-    if (unsubscribe_) {
-        auto call = std::move(unsubscribe_);
-        unsubscribe_ = nullptr;
-        call();
-    }
-}
-
 LocalizationSystem::LocalizationSystem()
-    : missingMessage_("No translation found for '{key}' in {table.TableCollectionName}"),
-      listeners_(std::make_shared<std::map<uint64_t, std::function<void()>>>()) {}
+    : missingMessage_("No translation found for '{key}' in {table.TableCollectionName}") {}
 
 std::string LocalizationSystem::TableId(std::string_view collectionName, std::string_view localeCode) {
     std::string id(collectionName);
@@ -141,21 +123,13 @@ std::string LocalizationSystem::MissingTranslation(std::string_view key, std::st
 }
 
 Subscription LocalizationSystem::SubscribeBoundTexts(std::function<void()> refresh) {
-    const uint64_t id = nextListener_++;
-    listeners_->emplace(id, std::move(refresh));
-    std::weak_ptr<std::map<uint64_t, std::function<void()>>> weak = listeners_;
-    return Subscription([weak, id] {
-        if (auto map = weak.lock()) map->erase(id);
-    });
+    return boundTexts_.Subscribe(std::move(refresh));
 }
 
 void LocalizationSystem::RefreshBoundStrings() {
     ++refreshCount_;
-    // Copy first: a listener may unsubscribe while it runs.
-    auto copy = *listeners_;
-    for (auto& [id, call] : copy) {
-        if (call) call();
-    }
+    // Every text bound when the refresh began is asked, even one that unsubscribes meanwhile.
+    boundTexts_.Raise();
 }
 
 }  // namespace cb::localization

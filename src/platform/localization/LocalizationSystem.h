@@ -18,6 +18,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/base/Event.h"
+#include "platform/base/Subscription.h"
 #include "platform/localization/ITablePostprocessor.h"
 #include "platform/localization/Locale.h"
 #include "platform/localization/StringTable.h"
@@ -33,23 +35,8 @@ struct LocaleHandle {
     bool IsValid() const { return Id != 0; }
 };
 
-// Keeps a listener registered while it lives; dropping or resetting it unsubscribes.
-class Subscription {
-public:
-    Subscription() = default;
-    explicit Subscription(std::function<void()> unsubscribe) : unsubscribe_(std::move(unsubscribe)) {}
-    Subscription(Subscription&& other) noexcept : unsubscribe_(std::move(other.unsubscribe_)) {
-        other.unsubscribe_ = nullptr;
-    }
-    Subscription& operator=(Subscription&& other) noexcept;
-    Subscription(const Subscription&) = delete;
-    Subscription& operator=(const Subscription&) = delete;
-    ~Subscription() { Reset(); }
-    void Reset();
-
-private:
-    std::function<void()> unsubscribe_;
-};
+// Keeps a listener registered while it lives; dropping it or calling Dispose() unsubscribes.
+using Subscription = cb::Subscription;
 
 class LocalizationSystem {
 public:
@@ -127,8 +114,7 @@ private:
     ITablePostprocessor* postprocessor_ = nullptr;
     std::string missingMessage_;
     SystemLanguage deviceLanguage_ = SystemLanguage::English;
-    std::shared_ptr<std::map<uint64_t, std::function<void()>>> listeners_;
-    uint64_t nextListener_ = 1;
+    Event<> boundTexts_;
     int refreshCount_ = 0;
     bool initializationComplete_ = true;
 };

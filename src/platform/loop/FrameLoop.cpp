@@ -21,10 +21,26 @@ constexpr std::pair<Phase, std::string_view> kPhaseNames[] = {
 // rounding never drops a step that the frame times add up to.
 constexpr double kFixedStepTolerance = 1e-9;
 
-auto LogFailure(std::string_view what) {
-    return [what](const std::exception_ptr& failure) {
-        log::Error("[FrameLoop] A " + std::string(what) + " callback failed: " + async::DescribeException(failure));
-    };
+void LogFailure(std::string_view what, const std::exception_ptr& failure) {
+    log::Error("[FrameLoop] A " + std::string(what) + " callback failed: " + async::DescribeException(failure));
+}
+
+template <class... Args>
+Subscription Add(HandlerList<std::function<void(Args...)>>& list, std::function<void(Args...)> callback) {
+    if (!callback) return {};
+    return list.Add(std::move(callback));
+}
+
+// Calls every callback; a failing one is logged and the others still run.
+template <class... Args, class... Values>
+void Invoke(const HandlerList<std::function<void(Args...)>>& list, std::string_view what, const Values&... args) {
+    list.ForEach([&](const std::function<void(Args...)>& callback) {
+        try {
+            callback(args...);
+        } catch (...) {
+            LogFailure(what, std::current_exception());
+        }
+    });
 }
 
 }  // namespace
@@ -55,12 +71,12 @@ FrameLoop::~FrameLoop() = default;  // the scheduler cancels its waits and unbin
 Subscription FrameLoop::Subscribe(Phase phase, FrameCallback callback) {
     const int index = static_cast<int>(phase);
     if (index < 0 || index >= kPhaseCount) throw std::invalid_argument("[FrameLoop] Unknown phase");
-    return phases_[index].Add(std::move(callback));
+    return Add(phases_[index], std::move(callback));
 }
 
-Subscription FrameLoop::SubscribePause(std::function<void(bool)> callback) { return pause_.Add(std::move(callback)); }
-Subscription FrameLoop::SubscribeFocus(std::function<void(bool)> callback) { return focus_.Add(std::move(callback)); }
-Subscription FrameLoop::SubscribeQuit(std::function<void()> callback) { return quit_.Add(std::move(callback)); }
+Subscription FrameLoop::SubscribePause(std::function<void(bool)> callback) { return Add(pause_, std::move(callback)); }
+Subscription FrameLoop::SubscribeFocus(std::function<void(bool)> callback) { return Add(focus_, std::move(callback)); }
+Subscription FrameLoop::SubscribeQuit(std::function<void()> callback) { return Add(quit_, std::move(callback)); }
 
 void FrameLoop::SetTargetFrameRate(int framesPerSecond) {
     if (framesPerSecond < 1 || framesPerSecond > 1000) {
@@ -87,13 +103,13 @@ void FrameLoop::SetFixedDeltaTime(float seconds) {
 void FrameLoop::SetPaused(bool paused) {
     if (paused == paused_) return;
     paused_ = paused;
-    pause_.Invoke(LogFailure("pause"), paused);
+    Invoke(pause_, "pause", paused);
 }
 
 void FrameLoop::SetFocus(bool focused) {
     if (focused == focused_) return;
     focused_ = focused;
-    focus_.Invoke(LogFailure("focus"), focused);
+    Invoke(focus_, "focus", focused);
 }
 
 void FrameLoop::RequestQuit() {
@@ -104,11 +120,11 @@ void FrameLoop::RequestQuit() {
 void FrameLoop::FinishQuit() {
     if (quitDone_) return;
     quitDone_ = true;
-    quit_.Invoke(LogFailure("quit"));
+    Invoke(quit_, "quit");
 }
 
 void FrameLoop::RunPhase(Phase phase, const FrameTime& time) {
-    phases_[static_cast<int>(phase)].Invoke(LogFailure(PhaseName(phase)), time);
+    Invoke(phases_[static_cast<int>(phase)], PhaseName(phase), time);
 }
 
 bool FrameLoop::RunFrame(double unscaledDeltaSeconds, double realTimeSeconds) {
@@ -130,7 +146,7 @@ bool FrameLoop::RunFrame(double unscaledDeltaSeconds, double realTimeSeconds) {
     try {
         scheduler_.Tick(time_);
     } catch (...) {
-        LogFailure("scheduler")(std::current_exception());
+        LogFailure("scheduler", std::current_exception());
     }
     RunPhase(Phase::EarlyUpdate, time_);
 

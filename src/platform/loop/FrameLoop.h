@@ -21,11 +21,14 @@
 
 #include "platform/async/Scheduler.h"
 #include "platform/base/FrameTime.h"
-#include "platform/loop/CallbackList.h"
+#include "platform/base/HandlerList.h"
+#include "platform/base/Subscription.h"
 #include "platform/loop/Phase.h"
-#include "platform/loop/Subscription.h"
 
 namespace cb::loop {
+
+// Dropping it or calling Dispose() unsubscribes; it may outlive the loop.
+using Subscription = cb::Subscription;
 
 class FrameLoop {
 public:
@@ -98,10 +101,11 @@ private:
     double fixedTime_ = 0.0;
     FrameTime time_{};
 
-    detail::CallbackList<const FrameTime&> phases_[kPhaseCount];
-    detail::CallbackList<bool> pause_;
-    detail::CallbackList<bool> focus_;
-    detail::CallbackList<> quit_;
+    // One removed during a delivery is skipped from then on; one added first runs next time.
+    HandlerList<FrameCallback> phases_[kPhaseCount];
+    HandlerList<std::function<void(bool)>> pause_;
+    HandlerList<std::function<void(bool)>> focus_;
+    HandlerList<std::function<void()>> quit_;
     // Last, so that it is destroyed first: tasks cancelled at its shutdown may still
     // unsubscribe from the lists above.
     async::Scheduler scheduler_;

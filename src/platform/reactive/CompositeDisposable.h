@@ -9,7 +9,6 @@
 #include <utility>
 #include <vector>
 
-#include "platform/reactive/IDisposable.h"
 #include "platform/reactive/Subscription.h"
 
 namespace cb::reactive {

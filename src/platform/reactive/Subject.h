@@ -9,13 +9,11 @@
 //   telling. After either, OnNext does nothing, and Subscribe gives an ended subscription
 //   (after OnCompleted it calls the new subscriber's completion at once).
 
-#include <cstdint>
 #include <exception>
 #include <functional>
-#include <memory>
 #include <utility>
-#include <vector>
 
+#include "platform/base/HandlerList.h"
 #include "platform/reactive/Subscription.h"
 
 namespace cb::reactive {
@@ -33,95 +31,44 @@ public:
     ~Subject() { Dispose(); }
 
     [[nodiscard]] Subscription Subscribe(std::function<void(const T&)> onNext, std::function<void()> onCompleted = {}) {
-        if (core_->Completed) {
+        if (completed_) {
             if (onCompleted) Guard([&] { onCompleted(); });
             return {};
         }
-        if (core_->Disposed || (!onNext && !onCompleted)) return {};
-        const uint64_t id = core_->NextId++;
-        core_->Observers.push_back(std::make_unique<Observer>(Observer{id, std::move(onNext), std::move(onCompleted), false}));
-        std::weak_ptr<Core> weak = core_;
-        return Subscription([weak, id] {
-            if (auto core = weak.lock()) core->Remove(id);
+        if (disposed_ || (!onNext && !onCompleted)) return {};
+        return observers_.Add(Observer{std::move(onNext), std::move(onCompleted)});
+    }
+
+    // The delivery walks its own copy of the observer list: a subscriber may destroy this
+    // subject, and nothing here is touched after a subscriber runs.
+    void OnNext(const T& value) {
+        if (completed_ || disposed_) return;
+        observers_.ForEach([&](const Observer& observer) {
+            if (observer.OnNext) Guard([&] { observer.OnNext(value); });
         });
     }
 
-    void OnNext(const T& value) {
-        std::shared_ptr<Core> core = core_;  // a subscriber may destroy this subject
-        if (core->Completed || core->Disposed) return;
-        ++core->Depth;
-        const std::size_t count = core->Observers.size();
-        for (std::size_t i = 0; i < count; ++i) {
-            Observer* observer = core->Observers[i].get();
-            if (observer->Removed || !observer->OnNext) continue;
-            Guard([&] { observer->OnNext(value); });
-        }
-        --core->Depth;
-        core->Compact();
-    }
-
     void OnCompleted() {
-        std::shared_ptr<Core> core = core_;
-        if (core->Completed || core->Disposed) return;
-        core->Completed = true;
-        ++core->Depth;
-        const std::size_t count = core->Observers.size();
-        for (std::size_t i = 0; i < count; ++i) {
-            Observer* observer = core->Observers[i].get();
-            if (observer->Removed) continue;
-            observer->Removed = true;
-            core->Dirty = true;
-            if (observer->OnCompleted) Guard([&] { observer->OnCompleted(); });
-        }
-        --core->Depth;
-        core->Compact();
+        if (completed_ || disposed_) return;
+        completed_ = true;
+        observers_.Drain([](const Observer& observer) {
+            if (observer.OnCompleted) Guard([&] { observer.OnCompleted(); });
+        });
     }
 
     void Dispose() {
-        core_->Disposed = true;
-        for (auto& observer : core_->Observers) observer->Removed = true;
-        core_->Dirty = true;
-        core_->Compact();
+        disposed_ = true;
+        observers_.Clear();
     }
 
-    bool HasObservers() const {
-        for (const auto& observer : core_->Observers) {
-            if (!observer->Removed) return true;
-        }
-        return false;
-    }
-    bool IsCompleted() const noexcept { return core_->Completed; }
-    bool IsDisposed() const noexcept { return core_->Disposed; }
+    bool HasObservers() const noexcept { return !observers_.IsEmpty(); }
+    bool IsCompleted() const noexcept { return completed_; }
+    bool IsDisposed() const noexcept { return disposed_; }
 
 private:
     struct Observer {
-        uint64_t Id;
         std::function<void(const T&)> OnNext;
         std::function<void()> OnCompleted;
-        bool Removed;
-    };
-    struct Core {
-        std::vector<std::unique_ptr<Observer>> Observers;  // stable while the vector grows
-        uint64_t NextId = 1;
-        int Depth = 0;
-        bool Dirty = false;
-        bool Completed = false;
-        bool Disposed = false;
-
-        void Remove(uint64_t id) {
-            for (auto& observer : Observers) {
-                if (observer->Id == id && !observer->Removed) {
-                    observer->Removed = true;
-                    Dirty = true;
-                }
-            }
-            Compact();
-        }
-        void Compact() {
-            if (Depth > 0 || !Dirty) return;
-            std::erase_if(Observers, [](const std::unique_ptr<Observer>& observer) { return observer->Removed; });
-            Dirty = false;
-        }
     };
 
     template <class F>
@@ -133,7 +80,9 @@ private:
         }
     }
 
-    std::shared_ptr<Core> core_ = std::make_shared<Core>();
+    HandlerList<Observer> observers_;
+    bool completed_ = false;
+    bool disposed_ = false;
 };
 
 }  // namespace cb::reactive

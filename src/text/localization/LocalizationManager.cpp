@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "platform/async/Awaitables.h"
+#include "platform/base/Event.h"
 #include "platform/base/IPreferences.h"
 #include "platform/base/Log.h"
 #include "core/common/CompositeFormat.h"
-#include "core/common/Event.h"
 #include "text/localization/ILabelRegistry.h"
 #include "text/localization/KoreanJosaPattern.h"
 #include "text/localization/Regex.h"
@@ -20,19 +20,7 @@ using Language = localization::SystemLanguage;
 
 // A parameterless event with any number of handlers; Clear drops them all (their subscriptions
 // then do nothing).
-class Signal {
-public:
-    localization::Subscription Subscribe(std::function<void()> handler) {
-        if (!handler) return {};
-        auto inner = std::make_shared<core::Subscription>(event_->Subscribe(std::move(handler)));
-        return localization::Subscription([inner] { inner->Unsubscribe(); });
-    }
-    void Raise() const { event_->Raise(); }
-    void Clear() { event_ = std::make_unique<core::Event<>>(); }
-
-private:
-    std::unique_ptr<core::Event<>> event_ = std::make_unique<core::Event<>>();
-};
+using Signal = cb::Event<>;
 
 struct State {
     // Bound platform.

@@ -75,7 +75,7 @@ TEST_F(EventBusTest, ResetEndsEarlierSubscriptionsAndDisposingEndsOne) {
     after.Dispose();
     EventBus::Notify("Login", 1);
     EXPECT_EQ(fresh.size(), 1u);
-    EXPECT_TRUE(EventBus::OnNotifiedObs().Subscribe({}).IsDisposed());
+    EXPECT_FALSE(EventBus::OnNotifiedObs().Subscribe({}).IsActive());
 }
 
 TEST(DevEntryTest, TheFlagExistsOnlyInDevelopmentBuilds) {

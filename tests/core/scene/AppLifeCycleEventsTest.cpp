@@ -8,6 +8,7 @@
 #include "platform/engine/World.h"
 
 using namespace cb::core;
+using cb::Subscription;
 using cb::engine::World;
 using ::testing::ElementsAre;
 
@@ -62,7 +63,7 @@ TEST_F(AppLifeCycleTest, HandlerRemovingItselfStaysInTheRaiseInProgress) {
     int selfCalls = 0, otherCalls = 0;
     self = AppLifeCycleEventDispatcher::OnPause().Subscribe([&](bool) {
         ++selfCalls;
-        self.Unsubscribe();
+        self.Dispose();
     });
     auto other = AppLifeCycleEventDispatcher::OnPause().Subscribe([&](bool) { ++otherCalls; });
     world.SendApplicationPause(true);
@@ -79,7 +80,7 @@ TEST_F(AppLifeCycleTest, HandlerRegisteredTwiceAndRemovedOnceRunsOnce) {
     auto second = AppLifeCycleEventDispatcher::OnPause().Subscribe(handler);
     world.SendApplicationPause(true);
     EXPECT_EQ(calls, 2);
-    second.Unsubscribe();
+    second.Dispose();
     calls = 0;
     world.SendApplicationPause(false);
     EXPECT_EQ(calls, 1);

@@ -86,7 +86,7 @@ TEST(SubjectTest, CompletionEndsSubscriptionsAndLateSubscribersAreToldAtOnce) {
     auto late = subject.Subscribe([&](const std::string& v) { seen.push_back(v); }, [&] { seen.push_back("done late"); });
     EXPECT_EQ(seen, (std::vector<std::string>{"x", "done a", "done late"}));
     EXPECT_FALSE(subject.HasObservers());
-    EXPECT_TRUE(late.IsDisposed());
+    EXPECT_FALSE(late.IsActive());
 }
 
 TEST(SubjectTest, DisposedSubjectDeliversNothing) {

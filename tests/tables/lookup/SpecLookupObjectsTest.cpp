@@ -200,7 +200,7 @@ TEST(SpecLookupObjects, SpiritsAndBootiesAreBuiltForEveryCodedRow) {
     ASSERT_NE(spirit, nullptr);
     EXPECT_FLOAT_EQ(spirit->ColliderOffset().x, 1.5f);
     EXPECT_FLOAT_EQ(spirit->ColliderOffset().y, 2.0f);
-    EXPECT_EQ(spirit->ColliderSize(), (cb::core::Vector2{0.0f, 0.0f}));
+    EXPECT_EQ(spirit->ColliderSize(), (cb::Vector2{0.0f, 0.0f}));
     EXPECT_EQ(spirit->ActionBehaviorsJson(), "[]");
 
     const auto heal = lookup.BootyObject("Heal");

@@ -167,7 +167,7 @@ TEST_F(LocalizationTest, SwitchingLanguageRaisesEventsAndKeepsOneLocaleAndTable)
     EXPECT_EQ(system.HeldLocaleCount(), 1);
     EXPECT_EQ(system.LoadedTableCount(), 1);
     EXPECT_EQ(preferences.GetString(LocalizationManager::PreferenceKey), "English");
-    changed.Reset();
+    changed.Dispose();
     ASSERT_TRUE(Run(LocalizationManager::ChangeLanguageAsync(Language::Korean)).Success);
     EXPECT_EQ(seen.size(), 3u);
     EXPECT_EQ(Localize("Code.Hello"), "안녕");

@@ -1,8 +1,8 @@
 #pragma once
-// Something that can be ended: a subscription, a composite of subscriptions. Dispose() may be
+// Something that can be ended: a subscription, a group of subscriptions. Dispose() may be
 // called any number of times; only the first does anything.
 
-namespace cb::reactive {
+namespace cb {
 
 class IDisposable {
 public:
@@ -10,4 +10,4 @@ public:
     virtual void Dispose() = 0;
 };
 
-}  // namespace cb::reactive
+}  // namespace cb

@@ -1,0 +1,172 @@
+#include "platform/base/Event.h"
+
+#include "platform/base/HandlerList.h"
+#include "platform/base/Subscription.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace cb {
+namespace {
+
+TEST(Event, RaisesInSubscriptionOrderAndStopsAfterUnsubscribe) {
+    Event<int> event;
+    std::vector<int> calls;
+    auto a = event.Subscribe([&](int v) { calls.push_back(v * 10 + 1); });
+    auto b = event.Subscribe([&](int v) { calls.push_back(v * 10 + 2); });
+    event.Raise(1);
+    a.Dispose();
+    event.Raise(2);
+    { auto dropped = std::move(b); }  // dropping the handle unsubscribes
+    event.Raise(3);
+    EXPECT_EQ(calls, (std::vector<int>{11, 12, 22}));
+    EXPECT_FALSE(event.HasSubscribers());
+}
+
+TEST(Event, AHandlerMayUnsubscribeAnotherDuringARaise) {
+    Event<> event;
+    int second = 0;
+    std::optional<Subscription> secondSub;
+    auto first = event.Subscribe([&] { secondSub.reset(); });
+    secondSub = event.Subscribe([&] { ++second; });
+    event.Raise();  // the snapshot still calls the second handler this time
+    event.Raise();
+    EXPECT_EQ(second, 1);
+    EXPECT_EQ(event.SubscriberCount(), 1);
+}
+
+TEST(Event, ASubscriptionMayOutliveItsEvent) {
+    auto event = std::make_unique<Event<>>();
+    auto sub = event->Subscribe([] {});
+    event.reset();
+    sub.Dispose();
+    EXPECT_FALSE(sub.IsActive());
+}
+
+
+TEST(Event, AHandlerSubscribedTwiceRunsTwiceAndEachHandleEndsOnlyItsOwn) {
+    Event<> event;
+    int calls = 0;
+    auto handler = [&] { ++calls; };
+    auto first = event.Subscribe(handler);
+    auto second = event.Subscribe(handler);
+    event.Raise();
+    EXPECT_EQ(calls, 2);
+    first.Dispose();
+    event.Raise();
+    EXPECT_EQ(calls, 3);
+    EXPECT_TRUE(second.IsActive());
+}
+
+TEST(Event, AHandlerAddedDuringARaiseFirstRunsInTheNextAndAnEmptyOneIsRefused) {
+    Event<> event;
+    int late = 0;
+    std::optional<Subscription> added;
+    auto first = event.Subscribe([&] {
+        if (!added) added = event.Subscribe([&] { ++late; });
+    });
+    event.Raise();
+    EXPECT_EQ(late, 0);
+    event.Raise();
+    EXPECT_EQ(late, 1);
+    EXPECT_FALSE(event.Subscribe({}).IsActive());
+    EXPECT_EQ(event.SubscriberCount(), 2);
+}
+
+TEST(Event, ClearEndsEverySubscription) {
+    Event<int> event;
+    int calls = 0;
+    auto sub = event.Subscribe([&](int) { ++calls; });
+    event.Clear();
+    event.Raise(1);
+    sub.Dispose();  // ended already: nothing happens
+    auto again = event.Subscribe([&](int v) { calls += v; });
+    event.Raise(5);
+    EXPECT_EQ(calls, 5);
+}
+
+TEST(Subscription, DisposesOnceOnDropMoveAssignmentOrDispose) {
+    int ended = 0;
+    Subscription empty;
+    EXPECT_FALSE(empty.IsActive());
+    empty.Dispose();
+    {
+        Subscription a([&] { ++ended; });
+        Subscription moved = std::move(a);
+        EXPECT_FALSE(a.IsActive());  // NOLINT(bugprone-use-after-move): a moved-from handle is ended
+        EXPECT_TRUE(moved.IsActive());
+        moved = Subscription([&] { ended += 10; });  // ends the one it replaces
+        EXPECT_EQ(ended, 1);
+        moved.Dispose();
+        moved.Dispose();
+        EXPECT_EQ(ended, 11);
+    }
+    EXPECT_EQ(ended, 11);
+    {
+        IDisposable* asDisposable = nullptr;
+        Subscription b([&] { ++ended; });
+        asDisposable = &b;
+        asDisposable->Dispose();
+    }
+    EXPECT_EQ(ended, 12);
+}
+
+// Three registrations; the first one ends the second while it runs.
+class FirstEndsSecond : public ::testing::Test {
+protected:
+    using List = HandlerList<std::function<void()>>;
+    static void Call(const std::function<void()>& f) { f(); }
+
+    void SetUp() override {
+        first = list.Add([this] {
+            calls.push_back(1);
+            second.Dispose();
+        });
+        second = list.Add([this] { calls.push_back(2); });
+        third = list.Add([this] { calls.push_back(3); });
+    }
+
+    std::vector<int> calls;
+    Subscription first, second, third;
+    List list;  // last: destroyed before the handles that outlive it
+};
+
+TEST_F(FirstEndsSecond, ForEachSkipsARegistrationEndedDuringTheDelivery) {
+    list.ForEach(Call);
+    EXPECT_EQ(calls, (std::vector<int>{1, 3}));
+    EXPECT_EQ(list.Count(), 2u);
+}
+
+TEST_F(FirstEndsSecond, ForEachRegisteredRunsEveryoneRegisteredWhenItBegan) {
+    list.ForEachRegistered(Call);
+    list.ForEachRegistered(Call);
+    EXPECT_EQ(calls, (std::vector<int>{1, 2, 3, 1, 3}));
+}
+
+TEST_F(FirstEndsSecond, DrainEndsEachBeforeVisitingAndSkipsOnesEndedMeanwhile) {
+    list.Drain(Call);
+    EXPECT_EQ(calls, (std::vector<int>{1, 3}));
+    EXPECT_TRUE(list.IsEmpty());
+    list.ForEach(Call);
+    EXPECT_EQ(calls.size(), 2u);  // all ended: nothing runs again
+}
+
+TEST(HandlerList, AHandlerMayDestroyTheListAndTheRestAreSkipped) {
+    auto list = std::make_unique<HandlerList<std::function<void()>>>();
+    int after = 0;
+    auto killer = list->Add([&] { list.reset(); });
+    auto later = list->Add([&] { ++after; });
+    auto* raw = list.get();
+    raw->ForEach([](const std::function<void()>& f) { f(); });
+    EXPECT_EQ(list, nullptr);
+    EXPECT_EQ(after, 0);
+    later.Dispose();  // outlives the list: nothing happens
+    EXPECT_FALSE(later.IsActive());
+}
+
+}  // namespace
+}  // namespace cb
