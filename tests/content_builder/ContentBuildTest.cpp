@@ -131,6 +131,36 @@ TEST_F(ContentBuild, AnAuthorsMistakeStopsTheBuildAndKeepsTheEarlierOutput) {
     EXPECT_EQ(ContentVersionFile::Read(Content() / "version.json", errors)->GameTables.Version, 5);
 }
 
+TEST_F(ContentBuild, ABlankSourceTextOfAnAuthoredRowStopsTheBuildAMissingOneOnlyWarns) {
+    WriteText(Content() / "tables" / "Card.json",
+              R"([{"Id": 101, "CardCode": "Strike", "DisplayName": "Strike", "CardCategory": "Normal"}])");
+    WriteText(Content() / "tables" / "Buff.json",
+              R"([{"Id": 201, "CodeName": "Burn", "DisplayName": "Burn", "Behavior": {"$type": "BuffBhBurn"}}])");
+    WriteText(Content() / "text" / "language.json",
+              R"({"LocalizationTable": [{"Key": "Card.Strike.DisplayName", "ko-KR": "", "en-US": "Strike"}]})");
+    EXPECT_EQ(Run(true), 1);
+    const std::string card = (Content() / "tables" / "Card.json").string();
+    EXPECT_NE(err_.str().find(card + ": row 1 (Id 101), column \"DisplayName\": sheet Card, key "
+                                     "\"Card.Strike.DisplayName\": [BlankKo]"),
+              std::string::npos)
+        << err_.str();
+    EXPECT_NE(err_.str().find("1 mistake in the content; nothing was written"), std::string::npos) << err_.str();
+    EXPECT_FALSE(std::filesystem::exists(Out() / "specdata"));
+    // Nothing was bumped for content that did not build.
+    std::vector<ContentError> errors;
+    EXPECT_EQ(ContentVersionFile::Read(Content() / "version.json", errors)->GameTables.Version, 4);
+
+    WriteText(Content() / "text" / "language.json",
+              R"({"LocalizationTable": [{"Key": "Card.Strike.DisplayName", "ko-KR": "타격", "en-US": "Strike"}]})");
+    ASSERT_EQ(Run(true), 0) << err_.str();
+    const std::string buff = (Content() / "tables" / "Buff.json").string();
+    EXPECT_NE(err_.str().find(buff + ": row 1 (Id 201), column \"DisplayName\": warning: sheet Buff, key "
+                                     "\"Buff.Burn.DisplayName\": [NoEntry]"),
+              std::string::npos)
+        << err_.str();
+    EXPECT_TRUE(std::filesystem::exists(Out() / "specdata"));
+}
+
 TEST_F(ContentBuild, ABrokenLanguageTableOrVersionFileStopsTheBuild) {
     WriteText(Content() / "text" / "language.json", "{\"LocalizationTable\": [");
     EXPECT_EQ(Run(true), 1);

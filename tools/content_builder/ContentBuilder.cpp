@@ -12,6 +12,7 @@
 #include "ContentGate.h"
 #include "ContentReader.h"
 #include "ContentVersion.h"
+#include "LanguageCoverageCheck.h"
 #include "ShippedDbWriter.h"
 #include "core/lz4/LZ4SizePrefixedBlock.h"
 #include "tables/payload/SpecPayloadWriter.h"
@@ -78,6 +79,19 @@ int ContentBuilder::Run(const BuildOptions& options, std::ostream& out, std::ost
     const std::filesystem::path versionFile = options.ContentDir / "version.json";
     auto versions = ContentVersionFile::Read(versionFile, errors);
     if (!errors.empty()) return Fail(err, errors);
+
+    // The language table must cover the authored text columns; only a clean read gives the
+    // row positions the findings name, so this runs after every other content check passed.
+    const auto coverage =
+        LanguageCoverageCheck::Check(LanguageCoverageCheck::Columns(read.Rows, options.ContentDir / "tables"),
+                                     *language, (options.ContentDir / "text" / "language.json").string());
+    for (const auto& note : coverage.Notes) err << note.ToString() << "\n";
+    for (const auto& warning : coverage.Warnings) err << warning.ToString() << "\n";
+    if (!coverage.Warnings.empty() || !coverage.Notes.empty()) {
+        err << kTool << ": language coverage: " << coverage.Warnings.size() << " warnings, " << coverage.Notes.size()
+            << " notes\n";
+    }
+    if (!coverage.Errors.empty()) return Fail(err, coverage.Errors);
 
     const auto messagePack = tables::SpecPayloadWriter::WriteMessagePack(read.Rows);
     const auto payload = tables::SpecPayloadWriter::Compress(messagePack);
