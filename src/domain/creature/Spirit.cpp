@@ -1,5 +1,7 @@
 #include "domain/creature/Spirit.h"
 
+#include <cmath>
+
 #include "core/common/CommonHelper.h"
 
 namespace cb::domain {
@@ -28,6 +30,8 @@ cb::Vector2 Spirit::ParseVector(std::string_view text) {
     const auto ys = text.substr(slash + 1);
     if (xs.find(',') != std::string_view::npos || ys.find(',') != std::string_view::npos) return {};
     if (!cb::core::CommonHelper::FloatTryParse(xs, x) || !cb::core::CommonHelper::FloatTryParse(ys, y)) return {};
+    // A number beyond the float range reads as infinity, which no collider can use.
+    if (!std::isfinite(x) || !std::isfinite(y)) return {};
     return {x, y};
 }
 

@@ -145,6 +145,7 @@ TEST(SpiritVectors, TwoNumbersSeparatedBySlash) {
     const Case cases[] = {
         {"1.5/2", 1.5f, 2.0f}, {" -1 / 0.25 ", -1.0f, 0.25f}, {"1.5,2", 0, 0}, {"1/2/3", 0, 0},
         {"", 0, 0},            {"a/1", 0, 0},                  {"1/", 0, 0},    {"1,000/2", 0, 0},
+        {"1e39/1", 0, 0},      {"1/-1e39", 0, 0},              {"nan/1", 0, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Text);
