@@ -1,9 +1,11 @@
 #pragma once
 // What an obtainable item needs of the loaded game tables to show itself: for a kind and a
-// code, whether a row exists and its grade, icon and display name. The table lookup
-// implements it; tests fake it. Items ask it at every access and cache nothing, so an item
-// built before a table reload shows the reloaded row.
+// code, whether a row exists and its grade, icon and display name, and the domain object the
+// code names. The table lookup implements it (tables/obtain); tests fake it. Items ask it at
+// every access and cache nothing, so an item built before a table reload shows the reloaded
+// row. The domain objects are only declared here: this library does not depend on theirs.
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,6 +14,16 @@
 #include "text/tokens/Grade.h"
 #include "text/tokens/IconRef.h"
 #include "text/tokens/ObtainableItemType.h"
+
+namespace cb::profile {
+class Currency;
+class Equip;
+}  // namespace cb::profile
+namespace cb::domain {
+class Buddy;
+class Card;
+class RandomReward;
+}  // namespace cb::domain
 
 namespace cb::text {
 
@@ -32,6 +44,14 @@ public:
     virtual ~IObtainableLookup() = default;
     // The row of that kind and code, or none for an empty code or one that names no row.
     virtual std::optional<ObtainableInfo> Find(ObtainableItemType kind, std::string_view code) const = 0;
+
+    // The shared object the lookup caches for the code (the same object until the next table
+    // load), or null for an empty code or one that names no row.
+    virtual std::shared_ptr<const cb::profile::Currency> CurrencyObject(std::string_view code) const = 0;
+    virtual std::shared_ptr<const cb::profile::Equip> EquipObject(std::string_view code) const = 0;
+    virtual std::shared_ptr<const cb::domain::Card> CardObject(std::string_view code) const = 0;
+    virtual std::shared_ptr<const cb::domain::Buddy> BuddyObject(std::string_view code) const = 0;
+    virtual std::shared_ptr<const cb::domain::RandomReward> RandomRewardObject(std::string_view code) const = 0;
 };
 
 }  // namespace cb::text

@@ -139,6 +139,35 @@ std::optional<CurrencyValue> ObtainableItem::CurrencyValue() const {
     return text::CurrencyValue(currency->Code, currency->Amount);
 }
 
+std::shared_ptr<const cb::profile::Currency> CurrencyObtain::Currency(const IObtainableLookup* lookup) const {
+    if (lookup == nullptr || Code.empty()) return nullptr;
+    return lookup->CurrencyObject(Code);
+}
+
+std::shared_ptr<const cb::profile::Equip> ObtainableItem::Equip(const IObtainableLookup* lookup) const {
+    const auto* equip = As<EquipObtain>();
+    if (equip == nullptr || lookup == nullptr || equip->Code.empty()) return nullptr;
+    return lookup->EquipObject(equip->Code);
+}
+
+std::shared_ptr<const cb::domain::Card> ObtainableItem::Card(const IObtainableLookup* lookup) const {
+    const auto* card = As<CardObtain>();
+    if (card == nullptr || lookup == nullptr || card->Code.empty()) return nullptr;
+    return lookup->CardObject(card->Code);
+}
+
+std::shared_ptr<const cb::domain::Buddy> ObtainableItem::Buddy(const IObtainableLookup* lookup) const {
+    const auto* buddy = As<BuddyObtain>();
+    if (buddy == nullptr || lookup == nullptr || buddy->Code.empty()) return nullptr;
+    return lookup->BuddyObject(buddy->Code);
+}
+
+std::shared_ptr<const cb::domain::RandomReward> ObtainableItem::RandomReward(const IObtainableLookup* lookup) const {
+    const auto* random = As<RandomObtain>();
+    if (random == nullptr || lookup == nullptr || random->Code.empty()) return nullptr;
+    return lookup->RandomRewardObject(random->Code);
+}
+
 bool ObtainableItem::IsResolved(const IObtainableLookup* lookup) const {
     return lookup != nullptr && !Code().empty() && lookup->Find(ObtainableItemType(), Code()).has_value();
 }

@@ -6,6 +6,7 @@
 // asked of the table lookup at every access.
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <span>
@@ -27,6 +28,8 @@ struct CurrencyObtain {
     int32_t Amount = 0;
     CurrencyObtain() = default;
     CurrencyObtain(std::string code, int32_t amount) : Code(std::move(code)), Amount(amount) {}
+    // The currency the code names, or null (no lookup, empty code, no row).
+    std::shared_ptr<const cb::profile::Currency> Currency(const IObtainableLookup* lookup) const;
     bool operator==(const CurrencyObtain&) const = default;
 };
 
@@ -125,6 +128,12 @@ public:
     text::Grade Grade(const IObtainableLookup* lookup) const;
     std::optional<IconRef> Icon(const IObtainableLookup* lookup) const;
     std::optional<std::string> DisplayName(const IObtainableLookup* lookup) const;
+    // The object the item names, asked of the lookup at every access; null for the other
+    // kinds, with no lookup, for an empty code or for a code that names no row.
+    std::shared_ptr<const cb::profile::Equip> Equip(const IObtainableLookup* lookup) const;
+    std::shared_ptr<const cb::domain::Card> Card(const IObtainableLookup* lookup) const;
+    std::shared_ptr<const cb::domain::Buddy> Buddy(const IObtainableLookup* lookup) const;
+    std::shared_ptr<const cb::domain::RandomReward> RandomReward(const IObtainableLookup* lookup) const;
     // Whether the lookup has the row the item names.
     bool IsResolved(const IObtainableLookup* lookup) const;
 

@@ -21,6 +21,14 @@ public:
         if (found == Rows.end()) return std::nullopt;
         return found->second;
     }
+    // The objects live above this library; this fake has none.
+    std::shared_ptr<const cb::profile::Currency> CurrencyObject(std::string_view) const override { return nullptr; }
+    std::shared_ptr<const cb::profile::Equip> EquipObject(std::string_view) const override { return nullptr; }
+    std::shared_ptr<const cb::domain::Card> CardObject(std::string_view) const override { return nullptr; }
+    std::shared_ptr<const cb::domain::Buddy> BuddyObject(std::string_view) const override { return nullptr; }
+    std::shared_ptr<const cb::domain::RandomReward> RandomRewardObject(std::string_view) const override {
+        return nullptr;
+    }
 };
 
 ObtainableInfo Row(Grade grade, std::string atlas, std::string icon, std::string name) {
