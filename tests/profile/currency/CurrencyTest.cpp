@@ -148,5 +148,34 @@ TEST(CurrencyCache, OneObjectPerCodeUntilCleared) {
     EXPECT_EQ(first->DisplayName(), "코인") << "an object held across the reload keeps its row";
 }
 
+TEST(CurrencyCache, ManyCodesEachKeepTheirOwnObjectThroughGrowth) {
+    FakeRows rows;
+    std::vector<std::string> codes = {"Coin", "coin", "Coin2", "Coin_", "C"};
+    for (int i = 0; i < 200; ++i) codes.push_back("Item_" + std::to_string(i));
+    for (const auto& code : codes) rows.Rows[code] = Row(code);
+    CurrencyCache cache(&rows, {});
+    std::vector<std::shared_ptr<const Currency>> first;
+    for (const auto& code : codes) {
+        first.push_back(cache.CurrencyObject(code));
+        ASSERT_NE(first.back(), nullptr) << code;
+        EXPECT_EQ(first.back()->CodeName(), code);
+    }
+    const int findsAfterFirstPass = rows.Finds;
+    EXPECT_EQ(findsAfterFirstPass, static_cast<int>(codes.size()));
+    for (size_t i = 0; i < codes.size(); ++i) {
+        EXPECT_EQ(cache.CurrencyObject(codes[i]), first[i]) << codes[i];
+    }
+    EXPECT_EQ(rows.Finds, findsAfterFirstPass) << "cached objects are not built again";
+    EXPECT_EQ(cache.CurrencyObject("Item_200"), nullptr);
+    EXPECT_EQ(cache.CurrencyObject("Coi"), nullptr);
+
+    FakeRows other;
+    other.Rows["Dia"] = Row("Dia");
+    cache.Clear(&other);
+    EXPECT_EQ(cache.CurrencyObject("Coin"), nullptr) << "the new source has no Coin";
+    ASSERT_NE(cache.CurrencyObject("Dia"), nullptr);
+    EXPECT_EQ(cache.CurrencyObject("Dia")->CodeName(), "Dia");
+}
+
 }  // namespace
 }  // namespace cb::profile
