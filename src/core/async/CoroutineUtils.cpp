@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "core/async/RoutineWaits.h"
 #include "platform/async/Awaitables.h"
 #include "platform/async/ExceptionText.h"
 #include "platform/async/OperationCanceledException.h"
@@ -108,27 +109,15 @@ void CoroutineUtils::CallNextFrame(std::function<void()> callback) {
 }
 
 void CoroutineUtils::CallWaitForCondition(std::function<bool()> condition, std::function<void()> callback) {
-    if (!condition) throw std::invalid_argument("[CoroutineUtils] The condition is missing");
-    if (condition()) {
-        if (callback) callback();
-        return;
+    if (auto routine = RoutineWaits::ForCondition("CoroutineUtils", std::move(condition), std::move(callback))) {
+        (void)StartCoroutine(std::move(*routine));
     }
-    StartCoroutine([condition = std::move(condition), callback = std::move(callback)](async::CancellationToken token) -> async::Task<void> {
-        while (!condition()) co_await async::NextFrame(token);
-        if (callback) callback();
-    });
 }
 
 void CoroutineUtils::CallWaitForSeconds(float seconds, std::function<void()> callback) {
-    if (std::isnan(seconds)) throw std::invalid_argument("[CoroutineUtils] The seconds are not a number");
-    if (seconds <= 0.0f) {
-        if (callback) callback();
-        return;
+    if (auto routine = RoutineWaits::ForSeconds("CoroutineUtils", seconds, std::move(callback))) {
+        (void)StartCoroutine(std::move(*routine));
     }
-    StartCoroutine([seconds, callback = std::move(callback)](async::CancellationToken token) -> async::Task<void> {
-        co_await async::Delay(seconds, async::DelayType::Scaled, token);
-        if (callback) callback();
-    });
 }
 
 void CoroutineUtils::ReloadDomain() {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "core/async/RoutineWaits.h"
 #include "platform/async/Awaitables.h"
 #include "platform/base/Log.h"
 
@@ -29,27 +30,15 @@ void VantorelCoroutine::StartCoroutine(Routine routine) {
 }
 
 void VantorelCoroutine::CallWaitForCondition(std::function<bool()> condition, std::function<void()> callback) {
-    if (!condition) throw std::invalid_argument("[VantorelCoroutine] The condition is missing");
-    if (condition()) {
-        if (callback) callback();
-        return;
+    if (auto routine = RoutineWaits::ForCondition("VantorelCoroutine", std::move(condition), std::move(callback))) {
+        (void)StartCoroutine(std::move(*routine));
     }
-    StartCoroutine([condition = std::move(condition), callback = std::move(callback)](async::CancellationToken token) -> async::Task<void> {
-        while (!condition()) co_await async::NextFrame(token);
-        if (callback) callback();
-    });
 }
 
 void VantorelCoroutine::CallWaitForSeconds(float seconds, std::function<void()> callback) {
-    if (std::isnan(seconds)) throw std::invalid_argument("[VantorelCoroutine] The seconds are not a number");
-    if (seconds <= 0.0f) {
-        if (callback) callback();
-        return;
+    if (auto routine = RoutineWaits::ForSeconds("VantorelCoroutine", seconds, std::move(callback))) {
+        (void)StartCoroutine(std::move(*routine));
     }
-    StartCoroutine([seconds, callback = std::move(callback)](async::CancellationToken token) -> async::Task<void> {
-        co_await async::Delay(seconds, async::DelayType::Scaled, token);
-        if (callback) callback();
-    });
 }
 
 CoroutineBehaviour* VantorelCoroutine::Host() { return HostSlot().get(); }
