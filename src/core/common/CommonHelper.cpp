@@ -360,6 +360,20 @@ std::string GetReplaceRNT(std::string_view value) {
     return out;
 }
 
+std::string UnescapeLineBreaks(std::string_view value) {
+    std::string out;
+    out.reserve(value.size());
+    for (size_t i = 0; i < value.size(); ++i) {
+        if (value[i] == '\\' && i + 1 < value.size() && value[i + 1] == 'n') {
+            out += '\n';
+            ++i;
+        } else {
+            out += value[i];
+        }
+    }
+    return out;
+}
+
 std::string RemoveSemi(std::string_view path) {
     auto replaceAll = [](std::string_view text, std::string_view from, std::string_view to) {
         std::string out;

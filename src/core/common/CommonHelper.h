@@ -194,6 +194,10 @@ bool IsRegex(std::string_view value);
 // Removes every carriage return, line feed, tab and space.
 std::string GetReplaceRNT(std::string_view value);
 
+// Each two-character escape "\\n" (a backslash and an n, as table cells write a line break)
+// becomes a line feed; everything else is kept.
+std::string UnescapeLineBreaks(std::string_view value);
+
 // Removes runs of three backslashes (from the left), then makes pairs one, then removes '"'.
 std::string RemoveSemi(std::string_view path);
 

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "core/common/CommonHelper.h"
 #include "core/common/CompositeFormat.h"
 
 namespace cb::domain {
@@ -16,17 +17,7 @@ std::string StatDef::DisplayName() const {
 std::string StatDef::Description() const {
     if (!descriptionKey_) descriptionKey_ = SheetTextKey(SpecTableName, row_.CodeName, "Description");
     std::string text = ResolveText(resolver_, *descriptionKey_, row_.Description);
-    std::string out;
-    out.reserve(text.size());
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\\' && i + 1 < text.size() && text[i + 1] == 'n') {
-            out += '\n';
-            ++i;
-        } else {
-            out += text[i];
-        }
-    }
-    return out;
+    return cb::core::CommonHelper::UnescapeLineBreaks(text);
 }
 
 std::string StatDef::Icon() const { return row_.IconKey.empty() ? row_.CodeName : row_.IconKey; }

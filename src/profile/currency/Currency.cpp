@@ -1,5 +1,6 @@
 #include "profile/currency/Currency.h"
 
+#include "core/common/CommonHelper.h"
 #include "text/localization/LocalizationKey.h"
 
 namespace cb::profile {
@@ -22,17 +23,7 @@ std::string Currency::Description() const {
         descriptionKey_ = text::LocalizationKey::For(SpecTableName, "Description", {row_.CodeName});
     }
     const std::string text = Resolve(*descriptionKey_, row_.Description);
-    std::string out;
-    out.reserve(text.size());
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\\' && i + 1 < text.size() && text[i + 1] == 'n') {
-            out += '\n';
-            ++i;
-        } else {
-            out += text[i];
-        }
-    }
-    return out;
+    return cb::core::CommonHelper::UnescapeLineBreaks(text);
 }
 
 text::IconRef Currency::Icon() const {
