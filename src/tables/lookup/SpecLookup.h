@@ -21,6 +21,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -250,6 +251,8 @@ private:
     CodeIndex<::cb::tables::Buff> buffs_;
     ObjectSlots<cb::domain::Buff> buffObjects_;
     CodeIndex<::cb::tables::Card> cards_;
+    // The ability rows of each card code, in table order.
+    std::unordered_map<std::string_view, std::vector<const ::cb::tables::Card_Ability*>> cardAbilityRows_;
     ObjectSlots<cb::domain::Card> cardObjects_;
     CodeIndex<::cb::tables::Buddy> buddies_;
     ObjectSlots<cb::domain::Buddy> buddyObjects_;
