@@ -1,10 +1,11 @@
 #pragma once
 // The kinds of the run's seeded random streams (DungeonRandom keeps one stream per kind).
 
-#include <array>
 #include <cstdint>
-#include <optional>
+#include <span>
 #include <string_view>
+
+#include "core/common/EnumTraits.h"
 
 namespace cb::domain {
 
@@ -19,20 +20,14 @@ enum class DungeonSeedType : int32_t {
     Equip = 7,
 };
 
-inline constexpr std::array<std::string_view, 8> DungeonSeedTypeNames{
-    "Tree", "Enemy", "Mystery", "CardPool", "RelicPool", "Booty", "Berserk", "Equip"};
-
-constexpr std::string_view ToString(DungeonSeedType type) {
-    const auto v = static_cast<int32_t>(type);
-    return v >= 0 && v < static_cast<int32_t>(DungeonSeedTypeNames.size()) ? DungeonSeedTypeNames[static_cast<size_t>(v)]
-                                                                           : std::string_view{};
+inline constexpr cb::core::EnumEntry<DungeonSeedType> DungeonSeedTypeEntries[] = {
+    {DungeonSeedType::Tree, "Tree"},         {DungeonSeedType::Enemy, "Enemy"},
+    {DungeonSeedType::Mystery, "Mystery"},   {DungeonSeedType::CardPool, "CardPool"},
+    {DungeonSeedType::RelicPool, "RelicPool"}, {DungeonSeedType::Booty, "Booty"},
+    {DungeonSeedType::Berserk, "Berserk"},   {DungeonSeedType::Equip, "Equip"}};
+constexpr std::span<const cb::core::EnumEntry<DungeonSeedType>> EnumEntries(DungeonSeedType) {
+    return DungeonSeedTypeEntries;
 }
-
-constexpr std::optional<DungeonSeedType> DungeonSeedTypeFromName(std::string_view name) {
-    for (size_t i = 0; i < DungeonSeedTypeNames.size(); ++i) {
-        if (DungeonSeedTypeNames[i] == name) return static_cast<DungeonSeedType>(i);
-    }
-    return std::nullopt;
-}
+constexpr std::string_view ToString(DungeonSeedType type) { return cb::core::EnumName(type); }
 
 }  // namespace cb::domain
