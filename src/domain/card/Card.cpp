@@ -9,6 +9,7 @@
 #include "domain/context/CardCostPolicyRegistry.h"
 #include "domain/context/IBattleContext.h"
 #include "domain/context/IBattleQueue.h"
+#include "domain/context/IObserverService.h"
 #include "platform/base/Log.h"
 #include "tables/behavior/BehaviorJsonContract.h"
 
@@ -55,8 +56,6 @@ Card::Card(::cb::tables::Card row, std::vector<CardAbility> abilities, TextResol
     def->Registry = registry;
     def->DisplayName = ResolveText(texts, SheetTextKey(SpecTableName, def->Row.CardCode, "DisplayName"), def->Row.DisplayName);
     def->Texts = std::move(texts);
-    // The charge is read once per card and shared by its instances.
-    def->Charge = ReadCharge(def->Row, RegistryOf(registry));
     row_ = std::move(def);
     category_ = row_->Row.CardCategory;
     limitCount_ = row_->Row.LimitCount;
@@ -92,6 +91,7 @@ void Card::Dispose() {
     if (disposed_) return;
     disposed_ = true;
     SetOwnerCostPolicies(nullptr);
+    dynamicCounts_ = {};
     modifiers_.clear();
     selectedHandCards_.clear();
     pendingEnds_.clear();
@@ -426,11 +426,17 @@ void Card::PushList(CardTiming timing, IBattleContext* battle) {
 void Card::OnAddHand(IBattleContext* battle) {
     IBattleQueue* queue = battle ? battle->BattleHandler() : nullptr;
     if (queue) handTurn_ = queue->TurnCount();
+    if (IObserverService* observer = battle ? battle->Observer() : nullptr) {
+        dynamicCounts_ = observer->OnDynamicCountChangedObs([this](CardBhCountType) { InvalidateDescription(false); });
+    }
     PushList(CardTiming::AddHand, battle);
 }
 
 void Card::OnActiveDiscard(IBattleContext* battle) { PushList(CardTiming::ActiveDiscard, battle); }
-void Card::OnLeaveCemetery(IBattleContext* battle) { PushList(CardTiming::LeaveCemetery, battle); }
+void Card::OnLeaveCemetery(IBattleContext* battle) {
+    dynamicCounts_ = {};
+    PushList(CardTiming::LeaveCemetery, battle);
+}
 void Card::TakeDamageOnHands(IBattleContext* battle) { PushList(CardTiming::TakeDamageOnHands, battle); }
 void Card::ExeCardOnHands(IBattleContext* battle) { PushList(CardTiming::ExeCardOnHands, battle); }
 
@@ -580,16 +586,30 @@ CardEffectEstimate Card::GetAutoEstimate(IBattleContext* battle) const {
 
 // ---- charge
 
+const CardCharge* Card::Charge() const {
+    // Shared by every instance of the card.
+    if (!row_->ChargeRead) {
+        row_->ChargeRead = true;
+        row_->Charge = ReadCharge(row_->Row, RegistryOf(row_->Registry));
+    }
+    return row_->Charge.get();
+}
+
 ::cb::tables::BattleTrigger Card::ChargeTrigger() const {
-    return row_->Charge ? row_->Charge->Trigger() : ::cb::tables::BattleTrigger::None;
+    const CardCharge* charge = Charge();
+    return charge ? charge->Trigger() : ::cb::tables::BattleTrigger::None;
 }
 
 const std::string& Card::ChargeParam() const {
     static const std::string none;
-    return row_->Charge ? row_->Charge->Param() : none;
+    const CardCharge* charge = Charge();
+    return charge ? charge->Param() : none;
 }
 
-int32_t Card::ChargeCount() const { return row_->Charge ? row_->Charge->RequiredCount() : CardCharge::DefaultCount; }
+int32_t Card::ChargeCount() const {
+    const CardCharge* charge = Charge();
+    return charge ? charge->RequiredCount() : CardCharge::DefaultCount;
+}
 
 std::unique_ptr<CardCharge> Card::CreateCharge(const ::cb::tables::BehaviorTypeRegistry& registry) const {
     return ReadCharge(row_->Row, registry);

@@ -47,7 +47,9 @@ struct BehaviorConditionArgs;
 struct CardDefinition {
     ::cb::tables::Card Row;
     std::vector<CardAbility> Abilities;
-    std::unique_ptr<CardCharge> Charge;
+    // Read on first use (a cell that does not read warns then, once per card).
+    mutable std::unique_ptr<CardCharge> Charge;
+    mutable bool ChargeRead = false;
     std::string DisplayName;
     TextResolver Texts;
     const ::cb::tables::BehaviorTypeRegistry* Registry = nullptr;
@@ -193,9 +195,12 @@ public:
                                                          ::cb::async::CancellationToken ct);
     ::cb::async::Task<void> TurnStartOnHandsAsync(IBattleContext* battle, ::cb::async::CancellationToken ct);
     ::cb::async::Task<void> RemainOnHandsAsync(IBattleContext* battle, ::cb::async::CancellationToken ct);
-    // Pushes the added-to-hand behaviours and records the turn the card entered the hand.
+    // Pushes the added-to-hand behaviours, records the turn the card entered the hand and starts
+    // following the dynamic card counts (its description is invalidated on each change).
     void OnAddHand(IBattleContext* battle);
     void OnActiveDiscard(IBattleContext* battle);
+    // Called when the card is put onto the discard pile: pushes those behaviours and stops
+    // following the dynamic card counts.
     void OnLeaveCemetery(IBattleContext* battle);
     // Pushes the card-executed behaviours, only once this card has executed this battle.
     void OnCardExe(IBattleContext* battle);
@@ -258,6 +263,7 @@ private:
 
     explicit Card(std::shared_ptr<const Definition> definition);
     const CardAbilityBehaviors& Parsed(int32_t abilityIndex) const;
+    const CardCharge* Charge() const;
     int32_t AbilityIndex(int32_t enhance) const;
     void PushList(CardTiming timing, IBattleContext* battle);
     void InvalidateDescription(bool sparkle);
@@ -280,6 +286,8 @@ private:
     ::cb::reactive::ReactiveProperty<int32_t> surcharge_{0};
     CardCostPolicyRegistry* costPolicies_ = nullptr;
     ::cb::Subscription costPoliciesChanged_;
+    // While the card is in play: its description follows the dynamic card counts.
+    ::cb::Subscription dynamicCounts_;
     std::vector<std::pair<const void*, CardModifier>> modifiers_;
     std::vector<std::unique_ptr<CardKeyword>> addedKeywords_;
     std::vector<std::string> removedKeywordTypes_;

@@ -17,6 +17,7 @@ class Creature;
 class IBattleQueue;
 class IEnemyField;
 class IHands;
+class IObserverService;
 class IRunData;
 class Player;
 
@@ -45,6 +46,8 @@ public:
     virtual void DestroyCard(Card* card) { (void)card; }
     // Registers a card inserted into the deck for this battle only (removed when it ends).
     virtual void AddBattleInsertedCard(Card* card) { (void)card; }
+    // The observer hub's battle streams.
+    virtual IObserverService* Observer() const { return nullptr; }
 };
 
 }  // namespace cb::domain

@@ -355,6 +355,25 @@ TEST_F(CardTest, CardExecutedAndDamageListsRunOnlyOnceTheCardHasExecuted) {
     EXPECT_FALSE(card->HandTurn());
 }
 
+TEST_F(CardTest, DescriptionFollowsDynamicCountsFromTheHandToTheDiscardPile) {
+    FakeObserver observer;
+    battle.observer = &observer;
+    auto card = MakeCard("C", {AbilityRow("C", 0)});
+    int invalidations = 0;
+    auto sub = card->OnDescriptionInvalidated().Subscribe([&](const bool& sparkle) {
+        EXPECT_FALSE(sparkle);
+        ++invalidations;
+    });
+    observer.EmitDynamicCountChanged(CardBhCountType::CemeteryCardCount);
+    EXPECT_EQ(invalidations, 0);
+    card->OnAddHand(&battle);
+    observer.EmitDynamicCountChanged(CardBhCountType::CemeteryCardCount);
+    EXPECT_EQ(invalidations, 1);
+    card->OnLeaveCemetery(&battle);
+    observer.EmitDynamicCountChanged(CardBhCountType::CemeteryCardCount);
+    EXPECT_EQ(invalidations, 1);
+}
+
 TEST_F(CardTest, HandModeRaisesTheEventThenEveryBehaviourReacts) {
     auto rowOf = AbilityRow("C", 0, 1, "[" + Rec("x") + "]");
     rowOf.RemainOnHands = "[" + Rec("held") + "]";

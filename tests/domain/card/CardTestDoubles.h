@@ -18,6 +18,7 @@
 #include "domain/context/IHandZone.h"
 #include "domain/context/IHands.h"
 #include "domain/context/IManaZone.h"
+#include "domain/context/IObserverService.h"
 #include "domain/context/IRunData.h"
 #include "tables/behavior/BehaviorTypeRegistry.h"
 
@@ -129,6 +130,20 @@ public:
     int notified = 0;
 };
 
+class FakeObserver final : public IObserverService {
+public:
+    void EmitBattleTrigger(const BattleTriggerEvent& event) override { triggers.Raise(event); }
+    ::cb::Subscription OnBattleTriggerObs(std::function<void(const BattleTriggerEvent&)> onEvent) override {
+        return triggers.Subscribe(std::move(onEvent));
+    }
+    void EmitDynamicCountChanged(CardBhCountType type) override { counts.Raise(type); }
+    ::cb::Subscription OnDynamicCountChangedObs(std::function<void(CardBhCountType)> onChange) override {
+        return counts.Subscribe(std::move(onChange));
+    }
+    ::cb::Event<const BattleTriggerEvent&> triggers;
+    ::cb::Event<CardBhCountType> counts;
+};
+
 class FakeBattle : public IBattleContext {
 public:
     IHands* UICardHands() const override { return hands; }
@@ -141,11 +156,13 @@ public:
         return instances.back().get();
     }
     void AddBattleInsertedCard(Card* card) override { battleInserted.push_back(card); }
+    IObserverService* Observer() const override { return observer; }
 
     IHands* hands = nullptr;
     IBattleQueue* queue = nullptr;
     IRunData* run = nullptr;
     Creature* caster = nullptr;
+    IObserverService* observer = nullptr;
     std::vector<Creature*> enemies;
     std::vector<std::unique_ptr<Card>> instances;
     std::vector<Card*> battleInserted;
