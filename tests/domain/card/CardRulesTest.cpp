@@ -16,18 +16,9 @@ namespace {
 using namespace cb::domain::testing;
 using tables::BehaviorJsonContract;
 
-class CardRulesTest : public ::testing::Test {
+class CardRulesTest : public ::testing::Test, public CardBattleFixture {
 protected:
-    void SetUp() override {
-        Journal().clear();
-        battle.queue = &queue;
-        battle.hands = &hands;
-        battle.run = &run;
-    }
-    RecordingQueue queue;
-    FakeHands hands;
-    FakeRun run;
-    FakeBattle battle;
+    void SetUp() override { Journal().clear(); }
 };
 
 TEST(CardUseLedgerTest, EntriesByActorAndTheCachedCardList) {

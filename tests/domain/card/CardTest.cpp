@@ -18,18 +18,9 @@ std::string Rec(const std::string& tag, const std::string& extra = "") {
     return R"({"$type":"CardBhTestRecord","tag":")" + tag + "\"" + extra + "}";
 }
 
-class CardTest : public ::testing::Test {
+class CardTest : public ::testing::Test, public CardBattleFixture {
 protected:
-    void SetUp() override {
-        Journal().clear();
-        battle.queue = &queue;
-        battle.hands = &hands;
-        battle.run = &run;
-    }
-    RecordingQueue queue;
-    FakeHands hands;
-    FakeRun run;
-    FakeBattle battle;
+    void SetUp() override { Journal().clear(); }
 };
 
 TEST_F(CardTest, AbilitiesAreTheBaseThenTheEnhanceLevelsInOrderLaterRowWinning) {

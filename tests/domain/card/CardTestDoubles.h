@@ -168,6 +168,20 @@ public:
     std::vector<Card*> battleInserted;
 };
 
+// A battle over a recording queue, a hand area and run data; the journal starts empty.
+class CardBattleFixture {
+public:
+    CardBattleFixture() {
+        battle.queue = &queue;
+        battle.hands = &hands;
+        battle.run = &run;
+    }
+    RecordingQueue queue;
+    FakeHands hands;
+    FakeRun run;
+    FakeBattle battle;
+};
+
 // A registry with every card class and the test classes of CardTestClasses.cpp.
 ::cb::tables::BehaviorTypeRegistry& TestRegistry();
 
