@@ -19,7 +19,7 @@ public:
     explicit Buff(cb::tables::Buff row);
 
     int32_t ID() const { return row_.Id; }
-    const std::string& CodeName() const { return row_.CodeName; }
+    const tables::TableText& CodeName() const { return row_.CodeName; }
     ::cb::tables::BuffType BuffType() const { return row_.BuffType; }
     bool IsIndependent() const { return row_.BuffType == ::cb::tables::BuffType::Independent; }
     bool IsDebuff() const { return row_.IsDebuff; }
