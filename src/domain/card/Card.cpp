@@ -102,7 +102,7 @@ bool Card::IsCode(std::string_view code) const {
     return code == CodeName() || (!code.empty() && code == row_->Row.AliasCode);
 }
 
-const std::string& Card::IconKey() const { return row_->Row.IconKey.empty() ? CodeName() : row_->Row.IconKey; }
+const ::cb::tables::TableText& Card::IconKey() const { return row_->Row.IconKey.empty() ? CodeName() : row_->Row.IconKey; }
 
 // ---- abilities
 

@@ -79,12 +79,12 @@ public:
 
     // ---- identity
     int32_t ID() const { return row_->Row.Id; }
-    const std::string& CodeName() const { return row_->Row.CardCode; }
+    const ::cb::tables::TableText& CodeName() const { return row_->Row.CardCode; }
     // The code is the card's own, or a non-empty code equal to its alias code.
     bool IsCode(std::string_view code) const;
     const std::string& DisplayName() const { return row_->DisplayName; }
     // The icon's name in the "Card" atlas: the row's icon key, the card code when empty.
-    const std::string& IconKey() const;
+    const ::cb::tables::TableText& IconKey() const;
     ::cb::tables::CardCategory CardCategory() const { return category_; }
     int32_t LimitCount() const { return limitCount_; }
     // Special cards are kept in the special-card stacks instead of the deck.
@@ -93,7 +93,7 @@ public:
     int32_t BeginningCount() const { return row_->Row.BeginningCount; }
     bool IsTheme() const { return row_->Row.IsTheme; }
     ::cb::tables::CardRoute Route() const { return row_->Row.Route; }
-    const std::string& UseEffectRef() const { return row_->Row.UseEffectRef; }
+    const ::cb::tables::TableText& UseEffectRef() const { return row_->Row.UseEffectRef; }
     const ::cb::tables::Card& Row() const { return row_->Row; }
 
     // ---- abilities by enhance level
