@@ -120,8 +120,8 @@ void UserDailyMissionData::Internal_AddProgress(std::string_view code, int32_t c
     EnsureFresh();
     UserMissionProgress* progress = Find(code);
     if (!progress) {
-        state_.Missions.push_back(UserMissionProgress{std::string(code)});
-        progress = &state_.Missions.back();
+        progress = &state_.Missions.emplace_back();
+        progress->CodeName = std::string(code);
     }
     if (progress->IsCompleted) return;
     progress->CurrentCount = SaturatingAdd(progress->CurrentCount, count);
