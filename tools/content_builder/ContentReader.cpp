@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "BehaviorCells.h"
+#include "BehaviorClassCheck.h"
 #include "tables/schema/SpecColumnSnapshot.h"
 
 namespace cb::content {
@@ -94,6 +95,7 @@ std::optional<std::string> ReadCell(const Json& value, T& out, const CellContext
         if (shape != BehaviorShape::None) {
             auto converted = BehaviorCells::Convert(value, shape);
             if (converted.Error) return converted.Error;
+            if (auto error = BehaviorClassCheck::Check(context.Sheet, context.Column, converted.Text)) return error;
             out = std::move(converted.Text);
             return std::nullopt;
         }
