@@ -4,6 +4,7 @@
 // while no tables are loaded) has no type and is skipped by the type reads.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string_view>
 #include <vector>
