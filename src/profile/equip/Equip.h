@@ -45,7 +45,7 @@ public:
     explicit Equip(cb::tables::Equip row, cb::domain::TextResolver resolver = {});
 
     int32_t ID() const { return row_.Id; }
-    const std::string& CodeName() const { return row_.CodeName; }
+    const tables::TableText& CodeName() const { return row_.CodeName; }
     cb::tables::EquipType Type() const { return row_.Type; }
     // "Equip.<code>.DisplayName" in the player's language, else the row's DisplayName.
     std::string DisplayName() const;

@@ -32,7 +32,7 @@ public:
     explicit Gacha(cb::tables::Gacha row);
 
     int32_t ID() const { return row_.Id; }
-    const std::string& CodeName() const { return row_.CodeName; }
+    const tables::TableText& CodeName() const { return row_.CodeName; }
     cb::tables::GachaType GachaType() const { return row_.GachaType; }
     int32_t AdDailyLimit() const { return row_.DailyAdCount; }
     int32_t FreeDailyLimit() const { return row_.DailyFreeCount; }
