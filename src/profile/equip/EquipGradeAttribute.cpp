@@ -56,7 +56,7 @@ std::string EquipGradeAttribute::GetScript(const IEquipSpecSource* source) const
     std::string name = relic.RelicCode;
     if (const auto object = relic.Relic(source)) {
         const auto key = text::LocalizationKey::For(cb::domain::Relics::SpecTableName, "DisplayName", {object->CodeName()});
-        name = key ? text::LocalizeOrValue(*key, object->Row().DisplayName) : object->Row().DisplayName;
+        name = key ? text::LocalizeOrValue(*key, object->Row().DisplayName) : object->Row().DisplayName.str();
     }
     return text::LocalizeFormat("Code.Equip.RelicGain", cb::core::NounLinkMarkup::Plain(name));
 }
