@@ -168,25 +168,40 @@ void CreatureAttack::OnExit(Creature& creature) {
     if (wasRunning) OnAttackEnd.Raise(creature);
 }
 
+// ---- the clip-driven states (buff, summon)
+
+namespace {
+// Registers the clip's end callback on the first entry only (the controller keeps every
+// registration), then plays the clip. At the end, while the state is still active: clears it,
+// runs the state's own step, pushes idle and raises the state's end event. An end arriving
+// after another state took over is ignored.
+template <class OnEnd>
+void PlayClipToIdle(Creature& creature, IAnimatorAniController& controller, const std::string& name, bool& registered,
+                    bool& active, Event<Creature&>& endEvent, OnEnd onEnd) {
+    active = true;
+    if (!registered) {
+        registered = true;
+        engine::Ref<Creature> ref(creature);
+        controller.SetEndFunc(name, [ref, &active, &endEvent, onEnd] {
+            Creature* owner = ref.Get();
+            if (!active || !owner) return;
+            active = false;
+            onEnd(*owner);
+            owner->GetCreatureHandler().Push(*owner, owner->IdleState);
+            endEvent.Raise(*owner);
+        });
+    }
+    controller.Play(name, false, true, 0);
+}
+}  // namespace
+
 // ---- CreatureBuff
 
 void CreatureBuff::OnEnter(Creature& creature) {
     const std::string name = creature.AnimationMap ? creature.AnimationMap->Buff() : std::string();
     IAnimatorAniController* controller = creature.AniController();
     if (!name.empty() && controller && controller->HasState(name, 0)) {
-        _isActive = true;
-        if (!_isCallbackRegistered) {
-            _isCallbackRegistered = true;
-            engine::Ref<Creature> ref(creature);
-            controller->SetEndFunc(name, [this, ref] {
-                Creature* owner = ref.Get();
-                if (!_isActive || !owner) return;
-                _isActive = false;
-                owner->GetCreatureHandler().Push(*owner, owner->IdleState);
-                OnBuffEnd.Raise(*owner);
-            });
-        }
-        controller->Play(name, false, true, 0);
+        PlayClipToIdle(creature, *controller, name, _isCallbackRegistered, _isActive, OnBuffEnd, [](Creature&) {});
         return;
     }
     creature.GetCreatureHandler().Push(creature, creature.IdleState);
@@ -224,22 +239,11 @@ void CreatureSummon::OnEnter(Creature& creature) {
     const std::string name = creature.AnimationMap ? creature.AnimationMap->Summon() : std::string();
     IAnimatorAniController* controller = creature.AniController();
     if (!name.empty() && controller && controller->HasState(name, 0)) {
-        _isActive = true;
         _startTime = RealNow();
         log::Info(fmt::format("[Summon] ENTER {} clip='{}'", creature.DisplayName(), name));
-        if (!_isCallbackRegistered) {
-            _isCallbackRegistered = true;
-            engine::Ref<Creature> ref(creature);
-            controller->SetEndFunc(name, [this, ref] {
-                Creature* owner = ref.Get();
-                if (!_isActive || !owner) return;
-                _isActive = false;
-                log::Info(fmt::format("[Summon] END   {} {:.0f}ms", owner->DisplayName(), (RealNow() - _startTime) * 1000.0));
-                owner->GetCreatureHandler().Push(*owner, owner->IdleState);
-                OnSummonEnd.Raise(*owner);
-            });
-        }
-        controller->Play(name, false, true, 0);
+        PlayClipToIdle(creature, *controller, name, _isCallbackRegistered, _isActive, OnSummonEnd, [this](Creature& owner) {
+            log::Info(fmt::format("[Summon] END   {} {:.0f}ms", owner.DisplayName(), (RealNow() - _startTime) * 1000.0));
+        });
         return;
     }
     log::Info(fmt::format("[Summon] SKIP {} clip='{}' — 상태 미보유, 즉시 통과", creature.DisplayName(), name));
