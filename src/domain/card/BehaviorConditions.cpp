@@ -2,7 +2,7 @@
 
 #include "domain/card/Card.h"
 #include "domain/card/CardBattleState.h"
-#include "domain/context/IBattleContext.h"
+#include "domain/creature/IBattleContext.h"
 #include "domain/context/IBattleQueue.h"
 #include "tables/behavior/BehaviorClassBuilder.h"
 

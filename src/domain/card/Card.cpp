@@ -7,9 +7,10 @@
 #include "domain/card/CardBattleState.h"
 #include "domain/card/IRequireHandSelect.h"
 #include "domain/context/CardCostPolicyRegistry.h"
-#include "domain/context/IBattleContext.h"
+#include "domain/creature/IBattleContext.h"
 #include "domain/context/IBattleQueue.h"
 #include "domain/context/IObserverService.h"
+#include "domain/creature/DamageContext.h"
 #include "platform/base/Log.h"
 #include "tables/behavior/BehaviorJsonContract.h"
 
@@ -344,6 +345,14 @@ float Card::GetConditionalMultiplier(const BehaviorConditionArgs& hit, IBattleCo
         if (holds) product *= 1.0f + m.ConditionalMultiplier;
     }
     return product;
+}
+
+float Card::GetConditionalMultiplier(const DamageContext& context) const {
+    BehaviorConditionArgs hit;
+    hit.SourceCard = this;
+    hit.Caster = context.Attacker;
+    hit.Target = context.Target;
+    return GetConditionalMultiplier(hit, context.Ctx);
 }
 
 // ---- timing hooks

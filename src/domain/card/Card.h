@@ -26,6 +26,7 @@
 #include "domain/card/CardEnums.h"
 #include "domain/card/CardModifier.h"
 #include "domain/context/CardZoneEnums.h"
+#include "domain/creature/IDamageCard.h"
 #include "domain/creature/TextResolver.h"
 #include "platform/async/CancellationToken.h"
 #include "platform/async/Task.h"
@@ -42,6 +43,7 @@ class Creature;
 class IBattleContext;
 class IHandCard;
 struct BehaviorConditionArgs;
+struct DamageContext;
 
 // What every instance of one card shares: the row, the abilities, the charge, the texts.
 struct CardDefinition {
@@ -55,7 +57,7 @@ struct CardDefinition {
     const ::cb::tables::BehaviorTypeRegistry* Registry = nullptr;
 };
 
-class Card {
+class Card final : public IDamageCard {
 public:
     static constexpr const char* SpecTableName = "Card";
 
@@ -65,7 +67,7 @@ public:
     // name; the registry reads the behaviour JSON (the shared registry when null).
     Card(::cb::tables::Card row, std::vector<CardAbility> abilities, TextResolver texts = {},
          const ::cb::tables::BehaviorTypeRegistry* registry = nullptr);
-    ~Card();
+    ~Card() override;
     Card(const Card&) = delete;
     Card& operator=(const Card&) = delete;
 
@@ -180,10 +182,12 @@ public:
     // 1 + the modifiers' extra repeats: a play resolves that many times.
     int32_t ContinuousCount() const;
     // 1 + the modifiers' damage bonus.
-    float DamageMultiplier() const;
+    float DamageMultiplier() const override;
     // The product of (1 + conditional multiplier) over the modifiers whose hit conditions all
     // hold for the hit; 1 when none.
     float GetConditionalMultiplier(const BehaviorConditionArgs& hit, IBattleContext* battle) const;
+    // The same for a hit of the damage path (its card, attacker and target).
+    float GetConditionalMultiplier(const DamageContext& context) const override;
 
     // ---- timing hooks
     // Pushes each execute behaviour onto the battle's job queue, max(ContinuousCount, 1) times

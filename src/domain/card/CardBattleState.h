@@ -22,7 +22,8 @@ int32_t BuffStack(const Creature& creature, std::string_view buffCode);
 bool HasBuff(const Creature& creature, std::string_view buffCode);
 int32_t Shield(const Creature& creature);
 // The targets of a card played without chosen ones: every enemy still alive once reserved damage
-// lands for AllTarget and OneTarget, the hero for the others.
+// lands for AllTarget and OneTarget (the living enemies without an enemy field), the hero for
+// the others.
 std::vector<Creature*> ByTargetType(::cb::tables::CardTargetType type, IBattleContext* battle);
 // Takes the card previews off: the damage mark "card" and shield mark "shield_card" of every
 // living enemy, and "shield_card" of the hero, the caster and the ally buddies.

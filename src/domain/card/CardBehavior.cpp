@@ -1,6 +1,6 @@
 #include "domain/card/CardBehavior.h"
 
-#include "domain/context/IBattleContext.h"
+#include "domain/creature/IBattleContext.h"
 
 namespace cb::domain {
 

@@ -5,13 +5,13 @@
 
 #include "domain/card/Card.h"
 #include "domain/card/CardBattleState.h"
-#include "domain/context/IBattleContext.h"
+#include "domain/creature/IBattleContext.h"
 #include "domain/context/ICemeteryZone.h"
 #include "domain/context/IHandCard.h"
 #include "domain/context/IHandZone.h"
 #include "domain/context/IHands.h"
 #include "domain/context/IManaZone.h"
-#include "domain/context/IRunData.h"
+#include "domain/creature/IRelicHooks.h"
 #include "tables/behavior/BehaviorClassBuilder.h"
 
 namespace cb::tables {

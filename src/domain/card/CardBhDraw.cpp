@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "domain/card/CardEffectEstimate.h"
-#include "domain/context/IBattleContext.h"
+#include "domain/creature/IBattleContext.h"
 #include "domain/context/IHandZone.h"
 #include "domain/context/IHands.h"
 #include "tables/behavior/BehaviorClassBuilder.h"

@@ -1,9 +1,9 @@
 #include "domain/card/CardInsertHandler.h"
 
 #include "domain/card/Card.h"
-#include "domain/context/IBattleContext.h"
+#include "domain/creature/IBattleContext.h"
 #include "domain/context/IHands.h"
-#include "domain/context/IRunData.h"
+#include "domain/creature/IRelicHooks.h"
 
 namespace cb::domain {
 

@@ -1,7 +1,7 @@
 #include "domain/card/CardKeywords.h"
 
 #include "domain/card/Card.h"
-#include "domain/context/IBattleContext.h"
+#include "domain/creature/IBattleContext.h"
 #include "domain/context/IHandZone.h"
 #include "domain/context/IHands.h"
 #include "tables/behavior/BehaviorClassBuilder.h"

@@ -9,7 +9,7 @@
 
 #include "domain/card/Card.h"
 #include "domain/card/CardBehaviorRegistration.h"
-#include "domain/context/IBattleContext.h"
+#include "domain/creature/IBattleContext.h"
 #include "domain/context/IBattleQueue.h"
 #include "domain/context/ICemeteryZone.h"
 #include "domain/context/IDeckZone.h"
@@ -19,7 +19,7 @@
 #include "domain/context/IHands.h"
 #include "domain/context/IManaZone.h"
 #include "domain/context/IObserverService.h"
-#include "domain/context/IRunData.h"
+#include "domain/creature/IRelicHooks.h"
 #include "tables/behavior/BehaviorTypeRegistry.h"
 
 namespace cb::domain::testing {
@@ -122,6 +122,7 @@ public:
 
 class FakeRun final : public IRunData {
 public:
+    std::span<IRelicHooks* const> Relics() const override { return {}; }
     int64_t GetCurrencyCount(std::string_view code) const override { return code == "Gold" ? gold : 0; }
     void AddDeckCard(Card* card) override { deck.push_back(card); }
     void NotifyCardsChanged() override { ++notified; }
@@ -149,8 +150,9 @@ public:
     IHands* UICardHands() const override { return hands; }
     IBattleQueue* BattleHandler() const override { return queue; }
     IRunData* GameUserData() const override { return run; }
-    Creature* Caster() const override { return caster; }
-    std::vector<Creature*> AliveEnemies() const override { return enemies; }
+    Creature* Player() const override { return hero; }
+    Creature* Caster() const override { return caster ? caster : hero; }
+    CreatureList AliveEnemies() const override { return enemies; }
     Card* InstanceCard(const Card& card) override {
         instances.push_back(card.Clone());
         return instances.back().get();
@@ -161,6 +163,7 @@ public:
     IHands* hands = nullptr;
     IBattleQueue* queue = nullptr;
     IRunData* run = nullptr;
+    Creature* hero = nullptr;
     Creature* caster = nullptr;
     IObserverService* observer = nullptr;
     std::vector<Creature*> enemies;
