@@ -25,18 +25,20 @@ struct SyntheticFiller {
     }
     void operator()(std::string_view, float& v) { v = static_cast<float>(Row) * 0.25f + static_cast<float>(Column++); }
     void operator()(std::string_view, bool& v) { v = ((Row + static_cast<int32_t>(Column++)) % 2) == 0; }
-    void operator()(std::string_view name, std::string& v) {
+    void operator()(std::string_view name, TableText& v) {
         v = Column++ == 0 ? "Key_" + std::to_string(Row) : std::string(name) + "_" + std::to_string(Row);
     }
-    void operator()(std::string_view name, std::vector<std::string>& v) {
+    void operator()(std::string_view name, TableTextList& v) {
         ++Column;
-        v.clear();
-        for (int32_t i = 0; i < 1 + Row % 3; ++i) v.push_back(std::string(name) + "[" + std::to_string(i) + "]");
+        std::vector<std::string> texts;
+        for (int32_t i = 0; i < 1 + Row % 3; ++i) texts.push_back(std::string(name) + "[" + std::to_string(i) + "]");
+        v = texts;
     }
-    void operator()(std::string_view, std::vector<int32_t>& v) {
+    void operator()(std::string_view, TableIntList& v) {
         ++Column;
-        v.clear();
-        for (int32_t i = 0; i < 1 + Row % 4; ++i) v.push_back(Row * 10 + i - 300);
+        std::vector<int32_t> numbers;
+        for (int32_t i = 0; i < 1 + Row % 4; ++i) numbers.push_back(Row * 10 + i - 300);
+        v = numbers;
     }
     template <SheetEnumeration E>
     void operator()(std::string_view, E& v) {

@@ -14,7 +14,7 @@ public:
 
     explicit RandomReward(cb::tables::RandomReward row);
 
-    const std::string& CodeName() const { return row_.CodeName; }
+    const tables::TableText& CodeName() const { return row_.CodeName; }
     ::cb::tables::Grade Grade() const { return row_.Grade; }
 
     const cb::tables::RandomReward& Row() const { return row_; }
