@@ -20,10 +20,14 @@
 #include "profile/user/UserDailyMissionData.h"
 #include "profile/user/UserDungeonData.h"
 #include "profile/user/UserDungeonProgressData.h"
+#include "profile/user/UserEncyclopediaData.h"
+#include "profile/user/UserExpeditionData.h"
 #include "profile/user/UserGuideQuestData.h"
 #include "profile/user/UserLobbyDungeonData.h"
 #include "profile/user/UserRelicsData.h"
+#include "profile/user/UserTrainingData.h"
 #include "profile/user/UserTutorialData.h"
+#include "profile/user/UserUltimateData.h"
 
 namespace cb::fuzz::user_records {
 
@@ -42,6 +46,10 @@ inline std::vector<std::unique_ptr<cb::profile::IUserData>> AllRecords() {
     records.push_back(std::make_unique<cb::profile::UserDungeonData>());
     records.push_back(std::make_unique<cb::profile::UserDungeonProgressData>());
     records.push_back(std::make_unique<cb::profile::UserLobbyDungeonData>());
+    records.push_back(std::make_unique<cb::profile::UserEncyclopediaData>());
+    records.push_back(std::make_unique<cb::profile::UserExpeditionData>());
+    records.push_back(std::make_unique<cb::profile::UserTrainingData>());
+    records.push_back(std::make_unique<cb::profile::UserUltimateData>());
     return records;
 }
 
