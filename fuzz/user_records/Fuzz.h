@@ -16,6 +16,7 @@
 #include "profile/user/UserAccountData.h"
 #include "profile/user/UserAttendanceData.h"
 #include "profile/user/UserCampaignData.h"
+#include "profile/user/UserCardData.h"
 #include "profile/user/UserCurrencyData.h"
 #include "profile/user/UserDailyMissionData.h"
 #include "profile/user/UserDungeonData.h"
@@ -50,6 +51,7 @@ inline std::vector<std::unique_ptr<cb::profile::IUserData>> AllRecords() {
     records.push_back(std::make_unique<cb::profile::UserExpeditionData>());
     records.push_back(std::make_unique<cb::profile::UserTrainingData>());
     records.push_back(std::make_unique<cb::profile::UserUltimateData>());
+    records.push_back(std::make_unique<cb::profile::UserCardData>());
     return records;
 }
 
