@@ -87,13 +87,6 @@ Buff* CreatureBuffHandler::GetBlockingBuff(const Buff& incoming) const {
     return nullptr;
 }
 
-Buff* CreatureBuffHandler::GetBlockingBuff(std::string_view code) const {
-    for (const auto& held : buffs_) {
-        if (held->CodeName() == code) return GetBlockingBuff(*held);
-    }
-    return nullptr;
-}
-
 bool CreatureBuffHandler::IsHolderTurn() const {
     const Creature* owner = Owner();
     return owner && IsHolderTurnNow && IsHolderTurnNow(*owner);

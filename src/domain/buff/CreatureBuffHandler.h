@@ -68,9 +68,9 @@ public:
     Buff* GetBuff(std::string_view code) const override;
     int32_t GetStack(std::string_view code) const override;
     float WeakenReducePercent() const override;
-    // The held buff that keeps a buff of that code from being taken, or null.
+    // The held buff that keeps the incoming buff (a template or another held buff) from being
+    // taken, or null.
     Buff* GetBlockingBuff(const Buff& incoming) const;
-    Buff* GetBlockingBuff(std::string_view code) const;
     // The attacker and damage of the last direct hit taken (null / 0 before any).
     Creature* LastAttacker() const { return lastAttacker_.Get(); }
     int32_t LastDamage() const { return lastDamage_; }

@@ -45,7 +45,8 @@ protected:
         registry.Register(BuffBhTestWard::StaticClass());
         templates = std::make_unique<BuffTemplates>(
             registry, std::vector<tables::Buff>{TestRow(901, "Ward", BuffUseTiming::None, R"({"$type":"BuffBhTestWard"})"),
-                                                TestRow(902, "Mark", BuffUseTiming::CasterTurnEnd, R"({"$type":"BuffBhStun"})", true)});
+                                                TestRow(902, "Mark", BuffUseTiming::CasterTurnEnd, R"({"$type":"BuffBhStun"})", true),
+                                                TestRow(903, "Echo", BuffUseTiming::ApplyBuff, R"({"$type":"BuffBhBuffApplyBonus"})")});
         BattleContext::SetCurrent(&battle);
         hero = MakeCreature("hero", &battle, nullptr, std::make_unique<CreatureBuffHandler>());
         battle.hero = hero.get();
@@ -167,6 +168,10 @@ const Scenario kScenarios[] = {
       Apply("Burn", 2, 'h', 'f', "hero[Venomous:1] hp100 sh0 atk10 | foe[Poison:3 Burn:2] hp100 sh0 atk10"),
       // The foe's own applications do not go through the hero's list.
       Apply("Poison", 1, 'f', 'f', "hero[Venomous:1] hp100 sh0 atk10 | foe[Poison:4 Burn:2] hp100 sh0 atk10")}},
+    {"AnApplyBuffReactionWithoutCodesAnswersEveryOtherBuff",
+     {Apply("Echo", 1, 'h', 'h', "hero[Echo:1] hp100 sh0 atk10 | foe[] hp100 sh0 atk10"),
+      Apply("Echo", 1, 'h', 'h', "hero[Echo:2] hp100 sh0 atk10 | foe[] hp100 sh0 atk10"),
+      Apply("Strength", 1, 'h', 'h', "hero[Echo:2 Strength:2] hp100 sh0 atk12 | foe[] hp100 sh0 atk10")}},
     {"ThornsAnswerDirectHitsOnly",
      {Apply("Thorns", 2, 'h', 'h', "hero[Thorns:2] hp100 sh0 atk10 | foe[] hp100 sh0 atk10"),
       Hit('f', 'h', 100, "hero[Thorns:2] hp90 sh0 atk10 | foe[] hp98 sh0 atk10"),
@@ -273,6 +278,9 @@ TEST_F(BuffList, BlockedDeadAndEmptyApplicationsGiveNone) {
     EXPECT_EQ(Apply("Poison", 2, 'f', 'h'), nullptr);
     EXPECT_EQ(battle.texts, (std::vector<std::string>{"immune"}));
     EXPECT_EQ(battle.buffLog.lines.back(), "buff blocked hero Poison by Ward");
+    ASSERT_NE(BuffsOf(*hero).GetBlockingBuff((*templates)["Poison"]), nullptr);
+    EXPECT_EQ(BuffsOf(*hero).GetBlockingBuff((*templates)["Poison"])->CodeName(), "Ward");
+    EXPECT_EQ(BuffsOf(*hero).GetBlockingBuff((*templates)["Strength"]), nullptr);
     EXPECT_EQ(Apply("Strength", 0, 'f', 'f'), nullptr);  // no stacks
     EXPECT_EQ(BuffsOf(*foe).BuffCount(), 0);
     foe->ChangeHp(-1000);
