@@ -75,20 +75,9 @@ private:
     std::map<std::string, std::shared_ptr<const Buff>> byCode_;
 };
 
-// The battle log lines of buffs (and the few others the buff tests cause).
-class BuffLog final : public IBattleLogService {
+// The creature tests' log with the buff list's lines.
+class BuffLog final : public RecordingLog {
 public:
-    std::vector<std::string> lines;
-    void RecordDeath(Creature& creature) override { lines.push_back("death " + creature.DisplayName()); }
-    void RecordHeal(Creature& creature, int32_t healed) override {
-        lines.push_back("heal " + creature.DisplayName() + " " + std::to_string(healed));
-    }
-    void RecordShieldGained(Creature& creature, int32_t amount) override {
-        lines.push_back("shield " + creature.DisplayName() + " " + std::to_string(amount));
-    }
-    void RecordDamage(Creature& attacker, Creature& target, const IDamageCard*, int32_t damage) override {
-        lines.push_back("damage " + attacker.DisplayName() + ">" + target.DisplayName() + " " + std::to_string(damage));
-    }
     void RecordBuffEnded(Creature& owner, const Buff& buff) override {
         lines.push_back("buff ended " + owner.DisplayName() + " " + buff.CodeName().str());
     }
