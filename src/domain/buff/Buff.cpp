@@ -7,7 +7,7 @@
 
 namespace cb::domain {
 
-Buff::Buff(cb::tables::Buff row) : row_(std::move(row)) {}
+Buff::Buff(cb::tables::BuffRow row) : row_(std::move(row)) {}
 
 std::unique_ptr<BuffBehavior> Buff::CreateBehavior(const ::cb::tables::BehaviorTypeRegistry& registry) const {
     auto read = ::cb::tables::BehaviorJsonContract::TryDeserialize<BuffBehavior>(row_.Behavior, registry);

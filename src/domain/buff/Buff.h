@@ -16,7 +16,7 @@ class Buff {
 public:
     static constexpr const char* SpecTableName = "Buff";
 
-    explicit Buff(cb::tables::Buff row);
+    explicit Buff(cb::tables::BuffRow row);
 
     int32_t ID() const { return row_.Id; }
     const std::string& CodeName() const { return row_.CodeName; }
@@ -30,10 +30,10 @@ public:
     std::unique_ptr<BuffBehavior> CreateBehavior(
         const ::cb::tables::BehaviorTypeRegistry& registry = ::cb::tables::BehaviorTypeRegistry::Shared()) const;
 
-    const cb::tables::Buff& Row() const { return row_; }
+    const cb::tables::BuffRow& Row() const { return row_; }
 
 private:
-    cb::tables::Buff row_;
+    cb::tables::BuffRow row_;
 };
 
 }  // namespace cb::domain

@@ -4,6 +4,6 @@
 
 namespace cb::profile {
 
-Equip::Equip(cb::tables::Equip row) : row_(std::move(row)) {}
+Equip::Equip(cb::tables::EquipRow row) : row_(std::move(row)) {}
 
 }  // namespace cb::profile

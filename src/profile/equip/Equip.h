@@ -13,16 +13,16 @@ class Equip {
 public:
     static constexpr const char* SpecTableName = "Equip";
 
-    explicit Equip(cb::tables::Equip row);
+    explicit Equip(cb::tables::EquipRow row);
 
     int32_t ID() const { return row_.Id; }
     const std::string& CodeName() const { return row_.CodeName; }
     cb::tables::EquipType Type() const { return row_.Type; }
 
-    const cb::tables::Equip& Row() const { return row_; }
+    const cb::tables::EquipRow& Row() const { return row_; }
 
 private:
-    cb::tables::Equip row_;
+    cb::tables::EquipRow row_;
 };
 
 }  // namespace cb::profile

@@ -4,6 +4,6 @@
 
 namespace cb::profile {
 
-Gacha::Gacha(cb::tables::Gacha row) : row_(std::move(row)) {}
+Gacha::Gacha(cb::tables::GachaRow row) : row_(std::move(row)) {}
 
 }  // namespace cb::profile

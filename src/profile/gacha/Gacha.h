@@ -13,16 +13,16 @@ class Gacha {
 public:
     static constexpr const char* SpecTableName = "Gacha";
 
-    explicit Gacha(cb::tables::Gacha row);
+    explicit Gacha(cb::tables::GachaRow row);
 
     int32_t ID() const { return row_.Id; }
     const std::string& CodeName() const { return row_.CodeName; }
     cb::tables::GachaType GachaType() const { return row_.GachaType; }
 
-    const cb::tables::Gacha& Row() const { return row_; }
+    const cb::tables::GachaRow& Row() const { return row_; }
 
 private:
-    cb::tables::Gacha row_;
+    cb::tables::GachaRow row_;
 };
 
 }  // namespace cb::profile
