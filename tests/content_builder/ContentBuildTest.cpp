@@ -8,11 +8,13 @@
 #include <fstream>
 #include <sstream>
 
+#include "BehaviorClassCheck.h"
 #include "ContentReader.h"
 #include "ContentVersion.h"
 #include "core/lz4/LZ4SizePrefixedBlock.h"
 #include "platform/base/Log.h"
 #include "support/Corpus.h"
+#include "tables/behavior/BehaviorTypeRegistry.h"
 #include "tables/manager/SpecVersion.h"
 #include "tables/payload/SpecPayloadWriter.h"
 #include "tables/local/SpecLocalLoads.h"
@@ -251,6 +253,23 @@ TEST(ContentVersionTest, DigestIsSha256OfTheBytes) {
 }
 
 // The repository's own content is a small but whole sample: what a battle needs is there.
+// The sample buffs exercise every buff behaviour the game registers, so each class is played
+// by the program's battles and the tests that load the shipped content.
+TEST(RepositoryContent, UsesEveryRegisteredBuffBehaviourClass) {
+    const ReadResult read = ContentReader::ReadFolder(std::filesystem::path(CB_SOURCE_DIR) / "content" / "tables");
+    ASSERT_TRUE(read.Errors.empty()) << read.Errors.front().ToString();
+    const auto& registry = BehaviorClassCheck::GameRegistry();
+    const auto* root = registry.RootNamed("BuffBehavior");
+    ASSERT_NE(root, nullptr);
+    for (const auto* info : registry.AllConcrete()) {
+        if (info->Root != root) continue;
+        const std::string type = "\"$type\":\"" + info->Name + "\"";
+        EXPECT_TRUE(std::any_of(read.Rows.Buff.begin(), read.Rows.Buff.end(),
+                                [&](const auto& row) { return row.Behavior.find(type) != std::string::npos; }))
+            << "no sample buff uses " << info->Name;
+    }
+}
+
 TEST(RepositoryContent, HoldsWhatABattleNeeds) {
     const ReadResult read = ContentReader::ReadFolder(std::filesystem::path(CB_SOURCE_DIR) / "content" / "tables");
     ASSERT_TRUE(read.Errors.empty()) << read.Errors.front().ToString();

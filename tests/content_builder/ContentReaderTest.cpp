@@ -84,6 +84,15 @@ const MistakeCase kMistakes[] = {
      R"(Buff.json: row 2 (Id 2), column "Behavior": a buff needs its behaviour: one object with "$type")"},
     {"BuffWithoutBehaviour", "Buff", R"([{"Id": 1, "CodeName": "Burn"}])",
      R"(Buff.json: row 1 (Id 1), column "Behavior": a buff needs its behaviour: one object with "$type")"},
+    {"BuffBehaviourOfUnknownClass", "Buff", R"([{"Id": 1, "Behavior": {"$type": "BuffBhBurnn"}}])",
+     "Buff.json: row 1 (Id 1), column \"Behavior\": the behaviour does not read as a registered BuffBehavior class: "
+     "알 수 없는 $type 'BuffBhBurnn' — path ''"},
+    {"BuffBehaviourFieldOfWrongType", "Buff", R"([{"Id": 1, "Behavior": {"$type": "BuffBhBurn", "damagePercent": "ten"}}])",
+     "Buff.json: row 1 (Id 1), column \"Behavior\": the behaviour does not read as a registered BuffBehavior class: "
+     "Unexpected string where a number was expected — path 'damagePercent'"},
+    {"BuffBehaviourOfAnotherRoot", "Buff", R"([{"Id": 1, "Behavior": {"$type": "BuffOverride"}}])",
+     "Buff.json: row 1 (Id 1), column \"Behavior\": the behaviour does not read as a registered BuffBehavior class: "
+     "알 수 없는 $type 'BuffOverride' — path ''"},
     {"ChargeNotObject", "Card", R"([{"Id": 1, "Charge": [3]}])",
      R"(Card.json: row 1 (Id 1), column "Charge": expected one JSON object, found array)"},
     {"DamageModifierNotObject", "Relics", R"([{"Id": 1, "DamageModifierBehaviors": [3]}])",

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "BehaviorCells.h"
+#include "BehaviorClassCheck.h"
 #include "tables/schema/SpecColumnSnapshot.h"
 
 namespace cb::content {
@@ -94,6 +95,7 @@ std::optional<std::string> ReadCell(const Json& value, T& out, const CellContext
         if (shape != BehaviorShape::None) {
             auto converted = BehaviorCells::Convert(value, shape);
             if (converted.Error) return converted.Error;
+            if (auto error = BehaviorClassCheck::Check(context.Sheet, context.Column, converted.Text)) return error;
             out = std::move(converted.Text);
             return std::nullopt;
         }
@@ -237,7 +239,7 @@ bool HasIntKey(const tables::SpecRowSet& rows, int32_t key) {
 
 bool SheetHasIntKey(const tables::SpecRowSet& rows, std::string_view sheet, int32_t key) {
 #define CB_SHEET_BEGIN(Sheet, KeyColumn) \
-    if (sheet == #Sheet) return HasIntKey<::cb::tables::Sheet##Row>(rows, key);
+    if (sheet == #Sheet) return HasIntKey<::cb::tables::Sheet##Row##Row>(rows, key);
 #include "tables/schema/Sheets.def"
     return false;
 }
@@ -263,7 +265,7 @@ void ContentReader::ReadSheetText(std::string_view sheetName, const std::string&
     }
 #define CB_SHEET_BEGIN(Sheet, KeyColumn)                            \
     if (sheetName == #Sheet) {                                      \
-        ReadSheet<::cb::tables::Sheet##Row>(document, fileLabel, result); \
+        ReadSheet<::cb::tables::Sheet##Row##Row>(document, fileLabel, result); \
         return;                                                     \
     }
 #include "tables/schema/Sheets.def"

@@ -1,39 +1,125 @@
 #pragma once
-// The buff template over one "Buff" row: what the table lookup caches and hands out by code
-// name. Shared by every caller between two table loads; creatures hold their own copies.
+// A status effect from the buff table. The table lookup caches one template per code (built over
+// the row and shared by every caller between two table loads; nothing changes it after
+// construction); creatures hold clones, which carry the caster, the holder, the stack count and
+// the overrides they were applied with.
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "domain/buff/BuffBehavior.h"
+#include "domain/buff/BuffOverride.h"
+#include "domain/creature/TextResolver.h"
+#include "platform/async/CancellationTokenSource.h"
 #include "tables/behavior/BehaviorTypeRegistry.h"
 #include "tables/schema/SheetRecords.h"
 
 namespace cb::domain {
 
+class Creature;
+
 class Buff {
 public:
     static constexpr const char* SpecTableName = "Buff";
 
-    explicit Buff(cb::tables::BuffRow row);
+    // The template over a row. Texts come through the resolver (empty: the row's own texts);
+    // the behaviour is read from the registry on first use.
+    explicit Buff(cb::tables::BuffRow row, TextResolver texts = {},
+                  const ::cb::tables::BehaviorTypeRegistry* registry = nullptr);
+    Buff(const Buff&) = delete;
+    Buff& operator=(const Buff&) = delete;
 
-    int32_t ID() const { return row_.Id; }
-    const std::string& CodeName() const { return row_.CodeName; }
-    ::cb::tables::BuffType BuffType() const { return row_.BuffType; }
-    bool IsIndependent() const { return row_.BuffType == ::cb::tables::BuffType::Independent; }
-    bool IsDebuff() const { return row_.IsDebuff; }
+    // A private copy for holding: the same row, texts, overrides and behaviour object, and a
+    // fresh instance (stack 0, no caster or holder). Works on a template and on a held buff.
+    std::shared_ptr<Buff> Clone() const;
+    // A clone carrying the overrides as well: its behaviour is this one's with every override
+    // whose key names a number field set to the override's value ("chargeThreshold" sets the
+    // charge threshold instead). An override naming no such field is ignored with a warning.
+    std::shared_ptr<Buff> CloneWith(const std::vector<BuffOverride>& overrides) const;
 
-    // A new behaviour object read from the row's behaviour cell (one object). None for an
-    // empty cell, and for a cell that does not read (logged as a warning naming the buff).
-    // Each call makes a fresh object, so no caller shares behaviour state with another.
+    // ---- the row
+    int32_t ID() const { return row_->Id; }
+    const std::string& CodeName() const { return row_->CodeName; }
+    // Localized name (key "Buff.<code>.DisplayName"), the row's name when the language has none.
+    const std::string& DisplayName() const { return displayName_; }
+    // Localized description (key "Buff.<code>.Description"), the row's text as fallback.
+    const std::string& Description() const { return description_; }
+    // The icon's key in the "Buff" atlas: the row's IconKey, the code when that is empty.
+    const std::string& IconKey() const { return row_->IconKey.empty() ? row_->CodeName : row_->IconKey; }
+    ::cb::tables::BuffType BuffType() const { return row_->BuffType; }
+    bool IsIndependent() const { return row_->BuffType == ::cb::tables::BuffType::Independent; }
+    bool IsCharge() const { return row_->BuffType == ::cb::tables::BuffType::Charge; }
+    bool IsDebuff() const { return row_->IsDebuff; }
+    ::cb::tables::BuffUseTiming UseTiming() const { return row_->BuffUseTiming; }
+    ::cb::tables::BattleTrigger ChargeTrigger() const { return row_->ChargeTrigger; }
+    bool IgnoreJustApplied() const { return row_->IgnoreJustApplied; }
+    const std::vector<std::string>& UseTimingApplyBuffs() const { return row_->UseTimingApplyBuffs; }
+    // Whether an application of a buff of that code triggers this buff's ApplyBuff timing: any
+    // code when the list is empty.
+    bool ReactsToAppliedBuff(const std::string& codeName) const;
+    const cb::tables::BuffRow& Row() const { return *row_; }
+
+    // The behaviour object (with this instance's overrides applied), built from the row's cell on
+    // first use. None for an empty cell or one that does not read (logged once, naming the buff).
+    const BuffBehavior* Behavior() const;
+    // The charge threshold: an override "chargeThreshold" wins over the row's value.
+    int32_t ChargeThreshold() const { return chargeThreshold_; }
+
+    // A new behaviour object read from the row's behaviour cell, without overrides. Each call
+    // makes a fresh object. None as for Behavior.
     std::unique_ptr<BuffBehavior> CreateBehavior(
         const ::cb::tables::BehaviorTypeRegistry& registry = ::cb::tables::BehaviorTypeRegistry::Shared()) const;
 
-    const cb::tables::BuffRow& Row() const { return row_; }
+    // ---- the held instance
+    int32_t Stack() const { return stack_; }
+    Creature* Caster() const { return caster_; }
+    Creature* Holder() const { return holder_; }
+    const std::vector<BuffOverride>& Overrides() const { return overrides_; }
+    // Whether the caster stood on the enemies' side when the buff was applied (kept after the
+    // caster is gone).
+    bool CasterIsEnemy() const { return casterIsEnemy_; }
+    // A TurnEnd buff taken during its holder's own turn skips that turn's end (unless the row
+    // says IgnoreJustApplied).
+    bool IsJustApplied() const { return justApplied_; }
+    // Cancelled when the held buff ends: the lifetime of what belongs to it (attached effects).
+    ::cb::async::CancellationToken Lifetime() const { return lifetime_ ? lifetime_->Token() : ::cb::async::CancellationToken(); }
+    // The address of the target-attached effect that shows this buff on its holder, empty for
+    // none (set by the behaviour's owner of visuals; the buff list re-attaches it on revive).
+    const std::string& AttachEffectRef() const { return attachEffectRef_; }
+
+    // Mutators of the holder's buff list (CreatureBuffHandler); nobody else changes a held buff.
+    void Internal_SetStack(int32_t stack) { stack_ = stack; }
+    void Internal_Hold(Creature* caster, Creature* holder, bool casterIsEnemy);
+    void Internal_SetCaster(Creature* caster) { caster_ = caster; }
+    void Internal_SetJustApplied(bool justApplied) { justApplied_ = justApplied; }
+    void Internal_SetAttachEffectRef(std::string ref) { attachEffectRef_ = std::move(ref); }
+    // Ends the buff's lifetime (cancels Lifetime()).
+    void Internal_EndLifetime();
 
 private:
-    cb::tables::BuffRow row_;
+    Buff(const Buff& from, bool /*cloneTag*/);
+    const ::cb::tables::BehaviorTypeRegistry& Registry() const;
+
+    std::shared_ptr<const cb::tables::BuffRow> row_;
+    std::string displayName_;
+    std::string description_;
+    const ::cb::tables::BehaviorTypeRegistry* registry_ = nullptr;  // null: the shared registry
+    // Built on first use; shared with the clones that carry no behaviour override.
+    mutable std::shared_ptr<const BuffBehavior> behavior_;
+    mutable bool behaviorRead_ = false;
+    int32_t chargeThreshold_ = 0;
+
+    int32_t stack_ = 0;
+    Creature* caster_ = nullptr;
+    Creature* holder_ = nullptr;
+    std::vector<BuffOverride> overrides_;
+    bool casterIsEnemy_ = false;
+    bool justApplied_ = false;
+    std::unique_ptr<::cb::async::CancellationTokenSource> lifetime_;
+    std::string attachEffectRef_;
 };
 
 }  // namespace cb::domain

@@ -7,4 +7,21 @@ const ::cb::tables::BehaviorRootInfo& BuffBehavior::StaticRoot() {
     return root;
 }
 
+void BuffBehavior::OnStackChanged(Buff&, int32_t, int32_t) const {}
+
+::cb::async::Task<void> BuffBehavior::OnApplied(Buff&, ::cb::async::CancellationToken) const {
+    return ::cb::async::Task<void>::CompletedTask();
+}
+::cb::async::Task<void> BuffBehavior::OnUse(Buff&, const BuffUse&, ::cb::async::CancellationToken) const {
+    return ::cb::async::Task<void>::CompletedTask();
+}
+::cb::async::Task<void> BuffBehavior::OnCharged(Buff&, ::cb::async::CancellationToken) const {
+    return ::cb::async::Task<void>::CompletedTask();
+}
+::cb::async::Task<void> BuffBehavior::OnEnd(Buff&, ::cb::async::CancellationToken) const {
+    return ::cb::async::Task<void>::CompletedTask();
+}
+
+bool BuffBehavior::Blocks(const Buff&, const Buff&) const { return false; }
+
 }  // namespace cb::domain

@@ -1,0 +1,45 @@
+#pragma once
+// The stored texts of the player records. The first byte picks the record; the rest is the
+// text. A text the record refuses leaves it exactly in its initial state; a text it reads is
+// written back, and that text reads again to the same text (a load and save never drift).
+
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/base/Log.h"
+#include "profile/records/IUserData.h"
+#include "profile/user/UserAbilityData.h"
+#include "profile/user/UserCurrencyData.h"
+
+namespace cb::fuzz::user_records {
+
+inline std::vector<std::unique_ptr<cb::profile::IUserData>> AllRecords() {
+    std::vector<std::unique_ptr<cb::profile::IUserData>> records;
+    records.push_back(std::make_unique<cb::profile::UserCurrencyData>());
+    records.push_back(std::make_unique<cb::profile::UserAbilityData>());
+    return records;
+}
+
+inline int FuzzOne(const uint8_t* data, size_t size) {
+    // Refused texts log a line each; the lines are not what is tested.
+    static const bool quiet = (cb::log::SetSink([](cb::log::Level, std::string_view) {}), true);
+    (void)quiet;
+    if (size == 0) return 0;
+    auto records = AllRecords();
+    cb::profile::IUserData& record = *records[data[0] % records.size()];
+    const std::string_view text(reinterpret_cast<const char*>(data) + 1, size - 1);
+    const std::string initial = record.ToJson();
+    if (!record.LoadFromJson(text)) {
+        if (!record.IsLoadFailed() || record.ToJson() != initial) std::abort();
+        return 0;
+    }
+    const std::string written = record.ToJson();
+    if (!record.LoadFromJson(written) || record.ToJson() != written) std::abort();
+    return 0;
+}
+
+}  // namespace cb::fuzz::user_records

@@ -1,0 +1,31 @@
+#pragma once
+// Burn: at its timing the holder takes the caster's attack formula of `damagePercent` x stack
+// (the holder's own when the caster is gone) as an indirect hit of kind Burn, and every stack is
+// spent. While held, the holder's heal reduction rises by `healReductionPercent` x 0.01.
+
+#include <cstdint>
+#include <string>
+#include <utility>
+
+#include "domain/buff/BuffBehavior.h"
+
+namespace cb::domain {
+
+class BuffBhBurn : public BuffBehavior {
+    CB_BEHAVIOR_CLASS()
+public:
+    BuffBhBurn() = default;
+
+    float DamagePercent() const { return damagePercent_; }
+    void SetDamagePercent(float v) { damagePercent_ = v; }
+    float HealReductionPercent() const { return healReductionPercent_; }
+    void SetHealReductionPercent(float v) { healReductionPercent_ = v; }
+
+    BuffSpend SpendOnUse() const override { return BuffSpend::All; }
+
+private:
+    float damagePercent_ = 0;
+    float healReductionPercent_ = 0;
+};
+
+}  // namespace cb::domain

@@ -1,0 +1,64 @@
+#include "domain/dungeon/DeterministicRandom.h"
+
+#include <cmath>
+#include <limits>
+#include <numbers>
+
+#include "core/common/Utf8.h"
+#include "platform/base/Log.h"
+
+namespace cb::domain {
+namespace {
+
+constexpr uint32_t kFnvOffset = 0x811C9DC5u;
+constexpr uint32_t kFnvPrime = 0x01000193u;
+
+void Mix(uint32_t& h, uint32_t unit) { h = (h ^ unit) * kFnvPrime; }
+
+}  // namespace
+
+int32_t DeterministicRandom::HashCombine(int32_t seed, std::optional<std::string_view> tag) {
+    uint32_t h = kFnvOffset;
+    const auto s = static_cast<uint32_t>(seed);
+    for (int shift = 0; shift < 32; shift += 8) Mix(h, (s >> shift) & 0xFFu);
+    if (tag) {
+        const std::string_view text = *tag;
+        for (size_t i = 0; i < text.size();) {
+            size_t length = 1;
+            const char32_t cp = core::utf8::DecodeAt(text, i, length);
+            i += length;
+            if (cp >= 0x10000) {
+                const char32_t v = cp - 0x10000;
+                Mix(h, 0xD800u + static_cast<uint32_t>(v >> 10));
+                Mix(h, 0xDC00u + static_cast<uint32_t>(v & 0x3FF));
+            } else {
+                Mix(h, static_cast<uint32_t>(cp));
+            }
+        }
+    }
+    return static_cast<int32_t>(h);
+}
+
+float DeterministicRandom::NextGaussian(float mu, float sigma) {
+    double taken = 0.0;
+    if (hasSpare_) {
+        hasSpare_ = false;
+        taken = spare_;
+    } else {
+        double u1 = 0.0;
+        do {
+            u1 = random_.NextDouble();
+        } while (u1 <= std::numeric_limits<double>::denorm_min());
+        const double u2 = random_.NextDouble();
+        const double r = std::sqrt(-2.0 * std::log(u1));
+        const double theta = 2.0 * std::numbers::pi * u2;
+        spare_ = r * std::sin(theta);
+        hasSpare_ = true;
+        taken = r * std::cos(theta);
+    }
+    return static_cast<float>(taken * static_cast<double>(sigma) + static_cast<double>(mu));
+}
+
+void DeterministicRandom::LogEmptyChoice() { cb::log::Error("[DeterministicRandom] Choice: list is null or empty."); }
+
+}  // namespace cb::domain

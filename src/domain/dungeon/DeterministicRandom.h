@@ -1,0 +1,80 @@
+#pragma once
+// One seeded stream that can spawn named sub-streams: a child's seed is HashCombine(parent
+// seed, tag), so it does not depend on how far the parent has drawn and children can be made in
+// any order. The map generator runs on these ("anchor", "route", "assigner", "mystery_roll"), and
+// per-node picks use "mystery_select_{id}" / "force_next_select_{id}" on a map's encounter seed.
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "domain/dungeon/SeededRandom.h"
+
+namespace cb::domain {
+
+class DeterministicRandom {
+public:
+    explicit DeterministicRandom(int32_t seed) : seed_(seed), random_(seed) {}
+
+    int32_t Seed() const { return seed_; }
+
+    // An integer in [min, max), one draw; throws std::out_of_range when min > max.
+    int32_t Next(int32_t min, int32_t max) { return random_.Next(min, max); }
+    // A double in [0, 1) narrowed to single precision: a value within half a float step of 1
+    // becomes exactly 1.0f. One draw.
+    float NextFloat() { return static_cast<float>(random_.NextDouble()); }
+    // Normally distributed (Box-Muller, keeping the second value for the next call).
+    float NextGaussian(float mu, float sigma);
+
+    // A new stream on HashCombine(Seed(), tag).
+    DeterministicRandom CreateStream(std::string_view tag) const { return DeterministicRandom(HashCombine(seed_, tag)); }
+
+    // 32-bit FNV-1a over the seed's four bytes (least significant first), then over the tag's
+    // UTF-16 code units, each mixed as one 16-bit value; read as signed. The tag is UTF-8 here
+    // and converted to UTF-16 first. No tag hashes the seed alone.
+    static int32_t HashCombine(int32_t seed, std::optional<std::string_view> tag);
+
+    // The element at Next(0, count), one draw. An empty list logs an error and gives T{} without
+    // a draw.
+    template <typename T>
+    T Choice(std::span<const T> list) {
+        if (list.empty()) {
+            LogEmptyChoice();
+            return T{};
+        }
+        return list[static_cast<size_t>(Next(0, static_cast<int32_t>(list.size())))];
+    }
+    template <typename T>
+    T Choice(const std::vector<T>& list) {
+        return Choice(std::span<const T>(list));
+    }
+
+    // In-place shuffle: for i = count-1 down to 1, j = Next(0, i+1); read j, read i, write i,
+    // write j. Lists of 0 or 1 element make no draw.
+    template <typename T>
+    void Shuffle(std::vector<T>& list) {
+        for (size_t i = list.size(); i-- > 1;) {
+            const auto j = static_cast<size_t>(Next(0, static_cast<int32_t>(i + 1)));
+            T a = std::move(list[j]);
+            T b = std::move(list[i]);
+            list[i] = std::move(a);
+            list[j] = std::move(b);
+        }
+    }
+
+    // Raw draws made so far.
+    int64_t Draws() const { return random_.Draws(); }
+
+private:
+    static void LogEmptyChoice();
+
+    int32_t seed_;
+    SeededRandom random_;
+    bool hasSpare_ = false;
+    double spare_ = 0.0;
+};
+
+}  // namespace cb::domain

@@ -1,0 +1,67 @@
+#pragma once
+// The run's seeded random streams: one independent generator per DungeonSeedType, all derived
+// from one master seed, so draws of one kind never shift another kind's sequence. Card offers
+// and the shop's card prices draw from CardPool, relic offers from RelicPool, room reward
+// amounts from Booty, mystery pins from Mystery.
+//
+// Stream positions: Positions() gives the raw draws made per kind and Restore() replays them on
+// a fresh object of the same master seed, so a resumed run continues each stream where the
+// saved run left it instead of restarting it.
+
+#include <array>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "domain/dungeon/DungeonSeedType.h"
+#include "domain/dungeon/SeededRandom.h"
+
+namespace cb::domain {
+
+class DungeonRandom {
+public:
+    // 0x9E3779B1; as a signed 32-bit value -1640531535.
+    static constexpr uint32_t KNUTH_MULTIPLIER = 0x9E3779B1u;
+    static constexpr size_t StreamCount = 8;
+
+    explicit DungeonRandom(int32_t masterSeed);
+
+    int32_t MasterSeed() const { return masterSeed_; }
+    // The seed of a kind's stream: MasterSeed XOR (kind x KNUTH_MULTIPLIER), wrapping in 32 bits.
+    static int32_t StreamSeed(int32_t masterSeed, DungeonSeedType kind);
+
+    // An integer in [min, max) from the kind's stream; throws std::out_of_range when min > max.
+    int32_t Range(DungeonSeedType kind, int32_t min, int32_t max) { return Stream(kind).Next(min, max); }
+    // A double in [0, 1) from the kind's stream, narrowed to single precision (can round to 1).
+    float Value(DungeonSeedType kind) { return static_cast<float>(Stream(kind).NextDouble()); }
+    // In-place shuffle: for i = n-1 down to 1, j = an integer below i+1, exchange i and j.
+    template <typename T>
+    void Shuffle(DungeonSeedType kind, std::vector<T>& list) {
+        SeededRandom& stream = Stream(kind);
+        for (size_t i = list.size(); i-- > 1;) {
+            const auto j = static_cast<size_t>(stream.Next(static_cast<int32_t>(i + 1)));
+            T a = std::move(list[j]);
+            T b = std::move(list[i]);
+            list[i] = std::move(a);
+            list[j] = std::move(b);
+        }
+    }
+
+    // Raw draws made per kind, in kind order.
+    std::array<int64_t, StreamCount> Positions() const;
+    // A position above this is no position a run reaches; Restore refuses it (a damaged save
+    // must not make the game replay draws for minutes).
+    static constexpr int64_t MaxRestorableDraws = 10'000'000;
+    // Advances each kind's stream to the given raw draw count (a stream already past it stays).
+    // Refuses the whole set, changing nothing, when a count is negative or above
+    // MaxRestorableDraws.
+    bool Restore(const std::array<int64_t, StreamCount>& positions);
+
+    SeededRandom& Stream(DungeonSeedType kind);
+
+private:
+    int32_t masterSeed_;
+    std::vector<SeededRandom> streams_;
+};
+
+}  // namespace cb::domain

@@ -1,0 +1,47 @@
+#pragma once
+// The seeded pseudo-random generator under every replayable draw of a run: Knuth's subtractive
+// method with a 32-bit seed, step for step as the common managed runtimes implement it, because a
+// run saved on one installation regenerates its map on another. Only the sequence matters, so
+// every operation says how many raw draws it consumes.
+//
+// The generator also counts its raw draws, so a saved stream position can be restored by
+// replaying that many draws from the seed (FastForward).
+
+#include <array>
+#include <cstdint>
+
+namespace cb::domain {
+
+class SeededRandom {
+public:
+    explicit SeededRandom(int32_t seed);
+
+    // One raw draw in [0, 2147483647).
+    int32_t Next();
+    // An integer in [0, max) from one draw; throws std::out_of_range when max < 0.
+    int32_t Next(int32_t max);
+    // An integer in [min, max): one draw when the range fits in 31 bits, two otherwise; throws
+    // std::out_of_range when min > max. Next(5, 5) returns 5 and still consumes a draw.
+    int32_t Next(int32_t min, int32_t max);
+    // A double in [0, 1) from one draw.
+    double NextDouble();
+
+    int32_t Seed() const { return seed_; }
+    // Raw draws made since construction.
+    int64_t Draws() const { return draws_; }
+    // Makes raw draws until Draws() reaches the target (nothing when it is already there or past).
+    void FastForward(int64_t targetDraws);
+
+private:
+    int32_t InternalSample();
+    double Sample();
+    double SampleForLargeRange();
+
+    std::array<int32_t, 56> table_{};
+    int32_t next_ = 0;
+    int32_t nextP_ = 21;
+    int32_t seed_ = 0;
+    int64_t draws_ = 0;
+};
+
+}  // namespace cb::domain

@@ -1,0 +1,250 @@
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "domain/dungeon/DeterministicRandom.h"
+#include "domain/dungeon/DungeonRandom.h"
+#include "domain/dungeon/SeededRandom.h"
+#include "platform/base/Log.h"
+
+namespace cb::domain {
+namespace {
+
+// Sequences of the subtractive generator; they are those of the managed runtimes' legacy
+// seeded generator, which saved runs of other installations were made with.
+TEST(SeededRandom, RawAndRangedDrawsFollowTheSubtractiveSequence) {
+    struct Case {
+        int32_t Seed;
+        int32_t Min, Max;  // Min == Max == 0: raw draws
+        std::vector<int32_t> Expected;
+    } cases[] = {
+        {0, 0, 0, {1559595546, 1755192844, 1649316166}},
+        {-1, 0, 0, {534011718, 237820880}},
+        // The most negative seed counts as the largest, which is congruent to 0.
+        {INT32_MIN, 0, 0, {1559595546, 1755192844}},
+        {INT32_MAX, 0, 0, {1559595546, 1755192844}},
+        {12345, 0, 100, {6, 7, 77, 51, 79, 82, 16, 73, 26, 50}},
+        {42, 0, 100, {66, 14, 12, 52, 16, 26, 72, 51, 17, 76}},
+    };
+    for (const Case& c : cases) {
+        SeededRandom random(c.Seed);
+        std::vector<int32_t> got;
+        for (size_t i = 0; i < c.Expected.size(); ++i) {
+            got.push_back(c.Min == c.Max ? random.Next() : random.Next(c.Min, c.Max));
+        }
+        EXPECT_EQ(got, c.Expected) << "seed " << c.Seed;
+        EXPECT_EQ(random.Draws(), static_cast<int64_t>(c.Expected.size()));
+    }
+}
+
+TEST(SeededRandom, EmptyRangeConsumesADrawAndAReversedRangeThrows) {
+    SeededRandom a(12345);
+    SeededRandom b(12345);
+    EXPECT_EQ(a.Next(5, 5), 5);
+    b.Next();
+    EXPECT_EQ(a.Next(0, 100), b.Next(0, 100));
+    EXPECT_THROW(a.Next(6, 5), std::out_of_range);
+    EXPECT_THROW(a.Next(-1), std::out_of_range);
+}
+
+TEST(SeededRandom, FullRangeUsesTwoDrawsAndStaysInRange) {
+    SeededRandom random(7);
+    for (int i = 0; i < 1000; ++i) {
+        const int64_t before = random.Draws();
+        (void)random.Next(INT32_MIN, INT32_MAX);
+        EXPECT_EQ(random.Draws() - before, 2);
+    }
+    SeededRandom wide(7);
+    for (int i = 0; i < 1000; ++i) {
+        const int32_t v = wide.Next(-2, INT32_MAX);
+        EXPECT_GE(v, -2);
+        EXPECT_LT(v, INT32_MAX);
+    }
+}
+
+TEST(SeededRandom, FastForwardLandsOnTheSameStateAsDrawing) {
+    SeededRandom drawn(99);
+    for (int i = 0; i < 137; ++i) drawn.Next();
+    SeededRandom forwarded(99);
+    forwarded.FastForward(137);
+    forwarded.FastForward(10);  // behind the position: nothing
+    EXPECT_EQ(forwarded.Draws(), 137);
+    for (int i = 0; i < 20; ++i) EXPECT_EQ(forwarded.Next(), drawn.Next());
+}
+
+TEST(DungeonRandom, EachKindHasItsOwnStreamOnTheMixedSeed) {
+    struct Case {
+        DungeonSeedType Kind;
+        int32_t StreamSeed;
+        std::vector<int32_t> First3;
+    } cases[] = {
+        {DungeonSeedType::Tree, 12345, {6, 7, 77}},
+        {DungeonSeedType::Enemy, -1640543864, {31, 48, 55}},
+        {DungeonSeedType::Mystery, 1013891931, {33, 59, 17}},
+        {DungeonSeedType::CardPool, -626631382, {34, 66, 24}},
+        {DungeonSeedType::RelicPool, 2027804413, {30, 42, 49}},
+        {DungeonSeedType::Booty, 387272780, {49, 55, 2}},
+        {DungeonSeedType::Berserk, -1253250529, {9, 53, 59}},
+        {DungeonSeedType::Equip, 1401185262, {46, 38, 34}},
+    };
+    EXPECT_EQ(static_cast<int32_t>(DungeonRandom::KNUTH_MULTIPLIER), -1640531535);
+    EXPECT_EQ(DungeonRandom::StreamSeed(777, DungeonSeedType::Mystery), 777 ^ 0x3C6EF362);
+    // Draw the kinds interleaved in reverse order: no kind's draws may shift another's.
+    DungeonRandom random(12345);
+    std::vector<std::vector<int32_t>> got(std::size(cases));
+    for (int round = 0; round < 3; ++round) {
+        for (size_t i = std::size(cases); i-- > 0;) got[i].push_back(random.Range(cases[i].Kind, 0, 100));
+    }
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_EQ(DungeonRandom::StreamSeed(12345, cases[i].Kind), cases[i].StreamSeed) << ToString(cases[i].Kind);
+        EXPECT_EQ(got[i], cases[i].First3) << ToString(cases[i].Kind);
+    }
+    EXPECT_EQ(random.MasterSeed(), 12345);
+}
+
+TEST(DungeonRandom, SameMasterSeedGivesSameSequencesAndShuffles) {
+    DungeonRandom a(-5);
+    DungeonRandom b(-5);
+    std::vector<int> la{0, 1, 2, 3, 4, 5, 6, 7};
+    std::vector<int> lb = la;
+    a.Shuffle(DungeonSeedType::CardPool, la);
+    b.Shuffle(DungeonSeedType::CardPool, lb);
+    EXPECT_EQ(la, lb);
+    EXPECT_NE(la, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7}));
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(a.Value(DungeonSeedType::Booty), b.Value(DungeonSeedType::Booty));
+    // One element and none: no draw.
+    std::vector<int> one{9};
+    std::vector<int> none;
+    a.Shuffle(DungeonSeedType::Tree, one);
+    a.Shuffle(DungeonSeedType::Tree, none);
+    EXPECT_EQ(one, std::vector<int>{9});
+    EXPECT_EQ(a.Positions()[0], 0);
+}
+
+TEST(DungeonRandom, RestoredPositionsContinueEveryStreamWhereItStopped) {
+    DungeonRandom played(2024);
+    for (int i = 0; i < 5; ++i) played.Range(DungeonSeedType::CardPool, 0, 1000);
+    played.Range(DungeonSeedType::RelicPool, INT32_MIN, INT32_MAX);  // two raw draws
+    played.Value(DungeonSeedType::Booty);
+    const auto saved = played.Positions();
+    EXPECT_EQ(saved[3], 5);
+    EXPECT_EQ(saved[4], 2);
+    EXPECT_EQ(saved[5], 1);
+
+    DungeonRandom resumed(2024);
+    ASSERT_TRUE(resumed.Restore(saved));
+    for (size_t v = 0; v < DungeonRandom::StreamCount; ++v) {
+        const auto kind = static_cast<DungeonSeedType>(v);
+        EXPECT_EQ(resumed.Range(kind, 0, 1 << 30), played.Range(kind, 0, 1 << 30)) << ToString(kind);
+    }
+}
+
+TEST(DungeonRandom, RestoreRefusesImpossiblePositionsAndChangesNothing) {
+    for (const int64_t bad : {int64_t{-1}, DungeonRandom::MaxRestorableDraws + 1, INT64_MAX}) {
+        DungeonRandom random(1);
+        std::array<int64_t, DungeonRandom::StreamCount> positions{};
+        positions[0] = 3;
+        positions[7] = bad;
+        EXPECT_FALSE(random.Restore(positions));
+        EXPECT_EQ(random.Positions(), (std::array<int64_t, DungeonRandom::StreamCount>{}));
+    }
+}
+
+TEST(DeterministicRandom, HashCombineIsFnv1aOverSeedBytesAndUtf16Units) {
+    struct Case {
+        int32_t Seed;
+        std::optional<std::string_view> Tag;
+        int32_t Expected;
+    } cases[] = {
+        {0, "anchor", -347504796},
+        {1, "route", 717321065},
+        {12345, "assigner", -1295919874},
+        {0, std::nullopt, 1268118805},
+        {0, "", 1268118805},
+        {12345, "mystery_select_7", -675928192},
+        // U+AC00 is mixed as the one unit 0xAC00 (as two bytes it would be 326660249).
+        {0, "\xEA\xB0\x80", 286997519},
+        // Beyond the basic plane: the two surrogate units.
+        {7, "a\xF0\x9F\x98\x80", 1302311588},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(DeterministicRandom::HashCombine(c.Seed, c.Tag), c.Expected) << (c.Tag ? *c.Tag : "(none)");
+    }
+}
+
+TEST(DeterministicRandom, SubStreamsDependOnlyOnSeedAndTag) {
+    DeterministicRandom fresh(0);
+    DeterministicRandom used(0);
+    for (int i = 0; i < 17; ++i) used.Next(0, 10);
+    DeterministicRandom a = fresh.CreateStream("anchor");
+    DeterministicRandom b = used.CreateStream("anchor");
+    EXPECT_EQ(a.Seed(), -347504796);
+    std::vector<int32_t> got;
+    for (int i = 0; i < 5; ++i) {
+        const int32_t v = a.Next(0, 100);
+        EXPECT_EQ(b.Next(0, 100), v);
+        got.push_back(v);
+    }
+    EXPECT_EQ(got, (std::vector<int32_t>{95, 66, 80, 60, 10}));
+    DeterministicRandom select = DeterministicRandom(12345).CreateStream("mystery_select_7");
+    got.clear();
+    for (int i = 0; i < 5; ++i) got.push_back(select.Next(0, 100));
+    EXPECT_EQ(got, (std::vector<int32_t>{80, 50, 40, 72, 99}));
+}
+
+TEST(DeterministicRandom, ShuffleAndChoiceConsumeTheStatedDraws) {
+    DeterministicRandom random(0);
+    std::vector<int> list{0, 1, 2, 3, 4};
+    random.Shuffle(list);
+    EXPECT_EQ(list, (std::vector<int>{0, 1, 2, 4, 3}));
+    EXPECT_EQ(random.Draws(), 4);
+
+    // Both shuffles give the same order from the same state.
+    DungeonRandom dungeon(0);
+    std::vector<int> viaDungeon{0, 1, 2, 3, 4};
+    dungeon.Shuffle(DungeonSeedType::Tree, viaDungeon);
+    EXPECT_EQ(viaDungeon, list);
+
+    std::vector<int> one{4};
+    std::vector<int> empty;
+    random.Shuffle(one);
+    random.Shuffle(empty);
+    EXPECT_EQ(random.Draws(), 4);
+
+    const std::vector<int> single{42};
+    EXPECT_EQ(random.Choice(single), 42);  // a draw even with one candidate
+    EXPECT_EQ(random.Draws(), 5);
+
+    cb::log::LogCapture log;
+    EXPECT_EQ(random.Choice(empty), 0);
+    EXPECT_EQ(random.Draws(), 5);
+    EXPECT_EQ(log.Count(cb::log::Level::Error, "[DeterministicRandom] Choice: list is null or empty."), 1);
+}
+
+TEST(DeterministicRandom, NextFloatCanNarrowToExactlyOne) {
+    // Seed 0's draw number 5,800,139 lies within half a float step below 1.
+    SeededRandom raw(0);
+    raw.FastForward(5800139);
+    EXPECT_LT(raw.NextDouble(), 1.0);
+    DeterministicRandom random(0);
+    for (int i = 0; i < 5800139; ++i) random.Next(0, 1);
+    EXPECT_EQ(random.NextFloat(), 1.0f);
+}
+
+TEST(DeterministicRandom, GaussianKeepsTheSpareForTheNextCall) {
+    DeterministicRandom a(3);
+    const float first = a.NextGaussian(0.0f, 1.0f);
+    const int64_t afterFirst = a.Draws();
+    const float second = a.NextGaussian(10.0f, 2.0f);
+    EXPECT_EQ(a.Draws(), afterFirst);  // the spare costs no draw
+    EXPECT_GE(afterFirst, 2);
+    DeterministicRandom b(3);
+    EXPECT_EQ(b.NextGaussian(0.0f, 1.0f), first);
+    EXPECT_EQ(b.NextGaussian(10.0f, 2.0f), second);
+    EXPECT_NE(second, 10.0f + 2.0f * first);
+}
+
+}  // namespace
+}  // namespace cb::domain
