@@ -1,6 +1,7 @@
 // The whole table load (decompress + decode + typed rows) of a synthetic payload of all 42
 // sheets with 5,000 rows each, beside decompressing alone and walking the same MessagePack
-// with msgpack-cxx alone. bytes_per_second counts the decompressed MessagePack bytes.
+// with msgpack-cxx alone. bytes_per_second counts the decompressed MessagePack bytes; heap
+// allocations are counted (bench/support/CountingAllocator.h).
 
 #include <benchmark/benchmark.h>
 
@@ -8,6 +9,7 @@
 #include <msgpack.hpp>
 #include <vector>
 
+#include "bench/support/CountingAllocator.h"
 #include "core/lz4/LZ4SizePrefixedBlock.h"
 #include "platform/base/Log.h"
 #include "tables/manager/SpecDataManager.h"
@@ -66,11 +68,15 @@ BENCHMARK(BM_DecompressAndUnpackMsgpackCxx)->Unit(benchmark::kMillisecond);
 
 void BM_WholeLoad(benchmark::State& state) {
     SpecDataManager manager;
+    int64_t allocations = 0;
     for (auto _ : state) {
+        const int64_t before = cb::bench::Allocations();
         if (!manager.Load(Payload(), 1)) state.SkipWithError("load failed");
+        allocations += cb::bench::Allocations() - before;
     }
     state.SetBytesProcessed(state.iterations() * DecodedSize());
     state.counters["rows"] = static_cast<double>(manager.Card()->All().size() * SheetCount);
+    state.counters["allocs_per_load"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_WholeLoad)->Unit(benchmark::kMillisecond);
 
@@ -90,6 +96,20 @@ void BM_WholeLoadWithoutTeardown(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * DecodedSize());
 }
 BENCHMARK(BM_WholeLoadWithoutTeardown)->Unit(benchmark::kMillisecond);
+
+// Dropping a replaced table set alone: the last holder lets go of it.
+void BM_DropReplacedSet(benchmark::State& state) {
+    SpecDataManager manager;
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (!manager.Load(Payload(), 1)) state.SkipWithError("load failed");
+        auto previous = manager.Tables();
+        if (!manager.Load(Payload(), 1)) state.SkipWithError("load failed");
+        state.ResumeTiming();
+        previous.reset();
+    }
+}
+BENCHMARK(BM_DropReplacedSet)->Unit(benchmark::kMillisecond);
 
 // The target ratio in one run: whole load time over (decompress + msgpack-cxx walk) time.
 void BM_LoadOverDecompressAndWalk(benchmark::State& state) {

@@ -90,7 +90,7 @@ std::optional<std::string> ReadCell(const Json& value, T& out, const CellContext
         if (!value.is_boolean()) return "expected true or false, found " + Found(value);
         out = value.get<bool>();
         return std::nullopt;
-    } else if constexpr (std::is_same_v<T, std::string>) {
+    } else if constexpr (std::is_same_v<T, tables::TableText>) {
         const BehaviorShape shape = BehaviorCells::ShapeOf(context.Sheet, context.Column);
         if (shape != BehaviorShape::None) {
             auto converted = BehaviorCells::Convert(value, shape);
@@ -102,26 +102,28 @@ std::optional<std::string> ReadCell(const Json& value, T& out, const CellContext
         if (!value.is_string()) return "expected a text, found " + Found(value);
         out = value.get<std::string>();
         return std::nullopt;
-    } else if constexpr (std::is_same_v<T, std::vector<std::string>>) {
+    } else if constexpr (std::is_same_v<T, tables::TableTextList>) {
         if (!value.is_array()) return "expected an array of texts, found " + Found(value);
-        out.clear();
+        std::vector<std::string> texts;
         for (size_t i = 0; i < value.size(); ++i) {
             if (!value[i].is_string()) {
                 return "element " + std::to_string(i + 1) + ": expected a text, found " + Found(value[i]);
             }
-            out.push_back(value[i].get<std::string>());
+            texts.push_back(value[i].get<std::string>());
         }
+        out = texts;
         return std::nullopt;
-    } else if constexpr (std::is_same_v<T, std::vector<int32_t>>) {
+    } else if constexpr (std::is_same_v<T, tables::TableIntList>) {
         if (!value.is_array()) return "expected an array of integers, found " + Found(value);
-        out.clear();
+        std::vector<int32_t> numbers;
         for (size_t i = 0; i < value.size(); ++i) {
             int32_t element = 0;
             if (auto error = ReadInt32(value[i], element, "an integer")) {
                 return "element " + std::to_string(i + 1) + ": " + *error;
             }
-            out.push_back(element);
+            numbers.push_back(element);
         }
+        out = numbers;
         return std::nullopt;
     } else if constexpr (tables::SheetEnumeration<T>) {
         const std::string_view enumName = tables::SheetEnumTraits<T>::Name;
@@ -143,7 +145,7 @@ std::optional<std::string> ReadCell(const Json& value, T& out, const CellContext
 
 template <class K>
 std::string KeyText(std::string_view keyName, const K& key) {
-    if constexpr (std::is_same_v<K, std::string>) {
+    if constexpr (std::is_same_v<K, tables::TableText>) {
         return std::string(keyName) + " \"" + key + "\"";
     } else {
         return std::string(keyName) + " " + std::to_string(key);

@@ -19,7 +19,7 @@ RowOrigin OriginOf(const Row& row, int position) {
     using Traits = tables::SheetTraits<Row>;
     const auto& key = Traits::KeyOf(row);
     std::string text(Traits::KeyName);
-    if constexpr (std::is_same_v<std::decay_t<decltype(key)>, std::string>) {
+    if constexpr (std::is_same_v<std::decay_t<decltype(key)>, tables::TableText>) {
         text += " \"" + key + "\"";
     } else {
         text += " " + std::to_string(key);

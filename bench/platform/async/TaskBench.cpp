@@ -1,6 +1,6 @@
 // Costs of the task library's hot paths: awaiting an already completed task (must not
 // allocate) and resuming many tasks that wait for the next frame. Allocations are counted by
-// replacing the global operator new in this program.
+// replacing the global operator new in this program (bench/support/CountingAllocator.h).
 
 #include <benchmark/benchmark.h>
 
@@ -11,23 +11,8 @@
 #include <new>
 #include <vector>
 
+#include "bench/support/CountingAllocator.h"
 #include "platform/async/Async.h"
-
-namespace {
-std::atomic<int64_t> gAllocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-// GCC pairs the replaced operator new with std::free here and warns; the pairing is ours.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -73,9 +58,9 @@ void RunAwaits(benchmark::State& state, Body body) {
     int64_t inside = 0;
     for (auto _ : state) {
         // The outer coroutine's own frame is one allocation per run of a million awaits.
-        const int64_t before = gAllocations.load(std::memory_order_relaxed);
+        const int64_t before = cb::bench::Allocations();
         auto task = body(kAwaits);
-        inside += gAllocations.load(std::memory_order_relaxed) - before - 1;
+        inside += cb::bench::Allocations() - before - 1;
         benchmark::DoNotOptimize(task.Result());
     }
     const double awaits = static_cast<double>(kAwaits) * static_cast<double>(state.iterations());
@@ -123,10 +108,10 @@ void BM_NextFrame_100kTasksOneFrame(benchmark::State& state) {
         for (int i = 0; i < kTasks; ++i) tasks.push_back(WaitOneFrame(resumed));
         startSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - startBegin).count();
         state.ResumeTiming();
-        const int64_t before = gAllocations.load(std::memory_order_relaxed);
+        const int64_t before = cb::bench::Allocations();
         time.FrameCount += 1;
         scheduler.Tick(time);
-        tickAllocations += gAllocations.load(std::memory_order_relaxed) - before;
+        tickAllocations += cb::bench::Allocations() - before;
     }
     if (resumed != static_cast<int64_t>(kTasks) * state.iterations()) state.SkipWithError("not every task resumed");
     const double count = static_cast<double>(kTasks) * static_cast<double>(state.iterations());

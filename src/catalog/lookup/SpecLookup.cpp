@@ -36,6 +36,12 @@ void SpecLookup::Build(std::shared_ptr<const SpecTables> tables) {
     deckBuilt_ = false;
 
     gameConfigs_.Rebuild(RowsOf<::cb::tables::GameConfigRow>(), [](const auto& r) -> std::string_view { return r.Key; });
+    parsedConfigs_.clear();
+    parsedConfigs_.reserve(gameConfigs_.Size());
+    for (const auto* row : gameConfigs_.Rows()) {
+        const std::string_view value = row->Value;
+        parsedConfigs_.push_back({ConfigText::ReadInt(value), ConfigText::ReadFloat(value), ConfigText::ReadBool(value)});
+    }
     cardOdds_.reset();
 
     const auto byCodeName = [](const auto& r) -> std::string_view { return r.CodeName; };
@@ -297,7 +303,7 @@ int32_t SpecLookup::CardLockDia(std::string_view codeName) const {
 std::vector<cb::domain::CardLevelUnlock> SpecLookup::CardLevelUnlocks(std::string_view codeName) const {
     const auto* row = FirstCardRow(codeName);
     if (row == nullptr) return {};
-    return cb::domain::CardLevelUnlock::ParseAll(row->LevelUnlocks);
+    return cb::domain::CardLevelUnlock::ParseAll(row->LevelUnlocks.ToVector<std::string>());
 }
 
 std::pair<int32_t, int32_t> SpecLookup::CardLeveledStat(std::string_view codeName, int32_t level) const {
@@ -325,22 +331,24 @@ std::string SpecLookup::ConfigString(std::string_view key, std::string_view defa
     return std::string(raw ? *raw : defaultValue);
 }
 
+const SpecLookup::ParsedConfig* SpecLookup::ParsedConfigOf(std::string_view key) const {
+    const int32_t at = gameConfigs_.Find(key);
+    return at == CodeIndex<::cb::tables::GameConfigRow>::NotFound ? nullptr : &parsedConfigs_[static_cast<size_t>(at)];
+}
+
 int32_t SpecLookup::ConfigInt(std::string_view key, int32_t defaultValue) const {
-    const auto raw = ConfigRawValue(key);
-    if (!raw) return defaultValue;
-    return ConfigText::ReadInt(*raw).value_or(defaultValue);
+    const ParsedConfig* parsed = ParsedConfigOf(key);
+    return parsed != nullptr ? parsed->Int.value_or(defaultValue) : defaultValue;
 }
 
 float SpecLookup::ConfigFloat(std::string_view key, float defaultValue) const {
-    const auto raw = ConfigRawValue(key);
-    if (!raw) return defaultValue;
-    return ConfigText::ReadFloat(*raw).value_or(defaultValue);
+    const ParsedConfig* parsed = ParsedConfigOf(key);
+    return parsed != nullptr ? parsed->Float.value_or(defaultValue) : defaultValue;
 }
 
 bool SpecLookup::ConfigBool(std::string_view key, bool defaultValue) const {
-    const auto raw = ConfigRawValue(key);
-    if (!raw) return defaultValue;
-    return ConfigText::ReadBool(*raw).value_or(defaultValue);
+    const ParsedConfig* parsed = ParsedConfigOf(key);
+    return parsed != nullptr ? parsed->Bool.value_or(defaultValue) : defaultValue;
 }
 
 // ---- Formulas and configured constants ----

@@ -237,6 +237,15 @@ private:
     std::shared_ptr<const SpecTables> tables_;
 
     CodeIndex<::cb::tables::GameConfigRow> gameConfigs_;
+    // Each configuration value read once as a number and a flag when the lookup is built, in
+    // the order of gameConfigs_, so a typed read costs one index probe.
+    struct ParsedConfig {
+        std::optional<int32_t> Int;
+        std::optional<float> Float;
+        std::optional<bool> Bool;
+    };
+    std::vector<ParsedConfig> parsedConfigs_;
+    const ParsedConfig* ParsedConfigOf(std::string_view key) const;
     CodeIndex<::cb::tables::ServerItemRow> currencies_;
     cb::profile::CurrencyCache currencyObjects_;
     CodeIndex<::cb::tables::RandomRewardRow> randomRewards_;

@@ -42,13 +42,13 @@ public:
 
     // ---- the row
     int32_t ID() const { return row_->Id; }
-    const std::string& CodeName() const { return row_->CodeName; }
+    const tables::TableText& CodeName() const { return row_->CodeName; }
     // Localized name (key "Buff.<code>.DisplayName"), the row's name when the language has none.
     const std::string& DisplayName() const { return displayName_; }
     // Localized description (key "Buff.<code>.Description"), the row's text as fallback.
     const std::string& Description() const { return description_; }
     // The icon's key in the "Buff" atlas: the row's IconKey, the code when that is empty.
-    const std::string& IconKey() const { return row_->IconKey.empty() ? row_->CodeName : row_->IconKey; }
+    const tables::TableText& IconKey() const { return row_->IconKey.empty() ? row_->CodeName : row_->IconKey; }
     ::cb::tables::BuffType BuffType() const { return row_->BuffType; }
     bool IsIndependent() const { return row_->BuffType == ::cb::tables::BuffType::Independent; }
     bool IsCharge() const { return row_->BuffType == ::cb::tables::BuffType::Charge; }
@@ -56,7 +56,7 @@ public:
     ::cb::tables::BuffUseTiming UseTiming() const { return row_->BuffUseTiming; }
     ::cb::tables::BattleTrigger ChargeTrigger() const { return row_->ChargeTrigger; }
     bool IgnoreJustApplied() const { return row_->IgnoreJustApplied; }
-    const std::vector<std::string>& UseTimingApplyBuffs() const { return row_->UseTimingApplyBuffs; }
+    const tables::TableTextList& UseTimingApplyBuffs() const { return row_->UseTimingApplyBuffs; }
     // Whether an application of a buff of that code triggers this buff's ApplyBuff timing: any
     // code when the list is empty.
     bool ReactsToAppliedBuff(const std::string& codeName) const;

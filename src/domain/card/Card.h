@@ -22,7 +22,7 @@ public:
 
     int32_t ID() const { return row_.Id; }
     // The row's CardCode.
-    const std::string& CodeName() const { return row_.CardCode; }
+    const tables::TableText& CodeName() const { return row_.CardCode; }
     ::cb::tables::CardCategory CardCategory() const { return category_; }
     int32_t LimitCount() const { return limitCount_; }
     // Special cards are kept in the special-card stacks instead of the deck.

@@ -16,10 +16,10 @@ public:
     explicit Buddy(cb::tables::BuddyRow row);
 
     int32_t ID() const { return row_.Id; }
-    const std::string& CodeName() const { return row_.CodeName; }
+    const tables::TableText& CodeName() const { return row_.CodeName; }
     ::cb::tables::Grade Grade() const { return row_.Grade; }
     // The currency code of the buddy's pieces.
-    const std::string& PieceCurrency() const { return row_.PieceCurrency; }
+    const tables::TableText& PieceCurrency() const { return row_.PieceCurrency; }
 
     const cb::tables::BuddyRow& Row() const { return row_; }
 

@@ -14,7 +14,7 @@ public:
 
     explicit RandomReward(cb::tables::RandomRewardRow row);
 
-    const std::string& CodeName() const { return row_.CodeName; }
+    const tables::TableText& CodeName() const { return row_.CodeName; }
     ::cb::tables::Grade Grade() const { return row_.Grade; }
 
     const cb::tables::RandomRewardRow& Row() const { return row_; }

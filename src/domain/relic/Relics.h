@@ -16,7 +16,7 @@ public:
     explicit Relics(cb::tables::RelicsRow row);
 
     int32_t ID() const { return row_.Id; }
-    const std::string& CodeName() const { return row_.CodeName; }
+    const tables::TableText& CodeName() const { return row_.CodeName; }
     // Whether the relic may be offered from the random pool.
     bool IsRandomPool() const { return row_.IsRandomPool; }
     ::cb::tables::CardRoute Route() const { return row_.Route; }

@@ -31,7 +31,7 @@ text::IconRef Currency::Icon() const {
 }
 
 text::CurrencyValue CurrencyValueOf(const Currency* currency, int32_t amount) {
-    return text::CurrencyValue(currency != nullptr ? currency->CodeName() : std::string(), amount);
+    return text::CurrencyValue(currency != nullptr ? currency->CodeName().str() : std::string(), amount);
 }
 
 }  // namespace cb::profile

@@ -29,7 +29,7 @@ public:
     Currency(cb::tables::ServerItemRow row, TextResolver resolver);
 
     uint32_t ID() const { return row_.ItemId; }
-    const std::string& CodeName() const { return row_.CodeName; }
+    const tables::TableText& CodeName() const { return row_.CodeName; }
     // The localized "ServerItem.<code>.Name", else the row's Name.
     std::string DisplayName() const;
     // The localized "ServerItem.<code>.Description", else the row's Description; every

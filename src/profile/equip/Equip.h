@@ -16,7 +16,7 @@ public:
     explicit Equip(cb::tables::EquipRow row);
 
     int32_t ID() const { return row_.Id; }
-    const std::string& CodeName() const { return row_.CodeName; }
+    const tables::TableText& CodeName() const { return row_.CodeName; }
     cb::tables::EquipType Type() const { return row_.Type; }
 
     const cb::tables::EquipRow& Row() const { return row_; }

@@ -16,7 +16,7 @@ public:
     explicit Gacha(cb::tables::GachaRow row);
 
     int32_t ID() const { return row_.Id; }
-    const std::string& CodeName() const { return row_.CodeName; }
+    const tables::TableText& CodeName() const { return row_.CodeName; }
     cb::tables::GachaType GachaType() const { return row_.GachaType; }
 
     const cb::tables::GachaRow& Row() const { return row_; }

@@ -167,7 +167,7 @@ BehaviorTableProbeResult CardJsonProbe::RunRoundTrip(const SpecTables* tables, c
     for (const auto& row : tables->Card_Ability.All()) {
         ++tally.Rows;
         const std::string label = row.CardCode + ".L" + std::to_string(row.Level) + ".";
-        const std::pair<const char*, const std::string*> lists[] = {
+        const std::pair<const char*, const tables::TableText*> lists[] = {
             {"execute", &row.ExecuteBehaviors},          {"nextTurn", &row.NextTurnBehaviors},
             {"turnStart", &row.TurnStartOnHands},        {"remain", &row.RemainOnHands},
             {"takeDmgOnHand", &row.TakeDamageOnHands},   {"exeCardOnHand", &row.ExeCardOnHands},
@@ -200,7 +200,7 @@ BehaviorTableProbeResult RelicsJsonProbe::RunRoundTrip(const SpecTables* tables,
     for (const auto& row : tables->Relics.All()) {
         ++tally.Rows;
         const std::string label = row.CodeName + ".";
-        const std::pair<const char*, const std::string*> slots[] = {
+        const std::pair<const char*, const tables::TableText*> slots[] = {
             {"Acquire", &row.AcquireBehaviors},
             {"GameStart", &row.GameStartBehaviors},
             {"BattleStart", &row.BattleStartBehaviors},

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <type_traits>
@@ -44,17 +45,17 @@ template <SheetRow Row>
 // Reads one row array (not nil) into a fresh row; extra cells are skipped, missing trailing
 // cells keep the record's defaults.
 template <SheetRow Row>
-void ReadRow(MsgPackReader& reader, Row& row, size_t rowIndex) {
+void ReadRow(MsgPackReader& reader, Row& row, size_t rowIndex, TableArena& arena) {
     uint32_t column = UINT32_MAX;  // no cell being read yet
     try {
         const uint32_t cellCount = reader.ReadArrayHeader();
-        if constexpr (std::is_same_v<typename SheetTraits<Row>::Key, std::string>) {
+        if constexpr (std::is_same_v<typename SheetTraits<Row>::Key, TableText>) {
             // A row without its text key cannot be indexed.
             if (cellCount == 0 || reader.IsNil()) {
                 FailRow<Row>(rowIndex, "key '" + std::string(SheetTraits<Row>::KeyName) + "' is nil");
             }
         }
-        ReadRowCells(reader, cellCount, row, column);
+        ReadRowCells(reader, cellCount, row, column, &arena);
         for (uint32_t extra = column; extra < cellCount; ++extra) reader.Skip();
     } catch (const MsgPackError& e) {
         const auto& names = SpecColumnSnapshot::Of<Row>().ColumnNames;
@@ -69,17 +70,18 @@ void ReadRow(MsgPackReader& reader, Row& row, size_t rowIndex) {
 
 // Rows whose columns match the schema exactly are read straight from the payload.
 template <SheetRow Row>
-void ReadRowsDirect(MsgPackReader& reader, uint32_t count, std::vector<Row>& rows) {
+void ReadRowsDirect(MsgPackReader& reader, uint32_t count, std::vector<Row>& rows, TableArena& arena) {
     for (uint32_t i = 0; i < count; ++i) {
         if (reader.IsNil()) FailRow<Row>(i, "the row is nil");
-        ReadRow(reader, rows.emplace_back(), i);
+        ReadRow(reader, rows.emplace_back(), i, arena);
     }
 }
 
 // Other rows are rebuilt cell by cell, as raw bytes, into the generated column order; a column
 // the row does not carry gets the cell of a freshly constructed record.
 template <SheetRow Row>
-void ReadRowsRearranged(MsgPackReader& reader, uint32_t count, const SpecSlotMap& slots, std::vector<Row>& rows) {
+void ReadRowsRearranged(MsgPackReader& reader, uint32_t count, const SpecSlotMap& slots, std::vector<Row>& rows,
+                        TableArena& arena) {
     constexpr size_t fieldCount = SheetTraits<Row>::ColumnCount;
     std::vector<uint8_t> defaultsBytes;
     {
@@ -115,22 +117,23 @@ void ReadRowsRearranged(MsgPackReader& reader, uint32_t count, const SpecSlotMap
         writer.WriteArrayHeader(static_cast<uint32_t>(fieldCount));
         for (size_t j = 0; j < fieldCount; ++j) writer.WriteRaw(filled[j] ? cells[j] : defaults[j]);
         MsgPackReader rowReader(scratch);
-        ReadRow(rowReader, rows.emplace_back(), i);
+        ReadRow(rowReader, rows.emplace_back(), i, arena);
     }
 }
 
 template <SheetRow Row>
-void ReadRows(MsgPackReader& reader, const std::optional<SpecSlotMap>& slots, std::vector<Row>& rows) {
+void ReadRows(MsgPackReader& reader, const std::optional<SpecSlotMap>& slots, std::vector<Row>& rows,
+              TableArena& arena) {
     rows.clear();
     if (reader.TryReadNil()) return;
     const uint32_t count = reader.ReadArrayHeader();
     rows.reserve(count);
-    if (SpecColumnMap::IsIdentity(slots, SheetTraits<Row>::ColumnCount)) ReadRowsDirect(reader, count, rows);
-    else ReadRowsRearranged(reader, count, *slots, rows);
+    if (SpecColumnMap::IsIdentity(slots, SheetTraits<Row>::ColumnCount)) ReadRowsDirect(reader, count, rows, arena);
+    else ReadRowsRearranged(reader, count, *slots, rows, arena);
 }
 
 template <SheetRow Row>
-void ReadSheet(MsgPackReader& reader, std::vector<Row>& rows) {
+void ReadSheet(MsgPackReader& reader, std::vector<Row>& rows, TableArena& arena) {
     rows.clear();
     if (reader.TryReadNil()) return;
     const SheetSchema& schema = SpecColumnSnapshot::Of<Row>();
@@ -149,22 +152,22 @@ void ReadSheet(MsgPackReader& reader, std::vector<Row>& rows) {
                 FailSchema(std::string(SchemaPrefix) + "sheet '" + std::string(schema.SheetName) +
                            "': 컬럼 목록(struct)보다 data 가 먼저 나와 자리 대응표를 만들 수 없음");
             }
-            ReadRows(reader, slots, rows);
+            ReadRows(reader, slots, rows, arena);
         } else {
             reader.Skip();
         }
     }
 }
 
-using SheetReader = void (*)(MsgPackReader&, SpecRowSet&);
+using SheetReader = void (*)(MsgPackReader&, SpecRowSet&, TableArena&);
 
 constexpr std::array<SheetReader, SheetCount> SheetReaders = {{
 #define CB_SHEET_BEGIN(Sheet, KeyColumn) \
-    [](MsgPackReader& r, SpecRowSet& rows) { ReadSheet(r, rows.Sheet); },
+    [](MsgPackReader& r, SpecRowSet& rows, TableArena& arena) { ReadSheet(r, rows.Sheet, arena); },
 #include "tables/schema/Sheets.def"
 }};
 
-void ReadSheets(MsgPackReader& reader, SpecRowSet& rows) {
+void ReadSheets(MsgPackReader& reader, SpecRowSet& rows, TableArena& arena) {
     if (reader.TryReadNil()) return;
     const uint32_t entries = reader.ReadMapHeader();
     for (uint32_t e = 0; e < entries; ++e) {
@@ -174,7 +177,7 @@ void ReadSheets(MsgPackReader& reader, SpecRowSet& rows) {
             reader.Skip();
             continue;
         }
-        SheetReaders[static_cast<size_t>(schema - SpecColumnSnapshot::Sheets.data())](reader, rows);
+        SheetReaders[static_cast<size_t>(schema - SpecColumnSnapshot::Sheets.data())](reader, rows, arena);
     }
 }
 
@@ -182,18 +185,22 @@ void ReadSheets(MsgPackReader& reader, SpecRowSet& rows) {
 
 SpecRowSet SpecPayloadDecoder::Decode(std::span<const uint8_t> messagePack) {
     SpecRowSet rows;
+    // The texts and lists are a fraction of the payload; a first block of a quarter of its size
+    // keeps the number of arena blocks small without reserving much that stays unused.
+    auto arena = std::make_shared<TableArena>(messagePack.size() / 4);
     MsgPackReader reader(messagePack);
     try {
         if (reader.TryReadNil()) return rows;
         const uint32_t entries = reader.ReadMapHeader();
         for (uint32_t e = 0; e < entries; ++e) {
             const std::string_view key = reader.ReadStr();
-            if (key == "sheets") ReadSheets(reader, rows);
+            if (key == "sheets") ReadSheets(reader, rows, *arena);
             else reader.Skip();
         }
     } catch (const MsgPackError& e) {
         throw SpecPayloadFormatError(e.what());
     }
+    rows.Arena = std::move(arena);
     return rows;
 }
 

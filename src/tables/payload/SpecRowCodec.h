@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "tables/schema/SheetRecords.h"
+#include "tables/schema/TableArena.h"
 #include "tables/wire/MsgPackReader.h"
 #include "tables/wire/MsgPackWriter.h"
 
@@ -26,46 +27,52 @@ public:
 
 namespace cells {
 
-inline void Read(MsgPackReader& r, int32_t& v) { v = r.ReadInt32(); }
-inline void Read(MsgPackReader& r, uint32_t& v) { v = r.ReadUInt32(); }
-inline void Read(MsgPackReader& r, float& v) { v = r.ReadFloat(); }
-inline void Read(MsgPackReader& r, bool& v) { v = r.ReadBool(); }
-// The text is built as a new string and moved in: one allocation (none for short text) and one
-// copy, without the general replace path of assign. The decoder fills freshly constructed rows,
-// so there is never an old buffer worth reusing.
-inline void Read(MsgPackReader& r, std::string& v) {
-    if (r.TryReadNil()) {
-        v.clear();
+// Cells are read into freshly constructed rows. With an arena, texts and lists are copied into
+// it and the row borrows them (one bump allocation each instead of a heap block); without one
+// (rows that do not belong to a table set) every cell owns its bytes.
+inline void Read(MsgPackReader& r, int32_t& v, TableArena*) { v = r.ReadInt32(); }
+inline void Read(MsgPackReader& r, uint32_t& v, TableArena*) { v = r.ReadUInt32(); }
+inline void Read(MsgPackReader& r, float& v, TableArena*) { v = r.ReadFloat(); }
+inline void Read(MsgPackReader& r, bool& v, TableArena*) { v = r.ReadBool(); }
+inline TableText ReadText(MsgPackReader& r, TableArena* arena) {
+    if (r.TryReadNil()) return TableText();
+    const std::string_view s = r.ReadStr();
+    return arena != nullptr ? arena->Text(s) : TableText(s);
+}
+inline void Read(MsgPackReader& r, TableText& v, TableArena* arena) { v = ReadText(r, arena); }
+inline void Read(MsgPackReader& r, TableTextList& v, TableArena* arena) {
+    v.clear();
+    if (r.TryReadNil()) return;
+    const uint32_t n = r.ReadArrayHeader();
+    if (arena != nullptr) {
+        TableText* items = arena->Array<TableText>(n);
+        for (uint32_t i = 0; i < n; ++i) items[i] = ReadText(r, arena);
+        v = TableTextList::Borrow(items, n);
         return;
     }
-    const std::string_view s = r.ReadStr();
-    v = std::string(s.data(), s.size());
+    std::vector<TableText> items;
+    items.reserve(n);
+    for (uint32_t i = 0; i < n; ++i) items.push_back(ReadText(r, nullptr));
+    v = std::move(items);
 }
-inline void Read(MsgPackReader& r, std::vector<std::string>& v) {
+inline void Read(MsgPackReader& r, TableIntList& v, TableArena* arena) {
     v.clear();
     if (r.TryReadNil()) return;
     const uint32_t n = r.ReadArrayHeader();
-    v.reserve(n);
-    for (uint32_t i = 0; i < n; ++i) {
-        if (r.TryReadNil()) {
-            v.emplace_back();
-        } else {
-            const std::string_view s = r.ReadStr();
-            v.emplace_back(s.data(), s.size());
-        }
+    if (arena != nullptr) {
+        int32_t* items = arena->Array<int32_t>(n);
+        for (uint32_t i = 0; i < n; ++i) items[i] = r.ReadInt32();
+        v = TableIntList::Borrow(items, n);
+        return;
     }
-}
-inline void Read(MsgPackReader& r, std::vector<int32_t>& v) {
-    v.clear();
-    if (r.TryReadNil()) return;
-    const uint32_t n = r.ReadArrayHeader();
-    v.resize(n);
-    for (auto& i : v) i = r.ReadInt32();
+    std::vector<int32_t> items(n);
+    for (auto& i : items) i = r.ReadInt32();
+    v = std::move(items);
 }
 // An enumeration cell must name a member: rule code switches over these values and indexes
 // tables by them, so a value outside the enumeration is refused here rather than passed on.
 template <SheetEnumeration E>
-void Read(MsgPackReader& r, E& v) {
+void Read(MsgPackReader& r, E& v, TableArena*) {
     const int32_t raw = r.ReadInt32();
     if (raw < 0 || raw >= SheetEnumTraits<E>::Count) {
         throw SpecCellError(std::to_string(raw) + " is no member of enumeration " +
@@ -79,15 +86,15 @@ inline void Write(MsgPackWriter& w, uint32_t v) { w.WriteUInt(v); }
 inline void Write(MsgPackWriter& w, float v) { w.WriteFloat(v); }
 inline void Write(MsgPackWriter& w, bool v) { w.WriteBool(v); }
 // Empty text is written as nil (text "none"); empty lists as empty arrays.
-inline void Write(MsgPackWriter& w, const std::string& v) {
+inline void Write(MsgPackWriter& w, const TableText& v) {
     if (v.empty()) w.WriteNil();
-    else w.WriteString(v);
+    else w.WriteString(v.view());
 }
-inline void Write(MsgPackWriter& w, const std::vector<std::string>& v) {
+inline void Write(MsgPackWriter& w, const TableTextList& v) {
     w.WriteArrayHeader(static_cast<uint32_t>(v.size()));
-    for (const auto& s : v) w.WriteString(s);
+    for (const auto& s : v) w.WriteString(s.view());
 }
-inline void Write(MsgPackWriter& w, const std::vector<int32_t>& v) {
+inline void Write(MsgPackWriter& w, const TableIntList& v) {
     w.WriteArrayHeader(static_cast<uint32_t>(v.size()));
     for (int32_t i : v) w.WriteInt(i);
 }
@@ -102,11 +109,12 @@ void Write(MsgPackWriter& w, E v) {
 // read) into the row; column tells the caller which column was being read when a cell fails
 // and, on return, how many cells were consumed.
 #define CB_SHEET_BEGIN(Sheet, KeyColumn)                                                          \
-    inline void ReadRowCells(MsgPackReader& r, uint32_t cellCount, Sheet##Row& row, uint32_t& column) { \
+    inline void ReadRowCells(MsgPackReader& r, uint32_t cellCount, Sheet##Row& row, uint32_t& column,   \
+                             TableArena* arena = nullptr) {                                     \
         column = 0;
 #define CB_COLUMN(Sheet, Column, Kind, Arg) \
     if (column == cellCount) return;        \
-    cells::Read(r, row.Column);             \
+    cells::Read(r, row.Column, arena);      \
     ++column;
 #define CB_SHEET_END(Sheet, KeyColumn) }
 #include "tables/schema/Sheets.def"

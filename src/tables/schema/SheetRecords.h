@@ -15,15 +15,16 @@
 #include <vector>
 
 #include "tables/schema/SheetEnums.h"
+#include "tables/schema/TableText.h"
 
 // Member type of each column kind (see Sheets.def).
 #define CB_CELL_TYPE_Int(Arg) std::int32_t
 #define CB_CELL_TYPE_UInt(Arg) std::uint32_t
 #define CB_CELL_TYPE_Float(Arg) float
 #define CB_CELL_TYPE_Bool(Arg) bool
-#define CB_CELL_TYPE_String(Arg) std::string
-#define CB_CELL_TYPE_StringList(Arg) std::vector<std::string>
-#define CB_CELL_TYPE_IntList(Arg) std::vector<std::int32_t>
+#define CB_CELL_TYPE_String(Arg) ::cb::tables::TableText
+#define CB_CELL_TYPE_StringList(Arg) ::cb::tables::TableTextList
+#define CB_CELL_TYPE_IntList(Arg) ::cb::tables::TableIntList
 #define CB_CELL_TYPE_Enum(Arg) ::cb::tables::Arg
 #define CB_CELL_TYPE_Ref(Arg) std::int32_t
 

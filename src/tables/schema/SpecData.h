@@ -18,7 +18,7 @@ template <class K, class Row>
 class ISpecData {
 public:
     // Text keys are looked up by view (exact, case-sensitive), numbers by value.
-    using KeyArg = std::conditional_t<std::is_same_v<K, std::string>, std::string_view, K>;
+    using KeyArg = std::conditional_t<std::is_same_v<K, TableText>, std::string_view, K>;
 
     virtual ~ISpecData() = default;
     // The rows in payload order; the table's own list, valid as long as the table.
@@ -41,6 +41,7 @@ struct SpecKeyHash {
         return static_cast<std::size_t>(h);
     }
     std::size_t operator()(const std::string& s) const { return (*this)(std::string_view(s)); }
+    std::size_t operator()(const TableText& s) const { return (*this)(s.view()); }
     std::size_t operator()(int32_t v) const { return Mix(static_cast<uint32_t>(v)); }
     std::size_t operator()(uint32_t v) const { return Mix(v); }
 

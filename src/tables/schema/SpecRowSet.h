@@ -2,10 +2,12 @@
 // The rows of all 42 sheets as plain lists, one member per sheet named like it, in sheet order:
 // what a decoded payload holds before it becomes tables, and what the payload writer writes.
 
+#include <memory>
 #include <type_traits>
 #include <vector>
 
 #include "tables/schema/SheetRecords.h"
+#include "tables/schema/TableArena.h"
 
 namespace cb::tables {
 
@@ -38,7 +40,17 @@ struct SpecRowSet {
 #include "tables/schema/Sheets.def"
     }
 
-    friend bool operator==(const SpecRowSet&, const SpecRowSet&) = default;
+    // The memory the decoded rows' texts and lists borrow (none for rows built by hand, whose
+    // cells own their bytes). Whoever holds the rows holds it too.
+    std::shared_ptr<const TableArena> Arena;
+
+    // Equal when every sheet's rows are; where their cells live does not count.
+    friend bool operator==(const SpecRowSet& a, const SpecRowSet& b) {
+        bool equal = true;
+#define CB_SHEET_BEGIN(Sheet, KeyColumn) equal = equal && a.Sheet == b.Sheet;
+#include "tables/schema/Sheets.def"
+        return equal;
+    }
 };
 
 }  // namespace cb::tables

@@ -20,7 +20,7 @@ void ResolveReferences(SpecRowSet& rows) {
 
 }  // namespace
 
-SpecTables::SpecTables(SpecRowSet&& rows) {
+SpecTables::SpecTables(SpecRowSet&& rows) : arena_(std::move(rows.Arena)) {
 #define CB_SHEET_BEGIN(Sheet, KeyColumn) Sheet = SpecDataOf<::cb::tables::Sheet##Row>(std::move(rows.Sheet));
 #include "tables/schema/Sheets.def"
 }

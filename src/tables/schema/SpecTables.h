@@ -12,6 +12,11 @@
 namespace cb::tables {
 
 struct SpecTables {
+private:
+    // Declared first so that it outlives the rows that borrow its texts and lists.
+    std::shared_ptr<const TableArena> arena_;
+
+public:
 #define CB_SHEET_BEGIN(Sheet, KeyColumn) SpecDataOf<::cb::tables::Sheet##Row> Sheet;
 #include "tables/schema/Sheets.def"
 
