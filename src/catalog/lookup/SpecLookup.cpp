@@ -136,7 +136,8 @@ SpecLookup::Ptr<Object> SpecLookup::ObjectOf(CodeIndex<Row>& index, ObjectSlots<
     if (at == CodeIndex<Row>::NotFound) return nullptr;
     const auto position = static_cast<size_t>(at);
     return slots.GetOrCreate(position, [&] {
-        if constexpr (std::is_same_v<Object, cb::domain::StatDef> || std::is_same_v<Object, cb::domain::Buff>) {
+        if constexpr (std::is_same_v<Object, cb::domain::StatDef> || std::is_same_v<Object, cb::domain::Buff> ||
+                      std::is_same_v<Object, cb::profile::Equip>) {
             return std::make_shared<const Object>(index.RowAt(position), cb::domain::TextResolver(&LocalizeOrValue));
         } else {
             return std::make_shared<const Object>(index.RowAt(position));

@@ -9,6 +9,8 @@
 #include <string_view>
 
 #include "tables/schema/SheetEnums.h"
+#include "text/tokens/IObtainableLookup.h"
+#include "text/tokens/ObtainableItem.h"
 
 namespace cb::profile {
 
@@ -36,6 +38,13 @@ struct PityRule {
     cb::tables::CardCategory TargetCategory = cb::tables::CardCategory::Normal;
 
     friend bool operator==(const PityRule&, const PityRule&) = default;
+
+    // Whether the item meets the target: a buddy (Buddy kind) or any item (Grade kind) of at
+    // least TargetGrade, or a card whose category ranks at least as high as TargetCategory.
+    // False for no item. Grades and categories are read through the lookup.
+    bool Matches(const cb::text::ObtainableItem* item, const cb::text::IObtainableLookup& lookup) const;
+    // Normal 0, Rare 1, Hero 2, Special 3; Curse, Event and anything else -1.
+    static int32_t CategoryRank(cb::tables::CardCategory category);
 };
 
 }  // namespace cb::profile
