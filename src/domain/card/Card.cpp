@@ -20,7 +20,7 @@ using ::cb::tables::CardExeEndTiming;
 
 namespace {
 
-std::unique_ptr<CardCharge> ReadCharge(const ::cb::tables::Card& row, const ::cb::tables::BehaviorTypeRegistry& registry) {
+std::unique_ptr<CardCharge> ReadCharge(const ::cb::tables::CardRow& row, const ::cb::tables::BehaviorTypeRegistry& registry) {
     auto read = ::cb::tables::BehaviorJsonContract::TryDeserialize<CardCharge>(row.Charge, registry);
     if (!read.Ok()) {
         cb::log::Warning("[Card] charge of '" + row.CardCode + "' does not read: " + read.Error);
@@ -46,9 +46,9 @@ const ::cb::tables::BehaviorTypeRegistry& RegistryOf(const ::cb::tables::Behavio
 
 }  // namespace
 
-Card::Card(::cb::tables::Card row) : Card(std::move(row), {}, {}, nullptr) {}
+Card::Card(::cb::tables::CardRow row) : Card(std::move(row), {}, {}, nullptr) {}
 
-Card::Card(::cb::tables::Card row, std::vector<CardAbility> abilities, TextResolver texts,
+Card::Card(::cb::tables::CardRow row, std::vector<CardAbility> abilities, TextResolver texts,
            const ::cb::tables::BehaviorTypeRegistry* registry) {
     auto def = std::make_shared<Definition>();
     def->Row = std::move(row);

@@ -47,7 +47,7 @@ struct DamageContext;
 
 // What every instance of one card shares: the row, the abilities, the charge, the texts.
 struct CardDefinition {
-    ::cb::tables::Card Row;
+    ::cb::tables::CardRow Row;
     std::vector<CardAbility> Abilities;
     // Read on first use (a cell that does not read warns then, once per card).
     mutable std::unique_ptr<CardCharge> Charge;
@@ -62,10 +62,10 @@ public:
     static constexpr const char* SpecTableName = "Card";
 
     // A card without abilities (its base ability is the empty one).
-    explicit Card(::cb::tables::Card row);
+    explicit Card(::cb::tables::CardRow row);
     // A card with the abilities chosen for it (CardAbility::Select); texts resolve the display
     // name; the registry reads the behaviour JSON (the shared registry when null).
-    Card(::cb::tables::Card row, std::vector<CardAbility> abilities, TextResolver texts = {},
+    Card(::cb::tables::CardRow row, std::vector<CardAbility> abilities, TextResolver texts = {},
          const ::cb::tables::BehaviorTypeRegistry* registry = nullptr);
     ~Card() override;
     Card(const Card&) = delete;
@@ -96,7 +96,7 @@ public:
     bool IsTheme() const { return row_->Row.IsTheme; }
     ::cb::tables::CardRoute Route() const { return row_->Row.Route; }
     const ::cb::tables::TableText& UseEffectRef() const { return row_->Row.UseEffectRef; }
-    const ::cb::tables::Card& Row() const { return row_->Row; }
+    const ::cb::tables::CardRow& Row() const { return row_->Row; }
 
     // ---- abilities by enhance level
     // Level 0 is the base ability; from 1 up the enhance levels in order; above the highest

@@ -30,7 +30,7 @@ std::vector<std::unique_ptr<T>> ReadList(const std::string& json, std::string_vi
 
 }  // namespace
 
-CardAbility CardAbility::FromRow(const ::cb::tables::Card_Ability& row) {
+CardAbility CardAbility::FromRow(const ::cb::tables::Card_AbilityRow& row) {
     CardAbility a;
     a.HasRow = true;
     a.Id = row.Id;
@@ -54,16 +54,16 @@ CardAbility CardAbility::FromRow(const ::cb::tables::Card_Ability& row) {
 }
 
 std::vector<CardAbility> CardAbility::Select(std::string_view cardCode,
-                                             std::span<const ::cb::tables::Card_Ability> rows) {
-    std::vector<const ::cb::tables::Card_Ability*> pointers;
+                                             std::span<const ::cb::tables::Card_AbilityRow> rows) {
+    std::vector<const ::cb::tables::Card_AbilityRow*> pointers;
     pointers.reserve(rows.size());
     for (const auto& row : rows) pointers.push_back(&row);
     return Select(cardCode, pointers);
 }
 
 std::vector<CardAbility> CardAbility::Select(std::string_view cardCode,
-                                             std::span<const ::cb::tables::Card_Ability* const> rows) {
-    std::map<int32_t, const ::cb::tables::Card_Ability*> byLevel;
+                                             std::span<const ::cb::tables::Card_AbilityRow* const> rows) {
+    std::map<int32_t, const ::cb::tables::Card_AbilityRow*> byLevel;
     for (const auto* row : rows) {
         if (!row || row->CardCode != cardCode || row->Level < 0) continue;
         byLevel[row->Level] = row;  // a later row of the same level wins

@@ -42,13 +42,13 @@ struct CardAbility {
     std::string KeywordsJson;
     std::string UseConditionsJson;
 
-    static CardAbility FromRow(const ::cb::tables::Card_Ability& row);
+    static CardAbility FromRow(const ::cb::tables::Card_AbilityRow& row);
 
     // The abilities of one card from the ability rows: rows with exactly that code, level 0 as
     // the base (the empty ability when there is none), then the levels from 1 up in ascending
     // order. Negative levels are not used; of two rows of one level the later one wins.
-    static std::vector<CardAbility> Select(std::string_view cardCode, std::span<const ::cb::tables::Card_Ability* const> rows);
-    static std::vector<CardAbility> Select(std::string_view cardCode, std::span<const ::cb::tables::Card_Ability> rows);
+    static std::vector<CardAbility> Select(std::string_view cardCode, std::span<const ::cb::tables::Card_AbilityRow* const> rows);
+    static std::vector<CardAbility> Select(std::string_view cardCode, std::span<const ::cb::tables::Card_AbilityRow> rows);
 };
 
 // A card instance's own objects of one ability, read from its JSON. A cell that does not read

@@ -24,7 +24,7 @@ protected:
 };
 
 TEST_F(CardTest, AbilitiesAreTheBaseThenTheEnhanceLevelsInOrderLaterRowWinning) {
-    std::vector<tables::Card_Ability> rows = {AbilityRow("C", 2, 5), AbilityRow("C", 0, 1), AbilityRow("Other", 1, 9),
+    std::vector<tables::Card_AbilityRow> rows = {AbilityRow("C", 2, 5), AbilityRow("C", 0, 1), AbilityRow("Other", 1, 9),
                                               AbilityRow("C", 1, 3), AbilityRow("C", -1, 8), AbilityRow("C", 1, 4)};
     auto card = MakeCard("C", rows);
     ASSERT_EQ(card->AbilityCount(), 3);

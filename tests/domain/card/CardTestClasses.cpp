@@ -110,8 +110,8 @@ std::vector<std::string>& Journal() {
     return journal;
 }
 
-::cb::tables::Card_Ability AbilityRow(std::string code, int32_t level, int32_t cost, std::string execute) {
-    ::cb::tables::Card_Ability row{};
+::cb::tables::Card_AbilityRow AbilityRow(std::string code, int32_t level, int32_t cost, std::string execute) {
+    ::cb::tables::Card_AbilityRow row{};
     row.Id = level + 1;
     row.CardCode = std::move(code);
     row.Level = level;
@@ -121,14 +121,14 @@ std::vector<std::string>& Journal() {
     return row;
 }
 
-::cb::tables::Card CardRowOf(std::string code) {
-    ::cb::tables::Card row{};
+::cb::tables::CardRow CardRowOf(std::string code) {
+    ::cb::tables::CardRow row{};
     row.Id = 7;
     row.CardCode = std::move(code);
     return row;
 }
 
-std::unique_ptr<Card> MakeCard(std::string code, std::vector<::cb::tables::Card_Ability> rows) {
+std::unique_ptr<Card> MakeCard(std::string code, std::vector<::cb::tables::Card_AbilityRow> rows) {
     auto abilities = CardAbility::Select(code, rows);
     return std::make_unique<Card>(CardRowOf(code), std::move(abilities), TextResolver{}, &TestRegistry());
 }

@@ -192,10 +192,10 @@ public:
 std::vector<std::string>& Journal();
 
 // An ability row of code and level with the given JSON cells.
-::cb::tables::Card_Ability AbilityRow(std::string code, int32_t level, int32_t cost = 1, std::string execute = "[]");
+::cb::tables::Card_AbilityRow AbilityRow(std::string code, int32_t level, int32_t cost = 1, std::string execute = "[]");
 // A card row of that code.
-::cb::tables::Card CardRowOf(std::string code);
+::cb::tables::CardRow CardRowOf(std::string code);
 // A card over the row and these ability rows (through CardAbility::Select), reading with TestRegistry.
-std::unique_ptr<Card> MakeCard(std::string code, std::vector<::cb::tables::Card_Ability> rows);
+std::unique_ptr<Card> MakeCard(std::string code, std::vector<::cb::tables::Card_AbilityRow> rows);
 
 }  // namespace cb::domain::testing
