@@ -5,6 +5,7 @@
 
 #include "domain/buff/BuffBhBurn.h"
 #include "domain/buff/BuffBhStat.h"
+#include "platform/async/CompletionSource.h"
 #include "platform/base/Log.h"
 #include "tables/behavior/BehaviorClassBuilder.h"
 #include "tests/domain/buff/BuffFixture.h"
@@ -28,6 +29,20 @@ const tables::BehaviorClassInfo& BuffBhTestWard::StaticClass() {
     return info;
 }
 
+// Waits at its use until the test lets it go; spends nothing.
+class BuffBhTestWait final : public BuffBehavior {
+    CB_BEHAVIOR_CLASS()
+public:
+    static inline async::CompletionSource<void>* Gate = nullptr;
+    async::Task<void> OnUse(Buff&, const BuffUse&, async::CancellationToken) const override { return Gate->Task(); }
+    BuffSpend SpendOnUse() const override { return BuffSpend::One; }
+};
+const tables::BehaviorClassInfo& BuffBhTestWait::StaticClass() {
+    static const tables::BehaviorClassInfo info =
+        tables::BehaviorClassBuilder<BuffBhTestWait>("BuffBhTestWait").Root(BuffBehavior::StaticRoot()).Build();
+    return info;
+}
+
 tables::Buff TestRow(int32_t id, const char* code, BuffUseTiming timing, const char* behavior, bool debuff = false) {
     tables::Buff row{};
     row.Id = id;
@@ -43,10 +58,12 @@ protected:
     BuffList() {
         RegisterBuffBehaviors(registry);
         registry.Register(BuffBhTestWard::StaticClass());
+        registry.Register(BuffBhTestWait::StaticClass());
         templates = std::make_unique<BuffTemplates>(
             registry, std::vector<tables::Buff>{TestRow(901, "Ward", BuffUseTiming::None, R"({"$type":"BuffBhTestWard"})"),
                                                 TestRow(902, "Mark", BuffUseTiming::CasterTurnEnd, R"({"$type":"BuffBhStun"})", true),
-                                                TestRow(903, "Echo", BuffUseTiming::ApplyBuff, R"({"$type":"BuffBhBuffApplyBonus"})")});
+                                                TestRow(903, "Echo", BuffUseTiming::ApplyBuff, R"({"$type":"BuffBhBuffApplyBonus"})"),
+                                                TestRow(904, "Slow", BuffUseTiming::TurnStart, R"({"$type":"BuffBhTestWait"})")});
         BattleContext::SetCurrent(&battle);
         hero = MakeCreature("hero", &battle, nullptr, std::make_unique<CreatureBuffHandler>());
         battle.hero = hero.get();
@@ -364,6 +381,32 @@ TEST_F(BuffList, WeakenPercentIsReadOnlyFromAWeakenBuffWithTheWeakenBehaviour) {
     EXPECT_EQ(BuffsOf(*hero).GetStack("Weaken"), 1);
     EXPECT_TRUE(BuffsOf(*hero).IsApply("Weaken"));
     EXPECT_FALSE(BuffsOf(*hero).IsApply("weaken"));
+}
+
+TEST_F(BuffList, AReactionThatWaitsSeesBuffsEndedMeanwhileAndOutlivesItsCreature) {
+    async::CompletionSource<void> gate;
+    BuffBhTestWait::Gate = &gate;
+    auto slow = Apply("Slow", 2, 'f', 'h');
+    auto poison = Apply("Poison", 1, 'f', 'h');
+    auto pass = BuffsOf(*hero).UseStack(BuffUseTiming::TurnStart);
+    EXPECT_FALSE(pass.IsCompleted());
+    // Poison ends while the pass waits on Slow: the pass skips it.
+    auto end = BuffsOf(*hero).EndBuff(*poison);
+    ASSERT_TRUE(end.IsCompletedSuccessfully());
+    gate.TrySetResult();
+    ASSERT_TRUE(pass.IsCompletedSuccessfully());
+    EXPECT_EQ(Describe(*hero), "[Slow:1] hp100 sh0 atk10");
+
+    // The creature and its list are freed while a pass waits: the pass ends without them.
+    async::CompletionSource<void> second;
+    BuffBhTestWait::Gate = &second;
+    auto waiting = BuffsOf(*hero).UseStack(BuffUseTiming::TurnStart);
+    battle.hero = nullptr;
+    hero.reset();
+    second.TrySetResult();
+    EXPECT_TRUE(waiting.IsCompletedSuccessfully());
+    EXPECT_EQ(slow->Stack(), 1);
+    BuffBhTestWait::Gate = nullptr;
 }
 
 TEST_F(BuffList, LastAttackerAndDamageComeFromDirectHitsOnly) {
