@@ -333,6 +333,21 @@ TEST_F(BuffList, EndingLogsRemovesRaisesOnceAndEndsTheLifetime) {
     EXPECT_EQ(BuffsOf(*hero).Buffs()[0], stun);
 }
 
+TEST_F(BuffList, StackChangesAndStripsAreReportedThroughTheCreature) {
+    std::vector<std::string> events;
+    auto stackSub = hero->OnChangeStackBuff.Subscribe([&](Buff& b, int32_t stack) {
+        events.push_back(b.CodeName().str() + " " + std::to_string(stack));
+    });
+    auto crashSub = hero->OnCrashBuff.Subscribe([&](Buff& b) { events.push_back("crash " + b.CodeName().str()); });
+    auto poison = Apply("Poison", 3, 'f', 'h');
+    Apply("Poison", 2, 'f', 'h');
+    auto sub = BuffsOf(*hero).SubStack((*templates)["Poison"], 4);
+    ASSERT_TRUE(sub.IsCompletedSuccessfully());
+    BuffsOf(*hero).RaiseCrash(*poison);
+    EXPECT_EQ(events, (std::vector<std::string>{"Poison 5", "Poison 1", "crash Poison"}));
+    EXPECT_EQ(BuffsOf(*hero).GetStack("Poison"), 1);  // the strip visual changes nothing
+}
+
 TEST_F(BuffList, ClearAllEndsEveryBuffWithItsEffectsRestoreDropsThemSilently) {
     Apply("Strength", 2, 'h', 'h');
     Apply("Burn", 1, 'f', 'h');
