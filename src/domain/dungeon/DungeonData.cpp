@@ -1,8 +1,7 @@
 #include "domain/dungeon/DungeonData.h"
 
 #include "domain/dungeon/DungeonDifficulty.h"
-
-#include "text/localization/ExtensionLocalization.h"
+#include "text/language/ExtensionLocalization.h"
 
 namespace cb::domain {
 

@@ -26,8 +26,8 @@ public:
     }
 };
 
-cb::tables::Campaign Row(std::string codes) {
-    cb::tables::Campaign row;
+cb::tables::CampaignRow Row(std::string codes) {
+    cb::tables::CampaignRow row;
     row.CampaignCodeName = "C";
     row.DungeonCodes = std::move(codes);
     return row;
