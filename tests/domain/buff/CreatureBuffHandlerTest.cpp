@@ -43,8 +43,8 @@ const tables::BehaviorClassInfo& BuffBhTestWait::StaticClass() {
     return info;
 }
 
-tables::Buff TestRow(int32_t id, const char* code, BuffUseTiming timing, const char* behavior, bool debuff = false) {
-    tables::Buff row{};
+tables::BuffRow TestRow(int32_t id, const char* code, BuffUseTiming timing, const char* behavior, bool debuff = false) {
+    tables::BuffRow row{};
     row.Id = id;
     row.CodeName = code;
     row.BuffUseTiming = timing;
@@ -60,7 +60,7 @@ protected:
         registry.Register(BuffBhTestWard::StaticClass());
         registry.Register(BuffBhTestWait::StaticClass());
         templates = std::make_unique<BuffTemplates>(
-            registry, std::vector<tables::Buff>{TestRow(901, "Ward", BuffUseTiming::None, R"({"$type":"BuffBhTestWard"})"),
+            registry, std::vector<tables::BuffRow>{TestRow(901, "Ward", BuffUseTiming::None, R"({"$type":"BuffBhTestWard"})"),
                                                 TestRow(902, "Mark", BuffUseTiming::CasterTurnEnd, R"({"$type":"BuffBhStun"})", true),
                                                 TestRow(903, "Echo", BuffUseTiming::ApplyBuff, R"({"$type":"BuffBhBuffApplyBonus"})"),
                                                 TestRow(904, "Slow", BuffUseTiming::TurnStart, R"({"$type":"BuffBhTestWait"})")});
