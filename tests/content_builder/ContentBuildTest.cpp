@@ -270,6 +270,36 @@ TEST(RepositoryContent, UsesEveryRegisteredBuffBehaviourClass) {
     }
 }
 
+// Every card behaviour, gate and keyword class the game registers is named by a sample card.
+TEST(RepositoryContent, UsesEveryRegisteredCardClass) {
+    const ReadResult read = ContentReader::ReadFolder(std::filesystem::path(CB_SOURCE_DIR) / "content" / "tables");
+    ASSERT_TRUE(read.Errors.empty()) << read.Errors.front().ToString();
+    EXPECT_EQ(BehaviorClassCheck::UnusedCardClasses(), std::vector<std::string>{});
+}
+
+TEST(BehaviorClassCheckTest, CardCellsMustNameRegisteredClassesOfTheirRoot) {
+    struct Case {
+        const char* column;
+        const char* cell;
+        bool ok;
+    };
+    const Case cases[] = {
+        {"ExecuteBehaviors", R"([{"$type":"CardBhApplyDamage","damageValue":6}])", true},
+        {"ExecuteBehaviors", R"([{"$type":"CardBhNoSuchThing"}])", false},               // the game would skip it
+        {"ExecuteBehaviors", R"([{"$type":"CKeyVolatile"}])", false},                    // another root
+        {"ExecuteBehaviors", R"([null])", false},
+        {"ExecuteBehaviors", R"([{"$type":"CardBhApplyDamage","damageValue":"six"}])", false},
+        {"Keywords", R"([{"$type":"CKeyVolatile"}])", true},
+        {"NextTurnBehaviors", R"([{"$type":"CardBhShield","count":{"count":4,"type":"Nope"}}])", false},
+        {"ExecuteBehaviors", R"([{"$type":"CardBhDraw","conditions":[{"$type":"BhCdNoSuchGate"}]}])", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(!BehaviorClassCheck::Check("Card_Ability", c.column, c.cell).has_value(), c.ok) << c.column << " " << c.cell;
+    }
+    EXPECT_FALSE(BehaviorClassCheck::Check("Card", "Charge", R"({"trigger":"AttackCardExecute","count":3})").has_value());
+    EXPECT_TRUE(BehaviorClassCheck::Check("Card", "Charge", R"({"trigger":"NoSuchTrigger"})").has_value());
+}
+
 TEST(RepositoryContent, HoldsWhatABattleNeeds) {
     const ReadResult read = ContentReader::ReadFolder(std::filesystem::path(CB_SOURCE_DIR) / "content" / "tables");
     ASSERT_TRUE(read.Errors.empty()) << read.Errors.front().ToString();

@@ -1,7 +1,13 @@
 #include "BehaviorClassCheck.h"
 
+#include <nlohmann/json.hpp>
+
 #include "domain/buff/BuffBehaviorRegistration.h"
+#include "domain/card/CardBehaviorRegistration.h"
+#include "domain/card/CardCharge.h"
+#include "platform/base/Log.h"
 #include "tables/behavior/BehaviorJsonContract.h"
+#include "tables/behavior/BehaviorObject.h"
 #include "tables/behavior/BehaviorTypeRegistry.h"
 
 namespace cb::content {
@@ -10,19 +16,53 @@ namespace {
 struct CheckedColumn {
     std::string_view Sheet;
     std::string_view Column;
+    // A behaviour root, or (Plain) the plain class the cell holds.
     std::string_view Root;
     bool Single;
+    bool Plain = false;
 };
 
 constexpr CheckedColumn kChecked[] = {
     {"Buff", "Behavior", "BuffBehavior", true},
+    {"Card", "Charge", "CardCharge", true, true},
+    {"Card_Ability", "ExecuteBehaviors", "CardBehavior", false},
+    {"Card_Ability", "Keywords", "CardKeyword", false},
+    {"Card_Ability", "UseConditions", "CardUseCondition", false},
+    {"Card_Ability", "NextTurnBehaviors", "CardBehavior", false},
+    {"Card_Ability", "TurnStartOnHands", "CardBehavior", false},
+    {"Card_Ability", "RemainOnHands", "CardBehavior", false},
+    {"Card_Ability", "TakeDamageOnHands", "CardBehavior", false},
+    {"Card_Ability", "ExeCardOnHands", "CardBehavior", false},
+    {"Card_Ability", "AddHandBehaviors", "CardBehavior", false},
+    {"Card_Ability", "LeaveCemeteryBehaviors", "CardBehavior", false},
+    {"Card_Ability", "OnActiveDiscardBehaviors", "CardBehavior", false},
+    {"Card_Ability", "CardExeBehaviors", "CardBehavior", false},
+    {"Card_Ability", "TakeDamageBehaviors", "CardBehavior", false},
 };
+
+std::set<std::string>& Used() {
+    static std::set<std::string> used;
+    return used;
+}
+
+void CollectTypes(const nlohmann::json& value) {
+    if (value.is_object()) {
+        const auto type = value.find("$type");
+        if (type != value.end() && type->is_string()) Used().insert(type->get<std::string>());
+        for (const auto& [key, member] : value.items()) CollectTypes(member);
+    } else if (value.is_array()) {
+        for (const auto& element : value) CollectTypes(element);
+    }
+}
 
 }  // namespace
 
 const tables::BehaviorTypeRegistry& BehaviorClassCheck::GameRegistry() {
     static tables::BehaviorTypeRegistry registry;
-    static const bool registered = domain::RegisterBuffBehaviors(registry);
+    static const bool registered = [] {
+        const bool buffs = domain::RegisterBuffBehaviors(registry);
+        return domain::RegisterCardBehaviors(registry) && buffs;
+    }();
     (void)registered;
     return registry;
 }
@@ -32,19 +72,46 @@ std::optional<std::string> BehaviorClassCheck::Check(std::string_view sheet, std
         if (checked.Sheet != sheet || checked.Column != column) continue;
         if (text.empty()) return std::nullopt;
         const auto& registry = GameRegistry();
-        const tables::BehaviorRootInfo* root = registry.RootNamed(checked.Root);
-        if (root == nullptr) return "the behaviour root " + std::string(checked.Root) + " is not registered";
-        const tables::BehaviorDeclaredType declared{root, nullptr};
-        std::string error;
-        if (checked.Single) {
-            tables::BehaviorJsonContract::TryDeserializeObject(text, declared, registry, error);
+        tables::BehaviorDeclaredType declared;
+        if (checked.Plain) {
+            declared.Plain = &domain::CardCharge::StaticClass();
         } else {
-            tables::BehaviorJsonContract::TryDeserializeObjectList(text, declared, registry, error);
+            declared.Root = registry.RootNamed(checked.Root);
+            if (declared.Root == nullptr) return "the behaviour root " + std::string(checked.Root) + " is not registered";
+        }
+        std::string error;
+        std::string skipped;
+        {
+            // What the game would only skip with a warning is a mistake in authored content.
+            cb::log::LogCapture capture;
+            if (checked.Single) {
+                tables::BehaviorJsonContract::TryDeserializeObject(text, declared, registry, error);
+            } else {
+                tables::BehaviorJsonContract::TryDeserializeObjectList(text, declared, registry, error);
+            }
+            for (const auto& entry : capture.Entries()) {
+                if (entry.Severity == cb::log::Level::Warning || entry.Severity == cb::log::Level::Error) {
+                    skipped = entry.Message;
+                    break;
+                }
+            }
         }
         if (!error.empty()) return "the behaviour does not read as a registered " + std::string(checked.Root) + " class: " + error;
+        if (!skipped.empty()) return "the behaviour does not read as registered " + std::string(checked.Root) + " classes: " + skipped;
+        CollectTypes(nlohmann::json::parse(text, nullptr, false));
         return std::nullopt;
     }
     return std::nullopt;
+}
+
+const std::set<std::string>& BehaviorClassCheck::UsedTypes() { return Used(); }
+
+std::vector<std::string> BehaviorClassCheck::UnusedCardClasses() {
+    std::vector<std::string> unused;
+    for (const auto* info : domain::CardBehaviorClasses()) {
+        if (!Used().contains(info->Name)) unused.push_back(info->Name);
+    }
+    return unused;
 }
 
 }  // namespace cb::content

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "BehaviorCells.h"
+#include "BehaviorClassCheck.h"
 #include "ContentGate.h"
 #include "ContentReader.h"
 #include "ContentVersion.h"
@@ -92,6 +93,13 @@ int ContentBuilder::Run(const BuildOptions& options, std::ostream& out, std::ost
             << " notes\n";
     }
     if (!coverage.Errors.empty()) return Fail(err, coverage.Errors);
+
+    // Registered card classes that no authored cell names are reported (not a mistake).
+    if (const auto unused = BehaviorClassCheck::UnusedCardClasses(); !unused.empty()) {
+        err << kTool << ": registered card behaviour classes no content uses:";
+        for (const auto& name : unused) err << " " << name;
+        err << "\n";
+    }
 
     const auto messagePack = tables::SpecPayloadWriter::WriteMessagePack(read.Rows);
     const auto payload = tables::SpecPayloadWriter::Compress(messagePack);

@@ -36,9 +36,10 @@ const ::cb::tables::BehaviorTypeRegistry& RegistryOf(const ::cb::tables::Behavio
 // A queued behaviour: nothing for a disposed card or a closed gate, else the behaviour's effect.
 ::cb::async::Task<void> RunQueued(CardBehavior* behavior, CardBehaviorContext context, ::cb::async::CancellationToken ct) {
     Card* card = context.SourceCard;
-    if (!card || card->IsDisposed()) return ::cb::async::Task<void>::CompletedTask();
     const auto& targets = context.TargetList();
-    if (!behavior->PassesConditions(*card, context.Battle, targets.empty() ? nullptr : targets.front())) {
+    if (!card || card->IsDisposed() ||
+        !behavior->PassesConditions(*card, context.Battle, targets.empty() ? nullptr : targets.front())) {
+        behavior->OnDropped(context);
         return ::cb::async::Task<void>::CompletedTask();
     }
     return behavior->ExecuteAsync(std::move(context), std::move(ct));
@@ -173,7 +174,7 @@ int32_t Card::AttackCountPerUse() const {
 
 CardMotionType Card::GetMainMotionType() const {
     const auto& list = Behaviors(CardTiming::Execute);
-    return list.empty() || !list.front() ? CardMotionType::None : list.front()->MotionType();
+    return list.empty() || !list.front() ? CardMotionType::None : list.front()->MotionType(*this);
 }
 
 // ---- cost

@@ -6,11 +6,6 @@
 
 namespace cb::domain::CardBattleState {
 
-namespace {
-constexpr std::string_view kDamageMark = "card";
-constexpr std::string_view kShieldMark = "shield_card";
-}  // namespace
-
 double LostHpPercent(IBattleContext& battle) {
     const Creature* hero = battle.Player();
     if (!hero || hero->MaxHp() <= 0) return 0;
@@ -25,15 +20,15 @@ int32_t Shield(const Creature& creature) { return static_cast<int32_t>(creature.
 void ClearPreviewMarks(IBattleContext& battle) {
     for (Creature* enemy : battle.AliveEnemies()) {
         if (!enemy) continue;
-        enemy->ClearMarkDamage(kDamageMark);
-        enemy->ClearMarkShield(kShieldMark);
+        enemy->ClearMarkDamage(DamageMark);
+        enemy->ClearMarkShield(ShieldMark);
     }
     Creature* hero = battle.Player();
     Creature* caster = battle.Caster();
-    if (hero) hero->ClearMarkShield(kShieldMark);
-    if (caster && caster != hero) caster->ClearMarkShield(kShieldMark);
+    if (hero) hero->ClearMarkShield(ShieldMark);
+    if (caster && caster != hero) caster->ClearMarkShield(ShieldMark);
     for (Creature* buddy : battle.AllyBuddies()) {
-        if (buddy && buddy != hero && buddy != caster) buddy->ClearMarkShield(kShieldMark);
+        if (buddy && buddy != hero && buddy != caster) buddy->ClearMarkShield(ShieldMark);
     }
 }
 

@@ -15,6 +15,10 @@ class IBattleContext;
 
 namespace CardBattleState {
 
+// The preview marks card behaviours place while their card is dragged.
+inline constexpr std::string_view DamageMark = "card";
+inline constexpr std::string_view ShieldMark = "shield_card";
+
 // The hero's missing HP in percent of the maximum (0 without a hero or with no maximum).
 double LostHpPercent(IBattleContext& battle);
 // The stacks of the buff code the creature holds (0 when it holds none).

@@ -45,6 +45,9 @@ public:
     virtual void OnQueued(const CardBehaviorContext& context) { (void)context; }
     // The effect: a queued job of the battle, or awaited directly by the in-hand flows.
     virtual ::cb::async::Task<void> ExecuteAsync(CardBehaviorContext context, ::cb::async::CancellationToken ct);
+    // A queued run that will not run (its card was disposed or its gate closed): undo what
+    // OnQueued prepared.
+    virtual void OnDropped(const CardBehaviorContext& context) { (void)context; }
     // The end handling of an executed behaviour, at its ability's end timing.
     virtual void OnEnd(Card& card, IBattleContext* battle) {
         (void)card;
@@ -67,7 +70,10 @@ public:
         (void)card;
         (void)battle;
     }
-    virtual CardMotionType MotionType() const { return CardMotionType::None; }
+    virtual CardMotionType MotionType(const Card& card) const {
+        (void)card;
+        return CardMotionType::None;
+    }
     // Hits per use for damage behaviours; 0 for every other behaviour.
     virtual int32_t AttackCountPerUse(const Card& card) const {
         (void)card;

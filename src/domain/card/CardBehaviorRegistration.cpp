@@ -3,7 +3,10 @@
 #include "domain/card/BehaviorCondition.h"
 #include "domain/card/BehaviorConditions.h"
 #include "domain/card/CardBehavior.h"
+#include "domain/card/CardBhApplyDamage.h"
+#include "domain/card/CardBhBuff.h"
 #include "domain/card/CardBhCount.h"
+#include "domain/card/CardBhShield.h"
 #include "domain/card/CardBhDraw.h"
 #include "domain/card/CardCharge.h"
 #include "domain/card/CardKeyword.h"
@@ -27,6 +30,7 @@ bool RegisterCardBehaviors(::cb::tables::BehaviorTypeRegistry& registry) {
 std::vector<const ::cb::tables::BehaviorClassInfo*> CardBehaviorClasses() {
     return {
         // card behaviours
+        &CardBhApplyDamage::StaticClass(), &CardBhShield::StaticClass(), &CardBhBuff::StaticClass(),
         &CardBhDraw::StaticClass(), &CardBgDraw::StaticClass(),
         // gates
         &BhCdCardIsCode::StaticClass(), &BhCdCardType::StaticClass(), &BhCdCardHandOnTurn::StaticClass(),

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +20,7 @@
 
 namespace cb::domain {
 
+class Buff;
 class Card;
 class CardInsertHandler;
 class Creature;
@@ -103,6 +105,8 @@ public:
     virtual void AddBattleInsertedCard(Card* /*card*/) {}
     // The observer hub's battle streams.
     virtual IObserverService* Observer() const { return nullptr; }
+    // The buff template of a code (the current tables' one), or null.
+    virtual std::shared_ptr<const Buff> BuffTemplate(std::string_view /*code*/) const { return nullptr; }
 };
 
 // The static access point to the battle of the running in-run scene.

@@ -22,7 +22,7 @@ public:
     void OnHandCardMode(Card& card, HandCardMode mode, IBattleContext* battle) override;
     AutoPhase GetAutoPhase() const override { return phase; }
     void AddEstimate(CardEffectEstimate& estimate, const Card& card, IBattleContext* battle) const override;
-    CardMotionType MotionType() const override { return motion; }
+    CardMotionType MotionType(const Card&) const override { return motion; }
     int32_t AttackCountPerUse(const Card&) const override { return hits; }
     bool EnhancesSelf() const override { return ramp; }
 

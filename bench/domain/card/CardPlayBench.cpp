@@ -1,0 +1,149 @@
+// One play of a card with three behaviours (damage on one enemy, shield on the hero, a draw)
+// through a queue double that runs each job as it is pushed: OnExecute, then the three jobs
+// against real creatures. The enemy's HP and the hero's shield are put back each iteration.
+// Baseline: the same three effects called directly (no card, no queue), what any play must do.
+// Allocations are counted by replacing the global operator new (bench/support/CountingAllocator.h).
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "bench/support/CountingAllocator.h"
+#include "domain/buff/CreatureBuffHandler.h"
+#include "domain/card/Card.h"
+#include "domain/card/CardBehaviorRegistration.h"
+#include "domain/context/IBattleQueue.h"
+#include "domain/context/IHandZone.h"
+#include "domain/context/IHands.h"
+#include "tests/fixtures/CreatureFixture.h"
+
+namespace {
+
+using namespace cb::domain;
+
+constexpr int64_t kPlays = 1'000'000;
+
+// Runs each job when it is pushed: the play's whole cost is measured, nothing piles up.
+class RunningQueue final : public IBattleQueue {
+public:
+    int32_t TurnCount() const override { return 1; }
+    bool IsPlayerTurn() const override { return true; }
+    bool IsManualAllyTurn() const override { return false; }
+    bool IsEnemyTurn() const override { return false; }
+    void PushExecute(Job job) override {
+        auto task = job({});
+        if (!task.IsCompletedSuccessfully()) std::abort();
+    }
+};
+
+class CountingHand final : public IHands, public IHandZone {
+public:
+    IHandZone* HandsSort() override { return this; }
+    IManaZone* HandsMana() override { return nullptr; }
+    ICemeteryZone* HandsCemetery() override { return nullptr; }
+    IDeckZone* HandsDeck() override { return nullptr; }
+    const std::vector<Card*>& CurrentTurnUseCards() const override { return none_; }
+    const std::vector<Card*>& PreviousTurnUseCards() const override { return none_; }
+    void FillUseCardsOf(const Creature*, bool, std::vector<Card*>&) const override {}
+    int32_t UseCountOf(const Creature*) const override { return 0; }
+    int32_t TurnZeroCostUseCount() const override { return 0; }
+    cb::async::Task<void> InsertCardsAsync(std::vector<Card*>, CardInsertTarget, CardInsertSource, CemeteryReason, bool,
+                                           cb::async::CancellationToken) override {
+        return cb::async::Task<void>::CompletedTask();
+    }
+    const std::vector<IHandCard*>& HandCards() const override { return cards_; }
+    void Draw(int32_t count, DrawOrigin) override { drawn += count; }
+    int32_t BattleAbilityDrawCount() const override { return 0; }
+    cb::async::Task<IHandCard*> AddHand(Card*, bool) override { return cb::async::Task<IHandCard*>::FromResult(nullptr); }
+    void RemoveHand(IHandCard*) override {}
+    void RemoveHandVanish(IHandCard*) override {}
+    int64_t drawn = 0;
+
+private:
+    std::vector<Card*> none_;
+    std::vector<IHandCard*> cards_;
+};
+
+class BenchBattle final : public test::RecordingBattle {
+public:
+    Creature* Caster() const override { return hero; }
+    IHands* UICardHands() const override { return hand; }
+    IBattleQueue* BattleHandler() const override { return queue; }
+    IHands* hand = nullptr;
+    IBattleQueue* queue = nullptr;
+};
+
+struct Table {
+    Table() {
+        RegisterCardBehaviors(registry);
+        battle.withLog = false;
+        battle.withFloating = false;
+        battle.hand = &hand;
+        battle.queue = &queue;
+        hero = test::MakeCreature("hero", &battle, nullptr, std::make_unique<CreatureBuffHandler>());
+        foe = test::MakeCreature("foe", &battle, nullptr, std::make_unique<CreatureBuffHandler>());
+        battle.hero = hero.get();
+        cb::tables::Card_AbilityRow ability{};
+        ability.CardCode = "Bench";
+        ability.TargetType = cb::tables::CardTargetType::OneTarget;
+        ability.Cost = 1;
+        ability.ExecuteBehaviors =
+            R"([{"$type":"CardBhApplyDamage","damageValue":60},{"$type":"CardBhShield","count":{"count":5}},)"
+            R"({"$type":"CardBgDraw","count":{"count":1}}])";
+        cb::tables::CardRow row{};
+        row.CardCode = "Bench";
+        std::vector<cb::tables::Card_AbilityRow> rows{ability};
+        card = std::make_unique<Card>(row, CardAbility::Select("Bench", rows), TextResolver{}, &registry);
+        targets = {foe.get()};
+    }
+    void Reset() {
+        foe->SetCurrentHp(foe->MaxHp());
+        hero->ShieldHandler().ClearShield();
+    }
+
+    test::CombatBindings bindings;
+    cb::tables::BehaviorTypeRegistry registry;
+    RunningQueue queue;
+    CountingHand hand;
+    BenchBattle battle;
+    std::unique_ptr<Creature> hero, foe;
+    std::unique_ptr<Card> card;
+    std::vector<Creature*> targets;
+};
+
+void BM_PlayCardThroughQueue(benchmark::State& state) {
+    Table table;
+    int64_t allocations = 0;
+    for (auto _ : state) {
+        const int64_t before = cb::bench::Allocations();
+        table.card->OnExecute(table.targets, &table.battle);
+        allocations += cb::bench::Allocations() - before;
+        table.Reset();
+    }
+    state.counters["allocs_per_play"] =
+        benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
+    if (table.hand.drawn != state.iterations()) state.SkipWithError("draws went missing");
+}
+BENCHMARK(BM_PlayCardThroughQueue)->Iterations(kPlays)->Unit(benchmark::kNanosecond);
+
+void BM_SameEffectsCalledDirectly(benchmark::State& state) {
+    Table table;
+    int64_t allocations = 0;
+    for (auto _ : state) {
+        const int64_t before = cb::bench::Allocations();
+        table.hero->ApplyDamage(table.foe.get(), 60.0f, table.card.get(), false, DamageKind::Normal);
+        table.hero->ShieldHandler().AddShield(5.0f, table.hero.get(), false);
+        table.hand.Draw(1, DrawOrigin::Ability);
+        allocations += cb::bench::Allocations() - before;
+        table.Reset();
+    }
+    state.counters["allocs_per_play"] =
+        benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_SameEffectsCalledDirectly)->Iterations(kPlays)->Unit(benchmark::kNanosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

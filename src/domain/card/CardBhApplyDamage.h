@@ -1,0 +1,37 @@
+#pragma once
+// The card damage behaviour: "damageCount" hits (at least 1) plus "exDamageCount" extra hits of
+// "damageValue" (percent of the caster's attack) on each target, through the damage path with
+// this card as the hit's card. When queued it reserves the damage it will deal on each target
+// (the repeats of the play included), so later cards see those targets as dying; the
+// reservation is released when it has dealt its hits. In Use mode it previews the damage as the
+// "card" damage mark. "targetBuffCount" is kept for the authored data; no rule reads it.
+
+#include <cstdint>
+
+#include "domain/card/CardBehavior.h"
+
+namespace cb::domain {
+
+class CardBhApplyDamage final : public CardBehavior {
+    CB_BEHAVIOR_CLASS()
+public:
+    void OnQueued(const CardBehaviorContext& context) override;
+    void OnDropped(const CardBehaviorContext& context) override;
+    ::cb::async::Task<void> ExecuteAsync(CardBehaviorContext context, ::cb::async::CancellationToken ct) override;
+    void OnHandCardMode(Card& card, HandCardMode mode, IBattleContext* battle) override;
+    AutoPhase GetAutoPhase() const override { return AutoPhase::Attack; }
+    void AddEstimate(CardEffectEstimate& estimate, const Card& card, IBattleContext* battle) const override;
+    int32_t AttackCountPerUse(const Card& card) const override;
+
+    // Hits on each target in one run.
+    int32_t HitCount() const;
+    // The damage one hit of the caster would deal to the target (after the target's reductions).
+    int32_t PerHitDamage(const Card& card, Creature& caster, Creature& target, IBattleContext* battle) const;
+
+    int32_t damageValue = 0;
+    int32_t damageCount = 1;
+    int32_t exDamageCount = 0;
+    int32_t targetBuffCount = 0;
+};
+
+}  // namespace cb::domain

@@ -1,0 +1,22 @@
+#pragma once
+// Gives shield: "count" (a count descriptor) shield to each target (the hero for a self card),
+// granted by the caster. In Use mode it previews the amount as the "shield_card" shield mark.
+
+#include "domain/card/CardBehavior.h"
+#include "domain/card/CardBhCount.h"
+
+namespace cb::domain {
+
+class CardBhShield final : public CardBehavior {
+    CB_BEHAVIOR_CLASS()
+public:
+    ::cb::async::Task<void> ExecuteAsync(CardBehaviorContext context, ::cb::async::CancellationToken ct) override;
+    void OnHandCardMode(Card& card, HandCardMode mode, IBattleContext* battle) override;
+    AutoPhase GetAutoPhase() const override { return AutoPhase::Defend; }
+    void AddEstimate(CardEffectEstimate& estimate, const Card& card, IBattleContext* battle) const override;
+    CardMotionType MotionType(const Card&) const override { return CardMotionType::Guard; }
+
+    CardBhCount count;
+};
+
+}  // namespace cb::domain

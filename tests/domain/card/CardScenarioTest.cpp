@@ -1,0 +1,191 @@
+// Cards played through the queue double against real creatures and buff lists: set-up, play,
+// the creatures' state afterwards.
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "CardTestClasses.h"
+#include "domain/buff/Buff.h"
+#include "domain/buff/CreatureBuffHandler.h"
+#include "domain/card/CardBehaviorRegistration.h"
+#include "domain/buff/BuffBehaviorRegistration.h"
+#include "tests/fixtures/CreatureFixture.h"
+
+namespace cb::domain {
+namespace {
+
+using namespace cb::domain::testing;
+
+// A battle of the creature fixture that also carries the card ports and the buff templates.
+class FightBattle final : public test::RecordingBattle {
+public:
+    Creature* Caster() const override { return hero; }
+    CreatureList AliveEnemies() const override {
+        CreatureList alive;
+        for (Creature* e : enemies)
+            if (e && e->IsAlive()) alive.push_back(e);
+        return alive;
+    }
+    IHands* UICardHands() const override { return hands; }
+    IBattleQueue* BattleHandler() const override { return queue; }
+    std::shared_ptr<const Buff> BuffTemplate(std::string_view code) const override {
+        const auto it = buffs.find(std::string(code));
+        return it == buffs.end() ? nullptr : it->second;
+    }
+    CreatureList enemies;
+    IHands* hands = nullptr;
+    IBattleQueue* queue = nullptr;
+    std::map<std::string, std::shared_ptr<const Buff>> buffs;
+};
+
+tables::BuffRow MarkRow() {
+    tables::BuffRow row{};
+    row.Id = 900;
+    row.CodeName = "Mark";
+    row.DisplayName = "Mark";
+    row.BuffType = tables::BuffType::Stack;
+    return row;
+}
+
+class CardScenarioTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Journal().clear();
+        hands.draws.clear();
+        static const bool buffsRegistered = RegisterBuffBehaviors(TestRegistry());
+        (void)buffsRegistered;
+        battle.queue = &queue;
+        battle.hands = &hands;
+        battle.buffs["Mark"] = std::make_shared<const Buff>(MarkRow(), TextResolver{}, &TestRegistry());
+        hero = test::MakeCreature("hero", &battle, nullptr, std::make_unique<CreatureBuffHandler>());
+        foe1 = test::MakeCreature("foe1", &battle, nullptr, std::make_unique<CreatureBuffHandler>());
+        foe2 = test::MakeCreature("foe2", &battle, nullptr, std::make_unique<CreatureBuffHandler>());
+        battle.hero = hero.get();
+        battle.enemies = {foe1.get(), foe2.get()};
+    }
+
+    std::unique_ptr<Card> Play(tables::CardTargetType type, const std::string& execute, std::vector<Creature*> targets,
+                               int32_t extraRepeats = 0) {
+        auto row = AbilityRow("C", 0, 1, execute);
+        row.TargetType = type;
+        auto card = MakeCard("C", {row});
+        if (extraRepeats) {
+            CardModifier m;
+            m.Continuous = extraRepeats;
+            card->ApplyModifier(this, m);
+        }
+        card->OnExecute(targets, &battle);
+        queue.RunAll();
+        return card;
+    }
+
+    test::CombatBindings bindings;
+    RecordingQueue queue;
+    FakeHands hands;
+    FightBattle battle;
+    std::unique_ptr<Creature> hero, foe1, foe2;
+};
+
+TEST_F(CardScenarioTest, DamageShieldBuffAndDrawTable) {
+    const int32_t hit = hero->GetDamage(60.0f);
+    ASSERT_GT(hit, 0);
+    using T = tables::CardTargetType;
+    struct Case {
+        const char* name;
+        T type;
+        std::string execute;
+        bool chooseFoe1;
+        int32_t repeats;
+        // expected afterwards
+        float foe1Lost, foe2Lost, heroShield;
+        int32_t foe1Mark, foe2Mark, heroMark, drawn;
+    };
+    const Case cases[] = {
+        {"one hit", T::OneTarget, R"([{"$type":"CardBhApplyDamage","damageValue":60}])", true, 0, 1.0f * hit, 0, 0, 0, 0, 0, 0},
+        {"two plus one extra hits", T::OneTarget, R"([{"$type":"CardBhApplyDamage","damageValue":60,"damageCount":2,"exDamageCount":1}])",
+         true, 0, 3.0f * hit, 0, 0, 0, 0, 0, 0},
+        {"repeated by a modifier", T::OneTarget, R"([{"$type":"CardBhApplyDamage","damageValue":60}])", true, 1, 2.0f * hit, 0, 0, 0, 0, 0, 0},
+        {"every enemy", T::AllTarget, R"([{"$type":"CardBhApplyDamage","damageValue":60}])", false, 0, 1.0f * hit, 1.0f * hit, 0, 0, 0, 0, 0},
+        {"shield on the hero", T::Player, R"([{"$type":"CardBhShield","count":{"count":5}}])", false, 0, 0, 0, 5, 0, 0, 0, 0},
+        {"buff one enemy", T::OneTarget, R"([{"$type":"CardBhBuff","buff":"Mark","count":{"count":2}}])", true, 0, 0, 0, 0, 2, 0, 0, 0},
+        {"buff every enemy twice", T::AllTarget, R"([{"$type":"CardBhBuff","buff":"Mark","count":{"count":2}}])", false, 1, 0, 0, 0, 4, 4, 0, 0},
+        {"buff self", T::Player, R"([{"$type":"CardBhBuff","buff":"Mark","count":{"count":1}}])", false, 0, 0, 0, 0, 0, 0, 1, 0},
+        {"unknown buff", T::OneTarget, R"([{"$type":"CardBhBuff","buff":"Nope","count":{"count":1}}])", true, 0, 0, 0, 0, 0, 0, 0, 0},
+        {"draw", T::Player, R"([{"$type":"CardBgDraw","count":{"count":2}}])", false, 0, 0, 0, 0, 0, 0, 0, 2},
+        {"gate closed: target lacks the buff", T::OneTarget,
+         R"([{"$type":"CardBhApplyDamage","damageValue":60,"conditions":[{"$type":"BhCdTargetHasBuff","buff":"Mark"}]}])", true, 0, 0, 0, 0, 0, 0, 0, 0},
+        {"gate opened by the buff before it", T::OneTarget,
+         R"([{"$type":"CardBhBuff","buff":"Mark","count":{"count":1}},{"$type":"CardBhApplyDamage","damageValue":60,"conditions":[{"$type":"BhCdTargetHasBuff","buff":"Mark"}]}])",
+         true, 0, 1.0f * hit, 0, 0, 1, 0, 0, 0},
+        {"shielded target gate", T::OneTarget,
+         R"([{"$type":"CardBhApplyDamage","damageValue":60,"conditions":[{"$type":"BhCdTargetHasShield"}]}])", true, 0, 0, 0, 0, 0, 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        std::vector<Creature*> targets;
+        if (c.chooseFoe1) targets = {foe1.get()};
+        else if (c.type == T::AllTarget) targets = {foe1.get(), foe2.get()};
+        else targets = {hero.get()};
+        Play(c.type, c.execute, targets, c.repeats);
+        EXPECT_FLOAT_EQ(foe1->MaxHp() - foe1->CurrentHp(), c.foe1Lost) << c.name;
+        EXPECT_FLOAT_EQ(foe2->MaxHp() - foe2->CurrentHp(), c.foe2Lost) << c.name;
+        EXPECT_FLOAT_EQ(hero->ShieldHandler().Shield(), c.heroShield) << c.name;
+        EXPECT_EQ(foe1->BuffHandler().GetStack("Mark"), c.foe1Mark) << c.name;
+        EXPECT_EQ(foe2->BuffHandler().GetStack("Mark"), c.foe2Mark) << c.name;
+        EXPECT_EQ(hero->BuffHandler().GetStack("Mark"), c.heroMark) << c.name;
+        int32_t drawn = 0;
+        for (const auto& d : hands.draws) drawn += d.Count;
+        EXPECT_EQ(drawn, c.drawn) << c.name;
+        EXPECT_EQ(foe1->GetRTDHandler().TotalReserved(), 0) << c.name;  // released after the hits
+    }
+}
+
+TEST_F(CardScenarioTest, QueuedDamageIsReservedForEveryRepeatUntilItLands) {
+    const int32_t hit = foe1->GetTakeDamage(hero->GetDamage(60.0f));
+    auto row = AbilityRow("C", 0, 1, R"([{"$type":"CardBhApplyDamage","damageValue":60,"damageCount":2}])");
+    auto card = MakeCard("C", {row});
+    CardModifier m;
+    m.Continuous = 2;
+    card->ApplyModifier(this, m);
+    std::vector<Creature*> targets = {foe1.get()};
+    card->OnExecute(targets, &battle);
+    EXPECT_EQ(foe1->GetRTDHandler().TotalReserved(), 3 * 2 * hit);
+    queue.RunAll();
+    EXPECT_EQ(foe1->GetRTDHandler().TotalReserved(), 0);
+    EXPECT_FLOAT_EQ(foe1->MaxHp() - foe1->CurrentHp(), 6.0f * hit);
+}
+
+TEST_F(CardScenarioTest, UsePreviewMarksAndTheirClearing) {
+    auto row = AbilityRow("C", 0, 1, R"([{"$type":"CardBhApplyDamage","damageValue":60},{"$type":"CardBhShield","count":{"count":4}}])");
+    row.TargetType = tables::CardTargetType::AllTarget;
+    auto card = MakeCard("C", {row});
+    card->OnHandCardMode(HandCardMode::Use, &battle);
+    const int32_t preview = foe1->GetTakeDamage(hero->GetDamage(60.0f));
+    EXPECT_EQ(foe1->TotalMarkDamage(), preview);
+    EXPECT_EQ(foe2->TotalMarkDamage(), preview);
+    card->OnHandCardMode(HandCardMode::Origin, &battle);
+    EXPECT_EQ(foe1->TotalMarkDamage(), 0);
+    EXPECT_EQ(hero->TotalMarkShield(), 0);
+    EXPECT_EQ(card->GetMainMotionType(), CardMotionType::None);
+    EXPECT_EQ(card->AttackCountPerUse(), 1);
+}
+
+TEST_F(CardScenarioTest, ConditionalMultiplierReachesTheDamagePath) {
+    auto plain = Play(tables::CardTargetType::OneTarget, R"([{"$type":"CardBhApplyDamage","damageValue":60}])", {foe1.get()});
+    const float lostPlain = foe1->MaxHp() - foe1->CurrentHp();
+    SetUp();
+    auto row = AbilityRow("C", 0, 1, R"([{"$type":"CardBhApplyDamage","damageValue":60}])");
+    auto card = MakeCard("C", {row});
+    BhCdTestFlag yes;
+    CardModifier m;
+    m.ConditionalMultiplier = 1.0f;
+    m.HitConditions = {&yes};
+    card->ApplyModifier(this, m);
+    std::vector<Creature*> targets = {foe1.get()};
+    card->OnExecute(targets, &battle);
+    queue.RunAll();
+    EXPECT_GT(foe1->MaxHp() - foe1->CurrentHp(), lostPlain);
+}
+
+}  // namespace
+}  // namespace cb::domain
