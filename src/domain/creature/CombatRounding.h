@@ -1,0 +1,45 @@
+#pragma once
+// The rounding every damage, heal and derived-stat rule shares: a single-precision product is
+// widened to double and rounded to the nearest integer, halves to even (2.5 -> 2, 3.5 -> 4,
+// -2.5 -> -2). A percentage step is (percent x 0.01 + 1) x value, multiplied in single precision
+// in exactly that order, because the order decides the product's last bit and so the rounding.
+
+#include <cfenv>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+namespace cb::domain {
+
+// Values beyond the 32-bit range saturate instead of overflowing; NaN gives 0.
+inline int32_t RoundHalfEven(float value) {
+    const double widened = static_cast<double>(value);
+    if (std::isnan(widened)) return 0;
+    const double rounded = std::nearbyint(widened);  // the default rounding mode: ties to even
+    if (rounded >= static_cast<double>(std::numeric_limits<int32_t>::max())) return std::numeric_limits<int32_t>::max();
+    if (rounded <= static_cast<double>(std::numeric_limits<int32_t>::min())) return std::numeric_limits<int32_t>::min();
+    return static_cast<int32_t>(rounded);
+}
+
+// (percent x 0.01 + 1) x value in single precision, rounded half to even.
+inline int32_t PercentStep(float percent, int32_t value) {
+    const float factor = percent * 0.01f + 1.0f;
+    return RoundHalfEven(factor * static_cast<float>(value));
+}
+
+// (percent x -0.01 + 1) x value in single precision, rounded half to even: a percentage cut.
+inline int32_t PercentCut(float percent, int32_t value) {
+    const float factor = percent * -0.01f + 1.0f;
+    return RoundHalfEven(factor * static_cast<float>(value));
+}
+
+// Truncation toward zero of a single-precision value, saturating like RoundHalfEven.
+inline int32_t TruncateToInt(float value) {
+    const double widened = std::trunc(static_cast<double>(value));
+    if (std::isnan(widened)) return 0;
+    if (widened >= static_cast<double>(std::numeric_limits<int32_t>::max())) return std::numeric_limits<int32_t>::max();
+    if (widened <= static_cast<double>(std::numeric_limits<int32_t>::min())) return std::numeric_limits<int32_t>::min();
+    return static_cast<int32_t>(widened);
+}
+
+}  // namespace cb::domain

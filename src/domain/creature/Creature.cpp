@@ -1,0 +1,316 @@
+#include "domain/creature/Creature.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <utility>
+
+#include "core/stat/Stat.h"
+#include "domain/creature/IBattleContext.h"
+#include "domain/creature/IBattleLogService.h"
+#include "domain/creature/IOverheadBars.h"
+#include "domain/creature/StatCatalog.h"
+#include "platform/async/Scheduler.h"
+
+namespace cb::domain {
+
+namespace {
+int64_t NextInstanceId() {
+    static std::atomic<int64_t> next{1};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
+}  // namespace
+
+Creature::Creature(std::unique_ptr<ICreatureBuffList> buffList)
+    : IdleState(std::make_shared<CreatureIdle>()),
+      AttackState(std::make_shared<CreatureAttack>()),
+      BuffState(std::make_shared<CreatureBuff>()),
+      DeathState(std::make_shared<CreatureDeath>()),
+      SummonState(std::make_shared<CreatureSummon>()),
+      _creatureHandler(std::make_unique<CreatureHandler>()),
+      _buffHandler(buffList ? std::move(buffList) : std::make_unique<EmptyCreatureBuffList>()),
+      _rtdHandler(std::make_unique<RTDHandler>()),
+      _shieldHandler(std::make_unique<CreatureShieldHandler>()),
+      _hpHandler(std::make_unique<CreatureHpHandler>()),
+      _instanceId(NextInstanceId()) {}
+
+Creature::~Creature() {
+    // Waits tied to the creature end with it.
+    _lifetime.Cancel();
+    _hpHandler->Unsubscribe();
+}
+
+IBattleContext* Creature::Context() const { return _context ? _context : BattleContext::Current(); }
+
+void Creature::Initialize() {
+    if (_initialized) return;
+    _animationHandler.Initialize(*this, _view, 10);
+    _shieldHandler->Initialize(*this);
+    if (_context) {
+        _buffHandler->Initialize(*this, _context);
+        _takeBuffRelay = _buffHandler->OnTakeBuff.Subscribe(
+            [this](Buff& buff, Creature* use, Creature* take) { OnTakeBuff.Raise(buff, use, take); });
+        _endBuffRelay = _buffHandler->OnEndBuff.Subscribe([this](Buff& buff) { OnEndBuff.Raise(buff); });
+        _changeStackRelay =
+            _buffHandler->OnChangeStackBuff.Subscribe([this](Buff& buff, int32_t stack) { OnChangeStackBuff.Raise(buff, stack); });
+        _crashBuffRelay = _buffHandler->OnCrashBuff.Subscribe([this](Buff& buff) { OnCrashBuff.Raise(buff); });
+    }
+    _rtdHandler->Initialize(*this);
+    _initialized = true;
+}
+
+async::Task<void> Creature::Spawn(std::string displayName) {
+    _displayName = std::move(displayName);
+    _stats = std::make_unique<Stats>();
+    _stats->Clear();
+    _stats->Initialize(*StatCatalog::AllStatDefs());
+
+    _hpHandler->Initialize(*this);
+    _hpRelay = _hpHandler->OnHpChanged.Subscribe([this](float previous, float current) { OnHandlerHpChanged(previous, current); });
+    _maxHpRelay = _hpHandler->OnMaxHpChanged.Subscribe([this](float maximum, float current) { OnMaxHpChanged.Raise(maximum, current); });
+    _markRelay = _hpHandler->OnMarkDamageChanged.Subscribe(
+        [this](int32_t sliderTotal, int32_t textTotal) { OnMarkDamageChanged.Raise(sliderTotal, textTotal); });
+
+    if (BattleContext::Current()) {
+        auto hpBar = SpawnHpBar();
+        auto buffBar = SpawnBuffBar();
+        co_await hpBar;
+        co_await buffBar;
+    }
+
+    if (core::Stat* shield = _stats->shieldStat) {
+        _shieldReaction = shield->onValueChanged().Subscribe(
+            [this](core::Stat&, float current, float previous) { _shieldHandler->OnShieldStatChanged(current, previous); });
+        _shieldRelay = shield->onValueChanged().Subscribe([this](core::Stat&, float current, float previous) {
+            OnShieldChanged.Raise(previous, current);
+            _hpHandler->RefreshMarkDamageIfAny();
+        });
+    }
+    _isDying = false;
+    OnSpawn.Raise(*this);
+}
+
+void Creature::Update() { _creatureHandler->OnUpdate(*this); }
+
+async::Task<void> Creature::SpawnHpBar() {
+    IBattleContext* context = Context();
+    if (!context) co_return;
+    IHpBar* bar = co_await context->CreateHpBar(LifetimeToken());
+    if (!bar) co_return;
+    bar->Initialize(*this);
+    _hpBar = bar;
+}
+
+async::Task<void> Creature::SpawnBuffBar() {
+    IBattleContext* context = Context();
+    if (!context) co_return;
+    IBuffBar* bar = co_await context->CreateBuffBar(LifetimeToken());
+    if (!bar) co_return;
+    bar->Initialize(*this);
+    _buffBar = bar;
+}
+
+async::Task<void> Creature::RespawnBars() {
+    if (!_hpBar) co_await SpawnHpBar();
+    if (!_buffBar || !_buffBar->IsAlive()) co_await SpawnBuffBar();
+}
+
+void Creature::NotifyBarReleased(const IHpBar* bar) {
+    if (bar && bar == _hpBar) _hpBar = nullptr;
+}
+
+void Creature::NotifyBarReleased(const IBuffBar* bar) {
+    if (bar && bar == _buffBar) _buffBar = nullptr;
+}
+
+void Creature::SetOverheadUiVisible(bool visible) {
+    if (_hpBar) _hpBar->SetVisible(visible);
+    if (_buffBar && _buffBar->IsAlive()) _buffBar->SetVisible(visible);
+}
+
+void Creature::OnHandlerHpChanged(float previous, float current) {
+    if (current >= 1.0f && _isDying) {
+        _isDying = false;
+    } else if (current < 1.0f && !_isDying) {
+        Death();
+    }
+    OnHpChanged.Raise(previous, current);
+}
+
+void Creature::Death() { BaseDeath(); }
+
+void Creature::BaseDeath() {
+    if (_isDying) return;
+    _isDying = true;
+    _hpHandler->SetDead();
+    _rtdHandler->Clear();
+    if (IBattleContext* context = Context(); context && context->Log()) context->Log()->RecordDeath(*this);
+    OnDeath.Raise(*this);
+    if (!_destroyed && DeathState) _creatureHandler->Push(*this, DeathState);
+}
+
+void Creature::Destroy() {
+    if (_destroyed) return;
+    _destroyed = true;
+    OnDestroy.Raise(*this);
+    _hpHandler->Unsubscribe();
+    if (_stats) _stats->Dispose();
+    _lifetime.Cancel();
+    if (IBattleContext* context = Context()) context->DestroyCreature(*this);
+}
+
+void Creature::ApplyPercentBonuses() {
+    if (_stats) _stats->ApplyPercentBonuses();
+}
+
+float Creature::GetShieldTakenMultiplier() const {
+    const core::Stat* stat = _stats ? _stats->reducedShieldStat : nullptr;
+    if (!stat) return 1.0f;
+    const float value = stat->Value();
+    if (value <= 0) return 1.0f;
+    return 1.0f - std::min(value, 100.0f) * 0.01f;
+}
+
+bool Creature::IsReserveAlive() const {
+    return CurrentHp() - static_cast<float>(_rtdHandler->TotalReserved()) >= 1.0f;
+}
+
+int32_t Creature::TotalMarkShield() const {
+    int32_t sum = 0;
+    for (const auto& entry : _markShieldMap) sum += entry.second;
+    return sum;
+}
+
+Vector3 Creature::WorldPosition() const { return _view.Root ? _view.Root->WorldPosition() : Vector3{}; }
+
+Vector3 Creature::WorldScale() const { return _view.Root ? _view.Root->LossyScale() : Vector3{1, 1, 1}; }
+
+Vector2 Creature::BoxSize() const {
+    if (!_view.Collider) return {};
+    const Vector2 size = _view.Collider->Size();
+    const Vector3 scale = WorldScale();
+    return {size.x * scale.x, size.y * scale.y};
+}
+
+Vector2 Creature::BoxOffset() const {
+    if (!_view.Collider) return {};
+    const Vector2 offset = _view.Collider->Offset();
+    const Vector3 scale = WorldScale();
+    return {offset.x * scale.x, offset.y * scale.y};
+}
+
+Vector3 Creature::CenterPos() const {
+    const Vector3 position = WorldPosition();
+    const Vector2 offset = BoxOffset();
+    return {position.x + offset.x, position.y + offset.y, position.z};
+}
+
+Vector3 Creature::CenterFloorPos() const {
+    const Vector3 position = WorldPosition();
+    return {position.x + BoxOffset().x, position.y, position.z};
+}
+
+Vector2 Creature::BaseBoxSize() {
+    CaptureBaseScaleIfNeeded();
+    return _baseBoxSize;
+}
+Vector2 Creature::BaseBoxOffset() {
+    CaptureBaseScaleIfNeeded();
+    return _baseBoxOffset;
+}
+Vector3 Creature::BaseVisualLocalScale() {
+    CaptureBaseScaleIfNeeded();
+    return _baseVisualLocalScale;
+}
+
+float Creature::GetCardAttackMultiplier() const {
+    const float reduce = _buffHandler->WeakenReducePercent();
+    if (reduce == 0.0f) return 1.0f;
+    return std::clamp(1.0f - reduce * 0.01f, 0.0f, 1.0f);
+}
+
+int32_t Creature::GetMarkDamageFrom(const Creature* source) const {
+    if (!source) return 0;
+    return _hpHandler->GetMarkDamageFrom(source->InstanceId());
+}
+
+void Creature::AddMarkShield(std::string_view key, int32_t amount) {
+    if (amount < 1) return;
+    auto it = _markShieldMap.find(key);
+    if (it == _markShieldMap.end()) it = _markShieldMap.emplace(std::string(key), 0).first;
+    it->second += amount;
+    RefreshMarkShield();
+}
+
+void Creature::SetMarkShield(std::string_view key, int32_t amount) {
+    auto it = _markShieldMap.find(key);
+    if (amount < 1) {
+        if (it != _markShieldMap.end()) _markShieldMap.erase(it);
+    } else {
+        if (it == _markShieldMap.end()) it = _markShieldMap.emplace(std::string(key), 0).first;
+        it->second = amount;
+    }
+    RefreshMarkShield();
+}
+
+void Creature::ClearMarkShield(std::string_view key) {
+    auto it = _markShieldMap.find(key);
+    if (it == _markShieldMap.end()) return;
+    _markShieldMap.erase(it);
+    RefreshMarkShield();
+}
+
+void Creature::ClearAllMarkShield() {
+    if (_markShieldMap.empty()) return;
+    _markShieldMap.clear();
+    RefreshMarkShield();
+}
+
+void Creature::RefreshMarkShield() {
+    OnMarkShieldChanged.Raise(TotalMarkShield());
+    _hpHandler->RefreshMarkDamageIfAny();
+}
+
+bool Creature::PlayGuardMotion() {
+    if (!IsAlive() || !AnimationMap || AnimationMap->Guard().empty()) return false;
+    const async::Scheduler* scheduler = async::Scheduler::Current();
+    const int64_t frame = scheduler ? scheduler->Now().FrameCount : -1;
+    if (frame >= 0 && frame == _lastGuardMotionFrame) return false;
+    if (IAnimatorAniController* controller = AniController()) controller->SetTrigger(AnimationMap->Guard());
+    _lastGuardMotionFrame = frame;
+    return true;
+}
+
+void Creature::ApplyAnimatorOverride(std::shared_ptr<void> overrideController, std::unique_ptr<IDisposable> handle) {
+    _animationHandler.ApplyOverrideController(std::move(overrideController), std::move(handle));
+}
+
+void Creature::CaptureBaseScaleIfNeeded() {
+    if (_baseCaptured) return;
+    if (_view.Collider) {
+        _baseBoxSize = _view.Collider->Size();
+        _baseBoxOffset = _view.Collider->Offset();
+    }
+    if (_view.Visual) _baseVisualLocalScale = _view.Visual->LocalScale();
+    _baseCaptured = true;
+}
+
+void Creature::ApplyVisualScale(float m) {
+    CaptureBaseScaleIfNeeded();
+    if (_view.Visual) _view.Visual->SetLocalScale({_baseVisualLocalScale.x * m, _baseVisualLocalScale.y * m, _baseVisualLocalScale.z * m});
+    if (_view.Collider) {
+        _view.Collider->SetSize({_baseBoxSize.x * m, _baseBoxSize.y * m});
+        _view.Collider->SetOffset({_baseBoxOffset.x * m, _baseBoxOffset.y * m});
+    }
+    _visualScaleMultiplier = m;
+}
+
+void Creature::ApplyColliderShape(Vector2 size, Vector2 offset) {
+    if (!_view.Collider) return;
+    _view.Collider->SetSize(size);
+    _view.Collider->SetOffset(offset);
+    _baseCaptured = false;
+    CaptureBaseScaleIfNeeded();
+}
+
+}  // namespace cb::domain

@@ -1,0 +1,267 @@
+#pragma once
+// The base of every combatant on the battlefield (hero, enemies, buddies, spirits): its stats,
+// HP, shield, damage reservations, preview marks, buff list, state stack and events, the
+// resolution of every hit (ApplyDamage on the attacker, TakeDamage on the target), and its life
+// from spawn to destroy. A plain object: what it shows leaves through its view ports
+// (CreatureView) and its battle (IBattleContext).
+//
+// Lifetime: the battle owns its creatures. Destroy raises OnDestroy, disposes the stats, ends
+// every wait tied to the creature (LifetimeToken) and asks the battle to remove the creature,
+// which frees it only at the end of the frame: a creature can be destroyed inside its own hit
+// resolution, and the rest of that resolution still runs on it. Keep an engine::Ref<Creature>
+// to learn later whether it is gone. Main thread only.
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "core/engine/Color.h"
+#include "domain/creature/CreatureAnimationHandler.h"
+#include "domain/creature/CreatureAnimationMap.h"
+#include "domain/creature/CreatureHpHandler.h"
+#include "domain/creature/CreatureShieldHandler.h"
+#include "domain/creature/CreatureState.h"
+#include "domain/creature/CreatureView.h"
+#include "domain/creature/DamageKind.h"
+#include "domain/creature/ICombatant.h"
+#include "domain/creature/ICreatureBuffList.h"
+#include "domain/creature/RTDHandler.h"
+#include "domain/creature/Stats.h"
+#include "platform/async/CancellationTokenSource.h"
+#include "platform/async/Task.h"
+#include "platform/base/Event.h"
+#include "platform/base/Subscription.h"
+#include "platform/base/Vector.h"
+#include "platform/engine/Object.h"
+#include "platform/engine/Ref.h"
+
+namespace cb::domain {
+
+class IDamageCard;
+class IHpBar;
+class IBuffBar;
+
+class Creature : public engine::Object, public ICombatant {
+public:
+    // A creature without a buff list holds an empty one.
+    explicit Creature(std::unique_ptr<ICreatureBuffList> buffList = nullptr);
+    ~Creature() override;
+    Creature(const Creature&) = delete;
+    Creature& operator=(const Creature&) = delete;
+
+    // A number of its own, never reused within the process (preview-mark keys end with it).
+    int64_t InstanceId() const { return _instanceId; }
+    const std::string& DisplayName() const { return _displayName; }
+
+    // ---- life cycle
+    // Hands in the battle (the battle stage's dependency container calls it first).
+    void Construct(IBattleContext* context) { _context = context; }
+    // Binds the presentation ports; call before Initialize.
+    void SetView(const CreatureView& view) { _view = view; }
+    const CreatureView& View() const { return _view; }
+    // Once per creature: animation handler, shield owner, buff list (only with a battle),
+    // reservations. Later calls return at once.
+    virtual void Initialize();
+    // Builds the stats from the current stat definitions, the HP handler and the bars; raises
+    // OnSpawn. The kinds set their own stat values after this base spawn.
+    virtual async::Task<void> Spawn(std::string displayName);
+    // Each frame: the current state's update.
+    virtual void Update();
+    virtual async::Task<void> SpawnHpBar();
+    virtual async::Task<void> SpawnBuffBar();
+    // Spawns the bars that are missing (the hero's revive).
+    async::Task<void> RespawnBars();
+    void NotifyBarReleased(const IHpBar* bar);
+    void NotifyBarReleased(const IBuffBar* bar);
+    virtual void SetOverheadUiVisible(bool visible);
+    // Dying mark, HP 0, reservations cleared, the log's death line, OnDeath, death state.
+    // A second call while dying does nothing.
+    virtual void Death();
+    // OnDestroy, stats disposed, waits ended, the battle asked to remove the creature. A second
+    // call does nothing.
+    virtual void Destroy();
+    bool IsDestroyed() const { return _destroyed; }
+    // Whether the creature fights on the enemies' side (the buffs it casts count as the
+    // enemies'); the enemy kind overrides it.
+    virtual bool IsEnemyCreature() const { return false; }
+    // Cancelled by Destroy (and when the creature is freed).
+    async::CancellationToken LifetimeToken() const { return _lifetime.Token(); }
+    void ApplyPercentBonuses();
+
+    // ---- ICombatant
+    Stats* GetStats() const override { return _stats.get(); }
+    ICreatureBuffList& BuffHandler() const override { return *_buffHandler; }
+    CreatureShieldHandler& ShieldHandler() const override { return *_shieldHandler; }
+    IBattleContext* Context() const override;
+    bool IsAlive() const override { return _hpHandler->CurrentHp() >= 1.0f; }
+    float MaxHp() const override { return _hpHandler->MaxHp(); }
+    float CurrentHp() const override { return _hpHandler->CurrentHp(); }
+    float GetShieldTakenMultiplier() const override;
+    void ChangeHp(float delta) override { _hpHandler->ChangeHp(delta); }
+
+    // ---- reads
+    CreatureHpHandler& HpHandler() const { return *_hpHandler; }
+    RTDHandler& GetRTDHandler() const { return *_rtdHandler; }
+    CreatureHandler& GetCreatureHandler() const { return *_creatureHandler; }
+    IAnimatorAniController* AniController() const { return _animationHandler.AniController(); }
+    IBoxCollider2D* BoxCollider() const { return _view.Collider; }
+    IViewTransform* VisualTransform() const { return _view.Visual; }
+    float HpBarScale() const { return _hpBarScale; }
+    void SetHpBarScale(float scale) { _hpBarScale = scale; }
+    IHpBar* HpBar() const { return _hpBar; }
+    IBuffBar* BuffBar() const { return _buffBar; }
+    bool IsDying() const { return _isDying; }
+    float VisualScaleMultiplier() const { return _visualScaleMultiplier; }
+    // Current over maximum HP x 100 (0 without a maximum).
+    float HpValue() const { return _hpHandler->HpPercent(); }
+    // Current HP minus every reserved damage is still 1 or more.
+    bool IsReserveAlive() const;
+    float HealReduction() const { return _hpHandler->HealReduction(); }
+    void SetHealReduction(float value) { _hpHandler->SetHealReduction(value); }
+    int32_t TotalMarkDamage() const { return _hpHandler->TotalMarkDamage(); }
+    int32_t TotalMarkShield() const;
+    // The collider's size and offset times the object's world scale (zero without a collider).
+    Vector2 BoxSize() const;
+    Vector2 BoxOffset() const;
+    // World position plus BoxOffset in x and y.
+    Vector3 CenterPos() const;
+    // World position with x moved by BoxOffset.x only.
+    Vector3 CenterFloorPos() const;
+    Vector3 WorldPosition() const;
+    // The object's world scale ((1, 1, 1) without a view).
+    Vector3 WorldScale() const;
+    Vector2 BaseBoxSize();
+    Vector2 BaseBoxOffset();
+    Vector3 BaseVisualLocalScale();
+    core::Color VisualTint() const { return _animationHandler.GetVisualTint(); }
+    // 1 - the held weaken's reduce percent x 0.01, clamped to 0..1; 1 without one.
+    float GetCardAttackMultiplier() const;
+
+    // ---- HP
+    void SetCurrentHp(float value) { _hpHandler->SetHp(value); }
+
+    // ---- hits (see CreatureDamage.cpp)
+    // Resolves one hit on the target: hit and evasion rolls, card and relic multipliers, the
+    // attack formula, a critical roll, the target's TakeDamage, the log, the reservation, and
+    // the attacker's OnApplyDamage (on every path, misses included). A derived hit (a thorn
+    // reflection) cannot be critical, is not logged and lands as an indirect hit.
+    virtual void ApplyDamage(Creature* takeCreature, float damageValue, const IDamageCard* sourceCard = nullptr,
+                             bool derived = false, DamageKind kind = DamageKind::Normal);
+    // Takes damage that already passed the attacker's formula: mitigation, damage floor,
+    // shield, HP, the number, sound and haptic, OnTakeDamage, blink and hit motion.
+    virtual void TakeDamage(Creature* applyCreature, int32_t damage, bool isCritical, bool indirect, DamageKind kind);
+    // This creature's attack formula for a raw value (no card, relic or critical).
+    int32_t GetDamage(float damageValue) const;
+    // This creature's taken-damage formula (no shield, no floor).
+    int32_t GetTakeDamage(int32_t damage) const;
+    void SuppressNextFloatingText() { _suppressNextFloatingText = true; }
+    // Hits may leave no less than minRemainHp (0: no floor).
+    void SetDamageFloor(int32_t minRemainHp) { _damageFloor = minRemainHp; }
+    void ClearDamageFloor() { _damageFloor = 0; }
+    int32_t DamageFloor() const { return _damageFloor; }
+    int32_t LastTakenDamage() const { return _lastTakenDamage; }
+    void SetLastTakenDamage(int32_t value) { _lastTakenDamage = value; }
+    bool LastApplyWasCritical() const { return _lastApplyWasCritical; }
+
+    // ---- preview marks
+    void SetMarkDamage(std::string_view key, int32_t damage, bool sliderOnly) { _hpHandler->SetMarkDamage(key, damage, sliderOnly); }
+    void AddMarkDamage(std::string_view key, int32_t damage, bool sliderOnly) { _hpHandler->AddMarkDamage(key, damage, sliderOnly); }
+    int32_t GetMarkDamageFrom(const Creature* source) const;
+    void ClearMarkDamage(std::string_view key) { _hpHandler->ClearMarkDamage(key); }
+    void ClearAllMarkDamage() { _hpHandler->ClearAllMarkDamage(); }
+    void AddMarkShield(std::string_view key, int32_t amount);
+    void SetMarkShield(std::string_view key, int32_t amount);
+    void ClearMarkShield(std::string_view key);
+    void ClearAllMarkShield();
+
+    // ---- visuals
+    // Sets the guard trigger once per engine frame while alive; true when it did.
+    bool PlayGuardMotion();
+    void ApplyAnimatorOverride(std::shared_ptr<void> overrideController, std::unique_ptr<IDisposable> handle);
+    void RestoreShadowColor() { _animationHandler.RestoreShadowColor(); }
+    void SetVisualTint(const core::Color& color) { _animationHandler.SetVisualTint(color); }
+    void Blink() { _animationHandler.Blink(); }
+    // Sets the authored collider box and captures the base values again.
+    void ApplyColliderShape(Vector2 size, Vector2 offset);
+    // Scales the visual and the collider from their base values.
+    void ApplyVisualScale(float multiplier);
+    void CaptureBaseScaleIfNeeded();
+
+    // ---- states
+    std::shared_ptr<CreatureIdle> IdleState;
+    std::shared_ptr<CreatureAttack> AttackState;
+    std::shared_ptr<CreatureBuff> BuffState;
+    std::shared_ptr<CreatureDeath> DeathState;
+    std::shared_ptr<CreatureSummon> SummonState;
+    // Trigger names; the shared default unless the spawner gives the enemy's own.
+    std::shared_ptr<const CreatureAnimationMap> AnimationMap = CreatureAnimationMap::Default();
+
+    // ---- events
+    Event<Creature&> OnSpawn;
+    // (attacker, target, raw damage value): raised by the attacker after every ApplyDamage.
+    Event<Creature&, Creature&, float> OnApplyDamage;
+    // (receiver, attacker or null, damage, indirect): raised by the receiver when a hit lands.
+    Event<Creature&, Creature*, int32_t, bool> OnTakeDamage;
+    Event<Creature&> OnDeath;
+    Event<Creature&> OnDestroy;
+    Event<> OnEvade;
+    Event<float, float> OnHpChanged;            // (previous, current)
+    Event<float, float> OnShieldChanged;        // (previous, current)
+    Event<float, float> OnMaxHpChanged;         // (maximum, current)
+    Event<int32_t, int32_t> OnMarkDamageChanged;  // (sliderTotal, textTotal)
+    Event<int32_t> OnMarkShieldChanged;         // (total)
+    Event<Buff&, Creature*, Creature*> OnTakeBuff;
+    Event<Buff&> OnEndBuff;
+    Event<Buff&, int32_t> OnChangeStackBuff;
+    Event<Buff&> OnCrashBuff;
+
+protected:
+    // The creature's rule on an HP change: a rise to 1 or more while dying revives; a fall
+    // below 1 while not dying runs Death; then OnHpChanged.
+    void OnHandlerHpChanged(float previous, float current);
+    // Whether this creature is the hero (the relic multipliers apply to its hits only).
+    virtual bool IsPlayerCreature() const { return false; }
+    void BaseDeath();
+    void RefreshMarkShield();
+
+    friend class CreatureHpHandler;
+    friend class CreatureShieldHandler;
+    friend class DamageResolution;
+
+    IBattleContext* _context = nullptr;
+    std::unique_ptr<Stats> _stats;
+    std::unique_ptr<CreatureHandler> _creatureHandler;
+    std::unique_ptr<ICreatureBuffList> _buffHandler;
+    CreatureView _view;
+    float _hpBarScale = 1.0f;
+    std::unique_ptr<RTDHandler> _rtdHandler;
+    std::map<std::string, int32_t, std::less<>> _markShieldMap;
+    bool _lastApplyWasCritical = false;
+    bool _isDying = false;
+    std::string _displayName;
+    bool _suppressNextFloatingText = false;
+    int32_t _damageFloor = 0;
+    int64_t _lastGuardMotionFrame = -1;
+    CreatureAnimationHandler _animationHandler;
+    std::unique_ptr<CreatureShieldHandler> _shieldHandler;
+    std::unique_ptr<CreatureHpHandler> _hpHandler;
+    Vector2 _baseBoxSize{};
+    Vector2 _baseBoxOffset{};
+    Vector3 _baseVisualLocalScale{1, 1, 1};
+    bool _baseCaptured = false;
+    float _visualScaleMultiplier = 1.0f;
+    bool _initialized = false;
+    IHpBar* _hpBar = nullptr;
+    IBuffBar* _buffBar = nullptr;
+    int32_t _lastTakenDamage = 0;
+    bool _destroyed = false;
+    int64_t _instanceId = 0;
+    async::CancellationTokenSource _lifetime;
+    // Relays, each replaced (never doubled) by a repeated Initialize or Spawn.
+    Subscription _takeBuffRelay, _endBuffRelay, _changeStackRelay, _crashBuffRelay;
+    Subscription _hpRelay, _maxHpRelay, _markRelay, _shieldReaction, _shieldRelay;
+};
+
+}  // namespace cb::domain

@@ -1,0 +1,98 @@
+// The resolution of one hit, from the attacker's rolls to the target's HP (Creature's
+// ApplyDamage, TakeDamage, GetDamage and GetTakeDamage). Either creature may be destroyed
+// part-way (a killing blow whose death motion ends at once, a reflection that kills the
+// attacker): the battle frees a destroyed creature only at the end of the frame, so the steps
+// after it still run on valid memory, and every read copes with disposed stats.
+
+#include <algorithm>
+
+#include "core/scene/HapticHelper.h"
+#include "core/stat/Stat.h"
+#include "domain/creature/CombatRounding.h"
+#include "domain/creature/Creature.h"
+#include "domain/creature/CreatureDamageCalculator.h"
+#include "domain/creature/CreatureFloatingSpawner.h"
+#include "domain/creature/CreatureHitChecker.h"
+#include "domain/creature/DamageContext.h"
+#include "domain/creature/DamageResolution.h"
+#include "domain/creature/IBattleContext.h"
+#include "domain/creature/IBattleLogService.h"
+
+namespace cb::domain {
+
+void Creature::ApplyDamage(Creature* takeCreature, float damageValue, const IDamageCard* sourceCard, bool derived,
+                           DamageKind kind) {
+    if (!takeCreature || takeCreature->IsDestroyed()) return;
+    Creature& target = *takeCreature;
+    if (!derived) _lastApplyWasCritical = false;
+
+    if (!CreatureHitChecker::CheckHit(*this)) {
+        if (sourceCard) target.GetRTDHandler().Release(sourceCard);
+        CreatureFloatingSpawner::SpawnHitFail(this);
+    } else if (CreatureHitChecker::CheckEvasion(target)) {
+        if (sourceCard) target.GetRTDHandler().Release(sourceCard);
+        CreatureFloatingSpawner::SpawnMiss(&target);
+        target.OnEvade.Raise();
+    } else {
+        const DamageContext context{this, &target, sourceCard, Context(), damageValue};
+        int32_t damage = DamageResolution::Resolve(context);
+        bool critical = false;
+        if (!derived && CreatureHitChecker::CheckCritical(*this)) {
+            damage = CreatureDamageCalculator::ApplyCritical(*this, damage);
+            _lastApplyWasCritical = true;
+            critical = true;
+        }
+        target.TakeDamage(this, damage, critical, derived, kind);
+        if (!derived) {
+            if (IBattleContext* battle = Context(); battle && battle->Log())
+                battle->Log()->RecordDamage(*this, target, sourceCard, target.LastTakenDamage());
+        }
+        if (sourceCard) target.GetRTDHandler().Release(sourceCard);
+    }
+    OnApplyDamage.Raise(*this, target, damageValue);
+}
+
+void Creature::TakeDamage(Creature* applyCreature, int32_t damage, bool isCritical, bool indirect, DamageKind kind) {
+    int32_t d = GetTakeDamage(damage);
+    if (_damageFloor >= 1) {
+        const int32_t h = RoundHalfEven(CurrentHp());
+        const int32_t allowed = std::max(h - _damageFloor, 0);
+        d = std::min(d, allowed);
+        if (d <= 0) {
+            d = 0;
+            _suppressNextFloatingText = true;  // no "0" over a capped hit
+        }
+    }
+    _lastTakenDamage = d;
+
+    const core::Stat* shield = _stats ? _stats->shieldStat : nullptr;
+    const bool shieldWasUp = shield && shield->Value() > 0;
+    const float rest = _shieldHandler->ProcessShieldDamage(d);
+    // A fall below 1 runs Death inside this call, so OnDeath comes before the steps below.
+    if (rest > 0) _hpHandler->TakeHpDamage(rest);
+
+    if (_suppressNextFloatingText) {
+        _suppressNextFloatingText = false;
+    } else if (isCritical) {
+        CreatureFloatingSpawner::SpawnCriticalDamage(this, d, kind);
+    } else {
+        CreatureFloatingSpawner::SpawnDamage(this, d, kind);
+    }
+    if (IBattleContext* battle = Context()) battle->PlaySfx(isCritical ? "sfx_hero_attack_critical" : "sfx_common_hit_1");
+    core::HapticHelper::LightImpactThrottled();
+
+    OnTakeDamage.Raise(*this, applyCreature, d, indirect);
+    _animationHandler.Blink();
+    if (IsAlive() && AnimationMap) {
+        const std::string& trigger = shieldWasUp && !AnimationMap->Guard().empty() ? AnimationMap->Guard() : AnimationMap->Hit();
+        if (!trigger.empty())
+            if (IAnimatorAniController* controller = AniController()) controller->SetTrigger(trigger);
+    }
+    _hpHandler->RefreshMarkDamageIfAny();
+}
+
+int32_t Creature::GetDamage(float damageValue) const { return CreatureDamageCalculator::GetDamage(*this, damageValue); }
+
+int32_t Creature::GetTakeDamage(int32_t damage) const { return CreatureDamageCalculator::GetTakeDamage(*this, damage); }
+
+}  // namespace cb::domain

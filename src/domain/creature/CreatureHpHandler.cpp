@@ -1,0 +1,181 @@
+#include "domain/creature/CreatureHpHandler.h"
+
+#include <algorithm>
+
+#include "core/async/TaskExtensions.h"
+#include "core/stat/Stat.h"
+#include "domain/creature/CombatRounding.h"
+#include "domain/creature/Creature.h"
+#include "domain/creature/CreatureFloatingSpawner.h"
+#include "domain/creature/IBattleContext.h"
+#include "domain/creature/IBattleLogService.h"
+#include "domain/creature/Stats.h"
+
+namespace cb::domain {
+
+using core::Stat;
+
+void CreatureHpHandler::Initialize(Creature& owner) {
+    _ownerCreature = &owner;
+    Initialize(static_cast<ICombatant&>(owner));
+    _ownerCreature = &owner;
+}
+
+void CreatureHpHandler::Initialize(ICombatant& owner) {
+    if (_owner != &owner) _ownerCreature = nullptr;
+    _owner = &owner;
+    Unsubscribe();
+    Stats* stats = owner.GetStats();
+    _hpStat = stats ? stats->hpStat : nullptr;
+    if (_hpStat) {
+        _hpSubscription = _hpStat->onValueChanged().Subscribe(
+            [this](Stat&, float current, float previous) { OnMaxHpStatChanged(current, previous); });
+    }
+    _isDead = false;
+    SetInternal(_hpStat ? _hpStat->Value() : 0.0f);
+}
+
+void CreatureHpHandler::Unsubscribe() {
+    _hpSubscription.Dispose();
+    _hpStat = nullptr;
+}
+
+float CreatureHpHandler::MaxHp() const { return _hpStat ? _hpStat->Value() : 0.0f; }
+
+float CreatureHpHandler::HpPercent() const {
+    const float maximum = MaxHp();
+    return maximum > 0 ? _currentHp / maximum * 100.0f : 0.0f;
+}
+
+void CreatureHpHandler::SetInternal(float value) {
+    if (Stat::Approximately(value, _currentHp)) return;
+    const float previous = _currentHp;
+    _currentHp = value;
+    OnHpChanged.Raise(previous, value);
+}
+
+void CreatureHpHandler::ChangeHp(float delta) {
+    if (_currentHp < 1.0f) return;
+    if (Stat::Approximately(delta, 0.0f)) return;
+    if (delta > 0 && _healReduction > 0) delta = delta * std::clamp(1.0f - _healReduction, 0.0f, 1.0f);
+    const float next = std::clamp(_currentHp + delta, 0.0f, std::max(MaxHp(), 0.0f));
+    const float change = next - _currentHp;
+    if (Stat::Approximately(change, 0.0f)) return;
+    SetInternal(next);
+    if (change > 0 && _ownerCreature) {
+        const int32_t healed = RoundHalfEven(change);
+        IBattleContext* context = _ownerCreature->Context();
+        if (context && context->Log()) context->Log()->RecordHeal(*_ownerCreature, healed);
+        ShowHeal(healed);
+    }
+}
+
+void CreatureHpHandler::ShowHeal(int32_t healed) {
+    IBattleContext* context = _ownerCreature ? _ownerCreature->Context() : BattleContext::Current();
+    if (!context) return;
+    if (healed >= context->HealFloatingMinDisplay()) CreatureFloatingSpawner::SpawnHeal(_ownerCreature, healed);
+}
+
+void CreatureHpHandler::OnMaxHpStatChanged(float current, float previous) {
+    const float rise = current - previous;
+    if (rise > 0 && !_isDead) {
+        SetInternal(std::min(_currentHp + rise, current));
+    } else if (rise <= 0 && current < _currentHp) {
+        SetInternal(current);
+    }
+    OnMaxHpChanged.Raise(current, _currentHp);
+}
+
+void CreatureHpHandler::SetHp(float value) {
+    const float next = std::clamp(value, 0.0f, std::max(MaxHp(), 0.0f));
+    if (next >= 1.0f) _isDead = false;
+    SetInternal(next);
+}
+
+void CreatureHpHandler::SetDead() {
+    _isDead = true;
+    SetInternal(0.0f);
+}
+
+void CreatureHpHandler::TakeHpDamage(float amount) {
+    if (amount > 0) SetInternal(std::max(_currentHp - amount, 0.0f));
+}
+
+void CreatureHpHandler::SetMarkDamage(std::string_view key, int32_t damage, bool sliderOnly) {
+    if (damage < 1) {
+        if (auto it = _markDamageMap.find(key); it != _markDamageMap.end()) _markDamageMap.erase(it);
+        if (auto it = _sliderOnlyKeys.find(key); it != _sliderOnlyKeys.end()) _sliderOnlyKeys.erase(it);
+    } else {
+        auto it = _markDamageMap.find(key);
+        if (it == _markDamageMap.end()) it = _markDamageMap.emplace(std::string(key), 0).first;
+        it->second = damage;
+        if (sliderOnly)
+            _sliderOnlyKeys.emplace(key);
+        else if (auto flag = _sliderOnlyKeys.find(key); flag != _sliderOnlyKeys.end())
+            _sliderOnlyKeys.erase(flag);
+    }
+    RefreshMarkDamage();
+}
+
+void CreatureHpHandler::AddMarkDamage(std::string_view key, int32_t damage, bool sliderOnly) {
+    if (damage < 1) return;
+    auto it = _markDamageMap.find(key);
+    if (it == _markDamageMap.end()) it = _markDamageMap.emplace(std::string(key), 0).first;
+    it->second += damage;
+    if (sliderOnly)
+        _sliderOnlyKeys.emplace(key);
+    else if (auto flag = _sliderOnlyKeys.find(key); flag != _sliderOnlyKeys.end())
+        _sliderOnlyKeys.erase(flag);
+    RefreshMarkDamage();
+}
+
+void CreatureHpHandler::ClearMarkDamage(std::string_view key) {
+    auto it = _markDamageMap.find(key);
+    if (it == _markDamageMap.end()) return;
+    _markDamageMap.erase(it);
+    if (auto flag = _sliderOnlyKeys.find(key); flag != _sliderOnlyKeys.end()) _sliderOnlyKeys.erase(flag);
+    RefreshMarkDamage();
+}
+
+void CreatureHpHandler::ClearAllMarkDamage() {
+    _markDamageMap.clear();
+    _sliderOnlyKeys.clear();
+    RefreshMarkDamage();
+}
+
+void CreatureHpHandler::RefreshMarkDamageIfAny() {
+    if (!_markDamageMap.empty()) RefreshMarkDamage();
+}
+
+void CreatureHpHandler::RefreshMarkDamage() {
+    int32_t sliderTotal = 0;
+    int32_t textTotal = 0;
+    for (const auto& [key, damage] : _markDamageMap) {
+        sliderTotal += damage;
+        if (_sliderOnlyKeys.find(key) == _sliderOnlyKeys.end()) textTotal += damage;
+    }
+    OnMarkDamageChanged.Raise(sliderTotal, textTotal);
+}
+
+int32_t CreatureHpHandler::GetMarkDamageFrom(int64_t sourceInstanceId) const {
+    if (_markDamageMap.empty()) return 0;
+    const std::string suffix = "_" + std::to_string(sourceInstanceId);
+    int32_t sum = 0;
+    for (const auto& [key, damage] : _markDamageMap) {
+        if (key.size() >= suffix.size() && key.compare(key.size() - suffix.size(), suffix.size(), suffix) == 0) sum += damage;
+    }
+    return sum;
+}
+
+int32_t CreatureHpHandler::TotalMarkDamage() const {
+    int32_t sum = 0;
+    for (const auto& entry : _markDamageMap) sum += entry.second;
+    return sum;
+}
+
+int32_t CreatureHpHandler::MarkDamage(std::string_view key) const {
+    auto it = _markDamageMap.find(key);
+    return it == _markDamageMap.end() ? 0 : it->second;
+}
+
+}  // namespace cb::domain

@@ -1,0 +1,87 @@
+#pragma once
+// A creature's current HP (a float within 0 and the Hp stat's value), its dead flag, heal
+// reduction and the damage-preview marks that the HP bar shows.
+
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+#include <string_view>
+
+#include "platform/base/Event.h"
+#include "platform/base/Subscription.h"
+
+namespace cb::core {
+class Stat;
+}
+
+namespace cb::domain {
+
+class Creature;
+class ICombatant;
+
+class CreatureHpHandler {
+public:
+    CreatureHpHandler() = default;
+    CreatureHpHandler(const CreatureHpHandler&) = delete;
+    CreatureHpHandler& operator=(const CreatureHpHandler&) = delete;
+
+    // Points at the owner, drops the previous Hp stat, takes the owner's Hp stat (none without
+    // stats), listens to its changes, clears the dead flag and sets HP to the stat's value.
+    void Initialize(ICombatant& owner);
+    void Initialize(Creature& owner);
+    // Drops the Hp stat subscription and forgets the stat.
+    void Unsubscribe();
+
+    float CurrentHp() const { return _currentHp; }
+    // The Hp stat's value, 0 without the stat.
+    float MaxHp() const;
+    bool IsAlive() const { return _currentHp >= 1.0f; }
+    bool IsDead() const { return _isDead; }
+    // Current over maximum x 100 when the maximum is above 0, else 0.
+    float HpPercent() const;
+    float HealReduction() const { return _healReduction; }
+    void SetHealReduction(float value) { _healReduction = value; }
+
+    // Heal or hurt; see the creature's ChangeHp.
+    void ChangeHp(float delta);
+    // Clamped to 0..maximum; 1 or more clears the dead flag.
+    void SetHp(float value);
+    void SetDead();
+    // HP minus the amount, not below 0, for amounts above 0.
+    void TakeHpDamage(float amount);
+
+    // Damage-preview marks by key; slider-only marks count in the bar but not in the number.
+    void SetMarkDamage(std::string_view key, int32_t damage, bool sliderOnly);
+    void AddMarkDamage(std::string_view key, int32_t damage, bool sliderOnly);
+    void ClearMarkDamage(std::string_view key);
+    void ClearAllMarkDamage();
+    void RefreshMarkDamageIfAny();
+    // The marks whose key ends with "_" + the instance id (ordinal comparison).
+    int32_t GetMarkDamageFrom(int64_t sourceInstanceId) const;
+    int32_t TotalMarkDamage() const;
+    int32_t MarkDamage(std::string_view key) const;
+    bool IsSliderOnly(std::string_view key) const { return _sliderOnlyKeys.find(key) != _sliderOnlyKeys.end(); }
+
+    Event<float, float> OnHpChanged;           // (previous, current)
+    Event<float, float> OnMaxHpChanged;        // (maximum, current)
+    Event<int32_t, int32_t> OnMarkDamageChanged;  // (sliderTotal, textTotal)
+
+private:
+    void SetInternal(float value);
+    void OnMaxHpStatChanged(float current, float previous);
+    void RefreshMarkDamage();
+    void ShowHeal(int32_t healed);
+
+    ICombatant* _owner = nullptr;
+    Creature* _ownerCreature = nullptr;
+    core::Stat* _hpStat = nullptr;
+    Subscription _hpSubscription;
+    float _currentHp = 0;
+    bool _isDead = false;
+    float _healReduction = 0;
+    std::map<std::string, int32_t, std::less<>> _markDamageMap;
+    std::set<std::string, std::less<>> _sliderOnlyKeys;
+};
+
+}  // namespace cb::domain

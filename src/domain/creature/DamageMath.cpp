@@ -1,0 +1,32 @@
+#include "domain/creature/DamageMath.h"
+
+#include <algorithm>
+
+#include "domain/creature/CombatRounding.h"
+
+namespace cb::domain {
+
+int32_t DamageMath::Attack(const AttackerStats& s, float damageValue) {
+    int32_t a = TruncateToInt(s.Atk);
+    if (s.AtkPercent > 0) a = PercentStep(s.AtkPercent, a);
+    if (s.FinalAtk > 0) a = PercentStep(s.FinalAtk, a);
+    const int64_t withPower = static_cast<int64_t>(a) + TruncateToInt(s.Power * static_cast<float>(a) / 100.0f);
+    a = static_cast<int32_t>(std::clamp<int64_t>(withPower, INT32_MIN, INT32_MAX));
+    if (s.DealtDamage > 0) a = PercentStep(s.DealtDamage, a);
+    int32_t d = RoundHalfEven((static_cast<float>(a) * damageValue) * 0.01f);
+    if (s.WeakenReduce > 0) d = PercentCut(s.WeakenReduce, d);
+    return d;
+}
+
+int32_t DamageMath::Critical(float criDmgPercent, int32_t damage) {
+    return std::max(1, PercentStep(std::max(criDmgPercent, 0.0f), damage));
+}
+
+int32_t DamageMath::Take(const TargetStats& t, int32_t damage) {
+    if (t.IncreasedDamage > 0) damage = PercentStep(std::min(t.IncreasedDamage, 100.0f), damage);
+    if (t.ReducedDamage > 0) damage = PercentCut(std::min(t.ReducedDamage, 100.0f), damage);
+    if (t.Slippery) return 1;
+    return std::max(damage, 0);
+}
+
+}  // namespace cb::domain

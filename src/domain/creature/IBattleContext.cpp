@@ -1,0 +1,38 @@
+#include "domain/creature/IBattleContext.h"
+
+#include <utility>
+
+#include "domain/creature/Creature.h"
+
+namespace cb::domain {
+
+const IBattleContext::CreatureList& IBattleContext::AllyBuddies() const {
+    static const CreatureList none;
+    return none;
+}
+
+async::Task<IDamageFloating*> IBattleContext::CreateDamageFloating(Vector3, async::CancellationToken) {
+    return async::Task<IDamageFloating*>::FromResult(nullptr);
+}
+
+async::Task<void> IBattleContext::PlayEffectAsync(std::string effectKey, Creature*, CreatureList targets, int32_t hitCount,
+                                                  HitCallback onHit, async::CancellationToken) {
+    // Without effect objects every hit lands at once, on the living targets in list order.
+    (void)effectKey;
+    if (onHit) {
+        for (int32_t hit = 0; hit < hitCount; ++hit)
+            for (Creature* target : targets)
+                if (target && !target->IsDestroyed() && target->IsAlive()) onHit(*target);
+    }
+    return async::Task<void>::CompletedTask();
+}
+
+async::Task<IHpBar*> IBattleContext::CreateHpBar(async::CancellationToken) {
+    return async::Task<IHpBar*>::FromResult(nullptr);
+}
+
+async::Task<IBuffBar*> IBattleContext::CreateBuffBar(async::CancellationToken) {
+    return async::Task<IBuffBar*>::FromResult(nullptr);
+}
+
+}  // namespace cb::domain

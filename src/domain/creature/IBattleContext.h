@@ -1,0 +1,90 @@
+#pragma once
+// The battle a creature belongs to, as the combatants reach it: the sides, the battle log, the
+// camera, sounds, floating texts, effects, overhead bars, the run data and the removal of a
+// creature's object. The battle stage implements it; every member has a "nothing here" default
+// so the stage and test doubles override only what they serve. Other subsystems append the
+// members they need.
+//
+// BattleContext::Current is the battle of the running in-run scene (null outside one).
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/async/CancellationToken.h"
+#include "platform/async/Task.h"
+#include "platform/base/Vector.h"
+
+namespace cb::domain {
+
+class Creature;
+class Player;
+class IBattleLogService;
+class ICameraController;
+class IDamageFloating;
+class IHpBar;
+class IBuffBar;
+class IRunData;
+
+// The effect references the combatants play (an empty reference plays nothing).
+class IInGameEffectSettings {
+public:
+    virtual ~IInGameEffectSettings() = default;
+    virtual std::string_view ShieldRef() const = 0;
+    virtual std::string_view HealRef() const = 0;
+};
+
+class IBattleContext {
+public:
+    using CreatureList = std::vector<Creature*>;
+    using HitCallback = std::function<void(Creature& target)>;
+
+    virtual ~IBattleContext() = default;
+
+    // The hero, or null.
+    virtual Creature* Player() const { return nullptr; }
+    // The ally buddy creatures, in formation order.
+    virtual const CreatureList& AllyBuddies() const;
+    virtual IBattleLogService* Log() const { return nullptr; }
+    virtual ICameraController* Camera() const { return nullptr; }
+    virtual void PlaySfx(std::string_view /*audioId*/) {}
+    // The run data of the current run, or null.
+    virtual IRunData* GameUserData() const { return nullptr; }
+    // The smallest heal that shows a number (the game balance's HealFloatingMinDisplay).
+    virtual int32_t HealFloatingMinDisplay() const { return 1; }
+    virtual const IInGameEffectSettings* EffectSettings() const { return nullptr; }
+
+    // Whether floating texts can be made at all; without them no text task is started.
+    virtual bool HasDamageFloating() const { return false; }
+    // A new floating-text object at the world position (null when it could not be made).
+    virtual async::Task<IDamageFloating*> CreateDamageFloating(Vector3 worldPosition, async::CancellationToken ct);
+
+    // Plays an effect from the source on the targets: with an empty key calls onHit for each of
+    // hitCount hits on every living target at once; otherwise the effect's hit moments do. The
+    // default (no effects) lands every hit at once.
+    virtual async::Task<void> PlayEffectAsync(std::string effectKey, Creature* source, CreatureList targets,
+                                              int32_t hitCount, HitCallback onHit, async::CancellationToken ct);
+
+    // Overhead bars made from the battle's templates; null when none can be made.
+    virtual async::Task<IHpBar*> CreateHpBar(async::CancellationToken ct);
+    virtual async::Task<IBuffBar*> CreateBuffBar(async::CancellationToken ct);
+
+    // Removes the creature's object from the battle. The creature must stay valid until the
+    // current frame ends (a creature can be destroyed inside its own damage resolution); the
+    // stage frees it at the end of the frame.
+    virtual void DestroyCreature(Creature& /*creature*/) {}
+};
+
+// The static access point to the battle of the running in-run scene.
+class BattleContext {
+public:
+    static IBattleContext* Current() { return current_; }
+    static void SetCurrent(IBattleContext* context) { current_ = context; }
+
+private:
+    static inline IBattleContext* current_ = nullptr;
+};
+
+}  // namespace cb::domain

@@ -1,0 +1,60 @@
+#pragma once
+// A creature's buff list as the creature and its damage path see it. The buff subsystem's
+// CreatureBuffHandler implements it and is handed to the creature at construction; a creature
+// built without one holds an empty list (EmptyCreatureBuffList), which holds no buff and raises
+// nothing.
+//
+// The events are raised by the implementation; the creature relays them to its own events of
+// the same names once Initialize has run.
+
+#include <cstdint>
+#include <string_view>
+
+#include "platform/base/Event.h"
+
+namespace cb::domain {
+
+class Buff;
+class Creature;
+class IBattleContext;
+
+class ICreatureBuffList {
+public:
+    virtual ~ICreatureBuffList() = default;
+
+    // Wires the list to its creature (called once by Creature::Initialize, only when the
+    // creature has a battle context): it listens to OnApplyDamage, OnTakeDamage and OnDestroy.
+    virtual void Initialize(Creature& owner, IBattleContext* context) = 0;
+    // Holds at least one buff of the code.
+    virtual bool IsApply(std::string_view code) const = 0;
+    // The first held buff of the code, or null.
+    virtual Buff* GetBuff(std::string_view code) const = 0;
+    // The stack count of the held buff of the code; 0 when not held.
+    virtual int32_t GetStack(std::string_view code) const = 0;
+    // The reduce percent of the held "Weaken" buff when its behaviour is the weaken behaviour;
+    // 0 otherwise. Read on every hit: must not allocate.
+    virtual float WeakenReducePercent() const = 0;
+    // Empties the list without ending effects or raising events.
+    virtual void ClearAllForRestore() = 0;
+
+    // (buff, useCreature, takeCreature): raised on the receiver's list when it receives a buff.
+    Event<Buff&, Creature*, Creature*> OnTakeBuff;
+    // (buff, useCreature, takeCreature): raised on the caster's list once a buff it cast took effect.
+    Event<Buff&, Creature*, Creature*> OnApplyBuff;
+    Event<Buff&> OnEndBuff;
+    Event<Buff&, int32_t> OnChangeStackBuff;
+    Event<Buff&> OnCrashBuff;
+};
+
+// The list of a creature without a buff subsystem: holds nothing.
+class EmptyCreatureBuffList final : public ICreatureBuffList {
+public:
+    void Initialize(Creature&, IBattleContext*) override {}
+    bool IsApply(std::string_view) const override { return false; }
+    Buff* GetBuff(std::string_view) const override { return nullptr; }
+    int32_t GetStack(std::string_view) const override { return 0; }
+    float WeakenReducePercent() const override { return 0.0f; }
+    void ClearAllForRestore() override {}
+};
+
+}  // namespace cb::domain

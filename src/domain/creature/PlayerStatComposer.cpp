@@ -1,0 +1,34 @@
+#include "domain/creature/PlayerStatComposer.h"
+
+#include <utility>
+
+#include "domain/creature/Stats.h"
+
+namespace cb::domain {
+
+PlayerStatComposer::UserStatSource& PlayerStatComposer::Bound() {
+    static UserStatSource source;
+    return source;
+}
+
+void PlayerStatComposer::BindUserStats(UserStatSource source) { Bound() = std::move(source); }
+
+std::unique_ptr<Stats> PlayerStatComposer::CreatePlayerStats() {
+    auto stats = std::make_unique<Stats>();
+    stats->Initialize(*GetCatalog());
+    ApplyUserStats(stats.get());
+    return stats;
+}
+
+void PlayerStatComposer::ApplyUserStats(Stats* stats) {
+    if (!stats) return;
+    for (const auto& stat : stats->Gets()) stat->RemoveBonusValue(USER_STAT_KEY);
+    if (const UserStatSource& source = Bound()) {
+        for (const UserStatEntry& entry : source()) {
+            if (auto* stat = stats->GetStat(entry.StatCode)) stat->SetPermanentBonus(USER_STAT_KEY, entry.Source, entry.Value);
+        }
+    }
+    stats->ApplyEffectiveHpBonus();
+}
+
+}  // namespace cb::domain

@@ -1,0 +1,30 @@
+#include "domain/creature/StatCatalog.h"
+
+#include <utility>
+
+namespace cb::domain {
+
+StatCatalog::Source& StatCatalog::Bound() {
+    static Source source;
+    return source;
+}
+
+std::shared_ptr<const StatCatalog::List> StatCatalog::AllStatDefs() {
+    static const auto empty = std::make_shared<const List>();
+    const Source& source = Bound();
+    if (!source) return empty;
+    auto list = source();
+    return list ? list : empty;
+}
+
+void StatCatalog::Bind(Source source) { Bound() = std::move(source); }
+
+void StatCatalog::BindList(std::shared_ptr<const List> list) {
+    if (!list) {
+        Bind({});
+        return;
+    }
+    Bind([list = std::move(list)] { return list; });
+}
+
+}  // namespace cb::domain

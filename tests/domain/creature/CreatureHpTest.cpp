@@ -1,0 +1,216 @@
+// HP, heal reduction, maximum-HP changes, heal logging and texts, and the preview marks.
+
+#include <gtest/gtest.h>
+
+#include "domain/creature/Creature.h"
+#include "tests/domain/creature/CreatureFixture.h"
+
+namespace cb::domain {
+namespace {
+
+using test::CombatBindings;
+using test::MakeCreature;
+using test::RecordingBattle;
+
+class CreatureHpTest : public ::testing::Test {
+protected:
+    CombatBindings bindings;
+};
+
+TEST_F(CreatureHpTest, SpawnStartsAtTheHpDefaultAndEveryStatAtItsDefault) {
+    auto creature = MakeCreature("a");
+    EXPECT_FLOAT_EQ(creature->MaxHp(), 100);
+    EXPECT_FLOAT_EQ(creature->CurrentHp(), 100);
+    EXPECT_TRUE(creature->IsAlive());
+    EXPECT_FLOAT_EQ(creature->GetStats()->GetValue("HitRatio"), 100);
+    EXPECT_FLOAT_EQ(creature->HpValue(), 100);
+}
+
+TEST_F(CreatureHpTest, ChangeHpCases) {
+    const struct {
+        const char* Name;
+        float Start;
+        float HealReduction;
+        float Delta;
+        float Expected;
+    } cases[] = {
+        {"0.5 HP is dead (HP 0) and a heal changes nothing", 0.5f, 0, 10, 0},
+        {"heal reduced by 0.3 heals 7", 50, 0.3f, 10, 57},
+        {"reduction above 1 heals nothing", 50, 1.5f, 10, 50},
+        {"negative reduction heals in full", 50, -0.5f, 10, 60},
+        {"heal is capped at the maximum", 95, 0, 10, 100},
+        {"loss is not reduced by heal reduction", 50, 0.5f, -10, 40},
+        {"loss stops at 0", 5, 0, -10, 0},
+        {"a tiny delta changes nothing", 50, 0, 1e-9f, 50},
+    };
+    for (const auto& c : cases) {
+        auto creature = MakeCreature("a");
+        creature->SetCurrentHp(c.Start);
+        creature->SetHealReduction(c.HealReduction);
+        creature->ChangeHp(c.Delta);
+        EXPECT_FLOAT_EQ(creature->CurrentHp(), c.Expected) << c.Name;
+    }
+}
+
+TEST_F(CreatureHpTest, HealsAreLoggedAndShownRoundedHalfToEven) {
+    RecordingBattle battle;
+    battle.healMin = 3;
+    const struct {
+        float Heal;
+        const char* Logged;
+        bool Shown;
+    } cases[] = {{2.5f, "heal a 2", false}, {3.5f, "heal a 4", true}, {3.0f, "heal a 3", true}};
+    for (const auto& c : cases) {
+        battle.log.lines.clear();
+        battle.texts.clear();
+        auto creature = MakeCreature("a", &battle);
+        creature->SetCurrentHp(50);
+        creature->ChangeHp(c.Heal);
+        ASSERT_EQ(battle.log.lines.size(), 1u);
+        EXPECT_EQ(battle.log.lines[0], c.Logged);
+        EXPECT_EQ(!battle.texts.empty(), c.Shown) << c.Heal;
+    }
+    battle.healMin = 5;
+    battle.texts.clear();
+    auto creature = MakeCreature("a", &battle);
+    creature->SetCurrentHp(50);
+    creature->ChangeHp(3);
+    EXPECT_TRUE(battle.texts.empty()) << "below HealFloatingMinDisplay the heal is logged but not shown";
+}
+
+TEST_F(CreatureHpTest, MaximumHpChanges) {
+    const struct {
+        const char* Name;
+        float Current;
+        float NewMax;
+        bool Dead;
+        float Expected;
+    } cases[] = {
+        {"a rise heals by the rise", 50, 120, false, 70},
+        {"a fall below current HP lowers it", 80, 60, false, 60},
+        {"a fall above current HP leaves it", 40, 60, false, 40},
+        {"a rise while dead does not heal", 0, 120, true, 0},
+    };
+    for (const auto& c : cases) {
+        auto creature = MakeCreature("a");
+        if (c.Dead)
+            creature->HpHandler().SetDead();
+        else
+            creature->SetCurrentHp(c.Current);
+        std::vector<std::pair<float, float>> maxEvents;
+        auto sub = creature->OnMaxHpChanged.Subscribe([&](float maximum, float current) { maxEvents.emplace_back(maximum, current); });
+        creature->GetStats()->hpStat->SetDefaultValue(c.NewMax);
+        EXPECT_FLOAT_EQ(creature->CurrentHp(), c.Expected) << c.Name;
+        ASSERT_EQ(maxEvents.size(), 1u) << c.Name;
+        EXPECT_FLOAT_EQ(maxEvents[0].first, c.NewMax);
+        EXPECT_FLOAT_EQ(maxEvents[0].second, c.Expected);
+    }
+}
+
+TEST_F(CreatureHpTest, WithoutAnHpStatTheCreatureIsDead) {
+    auto list = std::make_shared<StatCatalog::List>();
+    cb::tables::Stat row;
+    row.Id = 1;
+    row.CodeName = "Atk";
+    row.DefaultValue = 5;
+    list->push_back(std::make_shared<const StatDef>(row));
+    StatCatalog::BindList(list);
+    auto creature = MakeCreature("a");
+    EXPECT_FLOAT_EQ(creature->MaxHp(), 0);
+    EXPECT_FALSE(creature->IsAlive());
+}
+
+TEST_F(CreatureHpTest, DamageMarksAndSliderOnlyFlags) {
+    auto creature = MakeCreature("a");
+    std::vector<std::pair<int32_t, int32_t>> events;
+    auto sub = creature->OnMarkDamageChanged.Subscribe([&](int32_t slider, int32_t text) { events.emplace_back(slider, text); });
+
+    creature->AddMarkDamage("k", 5, true);
+    creature->AddMarkDamage("k", 3, false);  // the last call decides the flag
+    EXPECT_EQ(creature->TotalMarkDamage(), 8);
+    ASSERT_EQ(events.back(), std::make_pair(8, 8));
+
+    creature->SetMarkDamage("burn", 4, true);
+    EXPECT_EQ(events.back(), std::make_pair(12, 8));
+    creature->SetMarkDamage("burn", 0, true);  // below 1 removes
+    EXPECT_EQ(events.back(), std::make_pair(8, 8));
+    creature->AddMarkDamage("k", 0, true);  // nothing
+    EXPECT_EQ(events.size(), 4u);
+
+    const size_t before = events.size();
+    creature->ClearMarkDamage("missing");
+    EXPECT_EQ(events.size(), before) << "clearing an absent key raises nothing";
+    creature->ClearAllMarkDamage();
+    EXPECT_EQ(events.back(), std::make_pair(0, 0));
+    EXPECT_EQ(events.size(), before + 1);
+}
+
+TEST_F(CreatureHpTest, MarksFromOneSourceMatchTheWholeInstanceIdSuffix) {
+    auto target = MakeCreature("t");
+    auto source = MakeCreature("s");
+    const std::string id = std::to_string(source->InstanceId());
+    target->SetMarkDamage("enemy_intent_77_" + id, 6, false);
+    target->SetMarkDamage("enemy_intent_77_1" + id, 50, false);  // another instance whose id ends alike
+    target->SetMarkDamage("enemy_intent_capped_3_" + id, 4, false);
+    EXPECT_EQ(target->GetMarkDamageFrom(source.get()), 10);
+    EXPECT_EQ(target->GetMarkDamageFrom(nullptr), 0);
+}
+
+TEST_F(CreatureHpTest, ShieldMarksRefreshTheDamageMarks) {
+    auto creature = MakeCreature("a");
+    std::vector<int32_t> shieldTotals;
+    int32_t damageRefreshes = 0;
+    auto s1 = creature->OnMarkShieldChanged.Subscribe([&](int32_t total) { shieldTotals.push_back(total); });
+    auto s2 = creature->OnMarkDamageChanged.Subscribe([&](int32_t, int32_t) { ++damageRefreshes; });
+    creature->AddMarkShield("shield_card", 4);
+    EXPECT_EQ(damageRefreshes, 0) << "no damage marks, no refresh";
+    creature->SetMarkDamage("card", 3, false);
+    damageRefreshes = 0;
+    creature->AddMarkShield("shield_card", 2);
+    creature->AddMarkShield("x", 0);
+    EXPECT_EQ(creature->TotalMarkShield(), 6);
+    EXPECT_EQ(shieldTotals, (std::vector<int32_t>{4, 6}));
+    EXPECT_EQ(damageRefreshes, 1);
+    creature->ClearMarkShield("missing");
+    creature->SetMarkShield("shield_card", 0);
+    creature->ClearAllMarkShield();  // empty already: nothing
+    EXPECT_EQ(shieldTotals, (std::vector<int32_t>{4, 6, 0}));
+}
+
+TEST_F(CreatureHpTest, ReserveAliveCountsEveryReservation) {
+    auto creature = MakeCreature("a");
+    creature->SetCurrentHp(10);
+    const int cardA = 0, cardB = 0;
+    auto* a = reinterpret_cast<const IDamageCard*>(&cardA);
+    auto* b = reinterpret_cast<const IDamageCard*>(&cardB);
+    creature->GetRTDHandler().Reserve(a, 5);
+    creature->GetRTDHandler().Reserve(b, 4);
+    EXPECT_TRUE(creature->IsReserveAlive());
+    creature->GetRTDHandler().Reserve(b, 5);  // replaces the card's reservation
+    EXPECT_EQ(creature->GetRTDHandler().TotalReserved(), 10);
+    EXPECT_FALSE(creature->IsReserveAlive());
+    EXPECT_TRUE(creature->GetRTDHandler().Release(a));
+    EXPECT_FALSE(creature->GetRTDHandler().Release(a));
+    EXPECT_TRUE(creature->IsReserveAlive());
+}
+
+TEST_F(CreatureHpTest, DeathOnceAndRevive) {
+    RecordingBattle battle;
+    auto creature = MakeCreature("a", &battle);
+    int deaths = 0;
+    auto sub = creature->OnDeath.Subscribe([&](Creature&) { ++deaths; });
+    creature->Death();
+    creature->Death();
+    EXPECT_EQ(deaths, 1);
+    EXPECT_TRUE(creature->IsDying());
+    EXPECT_FLOAT_EQ(creature->CurrentHp(), 0);
+    creature->ChangeHp(50);
+    EXPECT_FLOAT_EQ(creature->CurrentHp(), 0) << "an ordinary heal does not revive";
+    creature->SetCurrentHp(5);
+    EXPECT_FALSE(creature->IsDying());
+    EXPECT_TRUE(creature->IsAlive());
+    EXPECT_EQ(battle.log.lines, (std::vector<std::string>{"death a"}));
+}
+
+}  // namespace
+}  // namespace cb::domain

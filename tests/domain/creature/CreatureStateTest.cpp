@@ -1,0 +1,245 @@
+// The creature's state stack and its states, timed on the virtual clock.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "domain/creature/Creature.h"
+#include "domain/creature/CreatureState.h"
+#include "platform/async/Async.h"
+#include "platform/loop/FrameLoop.h"
+#include "platform/loop/VirtualClock.h"
+#include "tests/domain/creature/CreatureFixture.h"
+
+namespace cb::domain {
+namespace {
+
+using test::CombatBindings;
+using test::MakeCreature;
+using test::RecordingBattle;
+
+class RecordingState final : public CreatureState {
+public:
+    RecordingState(std::string name, std::vector<std::string>& out) : name_(std::move(name)), out_(out) {}
+    void OnEnter(Creature&) override { out_.push_back("enter " + name_); }
+    void OnExit(Creature&) override { out_.push_back("exit " + name_); }
+    void OnUpdate(Creature&) override { out_.push_back("update " + name_); }
+
+private:
+    std::string name_;
+    std::vector<std::string>& out_;
+};
+
+class CreatureStateTest : public ::testing::Test {
+protected:
+    CombatBindings bindings;
+    loop::FrameLoop loop{60};
+    loop::VirtualClock clock{loop};
+    double Now() const { return loop.Time().Time; }
+};
+
+TEST_F(CreatureStateTest, PushAndPopCallExitAndEnterInOrder) {
+    auto creature = MakeCreature("a");
+    std::vector<std::string> calls;
+    auto a = std::make_shared<RecordingState>("a", calls);
+    auto b = std::make_shared<RecordingState>("b", calls);
+    CreatureHandler& handler = creature->GetCreatureHandler();
+    EXPECT_EQ(handler.Push(*creature, a), a.get());
+    EXPECT_EQ(calls, (std::vector<std::string>{"enter a"})) << "an empty stack only enters";
+    handler.Push(*creature, b);
+    creature->Update();
+    EXPECT_EQ(handler.Pop(*creature), a.get());
+    EXPECT_EQ(handler.Pop(*creature), nullptr);
+    EXPECT_EQ(handler.Pop(*creature), nullptr);
+    EXPECT_EQ(calls, (std::vector<std::string>{"enter a", "exit a", "enter b", "update b", "exit b", "enter a", "exit a"}));
+}
+
+TEST_F(CreatureStateTest, AttackSettersClampAndNormalise) {
+    CreatureAttack attack;
+    EXPECT_EQ(attack.SetHitCount(0).HitCount(), 1);
+    EXPECT_EQ(attack.SetHitCount(-3).HitCount(), 1);
+    EXPECT_FLOAT_EQ(attack.SetHitInterval(-0.5f).HitInterval(), 0);
+    EXPECT_EQ(attack.SetLungeDirection({0, 0, 0}).LungeDirection(), (Vector3{1, 0, 0}));
+    const Vector3 d = attack.SetLungeDirection({0, 3, 4}).LungeDirection();
+    EXPECT_FLOAT_EQ(d.x, 0);
+    EXPECT_FLOAT_EQ(d.y, 0.6f);
+    EXPECT_FLOAT_EQ(d.z, 0.8f);
+}
+
+TEST_F(CreatureStateTest, ThreeHitAttackIsTimedOnTheClock) {
+    HeadlessCreatureView view;
+    auto creature = MakeCreature("a", nullptr, &view);
+    view.visual.localPosition = {2, 0, 0};
+    creature->ApplyVisualScale(2.0f);
+    std::vector<double> hits;
+    double endedAt = -1;
+    int ends = 0;
+    Vector3 atFirstHit{};
+    auto h = creature->AttackState->OnAttackAction.Subscribe([&](Creature&) {
+        if (hits.empty()) atFirstHit = view.visual.localPosition;
+        hits.push_back(Now());
+    });
+    auto e = creature->AttackState->OnAttackEnd.Subscribe([&](Creature& c) {
+        ++ends;
+        endedAt = Now();
+        c.GetCreatureHandler().Push(c, c.IdleState);
+    });
+    creature->AttackState->SetHitCount(3).SetHitInterval(0.2f);
+    creature->GetCreatureHandler().Push(*creature, creature->AttackState);
+    EXPECT_FLOAT_EQ(view.controller.speed, CreatureAttack::ATTACK_ANI_SPEED);
+    clock.RunUntilIdle();
+    ASSERT_EQ(hits.size(), 3u);
+    EXPECT_NEAR(hits[0], 0.1, 1e-6);
+    EXPECT_NEAR(hits[1], 0.3, 1e-6);
+    EXPECT_NEAR(hits[2], 0.5, 1e-6);
+    EXPECT_NEAR(endedAt, 0.65, 1e-6);
+    EXPECT_EQ(ends, 1);
+    EXPECT_NEAR(atFirstHit.x, 3.0, 1e-5) << "the lunge reaches 0.5 x the visual scale";
+    EXPECT_EQ(view.visual.localPosition, (Vector3{2, 0, 0}));
+    EXPECT_FLOAT_EQ(view.controller.speed, 1.0f);
+    EXPECT_EQ(creature->AttackState->HitCount(), 1) << "exit resets the hit count";
+}
+
+TEST_F(CreatureStateTest, InterruptedAttackEndsOnceAndPutsTheVisualBack) {
+    HeadlessCreatureView view;
+    auto creature = MakeCreature("a", nullptr, &view);
+    int ends = 0, hits = 0;
+    auto h = creature->AttackState->OnAttackAction.Subscribe([&](Creature&) { ++hits; });
+    auto e = creature->AttackState->OnAttackEnd.Subscribe([&](Creature&) { ++ends; });
+    creature->AttackState->SetHitCount(2);
+    creature->GetCreatureHandler().Push(*creature, creature->AttackState);
+    clock.AdvanceSeconds(0.05);
+    EXPECT_GT(view.visual.localPosition.x, 0.0f) << "mid-lunge";
+    creature->GetCreatureHandler().Push(*creature, creature->IdleState);
+    EXPECT_EQ(ends, 1);
+    EXPECT_EQ(view.visual.localPosition, (Vector3{0, 0, 0}));
+    clock.RunUntilIdle();
+    EXPECT_EQ(ends, 1) << "the stopped lunge raises nothing later";
+    EXPECT_EQ(hits, 0);
+}
+
+TEST_F(CreatureStateTest, WithoutAVisualEveryHitAndTheEndFireAtOnce) {
+    auto creature = MakeCreature("a");
+    std::vector<std::string> events;
+    auto h = creature->AttackState->OnAttackAction.Subscribe([&](Creature&) { events.push_back("hit"); });
+    auto e = creature->AttackState->OnAttackEnd.Subscribe([&](Creature&) { events.push_back("end"); });
+    creature->AttackState->SetHitCount(2);
+    creature->GetCreatureHandler().Push(*creature, creature->AttackState);
+    EXPECT_EQ(events, (std::vector<std::string>{"hit", "hit", "end"}));
+}
+
+TEST_F(CreatureStateTest, BuffStatePlaysAndReturnsToIdle) {
+    HeadlessCreatureView view;
+    auto creature = MakeCreature("a", nullptr, &view);
+    int ends = 0;
+    auto e = creature->BuffState->OnBuffEnd.Subscribe([&](Creature&) { ++ends; });
+    creature->GetCreatureHandler().Push(*creature, creature->BuffState);
+    EXPECT_EQ(ends, 0) << "the end comes with the clip's end, not inside the push";
+    clock.StepFrame();
+    EXPECT_EQ(ends, 1);
+    EXPECT_EQ(creature->GetCreatureHandler().Current(), creature->IdleState.get());
+    // A second cast registers no second end callback: one end per cast.
+    creature->GetCreatureHandler().Push(*creature, creature->BuffState);
+    clock.StepFrame();
+    EXPECT_EQ(ends, 2);
+
+    // Without the state in the animator it passes straight to idle.
+    view.controller.states = {"Idle"};
+    creature->GetCreatureHandler().Push(*creature, creature->BuffState);
+    EXPECT_EQ(ends, 3);
+}
+
+TEST_F(CreatureStateTest, StaleBuffEndIsIgnored) {
+    HeadlessCreatureView view;
+    view.controller.holdEnds = true;
+    auto creature = MakeCreature("a", nullptr, &view);
+    int ends = 0;
+    auto e = creature->BuffState->OnBuffEnd.Subscribe([&](Creature&) { ++ends; });
+    creature->GetCreatureHandler().Push(*creature, creature->BuffState);
+    creature->GetCreatureHandler().Push(*creature, creature->IdleState);  // another state took over
+    view.controller.EndPlaying();
+    EXPECT_EQ(ends, 0);
+}
+
+TEST_F(CreatureStateTest, DeathMotionEndDestroysAFrameLaterAndBuffsStillSeeTheKillingHit) {
+    RecordingBattle battle;
+    HeadlessCreatureView view;
+    auto attacker = MakeCreature("a", &battle);
+    auto target = MakeCreature("t", &battle, &view);
+    attacker->GetStats()->SetDefaultValue("Atk", 500);
+    bool destroyedWhenHit = true;
+    auto s = target->OnTakeDamage.Subscribe([&](Creature& self, Creature*, int32_t, bool) { destroyedWhenHit = self.IsDestroyed(); });
+    attacker->ApplyDamage(target.get(), 100);
+    EXPECT_FALSE(destroyedWhenHit);
+    EXPECT_TRUE(target->IsDying());
+    EXPECT_FALSE(target->IsDestroyed());
+    clock.StepFrame();
+    EXPECT_TRUE(target->IsDestroyed());
+    EXPECT_EQ(battle.destroyed.size(), 1u);
+
+    // Without a death motion the creature stays until someone else destroys it.
+    HeadlessCreatureView still;
+    still.controller.states = {"Idle"};
+    auto other = MakeCreature("o", &battle, &still);
+    other->Death();
+    clock.RunUntilIdle();
+    EXPECT_FALSE(other->IsDestroyed());
+}
+
+TEST_F(CreatureStateTest, SummonWithoutAnimationEndsBeforePlayReturns) {
+    HeadlessCreatureView view;
+    view.controller.states = {"Idle"};
+    auto creature = MakeCreature("a", nullptr, &view);
+    int ends = 0;
+    auto e = creature->SummonState->OnSummonEnd.Subscribe([&](Creature&) { ++ends; });
+    CreatureSummon::Play(creature.get());
+    EXPECT_EQ(ends, 1);
+    auto wait = CreatureSummon::WaitAsync(creature.get(), async::CancellationToken::None());
+    EXPECT_TRUE(wait.IsCompleted());
+    CreatureSummon::Play(nullptr);
+}
+
+TEST_F(CreatureStateTest, SummonWaitEndsWithTheEntranceCancellationOrTheCreature) {
+    HeadlessCreatureView view;
+    view.controller.holdEnds = true;
+    auto creature = MakeCreature("a", nullptr, &view);
+    CreatureSummon::Play(creature.get());
+    ASSERT_TRUE(creature->SummonState->IsPlaying());
+
+    auto finished = CreatureSummon::WaitAsync(creature.get(), async::CancellationToken::None());
+    view.controller.EndPlaying();
+    clock.StepFrame();
+    EXPECT_TRUE(finished.IsCompleted());
+    EXPECT_EQ(creature->GetCreatureHandler().Current(), creature->IdleState.get());
+
+    CreatureSummon::Play(creature.get());
+    async::CancellationTokenSource cancel;
+    auto cancelled = CreatureSummon::WaitAsync(creature.get(), cancel.Token());
+    cancel.Cancel();
+    clock.StepFrame();
+    EXPECT_TRUE(cancelled.IsCompleted());
+    EXPECT_EQ(creature->SummonState->OnSummonEnd.SubscriberCount(), 0) << "no handler left behind";
+
+    // The creature freed while a wait is pending: the wait ends, never resuming on freed memory.
+    auto waiting = CreatureSummon::WaitAsync(creature.get(), async::CancellationToken::None());
+    creature->Destroy();
+    creature.reset();
+    clock.StepFrame();
+    EXPECT_TRUE(waiting.IsCompleted());
+}
+
+TEST_F(CreatureStateTest, GuardMotionPlaysOncePerFrame) {
+    HeadlessCreatureView view;
+    auto creature = MakeCreature("a", nullptr, &view);
+    clock.StepFrame();
+    EXPECT_TRUE(creature->PlayGuardMotion());
+    EXPECT_FALSE(creature->PlayGuardMotion());
+    clock.StepFrame();
+    EXPECT_TRUE(creature->PlayGuardMotion());
+    EXPECT_EQ(view.controller.calls, (std::vector<std::string>{"trigger:Guard", "trigger:Guard"}));
+}
+
+}  // namespace
+}  // namespace cb::domain

@@ -1,0 +1,88 @@
+// The arithmetic of a hit: every percentage step in single precision, rounded half to even.
+
+#include <gtest/gtest.h>
+
+#include "domain/creature/CombatRounding.h"
+#include "domain/creature/DamageMath.h"
+#include "domain/creature/MultiplierMath.h"
+
+namespace cb::domain {
+namespace {
+
+struct AttackCase {
+    const char* Name;
+    AttackerStats Stats;
+    float Value;
+    int32_t Expected;
+};
+
+TEST(DamageMathTest, AttackFormula) {
+    const AttackCase cases[] = {
+        // Atk, AtkPercent, FinalAtk, Power, WeakenReduce, DealtDamage
+        {"every raise and the weaken cut: 110, 165, 198, 297, 207.9", {100, 10, 0, 50, 30, 20}, 150, 208},
+        {"18.5 rounds to even", {37, 0, 0, 0, 0, 0}, 50, 18},
+        {"17.5 rounds to even", {35, 0, 0, 0, 0, 0}, 50, 18},
+        {"Atk is truncated before the steps", {37.9f, 0, 0, 0, 0, 0}, 100, 37},
+        {"final attack raises after the percent", {100, 10, 10, 0, 0, 0}, 100, 121},
+        {"negative power lowers the attack, truncated", {33, 0, 0, -50, 0, 0}, 100, 17},
+        {"power bonus truncates toward zero", {7, 0, 0, 50, 0, 0}, 100, 10},
+        {"negative percentages are ignored", {100, -50, -50, 0, -30, -20}, 100, 100},
+        {"zero value deals nothing", {100, 10, 0, 0, 0, 0}, 0, 0},
+        {"negative value stays negative", {10, 0, 0, 0, 0, 0}, -100, -10},
+        {"zero attack deals nothing", {0, 50, 50, 50, 0, 50}, 300, 0},
+        {"weaken of 100 removes everything", {50, 0, 0, 0, 100, 0}, 100, 0},
+        // 1.1f is a little above 1.1: 105 x 1.1f = 115.50000238 rounds up, not to even.
+        {"single-precision factor decides a half", {105, 10, 0, 0, 0, 0}, 100, 116},
+    };
+    for (const auto& c : cases) EXPECT_EQ(DamageMath::Attack(c.Stats, c.Value), c.Expected) << c.Name;
+}
+
+TEST(DamageMathTest, CriticalIsAtLeastOne) {
+    const struct {
+        float Percent;
+        int32_t Damage;
+        int32_t Expected;
+    } cases[] = {{50, 7, 10}, {50, 0, 1}, {-40, 10, 10}, {100, 9, 18}, {0, 0, 1}, {25, 6, 8}};
+    for (const auto& c : cases)
+        EXPECT_EQ(DamageMath::Critical(c.Percent, c.Damage), c.Expected) << c.Percent << " on " << c.Damage;
+}
+
+TEST(DamageMathTest, TakeFormula) {
+    const struct {
+        TargetStats Stats;
+        int32_t Damage;
+        int32_t Expected;
+    } cases[] = {
+        {{0, 25, false}, 10, 8},    // 7.5 to even
+        {{0, 100, false}, 10, 0},   // full cut
+        {{0, 250, false}, 10, 0},   // capped at 100
+        {{150, 0, false}, 10, 20},  // capped at 100: doubles
+        {{20, 30, false}, 45, 38},  // 54, then 37.8
+        {{0, 0, true}, 0, 1},       // slippery takes exactly 1
+        {{50, 0, true}, 999, 1},
+        {{0, 0, false}, -5, 0},     // never below 0
+        {{-20, -30, false}, 10, 10},
+    };
+    for (const auto& c : cases) EXPECT_EQ(DamageMath::Take(c.Stats, c.Damage), c.Expected) << c.Damage;
+}
+
+TEST(DamageMathTest, RoundingIsHalfToEvenAndSaturates) {
+    EXPECT_EQ(RoundHalfEven(2.5f), 2);
+    EXPECT_EQ(RoundHalfEven(3.5f), 4);
+    EXPECT_EQ(RoundHalfEven(-2.5f), -2);
+    EXPECT_EQ(RoundHalfEven(2.5000002f), 3);
+    EXPECT_EQ(RoundHalfEven(1e20f), INT32_MAX);
+    EXPECT_EQ(RoundHalfEven(-1e20f), INT32_MIN);
+    EXPECT_EQ(DamageMath::Attack({3e9f, 0, 0, 0, 0, 0}, 100), INT32_MAX);
+}
+
+TEST(DamageMathTest, Multipliers) {
+    EXPECT_FLOAT_EQ(MultiplierMath::Conditional(true, 0.25f), 1.25f);
+    EXPECT_FLOAT_EQ(MultiplierMath::Conditional(false, 0.25f), 1.0f);
+    EXPECT_FLOAT_EQ(MultiplierMath::Accumulate(100, 1.5f), 150);
+    EXPECT_FLOAT_EQ(MultiplierMath::ApplyCard(100, 1.5f, 2), 300);
+    EXPECT_EQ(AttackerStats({1, 2, 3, 4, 5, 6}).WithPower(9), AttackerStats({1, 2, 3, 9, 5, 6}));
+}
+
+}  // namespace
+}  // namespace cb::domain

@@ -1,0 +1,118 @@
+// The stat container: effective-HP bonus, overrides, the player's record bonuses, disposal.
+
+#include <gtest/gtest.h>
+
+#include "domain/creature/PlayerStatComposer.h"
+#include "domain/creature/StatOverride.h"
+#include "domain/creature/Stats.h"
+#include "tests/domain/creature/CreatureFixture.h"
+
+namespace cb::domain {
+namespace {
+
+using test::CombatBindings;
+using test::FixtureStats;
+using test::MakeCreature;
+
+TEST(StatsTest, EffectiveHpBonusCases) {
+    const struct {
+        const char* Name;
+        float Hp;
+        float HpPercent;
+        float FinalHp;
+        float Expected;
+    } cases[] = {
+        {"both raises multiply: 1.1 x 1.2", 1000, 10, 20, 1320},
+        {"no raise", 1000, 0, 0, 1000},
+        {"negative raises are ignored", 1000, -10, -20, 1000},
+        {"12.5 rounds to even", 25, 50, 0, 37},
+        {"2.5 rounds to even", 5, 50, 0, 7},
+        {"1.1f is slightly above 1.1: 10.5000025 rounds up", 105, 10, 0, 116},
+        {"final only", 200, 0, 50, 300},
+    };
+    for (const auto& c : cases) {
+        Stats stats;
+        stats.Initialize(*FixtureStats());
+        stats.SetDefaultValue("Hp", c.Hp);
+        stats.SetDefaultValue("HpPercent", c.HpPercent);
+        stats.SetDefaultValue("Final_Hp", c.FinalHp);
+        stats.ApplyEffectiveHpBonus();
+        EXPECT_FLOAT_EQ(stats.GetValue("Hp"), c.Expected) << c.Name;
+        stats.ApplyEffectiveHpBonus();
+        EXPECT_FLOAT_EQ(stats.GetValue("Hp"), c.Expected) << c.Name << " (applied twice)";
+        EXPECT_FLOAT_EQ(stats.GetCombatBaseHp(), c.Hp) << c.Name;
+    }
+}
+
+TEST(StatsTest, RemovingTheRaiseRemovesAnEarlierBonus) {
+    Stats stats;
+    stats.Initialize(*FixtureStats());
+    stats.SetDefaultValue("Hp", 100);
+    stats.SetDefaultValue("HpPercent", 50);
+    stats.ApplyPercentBonuses();
+    EXPECT_FLOAT_EQ(stats.GetValue("Hp"), 150);
+    stats.SetDefaultValue("HpPercent", 0);
+    stats.ApplyPercentBonuses();
+    EXPECT_FLOAT_EQ(stats.GetValue("Hp"), 100);
+    EXPECT_FALSE(stats.ContainsBonusValue("Hp", Stats::PERCENT_BONUS_KEY));
+}
+
+TEST(StatsTest, LookupsRelayAndDisposal) {
+    Stats stats;
+    stats.Initialize(*FixtureStats());
+    ASSERT_NE(stats.atkStat, nullptr);
+    EXPECT_EQ(stats.GetStat("Atk"), stats.atkStat);
+    EXPECT_EQ(stats.GetStat(*stats.atkStat), stats.atkStat);
+    EXPECT_EQ(stats.GetStat("Nope"), nullptr);
+    EXPECT_FLOAT_EQ(stats.GetValue("Nope"), 0);
+    stats.SetDefaultValue("Nope", 5);  // nothing
+    std::vector<std::string> changed;
+    auto sub = stats.onValueChanged().Subscribe([&](core::Stat& stat, float current, float) {
+        changed.push_back(stat.CodeName() + "=" + std::to_string(int(current)));
+    });
+    stats.IncreaseDefaultValue("Atk", 5);
+    stats.SetBonusValue("Atk", "buff", 3);
+    EXPECT_EQ(changed, (std::vector<std::string>{"Atk=15", "Atk=18"}));
+    stats.Dispose();
+    EXPECT_TRUE(stats.Gets().empty());
+    EXPECT_EQ(stats.GetStat("Atk"), nullptr);
+    EXPECT_EQ(stats.atkStat, nullptr);
+    EXPECT_FLOAT_EQ(stats.GetValue("Atk"), 0);
+}
+
+TEST(StatsTest, StatOverrideSetsAPermanentBonus) {
+    CombatBindings bindings;
+    auto creature = MakeCreature("hero");
+    StatOverride{"Hp", 15}.ChangeStats(*creature, 1.5f, 2.0f);
+    EXPECT_FLOAT_EQ(creature->GetStats()->GetBonusValue("Hp", StatOverride::KEY), 22);  // 22.5 to even
+    StatOverride{"Atk", 5}.ChangeStats(*creature, 1.5f, 2.0f);
+    EXPECT_FLOAT_EQ(creature->GetStats()->GetValue("Atk"), 20);
+    StatOverride{"Mana", 2}.ChangeStats(*creature);
+    EXPECT_FLOAT_EQ(creature->GetStats()->GetValue("Mana"), 5);
+    EXPECT_FLOAT_EQ(creature->GetStats()->hpStat->BaseValue(), 122) << "a permanent bonus counts in the base value";
+    StatOverride{"Unknown", 9}.ChangeStats(*creature);  // the creature lacks it: nothing
+}
+
+TEST(StatsTest, UserStatsReplaceInsteadOfAdding) {
+    CombatBindings bindings;
+    std::vector<UserStatEntry> entries = {
+        {"user_equip:Sword:0", "Atk", 7}, {"user_equip:Ring:1", "Atk", 3}, {"user_ability", "HpPercent", 10}, {"x", "Unknown", 99}};
+    PlayerStatComposer::BindUserStats([&] { return entries; });
+    auto stats = PlayerStatComposer::CreatePlayerStats();
+    EXPECT_FLOAT_EQ(stats->GetValue("Atk"), 20);
+    EXPECT_FLOAT_EQ(stats->GetValue("Hp"), 110);
+    PlayerStatComposer::ApplyUserStats(stats.get());
+    EXPECT_FLOAT_EQ(stats->GetValue("Atk"), 20);
+    EXPECT_FLOAT_EQ(stats->GetValue("Hp"), 110);
+    entries.pop_back();
+    entries.erase(entries.begin());
+    PlayerStatComposer::ApplyUserStats(stats.get());
+    EXPECT_FLOAT_EQ(stats->GetValue("Atk"), 13) << "a contribution that is gone is withdrawn";
+    PlayerStatComposer::BindUserStats({});
+    PlayerStatComposer::ApplyUserStats(nullptr);
+    StatCatalog::Bind({});
+    EXPECT_TRUE(PlayerStatComposer::GetCatalog()->empty());
+}
+
+}  // namespace
+}  // namespace cb::domain

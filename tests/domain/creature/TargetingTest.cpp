@@ -1,0 +1,153 @@
+// The hero's side, the enemies' target pool with taunt, the floating-text scale, the
+// collider and visual scale.
+
+#include <gtest/gtest.h>
+
+#include "domain/creature/AllyScope.h"
+#include "domain/creature/CreatureFloatingSpawner.h"
+#include "domain/creature/ICameraController.h"
+#include "tests/domain/creature/CreatureFixture.h"
+
+namespace cb::domain {
+namespace {
+
+using test::CombatBindings;
+using test::FakeBuffList;
+using test::MakeCreature;
+using test::RecordingBattle;
+
+class FixedCamera final : public ICameraController {
+public:
+    void Shake(bool) override {}
+    bool IsAlive() const override { return true; }
+    float WorldUiScale(const Vector3&) const override { return 0.8f; }
+};
+
+class CameraBattle final : public RecordingBattle {
+public:
+    FixedCamera camera;
+    ICameraController* Camera() const override { return const_cast<FixedCamera*>(&camera); }
+};
+
+class TargetingTest : public ::testing::Test {
+protected:
+    CombatBindings bindings;
+    RecordingBattle battle;
+
+    std::unique_ptr<Creature> Make(const char* name, bool taunts) {
+        auto buffs = std::make_unique<FakeBuffList>();
+        if (taunts) buffs->held.emplace_back("Taunt", 1);
+        return MakeCreature(name, &battle, nullptr, std::move(buffs));
+    }
+};
+
+TEST_F(TargetingTest, AllyScopeListsTheLivingHeroThenBuddies) {
+    auto hero = Make("hero", false);
+    auto b1 = Make("b1", false);
+    auto b2 = Make("b2", false);
+    battle.hero = hero.get();
+    battle.buddies = {b1.get(), nullptr, b2.get()};
+    std::vector<Creature*> result{b1.get()};
+    AllyScope::Fill(&battle, result);
+    EXPECT_EQ(result, (std::vector<Creature*>{hero.get(), b1.get(), b2.get()}));
+    hero->Death();
+    b1->SetCurrentHp(0.5f);
+    AllyScope::Fill(&battle, result);
+    EXPECT_EQ(result, (std::vector<Creature*>{b2.get()}));
+    AllyScope::FillBuddies(&battle, result);
+    EXPECT_EQ(result, (std::vector<Creature*>{b2.get()}));
+    AllyScope::Fill(nullptr, result);
+    EXPECT_TRUE(result.empty());
+}
+
+TEST_F(TargetingTest, EnemyTargetPoolHonoursTaunt) {
+    const struct {
+        const char* Name;
+        bool Taunts[3];
+        std::vector<int> Expected;
+    } cases[] = {
+        {"nobody taunts: all, hero first", {false, false, false}, {0, 1, 2}},
+        {"one buddy taunts: only it", {false, false, true}, {2}},
+        {"two taunt: both in order", {true, false, true}, {0, 2}},
+    };
+    for (const auto& c : cases) {
+        auto hero = Make("hero", c.Taunts[0]);
+        auto b1 = Make("b1", c.Taunts[1]);
+        auto b2 = Make("b2", c.Taunts[2]);
+        Creature* all[] = {hero.get(), b1.get(), b2.get()};
+        battle.hero = hero.get();
+        battle.buddies = {b1.get(), b2.get()};
+        std::vector<Creature*> result;
+        EnemyTargetPool::Fill(&battle, result);
+        std::vector<Creature*> expected;
+        for (int i : c.Expected) expected.push_back(all[i]);
+        EXPECT_EQ(result, expected) << c.Name;
+    }
+    std::vector<Creature*> result{nullptr};
+    EnemyTargetPool::Fill(nullptr, result);
+    EXPECT_TRUE(result.empty());
+}
+
+TEST_F(TargetingTest, DeadTauntersDoNotShieldTheOthers) {
+    auto hero = Make("hero", false);
+    auto taunter = Make("b1", true);
+    battle.hero = hero.get();
+    battle.buddies = {taunter.get()};
+    taunter->Death();
+    std::vector<Creature*> result;
+    EnemyTargetPool::Fill(&battle, result);
+    EXPECT_EQ(result, (std::vector<Creature*>{hero.get()}));
+}
+
+TEST_F(TargetingTest, FloatingTextKeepsItsScreenSize) {
+    CameraBattle camera;
+    HeadlessCreatureView view;
+    view.root.lossyScale = {2, -2, 1};
+    view.root.worldPosition = {1, 1, 0};
+    view.collider.offset = {0.5f, 1};
+    auto creature = MakeCreature("a", &camera, &view);
+    EXPECT_FLOAT_EQ(CreatureFloatingSpawner::FloatingScale(creature.get()), 1.6f);
+    const Vector3 center = creature->CenterPos();
+    EXPECT_FLOAT_EQ(center.x, 2);
+    EXPECT_FLOAT_EQ(center.y, -1);
+    creature->ApplyDamage(creature.get(), 100);
+    ASSERT_FALSE(camera.floatings.empty());
+    EXPECT_FLOAT_EQ(camera.floatings.back()->scale, 1.6f);
+    EXPECT_FLOAT_EQ(CreatureFloatingSpawner::PerspectiveScale(nullptr), 1.0f);
+}
+
+TEST_F(TargetingTest, VisualScaleWorksFromTheAuthoredBox) {
+    HeadlessCreatureView view;
+    view.collider.size = {2, 4};
+    view.collider.offset = {0, 1};
+    auto creature = MakeCreature("a", nullptr, &view);
+    creature->ApplyVisualScale(1.5f);
+    EXPECT_EQ(view.collider.size, (Vector2{3, 6}));
+    EXPECT_EQ(view.visual.localScale, (Vector3{1.5f, 1.5f, 1.5f}));
+    creature->ApplyColliderShape({1, 1}, {0, 0.5f});
+    creature->ApplyVisualScale(2.0f);
+    EXPECT_EQ(view.collider.size, (Vector2{2, 2}));
+    EXPECT_EQ(view.collider.offset, (Vector2{0, 1}));
+    EXPECT_FLOAT_EQ(creature->VisualScaleMultiplier(), 2.0f);
+}
+
+TEST_F(TargetingTest, OverrideWithoutControllerIsDisposedAtOnce) {
+    struct Handle final : IDisposable {
+        bool* disposed;
+        explicit Handle(bool* d) : disposed(d) {}
+        void Dispose() override { *disposed = true; }
+    };
+    bool disposed = false;
+    auto creature = MakeCreature("a");
+    creature->ApplyAnimatorOverride(nullptr, std::make_unique<Handle>(&disposed));
+    EXPECT_TRUE(disposed);
+    HeadlessCreatureView view;
+    auto viewed = MakeCreature("b", nullptr, &view);
+    bool kept = false;
+    viewed->ApplyAnimatorOverride(std::make_shared<int>(1), std::make_unique<Handle>(&kept));
+    EXPECT_FALSE(kept);
+    EXPECT_TRUE(view.controller.HasOverride());
+}
+
+}  // namespace
+}  // namespace cb::domain
