@@ -7,7 +7,7 @@
 
 #include "core/clock/GameClock.h"
 #include "domain/dungeon/Campaign.h"
-#include "profile/records/RecordClock.h"
+#include "profile/shop/StoredTime.h"
 #include "tables/lookup/SpecLookup.h"
 
 namespace cb::profile {
@@ -15,8 +15,6 @@ namespace cb::profile {
 namespace {
 
 using namespace AlramEventKind;
-
-bool IsZeroDate(RecordClock::TimePoint t) { return t <= RecordClock::ReadDate(""); }
 
 std::optional<int32_t> CampaignOrder(const cb::tables::SpecLookup* lookup, std::string_view code) {
     if (lookup == nullptr || lookup->Tables() == nullptr || code.empty()) return std::nullopt;
@@ -29,10 +27,10 @@ std::optional<int32_t> CampaignOrder(const cb::tables::SpecLookup* lookup, std::
 
 double AlramQueueRule::RemainingMinutes(const ShopProdItem* product, const AlramInstance* instance) {
     if (product == nullptr || instance == nullptr || instance->Purchased) return 0.0;
-    const auto created = RecordClock::ReadDate(instance->CreatedAt);
-    if (IsZeroDate(created)) return 0.0;
+    const auto created = StoredTime(instance->CreatedAt);
+    if (!created) return 0.0;
     const double elapsed =
-        std::chrono::duration<double, std::ratio<60>>(cb::core::GameClock::Now() - created).count();
+        std::chrono::duration<double, std::ratio<60>>(cb::core::GameClock::Now() - *created).count();
     return std::max(static_cast<double>(product->MaxMinute()) - elapsed, 0.0);
 }
 
@@ -121,9 +119,9 @@ bool AlramQueueRule::ChapterGateOpen(std::string_view requireCampaign, int32_t h
 }
 
 bool AlramQueueRule::HasCampaignResultSince(const IReadOnlyUserAlramData::EventList& events, std::string_view time) {
-    const auto since = RecordClock::ReadDate(time);
+    const auto since = cb::core::CommonHelper::ToDateTime_H(time, false);
     for (const auto& event : events) {
-        if (event->Kind == CampaignResult && RecordClock::ReadDate(event->At) >= since) return true;
+        if (event->Kind == CampaignResult && cb::core::CommonHelper::ToDateTime_H(event->At, false) >= since) return true;
     }
     return false;
 }

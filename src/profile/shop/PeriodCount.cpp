@@ -5,6 +5,7 @@
 #include "core/engine/EngineHelper.h"
 #include "platform/base/Log.h"
 #include "profile/records/RecordClock.h"
+#include "profile/shop/StoredTime.h"
 
 namespace cb::profile {
 
@@ -15,11 +16,12 @@ int32_t Plus1(int32_t value) { return value == std::numeric_limits<int32_t>::max
 int32_t PeriodCount::CurrentCount(cb::tables::ResetDateType resetDateType) const {
     namespace eh = cb::core::EngineHelper;
     using cb::tables::ResetDateType;
+    const auto last = StoredTime(LastDate);
     switch (resetDateType) {
         case ResetDateType::None: return ResetCount;
-        case ResetDateType::Day: return eh::IsToday(RecordClock::ReadDate(LastDate)) ? ResetCount : 0;
-        case ResetDateType::Week: return eh::IsWeek(RecordClock::ReadDate(LastDate)) ? ResetCount : 0;
-        case ResetDateType::Month: return eh::IsMonth(RecordClock::ReadDate(LastDate)) ? ResetCount : 0;
+        case ResetDateType::Day: return last && eh::IsToday(*last) ? ResetCount : 0;
+        case ResetDateType::Week: return last && eh::IsWeek(*last) ? ResetCount : 0;
+        case ResetDateType::Month: return last && eh::IsMonth(*last) ? ResetCount : 0;
     }
     cb::log::Error("[PeriodCount] resetDateType " + std::to_string(static_cast<int32_t>(resetDateType)) +
                    " is no member of ResetDateType; '" + CodeName + "' is counted without a period");
