@@ -5,9 +5,9 @@
 #include "core/jobs/DevEntry.h"
 #include "profile/currency/Currency.h"
 #include "profile/user/IReadOnlyUserCurrencyData.h"
-#include "tables/lookup/SpecCatalog.h"
-#include "tables/lookup/SpecLookup.h"
-#include "text/localization/ExtensionLocalization.h"
+#include "catalog/lookup/SpecCatalog.h"
+#include "catalog/lookup/SpecLookup.h"
+#include "text/language/ExtensionLocalization.h"
 
 namespace cb::profile {
 

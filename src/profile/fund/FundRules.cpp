@@ -5,7 +5,7 @@
 #include "profile/shop/ShopProdKey.h"
 #include "profile/shop/UserFundData.h"
 #include "profile/shop/UserPurchaseData.h"
-#include "tables/lookup/SpecLookup.h"
+#include "catalog/lookup/SpecLookup.h"
 
 namespace cb::profile {
 
@@ -26,10 +26,10 @@ bool FundUnlockRule::IsGroupUnlocked(const cb::tables::SpecLookup* lookup, const
     return false;
 }
 
-std::vector<const cb::tables::ShopProd_Fund*> FundUnlockRule::UnlockedProducts(
+std::vector<const cb::tables::ShopProd_FundRow*> FundUnlockRule::UnlockedProducts(
     const cb::tables::SpecLookup* lookup, const IClearProgress* progress,
-    const std::vector<const cb::tables::ShopProd_Fund*>& products) {
-    std::vector<const cb::tables::ShopProd_Fund*> out;
+    const std::vector<const cb::tables::ShopProd_FundRow*>& products) {
+    std::vector<const cb::tables::ShopProd_FundRow*> out;
     for (const auto* fund : products) {
         if (fund != nullptr && IsUnlocked(lookup, progress, fund->Id)) out.push_back(fund);
     }
@@ -46,9 +46,9 @@ std::vector<std::string> FundUnlockRule::UnlockedGroups(const cb::tables::SpecLo
     return out;
 }
 
-std::vector<const cb::tables::ShopProd_Fund*> FundUnlockRule::AllUnlockedProducts(const cb::tables::SpecLookup* lookup,
+std::vector<const cb::tables::ShopProd_FundRow*> FundUnlockRule::AllUnlockedProducts(const cb::tables::SpecLookup* lookup,
                                                                                    const IClearProgress* progress) {
-    std::vector<const cb::tables::ShopProd_Fund*> out;
+    std::vector<const cb::tables::ShopProd_FundRow*> out;
     for (const auto& group : UnlockedGroups(lookup, progress)) {
         const auto unlocked = UnlockedProducts(lookup, progress, lookup->FundsByGroup(group));
         out.insert(out.end(), unlocked.begin(), unlocked.end());
@@ -61,7 +61,7 @@ bool FundClaimRule::IsFundBought(int32_t fundId, const IReadOnlyUserPurchaseData
     return purchases->GetResetCount(ShopProdKey::Build(ShopProdKind::Fund, fundId), cb::tables::ResetDateType::None) >= 1;
 }
 
-bool FundClaimRule::IsClaimable(const cb::tables::FundReward* row, int32_t tier, const IClearProgress* progress,
+bool FundClaimRule::IsClaimable(const cb::tables::FundRewardRow* row, int32_t tier, const IClearProgress* progress,
                                 const IReadOnlyUserFundData* funds, const IReadOnlyUserPurchaseData* purchases) {
     if (row == nullptr || funds == nullptr || (tier != Free && tier != Rare)) return false;
     if (!DungeonProgress::IsCleared(progress, row->DungeonClear.view())) return false;

@@ -26,13 +26,13 @@ public:
     static bool IsUnlocked(const cb::tables::SpecLookup* lookup, const IClearProgress* progress, int32_t fundId);
     static bool IsGroupUnlocked(const cb::tables::SpecLookup* lookup, const IClearProgress* progress,
                                 std::string_view group);
-    static std::vector<const cb::tables::ShopProd_Fund*> UnlockedProducts(
+    static std::vector<const cb::tables::ShopProd_FundRow*> UnlockedProducts(
         const cb::tables::SpecLookup* lookup, const IClearProgress* progress,
-        const std::vector<const cb::tables::ShopProd_Fund*>& products);
+        const std::vector<const cb::tables::ShopProd_FundRow*>& products);
     // The distinct non-empty groups in order of first appearance that are unlocked.
     static std::vector<std::string> UnlockedGroups(const cb::tables::SpecLookup* lookup, const IClearProgress* progress);
     // Per unlocked group, its unlocked funds in table order.
-    static std::vector<const cb::tables::ShopProd_Fund*> AllUnlockedProducts(const cb::tables::SpecLookup* lookup,
+    static std::vector<const cb::tables::ShopProd_FundRow*> AllUnlockedProducts(const cb::tables::SpecLookup* lookup,
                                                                               const IClearProgress* progress);
 };
 
@@ -44,7 +44,7 @@ public:
     // The row is given, its condition met, a fund record exists and (row, tier) is not yet
     // claimed; for Rare also the fund's product ("Fund:<FundId>") was bought. Any other tier is
     // never claimable.
-    static bool IsClaimable(const cb::tables::FundReward* row, int32_t tier, const IClearProgress* progress,
+    static bool IsClaimable(const cb::tables::FundRewardRow* row, int32_t tier, const IClearProgress* progress,
                             const IReadOnlyUserFundData* funds, const IReadOnlyUserPurchaseData* purchases);
     // Whether the fund's product was bought.
     static bool IsFundBought(int32_t fundId, const IReadOnlyUserPurchaseData* purchases);

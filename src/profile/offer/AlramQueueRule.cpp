@@ -8,7 +8,7 @@
 #include "core/clock/GameClock.h"
 #include "domain/dungeon/Campaign.h"
 #include "profile/shop/StoredTime.h"
-#include "tables/lookup/SpecLookup.h"
+#include "catalog/lookup/SpecLookup.h"
 
 namespace cb::profile {
 

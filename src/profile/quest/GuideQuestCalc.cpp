@@ -14,7 +14,7 @@ bool GuideQuestCalc::IsDelta(ConditionType type) {
            type == ConditionType::ExpeditionFastForward;
 }
 
-std::optional<std::string> GuideQuestCalc::EventKeyOf(const cb::tables::GuideQuest_Task* task) {
+std::optional<std::string> GuideQuestCalc::EventKeyOf(const cb::tables::GuideQuest_TaskRow* task) {
     if (task == nullptr) return std::nullopt;
     switch (task->ConditionType) {
         case ConditionType::EquipGradeUp: return std::string("Equip.GradeUp");
@@ -27,7 +27,7 @@ std::optional<std::string> GuideQuestCalc::EventKeyOf(const cb::tables::GuideQue
 }
 
 int32_t GuideQuestCalc::TrainingRankId(std::string_view advancement, int32_t advancementLevel,
-                                       const std::vector<const cb::tables::TrainingAdvance*>* rows) {
+                                       const std::vector<const cb::tables::TrainingAdvanceRow*>* rows) {
     if (rows == nullptr || rows->empty()) return 0;
     for (const auto* row : *rows) {
         if (row != nullptr && row->advancement == advancement && row->advancementLevel == advancementLevel) return row->id;
@@ -37,7 +37,7 @@ int32_t GuideQuestCalc::TrainingRankId(std::string_view advancement, int32_t adv
     return 0;
 }
 
-int32_t GuideQuestCalc::TargetOf(const cb::tables::GuideQuest_Task* task, const IGuideQuestTables* tables) {
+int32_t GuideQuestCalc::TargetOf(const cb::tables::GuideQuest_TaskRow* task, const IGuideQuestTables* tables) {
     if (task == nullptr) return 0;
     if (task->ConditionType == ConditionType::TrainingAdvance) {
         return TrainingRankId(task->ConditionParam, task->TargetValue, tables != nullptr ? tables->TrainingAdvances() : nullptr);
@@ -45,7 +45,7 @@ int32_t GuideQuestCalc::TargetOf(const cb::tables::GuideQuest_Task* task, const 
     return task->TargetValue;
 }
 
-int32_t GuideQuestCalc::ParseParamInt(const cb::tables::GuideQuest_Task* task, std::string_view what) {
+int32_t GuideQuestCalc::ParseParamInt(const cb::tables::GuideQuest_TaskRow* task, std::string_view what) {
     if (task == nullptr) return 0;
     int32_t value = 0;
     if (cb::core::CommonHelper::IntTryParse(task->ConditionParam, value)) return value;
@@ -54,7 +54,7 @@ int32_t GuideQuestCalc::ParseParamInt(const cb::tables::GuideQuest_Task* task, s
     return 0;
 }
 
-int32_t GuideQuestCalc::CurrentOf(const cb::tables::GuideQuest_Task* task, const IGuideQuestProgress* user,
+int32_t GuideQuestCalc::CurrentOf(const cb::tables::GuideQuest_TaskRow* task, const IGuideQuestProgress* user,
                                   const IGuideQuestTables* tables) {
     if (task == nullptr || user == nullptr) return 0;
     int32_t raw = 0;
@@ -93,7 +93,7 @@ int32_t GuideQuestCalc::CurrentOf(const cb::tables::GuideQuest_Task* task, const
     return target >= 1 ? std::min(raw, target) : raw;
 }
 
-bool GuideQuestCalc::IsCompleted(const cb::tables::GuideQuest_Task* task, const IGuideQuestProgress* user,
+bool GuideQuestCalc::IsCompleted(const cb::tables::GuideQuest_TaskRow* task, const IGuideQuestProgress* user,
                                  const IGuideQuestTables* tables) {
     const int32_t target = TargetOf(task, tables);
     return target >= 1 && CurrentOf(task, user, tables) >= target;

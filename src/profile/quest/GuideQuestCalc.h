@@ -33,13 +33,13 @@ public:
 };
 
 // What the guide quest reads of the game tables; the table lookup answers it
-// (tables/obtain, SpecGuideQuestTables).
+// (catalog/obtain, SpecGuideQuestTables).
 class IGuideQuestTables {
 public:
     virtual ~IGuideQuestTables() = default;
     // The advancement rows, or null without tables.
-    virtual const std::vector<const cb::tables::TrainingAdvance*>* TrainingAdvances() const = 0;
-    virtual std::vector<const cb::tables::GuideQuest_Task*> TasksOf(int32_t step) const = 0;
+    virtual const std::vector<const cb::tables::TrainingAdvanceRow*>* TrainingAdvances() const = 0;
+    virtual std::vector<const cb::tables::GuideQuest_TaskRow*> TasksOf(int32_t step) const = 0;
     virtual bool LobbyDungeonExists(std::string_view code) const = 0;
     virtual int32_t MaxStep() const = 0;
 };
@@ -51,22 +51,22 @@ public:
     // "Equip.GradeUp" for EquipGradeUp, "Expedition.FastForward" for ExpeditionFastForward,
     // "Gacha.Pull." + ConditionParam for GachaCount with a non-empty parameter; none for any
     // other task (and for no task).
-    static std::optional<std::string> EventKeyOf(const cb::tables::GuideQuest_Task* task);
+    static std::optional<std::string> EventKeyOf(const cb::tables::GuideQuest_TaskRow* task);
     // The training rank id named by (ConditionParam, TargetValue) for TrainingAdvance, else
     // TargetValue; 0 without a task.
-    static int32_t TargetOf(const cb::tables::GuideQuest_Task* task, const IGuideQuestTables* tables);
+    static int32_t TargetOf(const cb::tables::GuideQuest_TaskRow* task, const IGuideQuestTables* tables);
     // The id of the first advancement row of that name and level; 0 (with an error line when
     // rows exist) when none matches.
     static int32_t TrainingRankId(std::string_view advancement, int32_t advancementLevel,
-                                  const std::vector<const cb::tables::TrainingAdvance*>* rows);
+                                  const std::vector<const cb::tables::TrainingAdvanceRow*>* rows);
     // The measured value, capped at the target when the target is at least 1.
-    static int32_t CurrentOf(const cb::tables::GuideQuest_Task* task, const IGuideQuestProgress* user,
+    static int32_t CurrentOf(const cb::tables::GuideQuest_TaskRow* task, const IGuideQuestProgress* user,
                              const IGuideQuestTables* tables);
-    static bool IsCompleted(const cb::tables::GuideQuest_Task* task, const IGuideQuestProgress* user,
+    static bool IsCompleted(const cb::tables::GuideQuest_TaskRow* task, const IGuideQuestProgress* user,
                             const IGuideQuestTables* tables);
     static bool HasClaimable(const IGuideQuestProgress* user, const IGuideQuestTables* tables);
     // ConditionParam as an integer; 0 with an error line naming the task when it is not one.
-    static int32_t ParseParamInt(const cb::tables::GuideQuest_Task* task, std::string_view what);
+    static int32_t ParseParamInt(const cb::tables::GuideQuest_TaskRow* task, std::string_view what);
 };
 
 }  // namespace cb::profile

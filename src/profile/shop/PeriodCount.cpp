@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "core/engine/EngineHelper.h"
+#include "core/helpers/EngineHelper.h"
 #include "platform/base/Log.h"
 #include "profile/records/RecordClock.h"
 #include "profile/shop/StoredTime.h"

@@ -7,7 +7,7 @@
 #include "platform/base/Log.h"
 #include "profile/shop/IShopSpecSource.h"
 #include "profile/shop/UserPurchaseData.h"
-#include "text/localization/ExtensionLocalization.h"
+#include "text/language/ExtensionLocalization.h"
 #include "text/tokens/AbilitySpecText.h"
 
 namespace cb::profile {
@@ -103,7 +103,7 @@ bool ShopProdItem::IsMaxPurchased(const IReadOnlyUserPurchaseData* purchases) co
     return maxCount_ >= 1 && GetResetCount(purchases) >= maxCount_;
 }
 
-ShopProdItem ShopProdItem::From(const cb::tables::ShopProd_Chapter& row) {
+ShopProdItem ShopProdItem::From(const cb::tables::ShopProd_ChapterRow& row) {
     ShopProdItem item(ShopProdKind::Chapter, row.Id);
     item.displayName_ = row.DisplayName;
     item.campaignCode_ = row.Campaign;
@@ -114,7 +114,7 @@ ShopProdItem ShopProdItem::From(const cb::tables::ShopProd_Chapter& row) {
     return item;
 }
 
-ShopProdItem ShopProdItem::From(const cb::tables::ShopProd_Currency& row) {
+ShopProdItem ShopProdItem::From(const cb::tables::ShopProd_CurrencyRow& row) {
     ShopProdItem item(ShopProdKind::Currency, row.Id);
     item.displayName_ = row.DisplayName;
     item.icon_ = row.Icon;
@@ -126,7 +126,7 @@ ShopProdItem ShopProdItem::From(const cb::tables::ShopProd_Currency& row) {
     return item;
 }
 
-ShopProdItem ShopProdItem::From(const cb::tables::ShopProd_Reset& row) {
+ShopProdItem ShopProdItem::From(const cb::tables::ShopProd_ResetRow& row) {
     ShopProdItem item(ShopProdKind::Reset, row.Id);
     item.displayName_ = row.DisplayName;
     item.eff_ = row.Eff;
@@ -137,7 +137,7 @@ ShopProdItem ShopProdItem::From(const cb::tables::ShopProd_Reset& row) {
     return item;
 }
 
-ShopProdItem ShopProdItem::From(const cb::tables::ShopProd_SpPack& row) {
+ShopProdItem ShopProdItem::From(const cb::tables::ShopProd_SpPackRow& row) {
     ShopProdItem item(ShopProdKind::SpPack, row.Id);
     item.displayName_ = row.DisplayName;
     item.eff_ = row.Eff;
@@ -147,7 +147,7 @@ ShopProdItem ShopProdItem::From(const cb::tables::ShopProd_SpPack& row) {
     return item;
 }
 
-ShopProdItem ShopProdItem::From(const cb::tables::ShopProd_Subscribe& row) {
+ShopProdItem ShopProdItem::From(const cb::tables::ShopProd_SubscribeRow& row) {
     ShopProdItem item(ShopProdKind::Subscribe, row.Id);
     item.displayName_ = row.DisplayName;
     item.subscribeMaxDay_ = row.MaxDay;
@@ -158,7 +158,7 @@ ShopProdItem ShopProdItem::From(const cb::tables::ShopProd_Subscribe& row) {
     return item;
 }
 
-ShopProdItem ShopProdItem::From(const cb::tables::ShopProd_Fund& row) {
+ShopProdItem ShopProdItem::From(const cb::tables::ShopProd_FundRow& row) {
     ShopProdItem item(ShopProdKind::Fund, row.Id);
     item.displayName_ = row.DisplayName;
     item.icon_ = row.Icon;
@@ -168,7 +168,7 @@ ShopProdItem ShopProdItem::From(const cb::tables::ShopProd_Fund& row) {
     return item;
 }
 
-ShopProdItem ShopProdItem::From(const cb::tables::ShopProd_Stamina& row) {
+ShopProdItem ShopProdItem::From(const cb::tables::ShopProd_StaminaRow& row) {
     ShopProdItem item(ShopProdKind::Stamina, row.Id);
     item.price_ = ShopProdPrice::Parse(row.Price);
     item.maxCount_ = row.MaxCount;
@@ -176,7 +176,7 @@ ShopProdItem ShopProdItem::From(const cb::tables::ShopProd_Stamina& row) {
     return item;
 }
 
-ShopProdItem ShopProdItem::From(const cb::tables::ShopProd_Alram& row) {
+ShopProdItem ShopProdItem::From(const cb::tables::ShopProd_AlramRow& row) {
     ShopProdItem item(ShopProdKind::Alram, row.Id);
     item.displayName_ = row.DisplayName;
     item.eff_ = row.Eff;
@@ -212,7 +212,7 @@ std::vector<text::ObtainableItem> ShopProdRewardResolver::ServerCurrenciesOf(con
 }
 
 std::optional<std::string> PayPriceText::Resolve(const std::string& localized,
-                                                 const cb::tables::ServerPriceTemplate* row) {
+                                                 const cb::tables::ServerPriceTemplateRow* row) {
     if (!localized.empty()) return localized;
     if (row == nullptr) return std::nullopt;
     return FormatUsd(row->Price);

@@ -26,14 +26,14 @@ class ShopProdItem {
 public:
     static constexpr const char* RewardLineKey = "Code.Subscribe.RewardLine";
 
-    static ShopProdItem From(const cb::tables::ShopProd_Chapter& row);
-    static ShopProdItem From(const cb::tables::ShopProd_Currency& row);
-    static ShopProdItem From(const cb::tables::ShopProd_Reset& row);
-    static ShopProdItem From(const cb::tables::ShopProd_SpPack& row);
-    static ShopProdItem From(const cb::tables::ShopProd_Subscribe& row);
-    static ShopProdItem From(const cb::tables::ShopProd_Fund& row);
-    static ShopProdItem From(const cb::tables::ShopProd_Stamina& row);
-    static ShopProdItem From(const cb::tables::ShopProd_Alram& row);
+    static ShopProdItem From(const cb::tables::ShopProd_ChapterRow& row);
+    static ShopProdItem From(const cb::tables::ShopProd_CurrencyRow& row);
+    static ShopProdItem From(const cb::tables::ShopProd_ResetRow& row);
+    static ShopProdItem From(const cb::tables::ShopProd_SpPackRow& row);
+    static ShopProdItem From(const cb::tables::ShopProd_SubscribeRow& row);
+    static ShopProdItem From(const cb::tables::ShopProd_FundRow& row);
+    static ShopProdItem From(const cb::tables::ShopProd_StaminaRow& row);
+    static ShopProdItem From(const cb::tables::ShopProd_AlramRow& row);
 
     // Kind, id, key and the two text keys; everything else empty.
     ShopProdItem(ShopProdKind kind, int32_t id);
@@ -130,7 +130,7 @@ public:
 // dollar price of the product's "ServerPriceTemplate" row, else none.
 class PayPriceText {
 public:
-    static std::optional<std::string> Resolve(const std::string& localized, const cb::tables::ServerPriceTemplate* row);
+    static std::optional<std::string> Resolve(const std::string& localized, const cb::tables::ServerPriceTemplateRow* row);
     // "$" and the amount with two decimals, invariant ("$4.99", "$5.00").
     static std::string FormatUsd(float usd);
 };

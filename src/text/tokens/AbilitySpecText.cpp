@@ -1,21 +1,21 @@
 #include "text/tokens/AbilitySpecText.h"
 
 #include "core/common/CompositeFormat.h"
-#include "text/localization/ExtensionLocalization.h"
-#include "text/localization/LocalizationKey.h"
+#include "text/language/ExtensionLocalization.h"
+#include "text/language/LocalizationKey.h"
 #include "text/tokens/ObtainTokenGrammar.h"
 #include "text/tokens/TokenParse.h"
 
 namespace cb::text {
 
-std::string AbilitySpecText::DisplayName(const cb::tables::Ability* row) {
+std::string AbilitySpecText::DisplayName(const cb::tables::AbilityRow* row) {
     if (row == nullptr) return {};
     const auto key = LocalizationKey::For("Ability", "DisplayName", {row->CodeName.view()});
     std::string name = key ? LocalizeOrValue(*key, row->DisplayName) : row->DisplayName.str();
     return name.empty() ? row->CodeName.str() : name;
 }
 
-std::vector<std::string> AbilitySpecText::Numbers(const cb::tables::Ability* row) {
+std::vector<std::string> AbilitySpecText::Numbers(const cb::tables::AbilityRow* row) {
     std::vector<std::string> numbers;
     if (row == nullptr) return numbers;
     for (const auto& cell : row->Metadata) {

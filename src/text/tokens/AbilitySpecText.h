@@ -13,10 +13,10 @@ class AbilitySpecText {
 public:
     // The localized "Ability.<code>.DisplayName", else the row's DisplayName, else the code;
     // empty for no row.
-    static std::string DisplayName(const cb::tables::Ability* row);
+    static std::string DisplayName(const cb::tables::AbilityRow* row);
     // For each meta cell that matches, in order, every Int field as a decimal number and every
     // Float field in invariant form, in field order; cells that do not match are passed over.
-    static std::vector<std::string> Numbers(const cb::tables::Ability* row);
+    static std::vector<std::string> Numbers(const cb::tables::AbilityRow* row);
 };
 
 }  // namespace cb::text

@@ -10,9 +10,9 @@
 #include "profile/shop/ShopProdKey.h"
 #include "profile/shop/UserFundData.h"
 #include "profile/shop/UserPurchaseData.h"
-#include "tables/SpecRowSet.h"
-#include "tables/SpecTables.h"
-#include "tables/lookup/SpecLookup.h"
+#include "tables/schema/SpecRowSet.h"
+#include "tables/schema/SpecTables.h"
+#include "catalog/lookup/SpecLookup.h"
 
 namespace cb::profile {
 namespace {
@@ -71,7 +71,7 @@ protected:
     FundRulesTest() {
         cb::tables::SpecRowSet rows;
         auto fund = [](int32_t id, std::string group) {
-            cb::tables::ShopProd_Fund row;
+            cb::tables::ShopProd_FundRow row;
             row.Id = id;
             row.Group = group;
             row.Price = "Pay,SS_F" + std::to_string(id);
@@ -79,7 +79,7 @@ protected:
         };
         rows.ShopProd_Fund = {fund(1, "G1"), fund(2, "G1"), fund(3, "G2"), fund(4, ""), fund(5, "G3")};
         auto step = [](int32_t id, int32_t fundId, std::string clear) {
-            cb::tables::FundReward row;
+            cb::tables::FundRewardRow row;
             row.Id = id;
             row.FundId = fundId;
             row.DungeonClear = clear;
@@ -90,7 +90,7 @@ protected:
                            step(50, 5, "Daily,LD1,99"), step(51, 5, "Daily,LD1,3")};
         lookup.Build(cb::tables::SpecTables::Build(std::move(rows)));
     }
-    const cb::tables::FundReward* Step(int32_t id) const {
+    const cb::tables::FundRewardRow* Step(int32_t id) const {
         for (const auto* row : lookup.AllFundRewards()) {
             if (row->Id == id) return row;
         }

@@ -8,9 +8,9 @@
 #include "core/clock/GameClock.h"
 #include "profile/offer/AlramQueueRule.h"
 #include "profile/offer/UserAlramData.h"
-#include "tables/SpecRowSet.h"
-#include "tables/SpecTables.h"
-#include "tables/lookup/SpecLookup.h"
+#include "tables/schema/SpecRowSet.h"
+#include "tables/schema/SpecTables.h"
+#include "catalog/lookup/SpecLookup.h"
 
 namespace cb::profile {
 namespace {
@@ -21,7 +21,7 @@ using Rule = AlramQueueRule;
 
 std::shared_ptr<const ShopProdItem> Offer(int32_t id, std::string trigger, int32_t maxMinute = 60, int32_t priority = 0,
                                           int32_t requireId = 0, std::string requireCampaign = {}, int32_t eff = 0) {
-    cb::tables::ShopProd_Alram row;
+    cb::tables::ShopProd_AlramRow row;
     row.Id = id;
     row.Trigger = trigger;
     row.MaxMinute = maxMinute;
@@ -38,7 +38,7 @@ protected:
         At(sys_days{2026y / December / 24} + 10h);
         cb::tables::SpecRowSet rows;
         for (int32_t order = 1; order <= 6; ++order) {
-            cb::tables::Campaign row;
+            cb::tables::CampaignRow row;
             row.Id = order;
             row.CampaignCodeName = "CP" + std::to_string(order);
             row.Order = order;

@@ -12,7 +12,7 @@ namespace cb::profile {
 namespace {
 
 using cb::tables::ConditionType;
-using cb::tables::GuideQuest_Task;
+using cb::tables::GuideQuest_TaskRow;
 
 class FakeProgress final : public IGuideQuestProgress {
 public:
@@ -45,7 +45,7 @@ class FakeTables final : public IGuideQuestTables {
 public:
     FakeTables() {
         for (int32_t id = 1; id <= 3; ++id) {
-            cb::tables::TrainingAdvance row;
+            cb::tables::TrainingAdvanceRow row;
             row.id = id;
             row.advancement = "Bronze";
             row.advancementLevel = id;
@@ -53,9 +53,9 @@ public:
         }
         for (const auto& row : rows) advances.push_back(&row);
     }
-    const std::vector<const cb::tables::TrainingAdvance*>* TrainingAdvances() const override { return &advances; }
-    std::vector<const GuideQuest_Task*> TasksOf(int32_t step) const override {
-        std::vector<const GuideQuest_Task*> out;
+    const std::vector<const cb::tables::TrainingAdvanceRow*>* TrainingAdvances() const override { return &advances; }
+    std::vector<const GuideQuest_TaskRow*> TasksOf(int32_t step) const override {
+        std::vector<const GuideQuest_TaskRow*> out;
         for (const auto& task : tasks) {
             if (task.Step == step) out.push_back(&task);
         }
@@ -64,13 +64,13 @@ public:
     bool LobbyDungeonExists(std::string_view code) const override { return code == "LD1"; }
     int32_t MaxStep() const override { return 2; }
 
-    std::vector<cb::tables::TrainingAdvance> rows;
-    std::vector<const cb::tables::TrainingAdvance*> advances;
-    std::vector<GuideQuest_Task> tasks;
+    std::vector<cb::tables::TrainingAdvanceRow> rows;
+    std::vector<const cb::tables::TrainingAdvanceRow*> advances;
+    std::vector<GuideQuest_TaskRow> tasks;
 };
 
-GuideQuest_Task Task(std::string code, ConditionType type, std::string param, int32_t target, int32_t step = 1) {
-    GuideQuest_Task task;
+GuideQuest_TaskRow Task(std::string code, ConditionType type, std::string param, int32_t target, int32_t step = 1) {
+    GuideQuest_TaskRow task;
     task.CodeName = code;
     task.ConditionType = type;
     task.ConditionParam = param;
@@ -88,7 +88,7 @@ TEST(GuideQuestProgressTest, TargetsCurrentValuesAndCompletion) {
     user.floor = 4;
     user.events["T_GACHA"] = 12;
     struct Case {
-        GuideQuest_Task task;
+        GuideQuest_TaskRow task;
         int32_t target;
         int32_t current;
         bool completed;

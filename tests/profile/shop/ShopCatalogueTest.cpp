@@ -48,7 +48,7 @@ public:
         ++serverCalls;
         return {ObtainableItem(text::CurrencyObtain("Dia", 5))};
     }
-    const cb::tables::Ability* Ability(std::string_view) const override { return nullptr; }
+    const cb::tables::AbilityRow* Ability(std::string_view) const override { return nullptr; }
     const text::IObtainableLookup& Obtainables() const override { return *lookup; }
 
     const text::IObtainableLookup* lookup = nullptr;
@@ -75,7 +75,7 @@ TEST(ShopProdPriceTest, CellsReadByTheirOwnRules) {
 }
 
 TEST(ShopProdItemTest, RowsBecomeProductsWithTheirLimitsAndPeriods) {
-    cb::tables::ShopProd_Currency currency;
+    cb::tables::ShopProd_CurrencyRow currency;
     currency.Id = 101;
     currency.MaxCount = 3;
     currency.Rewards = "Currency,Coin,100";
@@ -89,13 +89,13 @@ TEST(ShopProdItemTest, RowsBecomeProductsWithTheirLimitsAndPeriods) {
     EXPECT_EQ(a.RewardCells(), std::vector<std::string>{"Currency,Coin,100"});
     EXPECT_EQ(a.ServerShopId(), std::optional<std::string>("SS_101"));
 
-    cb::tables::ShopProd_Fund fund;
+    cb::tables::ShopProd_FundRow fund;
     fund.Id = 5;
     fund.Price = "Pay,SS_F";
     EXPECT_EQ(ShopProdItem::From(fund).MaxCount(), 1);
     EXPECT_TRUE(ShopProdItem::From(fund).RewardCells().empty());
 
-    cb::tables::ShopProd_Alram offer;
+    cb::tables::ShopProd_AlramRow offer;
     offer.Id = 9;
     offer.Trigger = "CardLevel,C1,5";
     offer.RequireId = 4;
@@ -113,7 +113,7 @@ TEST(ShopProdItemTest, RowsBecomeProductsWithTheirLimitsAndPeriods) {
 TEST(ShopProdItemTest, SoldOutWithinThePeriodOfItsLimit) {
     const sys_days today = 2026y / December / 24;  // a Thursday
     ClockAt clock(today + 10h);
-    cb::tables::ShopProd_Currency row;
+    cb::tables::ShopProd_CurrencyRow row;
     row.Id = 1;
     row.MaxCount = 3;
     const auto daily = ShopProdItem::From(row);
@@ -130,7 +130,7 @@ TEST(ShopProdItemTest, SoldOutWithinThePeriodOfItsLimit) {
 
 TEST(ShopProdRewardResolverTest, ResolvedRewardsAreTheCallersCopies) {
     FakeShopSource source;
-    cb::tables::ShopProd_SpPack row;
+    cb::tables::ShopProd_SpPackRow row;
     row.Id = 3;
     row.Rewards = std::vector<std::string>{"Currency,Coin,100", "broken"};
     const auto item = ShopProdItem::From(row);
@@ -160,7 +160,7 @@ TEST(SubscribeDescComposerTest, LinesThatCannotBeFilledAreLeftOutAndReported) {
 TEST(PayPriceTextTest, StorePriceElseTheDollarTemplate) {
     EXPECT_EQ(PayPriceText::FormatUsd(4.99f), "$4.99");
     EXPECT_EQ(PayPriceText::FormatUsd(5.0f), "$5.00");
-    cb::tables::ServerPriceTemplate row;
+    cb::tables::ServerPriceTemplateRow row;
     row.Price = 9.99f;
     EXPECT_EQ(PayPriceText::Resolve("₩1,200", &row), std::optional<std::string>("₩1,200"));
     EXPECT_EQ(PayPriceText::Resolve("", &row), std::optional<std::string>("$9.99"));

@@ -9,7 +9,7 @@ namespace cb::text {
 namespace {
 
 TEST(AbilitySpecTextTest, NumbersOfTheMetaTokensInOrder) {
-    cb::tables::Ability row;
+    cb::tables::AbilityRow row;
     row.CodeName = "AB1";
     row.Metadata = std::vector<std::string>{"DailyCharge,Stamina,5", "broken", "ScoutReward,10", "AdRemove",
                                             "CurrencyMax,Coin,-3"};
@@ -18,7 +18,7 @@ TEST(AbilitySpecTextTest, NumbersOfTheMetaTokensInOrder) {
 }
 
 TEST(AbilitySpecTextTest, DisplayNameFallsBackToTheRowThenTheCode) {
-    cb::tables::Ability row;
+    cb::tables::AbilityRow row;
     row.CodeName = "AB1";
     EXPECT_EQ(AbilitySpecText::DisplayName(&row), "AB1");
     row.DisplayName = "Stamina boost";
