@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "domain/relic/DeckRouteResolver.h"
@@ -124,6 +125,18 @@ namespace {
 
 enum class Mode { RoutePerSlot, WeightedBuckets, Filtered };
 
+// FNV-1a over a code's bytes; transparent, so views find texts without a copy.
+struct CodeHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const {
+        uint64_t h = 14695981039346656037ull;
+        for (unsigned char c : s) h = (h ^ c) * 1099511628211ull;
+        return static_cast<size_t>(h);
+    }
+};
+using CodeSet = std::unordered_set<std::string_view, CodeHash, std::equal_to<>>;
+using CodeCounts = std::unordered_map<std::string_view, int32_t, CodeHash, std::equal_to<>>;
+
 // Everything one offer draws against.
 class Offer {
 public:
@@ -165,16 +178,10 @@ private:
     bool OfActive(const Card& card) const {
         return active_ != nullptr && RouteOf(card) == active_->Route() && active_->Route() != CardRoute::None;
     }
-    bool IsHint(const Card& card) const {
-        return hasHints_ && hints_.count(std::string(card.CodeName().view())) != 0;
-    }
+    bool IsHint(const Card& card) const { return hasHints_ && hints_.count(card.CodeName().view()) != 0; }
     int32_t CountInRunDeck(const Card& card) const {
-        int32_t n = 0;
-        if (r_.UserCards == nullptr) return 0;
-        for (const auto& entry : *r_.UserCards) {
-            if (entry && entry->CodeName() == card.CodeName()) ++n;
-        }
-        return n;
+        const auto it = runDeckCounts_.find(card.CodeName().view());
+        return it == runDeckCounts_.end() ? 0 : it->second;
     }
     bool PassesLimit(const Card& card) const {
         return card.LimitCount() < 1 || CountInRunDeck(card) < card.LimitCount() + card.Row().BeginningCount;
@@ -185,16 +192,21 @@ private:
     }
 
     void ResolveHints() {
-        int32_t owned = 0;
-        if (r_.HintCardCodes != nullptr && r_.UserCards != nullptr) {
-            const std::unordered_set<std::string> codes(r_.HintCardCodes->begin(), r_.HintCardCodes->end());
+        if (r_.UserCards != nullptr) {
             for (const auto& entry : *r_.UserCards) {
-                if (entry && codes.count(std::string(entry->CodeName().view())) != 0) ++owned;
+                if (entry) ++runDeckCounts_[entry->CodeName().view()];
             }
         }
-        if (r_.HintCardCodes != nullptr && !r_.HintCardCodes->empty() &&
-            owned < CardRewardPicker::HintDisableOwnedCount) {
-            hints_.insert(r_.HintCardCodes->begin(), r_.HintCardCodes->end());
+        // Run deck entries whose code is a hint code (a code listed twice counts once).
+        CodeSet codes;
+        if (r_.HintCardCodes != nullptr) codes.insert(r_.HintCardCodes->begin(), r_.HintCardCodes->end());
+        int32_t owned = 0;
+        for (const auto code : codes) {
+            const auto it = runDeckCounts_.find(code);
+            if (it != runDeckCounts_.end()) owned += it->second;
+        }
+        if (!codes.empty() && owned < CardRewardPicker::HintDisableOwnedCount) {
+            hints_ = std::move(codes);
             hasHints_ = true;
         }
         guaranteePool_ = owned == 0 ? r_.HintGuaranteePool : nullptr;
@@ -480,7 +492,8 @@ private:
     const CardRewardPicker::Request& r_;
     Mode mode_ = Mode::Filtered;
     const DeckRoute* active_ = nullptr;
-    std::unordered_set<std::string> hints_;
+    CodeSet hints_;  // views into the request's hint codes
+    CodeCounts runDeckCounts_;  // views into the run deck's cards
     bool hasHints_ = false;
     const CardPool* guaranteePool_ = nullptr;
     float hintWeight_ = 1.0f;
