@@ -100,8 +100,6 @@ PityUpdate CardOddsResolver::ComputePityUpdate(const CardPool& drawnCards) const
 
 // ---- filters ----
 
-bool CardAcquisitionFilter::IsExcluded(const Card* card) { return card != nullptr && !card->Row().IsCollectible; }
-
 CardPool CardUnlockFilter::Filter(const CardPool* pool, const std::function<bool(std::string_view)>& isUnlocked) {
     CardPool kept;
     if (pool == nullptr) return kept;
