@@ -19,6 +19,11 @@ int32_t LevelBonus(int32_t def, int32_t perLevel, int32_t level) {
 
 Buddy::Buddy(cb::tables::Buddy row) : row_(std::move(row)) {}
 
+int32_t Buddy::AscendCost(int32_t currentTier) const {
+    if (currentTier < 0 || currentTier >= MaxTier()) return 0;
+    return row_.FragmentCosts[static_cast<size_t>(currentTier)];
+}
+
 int32_t Buddy::PlayerHpBonus(int32_t level) const { return LevelBonus(row_.Hp_Def, row_.Hp_Level, level); }
 
 int32_t Buddy::PlayerAtkBonus(int32_t level) const { return LevelBonus(row_.Atk_Def, row_.Atk_Level, level); }

@@ -25,6 +25,10 @@ public:
     // The code of the currency holding the buddy's fragments (its PieceCurrency).
     const tables::TableText& FragmentCurrencyCode() const { return row_.PieceCurrency; }
     int32_t UnlockFragments() const { return row_.UnlockFragments; }
+    // Promotion tiers: one per fragment cost; promoting from tier t costs FragmentCosts[t]
+    // (0 outside the list).
+    int32_t MaxTier() const { return static_cast<int32_t>(row_.FragmentCosts.size()); }
+    int32_t AscendCost(int32_t currentTier) const;
 
     // The hero's bonuses at a buddy level (levels below 1 count as 1): Def + Level x (L - 1).
     int32_t PlayerHpBonus(int32_t level) const;

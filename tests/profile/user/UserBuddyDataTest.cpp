@@ -40,6 +40,7 @@ protected:
         auto b2 = BuddyRow(2, "B2");
         b2.UnlockFragments = 10;
         b2.PieceCurrency = "B2Piece";
+        b2.FragmentCosts = {10, 60};
         auto b3 = BuddyRow(3, "B3");
         b3.UnlockFragments = 5;
         b3.PieceCurrency = "Nope";
@@ -179,6 +180,39 @@ TEST_F(UserBuddyDataTest, HeroBonusesByLevelAndTier) {
     EXPECT_EQ(loaded.GetTier("B2"), 1);
     ASSERT_TRUE(loaded.LoadFromJson(R"({"Buddies":[{"CodeName":"B5"}]})"));
     EXPECT_EQ(loaded.GetLevel("B5"), 1);
+}
+
+}  // namespace
+}  // namespace cb::profile
+
+#include "profile/user/BuddyGrowthJudge.h"
+
+namespace cb::profile {
+namespace {
+
+TEST(BuddyGrowthJudge, Rules) {
+    EXPECT_FALSE(BuddyGrowthJudge::CanAscend(5, 5, 10, 99));
+    EXPECT_TRUE(BuddyGrowthJudge::CanAscend(4, 5, 10, 10));
+    EXPECT_FALSE(BuddyGrowthJudge::CanAscend(4, 5, 0, 99));
+    EXPECT_FALSE(BuddyGrowthJudge::CanLevelUp(0, 99));
+    EXPECT_TRUE(BuddyGrowthJudge::CanLevelUp(3, 3));
+    EXPECT_FALSE(BuddyGrowthJudge::CanLevelUp(3, 2));
+}
+
+TEST_F(UserBuddyDataTest, GrowthChecksNowReadTheRecordsAndTables) {
+    buddies->Internal_Unlock("B2");
+    const auto piece = Lookup().CurrencyObject("B2Piece");
+    currency->Internal_SetCurrency(piece.get(), 50);
+    EXPECT_TRUE(BuddyGrowthJudge::CanAscendNow("B2", &Lookup(), buddies, currency));  // 10 of 50
+    buddies->Internal_Ascend("B2");
+    EXPECT_FALSE(BuddyGrowthJudge::CanAscendNow("B2", &Lookup(), buddies, currency));  // 60 of 50
+    buddies->Internal_Ascend("B2");
+    currency->Internal_SetCurrency(piece.get(), 999);
+    EXPECT_FALSE(BuddyGrowthJudge::CanAscendNow("B2", &Lookup(), buddies, currency));  // at the top tier
+    // The tables have no "BondFragment" currency: no level-up.
+    EXPECT_FALSE(BuddyGrowthJudge::CanLevelUpNow("B2", &Lookup(), buddies, currency));
+    EXPECT_FALSE(BuddyGrowthJudge::CanAscendNow("B2", nullptr, buddies, currency));
+    EXPECT_FALSE(BuddyGrowthJudge::CanAscendNow("B1", &Lookup(), buddies, currency));  // not unlocked
 }
 
 }  // namespace
