@@ -5,7 +5,7 @@
 #include <string>
 #include <utility>
 
-#include "core/async/TaskExtensions.h"
+#include "core/routines/TaskExtensions.h"
 #include "domain/buff/BuffBhWeaken.h"
 #include "domain/creature/Creature.h"
 #include "domain/creature/CreatureFloatingSpawner.h"
@@ -119,9 +119,12 @@ Task<CreatureBuffHandler::BuffPtr> CreatureBuffHandler::ApplyBuff(const Buff& bu
     }
     auto* target = dynamic_cast<CreatureBuffHandler*>(&receiver->BuffHandler());
     if (target == nullptr) co_return nullptr;
+    const auto life = Life();
     BuffPtr held = co_await target->Take(buffTemplate, caster, overrides, stack, token);
     if (!held) co_return nullptr;
     if (const BuffBehavior* behavior = held->Behavior()) co_await behavior->OnApplied(*held, token);
+    // This list may have gone with its creature while the steps waited.
+    if (life.expired()) co_return held;
     latestApplied_ = held;
     OnApplyBuff.Raise(*held, caster, receiver);
     if (OnBuffAppliedTrigger) OnBuffAppliedTrigger(*held, caster, receiver);
@@ -155,7 +158,7 @@ Task<CreatureBuffHandler::BuffPtr> CreatureBuffHandler::Take(const Buff& buffTem
             SetStack(*keep, keep->Stack() + stack);
             OnTakeBuff.Raise(*keep, caster, owner);
             OnChangeStackBuff.Raise(*keep, keep->Stack());
-            if (charge && keep->Stack() >= std::max(1, keep->ChargeThreshold())) co_await FireCharged(keep, token);
+            if (charge && keep->Stack() >= std::max(1, keep->ChargeThreshold())) co_await FireCharged(keep, token, Life());
             co_return keep;
         }
     }
@@ -165,7 +168,7 @@ Task<CreatureBuffHandler::BuffPtr> CreatureBuffHandler::Take(const Buff& buffTem
     buffs_.push_back(held);
     SetStack(*held, stack);
     OnTakeBuff.Raise(*held, caster, owner);
-    if (charge && held->Stack() >= std::max(1, held->ChargeThreshold())) co_await FireCharged(held, token);
+    if (charge && held->Stack() >= std::max(1, held->ChargeThreshold())) co_await FireCharged(held, token, Life());
     co_return held;
 }
 
@@ -192,6 +195,7 @@ Task<void> CreatureBuffHandler::EndBuff(Buff& buff, CancellationToken token) {
     BuffPtr held = Find(buff);
     if (!held || held->IsEnding()) co_return;
     held->Internal_SetEnding();
+    const auto life = Life();
     if (Creature* owner = Owner()) {
         if (IBattleContext* context = Context(); context && context->Log()) context->Log()->RecordBuffEnded(*owner, *held);
     }
@@ -202,15 +206,18 @@ Task<void> CreatureBuffHandler::EndBuff(Buff& buff, CancellationToken token) {
         // The buff leaves the list whatever its end step did; the failure still reaches the caller.
         failure = std::current_exception();
     }
-    buffs_.erase(std::remove(buffs_.begin(), buffs_.end(), held), buffs_.end());
-    if (latestApplied_ == held) latestApplied_.reset();
     held->Internal_EndLifetime();
-    OnEndBuff.Raise(*held);
+    if (!life.expired()) {
+        buffs_.erase(std::remove(buffs_.begin(), buffs_.end(), held), buffs_.end());
+        if (latestApplied_ == held) latestApplied_.reset();
+        OnEndBuff.Raise(*held);
+    }
     if (failure) std::rethrow_exception(failure);
 }
 
 Task<void> CreatureBuffHandler::ClearAll(CancellationToken token) {
-    for (;;) {
+    const auto life = Life();
+    while (!life.expired()) {
         BuffPtr first;
         for (const auto& held : buffs_) {
             if (!held->IsEnding()) {
@@ -282,8 +289,10 @@ Task<void> CreatureBuffHandler::RunTiming(Timing timing, BuffUse cause, std::opt
     for (const auto& held : buffs_) {
         if (Reacts(*held, timing, cause, casterIsEnemy)) reacting.push_back(held);
     }
+    const auto life = Life();
     for (const auto& buff : reacting) {
         token.ThrowIfCancellationRequested();
+        if (life.expired()) co_return;
         if (buff->IsEnding() || !Find(*buff)) continue;
         if (timing == Timing::TurnEnd && buff->IsJustApplied()) {
             buff->Internal_SetJustApplied(false);
@@ -291,6 +300,7 @@ Task<void> CreatureBuffHandler::RunTiming(Timing timing, BuffUse cause, std::opt
         }
         const BuffBehavior* behavior = buff->Behavior();
         if (behavior) co_await behavior->OnUse(*buff, cause, token);
+        if (life.expired()) co_return;
         if (buff->IsCharge() || buff->IsEnding()) continue;
         switch (behavior ? behavior->SpendOnUse() : BuffSpend::One) {
             case BuffSpend::One:
@@ -313,17 +323,19 @@ Task<void> CreatureBuffHandler::Charge(::cb::tables::BattleTrigger trigger, Canc
     for (const auto& held : buffs_) {
         if (held->IsCharge() && !held->IsEnding() && held->ChargeTrigger() == trigger) counting.push_back(held);
     }
+    const auto life = Life();
     for (const auto& buff : counting) {
+        if (life.expired()) co_return;
         if (buff->IsEnding() || !Find(*buff)) continue;
         SetStack(*buff, buff->Stack() + 1);
         OnChangeStackBuff.Raise(*buff, buff->Stack());
-        if (buff->Stack() >= std::max(1, buff->ChargeThreshold())) co_await FireCharged(buff, token);
+        if (buff->Stack() >= std::max(1, buff->ChargeThreshold())) co_await FireCharged(buff, token, life);
     }
 }
 
-Task<void> CreatureBuffHandler::FireCharged(BuffPtr buff, CancellationToken token) {
+Task<void> CreatureBuffHandler::FireCharged(BuffPtr buff, CancellationToken token, std::weak_ptr<const char> life) {
     if (const BuffBehavior* behavior = buff->Behavior()) co_await behavior->OnCharged(*buff, token);
-    if (buff->IsEnding() || !Find(*buff)) co_return;
+    if (life.expired() || buff->IsEnding() || !Find(*buff)) co_return;
     SetStack(*buff, 0);
     OnChangeStackBuff.Raise(*buff, 0);
 }

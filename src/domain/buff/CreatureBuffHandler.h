@@ -125,7 +125,9 @@ private:
     ::cb::async::Task<BuffPtr> Take(const Buff& buffTemplate, Creature* caster, const std::vector<BuffOverride>* overrides,
                                     int32_t stack, ::cb::async::CancellationToken token);
     ::cb::async::Task<void> Reduce(BuffPtr buff, int32_t count, ::cb::async::CancellationToken token);
-    ::cb::async::Task<void> FireCharged(BuffPtr buff, ::cb::async::CancellationToken token);
+    ::cb::async::Task<void> FireCharged(BuffPtr buff, ::cb::async::CancellationToken token, std::weak_ptr<const char> life);
+    // Expires with this list: a step that waited checks it before touching the list again.
+    std::weak_ptr<const char> Life() const { return life_; }
     void SetStack(Buff& buff, int32_t stack);
     BuffPtr Find(const Buff& buff) const;
     bool IsHolderTurn() const;
@@ -137,6 +139,7 @@ private:
     ::cb::engine::Ref<Creature> lastAttacker_;
     int32_t lastDamage_ = 0;
     Subscription applyDamage_, takeDamage_, destroy_;
+    std::shared_ptr<const char> life_ = std::make_shared<const char>(0);
 };
 
 }  // namespace cb::domain

@@ -17,7 +17,7 @@ int32_t LevelBonus(int32_t def, int32_t perLevel, int32_t level) {
 }
 }  // namespace
 
-Buddy::Buddy(cb::tables::Buddy row) : row_(std::move(row)) {}
+Buddy::Buddy(cb::tables::BuddyRow row) : row_(std::move(row)) {}
 
 int32_t Buddy::AscendCost(int32_t currentTier) const {
     if (currentTier < 0 || currentTier >= MaxTier()) return 0;

@@ -15,7 +15,7 @@ class Buddy {
 public:
     static constexpr const char* SpecTableName = "Buddy";
 
-    explicit Buddy(cb::tables::Buddy row);
+    explicit Buddy(cb::tables::BuddyRow row);
 
     int32_t ID() const { return row_.Id; }
     const tables::TableText& CodeName() const { return row_.CodeName; }
@@ -37,10 +37,10 @@ public:
     // order; cells that do not read as "PlayerStat" tier bonuses are left out.
     std::vector<std::pair<std::string, int32_t>> PlayerStatsAt(int32_t tier) const;
 
-    const cb::tables::Buddy& Row() const { return row_; }
+    const cb::tables::BuddyRow& Row() const { return row_; }
 
 private:
-    cb::tables::Buddy row_;
+    cb::tables::BuddyRow row_;
 };
 
 }  // namespace cb::domain

@@ -4,7 +4,7 @@
 #include "profile/currency/Currency.h"
 #include "profile/user/IReadOnlyUserCurrencyData.h"
 #include "profile/user/UserBuddyData.h"
-#include "tables/lookup/SpecLookup.h"
+#include "catalog/lookup/SpecLookup.h"
 
 namespace cb::profile {
 

@@ -10,8 +10,8 @@
 #include "profile/records/UserDataCatalog.h"
 #include "profile/user/IReadOnlyUserCurrencyData.h"
 #include "profile/user/UserTutorialData.h"
-#include "tables/lookup/SpecCatalog.h"
-#include "tables/lookup/SpecLookup.h"
+#include "catalog/lookup/SpecCatalog.h"
+#include "catalog/lookup/SpecLookup.h"
 
 namespace cb::profile {
 

@@ -5,6 +5,7 @@
 
 #include "domain/buff/BuffBhBurn.h"
 #include "domain/buff/BuffBhStat.h"
+#include "platform/async/CompletionSource.h"
 #include "platform/base/Log.h"
 #include "tables/behavior/BehaviorClassBuilder.h"
 #include "tests/domain/buff/BuffFixture.h"
@@ -28,8 +29,22 @@ const tables::BehaviorClassInfo& BuffBhTestWard::StaticClass() {
     return info;
 }
 
-tables::Buff TestRow(int32_t id, const char* code, BuffUseTiming timing, const char* behavior, bool debuff = false) {
-    tables::Buff row{};
+// Waits at its use until the test lets it go; spends nothing.
+class BuffBhTestWait final : public BuffBehavior {
+    CB_BEHAVIOR_CLASS()
+public:
+    static inline async::CompletionSource<void>* Gate = nullptr;
+    async::Task<void> OnUse(Buff&, const BuffUse&, async::CancellationToken) const override { return Gate->Task(); }
+    BuffSpend SpendOnUse() const override { return BuffSpend::One; }
+};
+const tables::BehaviorClassInfo& BuffBhTestWait::StaticClass() {
+    static const tables::BehaviorClassInfo info =
+        tables::BehaviorClassBuilder<BuffBhTestWait>("BuffBhTestWait").Root(BuffBehavior::StaticRoot()).Build();
+    return info;
+}
+
+tables::BuffRow TestRow(int32_t id, const char* code, BuffUseTiming timing, const char* behavior, bool debuff = false) {
+    tables::BuffRow row{};
     row.Id = id;
     row.CodeName = code;
     row.BuffUseTiming = timing;
@@ -43,10 +58,12 @@ protected:
     BuffList() {
         RegisterBuffBehaviors(registry);
         registry.Register(BuffBhTestWard::StaticClass());
+        registry.Register(BuffBhTestWait::StaticClass());
         templates = std::make_unique<BuffTemplates>(
-            registry, std::vector<tables::Buff>{TestRow(901, "Ward", BuffUseTiming::None, R"({"$type":"BuffBhTestWard"})"),
+            registry, std::vector<tables::BuffRow>{TestRow(901, "Ward", BuffUseTiming::None, R"({"$type":"BuffBhTestWard"})"),
                                                 TestRow(902, "Mark", BuffUseTiming::CasterTurnEnd, R"({"$type":"BuffBhStun"})", true),
-                                                TestRow(903, "Echo", BuffUseTiming::ApplyBuff, R"({"$type":"BuffBhBuffApplyBonus"})")});
+                                                TestRow(903, "Echo", BuffUseTiming::ApplyBuff, R"({"$type":"BuffBhBuffApplyBonus"})"),
+                                                TestRow(904, "Slow", BuffUseTiming::TurnStart, R"({"$type":"BuffBhTestWait"})")});
         BattleContext::SetCurrent(&battle);
         hero = MakeCreature("hero", &battle, nullptr, std::make_unique<CreatureBuffHandler>());
         battle.hero = hero.get();
@@ -316,6 +333,21 @@ TEST_F(BuffList, EndingLogsRemovesRaisesOnceAndEndsTheLifetime) {
     EXPECT_EQ(BuffsOf(*hero).Buffs()[0], stun);
 }
 
+TEST_F(BuffList, StackChangesAndStripsAreReportedThroughTheCreature) {
+    std::vector<std::string> events;
+    auto stackSub = hero->OnChangeStackBuff.Subscribe([&](Buff& b, int32_t stack) {
+        events.push_back(b.CodeName().str() + " " + std::to_string(stack));
+    });
+    auto crashSub = hero->OnCrashBuff.Subscribe([&](Buff& b) { events.push_back("crash " + b.CodeName().str()); });
+    auto poison = Apply("Poison", 3, 'f', 'h');
+    Apply("Poison", 2, 'f', 'h');
+    auto sub = BuffsOf(*hero).SubStack((*templates)["Poison"], 4);
+    ASSERT_TRUE(sub.IsCompletedSuccessfully());
+    BuffsOf(*hero).RaiseCrash(*poison);
+    EXPECT_EQ(events, (std::vector<std::string>{"Poison 5", "Poison 1", "crash Poison"}));
+    EXPECT_EQ(BuffsOf(*hero).GetStack("Poison"), 1);  // the strip visual changes nothing
+}
+
 TEST_F(BuffList, ClearAllEndsEveryBuffWithItsEffectsRestoreDropsThemSilently) {
     Apply("Strength", 2, 'h', 'h');
     Apply("Burn", 1, 'f', 'h');
@@ -364,6 +396,32 @@ TEST_F(BuffList, WeakenPercentIsReadOnlyFromAWeakenBuffWithTheWeakenBehaviour) {
     EXPECT_EQ(BuffsOf(*hero).GetStack("Weaken"), 1);
     EXPECT_TRUE(BuffsOf(*hero).IsApply("Weaken"));
     EXPECT_FALSE(BuffsOf(*hero).IsApply("weaken"));
+}
+
+TEST_F(BuffList, AReactionThatWaitsSeesBuffsEndedMeanwhileAndOutlivesItsCreature) {
+    async::CompletionSource<void> gate;
+    BuffBhTestWait::Gate = &gate;
+    auto slow = Apply("Slow", 2, 'f', 'h');
+    auto poison = Apply("Poison", 1, 'f', 'h');
+    auto pass = BuffsOf(*hero).UseStack(BuffUseTiming::TurnStart);
+    EXPECT_FALSE(pass.IsCompleted());
+    // Poison ends while the pass waits on Slow: the pass skips it.
+    auto end = BuffsOf(*hero).EndBuff(*poison);
+    ASSERT_TRUE(end.IsCompletedSuccessfully());
+    gate.TrySetResult();
+    ASSERT_TRUE(pass.IsCompletedSuccessfully());
+    EXPECT_EQ(Describe(*hero), "[Slow:1] hp100 sh0 atk10");
+
+    // The creature and its list are freed while a pass waits: the pass ends without them.
+    async::CompletionSource<void> second;
+    BuffBhTestWait::Gate = &second;
+    auto waiting = BuffsOf(*hero).UseStack(BuffUseTiming::TurnStart);
+    battle.hero = nullptr;
+    hero.reset();
+    second.TrySetResult();
+    EXPECT_TRUE(waiting.IsCompletedSuccessfully());
+    EXPECT_EQ(slow->Stack(), 1);
+    BuffBhTestWait::Gate = nullptr;
 }
 
 TEST_F(BuffList, LastAttackerAndDamageComeFromDirectHitsOnly) {

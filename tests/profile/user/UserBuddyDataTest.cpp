@@ -19,8 +19,8 @@ using namespace cb::profile::testing;
 using cb::domain::BuddyFormation;
 using Formation = std::vector<std::string>;
 
-cb::tables::Buddy BuddyRow(int32_t id, std::string code) {
-    cb::tables::Buddy row;
+cb::tables::BuddyRow MakeBuddy(int32_t id, std::string code) {
+    cb::tables::BuddyRow row;
     row.Id = id;
     row.CodeName = std::move(code);
     return row;
@@ -31,17 +31,17 @@ protected:
     void SetUp() override {
         RecordTest::SetUp();
         cb::tables::SpecRowSet rows;
-        auto b1 = BuddyRow(1, "B1");
+        auto b1 = MakeBuddy(1, "B1");
         b1.Hp_Def = 100;
         b1.Hp_Level = 10;
         b1.Atk_Def = 0;
         b1.Atk_Level = 0;
         b1.TierBonus = {"PlayerStat,0,Cri,0", "PlayerStat,1,Cri,5", "BuddyMana,1,1", "PlayerStat,2,Evas,3", "bad"};
-        auto b2 = BuddyRow(2, "B2");
+        auto b2 = MakeBuddy(2, "B2");
         b2.UnlockFragments = 10;
         b2.PieceCurrency = "B2Piece";
         b2.FragmentCosts = {10, 60};
-        auto b3 = BuddyRow(3, "B3");
+        auto b3 = MakeBuddy(3, "B3");
         b3.UnlockFragments = 5;
         b3.PieceCurrency = "Nope";
         rows.Buddy = {b1, b2, b3};
