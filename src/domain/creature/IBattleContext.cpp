@@ -27,6 +27,10 @@ async::Task<void> IBattleContext::PlayEffectAsync(std::string effectKey, Creatur
     return async::Task<void>::CompletedTask();
 }
 
+async::Task<void> IBattleContext::SpawnEffectAt(std::string, Vector3, float, async::CancellationToken) {
+    return async::Task<void>::CompletedTask();
+}
+
 async::Task<IHpBar*> IBattleContext::CreateHpBar(async::CancellationToken) {
     return async::Task<IHpBar*>::FromResult(nullptr);
 }

@@ -93,6 +93,9 @@ public:
     void RecordDamage(Creature& attacker, Creature& target, const IDamageCard*, int32_t damage) override {
         lines.push_back("damage " + attacker.DisplayName() + ">" + target.DisplayName() + " " + std::to_string(damage));
     }
+    void RecordEnemyAction(Creature& enemy, const core::IconSpritePtr&, std::string_view displayName, std::string_view) override {
+        lines.push_back("action " + enemy.DisplayName() + " " + std::string(displayName));
+    }
 };
 
 class RecordingFloating final : public IDamageFloating {
