@@ -202,12 +202,40 @@ TEST(BBNumberTest, RoundingAndBounds) {
 }
 
 TEST(BBNumberTest, ConversionsSaturate) {
-    EXPECT_EQ(static_cast<int32_t>(BBNumber(1e12)), 2147483647);
-    EXPECT_EQ(static_cast<int32_t>(BBNumber(-1e12)), -2147483647 - 1);
-    EXPECT_EQ(static_cast<int32_t>(BBNumber(-12.7)), -12);
-    EXPECT_EQ(static_cast<int64_t>(BBNumber(1e30)), std::numeric_limits<int64_t>::max());
-    EXPECT_EQ(static_cast<int64_t>(BBNumber(-1e30)), std::numeric_limits<int64_t>::min());
-    EXPECT_EQ(static_cast<int64_t>(BBNumber(123456789012.0)), 123456789012);
+    constexpr int32_t kMaxInt = std::numeric_limits<int32_t>::max();
+    constexpr int32_t kMinInt = std::numeric_limits<int32_t>::min();
+    constexpr int64_t kMaxLong = std::numeric_limits<int64_t>::max();
+    constexpr int64_t kMinLong = std::numeric_limits<int64_t>::min();
+    const double tiny = std::numeric_limits<double>::denorm_min();
+    // The int32 conversion, the int64 conversion and the "D" text (the int64 one, printed).
+    struct Case {
+        const char* name;
+        BBNumber number;
+        int32_t asInt;
+        int64_t asLong;
+    } cases[] = {
+        {"1e12", BBNumber(1e12), kMaxInt, 1'000'000'000'000},
+        {"-1e12", BBNumber(-1e12), kMinInt, -1'000'000'000'000},
+        {"-12.7", BBNumber(-12.7), -12, -12},
+        {"1e30", BBNumber(1e30), kMaxInt, kMaxLong},
+        {"-1e30", BBNumber(-1e30), kMinInt, kMinLong},
+        {"123456789012", BBNumber(123456789012.0), kMaxInt, 123456789012},
+        {"1 x 10^(1e19)", BBNumber(1.0, 1e19), kMaxInt, kMaxLong},
+        // Below one in magnitude truncates toward zero, down to the underflow limit.
+        {"0.5", BBNumber(0.5), 0, 0},
+        {"-0.999", BBNumber(-0.999), 0, 0},
+        {"Epsilon", BBNumber::Epsilon, 0, 0},
+        {"-Epsilon", -BBNumber::Epsilon, 0, 0},
+        {"smallest denormal", BBNumber(tiny), 0, 0},
+        {"-smallest denormal", BBNumber(-tiny), 0, 0},
+        {"1 x 10^(-1e19) unnormalised", BBNumber::Raw(1.0, -1e19), 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(static_cast<int32_t>(c.number), c.asInt);
+        EXPECT_EQ(static_cast<int64_t>(c.number), c.asLong);
+        EXPECT_EQ(c.number.ToString("D"), std::to_string(c.asLong));
+    }
     EXPECT_EQ(static_cast<float>(BBNumber(1e39)), std::numeric_limits<float>::max());
     EXPECT_EQ(static_cast<double>(BBNumber::Raw(1, 400)), std::numeric_limits<double>::max());
     EXPECT_EQ(static_cast<double>(BBNumber::Raw(-1, 400)), -std::numeric_limits<double>::max());
@@ -218,8 +246,27 @@ TEST(BBNumberTest, ConversionsSaturate) {
 }
 
 TEST(BBNumberTest, TextForms) {
-    EXPECT_EQ(BBNumber(12345).ToString(), "1.234500E+004");
-    EXPECT_EQ(BBNumber(0.05).ToString(), "5.000000E-002");
+    // The exponent's digits whatever its size, at least three of them.
+    struct Case {
+        const char* name;
+        BBNumber number;
+        const char* text;
+    } cases[] = {
+        {"12345", BBNumber(12345), "1.234500E+004"},
+        {"0.05", BBNumber(0.05), "5.000000E-002"},
+        {"1 x 10^1234", BBNumber(1.0, 1234), "1.000000E+1234"},
+        {"just past the int64 range", BBNumber(1.0, 9.3e18), "1.000000E+9300000000000000000"},
+        {"1 x 10^(1e19)", BBNumber(1.0, 1e19), "1.000000E+10000000000000000000"},
+        {"-(1 x 10^(1e19))", -BBNumber(1.0, 1e19), "-1.000000E+10000000000000000000"},
+        {"1 x 10^(-1e19)", BBNumber::Raw(1.0, -1e19), "1.000000E-10000000000000000000"},
+        {"parsed 1E1e19", BBNumber("1E1e19"), "1.000000E+10000000000000000000"},
+        {"parsed 1E1e-19", BBNumber("1E1e-19"), "1.000000E+000"},
+        {"10^(1e20)", BBNumber::Pow(BBNumber(10), 1e20), "1.000000E+100000000000000000000"},
+        {"10^(-1e20) underflows", BBNumber::Pow(BBNumber(10), -1e20), "0.000000E+000"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.number.ToString(), c.text) << c.name;
+    }
     EXPECT_EQ(BBNumber(12345).ToString("2"), "1.23E+004");
     EXPECT_EQ(BBNumber(-3.5, 1234).ToString("1"), "-3.5E+1234");
     EXPECT_EQ(BBNumber(1234567).ToString("N0"), "1,234,567");

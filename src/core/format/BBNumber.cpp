@@ -81,9 +81,15 @@ bool TryParseDouble(std::string_view text, double& value) {
     return true;
 }
 
+// The exponent's digits whatever its size (at least three), with its sign. Exponents beyond the
+// 64-bit range are printed from the double itself, never through an integer conversion.
 std::string ExponentText(double exponent) {
+    if (std::isnan(exponent)) return "NaN";
+    if (std::isinf(exponent)) return exponent < 0 ? "-Infinity" : "+Infinity";
     const double rounded = RoundAway(exponent, 0);
-    std::string digits = std::to_string(static_cast<int64_t>(std::fabs(rounded)));
+    char buffer[400];
+    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(rounded), std::chars_format::fixed, 0);
+    std::string digits(buffer, ec == std::errc{} ? end : buffer);
     if (digits.size() < 3) digits.insert(0, 3 - digits.size(), '0');
     return (rounded < 0 ? "-" : "+") + digits;
 }
@@ -91,6 +97,9 @@ std::string ExponentText(double exponent) {
 template <class Int>
 Int ToInteger(const BBNumber& value, const BBNumber& max, const BBNumber& min) {
     if (BBNumber::IsNaN(value)) return 0;
+    // Below one in magnitude truncates to zero. Checked before computing the double: the
+    // underflow limit (an infinite significand at exponent -324) would give infinity x 0 = NaN.
+    if (BBNumber::Abs(value) < BBNumber::One) return 0;
     if (value >= max) return std::numeric_limits<Int>::max();
     if (value <= min) return std::numeric_limits<Int>::min();
     const double d = value.Significand() * std::pow(10.0, value.Exponent());

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "domain/creature/Creature.h"
 #include "platform/base/Log.h"
 #include "tables/behavior/BehaviorJsonContract.h"
 
@@ -95,7 +96,7 @@ std::shared_ptr<Buff> Buff::CloneWith(const std::vector<BuffOverride>& overrides
     return clone;
 }
 
-bool Buff::ReactsToAppliedBuff(const std::string& codeName) const {
+bool Buff::ReactsToAppliedBuff(std::string_view codeName) const {
     const auto& codes = row_->UseTimingApplyBuffs;
     if (codes.empty()) return true;
     for (const auto& code : codes) {

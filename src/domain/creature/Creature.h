@@ -84,6 +84,9 @@ public:
     // call does nothing.
     virtual void Destroy();
     bool IsDestroyed() const { return _destroyed; }
+    // Whether the creature fights on the enemies' side (the buffs it casts count as the
+    // enemies'); the enemy kind overrides it.
+    virtual bool IsEnemyCreature() const { return false; }
     // Cancelled by Destroy (and when the creature is freed).
     async::CancellationToken LifetimeToken() const { return _lifetime.Token(); }
     void ApplyPercentBonuses();

@@ -11,6 +11,7 @@ namespace cb::domain {
 
 class Creature;
 class IDamageCard;
+class Buff;
 
 class IBattleLogService {
 public:
@@ -25,6 +26,10 @@ public:
                                    std::string_view description) {
         (void)enemy, (void)icon, (void)displayName, (void)description;
     }
+    // A buff of the creature ended (the buff list writes it).
+    virtual void RecordBuffEnded(Creature& /*owner*/, const Buff& /*buff*/) {}
+    // A buff the target would have taken was kept off by a buff it holds.
+    virtual void RecordBuffBlocked(Creature& /*target*/, const Buff& /*blocked*/, const Buff& /*blocking*/) {}
 };
 
 }  // namespace cb::domain

@@ -37,8 +37,21 @@ int64_t NowTicks() { return TicksOf(Now()); }
 
 TimePoint ReadDate(std::string_view text) { return TimePoint(CH::ToDateTime_H(text, false)); }
 
-bool IsTodayText(std::string_view text) { return !text.empty() && cb::core::EngineHelper::IsToday(ReadDate(text)); }
+namespace {
+bool AheadBy(TimePoint time, std::chrono::hours period) {
+    const auto now = Now();
+    return time > now && time - now <= period;
+}
+}  // namespace
 
-bool IsWeekText(std::string_view text) { return !text.empty() && cb::core::EngineHelper::IsWeek(ReadDate(text)); }
+bool IsCurrentDay(TimePoint time) { return cb::core::EngineHelper::IsToday(time) || AheadBy(time, std::chrono::hours(24)); }
+
+bool IsCurrentWeek(TimePoint time) {
+    return cb::core::EngineHelper::IsWeek(time) || AheadBy(time, std::chrono::hours(24 * 7));
+}
+
+bool IsTodayText(std::string_view text) { return !text.empty() && IsCurrentDay(ReadDate(text)); }
+
+bool IsWeekText(std::string_view text) { return !text.empty() && IsCurrentWeek(ReadDate(text)); }
 
 }  // namespace cb::profile::RecordClock

@@ -22,7 +22,12 @@ int64_t NowTicks();
 
 // A stored date (Unix seconds, or an older text form); the zero date 0001-01-01 when unreadable.
 TimePoint ReadDate(std::string_view text);
-// Whether a stored date lies on today's date (in this Monday-based week); false when empty.
+// Whether a stored time counts as today (as this Monday-based week): on today's date, or less
+// than a day (a week) ahead of now, which happens when the clock stepped back after the time
+// was stamped; resetting then would hand out a period a second time.
+bool IsCurrentDay(TimePoint time);
+bool IsCurrentWeek(TimePoint time);
+// The same for a stored date text; false when empty.
 bool IsTodayText(std::string_view text);
 bool IsWeekText(std::string_view text);
 

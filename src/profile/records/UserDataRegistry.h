@@ -50,10 +50,10 @@ public:
     // of its IUserDataSource property.
     template <class Record>
     Record& Add(std::unique_ptr<Record> record) {
-        Record& added = *record;
+        Record* added = record.get();  // Place refuses a null record before it is used
         Place(std::unique_ptr<IUserData>(std::move(record)));
-        Attach(&added);
-        return added;
+        Attach(added);
+        return *added;
     }
 
     // The record of a category key; null for an unknown key or one without a record.

@@ -4,7 +4,6 @@
 #include <limits>
 #include <memory>
 
-#include "core/engine/EngineHelper.h"
 #include "profile/currency/Currency.h"
 #include "profile/records/RecordClock.h"
 #include "profile/records/RecordJson.h"
@@ -20,7 +19,6 @@ constexpr int64_t Int32Max = std::numeric_limits<int32_t>::max();
 constexpr int64_t Int32Min = std::numeric_limits<int32_t>::min();
 constexpr int64_t TicksPerSecond = 10'000'000;
 constexpr int64_t TicksPerMinute = 60 * TicksPerSecond;
-constexpr int64_t TicksPerDay = 24 * 60 * TicksPerMinute;
 
 int32_t ClampInt32(int64_t v) { return static_cast<int32_t>(std::clamp(v, Int32Min, Int32Max)); }
 int32_t ClampBalance(int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, 0, Int32Max)); }
@@ -124,16 +122,10 @@ void UserCurrencyData::RefreshReset(const Currency& currency, UserCurrency& entr
     const int32_t before = entry.Count;
     const int64_t target = weekly ? currency.ResetCharge() : EffectiveResetCharge(currency);
     const int64_t now = RecordClock::NowTicks();
-    bool due = entry.LastResetTicks == 0;
-    if (!due) {
-        const auto last = RecordClock::TimeOfTicks(entry.LastResetTicks);
-        const bool current = weekly ? cb::core::EngineHelper::IsWeek(last) : cb::core::EngineHelper::IsToday(last);
-        // A reset stamped less than one period ahead of now means the clock stepped back
-        // after it: that period's top-up was given already.
-        const int64_t ahead = TicksBetween(now, entry.LastResetTicks);
-        const bool steppedBack = ahead > 0 && ahead <= (weekly ? 7 * TicksPerDay : TicksPerDay);
-        due = !current && !steppedBack;
-    }
+    // A reset stamped a little ahead of now counts as current (the clock stepped back).
+    const auto last = RecordClock::TimeOfTicks(entry.LastResetTicks);
+    const bool due = entry.LastResetTicks == 0 ||
+                     !(weekly ? RecordClock::IsCurrentWeek(last) : RecordClock::IsCurrentDay(last));
     if (!due) return;
     if (entry.Count < target) entry.Count = ClampBalance(target);
     entry.LastResetTicks = now;

@@ -52,6 +52,7 @@ void SpecCampaignIndex::Build(std::shared_ptr<const SpecTables> tables) {
 void SpecCampaignIndex::BuildCampaigns() {
     campaigns_.clear();
     std::vector<CampaignPtr> sorted;
+    std::vector<int32_t> droppedOrders;
     if (tables_) {
         for (const auto& row : tables_->Campaign.All()) {
             auto campaign = std::make_shared<const cb::domain::Campaign>(cb::domain::Campaign::FromSpec(row, this));
@@ -61,7 +62,11 @@ void SpecCampaignIndex::BuildCampaigns() {
                     // The later row wins the code; the earlier one must not stay in the ordered
                     // list either, or a listed campaign would not be the one found by its code.
                     const auto replaced = it->second;
-                    sorted.erase(std::remove(sorted.begin(), sorted.end(), replaced), sorted.end());
+                    const auto listed = std::find(sorted.begin(), sorted.end(), replaced);
+                    if (listed != sorted.end()) {
+                        droppedOrders.push_back(replaced->OrderIndex());
+                        sorted.erase(listed);
+                    }
                     cb::core::EngineHelper::Error_H("[Campaign Order] " + campaign->CodeName() +
                                                     " 코드 중복 — 뒤의 행(Order=" +
                                                     std::to_string(campaign->OrderIndex()) + ")만 사용");
@@ -76,12 +81,16 @@ void SpecCampaignIndex::BuildCampaigns() {
     std::stable_sort(sorted.begin(), sorted.end(),
                      [](const CampaignPtr& a, const CampaignPtr& b) { return a->OrderIndex() < b->OrderIndex(); });
     campaignsSorted_ = std::make_shared<const std::vector<CampaignPtr>>(std::move(sorted));
-    ValidateCampaignOrder();
+    ValidateCampaignOrder(droppedOrders);
 }
 
-void SpecCampaignIndex::ValidateCampaignOrder() const {
+void SpecCampaignIndex::ValidateCampaignOrder(const std::vector<int32_t>& droppedOrders) const {
+    const auto dropped = [&](int32_t order) {
+        return std::find(droppedOrders.begin(), droppedOrders.end(), order) != droppedOrders.end();
+    };
     int32_t expected = 1;
     for (const auto& campaign : *campaignsSorted_) {
+        while (expected < campaign->OrderIndex() && dropped(expected)) ++expected;
         if (campaign->OrderIndex() != expected) {
             cb::core::EngineHelper::Error_H("[Campaign Order] " + campaign->CodeName() +
                                             " Order=" + std::to_string(campaign->OrderIndex()) + " (기대 " +

@@ -78,7 +78,9 @@ public:
 
 private:
     void BuildCampaigns();
-    void ValidateCampaignOrder() const;
+    // droppedOrders: the orders of rows that left the list as repeated codes; their places count
+    // as filled, so a duplicate is reported once (as a duplicate), not again as a gap.
+    void ValidateCampaignOrder(const std::vector<int32_t>& droppedOrders) const;
     void EnsureGraphCaches();
     void EnsureCampaignRewardEntries();
     std::vector<cb::domain::CampaignRewardEntry> BuildCampaignRewardEntries(const cb::domain::Campaign& campaign);

@@ -62,15 +62,35 @@ bool LoadRefusingEmpty(SpecDataManager& manager, const LocalPayload& local, cons
     return manager.Load(*local.Payload, local.Version, SpecExperiment{});
 }
 
+// Loads the shipped payload; when that fails, the copy in the data folder may be what is broken
+// (truncated, damaged while still a database), so it is replaced from the package once and the
+// load tried again.
+template <class LoadOnce>
+bool LoadShipped(LoadOnce&& loadOnce) {
+    if (loadOnce()) return true;
+    auto* loader = SpecDataResourceLoader::Instance();
+    if (loader == nullptr) return false;
+    try {
+        if (!loader->ReplaceShippedCopy()) return false;
+    } catch (const std::exception&) {
+        return false;
+    }
+    return loadOnce();
+}
+
 }  // namespace
 
 bool LoadFromResource(SpecDataManager& manager) {
-    const LocalPayload local = Shipped();
-    static const std::vector<uint8_t> kNoPayload;
-    return manager.Load(local.Payload ? *local.Payload : kNoPayload, local.Version, SpecExperiment{});
+    return LoadShipped([&] {
+        const LocalPayload local = Shipped();
+        static const std::vector<uint8_t> kNoPayload;
+        return manager.Load(local.Payload ? *local.Payload : kNoPayload, local.Version, SpecExperiment{});
+    });
 }
 
-bool LoadFromBuiltin(SpecDataManager& manager) { return LoadRefusingEmpty(manager, Shipped(), "Built-in"); }
+bool LoadFromBuiltin(SpecDataManager& manager) {
+    return LoadShipped([&] { return LoadRefusingEmpty(manager, Shipped(), "Built-in"); });
+}
 
 bool LoadFromLatestCache(SpecDataManager& manager) { return LoadRefusingEmpty(manager, Latest(), "Cache"); }
 

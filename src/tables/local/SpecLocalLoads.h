@@ -14,11 +14,13 @@
 namespace cb::tables {
 
 // Loads the shipped payload (production environment, store platform Google) as the shipped
-// version. An absent or empty payload ends in the manager's decompression error.
+// version. An absent or empty payload ends in the manager's decompression error. When the load
+// fails, the copy of the shipped database is replaced from the package once
+// (SpecDataResourceLoader::ReplaceShippedCopy) and the load tried again.
 bool LoadFromResource(SpecDataManager& manager);
 
-// The same source, but an absent or empty payload is refused before decoding with the
-// "Built-in" error line.
+// The same source (and the same one replacement), but an absent or empty payload is refused
+// before decoding with the "Built-in" error line.
 bool LoadFromBuiltin(SpecDataManager& manager);
 
 // Loads the newest local payload (source All: the cache when its version is at least 1 and not

@@ -55,6 +55,10 @@ public:
                                 const std::string& levelId) override;
     std::vector<std::string> GetAllLevelIdByGroup(SpecEnvironment environment, const std::string& group) override;
 
+    // The shipped copy could not be loaded: replace it from the package (StreamingDbLoader::
+    // ReplaceCopy, at most once). True when a new copy is open and worth loading again.
+    bool ReplaceShippedCopy() { return loader_->ReplaceCopy(GetKey()); }
+
     StreamingDbLoader& Loader() { return *loader_; }
 
 private:

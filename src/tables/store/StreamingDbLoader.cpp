@@ -103,6 +103,26 @@ io::DocumentStore* StreamingDbLoader::LoadReadOnly(const std::string& password) 
     return db_.get();
 }
 
+bool StreamingDbLoader::ReplaceCopy(const std::string& password) {
+    if (packageCopyTried_) {
+        return false;
+    }
+    cb::log::Warning("[StreamingDbLoader] The game tables could not be loaded from the copy of the shipped table "
+                     "database: copying it again from the package");
+    db_.reset();
+    failed_ = true;
+    if (!TryCopyStreamingAssetTo(CopyPath())) {
+        return false;
+    }
+    db_ = TryOpen(password);
+    if (!db_) {
+        return false;
+    }
+    failed_ = false;
+    MarkCopied();
+    return true;
+}
+
 std::unique_ptr<io::DocumentStore> StreamingDbLoader::TryOpen(const std::string& password) {
     try {
         io::OpenOptions options;
@@ -116,6 +136,7 @@ std::unique_ptr<io::DocumentStore> StreamingDbLoader::TryOpen(const std::string&
 }
 
 bool StreamingDbLoader::TryCopyStreamingAssetTo(const std::filesystem::path& destination) {
+    packageCopyTried_ = true;
     const std::filesystem::path source = packagePath_ / DBSpecInfoConst::DBSpecFileName;
     std::ifstream in(source, std::ios::binary);
     if (!in) {

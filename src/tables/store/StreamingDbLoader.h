@@ -10,6 +10,9 @@
 // - A failure (packaged file missing or unreadable, copy unopenable) is remembered for the
 //   life of the loader: later requests answer none at once, without reading the package again
 //   and without a log line each time.
+// - A copy that opens but from which the tables cannot be loaded (truncated to an empty
+//   database, damaged content) is replaced from the package once, on the caller's request
+//   (ReplaceCopy); the package is read at most once in the loader's life for it.
 
 #include <filesystem>
 #include <memory>
@@ -40,6 +43,12 @@ public:
     std::optional<io::Collection> GetLevelDataCollection(const std::string& password);
     std::optional<io::Collection> GetLevelDataBinaryCollection(const std::string& password);
 
+    // Copies the package over the copy and opens it again, for a copy that opened but could not
+    // be loaded. Not when the package was already copied or tried in this loader's life (the
+    // package itself is then at fault, or missing): false without trying. One warning line when
+    // it copies; false when the copy or the open fails.
+    bool ReplaceCopy(const std::string& password);
+
     std::filesystem::path CopyPath() const;
     std::string MarkerKey() const;
     // The open database, or nullptr.
@@ -59,6 +68,7 @@ private:
     IPreferences& preferences_;
     std::unique_ptr<io::DocumentStore> db_;
     bool failed_ = false;
+    bool packageCopyTried_ = false;  // the package was copied (or tried) in this loader's life
 };
 
 }  // namespace cb::tables

@@ -126,6 +126,7 @@ TEST_F(BuffTemplate, OverridesSetTheNamedNumberFieldsOfTheClonesBehaviourOnly) {
 }
 
 TEST_F(BuffTemplate, ChargeThresholdOverrideWinsOverTheRow) {
+    log::LogCapture capture;
     tables::Buff row = Row("Charge", R"({"$type":"BuffBhStun"})");
     row.ChargeThreshold = 5;
     const Buff buff(row, {}, &registry);

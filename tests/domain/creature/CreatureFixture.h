@@ -80,7 +80,7 @@ public:
     ScriptedRolls rolls;
 };
 
-class RecordingLog final : public IBattleLogService {
+class RecordingLog : public IBattleLogService {
 public:
     std::vector<std::string> lines;
     void RecordDeath(Creature& creature) override { lines.push_back("death " + creature.DisplayName()); }

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "platform/base/Log.h"
 #include "tables/SpecVersion.h"
 #include "tables/payload/SpecPayloadWriter.h"
@@ -159,6 +162,7 @@ TEST_F(LocalLoads, ABrokenShippedPayloadFailsAndKeepsThePreviousTables) {
     const Bytes garbage = SpecPayloadWriter::Compress(std::vector<uint8_t>{0xc1, 0xc1, 0xc1});
     for (const Bytes& payload : {notABlock, garbage}) {
         SpecDataResourceLoader::Reset();
+        std::filesystem::remove_all(Data());  // each payload starts from a fresh data folder
         Ship(5, payload);
         BindShipped();
         Preload();
@@ -168,6 +172,45 @@ TEST_F(LocalLoads, ABrokenShippedPayloadFailsAndKeepsThePreviousTables) {
         EXPECT_EQ(LoadedCardId(manager_), 1);
         EXPECT_EQ(SpecVersion::Game(), 1);
     }
+}
+
+TEST_F(LocalLoads, ACopyThatOpensButDoesNotLoadIsReplacedFromThePackageOnce) {
+    Ship(5, PayloadWithCard(50));
+    BindShipped();
+    ASSERT_TRUE(LoadFromResource(manager_));
+    const auto copy = Shipped().Loader().CopyPath();
+    for (const bool truncate : {true, false}) {
+        SCOPED_TRACE(truncate ? "truncated copy" : "damaged copy, still a database");
+        // A later start: the marker still matches, so the copy is not made again on its own.
+        SpecDataResourceLoader::Reset();
+        if (truncate) {
+            std::ofstream(copy, std::ios::binary | std::ios::trunc);
+        } else {
+            WriteShippedDb(copy, ShippedContent::Usual(5, {1, 2, 3}, 1, "{}"));
+        }
+        BindShipped();
+        SpecDataManager manager;
+        log::LogCapture capture;
+        EXPECT_TRUE(LoadFromResource(manager));
+        EXPECT_EQ(LoadedCardId(manager), 50);
+        EXPECT_EQ(capture.Count(log::Level::Warning, "copying it again from the package"), 1);
+        // Once in the loader's life: the copy now comes from the package, so a second request
+        // copies nothing.
+        EXPECT_FALSE(Shipped().ReplaceShippedCopy());
+        EXPECT_EQ(capture.Count(log::Level::Warning, "copying it again from the package"), 1);
+        EXPECT_TRUE(LoadFromBuiltin(manager));
+    }
+}
+
+TEST_F(LocalLoads, APackageThatDoesNotLoadIsCopiedOnlyOnce) {
+    Ship(5, {1, 2, 3});
+    BindShipped();
+    log::LogCapture capture;
+    EXPECT_FALSE(LoadFromResource(manager_));
+    EXPECT_FALSE(LoadFromBuiltin(manager_));
+    // The fresh copy came from the package, so replacing it again would change nothing.
+    EXPECT_EQ(capture.Count(log::Level::Warning, "copying it again"), 0);
+    EXPECT_EQ(capture.Count(log::Level::Error, "[SpecDataManager]"), 2);
 }
 
 }  // namespace

@@ -21,21 +21,35 @@ TEST(SpecCampaignIndex, OrderGapsAndDuplicatesAreReportedAtTheirSortedPosition) 
     struct Case {
         std::vector<int32_t> Orders;
         std::vector<std::string> Errors;  // "code order expected"
+        std::vector<std::string> Codes = {};  // default "C<row>"
+        int Duplicates = 0;                   // "code repeated" lines
     } cases[] = {
         {{1, 2, 4}, {"C2 Order=4 (기대 3)"}},
         {{1, 2, 2}, {"C2 Order=2 (기대 3)"}},  // equal orders keep table order: the later is last
         {{2, 3}, {"C0 Order=2 (기대 1)", "C1 Order=3 (기대 2)"}},
         {{0, 1, 2}, {}},  // order 0 is only found by code
+        // A repeated code is one mistake and one line: the dropped earlier row's place counts as
+        // filled, so the list is not also reported as having a gap.
+        {{1, 2}, {}, {"A", "A"}, 1},
+        {{1, 2, 3}, {}, {"A", "B", "A"}, 1},
+        {{1, 1}, {}, {"A", "A"}, 1},
+        {{2, 1}, {}, {"A", "A"}, 1},
+        {{1, 2, 3}, {}, {"A", "A", "A"}, 2},
+        {{1, 2, 4}, {"B Order=4 (기대 3)"}, {"A", "A", "B"}, 1},  // a real gap is still one
+        {{0, 2}, {"A Order=2 (기대 1)"}, {"A", "A"}, 1},         // an unlisted row fills no place
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.Orders) + " " + ::testing::PrintToString(c.Codes));
         SpecRowSet rows;
         for (size_t i = 0; i < c.Orders.size(); ++i) {
-            rows.Campaign.push_back(CampaignRow(static_cast<int32_t>(i), "C" + std::to_string(i), c.Orders[i]));
+            const std::string code = c.Codes.empty() ? "C" + std::to_string(i) : c.Codes[i];
+            rows.Campaign.push_back(CampaignRow(static_cast<int32_t>(i), code, c.Orders[i]));
         }
         LogCapture capture;
         SpecCampaignIndex index;
         index.Build(TablesOf(std::move(rows)));
-        ASSERT_EQ(capture.Count(Level::Error), static_cast<int>(c.Errors.size()));
+        ASSERT_EQ(capture.Count(Level::Error), static_cast<int>(c.Errors.size()) + c.Duplicates);
+        EXPECT_EQ(capture.Count(Level::Error, " 코드 중복"), c.Duplicates);
         for (const auto& e : c.Errors) {
             EXPECT_EQ(capture.Count(Level::Error, "[Campaign Order] " + e + " — 1-base·연속·유니크 위반"), 1) << e;
         }
@@ -69,7 +83,7 @@ TEST(SpecCampaignIndex, ADuplicateCodeLeavesOnlyTheLaterCampaignListed) {
     EXPECT_EQ(index.AllCampaigns()->at(1), index.Campaign("A"));
     EXPECT_EQ(index.Campaign("A")->Id(), 3);
     EXPECT_EQ(capture.Count(Level::Error, "[Campaign Order] A 코드 중복"), 1);
-    EXPECT_EQ(capture.Count(Level::Error, "B Order=2 (기대 1)"), 1);
+    EXPECT_EQ(capture.Count(Level::Error), 1);  // the dropped row's place counts: no order error
 
     index.PrimeGraphs(Graphs({{"D1", ChainGraph(3)}, {"D2", ChainGraph(4)}}));
     const auto entries = index.CampaignRewards("A");

@@ -1,0 +1,542 @@
+#include "domain/relic/reward/CardRewardPicker.h"
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "domain/relic/DeckRouteResolver.h"
+
+namespace cb::domain {
+
+using tables::CardCategory;
+using tables::CardRoute;
+
+// ---- pity ----
+
+PityUpdate PityUpdate::Unchanged(const profile::CampaignPityState* state) {
+    PityUpdate update;
+    if (state != nullptr) {
+        update.NewRareAdjust = state->RareAdjust;
+        update.NewHeroAdjust = state->HeroAdjust;
+        update.NewMissRareCount = state->MissRareCount;
+        update.NewMissHeroCount = state->MissHeroCount;
+    }
+    return update;
+}
+
+void PityUpdate::ApplyTo(profile::CampaignPityState& state) const {
+    state.RareAdjust = NewRareAdjust;
+    state.HeroAdjust = NewHeroAdjust;
+    state.MissRareCount = NewMissRareCount;
+    state.MissHeroCount = NewMissHeroCount;
+}
+
+CardOddsResolver::Chances CardOddsResolver::ChancesFor(bool excludeNormal) const {
+    Chances c;
+    if (config_ == nullptr) return c;
+    const float rareBase = excludeNormal ? config_->EliteBossRareBase() : config_->RareBase();
+    const float heroBase = excludeNormal ? config_->EliteBossHeroBase() : config_->HeroBase();
+    const float rareAdjust = pity_ != nullptr ? pity_->RareAdjust : 0.0f;
+    const float heroAdjust = pity_ != nullptr ? pity_->HeroAdjust : 0.0f;
+    c.Rare = std::clamp(rareBase + rareAdjust, 0.0f, rareBase + config_->Cap());
+    c.Hero = std::clamp(heroBase + heroAdjust, 0.0f, heroBase + config_->Cap());
+    if (excludeNormal || c.Rare + c.Hero > 1.0f) {
+        const float sum = c.Rare + c.Hero;
+        if (sum > 0.0f) {
+            c.Rare /= sum;
+            c.Hero /= sum;
+        } else {
+            c.Hero = 0.0f;
+            c.Rare = excludeNormal ? 1.0f : 0.0f;
+        }
+    }
+    return c;
+}
+
+std::vector<CardCategory> CardOddsResolver::RollRarities(int32_t count, bool excludeNormal, DungeonRandom* random,
+                                                         DungeonSeedType seed) const {
+    std::vector<CardCategory> rolled;
+    if (count < 1 || config_ == nullptr || random == nullptr) return rolled;
+    const Chances c = ChancesFor(excludeNormal);
+    rolled.reserve(static_cast<size_t>(count));
+    for (int32_t i = 0; i < count; ++i) {
+        const float v = random->Value(seed);
+        if (excludeNormal) {
+            rolled.push_back(v < c.Rare ? CardCategory::Rare : CardCategory::Hero);
+        } else if (v < c.Rare) {
+            rolled.push_back(CardCategory::Rare);
+        } else if (v < c.Rare + c.Hero) {
+            rolled.push_back(CardCategory::Hero);
+        } else {
+            rolled.push_back(CardCategory::Normal);
+        }
+    }
+    return rolled;
+}
+
+PityUpdate CardOddsResolver::ComputePityUpdate(const CardPool& drawnCards) const {
+    PityUpdate update = PityUpdate::Unchanged(pity_);
+    for (const auto& card : drawnCards) {
+        if (!card) continue;
+        if (card->CardCategory() == CardCategory::Rare) update.RareAppeared = true;
+        if (card->CardCategory() == CardCategory::Hero) update.HeroAppeared = true;
+    }
+    if (config_ == nullptr) return update;
+    auto next = [&](bool appeared, float& adjust, int32_t& misses) {
+        if (appeared) {
+            adjust = config_->Penalty();
+            misses = 0;
+        } else {
+            adjust = std::min(adjust + config_->Increment(), config_->Cap());
+            ++misses;
+        }
+    };
+    next(update.RareAppeared, update.NewRareAdjust, update.NewMissRareCount);
+    next(update.HeroAppeared, update.NewHeroAdjust, update.NewMissHeroCount);
+    return update;
+}
+
+// ---- filters ----
+
+CardPool CardUnlockFilter::Filter(const CardPool* pool, const std::function<bool(std::string_view)>& isUnlocked) {
+    CardPool kept;
+    if (pool == nullptr) return kept;
+    for (const auto& card : *pool) {
+        if (card && (!isUnlocked || isUnlocked(card->CodeName().view()))) kept.push_back(card);
+    }
+    return kept;
+}
+
+CardRewardPicker::Rarity CardRewardPicker::RarityOf(CardCategory category) {
+    switch (category) {
+        case CardCategory::Hero: return Rarity::Hero;
+        case CardCategory::Rare: return Rarity::Rare;
+        default: return Rarity::Normal;
+    }
+}
+
+// ---- one offer ----
+
+namespace {
+
+enum class Mode { RoutePerSlot, WeightedBuckets, Filtered };
+
+// FNV-1a over a code's bytes; transparent, so views find texts without a copy.
+struct CodeHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const {
+        uint64_t h = 14695981039346656037ull;
+        for (unsigned char c : s) h = (h ^ c) * 1099511628211ull;
+        return static_cast<size_t>(h);
+    }
+};
+using CodeSet = std::unordered_set<std::string_view, CodeHash, std::equal_to<>>;
+using CodeCounts = std::unordered_map<std::string_view, int32_t, CodeHash, std::equal_to<>>;
+
+// Everything one offer draws against.
+class Offer {
+public:
+    explicit Offer(const CardRewardPicker::Request& r) : r_(r) {}
+
+    CardRewardPicker::PickResult Run() {
+        ResolveHints();
+        const bool forced = r_.ForcedRoute != nullptr;
+        active_ = forced ? r_.ForcedRoute : DeckRouteResolver(r_.Deck, r_.UserCards).DetectActiveRoute();
+        const bool deckHasRoute = !r_.Deck->Routes().empty();
+        if (active_ == nullptr && deckHasRoute && r_.ExcludeCommon) {
+            mode_ = Mode::RoutePerSlot;
+        } else if (active_ != nullptr && !forced && deckHasRoute && r_.ExcludeCommon) {
+            mode_ = Mode::WeightedBuckets;
+        } else {
+            mode_ = Mode::Filtered;
+        }
+        CardPool pool = mode_ == Mode::Filtered ? FilterByActiveRoute() : CopyAllowed();
+        if (pool.empty()) pool = CopyAllowed();
+        return PickCore(std::move(pool));
+    }
+
+private:
+    using Rarity = CardRewardPicker::Rarity;
+    using Bucket = CardRewardPicker::RouteBucket;
+
+    CardPool CopyAllowed() const {
+        CardPool pool;
+        for (const auto& card : *r_.AllowedCards) {
+            if (card) pool.push_back(card);
+        }
+        return pool;
+    }
+
+    CardRoute RouteOf(const Card& card) const {
+        const DeckRoute* route = r_.Deck->GetRouteOf(&card);
+        return route != nullptr ? route->Route() : CardRoute::None;
+    }
+    bool OfActive(const Card& card) const {
+        return active_ != nullptr && RouteOf(card) == active_->Route() && active_->Route() != CardRoute::None;
+    }
+    bool IsHint(const Card& card) const { return hasHints_ && hints_.count(card.CodeName().view()) != 0; }
+    int32_t CountInRunDeck(const Card& card) const {
+        const auto it = runDeckCounts_.find(card.CodeName().view());
+        return it == runDeckCounts_.end() ? 0 : it->second;
+    }
+    bool PassesLimit(const Card& card) const {
+        return card.LimitCount() < 1 || CountInRunDeck(card) < card.LimitCount() + card.Row().BeginningCount;
+    }
+    static bool Offered(const CardPool& offer, const Card& card) {
+        return std::any_of(offer.begin(), offer.end(),
+                           [&](const CardPtr& c) { return c && c->CodeName() == card.CodeName(); });
+    }
+
+    void ResolveHints() {
+        if (r_.UserCards != nullptr) {
+            for (const auto& entry : *r_.UserCards) {
+                if (entry) ++runDeckCounts_[entry->CodeName().view()];
+            }
+        }
+        // Run deck entries whose code is a hint code (a code listed twice counts once).
+        CodeSet codes;
+        if (r_.HintCardCodes != nullptr) codes.insert(r_.HintCardCodes->begin(), r_.HintCardCodes->end());
+        int32_t owned = 0;
+        for (const auto code : codes) {
+            const auto it = runDeckCounts_.find(code);
+            if (it != runDeckCounts_.end()) owned += it->second;
+        }
+        if (!codes.empty() && owned < CardRewardPicker::HintDisableOwnedCount) {
+            hints_ = std::move(codes);
+            hasHints_ = true;
+        }
+        guaranteePool_ = owned == 0 ? r_.HintGuaranteePool : nullptr;
+        hintWeight_ = r_.Config->HintCardWeight();
+    }
+
+    CardPool FilterByActiveRoute() const {
+        CardPool pool;
+        if (active_ == nullptr) {
+            for (const auto& card : *r_.AllowedCards) {
+                if (card && (!r_.ExcludeCommon || RouteOf(*card) != CardRoute::None)) pool.push_back(card);
+            }
+            return pool;
+        }
+        CardPool routeless;
+        for (const auto& card : *r_.AllowedCards) {
+            if (!card) continue;
+            const CardRoute route = RouteOf(*card);
+            if (OfActive(*card)) {
+                pool.push_back(card);
+            } else if (route == CardRoute::None) {
+                if (r_.ExcludeCommon) routeless.push_back(card);
+                else pool.push_back(card);
+            }
+        }
+        if (r_.ExcludeCommon && pool.empty()) return routeless;
+        return pool;
+    }
+
+    CardRewardPicker::PickResult PickCore(CardPool pool) {
+        // Filters that would empty the pool are skipped.
+        auto narrow = [&](auto keep) {
+            CardPool kept;
+            for (const auto& card : pool) {
+                if (keep(*card)) kept.push_back(card);
+            }
+            if (!kept.empty()) pool = std::move(kept);
+        };
+        narrow([&](const Card& card) { return PassesLimit(card); });
+        if (r_.ExcludeNormal) narrow([](const Card& card) { return card.CardCategory() != CardCategory::Normal; });
+        if (r_.EnforceGradeGate) ApplyGradeGate(pool);
+        filtered_ = pool;
+
+        for (const auto& card : filtered_) {
+            switch (CardRewardPicker::RarityOf(card->CardCategory())) {
+                case Rarity::Hero: groups_.Hero.push_back(card); break;
+                case Rarity::Rare: groups_.Rare.push_back(card); break;
+                case Rarity::Normal: groups_.Normal.push_back(card); break;
+            }
+        }
+        const auto rolled = CardOddsResolver(r_.Config, r_.PityState)
+                                .RollRarities(r_.SlotCount, r_.ExcludeNormal, r_.Random, r_.Seed);
+        CardPool offer;
+        for (size_t i = 0; i < rolled.size(); ++i) {
+            CardPtr card;
+            switch (mode_) {
+                case Mode::RoutePerSlot: card = DrawByRouteAndCategory(rolled[i], i); break;
+                case Mode::WeightedBuckets: card = DrawWeightedRoute(rolled[i]); break;
+                case Mode::Filtered: card = DrawWithDowngrade(rolled[i]); break;
+            }
+            offer.push_back(std::move(card));
+        }
+        if (mode_ == Mode::Filtered) {
+            if (active_ != nullptr && r_.GuaranteedRouteCards > 0) EnforceRouteGuarantee(offer);
+        } else {
+            EnforceCommonHintCard(offer);
+        }
+        EnforceGuaranteedHint(offer);
+        CardRewardPicker::PickResult result;
+        result.PityUpdate = CardOddsResolver(r_.Config, r_.PityState).ComputePityUpdate(offer);
+        result.Cards = std::move(offer);
+        return result;
+    }
+
+    void ApplyGradeGate(CardPool& pool) const {
+        int32_t normals = 0;
+        int32_t rares = 0;
+        if (r_.UserCards != nullptr) {
+            for (const auto& entry : *r_.UserCards) {
+                if (!entry) continue;
+                if (entry->CardCategory() == CardCategory::Normal) ++normals;
+                if (entry->CardCategory() == CardCategory::Rare) ++rares;
+            }
+        }
+        const bool dropRare = normals < r_.Config->RareRequiresNormal();
+        const bool dropHero = normals < r_.Config->HeroRequiresNormal() || rares < r_.Config->HeroRequiresRare();
+        if (!dropRare && !dropHero) return;
+        CardPool kept;
+        for (const auto& card : pool) {
+            const auto category = card->CardCategory();
+            if (dropRare && category == CardCategory::Rare) continue;
+            if (dropHero && category == CardCategory::Hero) continue;
+            kept.push_back(card);
+        }
+        if (!kept.empty()) pool = std::move(kept);
+    }
+
+    CardPool& Group(Rarity rarity) {
+        switch (rarity) {
+            case Rarity::Hero: return groups_.Hero;
+            case Rarity::Rare: return groups_.Rare;
+            default: return groups_.Normal;
+        }
+    }
+
+    // Removes and returns the card at index of the group.
+    static CardPtr TakeAt(CardPool& group, size_t index) {
+        CardPtr card = group[index];
+        group.erase(group.begin() + static_cast<std::ptrdiff_t>(index));
+        return card;
+    }
+    static void Remove(CardPool& group, const CardPtr& card) {
+        const auto it = std::find(group.begin(), group.end(), card);
+        if (it != group.end()) group.erase(it);
+    }
+    CardPtr DrawUniform(CardPool& group) {
+        const int32_t at = r_.Random->Range(r_.Seed, 0, static_cast<int32_t>(group.size()));
+        return TakeAt(group, static_cast<size_t>(at));
+    }
+
+    CardPtr DrawWithDowngrade(CardCategory target) {
+        Rarity rarity = CardRewardPicker::RarityOf(target);
+        if (rarity == Rarity::Hero) {
+            if (!groups_.Hero.empty()) return DrawUniform(groups_.Hero);
+            rarity = Rarity::Rare;
+        }
+        if (rarity == Rarity::Rare) {
+            if (!groups_.Rare.empty()) return DrawUniform(groups_.Rare);
+        }
+        for (Rarity r : {Rarity::Normal, Rarity::Rare, Rarity::Hero}) {
+            if (!Group(r).empty()) return DrawUniform(Group(r));
+        }
+        return nullptr;
+    }
+
+    // The groups a rolled category walks: hero, rare, normal; rare, normal; normal.
+    static std::vector<Rarity> Chain(CardCategory rolled) {
+        switch (CardRewardPicker::RarityOf(rolled)) {
+            case Rarity::Hero: return {Rarity::Hero, Rarity::Rare, Rarity::Normal};
+            case Rarity::Rare: return {Rarity::Rare, Rarity::Normal};
+            default: return {Rarity::Normal};
+        }
+    }
+
+    // A hint-weighted pick among candidates of one group; the card leaves the group.
+    CardPtr DrawIndex(const CardPool& candidates, CardPool& group) {
+        size_t chosen = candidates.size() - 1;
+        const bool weighted = hasHints_ && hintWeight_ > 1.0f &&
+                              std::any_of(candidates.begin(), candidates.end(), [&](const CardPtr& c) { return IsHint(*c); });
+        if (weighted) {
+            float total = 0.0f;
+            for (const auto& c : candidates) total += IsHint(*c) ? hintWeight_ : 1.0f;
+            float x = r_.Random->Value(r_.Seed) * total;
+            for (size_t i = 0; i < candidates.size(); ++i) {
+                x -= IsHint(*candidates[i]) ? hintWeight_ : 1.0f;
+                if (x < 0.0f) {
+                    chosen = i;
+                    break;
+                }
+            }
+        } else {
+            chosen = static_cast<size_t>(r_.Random->Range(r_.Seed, 0, static_cast<int32_t>(candidates.size())));
+        }
+        CardPtr card = candidates[chosen];
+        Remove(group, card);
+        return card;
+    }
+
+    bool InBucket(const Card& card, Bucket bucket) const {
+        const CardRoute route = RouteOf(card);
+        switch (bucket) {
+            case Bucket::Active: return route != CardRoute::None && route == active_->Route();
+            case Bucket::Common: return route == CardRoute::None;
+            case Bucket::Other: return route != CardRoute::None && route != active_->Route();
+        }
+        return false;
+    }
+
+    CardPtr DrawWeightedRoute(CardCategory rolled) {
+        const int32_t roll = r_.Random->Range(r_.Seed, 0, 100);
+        std::array<Bucket, 3> order{Bucket::Other, Bucket::Active, Bucket::Common};
+        if (roll < CardRewardPicker::RouteWeightActiveMax) order = {Bucket::Active, Bucket::Common, Bucket::Other};
+        else if (roll < CardRewardPicker::RouteWeightCommonMax) order = {Bucket::Common, Bucket::Active, Bucket::Other};
+        for (Bucket bucket : order) {
+            for (Rarity rarity : Chain(rolled)) {
+                CardPool& group = Group(rarity);
+                CardPool candidates;
+                for (const auto& card : group) {
+                    if (InBucket(*card, bucket)) candidates.push_back(card);
+                }
+                if (!candidates.empty()) return DrawIndex(candidates, group);
+            }
+        }
+        return DrawWithDowngrade(rolled);
+    }
+
+    CardPtr DrawByRouteAndCategory(CardCategory rolled, size_t slot) {
+        if (slot == 0) {
+            slotRoutes_.clear();
+            for (const auto& route : r_.Deck->Routes()) slotRoutes_.push_back(&route);
+            for (size_t i = slotRoutes_.size(); i-- > 1;) {
+                const auto j = static_cast<size_t>(r_.Random->Range(r_.Seed, 0, static_cast<int32_t>(i + 1)));
+                std::swap(slotRoutes_[i], slotRoutes_[j]);
+            }
+        }
+        const DeckRoute* slotRoute = slot < slotRoutes_.size() ? slotRoutes_[slot] : nullptr;
+        const CardRoute wanted = slotRoute != nullptr ? slotRoute->Route() : CardRoute::None;
+        for (Rarity rarity : Chain(rolled)) {
+            CardPool& group = Group(rarity);
+            CardPool candidates;
+            for (const auto& card : group) {
+                if (RouteOf(*card) == wanted) candidates.push_back(card);
+            }
+            if (slotRoute != nullptr &&
+                std::any_of(candidates.begin(), candidates.end(), [](const CardPtr& c) { return c->Row().IsTheme; })) {
+                std::erase_if(candidates, [](const CardPtr& c) { return !c->Row().IsTheme; });
+            }
+            if (!candidates.empty()) return DrawIndex(candidates, group);
+        }
+        return DrawWithDowngrade(CardCategory::Normal);
+    }
+
+    void EnforceRouteGuarantee(CardPool& offer) {
+        int32_t need = r_.GuaranteedRouteCards;
+        for (const auto& card : offer) {
+            if (card && OfActive(*card)) --need;
+        }
+        if (need < 1) return;
+        CardPool candidates;
+        for (const auto& card : filtered_) {
+            if (OfActive(*card) && !Offered(offer, *card)) candidates.push_back(card);
+        }
+        for (auto& slot : offer) {
+            if (need < 1 || candidates.empty()) break;
+            if (slot && OfActive(*slot)) continue;
+            const auto at = static_cast<size_t>(r_.Random->Range(r_.Seed, 0, static_cast<int32_t>(candidates.size())));
+            slot = TakeAt(candidates, at);
+            --need;
+        }
+    }
+
+    void EnforceCommonHintCard(CardPool& offer) {
+        if (!hasHints_) return;
+        CardPool gathered;
+        for (const auto& card : filtered_) {
+            if (IsHint(*card)) gathered.push_back(card);
+        }
+        if (gathered.empty()) return;
+        if (std::any_of(gathered.begin(), gathered.end(), [&](const CardPtr& c) { return RouteOf(*c) != CardRoute::None; })) {
+            return;
+        }
+        if (std::any_of(offer.begin(), offer.end(), [&](const CardPtr& c) { return c && IsHint(*c); })) return;
+        std::vector<size_t> slots;
+        for (size_t i = 0; i < offer.size(); ++i) {
+            if (!offer[i]) continue;
+            const auto category = offer[i]->CardCategory();
+            if (std::any_of(gathered.begin(), gathered.end(),
+                            [&](const CardPtr& c) { return c->CardCategory() == category; })) {
+                slots.push_back(i);
+            }
+        }
+        if (slots.empty()) return;
+        const size_t slot = slots[static_cast<size_t>(r_.Random->Range(r_.Seed, 0, static_cast<int32_t>(slots.size())))];
+        CardPool candidates;
+        for (const auto& card : gathered) {
+            if (card->CardCategory() == offer[slot]->CardCategory()) candidates.push_back(card);
+        }
+        offer[slot] = candidates[static_cast<size_t>(r_.Random->Range(r_.Seed, 0, static_cast<int32_t>(candidates.size())))];
+    }
+
+    void EnforceGuaranteedHint(CardPool& offer) {
+        if (guaranteePool_ == nullptr || !hasHints_ || offer.empty()) return;
+        if (std::any_of(offer.begin(), offer.end(), [&](const CardPtr& c) { return c && IsHint(*c); })) return;
+        CardPool candidates;
+        for (const auto& card : *guaranteePool_) {
+            if (card && IsHint(*card) && !Offered(offer, *card) && PassesLimit(*card)) candidates.push_back(card);
+        }
+        if (candidates.empty()) return;
+        const auto slot = static_cast<size_t>(r_.Random->Range(r_.Seed, 0, static_cast<int32_t>(offer.size())));
+        offer[slot] = candidates[static_cast<size_t>(r_.Random->Range(r_.Seed, 0, static_cast<int32_t>(candidates.size())))];
+    }
+
+    const CardRewardPicker::Request& r_;
+    Mode mode_ = Mode::Filtered;
+    const DeckRoute* active_ = nullptr;
+    CodeSet hints_;  // views into the request's hint codes
+    CodeCounts runDeckCounts_;  // views into the run deck's cards
+    bool hasHints_ = false;
+    const CardPool* guaranteePool_ = nullptr;
+    float hintWeight_ = 1.0f;
+    CardPool filtered_;
+    CardRewardPicker::RarityGroups groups_;
+    std::vector<const DeckRoute*> slotRoutes_;
+};
+
+}  // namespace
+
+CardRewardPicker::PickResult CardRewardPicker::Pick(const Request& request) {
+    if (request.AllowedCards == nullptr || request.AllowedCards->empty() || request.PityState == nullptr ||
+        request.Config == nullptr || request.SlotCount < 1 || request.Random == nullptr || request.Deck == nullptr) {
+        PickResult early;
+        early.PityUpdate = PityUpdate::Unchanged(request.PityState);
+        return early;
+    }
+    return Offer(request).Run();
+}
+
+CardRewardPicker::PickResult CardRewardPicker::Pick(const DeckConfig* deck, const CardPool* userCards,
+                                                    const CardPool* allowedCards,
+                                                    const profile::CampaignPityState* pityState, const CardOdds* config,
+                                                    DungeonRandom* random, DungeonSeedType seed, int32_t slotCount,
+                                                    int32_t guaranteedRouteCards, bool excludeNormal, bool excludeCommon,
+                                                    bool enforceGradeGate, const DeckRoute* forcedRoute,
+                                                    const std::vector<std::string>* hintCardCodes,
+                                                    const CardPool* hintGuaranteePool) {
+    Request r;
+    r.Deck = deck;
+    r.UserCards = userCards;
+    r.AllowedCards = allowedCards;
+    r.PityState = pityState;
+    r.Config = config;
+    r.Random = random;
+    r.Seed = seed;
+    r.SlotCount = slotCount;
+    r.GuaranteedRouteCards = guaranteedRouteCards;
+    r.ExcludeNormal = excludeNormal;
+    r.ExcludeCommon = excludeCommon;
+    r.EnforceGradeGate = enforceGradeGate;
+    r.ForcedRoute = forcedRoute;
+    r.HintCardCodes = hintCardCodes;
+    r.HintGuaranteePool = hintGuaranteePool;
+    return Pick(r);
+}
+
+}  // namespace cb::domain

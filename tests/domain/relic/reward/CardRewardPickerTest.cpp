@@ -1,0 +1,383 @@
+#include "domain/relic/reward/CardRewardPicker.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <string>
+
+#include "domain/relic/DeckRouteResolver.h"
+#include "tests/domain/relic/reward/RewardFixture.h"
+#include "tests/support/Sanitizers.h"
+
+namespace cb::domain {
+namespace {
+
+using namespace cb::domain::testing;
+using profile::CampaignPityState;
+using tables::CardCategory;
+using tables::CardRoute;
+
+// ---- active route detection ----
+
+TEST(DeckRouteResolver, DetectsTheRouteHoldingMostCardsOnceTheDeckIsLongEnough) {
+    const auto power = MakeCard({"Power", CardCategory::Normal, CardRoute::Power});
+    const auto dagger = MakeCard({"Dagger", CardCategory::Normal, CardRoute::Dagger});
+    const auto plain = MakeCard({"Plain"});
+    const DeckConfig deck = MakeDeck({power, dagger, plain});
+    struct Case {
+        const char* Name;
+        int Power, Dagger, Plain;
+        CardRoute Expected;  // None: no active route
+    };
+    const Case cases[] = {
+        {"six dagger cards are too few", 0, 6, 0, CardRoute::None},
+        {"a seventh card of any route or none makes it active", 0, 6, 1, CardRoute::Dagger},
+        {"routeless cards count towards the threshold only", 1, 0, 6, CardRoute::Power},
+        {"a tie gives none", 3, 3, 1, CardRoute::None},
+        {"the larger count wins", 3, 2, 2, CardRoute::Power},
+        {"no card of a route gives none", 0, 0, 9, CardRoute::None},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        CardPool runDeck;
+        for (const auto& [card, n] : {std::pair{power, c.Power}, std::pair{dagger, c.Dagger}, std::pair{plain, c.Plain}}) {
+            for (int i = 0; i < n; ++i) runDeck.push_back(card);
+        }
+        const DeckRoute* active = DeckRouteResolver(&deck, &runDeck).DetectActiveRoute();
+        EXPECT_EQ(active != nullptr ? active->Route() : CardRoute::None, c.Expected);
+    }
+    EXPECT_EQ(DeckRouteResolver(nullptr, nullptr).DetectActiveRoute(), nullptr);
+    EXPECT_EQ(deck.GetRouteOf(plain.get()), nullptr);
+    EXPECT_EQ(deck.GetRouteOf(nullptr), nullptr);
+}
+
+// ---- rarity chances and pity ----
+
+TEST(CardOddsResolver, ChancesFollowBasesPityAndNormalisation) {
+    const CardOdds odds = DefaultOdds();
+    struct Case {
+        const char* Name;
+        float RareAdjust, HeroAdjust;
+        bool ExcludeNormal;
+        float Rare, Hero;
+    };
+    const Case cases[] = {
+        {"defaults", 0, 0, false, 0.22f, 0.08f},
+        {"after one miss", 0.03f, 0, false, 0.25f, 0.08f},
+        {"at the cap", 0.35f, 0, false, 0.57f, 0.08f},
+        {"after a rare", -0.15f, 0, false, 0.07f, 0.08f},
+        {"a penalty below zero clamps to zero", -0.5f, 0, false, 0.0f, 0.08f},
+        {"elite and boss bases", 0, 0, true, 0.6f, 0.4f},
+        {"elite and boss with the capped adjustment", 0.35f, 0, true, 0.95f / 1.35f, 0.4f / 1.35f},
+        {"both clamped to zero with normals left out", -1.0f, -1.0f, true, 1.0f, 0.0f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        CampaignPityState pity;
+        pity.RareAdjust = c.RareAdjust;
+        pity.HeroAdjust = c.HeroAdjust;
+        const auto chances = CardOddsResolver(&odds, &pity).ChancesFor(c.ExcludeNormal);
+        EXPECT_NEAR(chances.Rare, c.Rare, 1e-6);
+        EXPECT_NEAR(chances.Hero, c.Hero, 1e-6);
+    }
+    const CardOdds high = DefaultOdds(0.9f, 0.6f);
+    const CampaignPityState none;
+    const auto normalised = CardOddsResolver(&high, &none).ChancesFor(false);
+    EXPECT_NEAR(normalised.Rare + normalised.Hero, 1.0f, 1e-6);
+    EXPECT_NEAR(normalised.Rare, 0.6f, 1e-6);
+}
+
+TEST(CardOddsResolver, PityGrowsByTheIncrementUpToTheCapAndDropsAfterARare) {
+    const CardOdds odds = DefaultOdds();
+    const auto normal = MakeCard({"N"});
+    const auto rare = MakeCard({"R", CardCategory::Rare});
+    CampaignPityState pity;
+    for (int offer = 1; offer <= 12; ++offer) {
+        const auto update = CardOddsResolver(&odds, &pity).ComputePityUpdate({normal, nullptr});
+        EXPECT_FALSE(update.RareAppeared);
+        update.ApplyTo(pity);
+        EXPECT_EQ(pity.MissRareCount, offer);
+    }
+    EXPECT_NEAR(pity.RareAdjust, 0.35f, 1e-6);
+    EXPECT_NEAR(CardOddsResolver(&odds, &pity).ChancesFor(false).Rare, 0.57f, 1e-6);
+    const auto update = CardOddsResolver(&odds, &pity).ComputePityUpdate({rare});
+    EXPECT_TRUE(update.RareAppeared);
+    EXPECT_FALSE(update.HeroAppeared);
+    update.ApplyTo(pity);
+    EXPECT_EQ(pity.MissRareCount, 0);
+    EXPECT_FLOAT_EQ(pity.RareAdjust, -0.15f);
+    EXPECT_EQ(pity.MissHeroCount, 13);
+    EXPECT_NEAR(CardOddsResolver(&odds, &pity).ChancesFor(false).Rare, 0.07f, 1e-6);
+}
+
+// ---- offers ----
+
+CardRewardPicker::Request BaseRequest(const DeckConfig& deck, const CardPool& runDeck, const CardPool& allowed,
+                                      const CampaignPityState& pity, const CardOdds& odds, DungeonRandom& random) {
+    CardRewardPicker::Request r;
+    r.Deck = &deck;
+    r.UserCards = &runDeck;
+    r.AllowedCards = &allowed;
+    r.PityState = &pity;
+    r.Config = &odds;
+    r.Random = &random;
+    return r;
+}
+
+// A large routeless pool of each rarity, so every rolled rarity finds a card.
+CardPool LargePool() {
+    std::vector<CardSpec> specs;
+    for (int i = 0; i < 20; ++i) {
+        specs.push_back({"N" + std::to_string(i)});
+        specs.push_back({"R" + std::to_string(i), CardCategory::Rare});
+        specs.push_back({"H" + std::to_string(i), CardCategory::Hero});
+    }
+    return MakeCards(specs);
+}
+
+// A million offers per case (200,000 under the sanitizers, where 0.5 points is still five
+// standard deviations).
+TEST(CardRewardPicker, ObservedRarityRatesMatchTheOddsOverAMillionOffers) {
+    const CardPool pool = LargePool();
+    const DeckConfig deck = MakeDeck(pool);
+    const CardPool runDeck;
+    const CardOdds odds = DefaultOdds();
+    struct Case {
+        float RareAdjust;
+        double Rare, Hero;
+    };
+    // A fresh state and the capped one; the state is not advanced, so every offer uses it.
+    const Case cases[] = {{0.0f, 0.22, 0.08}, {0.35f, 0.57, 0.08}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.RareAdjust);
+        CampaignPityState pity;
+        pity.RareAdjust = c.RareAdjust;
+        DungeonRandom random(20261226);
+        std::map<CardCategory, int64_t> seen;
+        const int kOffers = cb::testing::Rounds(1'000'000);
+        auto request = BaseRequest(deck, runDeck, pool, pity, odds, random);
+        request.SlotCount = 1;
+        for (int i = 0; i < kOffers; ++i) {
+            const auto result = CardRewardPicker::Pick(request);
+            ASSERT_EQ(result.Cards.size(), 1u);
+            ++seen[result.Cards[0]->CardCategory()];
+        }
+        EXPECT_NEAR(static_cast<double>(seen[CardCategory::Rare]) / kOffers, c.Rare, 0.005);
+        EXPECT_NEAR(static_cast<double>(seen[CardCategory::Hero]) / kOffers, c.Hero, 0.005);
+        EXPECT_NEAR(static_cast<double>(seen[CardCategory::Normal]) / kOffers, 1.0 - c.Rare - c.Hero, 0.005);
+    }
+}
+
+TEST(CardRewardPicker, TheSameSeedAndStreamPositionGiveTheSameOffer) {
+    const CardPool pool = LargePool();
+    const DeckConfig deck = MakeDeck(pool);
+    const CardPool runDeck;
+    const CardOdds odds = DefaultOdds();
+    const CampaignPityState pity;
+    auto codes = [&](DungeonRandom& random) {
+        std::vector<std::string> out;
+        for (int offer = 0; offer < 5; ++offer) {
+            for (const auto& c : CardRewardPicker::Pick(BaseRequest(deck, runDeck, pool, pity, odds, random)).Cards) {
+                out.push_back(c->CodeName());
+            }
+        }
+        return out;
+    };
+    DungeonRandom first(77);
+    DungeonRandom second(77);
+    EXPECT_EQ(codes(first), codes(second));
+    // A run resumed from saved stream positions continues with the same offers.
+    DungeonRandom resumed(77);
+    ASSERT_TRUE(resumed.Restore(first.Positions()));
+    EXPECT_EQ(codes(first), codes(resumed));
+    // Other streams do not move the card stream.
+    DungeonRandom other(77);
+    other.Range(DungeonSeedType::RelicPool, 0, 100);
+    DungeonRandom plain(77);
+    EXPECT_EQ(codes(other), codes(plain));
+}
+
+TEST(CardRewardPicker, MissingInputsGiveAnEmptyOfferThatChangesNoPity) {
+    const CardPool pool = LargePool();
+    const DeckConfig deck = MakeDeck(pool);
+    const CardPool runDeck;
+    const CardPool empty;
+    const CardOdds odds = DefaultOdds();
+    CampaignPityState pity;
+    pity.RareAdjust = 0.12f;
+    pity.MissRareCount = 4;
+    DungeonRandom random(1);
+    auto request = BaseRequest(deck, runDeck, empty, pity, odds, random);
+    auto result = CardRewardPicker::Pick(request);
+    EXPECT_TRUE(result.Cards.empty());
+    EXPECT_EQ(result.PityUpdate, PityUpdate::Unchanged(&pity));
+    request.AllowedCards = &pool;
+    request.SlotCount = 0;
+    EXPECT_TRUE(CardRewardPicker::Pick(request).Cards.empty());
+    request.SlotCount = 3;
+    request.Deck = nullptr;
+    EXPECT_TRUE(CardRewardPicker::Pick(request).Cards.empty());
+    EXPECT_EQ(random.Positions()[static_cast<size_t>(DungeonSeedType::CardPool)], 0);
+}
+
+TEST(CardRewardPicker, APoolSmallerThanTheSlotsLeavesEmptySlots) {
+    const CardPool pool = MakeCards({{"A"}, {"B"}});
+    const DeckConfig deck = MakeDeck(pool);
+    const CardPool runDeck;
+    const CardOdds odds = DefaultOdds();
+    const CampaignPityState pity;
+    DungeonRandom random(5);
+    auto request = BaseRequest(deck, runDeck, pool, pity, odds, random);
+    request.SlotCount = 3;
+    const auto result = CardRewardPicker::Pick(request);
+    ASSERT_EQ(result.Cards.size(), 3u);
+    int filled = 0;
+    for (const auto& c : result.Cards) filled += c ? 1 : 0;
+    EXPECT_EQ(filled, 2);
+    EXPECT_NE(result.Cards[0]->CodeName(), result.Cards[1]->CodeName());
+    EXPECT_EQ(result.PityUpdate.NewMissRareCount, 1);  // empty slots are skipped, no rare appeared
+}
+
+TEST(CardRewardPicker, TheGradeGateKeepsRareAndHeroCardsOutOfAShortDeck) {
+    const CardPool pool = LargePool();
+    const DeckConfig deck = MakeDeck(pool);
+    const CardPool runDeck = Copies(pool[0], 8);  // eight normal cards: below both thresholds
+    const CardOdds odds = DefaultOdds(0.5f, 0.5f);  // every slot rolls rare or hero
+    const CampaignPityState pity;
+    DungeonRandom random(9);
+    auto request = BaseRequest(deck, runDeck, pool, pity, odds, random);
+    request.EnforceGradeGate = true;
+    for (int offer = 0; offer < 50; ++offer) {
+        for (const auto& c : CardRewardPicker::Pick(request).Cards) {
+            ASSERT_TRUE(c);
+            EXPECT_EQ(c->CardCategory(), CardCategory::Normal);
+        }
+    }
+    // A gate that would empty the pool is skipped.
+    const CardPool onlyRare = MakeCards({{"R", CardCategory::Rare}});
+    request.AllowedCards = &onlyRare;
+    request.SlotCount = 1;
+    EXPECT_EQ(CardRewardPicker::Pick(request).Cards[0]->CodeName(), "R");
+}
+
+TEST(CardRewardPicker, TheLimitCountsTheRunDeckAgainstLimitPlusBeginningCopies) {
+    const auto limited = MakeCard({"Limited", CardCategory::Normal, CardRoute::None, 1, 1});
+    const auto other = MakeCard({"Other"});
+    const CardPool pool{limited, other};
+    const DeckConfig deck = MakeDeck(pool);
+    const CardOdds odds = DefaultOdds(0.0f, 0.0f);
+    const CampaignPityState pity;
+    for (int held : {1, 2}) {
+        SCOPED_TRACE(held);
+        const CardPool runDeck = Copies(limited, held);
+        bool offered = false;
+        for (int seed = 0; seed < 40; ++seed) {
+            DungeonRandom random(seed);
+            auto request = BaseRequest(deck, runDeck, pool, pity, odds, random);
+            request.SlotCount = 1;
+            offered = offered || CardRewardPicker::Pick(request).Cards[0] == limited;
+        }
+        EXPECT_EQ(offered, held < 2);
+    }
+}
+
+TEST(CardRewardPicker, TheHintGuaranteeNeedsARunDeckWithoutHintCards) {
+    const CardPool pool = MakeCards({{"A"}, {"B"}, {"C"}, {"D"}, {"E"}, {"F"}});
+    const auto hint = MakeCard({"Hint"});
+    const CardPool guaranteePool{hint};
+    const DeckConfig deck = MakeDeck(pool);
+    const CardOdds odds = DefaultOdds(0.0f, 0.0f);
+    const CampaignPityState pity;
+    const std::vector<std::string> hints{"Hint"};
+    auto offersHint = [&](const CardPool& runDeck, int seed) {
+        DungeonRandom random(seed);
+        auto request = BaseRequest(deck, runDeck, pool, pity, odds, random);
+        request.HintCardCodes = &hints;
+        request.HintGuaranteePool = &guaranteePool;
+        for (const auto& c : CardRewardPicker::Pick(request).Cards) {
+            if (c && c->CodeName() == "Hint") return true;
+        }
+        return false;
+    };
+    for (int seed = 0; seed < 10; ++seed) {
+        EXPECT_TRUE(offersHint({}, seed));
+        EXPECT_FALSE(offersHint(Copies(hint, 1), seed));  // one owned: weighting only
+        EXPECT_FALSE(offersHint(Copies(hint, 2), seed));  // two owned: nothing
+    }
+}
+
+TEST(CardRewardPicker, WeightedBucketsPreferTheActiveRouteOverRarity) {
+    // A run deck of seven active-route cards makes Power active; every slot rolls Hero, but the
+    // only hero is routeless: the active route's rare card is chosen first whenever the bucket
+    // roll puts the active route first (three in four) and also when it falls back from the
+    // empty other-route bucket.
+    const auto powerNormal = MakeCard({"PowerNormal", CardCategory::Normal, CardRoute::Power});
+    const auto powerRare = MakeCard({"PowerRare", CardCategory::Rare, CardRoute::Power});
+    const auto hero = MakeCard({"Hero", CardCategory::Hero});
+    const CardPool pool{powerNormal, powerRare, hero};
+    const DeckConfig deck = MakeDeck(pool);
+    const CardPool runDeck = Copies(powerNormal, 7);
+    const CardOdds odds = DefaultOdds(0.0f, 1.0f);
+    const CampaignPityState pity;
+    int rare = 0;
+    int heroes = 0;
+    constexpr int kOffers = 4000;
+    for (int seed = 0; seed < kOffers; ++seed) {
+        DungeonRandom random(seed);
+        auto request = BaseRequest(deck, runDeck, pool, pity, odds, random);
+        request.SlotCount = 1;
+        request.ExcludeCommon = true;
+        const auto card = CardRewardPicker::Pick(request).Cards.at(0);
+        rare += card == powerRare ? 1 : 0;
+        heroes += card == hero ? 1 : 0;
+    }
+    EXPECT_NEAR(static_cast<double>(rare) / kOffers, 0.80, 0.03);
+    EXPECT_NEAR(static_cast<double>(heroes) / kOffers, 0.20, 0.03);
+}
+
+TEST(CardRewardPicker, RoutePerSlotGivesEachRouteOneSlotAndTheRestRouteless) {
+    const CardPool pool = MakeCards({{"P1", CardCategory::Normal, CardRoute::Power},
+                                     {"P2", CardCategory::Normal, CardRoute::Power},
+                                     {"D1", CardCategory::Normal, CardRoute::Dagger},
+                                     {"D2", CardCategory::Normal, CardRoute::Dagger},
+                                     {"C1"},
+                                     {"C2"}});
+    const DeckConfig deck = MakeDeck(pool);
+    const CardPool runDeck;  // too short for an active route
+    const CardOdds odds = DefaultOdds(0.0f, 0.0f);
+    const CampaignPityState pity;
+    std::map<std::string, int> firstSlotRoute;
+    for (int seed = 0; seed < 200; ++seed) {
+        DungeonRandom random(seed);
+        auto request = BaseRequest(deck, runDeck, pool, pity, odds, random);
+        request.ExcludeCommon = true;
+        const auto cards = CardRewardPicker::Pick(request).Cards;
+        ASSERT_EQ(cards.size(), 3u);
+        std::map<CardRoute, int> routes;
+        for (const auto& c : cards) ++routes[deck.GetRouteOf(c.get()) ? deck.GetRouteOf(c.get())->Route() : CardRoute::None];
+        EXPECT_EQ(routes[CardRoute::Power], 1);
+        EXPECT_EQ(routes[CardRoute::Dagger], 1);
+        EXPECT_EQ(routes[CardRoute::None], 1);
+        EXPECT_EQ(deck.GetRouteOf(cards[2].get()), nullptr);
+        ++firstSlotRoute[std::string(cards[0]->CodeName().view()).substr(0, 1)];
+    }
+    // The shuffle gives either route the first slot.
+    EXPECT_GT(firstSlotRoute["P"], 50);
+    EXPECT_GT(firstSlotRoute["D"], 50);
+}
+
+TEST(CardAcquisitionFilter, NonCollectibleCardsAreExcluded) {
+    EXPECT_TRUE(CardAcquisitionFilter::IsExcluded(MakeCard({"X", CardCategory::Normal, CardRoute::None, 0, 0, false}).get()));
+    EXPECT_FALSE(CardAcquisitionFilter::IsExcluded(MakeCard({"Y"}).get()));
+    EXPECT_FALSE(CardAcquisitionFilter::IsExcluded(nullptr));
+    const CardPool pool{MakeCard({"A"}), nullptr, MakeCard({"B"})};
+    const auto kept = CardUnlockFilter::Filter(&pool, [](std::string_view code) { return code == "B"; });
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept[0]->CodeName(), "B");
+    EXPECT_EQ(CardUnlockFilter::Filter(&pool, {}).size(), 2u);
+    EXPECT_TRUE(CardUnlockFilter::Filter(nullptr, {}).empty());
+}
+
+}  // namespace
+}  // namespace cb::domain
