@@ -22,7 +22,7 @@ using cb::tables::CardRoute;
 constexpr CardRoute kRoutes[] = {CardRoute::None, CardRoute::Power, CardRoute::Dagger, CardRoute::Pain};
 
 std::shared_ptr<const Card> MakeCard(int i) {
-    cb::tables::Card row;
+    cb::tables::CardRow row;
     row.CardCode = "Card_" + std::to_string(i);
     row.CardCategory = i % 10 == 0 ? CardCategory::Hero : (i % 4 == 0 ? CardCategory::Rare : CardCategory::Normal);
     row.Route = kRoutes[i % 4];
@@ -80,7 +80,7 @@ BENCHMARK(BM_CardOfferRoutePerSlot)->Unit(benchmark::kMicrosecond);
 void BM_RelicOffer(benchmark::State& state) {
     std::vector<RelicPtr> pool;
     for (int i = 0; i < 60; ++i) {
-        cb::tables::Relics row;
+        cb::tables::RelicsRow row;
         row.CodeName = "Relic_" + std::to_string(i);
         row.Route = kRoutes[i % 4];
         pool.push_back(std::make_shared<const Relics>(row));
@@ -99,7 +99,7 @@ class Tables final : public IRewardTables {
 public:
     Tables() {
         for (int level = 1; level <= 3; ++level) {
-            cb::tables::RandomReward row;
+            cb::tables::RandomRewardRow row;
             row.CodeName = "L" + std::to_string(level);
             std::vector<std::string> entries{"Currency,Coin,10|20|30,5", "Currency,Gem,1,2", "Equip,Sword,B,1"};
             if (level < 3) {

@@ -13,9 +13,9 @@
 #include "core/lz4/LZ4SizePrefixedBlock.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/PosixFileSystem.h"
-#include "tables/SpecDataManager.h"
-#include "tables/SpecVersion.h"
-#include "tables/lookup/SpecManager.h"
+#include "tables/manager/SpecDataManager.h"
+#include "tables/manager/SpecVersion.h"
+#include "catalog/lookup/SpecManager.h"
 #include "tables/store/SpecDataResourceLoader.h"
 
 namespace cb::app {

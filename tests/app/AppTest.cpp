@@ -15,7 +15,7 @@
 #include "platform/base/Log.h"
 #include "support/Corpus.h"
 #include "tables/payload/SpecPayloadWriter.h"
-#include "tests/tables/store/StoreFixture.h"
+#include "tests/fixtures/StoreFixture.h"
 
 namespace cb::app {
 namespace {

@@ -37,7 +37,7 @@ struct Holder {
         const std::array<BuffUseTiming, 5> quiet{BuffUseTiming::None, BuffUseTiming::TakeDamage, BuffUseTiming::ApplyDamage,
                                                  BuffUseTiming::CasterTurnEnd, BuffUseTiming::ApplyBuff};
         for (int i = 0; i < 10; ++i) {
-            cb::tables::Buff row{};
+            cb::tables::BuffRow row{};
             row.Id = i + 1;
             row.CodeName = "B" + std::to_string(i);
             row.BuffUseTiming = reacting ? (i % 2 ? BuffUseTiming::TurnEnd : BuffUseTiming::TurnStart) : quiet[i % quiet.size()];

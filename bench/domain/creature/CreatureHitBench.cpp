@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "bench/support/CountingAllocator.h"
-#include "core/engine/IRandomSource.h"
+#include "core/helpers/IRandomSource.h"
 #include "domain/creature/Creature.h"
 #include "domain/creature/CreatureDamageCalculator.h"
 #include "domain/creature/CreatureHitChecker.h"
@@ -72,7 +72,7 @@ std::shared_ptr<const StatCatalog::List> BenchStats() {
     auto list = std::make_shared<StatCatalog::List>();
     int32_t id = 1;
     for (const char* code : codes) {
-        cb::tables::Stat row;
+        cb::tables::StatRow row;
         row.Id = id++;
         row.CodeName = code;
         row.DefaultValue = std::string(code) == "HitRatio" ? 95.0f : 0.0f;

@@ -11,8 +11,8 @@
 
 namespace cb::domain {
 
-Buff::Buff(cb::tables::Buff row, TextResolver texts, const ::cb::tables::BehaviorTypeRegistry* registry)
-    : row_(std::make_shared<const cb::tables::Buff>(std::move(row))), registry_(registry) {
+Buff::Buff(cb::tables::BuffRow row, TextResolver texts, const ::cb::tables::BehaviorTypeRegistry* registry)
+    : row_(std::make_shared<const cb::tables::BuffRow>(std::move(row))), registry_(registry) {
     displayName_ = ResolveText(texts, SheetTextKey(SpecTableName, row_->CodeName, "DisplayName"), row_->DisplayName);
     description_ = ResolveText(texts, SheetTextKey(SpecTableName, row_->CodeName, "Description"), row_->Description);
     chargeThreshold_ = row_->ChargeThreshold;

@@ -29,7 +29,7 @@ public:
 
     // The template over a row. Texts come through the resolver (empty: the row's own texts);
     // the behaviour is read from the registry on first use.
-    explicit Buff(cb::tables::Buff row, TextResolver texts = {},
+    explicit Buff(cb::tables::BuffRow row, TextResolver texts = {},
                   const ::cb::tables::BehaviorTypeRegistry* registry = nullptr);
     Buff(const Buff&) = delete;
     Buff& operator=(const Buff&) = delete;
@@ -62,7 +62,7 @@ public:
     // Whether an application of a buff of that code triggers this buff's ApplyBuff timing: any
     // code when the list is empty.
     bool ReactsToAppliedBuff(std::string_view codeName) const;
-    const cb::tables::Buff& Row() const { return *row_; }
+    const cb::tables::BuffRow& Row() const { return *row_; }
 
     // The behaviour object (with this instance's overrides applied), built from the row's cell on
     // first use. None for an empty cell or one that does not read (logged once, naming the buff).
@@ -105,7 +105,7 @@ private:
     Buff(const Buff& from, bool /*cloneTag*/);
     const ::cb::tables::BehaviorTypeRegistry& Registry() const;
 
-    std::shared_ptr<const cb::tables::Buff> row_;
+    std::shared_ptr<const cb::tables::BuffRow> row_;
     std::string displayName_;
     std::string description_;
     const ::cb::tables::BehaviorTypeRegistry* registry_ = nullptr;  // null: the shared registry

@@ -5,7 +5,7 @@
 #include <string>
 #include <utility>
 
-#include "core/async/TaskExtensions.h"
+#include "core/routines/TaskExtensions.h"
 #include "domain/buff/BuffBhWeaken.h"
 #include "domain/creature/Creature.h"
 #include "domain/creature/CreatureFloatingSpawner.h"

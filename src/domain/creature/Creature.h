@@ -17,7 +17,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/engine/Color.h"
+#include "core/helpers/Color.h"
 #include "domain/creature/CreatureAnimationHandler.h"
 #include "domain/creature/CreatureAnimationMap.h"
 #include "domain/creature/CreatureHpHandler.h"

@@ -1,7 +1,7 @@
 #include "domain/creature/DamageFloorIdleAction.h"
 
 #include "core/pool/IconAtlas.h"
-#include "text/localization/ExtensionLocalization.h"
+#include "text/language/ExtensionLocalization.h"
 
 namespace cb::domain {
 

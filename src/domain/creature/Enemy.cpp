@@ -1,6 +1,6 @@
 #include "domain/creature/Enemy.h"
 
-#include "core/async/TaskExtensions.h"
+#include "core/routines/TaskExtensions.h"
 #include "domain/creature/DamageFloorIdleAction.h"
 #include "domain/creature/IBattleContext.h"
 #include "domain/creature/IBattleLogService.h"
@@ -9,7 +9,7 @@
 #include "domain/creature/IEnemyIntent.h"
 #include "domain/creature/IMovePicker.h"
 #include "domain/creature/RunRelicHooks.h"
-#include "text/localization/ExtensionLocalization.h"
+#include "text/language/ExtensionLocalization.h"
 
 namespace cb::domain {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/async/TaskExtensions.h"
+#include "core/routines/TaskExtensions.h"
 #include "domain/creature/CombatRounding.h"
 #include "domain/creature/IBattleContext.h"
 #include "domain/creature/ICameraController.h"

@@ -3,7 +3,7 @@
 // waiting: a failure is logged, a cancellation ignored, and one failing relic never stops the
 // others or the caller.
 
-#include "core/async/TaskExtensions.h"
+#include "core/routines/TaskExtensions.h"
 #include "domain/creature/IBattleContext.h"
 #include "domain/creature/IRelicHooks.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "tables/lookup/SpecLookup.h"
+#include "catalog/lookup/SpecLookup.h"
 
 namespace cb::profile {
 

@@ -2,8 +2,8 @@
 
 #include "profile/records/RecordJson.h"
 #include "profile/user/TrainingCalc.h"
-#include "tables/lookup/SpecCatalog.h"
-#include "tables/lookup/SpecLookup.h"
+#include "catalog/lookup/SpecCatalog.h"
+#include "catalog/lookup/SpecLookup.h"
 
 namespace cb::profile {
 

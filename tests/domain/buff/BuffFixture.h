@@ -35,12 +35,12 @@ E EnumNamed(const nlohmann::json& row, const char* column, E fallback) {
 
 // The repository's sample buff rows, read the way the content builder writes them (behaviour
 // as compact JSON text).
-inline std::vector<tables::Buff> SampleBuffRows() {
+inline std::vector<tables::BuffRow> SampleBuffRows() {
     std::ifstream in(std::string(CB_SOURCE_DIR) + "/content/tables/Buff.json");
     const auto sheet = nlohmann::json::parse(in);
-    std::vector<tables::Buff> rows;
+    std::vector<tables::BuffRow> rows;
     for (const auto& item : sheet) {
-        tables::Buff row{};
+        tables::BuffRow row{};
         row.Id = item.at("Id").get<int32_t>();
         row.CodeName = item.at("CodeName").get<std::string>();
         row.DisplayName = item.value("DisplayName", "");
@@ -61,7 +61,7 @@ inline std::vector<tables::Buff> SampleBuffRows() {
 // Templates by code over the sample rows plus any extra rows a test authors.
 class BuffTemplates {
 public:
-    explicit BuffTemplates(const tables::BehaviorTypeRegistry& registry, std::vector<tables::Buff> extra = {}) {
+    explicit BuffTemplates(const tables::BehaviorTypeRegistry& registry, std::vector<tables::BuffRow> extra = {}) {
         auto rows = SampleBuffRows();
         rows.insert(rows.end(), extra.begin(), extra.end());
         for (auto& row : rows) {

@@ -43,8 +43,8 @@ const tables::BehaviorClassInfo& BuffBhTestWait::StaticClass() {
     return info;
 }
 
-tables::Buff TestRow(int32_t id, const char* code, BuffUseTiming timing, const char* behavior, bool debuff = false) {
-    tables::Buff row{};
+tables::BuffRow TestRow(int32_t id, const char* code, BuffUseTiming timing, const char* behavior, bool debuff = false) {
+    tables::BuffRow row{};
     row.Id = id;
     row.CodeName = code;
     row.BuffUseTiming = timing;
@@ -60,7 +60,7 @@ protected:
         registry.Register(BuffBhTestWard::StaticClass());
         registry.Register(BuffBhTestWait::StaticClass());
         templates = std::make_unique<BuffTemplates>(
-            registry, std::vector<tables::Buff>{TestRow(901, "Ward", BuffUseTiming::None, R"({"$type":"BuffBhTestWard"})"),
+            registry, std::vector<tables::BuffRow>{TestRow(901, "Ward", BuffUseTiming::None, R"({"$type":"BuffBhTestWard"})"),
                                                 TestRow(902, "Mark", BuffUseTiming::CasterTurnEnd, R"({"$type":"BuffBhStun"})", true),
                                                 TestRow(903, "Echo", BuffUseTiming::ApplyBuff, R"({"$type":"BuffBhBuffApplyBonus"})"),
                                                 TestRow(904, "Slow", BuffUseTiming::TurnStart, R"({"$type":"BuffBhTestWait"})")});
@@ -331,6 +331,21 @@ TEST_F(BuffList, EndingLogsRemovesRaisesOnceAndEndsTheLifetime) {
     EXPECT_EQ(battle.buffLog.lines.back(), "buff ended hero Poison");
     EXPECT_EQ(BuffsOf(*hero).Buffs().size(), 1u);
     EXPECT_EQ(BuffsOf(*hero).Buffs()[0], stun);
+}
+
+TEST_F(BuffList, StackChangesAndStripsAreReportedThroughTheCreature) {
+    std::vector<std::string> events;
+    auto stackSub = hero->OnChangeStackBuff.Subscribe([&](Buff& b, int32_t stack) {
+        events.push_back(b.CodeName().str() + " " + std::to_string(stack));
+    });
+    auto crashSub = hero->OnCrashBuff.Subscribe([&](Buff& b) { events.push_back("crash " + b.CodeName().str()); });
+    auto poison = Apply("Poison", 3, 'f', 'h');
+    Apply("Poison", 2, 'f', 'h');
+    auto sub = BuffsOf(*hero).SubStack((*templates)["Poison"], 4);
+    ASSERT_TRUE(sub.IsCompletedSuccessfully());
+    BuffsOf(*hero).RaiseCrash(*poison);
+    EXPECT_EQ(events, (std::vector<std::string>{"Poison 5", "Poison 1", "crash Poison"}));
+    EXPECT_EQ(BuffsOf(*hero).GetStack("Poison"), 1);  // the strip visual changes nothing
 }
 
 TEST_F(BuffList, ClearAllEndsEveryBuffWithItsEffectsRestoreDropsThemSilently) {

@@ -26,7 +26,7 @@ std::shared_ptr<const StatCatalog::List> ShippedStats() {
     const nlohmann::json rows = nlohmann::json::parse(file);
     auto list = std::make_shared<StatCatalog::List>();
     for (const auto& item : rows) {
-        cb::tables::Stat row;
+        cb::tables::StatRow row;
         row.Id = item.at("Id").get<int32_t>();
         row.CodeName = item.at("CodeName").get<std::string>();
         row.DisplayName = item.at("DisplayName").get<std::string>();

@@ -121,7 +121,7 @@ namespace cb::domain {
 namespace {
 
 TEST(StatDefTest, ValueAndGainTexts) {
-    cb::tables::Stat row;
+    cb::tables::StatRow row;
     row.CodeName = "Atk";
     row.DisplayName = "Attack";
     const StatDef plain(row);

@@ -19,8 +19,8 @@ namespace {
 
 using namespace cb::profile::testing;
 
-cb::tables::TrainingAdvance Rank(int32_t id, int32_t hp, int32_t atk, int32_t advHp, int32_t advAtk) {
-    cb::tables::TrainingAdvance row;
+cb::tables::TrainingAdvanceRow Rank(int32_t id, int32_t hp, int32_t atk, int32_t advHp, int32_t advAtk) {
+    cb::tables::TrainingAdvanceRow row;
     row.id = id;
     row.hp = hp;
     row.atk = atk;
@@ -35,11 +35,11 @@ protected:
         RecordTest::SetUp();
         cb::tables::SpecRowSet rows;
         rows.TrainingAdvance = {Rank(1, 10, 2, 100, 20), Rank(2, 30, 4, 300, 40), Rank(3, 50, 6, 500, 60)};
-        cb::tables::Card_Special_Ency e1;
+        cb::tables::Card_Special_EncyRow e1;
         e1.Id = 1;
         e1.CodeName = "E1";
         e1.Rewards = {"Stat,Atk,5", "Relic,R1", "Stat,Hp,7"};
-        cb::tables::Card_Special_Ency e2 = e1;
+        cb::tables::Card_Special_EncyRow e2 = e1;
         e2.Id = 2;
         e2.CodeName = "E2";
         e2.Rewards = {"Stat,Atk,abc", "Currency,Coin,100", "Stat,Cri,1"};

@@ -12,8 +12,8 @@ namespace {
 
 using namespace cb::profile::testing;
 
-cb::tables::Card CardRow(int32_t id, std::string code, bool locked, std::vector<std::string> unlocks = {}) {
-    cb::tables::Card row;
+cb::tables::CardRow MakeCard(int32_t id, std::string code, bool locked, std::vector<std::string> unlocks = {}) {
+    cb::tables::CardRow row;
     row.Id = id;
     row.CardCode = std::move(code);
     row.IsLock = locked;
@@ -27,12 +27,12 @@ protected:
     void SetUp() override {
         RecordTest::SetUp();
         cb::tables::SpecRowSet rows;
-        auto grow = CardRow(1, "Grow", false,
+        auto grow = MakeCard(1, "Grow", false,
                             {"Enhance,3,1", "Stat,2,Cri,5", "Enhance,7,2", "Stat,4,Cri,3", "Stat,4,Evas,1", "Enhance,1,0"});
         grow.DefAtk = 10;
         grow.LevelAtk = 2;
         grow.DefHp = 0;
-        rows.Card = {grow, CardRow(2, "Locked", true, {"Enhance,1,1"}), CardRow(3, "Plain", false)};
+        rows.Card = {grow, MakeCard(2, "Locked", true, {"Enhance,1,1"}), MakeCard(3, "Plain", false)};
         UseTables(std::move(rows));
     }
 };

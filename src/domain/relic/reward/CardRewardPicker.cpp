@@ -142,6 +142,7 @@ public:
 
     CardRewardPicker::PickResult Run() {
         ResolveHints();
+        CacheFacts();
         const bool forced = r_.ForcedRoute != nullptr;
         active_ = forced ? r_.ForcedRoute : DeckRouteResolver(r_.Deck, r_.UserCards).DetectActiveRoute();
         const bool deckHasRoute = !r_.Deck->Routes().empty();
@@ -169,14 +170,42 @@ private:
         return pool;
     }
 
-    CardRoute RouteOf(const Card& card) const {
-        const DeckRoute* route = r_.Deck->GetRouteOf(&card);
+    static CardRoute DeckRouteOf(const DeckConfig& deck, const Card& card) {
+        const DeckRoute* route = deck.GetRouteOf(&card);
         return route != nullptr ? route->Route() : CardRoute::None;
+    }
+    // The candidates' routes and hint marks are looked up once per offer (after the hints are
+    // resolved); the draws ask for them many times.
+    struct Facts {
+        const Card* Of = nullptr;
+        CardRoute Route = CardRoute::None;
+        bool Hint = false;
+    };
+    void CacheFacts() {
+        facts_.reserve(r_.AllowedCards->size());
+        for (const auto& card : *r_.AllowedCards) {
+            if (card) facts_.push_back({card.get(), DeckRouteOf(*r_.Deck, *card), LookUpHint(*card)});
+        }
+        std::sort(facts_.begin(), facts_.end(), [](const Facts& a, const Facts& b) { return a.Of < b.Of; });
+    }
+    const Facts* FactsOf(const Card& card) const {
+        const auto it = std::lower_bound(facts_.begin(), facts_.end(), &card,
+                                         [](const Facts& entry, const Card* c) { return entry.Of < c; });
+        return it != facts_.end() && it->Of == &card ? &*it : nullptr;
+    }
+    CardRoute RouteOf(const Card& card) const {
+        const Facts* facts = FactsOf(card);
+        return facts != nullptr ? facts->Route : DeckRouteOf(*r_.Deck, card);
     }
     bool OfActive(const Card& card) const {
         return active_ != nullptr && RouteOf(card) == active_->Route() && active_->Route() != CardRoute::None;
     }
-    bool IsHint(const Card& card) const { return hasHints_ && hints_.count(card.CodeName().view()) != 0; }
+    bool LookUpHint(const Card& card) const { return hasHints_ && hints_.count(card.CodeName().view()) != 0; }
+    bool IsHint(const Card& card) const {
+        if (!hasHints_) return false;
+        const Facts* facts = FactsOf(card);
+        return facts != nullptr ? facts->Hint : LookUpHint(card);
+    }
     int32_t CountInRunDeck(const Card& card) const {
         const auto it = runDeckCounts_.find(card.CodeName().view());
         return it == runDeckCounts_.end() ? 0 : it->second;
@@ -498,6 +527,7 @@ private:
     CardPool filtered_;
     CardRewardPicker::RarityGroups groups_;
     std::vector<const DeckRoute*> slotRoutes_;
+    std::vector<Facts> facts_;  // sorted by card
 };
 
 }  // namespace

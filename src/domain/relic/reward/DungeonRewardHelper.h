@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/engine/IRandomSource.h"
+#include "core/helpers/IRandomSource.h"
 #include "domain/relic/reward/IRewardTables.h"
 #include "text/tokens/ObtainableItem.h"
 

@@ -23,7 +23,7 @@ using text::ObtainableItem;
 // ---- relic offers ----
 
 RelicPtr MakeRelic(const std::string& code, CardRoute route = CardRoute::None) {
-    tables::Relics row;
+    tables::RelicsRow row;
     row.CodeName = code;
     row.Route = route;
     return std::make_shared<const Relics>(row);
@@ -98,7 +98,7 @@ private:
 class FakeTables final : public IRewardTables {
 public:
     void AddPool(const std::string& code, std::vector<std::string> entries) {
-        tables::RandomReward row;
+        tables::RandomRewardRow row;
         row.CodeName = code;
         row.Rewards = entries;
         pools_[code] = std::make_shared<const RandomReward>(row);
