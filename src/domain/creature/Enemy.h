@@ -71,6 +71,8 @@ public:
     void OnApplyBuff(Buff& buff, Creature* useCreature, Creature* takeCreature);
     void OnTakeBuff(Buff& buff, Creature* useCreature, Creature* takeCreature);
 
+    bool IsEnemyCreature() const override { return true; }
+
 private:
     IMovePicker* _rootSelector = nullptr;
     IEnemyAction* _currentBehavior = nullptr;

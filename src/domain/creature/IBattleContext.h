@@ -20,7 +20,13 @@
 
 namespace cb::domain {
 
+class Card;
+class CardInsertHandler;
 class Creature;
+class IBattleQueue;
+class IEnemyField;
+class IHands;
+class IObserverService;
 class Player;
 class IBattleLogService;
 class ICameraController;
@@ -47,6 +53,10 @@ public:
 
     // The hero, or null.
     virtual Creature* Player() const { return nullptr; }
+    // The creature whose card play is in progress when it is a live creature, else the hero.
+    virtual Creature* Caster() const { return Player(); }
+    // The living enemies (an empty list when there are none).
+    virtual CreatureList AliveEnemies() const { return {}; }
     // The ally buddy creatures, in formation order.
     virtual const CreatureList& AllyBuddies() const;
     virtual IBattleLogService* Log() const { return nullptr; }
@@ -78,6 +88,24 @@ public:
     // stage frees it at the end of the frame.
     virtual void DestroyCreature(Creature& /*creature*/) {}
 
+    // ---- what cards and buffs reach (ports declared in domain/context)
+    // The hand area.
+    virtual IHands* UICardHands() const { return nullptr; }
+    // The enemies of the room (alive, and alive once reserved damage lands).
+    virtual IEnemyField* GameProceduralMapHandler() const { return nullptr; }
+    // The battle's job queue and whose turn it is.
+    virtual IBattleQueue* BattleHandler() const { return nullptr; }
+    virtual ::cb::domain::CardInsertHandler* CardInsertHandler() const { return nullptr; }
+    // Every card instance of the run tracked by the card manager.
+    virtual std::vector<Card*> Cards() const { return {}; }
+    // A tracked clone of the card (null when the scene cannot make one).
+    virtual Card* InstanceCard(const Card& /*card*/) { return nullptr; }
+    virtual void DestroyCard(Card* /*card*/) {}
+    // Registers a card inserted into the deck for this battle only (removed when it ends).
+    virtual void AddBattleInsertedCard(Card* /*card*/) {}
+    // The observer hub's battle streams.
+    virtual IObserverService* Observer() const { return nullptr; }
+
     // ---- what the hero and the enemies reach
     // Starts the defeat flow (ignored when the run is not in a state to lose).
     virtual void HandleDefeat() {}
@@ -92,15 +120,17 @@ public:
     // it is placed.
     virtual async::Task<void> SpawnEffectAt(std::string effectKey, Vector3 worldPosition, float scale, async::CancellationToken ct);
 
-    // ---- the observer hub's triggers that the hero and the enemies raise (nothing without a hub)
+    // ---- the observer hub's triggers that the hero and the enemies raise (through Observer();
+    // nothing without a hub)
     // Battle trigger PlayerTakeDamage with (damage as it came in, attacker).
-    virtual void EmitPlayerTakeDamage(int32_t /*damage*/, Creature* /*attacker*/) {}
+    virtual void EmitPlayerTakeDamage(int32_t damage, Creature* attacker);
     // Battle trigger EnemyTakeDamage with (damage as it came in, attacker).
-    virtual void EmitEnemyTakeDamage(int32_t /*damage*/, Creature* /*attacker*/) {}
+    virtual void EmitEnemyTakeDamage(int32_t damage, Creature* attacker);
     // The dynamic count LostHpPercent changed (card texts showing it refresh).
-    virtual void EmitLostHpPercentChanged() {}
+    virtual void EmitLostHpPercentChanged();
     // Meta trigger PlayerDying with the chapter dungeon's code; a tutorial may postpone the
-    // hero's death while it is delivered.
+    // hero's death while it is delivered. The battle observer carries no meta triggers: the
+    // stage that has the meta hub overrides this.
     virtual void EmitPlayerDying(std::optional<std::string> /*chapterDungeonCode*/) {}
 };
 

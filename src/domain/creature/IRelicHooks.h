@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string_view>
 
 #include "platform/async/CancellationToken.h"
 #include "platform/async/Task.h"
@@ -17,6 +18,8 @@ class Buff;
 class Creature;
 class IBattleContext;
 struct DamageContext;
+
+class Card;
 
 class IRelicHooks {
 public:
@@ -40,12 +43,17 @@ private:
     static async::Task<void> Done() { return async::Task<void>::CompletedTask(); }
 };
 
-// The run's data as the combatants read it.
+// The run's data as the battle reads it.
 class IRunData {
 public:
     virtual ~IRunData() = default;
     // The run's relics, in acquisition order.
     virtual std::span<IRelicHooks* const> Relics() const = 0;
+    // The run's amount of a currency ("Gold"); 0 for one it does not hold.
+    virtual int64_t GetCurrencyCount(std::string_view /*code*/) const { return 0; }
+    // Appends a card instance to the run's deck (it stays for the rest of the run).
+    virtual void AddDeckCard(Card* /*card*/) {}
+    virtual void NotifyCardsChanged() {}
 };
 
 }  // namespace cb::domain
