@@ -10,7 +10,7 @@
 #include "domain/creature/Player.h"
 #include "domain/creature/PlayerStatComposer.h"
 #include "platform/loop/FrameLoop.h"
-#include "tests/domain/creature/CreatureFixture.h"
+#include "tests/fixtures/CreatureFixture.h"
 
 namespace cb::domain {
 namespace {

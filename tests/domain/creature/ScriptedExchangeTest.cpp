@@ -12,7 +12,7 @@
 #include "domain/creature/Player.h"
 #include "platform/loop/FrameLoop.h"
 #include "platform/loop/VirtualClock.h"
-#include "tests/domain/creature/CreatureFixture.h"
+#include "tests/fixtures/CreatureFixture.h"
 
 namespace cb::domain {
 namespace {
