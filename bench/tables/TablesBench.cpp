@@ -12,9 +12,9 @@
 #include "bench/support/CountingAllocator.h"
 #include "core/lz4/LZ4SizePrefixedBlock.h"
 #include "platform/base/Log.h"
-#include "tables/SpecDataManager.h"
+#include "tables/manager/SpecDataManager.h"
 #include "tables/payload/SpecPayloadWriter.h"
-#include "tests/tables/SyntheticRows.h"
+#include "tests/fixtures/SyntheticRows.h"
 
 namespace {
 

@@ -13,12 +13,12 @@
 #include "core/common/CompositeFormat.h"
 #include "platform/base/Log.h"
 #include "platform/localization/StringTable.h"
-#include "text/localization/CultureData.h"
-#include "text/localization/KoreanJosaPattern.h"
-#include "text/localization/LanguageDataParser.h"
-#include "text/localization/LocalizationLint.h"
-#include "text/localization/SpecLocalizationTablePostprocessor.h"
-#include "text/localization/VantorelLocalizationPatcher.h"
+#include "text/language/CultureData.h"
+#include "text/language/KoreanJosaPattern.h"
+#include "text/language/LanguageDataParser.h"
+#include "text/language/LocalizationLint.h"
+#include "text/language/SpecLocalizationTablePostprocessor.h"
+#include "text/language/VantorelLocalizationPatcher.h"
 
 namespace cb::fuzz::language_table {
 

@@ -20,9 +20,9 @@
 #include "domain/creature/Spirit.h"
 #include "domain/dungeon/MapRoomType.h"
 #include "platform/base/Log.h"
-#include "tables/SpecDataManager.h"
-#include "tables/lookup/ConfigText.h"
-#include "tables/lookup/SpecLookup.h"
+#include "tables/manager/SpecDataManager.h"
+#include "catalog/lookup/ConfigText.h"
+#include "catalog/lookup/SpecLookup.h"
 
 namespace cb::fuzz::lookup_cells {
 

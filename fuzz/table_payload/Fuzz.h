@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "platform/base/Log.h"
-#include "tables/SpecDataManager.h"
-#include "tables/SpecVersion.h"
+#include "tables/manager/SpecDataManager.h"
+#include "tables/manager/SpecVersion.h"
 #include "tables/payload/SpecPayloadWriter.h"
 
 namespace cb::fuzz::table_payload {

@@ -16,14 +16,19 @@
 #include "profile/user/UserAccountData.h"
 #include "profile/user/UserAttendanceData.h"
 #include "profile/user/UserCampaignData.h"
+#include "profile/user/UserCardData.h"
 #include "profile/user/UserCurrencyData.h"
 #include "profile/user/UserDailyMissionData.h"
 #include "profile/user/UserDungeonData.h"
 #include "profile/user/UserDungeonProgressData.h"
+#include "profile/user/UserEncyclopediaData.h"
+#include "profile/user/UserExpeditionData.h"
 #include "profile/user/UserGuideQuestData.h"
 #include "profile/user/UserLobbyDungeonData.h"
 #include "profile/user/UserRelicsData.h"
+#include "profile/user/UserTrainingData.h"
 #include "profile/user/UserTutorialData.h"
+#include "profile/user/UserUltimateData.h"
 
 namespace cb::fuzz::user_records {
 
@@ -42,6 +47,11 @@ inline std::vector<std::unique_ptr<cb::profile::IUserData>> AllRecords() {
     records.push_back(std::make_unique<cb::profile::UserDungeonData>());
     records.push_back(std::make_unique<cb::profile::UserDungeonProgressData>());
     records.push_back(std::make_unique<cb::profile::UserLobbyDungeonData>());
+    records.push_back(std::make_unique<cb::profile::UserEncyclopediaData>());
+    records.push_back(std::make_unique<cb::profile::UserExpeditionData>());
+    records.push_back(std::make_unique<cb::profile::UserTrainingData>());
+    records.push_back(std::make_unique<cb::profile::UserUltimateData>());
+    records.push_back(std::make_unique<cb::profile::UserCardData>());
     return records;
 }
 

@@ -9,12 +9,13 @@
 #include <memory>
 #include <optional>
 
+#include "app/MapCommand.h"
 #include "core/lz4/LZ4SizePrefixedBlock.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/PosixFileSystem.h"
-#include "tables/SpecDataManager.h"
-#include "tables/SpecVersion.h"
-#include "tables/lookup/SpecManager.h"
+#include "tables/manager/SpecDataManager.h"
+#include "tables/manager/SpecVersion.h"
+#include "catalog/lookup/SpecManager.h"
 #include "tables/store/SpecDataResourceLoader.h"
 
 namespace cb::app {
@@ -24,6 +25,8 @@ constexpr const char* kUsage =
     "usage: cardbattle [--data DIR] [--package DIR]   load the shipped game tables and report them\n"
     "       cardbattle lz4-pack IN OUT                write IN as a size-prefixed LZ4 block\n"
     "       cardbattle lz4-unpack IN OUT              decode a size-prefixed LZ4 block\n"
+    "       cardbattle map CHAPTER SEED [--encounter SEED] [--first-run] [--config FILE]\n"
+    "                                                 print the generated map of a chapter and seed\n"
     "  --data DIR     persistent data folder (default $XDG_DATA_HOME/cardbattle or ~/.local/share/cardbattle)\n"
     "  --package DIR  packaged read-only files, holding \"specdata\" (default: the build's content folder)\n";
 
@@ -138,6 +141,7 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     if (!args.empty()) {
         if (args[0] == "lz4-pack") return Lz4(true, args, out, err);
         if (args[0] == "lz4-unpack") return Lz4(false, args, out, err);
+        if (args[0] == "map") return MapCommand(args, CB_PACKAGE_DIR, out, err);
         if (args[0] == "--help" || args[0] == "-h") {
             out << kUsage;
             return 0;

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <map>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -12,7 +15,7 @@
 #include "platform/base/Log.h"
 #include "support/Corpus.h"
 #include "tables/payload/SpecPayloadWriter.h"
-#include "tests/tables/store/StoreFixture.h"
+#include "tests/fixtures/StoreFixture.h"
 
 namespace cb::app {
 namespace {
@@ -173,6 +176,60 @@ TEST(AppCommandLine, Lz4PackAndUnpackRoundTrip) {
     EXPECT_EQ(testsupport::ReadFileBytes(dir.Path() / "back.txt"), testsupport::ReadFileBytes(plain));
     // Not a block: refused.
     EXPECT_EQ(RunApp({"lz4-unpack", plain.string(), (dir.Path() / "x").string()}).Code, 1);
+}
+
+}  // namespace
+}  // namespace cb::app
+
+namespace cb::app {
+namespace {
+
+TEST(AppMap, PrintsTheGeneratedMapOfAChapterAndSeed) {
+    const RunResult first = RunApp({"map", "2", "12345"});
+    ASSERT_EQ(first.Code, 0) << first.Err;
+    EXPECT_NE(first.Out.find("chapter 2, map seed 12345, encounter seed -1590900175, generator 1"), std::string::npos);
+    // Ten rows below the boss: the boss alone on row 10, the start alone on row 0, the middle
+    // anchor row of treasure rooms on row 2 and rest rooms on row 9.
+    std::istringstream lines(first.Out);
+    std::map<int, std::string> rows;
+    for (std::string line; std::getline(lines, line);) {
+        int row = 0;
+        char rest[256] = {};
+        if (std::sscanf(line.c_str(), "%3d  %255[^\n]", &row, rest) == 2) rows[row] = rest;
+    }
+    ASSERT_EQ(rows.size(), 11u);
+    EXPECT_EQ(rows[10].find_first_not_of("B "), std::string::npos);
+    EXPECT_EQ(rows[0].find_first_not_of("@ "), std::string::npos);
+    EXPECT_EQ(rows[2].find_first_not_of("T "), std::string::npos);
+    EXPECT_EQ(rows[9].find_first_not_of("R "), std::string::npos);
+    EXPECT_EQ(RunApp({"map", "2", "12345"}).Out, first.Out);
+    EXPECT_NE(RunApp({"map", "2", "12346"}).Out, first.Out);
+}
+
+TEST(AppMap, RefusesBadArgumentsAndAConfigWithMistakes) {
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"map"}, {"map", "x", "1"}, {"map", "0", "1.5"}, {"map", "-1", "3"}, {"map", "0", "1", "--encounter"},
+             {"map", "0", "1", "--bogus"}}) {
+        const RunResult r = RunApp(args);
+        EXPECT_EQ(r.Code, 2) << args.size();
+        EXPECT_NE(r.Err.find("usage: cardbattle map"), std::string::npos);
+    }
+    const auto dir = std::filesystem::temp_directory_path() / "cb_app_map_config";
+    std::filesystem::create_directories(dir);
+    const auto bad = dir / "bad.json";
+    std::ofstream(bad) << R"({"_gridWidth": 42})";
+    const RunResult refused = RunApp({"map", "0", "1", "--config", bad.string()});
+    EXPECT_EQ(refused.Code, 1);
+    EXPECT_NE(refused.Err.find("\"_gridWidth\": 42 is outside 3 to 9"), std::string::npos) << refused.Err;
+    const RunResult missing = RunApp({"map", "0", "1", "--config", (dir / "none.json").string()});
+    EXPECT_EQ(missing.Code, 1);
+    EXPECT_NE(missing.Err.find("cannot read"), std::string::npos);
+    const auto good = dir / "good.json";
+    std::ofstream(good) << R"({"_gridWidth": 7})";
+    const RunResult wide = RunApp({"map", "0", "1", "--config", good.string(), "--first-run"});
+    EXPECT_EQ(wide.Code, 0) << wide.Err;
+    EXPECT_NE(wide.Out.find(", first run"), std::string::npos);
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -14,7 +14,7 @@
 
 #include "support/Corpus.h"
 #include "tables/payload/SpecPayloadWriter.h"
-#include "tests/tables/store/StoreFixture.h"
+#include "tests/fixtures/StoreFixture.h"
 
 namespace cb::app {
 namespace {

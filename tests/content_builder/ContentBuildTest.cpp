@@ -15,10 +15,10 @@
 #include "platform/base/Log.h"
 #include "support/Corpus.h"
 #include "tables/behavior/BehaviorTypeRegistry.h"
-#include "tables/SpecVersion.h"
+#include "tables/manager/SpecVersion.h"
 #include "tables/payload/SpecPayloadWriter.h"
 #include "tables/local/SpecLocalLoads.h"
-#include "tests/tables/store/StoreFixture.h"
+#include "tests/fixtures/StoreFixture.h"
 
 namespace cb::content {
 namespace {

@@ -145,7 +145,7 @@ TEST(ContentReader, MapsEveryCellKindByName) {
                                  result);
     ASSERT_TRUE(result.Errors.empty()) << ::testing::PrintToString(ErrorsOf(result));
 
-    const tables::Card& card = result.Rows.Card.at(0);
+    const tables::CardRow& card = result.Rows.Card.at(0);
     EXPECT_EQ(card.CardCategory, tables::CardCategory::Hero);
     EXPECT_EQ(card.Route, tables::CardRoute::Power);
     EXPECT_TRUE(card.IsLock);
@@ -157,14 +157,14 @@ TEST(ContentReader, MapsEveryCellKindByName) {
     EXPECT_FALSE(card.IsCollectible);
     EXPECT_EQ(card.DisplayName, "");
 
-    const tables::ServerItem& item = result.Rows.ServerItem.at(0);
+    const tables::ServerItemRow& item = result.Rows.ServerItem.at(0);
     EXPECT_EQ(item.ItemId, 4294967295u);
     EXPECT_FLOAT_EQ(item.UnitValue, 0.25f);
     EXPECT_EQ(item.InitCount, (std::vector<int32_t>{100, -3}));
     EXPECT_EQ(item.UseType, tables::CurrencyUseType::ChargeMinute);
 
     // Behaviour cells become compact JSON text in authored member order; empty lists are empty.
-    const tables::Card_Ability& ability = result.Rows.Card_Ability.at(0);
+    const tables::Card_AbilityRow& ability = result.Rows.Card_Ability.at(0);
     EXPECT_EQ(ability.ExecuteBehaviors, R"([{"$type":"CardBhApplyDamage","damage":6,"all":false}])");
     EXPECT_EQ(ability.Keywords, R"([{"$type":"CKeyVolatile"}])");
     EXPECT_EQ(ability.UseConditions, "");

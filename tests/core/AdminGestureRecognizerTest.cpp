@@ -1,4 +1,4 @@
-#include "core/engine/AdminGestureRecognizer.h"
+#include "core/helpers/AdminGestureRecognizer.h"
 
 #include <gtest/gtest.h>
 

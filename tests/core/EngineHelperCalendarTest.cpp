@@ -3,7 +3,7 @@
 #include <chrono>
 
 #include "core/clock/GameClock.h"
-#include "core/engine/EngineHelper.h"
+#include "core/helpers/EngineHelper.h"
 
 namespace cb::core {
 namespace {

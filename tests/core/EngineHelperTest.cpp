@@ -1,4 +1,4 @@
-#include "core/engine/EngineHelper.h"
+#include "core/helpers/EngineHelper.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/engine/EngineHelperJson.h"
+#include "core/helpers/EngineHelperJson.h"
 #include "platform/base/Log.h"
 
 namespace cb::core {

@@ -3,9 +3,9 @@
 #include <memory>
 
 #include "platform/base/MemoryPreferences.h"
-#include "tables/SpecDataManager.h"
-#include "tables/SpecVersion.h"
-#include "tables/lookup/SpecManager.h"
+#include "tables/manager/SpecDataManager.h"
+#include "tables/manager/SpecVersion.h"
+#include "catalog/lookup/SpecManager.h"
 #include "tables/store/SpecDataResourceLoader.h"
 
 namespace cb::content {

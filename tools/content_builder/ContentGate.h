@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "ShippedDbWriter.h"
-#include "tables/SpecRowSet.h"
+#include "tables/schema/SpecRowSet.h"
 
 namespace cb::content {
 

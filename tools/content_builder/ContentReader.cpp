@@ -241,7 +241,7 @@ bool HasIntKey(const tables::SpecRowSet& rows, int32_t key) {
 
 bool SheetHasIntKey(const tables::SpecRowSet& rows, std::string_view sheet, int32_t key) {
 #define CB_SHEET_BEGIN(Sheet, KeyColumn) \
-    if (sheet == #Sheet) return HasIntKey<::cb::tables::Sheet>(rows, key);
+    if (sheet == #Sheet) return HasIntKey<::cb::tables::Sheet##Row>(rows, key);
 #include "tables/schema/Sheets.def"
     return false;
 }
@@ -267,7 +267,7 @@ void ContentReader::ReadSheetText(std::string_view sheetName, const std::string&
     }
 #define CB_SHEET_BEGIN(Sheet, KeyColumn)                            \
     if (sheetName == #Sheet) {                                      \
-        ReadSheet<::cb::tables::Sheet>(document, fileLabel, result); \
+        ReadSheet<::cb::tables::Sheet##Row>(document, fileLabel, result); \
         return;                                                     \
     }
 #include "tables/schema/Sheets.def"

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "ContentError.h"
-#include "tables/SpecRowSet.h"
+#include "tables/schema/SpecRowSet.h"
 
 namespace cb::content {
 

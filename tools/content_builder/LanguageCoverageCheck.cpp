@@ -8,8 +8,8 @@
 #include <nlohmann/json.hpp>
 
 #include "profile/shop/ShopProdPrice.h"
-#include "text/localization/LanguageDataParser.h"
-#include "text/localization/LocalizationKey.h"
+#include "text/language/LanguageDataParser.h"
+#include "text/language/LocalizationKey.h"
 
 namespace cb::content {
 namespace {
@@ -106,42 +106,42 @@ std::vector<SourcedColumn> LanguageCoverageCheck::Columns(const tables::SpecRowS
                                                           const std::filesystem::path& dir) {
     using namespace tables;
     std::vector<SourcedColumn> out;
-    Add<Card>(out, rows, dir, "Card", "DisplayName", CodeOf<&Card::CardCode>(), CellFilled<&Card::DisplayName>());
-    Add<Card_Ability>(out, rows, dir, "Card_Ability", "Description",
-                      [](const Card_Ability& row) { return std::vector<std::string>{row.CardCode, std::to_string(row.Level)}; },
-                      CellFilled<&Card_Ability::Description>());
-    Add<Buff>(out, rows, dir, "Buff", "DisplayName", CodeOf<&Buff::CodeName>(), CellFilled<&Buff::DisplayName>());
-    Add<Buff>(out, rows, dir, "Buff", "Description", CodeOf<&Buff::CodeName>(), CellFilled<&Buff::Description>());
-    Add<Relics>(out, rows, dir, "Relics", "DisplayName", CodeOf<&Relics::CodeName>(), CellFilled<&Relics::DisplayName>());
-    Add<Relics>(out, rows, dir, "Relics", "Description", CodeOf<&Relics::CodeName>(), CellFilled<&Relics::Description>());
-    Add<Buddy>(out, rows, dir, "Buddy", "DisplayName", CodeOf<&Buddy::CodeName>(), CellFilled<&Buddy::DisplayName>());
-    Add<Booty>(out, rows, dir, "Booty", "DisplayName", CodeOf<&Booty::CodeName>(), CellFilled<&Booty::DisplayName>());
-    Add<Booty>(out, rows, dir, "Booty", "Description", CodeOf<&Booty::CodeName>(), CellFilled<&Booty::Description>());
-    Add<RandomReward>(out, rows, dir, "RandomReward", "DisplayName", CodeOf<&RandomReward::CodeName>(),
-                      CellFilled<&RandomReward::DisplayName>());
-    Add<RandomReward>(out, rows, dir, "RandomReward", "Description", CodeOf<&RandomReward::CodeName>(),
-                      CellFilled<&RandomReward::Description>());
-    Add<ServerItem>(out, rows, dir, "ServerItem", "Name", CodeOf<&ServerItem::CodeName>(), CellFilled<&ServerItem::Name>());
-    Add<ServerItem>(out, rows, dir, "ServerItem", "Description", CodeOf<&ServerItem::CodeName>(),
-                    CellFilled<&ServerItem::Description>());
-    Add<Equip>(out, rows, dir, "Equip", "DisplayName", CodeOf<&Equip::CodeName>(), CellFilled<&Equip::DisplayName>());
-    Add<Stat>(out, rows, dir, "Stat", "DisplayName", CodeOf<&Stat::CodeName>(), CellFilled<&Stat::DisplayName>());
-    Add<Stat>(out, rows, dir, "Stat", "Description", CodeOf<&Stat::CodeName>(), CellFilled<&Stat::Description>());
-    Add<Spirit>(out, rows, dir, "Spirit", "DisplayName", CodeOf<&Spirit::CodeName>(), CellFilled<&Spirit::DisplayName>());
-    Add<Ability>(out, rows, dir, "Ability", "DisplayName", CodeOf<&Ability::CodeName>(), CellFilled<&Ability::DisplayName>());
-    Add<EnemyBehaviorInfo>(out, rows, dir, "EnemyBehaviorInfo", "DisplayName", CodeOf<&EnemyBehaviorInfo::CodeName>(),
-                           CellFilled<&EnemyBehaviorInfo::DisplayName>());
-    Add<EnemyBehaviorInfo>(out, rows, dir, "EnemyBehaviorInfo", "Description", CodeOf<&EnemyBehaviorInfo::CodeName>(),
-                           CellFilled<&EnemyBehaviorInfo::Description>());
-    Add<TrainingAdvance>(out, rows, dir, "TrainingAdvance", "advancement", DecimalOf<&TrainingAdvance::id>(),
-                         CellFilled<&TrainingAdvance::advancement>());
-    Add<DailyMission>(out, rows, dir, "DailyMission", "Description", CodeOf<&DailyMission::CodeName>(),
-                      CellFilled<&DailyMission::Description>());
+    Add<CardRow>(out, rows, dir, "Card", "DisplayName", CodeOf<&CardRow::CardCode>(), CellFilled<&CardRow::DisplayName>());
+    Add<Card_AbilityRow>(out, rows, dir, "Card_Ability", "Description",
+                      [](const Card_AbilityRow& row) { return std::vector<std::string>{row.CardCode, std::to_string(row.Level)}; },
+                      CellFilled<&Card_AbilityRow::Description>());
+    Add<BuffRow>(out, rows, dir, "Buff", "DisplayName", CodeOf<&BuffRow::CodeName>(), CellFilled<&BuffRow::DisplayName>());
+    Add<BuffRow>(out, rows, dir, "Buff", "Description", CodeOf<&BuffRow::CodeName>(), CellFilled<&BuffRow::Description>());
+    Add<RelicsRow>(out, rows, dir, "Relics", "DisplayName", CodeOf<&RelicsRow::CodeName>(), CellFilled<&RelicsRow::DisplayName>());
+    Add<RelicsRow>(out, rows, dir, "Relics", "Description", CodeOf<&RelicsRow::CodeName>(), CellFilled<&RelicsRow::Description>());
+    Add<BuddyRow>(out, rows, dir, "Buddy", "DisplayName", CodeOf<&BuddyRow::CodeName>(), CellFilled<&BuddyRow::DisplayName>());
+    Add<BootyRow>(out, rows, dir, "Booty", "DisplayName", CodeOf<&BootyRow::CodeName>(), CellFilled<&BootyRow::DisplayName>());
+    Add<BootyRow>(out, rows, dir, "Booty", "Description", CodeOf<&BootyRow::CodeName>(), CellFilled<&BootyRow::Description>());
+    Add<RandomRewardRow>(out, rows, dir, "RandomReward", "DisplayName", CodeOf<&RandomRewardRow::CodeName>(),
+                      CellFilled<&RandomRewardRow::DisplayName>());
+    Add<RandomRewardRow>(out, rows, dir, "RandomReward", "Description", CodeOf<&RandomRewardRow::CodeName>(),
+                      CellFilled<&RandomRewardRow::Description>());
+    Add<ServerItemRow>(out, rows, dir, "ServerItem", "Name", CodeOf<&ServerItemRow::CodeName>(), CellFilled<&ServerItemRow::Name>());
+    Add<ServerItemRow>(out, rows, dir, "ServerItem", "Description", CodeOf<&ServerItemRow::CodeName>(),
+                    CellFilled<&ServerItemRow::Description>());
+    Add<EquipRow>(out, rows, dir, "Equip", "DisplayName", CodeOf<&EquipRow::CodeName>(), CellFilled<&EquipRow::DisplayName>());
+    Add<StatRow>(out, rows, dir, "Stat", "DisplayName", CodeOf<&StatRow::CodeName>(), CellFilled<&StatRow::DisplayName>());
+    Add<StatRow>(out, rows, dir, "Stat", "Description", CodeOf<&StatRow::CodeName>(), CellFilled<&StatRow::Description>());
+    Add<SpiritRow>(out, rows, dir, "Spirit", "DisplayName", CodeOf<&SpiritRow::CodeName>(), CellFilled<&SpiritRow::DisplayName>());
+    Add<AbilityRow>(out, rows, dir, "Ability", "DisplayName", CodeOf<&AbilityRow::CodeName>(), CellFilled<&AbilityRow::DisplayName>());
+    Add<EnemyBehaviorInfoRow>(out, rows, dir, "EnemyBehaviorInfo", "DisplayName", CodeOf<&EnemyBehaviorInfoRow::CodeName>(),
+                           CellFilled<&EnemyBehaviorInfoRow::DisplayName>());
+    Add<EnemyBehaviorInfoRow>(out, rows, dir, "EnemyBehaviorInfo", "Description", CodeOf<&EnemyBehaviorInfoRow::CodeName>(),
+                           CellFilled<&EnemyBehaviorInfoRow::Description>());
+    Add<TrainingAdvanceRow>(out, rows, dir, "TrainingAdvance", "advancement", DecimalOf<&TrainingAdvanceRow::id>(),
+                         CellFilled<&TrainingAdvanceRow::advancement>());
+    Add<DailyMissionRow>(out, rows, dir, "DailyMission", "Description", CodeOf<&DailyMissionRow::CodeName>(),
+                      CellFilled<&DailyMissionRow::Description>());
     // The lobby dungeon's key uses the table word "Dungeon", not the sheet's name.
-    Add<LobbyDungeon>(out, rows, dir, "Dungeon", "DisplayName", CodeOf<&LobbyDungeon::CodeName>(),
-                      CellFilled<&LobbyDungeon::DisplayName>());
+    Add<LobbyDungeonRow>(out, rows, dir, "Dungeon", "DisplayName", CodeOf<&LobbyDungeonRow::CodeName>(),
+                      CellFilled<&LobbyDungeonRow::DisplayName>());
 #define CB_SHEET_BEGIN(Sheet, KeyColumn) \
-    AddShop<::cb::tables::Sheet, std::string_view(#Sheet).starts_with("ShopProd_")>(out, rows, dir);
+    AddShop<::cb::tables::Sheet##Row, std::string_view(#Sheet).starts_with("ShopProd_")>(out, rows, dir);
 #include "tables/schema/Sheets.def"
     return out;
 }

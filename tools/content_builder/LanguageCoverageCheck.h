@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "ContentError.h"
-#include "tables/SpecRowSet.h"
-#include "text/localization/LanguageCoverage.h"
+#include "tables/schema/SpecRowSet.h"
+#include "text/language/LanguageCoverage.h"
 
 namespace cb::content {
 

@@ -16,9 +16,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "text/localization/LanguageCoverage.h"
-#include "text/localization/LanguageDataParser.h"
-#include "text/localization/LocalizationLint.h"
+#include "text/language/LanguageCoverage.h"
+#include "text/language/LanguageDataParser.h"
+#include "text/language/LocalizationLint.h"
 
 namespace {
 

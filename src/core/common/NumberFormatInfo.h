@@ -3,7 +3,7 @@
 // decimal point "." and the group separator "," are the same in all of them and are not
 // configurable; what differs is where the percent sign of "P" goes and how values that are not
 // finite are written. The invariant rules (log lines, record texts) write "12.5 %" and
-// "Infinity"; the display cultures define their own (see text/localization/CultureData).
+// "Infinity"; the display cultures define their own (see text/language/CultureData).
 
 #include <string_view>
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/engine/Color.h"
+#include "core/helpers/Color.h"
 
 namespace cb::core {
 

@@ -5,13 +5,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include "domain/creature/Creature.h"
 #include "platform/base/Log.h"
 #include "tables/behavior/BehaviorJsonContract.h"
 
 namespace cb::domain {
 
-Buff::Buff(cb::tables::Buff row, TextResolver texts, const ::cb::tables::BehaviorTypeRegistry* registry)
-    : row_(std::make_shared<const cb::tables::Buff>(std::move(row))), registry_(registry) {
+Buff::Buff(cb::tables::BuffRow row, TextResolver texts, const ::cb::tables::BehaviorTypeRegistry* registry)
+    : row_(std::make_shared<const cb::tables::BuffRow>(std::move(row))), registry_(registry) {
     displayName_ = ResolveText(texts, SheetTextKey(SpecTableName, row_->CodeName, "DisplayName"), row_->DisplayName);
     description_ = ResolveText(texts, SheetTextKey(SpecTableName, row_->CodeName, "Description"), row_->Description);
     chargeThreshold_ = row_->ChargeThreshold;
@@ -95,7 +96,7 @@ std::shared_ptr<Buff> Buff::CloneWith(const std::vector<BuffOverride>& overrides
     return clone;
 }
 
-bool Buff::ReactsToAppliedBuff(const std::string& codeName) const {
+bool Buff::ReactsToAppliedBuff(std::string_view codeName) const {
     const auto& codes = row_->UseTimingApplyBuffs;
     if (codes.empty()) return true;
     for (const auto& code : codes) {

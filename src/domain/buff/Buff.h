@@ -8,12 +8,14 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "domain/buff/BuffBehavior.h"
 #include "domain/buff/BuffOverride.h"
 #include "domain/creature/TextResolver.h"
 #include "platform/async/CancellationTokenSource.h"
+#include "platform/engine/Ref.h"
 #include "tables/behavior/BehaviorTypeRegistry.h"
 #include "tables/schema/SheetRecords.h"
 
@@ -27,7 +29,7 @@ public:
 
     // The template over a row. Texts come through the resolver (empty: the row's own texts);
     // the behaviour is read from the registry on first use.
-    explicit Buff(cb::tables::Buff row, TextResolver texts = {},
+    explicit Buff(cb::tables::BuffRow row, TextResolver texts = {},
                   const ::cb::tables::BehaviorTypeRegistry* registry = nullptr);
     Buff(const Buff&) = delete;
     Buff& operator=(const Buff&) = delete;
@@ -59,8 +61,8 @@ public:
     const tables::TableTextList& UseTimingApplyBuffs() const { return row_->UseTimingApplyBuffs; }
     // Whether an application of a buff of that code triggers this buff's ApplyBuff timing: any
     // code when the list is empty.
-    bool ReactsToAppliedBuff(const std::string& codeName) const;
-    const cb::tables::Buff& Row() const { return *row_; }
+    bool ReactsToAppliedBuff(std::string_view codeName) const;
+    const cb::tables::BuffRow& Row() const { return *row_; }
 
     // The behaviour object (with this instance's overrides applied), built from the row's cell on
     // first use. None for an empty cell or one that does not read (logged once, naming the buff).
@@ -75,8 +77,10 @@ public:
 
     // ---- the held instance
     int32_t Stack() const { return stack_; }
-    Creature* Caster() const { return caster_; }
-    Creature* Holder() const { return holder_; }
+    // The creature that applied it and the one that holds it; null once they are gone (a held
+    // buff whose caster was destroyed keeps working, with its holder as the source).
+    Creature* Caster() const { return caster_.Get(); }
+    Creature* Holder() const { return holder_.Get(); }
     const std::vector<BuffOverride>& Overrides() const { return overrides_; }
     // Whether the caster stood on the enemies' side when the buff was applied (kept after the
     // caster is gone).
@@ -86,16 +90,14 @@ public:
     bool IsJustApplied() const { return justApplied_; }
     // Cancelled when the held buff ends: the lifetime of what belongs to it (attached effects).
     ::cb::async::CancellationToken Lifetime() const { return lifetime_ ? lifetime_->Token() : ::cb::async::CancellationToken(); }
-    // The address of the target-attached effect that shows this buff on its holder, empty for
-    // none (set by the behaviour's owner of visuals; the buff list re-attaches it on revive).
-    const std::string& AttachEffectRef() const { return attachEffectRef_; }
+    // The buff's end has begun (its end step may still be running); it reacts to nothing more.
+    bool IsEnding() const { return ending_; }
 
     // Mutators of the holder's buff list (CreatureBuffHandler); nobody else changes a held buff.
     void Internal_SetStack(int32_t stack) { stack_ = stack; }
     void Internal_Hold(Creature* caster, Creature* holder, bool casterIsEnemy);
-    void Internal_SetCaster(Creature* caster) { caster_ = caster; }
     void Internal_SetJustApplied(bool justApplied) { justApplied_ = justApplied; }
-    void Internal_SetAttachEffectRef(std::string ref) { attachEffectRef_ = std::move(ref); }
+    void Internal_SetEnding() { ending_ = true; }
     // Ends the buff's lifetime (cancels Lifetime()).
     void Internal_EndLifetime();
 
@@ -103,7 +105,7 @@ private:
     Buff(const Buff& from, bool /*cloneTag*/);
     const ::cb::tables::BehaviorTypeRegistry& Registry() const;
 
-    std::shared_ptr<const cb::tables::Buff> row_;
+    std::shared_ptr<const cb::tables::BuffRow> row_;
     std::string displayName_;
     std::string description_;
     const ::cb::tables::BehaviorTypeRegistry* registry_ = nullptr;  // null: the shared registry
@@ -113,13 +115,13 @@ private:
     int32_t chargeThreshold_ = 0;
 
     int32_t stack_ = 0;
-    Creature* caster_ = nullptr;
-    Creature* holder_ = nullptr;
+    ::cb::engine::Ref<Creature> caster_;
+    ::cb::engine::Ref<Creature> holder_;
     std::vector<BuffOverride> overrides_;
     bool casterIsEnemy_ = false;
     bool justApplied_ = false;
+    bool ending_ = false;
     std::unique_ptr<::cb::async::CancellationTokenSource> lifetime_;
-    std::string attachEffectRef_;
 };
 
 }  // namespace cb::domain

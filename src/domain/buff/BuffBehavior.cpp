@@ -15,8 +15,9 @@ void BuffBehavior::OnStackChanged(Buff&, int32_t, int32_t) const {}
 ::cb::async::Task<void> BuffBehavior::OnUse(Buff&, const BuffUse&, ::cb::async::CancellationToken) const {
     return ::cb::async::Task<void>::CompletedTask();
 }
-::cb::async::Task<void> BuffBehavior::OnCharged(Buff&, ::cb::async::CancellationToken) const {
-    return ::cb::async::Task<void>::CompletedTask();
+::cb::async::Task<void> BuffBehavior::OnCharged(Buff& self, ::cb::async::CancellationToken token) const {
+    // A charged buff does what it does at its timing, once, with its stack at the threshold.
+    return OnUse(self, BuffUse{}, token);
 }
 ::cb::async::Task<void> BuffBehavior::OnEnd(Buff&, ::cb::async::CancellationToken) const {
     return ::cb::async::Task<void>::CompletedTask();

@@ -14,7 +14,8 @@
 // - OnApplied: the applied step, after each application (a new buff or stacks added).
 // - OnUse: the buff's timing point fired and the buff passed its rules; afterwards the list
 //   spends what SpendOnUse says.
-// - OnCharged: a Charge buff reached its threshold.
+// - OnCharged: a Charge buff reached its threshold (by default its use, once, with the stack at
+//   the threshold; the stack then starts again at 0).
 // - OnEnd: the buff ends; lasting effects are withdrawn.
 
 #include <cstdint>

@@ -1,5 +1,9 @@
 #include "domain/buff/BuffBhBuffApplyBonus.h"
 
+#include "domain/buff/Buff.h"
+#include "domain/buff/BuffEffects.h"
+#include "domain/buff/CreatureBuffHandler.h"
+#include "domain/creature/Creature.h"
 #include "tables/behavior/BehaviorClassBuilder.h"
 
 namespace cb::domain {
@@ -11,6 +15,14 @@ const ::cb::tables::BehaviorClassInfo& BuffBhBuffApplyBonus::StaticClass() {
             .Field("_bonusStack", &BuffBhBuffApplyBonus::bonusStack_)
             .Build();
     return info;
+}
+
+::cb::async::Task<void> BuffBhBuffApplyBonus::OnUse(Buff&, const BuffUse& use, ::cb::async::CancellationToken) const {
+    Buff* applied = use.AppliedBuff;
+    Creature* receiver = applied ? applied->Holder() : nullptr;
+    auto* list = receiver ? dynamic_cast<CreatureBuffHandler*>(&receiver->BuffHandler()) : nullptr;
+    if (list) list->AddStack(*applied, bonusStack_);
+    return ::cb::async::Task<void>::CompletedTask();
 }
 
 }  // namespace cb::domain

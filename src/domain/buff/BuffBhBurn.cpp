@@ -1,5 +1,8 @@
 #include "domain/buff/BuffBhBurn.h"
 
+#include "domain/buff/Buff.h"
+#include "domain/buff/BuffEffects.h"
+#include "domain/creature/Creature.h"
 #include "tables/behavior/BehaviorClassBuilder.h"
 
 namespace cb::domain {
@@ -12,6 +15,25 @@ const ::cb::tables::BehaviorClassInfo& BuffBhBurn::StaticClass() {
             .Field("_healReductionPercent", &BuffBhBurn::healReductionPercent_)
             .Build();
     return info;
+}
+
+::cb::async::Task<void> BuffBhBurn::OnUse(Buff& self, const BuffUse&, ::cb::async::CancellationToken) const {
+    DealBuffDamageOverTime(self, damagePercent_, DamageKind::Burn);
+    return ::cb::async::Task<void>::CompletedTask();
+}
+
+void BuffBhBurn::OnStackChanged(Buff& self, int32_t previousStack, int32_t currentStack) const {
+    // The share is added once, when the burn is first taken.
+    Creature* holder = self.Holder();
+    if (holder && previousStack == 0 && currentStack > 0 && healReductionPercent_ != 0) {
+        holder->SetHealReduction(holder->HealReduction() + healReductionPercent_ * 0.01f);
+    }
+}
+
+::cb::async::Task<void> BuffBhBurn::OnEnd(Buff& self, ::cb::async::CancellationToken) const {
+    Creature* holder = self.Holder();
+    if (holder && healReductionPercent_ != 0) holder->SetHealReduction(holder->HealReduction() - healReductionPercent_ * 0.01f);
+    return ::cb::async::Task<void>::CompletedTask();
 }
 
 }  // namespace cb::domain

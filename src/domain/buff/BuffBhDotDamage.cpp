@@ -1,5 +1,8 @@
 #include "domain/buff/BuffBhDotDamage.h"
 
+#include "domain/buff/Buff.h"
+#include "domain/buff/BuffEffects.h"
+#include "domain/creature/Creature.h"
 #include "tables/behavior/BehaviorClassBuilder.h"
 
 namespace cb::domain {
@@ -11,6 +14,11 @@ const ::cb::tables::BehaviorClassInfo& BuffBhDotDamage::StaticClass() {
             .Field("_damagePercent", &BuffBhDotDamage::damagePercent_)
             .Build();
     return info;
+}
+
+::cb::async::Task<void> BuffBhDotDamage::OnUse(Buff& self, const BuffUse&, ::cb::async::CancellationToken) const {
+    DealBuffDamageOverTime(self, damagePercent_, DamageKind::Pain);
+    return ::cb::async::Task<void>::CompletedTask();
 }
 
 }  // namespace cb::domain

@@ -20,6 +20,8 @@ public:
     void SetDamagePercent(float v) { damagePercent_ = v; }
 
 
+    ::cb::async::Task<void> OnUse(Buff& self, const BuffUse& use, ::cb::async::CancellationToken token) const override;
+
 private:
     float damagePercent_ = 0;
 };

@@ -1,5 +1,8 @@
 #include "domain/buff/BuffBhHeal.h"
 
+#include "domain/buff/Buff.h"
+#include "domain/buff/BuffEffects.h"
+#include "domain/creature/Creature.h"
 #include "tables/behavior/BehaviorClassBuilder.h"
 
 namespace cb::domain {
@@ -11,6 +14,11 @@ const ::cb::tables::BehaviorClassInfo& BuffBhHeal::StaticClass() {
             .Field("_stackValue", &BuffBhHeal::stackValue_)
             .Build();
     return info;
+}
+
+::cb::async::Task<void> BuffBhHeal::OnUse(Buff& self, const BuffUse&, ::cb::async::CancellationToken) const {
+    if (Creature* holder = self.Holder(); holder && !holder->IsDestroyed()) holder->ChangeHp(stackValue_ * static_cast<float>(self.Stack()));
+    return ::cb::async::Task<void>::CompletedTask();
 }
 
 }  // namespace cb::domain

@@ -19,6 +19,8 @@ public:
     void SetStackValue(float v) { stackValue_ = v; }
 
 
+    ::cb::async::Task<void> OnUse(Buff& self, const BuffUse& use, ::cb::async::CancellationToken token) const override;
+
 private:
     float stackValue_ = 0;
 };

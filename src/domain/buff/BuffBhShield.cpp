@@ -1,5 +1,8 @@
 #include "domain/buff/BuffBhShield.h"
 
+#include "domain/buff/Buff.h"
+#include "domain/buff/BuffEffects.h"
+#include "domain/creature/Creature.h"
 #include "tables/behavior/BehaviorClassBuilder.h"
 
 namespace cb::domain {
@@ -11,6 +14,12 @@ const ::cb::tables::BehaviorClassInfo& BuffBhShield::StaticClass() {
             .Field("_stackValue", &BuffBhShield::stackValue_)
             .Build();
     return info;
+}
+
+::cb::async::Task<void> BuffBhShield::OnUse(Buff& self, const BuffUse&, ::cb::async::CancellationToken token) const {
+    Creature* holder = self.Holder();
+    if (holder == nullptr || holder->IsDestroyed() || !holder->IsAlive()) return ::cb::async::Task<void>::CompletedTask();
+    return holder->ShieldHandler().AddShieldAsync(stackValue_ * static_cast<float>(self.Stack()), BuffDamageSource(self), token);
 }
 
 }  // namespace cb::domain

@@ -1,5 +1,8 @@
 #include "domain/buff/BuffBhStat.h"
 
+#include "domain/buff/Buff.h"
+#include "domain/buff/BuffEffects.h"
+#include "domain/creature/Creature.h"
 #include "tables/behavior/BehaviorClassBuilder.h"
 
 namespace cb::domain {
@@ -14,6 +17,19 @@ const ::cb::tables::BehaviorClassInfo& BuffBhStat::StaticClass() {
             .Field("_isDecrease", &BuffBhStat::isDecrease_)
             .Build();
     return info;
+}
+
+float BuffBhStat::ValueFor(int32_t stack) const {
+    return stackValue_ > 0 ? stackValue_ * static_cast<float>(stack) : defaultPushValue_;
+}
+
+void BuffBhStat::OnStackChanged(Buff& self, int32_t, int32_t currentStack) const {
+    SetBuffStatShare(self, statCode_, ValueFor(currentStack), isDecrease_);
+}
+
+::cb::async::Task<void> BuffBhStat::OnEnd(Buff& self, ::cb::async::CancellationToken) const {
+    RemoveBuffStatShare(self, statCode_, isDecrease_);
+    return ::cb::async::Task<void>::CompletedTask();
 }
 
 }  // namespace cb::domain

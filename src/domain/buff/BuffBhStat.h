@@ -26,6 +26,12 @@ public:
     void SetIsDecrease(bool v) { isDecrease_ = v; }
 
 
+    // The share for a stack count.
+    float ValueFor(int32_t stack) const;
+
+    void OnStackChanged(Buff& self, int32_t previousStack, int32_t currentStack) const override;
+    ::cb::async::Task<void> OnEnd(Buff& self, ::cb::async::CancellationToken token) const override;
+
 private:
     std::string statCode_;
     float defaultPushValue_ = 0;

@@ -1,5 +1,8 @@
 #include "domain/buff/BuffBhStatFixed.h"
 
+#include "domain/buff/Buff.h"
+#include "domain/buff/BuffEffects.h"
+#include "domain/creature/Creature.h"
 #include "tables/behavior/BehaviorClassBuilder.h"
 
 namespace cb::domain {
@@ -13,6 +16,15 @@ const ::cb::tables::BehaviorClassInfo& BuffBhStatFixed::StaticClass() {
             .Field("_isDecrease", &BuffBhStatFixed::isDecrease_)
             .Build();
     return info;
+}
+
+void BuffBhStatFixed::OnStackChanged(Buff& self, int32_t, int32_t) const {
+    SetBuffStatShare(self, statCode_, pushValue_, isDecrease_);
+}
+
+::cb::async::Task<void> BuffBhStatFixed::OnEnd(Buff& self, ::cb::async::CancellationToken) const {
+    RemoveBuffStatShare(self, statCode_, isDecrease_);
+    return ::cb::async::Task<void>::CompletedTask();
 }
 
 }  // namespace cb::domain

@@ -23,6 +23,9 @@ public:
     void SetIsDecrease(bool v) { isDecrease_ = v; }
 
 
+    void OnStackChanged(Buff& self, int32_t previousStack, int32_t currentStack) const override;
+    ::cb::async::Task<void> OnEnd(Buff& self, ::cb::async::CancellationToken token) const override;
+
 private:
     std::string statCode_;
     float pushValue_ = 0;

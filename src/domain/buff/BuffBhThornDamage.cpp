@@ -1,5 +1,8 @@
 #include "domain/buff/BuffBhThornDamage.h"
 
+#include "domain/buff/Buff.h"
+#include "domain/buff/BuffEffects.h"
+#include "domain/creature/Creature.h"
 #include "tables/behavior/BehaviorClassBuilder.h"
 
 namespace cb::domain {
@@ -11,6 +14,23 @@ const ::cb::tables::BehaviorClassInfo& BuffBhThornDamage::StaticClass() {
             .Field("_damagePercent", &BuffBhThornDamage::damagePercent_)
             .Build();
     return info;
+}
+
+namespace {
+constexpr std::string_view ThornDamage = "ThornDamage";
+}  // namespace
+
+::cb::async::Task<void> BuffBhThornDamage::OnUse(Buff& self, const BuffUse& use, ::cb::async::CancellationToken) const {
+    Creature* holder = self.Holder();
+    Creature* attacker = use.Other;
+    if (holder == nullptr || attacker == nullptr || attacker == holder || attacker->IsDestroyed() || !attacker->IsAlive() ||
+        holder->IsDestroyed()) {
+        return ::cb::async::Task<void>::CompletedTask();
+    }
+    float value = damagePercent_ * static_cast<float>(self.Stack());
+    if (const Stats* stats = holder->GetStats()) value += stats->GetValue(ThornDamage);
+    holder->ApplyDamage(attacker, value, nullptr, true, DamageKind::Thorn);
+    return ::cb::async::Task<void>::CompletedTask();
 }
 
 }  // namespace cb::domain

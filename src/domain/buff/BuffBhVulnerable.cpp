@@ -1,5 +1,8 @@
 #include "domain/buff/BuffBhVulnerable.h"
 
+#include "domain/buff/Buff.h"
+#include "domain/buff/BuffEffects.h"
+#include "domain/creature/Creature.h"
 #include "tables/behavior/BehaviorClassBuilder.h"
 
 namespace cb::domain {
@@ -12,6 +15,22 @@ const ::cb::tables::BehaviorClassInfo& BuffBhVulnerable::StaticClass() {
             .Field("_shieldReduce", &BuffBhVulnerable::shieldReduce_)
             .Build();
     return info;
+}
+
+namespace {
+constexpr std::string_view IncreasedDamage = "IncreasedDamage";
+constexpr std::string_view ReducedShield = "ReducedShield";
+}  // namespace
+
+void BuffBhVulnerable::OnStackChanged(Buff& self, int32_t, int32_t) const {
+    SetBuffStatShare(self, IncreasedDamage, damageIncrease_, false);
+    if (shieldReduce_ != 0) SetBuffStatShare(self, ReducedShield, shieldReduce_, false);
+}
+
+::cb::async::Task<void> BuffBhVulnerable::OnEnd(Buff& self, ::cb::async::CancellationToken) const {
+    RemoveBuffStatShare(self, IncreasedDamage, false);
+    RemoveBuffStatShare(self, ReducedShield, false);
+    return ::cb::async::Task<void>::CompletedTask();
 }
 
 }  // namespace cb::domain

@@ -22,6 +22,9 @@ public:
     void SetShieldReduce(float v) { shieldReduce_ = v; }
 
 
+    void OnStackChanged(Buff& self, int32_t previousStack, int32_t currentStack) const override;
+    ::cb::async::Task<void> OnEnd(Buff& self, ::cb::async::CancellationToken token) const override;
+
 private:
     float damageIncrease_ = 0;
     float shieldReduce_ = 0;

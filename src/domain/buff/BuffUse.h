@@ -15,7 +15,7 @@ struct BuffUse {
     // TakeDamage: the attacker; ApplyDamage: the target (none when not known).
     Creature* Other = nullptr;
     // ApplyBuff: the buff that was applied.
-    const Buff* AppliedBuff = nullptr;
+    Buff* AppliedBuff = nullptr;
     // Any other cause object handed to the timing (a played card), none when there is none.
     const void* Cause = nullptr;
     // TakeDamage: the hit was indirect (damage over time, reflection, HP cost).

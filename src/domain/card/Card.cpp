@@ -7,7 +7,7 @@
 
 namespace cb::domain {
 
-Card::Card(cb::tables::Card row)
+Card::Card(cb::tables::CardRow row)
     : row_(std::move(row)), category_(row_.CardCategory), limitCount_(row_.LimitCount) {}
 
 std::unique_ptr<CardCharge> Card::CreateCharge(const ::cb::tables::BehaviorTypeRegistry& registry) const {

@@ -18,7 +18,7 @@ public:
     static constexpr const char* SpecTableName = "Card";
 
     // Keeps the row; its own copies of the category and the limit count start from the row.
-    explicit Card(cb::tables::Card row);
+    explicit Card(cb::tables::CardRow row);
 
     int32_t ID() const { return row_.Id; }
     // The row's CardCode.
@@ -33,10 +33,10 @@ public:
     std::unique_ptr<CardCharge> CreateCharge(
         const ::cb::tables::BehaviorTypeRegistry& registry = ::cb::tables::BehaviorTypeRegistry::Shared()) const;
 
-    const cb::tables::Card& Row() const { return row_; }
+    const cb::tables::CardRow& Row() const { return row_; }
 
 private:
-    cb::tables::Card row_;
+    cb::tables::CardRow row_;
     ::cb::tables::CardCategory category_;
     int32_t limitCount_;
 };

@@ -4,6 +4,6 @@
 
 namespace cb::domain {
 
-Buddy::Buddy(cb::tables::Buddy row) : row_(std::move(row)) {}
+Buddy::Buddy(cb::tables::BuddyRow row) : row_(std::move(row)) {}
 
 }  // namespace cb::domain

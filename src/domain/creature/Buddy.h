@@ -13,7 +13,7 @@ class Buddy {
 public:
     static constexpr const char* SpecTableName = "Buddy";
 
-    explicit Buddy(cb::tables::Buddy row);
+    explicit Buddy(cb::tables::BuddyRow row);
 
     int32_t ID() const { return row_.Id; }
     const tables::TableText& CodeName() const { return row_.CodeName; }
@@ -21,10 +21,10 @@ public:
     // The currency code of the buddy's pieces.
     const tables::TableText& PieceCurrency() const { return row_.PieceCurrency; }
 
-    const cb::tables::Buddy& Row() const { return row_; }
+    const cb::tables::BuddyRow& Row() const { return row_; }
 
 private:
-    cb::tables::Buddy row_;
+    cb::tables::BuddyRow row_;
 };
 
 }  // namespace cb::domain

@@ -17,7 +17,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/engine/Color.h"
+#include "core/helpers/Color.h"
 #include "domain/creature/CreatureAnimationHandler.h"
 #include "domain/creature/CreatureAnimationMap.h"
 #include "domain/creature/CreatureHpHandler.h"
@@ -83,6 +83,9 @@ public:
     // call does nothing.
     virtual void Destroy();
     bool IsDestroyed() const { return _destroyed; }
+    // Whether the creature fights on the enemies' side (the buffs it casts count as the
+    // enemies'); the enemy kind overrides it.
+    virtual bool IsEnemyCreature() const { return false; }
     // Cancelled by Destroy (and when the creature is freed).
     async::CancellationToken LifetimeToken() const { return _lifetime.Token(); }
     void ApplyPercentBonuses();

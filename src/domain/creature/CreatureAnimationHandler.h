@@ -5,7 +5,7 @@
 #include <memory>
 #include <string_view>
 
-#include "core/engine/Color.h"
+#include "core/helpers/Color.h"
 #include "domain/creature/CreatureView.h"
 
 namespace cb::domain {

@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-#include "core/scene/HapticHelper.h"
+#include "core/sceneutils/HapticHelper.h"
 #include "core/stat/Stat.h"
 #include "domain/creature/CombatRounding.h"
 #include "domain/creature/Creature.h"

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "core/async/TaskExtensions.h"
+#include "core/routines/TaskExtensions.h"
 #include "domain/creature/Creature.h"
 #include "domain/creature/IBattleContext.h"
 #include "domain/creature/ICameraController.h"

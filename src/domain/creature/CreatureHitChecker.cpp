@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/engine/IRandomSource.h"
+#include "core/helpers/IRandomSource.h"
 #include "domain/creature/Creature.h"
 
 namespace cb::domain {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/async/TaskExtensions.h"
+#include "core/routines/TaskExtensions.h"
 #include "core/stat/Stat.h"
 #include "domain/creature/CombatRounding.h"
 #include "domain/creature/Creature.h"

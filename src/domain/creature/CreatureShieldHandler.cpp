@@ -1,6 +1,6 @@
 #include "domain/creature/CreatureShieldHandler.h"
 
-#include "core/async/TaskExtensions.h"
+#include "core/routines/TaskExtensions.h"
 #include "core/stat/Stat.h"
 #include "domain/creature/CombatRounding.h"
 #include "domain/creature/Creature.h"

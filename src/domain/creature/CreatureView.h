@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/engine/Color.h"
+#include "core/helpers/Color.h"
 #include "platform/base/IDisposable.h"
 #include "platform/base/Vector.h"
 

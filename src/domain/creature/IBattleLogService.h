@@ -8,6 +8,7 @@ namespace cb::domain {
 
 class Creature;
 class IDamageCard;
+class Buff;
 
 class IBattleLogService {
 public:
@@ -17,6 +18,10 @@ public:
     virtual void RecordShieldGained(Creature& creature, int32_t amount) = 0;
     // A landed, non-derived hit; damage is the target's LastTakenDamage.
     virtual void RecordDamage(Creature& attacker, Creature& target, const IDamageCard* sourceCard, int32_t damage) = 0;
+    // A buff of the creature ended (the buff list writes it).
+    virtual void RecordBuffEnded(Creature& /*owner*/, const Buff& /*buff*/) {}
+    // A buff the target would have taken was kept off by a buff it holds.
+    virtual void RecordBuffBlocked(Creature& /*target*/, const Buff& /*blocked*/, const Buff& /*blocking*/) {}
 };
 
 }  // namespace cb::domain

@@ -6,7 +6,7 @@
 
 namespace cb::domain {
 
-Spirit Spirit::FromSpec(const cb::tables::Spirit& row, const TextResolver& resolver) {
+Spirit Spirit::FromSpec(const cb::tables::SpiritRow& row, const TextResolver& resolver) {
     Spirit spirit;
     spirit.id_ = row.Id;
     spirit.codeName_ = row.CodeName;

@@ -19,7 +19,7 @@ public:
 
     // Never fails. The display name is the resolver's text of "Spirit.<code>.DisplayName",
     // else (and with an empty resolver) the row's own.
-    static Spirit FromSpec(const cb::tables::Spirit& row, const TextResolver& resolver = {});
+    static Spirit FromSpec(const cb::tables::SpiritRow& row, const TextResolver& resolver = {});
 
     // Two invariant floats separated by "/" ("1.5/2"); an empty text, any other number of
     // parts, or a part that is no number gives (0, 0).

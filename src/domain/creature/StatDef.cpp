@@ -7,7 +7,7 @@
 
 namespace cb::domain {
 
-StatDef::StatDef(cb::tables::Stat row, TextResolver resolver) : row_(std::move(row)), resolver_(std::move(resolver)) {}
+StatDef::StatDef(cb::tables::StatRow row, TextResolver resolver) : row_(std::move(row)), resolver_(std::move(resolver)) {}
 
 std::string StatDef::DisplayName() const {
     if (!displayNameKey_) displayNameKey_ = SheetTextKey(SpecTableName, row_.CodeName, "DisplayName");

@@ -18,7 +18,7 @@ public:
     static constexpr const char* SpecTableName = "Stat";
 
     // Texts resolve through the resolver; an empty one shows the row's own texts.
-    explicit StatDef(cb::tables::Stat row, TextResolver resolver = {});
+    explicit StatDef(cb::tables::StatRow row, TextResolver resolver = {});
 
     int32_t ID() const override { return row_.Id; }
     std::string CodeName() const override { return row_.CodeName; }
@@ -38,10 +38,10 @@ public:
     // percent stat.
     std::string ToValueString(float value) const override;
 
-    const cb::tables::Stat& Row() const { return row_; }
+    const cb::tables::StatRow& Row() const { return row_; }
 
 private:
-    cb::tables::Stat row_;
+    cb::tables::StatRow row_;
     TextResolver resolver_;
     mutable std::optional<std::optional<std::string>> displayNameKey_;
     mutable std::optional<std::optional<std::string>> descriptionKey_;

@@ -17,7 +17,7 @@ std::string_view Trim(std::string_view s) {
 
 }  // namespace
 
-Campaign Campaign::FromSpec(const cb::tables::Campaign& row, IDungeonSource* lookup) {
+Campaign Campaign::FromSpec(const cb::tables::CampaignRow& row, IDungeonSource* lookup) {
     Campaign c;
     c.id_ = row.Id;
     c.codeName_ = row.CampaignCodeName;

@@ -20,7 +20,7 @@ public:
     // Never fails. Milestone rewards: the non-blank MilestoneRewards cells, trimmed, in order.
     // Chapters: DungeonCodes split on ",", each part trimmed, empty parts dropped (a blank
     // cell gives no chapters).
-    static Campaign FromSpec(const cb::tables::Campaign& row, IDungeonSource* lookup);
+    static Campaign FromSpec(const cb::tables::CampaignRow& row, IDungeonSource* lookup);
 
     int32_t Id() const { return id_; }
     const std::string& CodeName() const { return codeName_; }

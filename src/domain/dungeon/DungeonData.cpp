@@ -1,6 +1,6 @@
 #include "domain/dungeon/DungeonData.h"
 
-#include "text/localization/ExtensionLocalization.h"
+#include "text/language/ExtensionLocalization.h"
 
 namespace cb::domain {
 

@@ -17,7 +17,7 @@ std::string_view Trim(std::string_view s) {
 
 }  // namespace
 
-Booty Booty::FromSpec(const cb::tables::Booty& row) {
+Booty Booty::FromSpec(const cb::tables::BootyRow& row) {
     Booty booty;
     booty.id_ = row.Id;
     booty.codeName_ = row.CodeName;

@@ -21,7 +21,7 @@ public:
 
     // Never fails. The allowed rooms are the AllowedRoomTypes cells that, trimmed, name a
     // MapRoomType member in exact letter case, in cell order; other cells are skipped.
-    static Booty FromSpec(const cb::tables::Booty& row);
+    static Booty FromSpec(const cb::tables::BootyRow& row);
 
     int32_t ID() const { return id_; }
     const std::string& CodeName() const { return codeName_; }

@@ -4,6 +4,6 @@
 
 namespace cb::domain {
 
-RandomReward::RandomReward(cb::tables::RandomReward row) : row_(std::move(row)) {}
+RandomReward::RandomReward(cb::tables::RandomRewardRow row) : row_(std::move(row)) {}
 
 }  // namespace cb::domain

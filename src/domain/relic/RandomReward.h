@@ -12,15 +12,15 @@ class RandomReward {
 public:
     static constexpr const char* SpecTableName = "RandomReward";
 
-    explicit RandomReward(cb::tables::RandomReward row);
+    explicit RandomReward(cb::tables::RandomRewardRow row);
 
     const tables::TableText& CodeName() const { return row_.CodeName; }
     ::cb::tables::Grade Grade() const { return row_.Grade; }
 
-    const cb::tables::RandomReward& Row() const { return row_; }
+    const cb::tables::RandomRewardRow& Row() const { return row_; }
 
 private:
-    cb::tables::RandomReward row_;
+    cb::tables::RandomRewardRow row_;
 };
 
 }  // namespace cb::domain

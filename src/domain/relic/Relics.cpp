@@ -4,6 +4,6 @@
 
 namespace cb::domain {
 
-Relics::Relics(cb::tables::Relics row) : row_(std::move(row)) {}
+Relics::Relics(cb::tables::RelicsRow row) : row_(std::move(row)) {}
 
 }  // namespace cb::domain

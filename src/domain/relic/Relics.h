@@ -13,7 +13,7 @@ class Relics {
 public:
     static constexpr const char* SpecTableName = "Relics";
 
-    explicit Relics(cb::tables::Relics row);
+    explicit Relics(cb::tables::RelicsRow row);
 
     int32_t ID() const { return row_.Id; }
     const tables::TableText& CodeName() const { return row_.CodeName; }
@@ -21,10 +21,10 @@ public:
     bool IsRandomPool() const { return row_.IsRandomPool; }
     ::cb::tables::CardRoute Route() const { return row_.Route; }
 
-    const cb::tables::Relics& Row() const { return row_; }
+    const cb::tables::RelicsRow& Row() const { return row_; }
 
 private:
-    cb::tables::Relics row_;
+    cb::tables::RelicsRow row_;
 };
 
 }  // namespace cb::domain

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/base/Log.h"
-#include "text/localization/ExtensionLocalization.h"
+#include "text/language/ExtensionLocalization.h"
 
 namespace cb::profile {
 

@@ -1,11 +1,11 @@
 #include "profile/currency/Currency.h"
 
 #include "core/common/CommonHelper.h"
-#include "text/localization/LocalizationKey.h"
+#include "text/language/LocalizationKey.h"
 
 namespace cb::profile {
 
-Currency::Currency(cb::tables::ServerItem row, TextResolver resolver)
+Currency::Currency(cb::tables::ServerItemRow row, TextResolver resolver)
     : row_(std::move(row)), resolver_(std::move(resolver)) {}
 
 std::string Currency::Resolve(const std::optional<std::string>& key, const std::string& fallback) const {

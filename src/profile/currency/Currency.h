@@ -26,7 +26,7 @@ public:
     static constexpr std::string_view SpecTableName = "ServerItem";
 
     // A resolver that is empty shows the row's own texts.
-    Currency(cb::tables::ServerItem row, TextResolver resolver);
+    Currency(cb::tables::ServerItemRow row, TextResolver resolver);
 
     uint32_t ID() const { return row_.ItemId; }
     const tables::TableText& CodeName() const { return row_.CodeName; }
@@ -46,12 +46,12 @@ public:
     // The first element of InitCount, 0 when the list is empty.
     int32_t ChargeCountInit() const { return row_.InitCount.empty() ? 0 : row_.InitCount.front(); }
 
-    const cb::tables::ServerItem& Row() const { return row_; }
+    const cb::tables::ServerItemRow& Row() const { return row_; }
 
 private:
     std::string Resolve(const std::optional<std::string>& key, const std::string& fallback) const;
 
-    cb::tables::ServerItem row_;
+    cb::tables::ServerItemRow row_;
     TextResolver resolver_;
     // Built on first use.
     mutable std::optional<std::optional<std::string>> nameKey_;

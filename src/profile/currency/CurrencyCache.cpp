@@ -1,6 +1,6 @@
 #include "profile/currency/CurrencyCache.h"
 
-#include "tables/SpecData.h"
+#include "tables/schema/SpecData.h"
 
 namespace cb::profile {
 namespace {

@@ -12,7 +12,7 @@ class ICurrencyRowSource {
 public:
     virtual ~ICurrencyRowSource() = default;
     // The row whose CodeName is the code, or null; the row stays valid until the next load.
-    virtual const cb::tables::ServerItem* FindServerItem(std::string_view code) const = 0;
+    virtual const cb::tables::ServerItemRow* FindServerItem(std::string_view code) const = 0;
 };
 
 }  // namespace cb::profile

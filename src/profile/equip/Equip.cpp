@@ -35,7 +35,7 @@ std::optional<int32_t> StatValueOf(const EquipStatMap& stats, std::string_view c
     return std::nullopt;
 }
 
-Equip::Equip(cb::tables::Equip row, cb::domain::TextResolver resolver)
+Equip::Equip(cb::tables::EquipRow row, cb::domain::TextResolver resolver)
     : row_(std::move(row)), resolver_(std::move(resolver)) {}
 
 std::string Equip::DisplayName() const {

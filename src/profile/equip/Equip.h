@@ -42,7 +42,7 @@ public:
     static constexpr int32_t HP_BASE_C = 40;
 
     // Texts resolve through the resolver; an empty one shows the row's own texts.
-    explicit Equip(cb::tables::Equip row, cb::domain::TextResolver resolver = {});
+    explicit Equip(cb::tables::EquipRow row, cb::domain::TextResolver resolver = {});
 
     int32_t ID() const { return row_.Id; }
     const tables::TableText& CodeName() const { return row_.CodeName; }
@@ -67,10 +67,10 @@ public:
     std::shared_ptr<const cb::domain::Relics> GetCurrentRelic(const IEquipSpecSource* source, text::Grade grade,
                                                               int32_t gradeLevel) const;
 
-    const cb::tables::Equip& Row() const { return row_; }
+    const cb::tables::EquipRow& Row() const { return row_; }
 
 private:
-    cb::tables::Equip row_;
+    cb::tables::EquipRow row_;
     cb::domain::TextResolver resolver_;
     mutable std::optional<std::vector<EquipGradeAttribute>> gradeAttributes_;
     mutable std::optional<std::optional<std::string>> nameKey_;

@@ -4,8 +4,8 @@
 #include "domain/creature/StatDef.h"
 #include "domain/relic/Relics.h"
 #include "profile/equip/IEquipSpecSource.h"
-#include "text/localization/ExtensionLocalization.h"
-#include "text/localization/LocalizationKey.h"
+#include "text/language/ExtensionLocalization.h"
+#include "text/language/LocalizationKey.h"
 #include "text/tokens/ObtainTokenGrammar.h"
 #include "text/tokens/TokenParse.h"
 

@@ -5,7 +5,7 @@
 namespace cb::profile {
 
 namespace {
-const cb::tables::Equip_GradeUp* RowOf(const IEquipSpecSource* source, text::Grade grade, int32_t gradeLevel) {
+const cb::tables::Equip_GradeUpRow* RowOf(const IEquipSpecSource* source, text::Grade grade, int32_t gradeLevel) {
     return source != nullptr && source->IsLoaded() ? source->EquipGradeUp(grade, gradeLevel) : nullptr;
 }
 }  // namespace

@@ -11,7 +11,7 @@ namespace {
 
 bool Loaded(const IEquipSpecSource* source) { return source != nullptr && source->IsLoaded(); }
 
-const cb::tables::EquipLevel* RowOf(const IEquipSpecSource* source, int32_t level) {
+const cb::tables::EquipLevelRow* RowOf(const IEquipSpecSource* source, int32_t level) {
     return Loaded(source) ? source->EquipLevel(level) : nullptr;
 }
 

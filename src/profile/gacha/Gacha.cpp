@@ -15,7 +15,7 @@ const std::vector<PityRule> NoPities;
 const std::optional<text::ObtainableItem> NoReward;
 }  // namespace
 
-Gacha::Gacha(cb::tables::Gacha row) : row_(std::move(row)) {}
+Gacha::Gacha(cb::tables::GachaRow row) : row_(std::move(row)) {}
 
 const std::vector<GachaData>& Gacha::Datas(const IGachaSpecSource* source) const {
     if (datas_) return *datas_;

@@ -29,7 +29,7 @@ class Gacha {
 public:
     static constexpr const char* SpecTableName = "Gacha";
 
-    explicit Gacha(cb::tables::Gacha row);
+    explicit Gacha(cb::tables::GachaRow row);
 
     int32_t ID() const { return row_.Id; }
     const tables::TableText& CodeName() const { return row_.CodeName; }
@@ -62,10 +62,10 @@ public:
     // The distinct Special cards of the pool, in pool order, each code once.
     std::vector<std::string> GetPickupCards(const IGachaSpecSource* source) const;
 
-    const cb::tables::Gacha& Row() const { return row_; }
+    const cb::tables::GachaRow& Row() const { return row_; }
 
 private:
-    cb::tables::Gacha row_;
+    cb::tables::GachaRow row_;
     mutable std::optional<std::vector<GachaData>> datas_;
     mutable std::optional<std::vector<text::CurrencyGachaPrice>> prices_;
     mutable std::optional<std::vector<PityRule>> pities_;

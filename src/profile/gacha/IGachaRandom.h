@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <span>
 
-#include "core/engine/IRandomSource.h"
+#include "core/helpers/IRandomSource.h"
 
 namespace cb::profile {
 

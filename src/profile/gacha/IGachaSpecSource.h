@@ -3,7 +3,7 @@
 // rules and rewards (which check the codes they name and warn about bad cells), the card
 // acquisition filter, whether a currency exists, and the obtainable-item lookup by which
 // pity targets read an item's grade and card category. The table lookup serves it
-// (tables/parse, SpecGachaSource); a null source reads as "no tables loaded".
+// (catalog/parse, SpecGachaSource); a null source reads as "no tables loaded".
 
 #include <optional>
 #include <string_view>

@@ -2,7 +2,7 @@
 
 namespace cb::profile {
 
-std::optional<std::string> GuideQuestCalc::EventKeyOf(const cb::tables::GuideQuest_Task* task) {
+std::optional<std::string> GuideQuestCalc::EventKeyOf(const cb::tables::GuideQuest_TaskRow* task) {
     if (task == nullptr) return std::nullopt;
     switch (task->ConditionType) {
         case cb::tables::ConditionType::EquipGradeUp: return std::string("Equip.GradeUp");

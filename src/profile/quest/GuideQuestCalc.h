@@ -13,7 +13,7 @@ public:
     // "Equip.GradeUp" for EquipGradeUp, "Expedition.FastForward" for ExpeditionFastForward,
     // "Gacha.Pull." + ConditionParam for GachaCount with a non-empty parameter; none for any
     // other task (and for no task).
-    static std::optional<std::string> EventKeyOf(const cb::tables::GuideQuest_Task* task);
+    static std::optional<std::string> EventKeyOf(const cb::tables::GuideQuest_TaskRow* task);
 };
 
 }  // namespace cb::profile

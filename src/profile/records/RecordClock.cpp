@@ -2,7 +2,7 @@
 
 #include "core/clock/GameClock.h"
 #include "core/common/CommonHelper.h"
-#include "core/engine/EngineHelper.h"
+#include "core/helpers/EngineHelper.h"
 
 namespace cb::profile::RecordClock {
 

@@ -13,28 +13,28 @@ ShopProdItem::ShopProdItem(ShopProdKind kind, int32_t id, std::string group, std
       displayName_(std::move(displayName)),
       price_(ShopProdPrice::Parse(price)) {}
 
-ShopProdItem ShopProdItem::From(const cb::tables::ShopProd_Chapter& row) {
+ShopProdItem ShopProdItem::From(const cb::tables::ShopProd_ChapterRow& row) {
     return {ShopProdKind::Chapter, row.Id, {}, row.DisplayName, row.Price};
 }
-ShopProdItem ShopProdItem::From(const cb::tables::ShopProd_Currency& row) {
+ShopProdItem ShopProdItem::From(const cb::tables::ShopProd_CurrencyRow& row) {
     return {ShopProdKind::Currency, row.Id, row.Group, row.DisplayName, row.Price};
 }
-ShopProdItem ShopProdItem::From(const cb::tables::ShopProd_Reset& row) {
+ShopProdItem ShopProdItem::From(const cb::tables::ShopProd_ResetRow& row) {
     return {ShopProdKind::Reset, row.Id, {}, row.DisplayName, row.Price};
 }
-ShopProdItem ShopProdItem::From(const cb::tables::ShopProd_SpPack& row) {
+ShopProdItem ShopProdItem::From(const cb::tables::ShopProd_SpPackRow& row) {
     return {ShopProdKind::SpPack, row.Id, {}, row.DisplayName, row.Price};
 }
-ShopProdItem ShopProdItem::From(const cb::tables::ShopProd_Subscribe& row) {
+ShopProdItem ShopProdItem::From(const cb::tables::ShopProd_SubscribeRow& row) {
     return {ShopProdKind::Subscribe, row.Id, {}, row.DisplayName, row.Price};
 }
-ShopProdItem ShopProdItem::From(const cb::tables::ShopProd_Fund& row) {
+ShopProdItem ShopProdItem::From(const cb::tables::ShopProd_FundRow& row) {
     return {ShopProdKind::Fund, row.Id, row.Group, row.DisplayName, row.Price};
 }
-ShopProdItem ShopProdItem::From(const cb::tables::ShopProd_Stamina& row) {
+ShopProdItem ShopProdItem::From(const cb::tables::ShopProd_StaminaRow& row) {
     return {ShopProdKind::Stamina, row.Id, {}, {}, row.Price};
 }
-ShopProdItem ShopProdItem::From(const cb::tables::ShopProd_Alram& row) {
+ShopProdItem ShopProdItem::From(const cb::tables::ShopProd_AlramRow& row) {
     return {ShopProdKind::Alram, row.Id, {}, row.DisplayName, row.Price};
 }
 

@@ -17,14 +17,14 @@ namespace cb::profile {
 
 class ShopProdItem {
 public:
-    static ShopProdItem From(const cb::tables::ShopProd_Chapter& row);
-    static ShopProdItem From(const cb::tables::ShopProd_Currency& row);
-    static ShopProdItem From(const cb::tables::ShopProd_Reset& row);
-    static ShopProdItem From(const cb::tables::ShopProd_SpPack& row);
-    static ShopProdItem From(const cb::tables::ShopProd_Subscribe& row);
-    static ShopProdItem From(const cb::tables::ShopProd_Fund& row);
-    static ShopProdItem From(const cb::tables::ShopProd_Stamina& row);
-    static ShopProdItem From(const cb::tables::ShopProd_Alram& row);
+    static ShopProdItem From(const cb::tables::ShopProd_ChapterRow& row);
+    static ShopProdItem From(const cb::tables::ShopProd_CurrencyRow& row);
+    static ShopProdItem From(const cb::tables::ShopProd_ResetRow& row);
+    static ShopProdItem From(const cb::tables::ShopProd_SpPackRow& row);
+    static ShopProdItem From(const cb::tables::ShopProd_SubscribeRow& row);
+    static ShopProdItem From(const cb::tables::ShopProd_FundRow& row);
+    static ShopProdItem From(const cb::tables::ShopProd_StaminaRow& row);
+    static ShopProdItem From(const cb::tables::ShopProd_AlramRow& row);
 
     ShopProdKind Kind() const { return kind_; }
     int32_t Id() const { return id_; }

@@ -6,8 +6,8 @@
 #include "domain/dungeon/CampaignRewardEntry.h"
 #include "profile/records/RecordJson.h"
 #include "profile/records/UserDataCatalog.h"
-#include "tables/lookup/SpecCatalog.h"
-#include "tables/lookup/SpecLookup.h"
+#include "catalog/lookup/SpecCatalog.h"
+#include "catalog/lookup/SpecLookup.h"
 
 namespace cb::profile {
 

@@ -8,8 +8,8 @@
 #include "profile/records/RecordClock.h"
 #include "profile/records/RecordJson.h"
 #include "profile/user/AbilityBonusCache.h"
-#include "tables/lookup/SpecCatalog.h"
-#include "tables/lookup/SpecLookup.h"
+#include "catalog/lookup/SpecCatalog.h"
+#include "catalog/lookup/SpecLookup.h"
 
 namespace cb::profile {
 

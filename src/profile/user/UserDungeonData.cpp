@@ -7,8 +7,8 @@
 #include "profile/records/RecordJson.h"
 #include "profile/records/UserDataCatalog.h"
 #include "profile/user/UserCampaignData.h"
-#include "tables/lookup/SpecCatalog.h"
-#include "tables/lookup/SpecLookup.h"
+#include "catalog/lookup/SpecCatalog.h"
+#include "catalog/lookup/SpecLookup.h"
 
 namespace cb::profile {
 

@@ -4,8 +4,8 @@
 
 #include "domain/relic/Relics.h"
 #include "profile/records/RecordJson.h"
-#include "tables/lookup/SpecCatalog.h"
-#include "tables/lookup/SpecLookup.h"
+#include "catalog/lookup/SpecCatalog.h"
+#include "catalog/lookup/SpecLookup.h"
 
 namespace cb::profile {
 

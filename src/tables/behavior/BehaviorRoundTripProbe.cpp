@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "platform/base/Log.h"
-#include "tables/SpecTables.h"
+#include "tables/schema/SpecTables.h"
 
 namespace cb::tables {
 

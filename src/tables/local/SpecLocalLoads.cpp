@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/base/Log.h"
-#include "tables/SpecGenerationInfo.h"
+#include "tables/schema/SpecGenerationInfo.h"
 #include "tables/store/RuntimeSpecDataCache.h"
 #include "tables/store/SpecDataResourceLoader.h"
 

@@ -9,7 +9,7 @@
 // RuntimeSpecDataCache); a binding that is not bound counts as an unavailable database, which
 // gives no payload.
 
-#include "tables/SpecDataManager.h"
+#include "tables/manager/SpecDataManager.h"
 
 namespace cb::tables {
 

@@ -11,7 +11,7 @@
 #include <span>
 #include <stdexcept>
 
-#include "tables/SpecRowSet.h"
+#include "tables/schema/SpecRowSet.h"
 
 namespace cb::tables {
 

@@ -57,8 +57,8 @@ void SpecPayloadWriter::WriteSheetColumns(MsgPackWriter& writer, const std::vect
 
 // Every sheet's instantiation, so the templates can live here.
 #define CB_SHEET_BEGIN(Sheet, KeyColumn)                                                              \
-    template void SpecPayloadWriter::WriteSheet<Sheet>(MsgPackWriter&, const std::vector<Sheet>&);   \
-    template void SpecPayloadWriter::WriteSheetColumns<Sheet>(MsgPackWriter&, const std::vector<Sheet>&, \
+    template void SpecPayloadWriter::WriteSheet<Sheet##Row>(MsgPackWriter&, const std::vector<Sheet##Row>&);   \
+    template void SpecPayloadWriter::WriteSheetColumns<Sheet##Row>(MsgPackWriter&, const std::vector<Sheet##Row>&, \
                                                               std::span<const size_t>);
 #include "tables/schema/Sheets.def"
 

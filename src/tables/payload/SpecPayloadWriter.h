@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "tables/SpecRowSet.h"
+#include "tables/schema/SpecRowSet.h"
 
 namespace cb::tables {
 

@@ -109,7 +109,7 @@ void Write(MsgPackWriter& w, E v) {
 // read) into the row; column tells the caller which column was being read when a cell fails
 // and, on return, how many cells were consumed.
 #define CB_SHEET_BEGIN(Sheet, KeyColumn)                                                          \
-    inline void ReadRowCells(MsgPackReader& r, uint32_t cellCount, Sheet& row, uint32_t& column,   \
+    inline void ReadRowCells(MsgPackReader& r, uint32_t cellCount, Sheet##Row& row, uint32_t& column,   \
                              TableArena* arena = nullptr) {                                     \
         column = 0;
 #define CB_COLUMN(Sheet, Column, Kind, Arg) \
@@ -121,15 +121,15 @@ void Write(MsgPackWriter& w, E v) {
 
 // Writes the row as an array of all its columns in column order.
 #define CB_SHEET_BEGIN(Sheet, KeyColumn)                      \
-    inline void WriteRow(MsgPackWriter& w, const Sheet& row) { \
-        w.WriteArrayHeader(static_cast<uint32_t>(SheetTraits<Sheet>::ColumnCount));
+    inline void WriteRow(MsgPackWriter& w, const Sheet##Row& row) { \
+        w.WriteArrayHeader(static_cast<uint32_t>(SheetTraits<Sheet##Row>::ColumnCount));
 #define CB_COLUMN(Sheet, Column, Kind, Arg) cells::Write(w, row.Column);
 #define CB_SHEET_END(Sheet, KeyColumn) }
 #include "tables/schema/Sheets.def"
 
 // Writes the cell of one column (by its index in column order).
 #define CB_SHEET_BEGIN(Sheet, KeyColumn)                                                \
-    inline void WriteColumnCell(MsgPackWriter& w, const Sheet& row, std::size_t index) { \
+    inline void WriteColumnCell(MsgPackWriter& w, const Sheet##Row& row, std::size_t index) { \
         std::size_t i = 0;
 #define CB_COLUMN(Sheet, Column, Kind, Arg) \
     if (index == i++) return cells::Write(w, row.Column);

@@ -30,10 +30,10 @@
 
 namespace cb::tables {
 
-#define CB_SHEET_BEGIN(Sheet, KeyColumn) struct Sheet;
+#define CB_SHEET_BEGIN(Sheet, KeyColumn) struct Sheet##Row;
 #include "tables/schema/Sheets.def"
 
-#define CB_SHEET_BEGIN(Sheet, KeyColumn) struct Sheet {
+#define CB_SHEET_BEGIN(Sheet, KeyColumn) struct Sheet##Row {
 #define CB_COLUMN(Sheet, Column, Kind, Arg) CB_CELL_TYPE_##Kind(Arg) Column{};
 #define CB_SHEET_MEMBER(Sheet, Type, Member) Type Member{};
 #define CB_SHEET_END(Sheet, KeyColumn) \
@@ -43,7 +43,7 @@ namespace cb::tables {
 
 // Rows are equal when every column is; members that are no column (StepToData) do not count.
 #define CB_SHEET_BEGIN(Sheet, KeyColumn) \
-    inline bool operator==(const Sheet& a, const Sheet& b) { return true
+    inline bool operator==(const Sheet##Row& a, const Sheet##Row& b) { return true
 #define CB_COLUMN(Sheet, Column, Kind, Arg) &&a.Column == b.Column
 #define CB_SHEET_END(Sheet, KeyColumn) \
     ;                                  \
@@ -67,12 +67,12 @@ inline constexpr std::size_t SheetCount = static_cast<std::size_t>(detail::Sheet
 
 #define CB_SHEET_BEGIN(Sheet, KeyColumn)                                                       \
     template <>                                                                                \
-    struct SheetTraits<Sheet> {                                                                \
+    struct SheetTraits<Sheet##Row> {                                                                \
         static constexpr std::string_view Name = #Sheet;                                       \
         static constexpr std::string_view KeyName = #KeyColumn;                                \
         static constexpr std::size_t Index = static_cast<std::size_t>(detail::SheetIndexCounter::Sheet); \
-        using Key = decltype(Sheet::KeyColumn);                                                \
-        static const Key& KeyOf(const Sheet& row) { return row.KeyColumn; }                   \
+        using Key = decltype(Sheet##Row::KeyColumn);                                                \
+        static const Key& KeyOf(const Sheet##Row& row) { return row.KeyColumn; }                   \
         static constexpr std::size_t ColumnCount = 0
 #define CB_COLUMN(Sheet, Column, Kind, Arg) +1
 #define CB_SHEET_END(Sheet, KeyColumn) \
@@ -88,14 +88,14 @@ concept SheetRow = requires { SheetTraits<Row>::ColumnCount; };
 // tools map authored cells by name through it; generic tests fill rows with it.
 #define CB_SHEET_BEGIN(Sheet, KeyColumn)          \
     template <class Visit>                        \
-    void VisitColumns(Sheet& row, Visit&& visit) {
+    void VisitColumns(Sheet##Row& row, Visit&& visit) {
 #define CB_COLUMN(Sheet, Column, Kind, Arg) visit(std::string_view(#Column), row.Column);
 #define CB_SHEET_END(Sheet, KeyColumn) }
 #include "tables/schema/Sheets.def"
 
 #define CB_SHEET_BEGIN(Sheet, KeyColumn)                \
     template <class Visit>                              \
-    void VisitColumns(const Sheet& row, Visit&& visit) {
+    void VisitColumns(const Sheet##Row& row, Visit&& visit) {
 #define CB_COLUMN(Sheet, Column, Kind, Arg) visit(std::string_view(#Column), row.Column);
 #define CB_SHEET_END(Sheet, KeyColumn) }
 #include "tables/schema/Sheets.def"

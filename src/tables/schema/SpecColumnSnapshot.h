@@ -69,8 +69,8 @@ struct SpecColumnSnapshot {
 
 // The record and the schema lists come from the same description; check them anyway.
 #define CB_SHEET_BEGIN(Sheet, KeyColumn)                                                         \
-    static_assert(std::size(SpecColumnSnapshot::Sheet##ColumnNames) == SheetTraits<Sheet>::ColumnCount); \
-    static_assert(std::size(SpecColumnSnapshot::Sheet##ColumnTypes) == SheetTraits<Sheet>::ColumnCount); \
+    static_assert(std::size(SpecColumnSnapshot::Sheet##ColumnNames) == SheetTraits<Sheet##Row>::ColumnCount); \
+    static_assert(std::size(SpecColumnSnapshot::Sheet##ColumnTypes) == SheetTraits<Sheet##Row>::ColumnCount); \
     static_assert(SpecColumnSnapshot::Sheet##ColumnNames[0] == #KeyColumn, #Sheet " must be keyed by its first column");
 #include "tables/schema/Sheets.def"
 

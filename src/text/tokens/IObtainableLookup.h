@@ -1,7 +1,7 @@
 #pragma once
 // What an obtainable item needs of the loaded game tables to show itself: for a kind and a
 // code, whether a row exists and its grade, icon and display name, and the domain object the
-// code names. The table lookup implements it (tables/obtain); tests fake it. Items ask it at
+// code names. The table lookup implements it (catalog/obtain); tests fake it. Items ask it at
 // every access and cache nothing, so an item built before a table reload shows the reloaded
 // row. The domain objects are only declared here: this library does not depend on theirs.
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <chrono>
 
-#include "core/async/VantorelCoroutine.h"
+#include "core/routines/VantorelCoroutine.h"
 #include "core/clock/GameClock.h"
 #include "core/clock/ServerClock.h"
 #include "core/jobs/EventBus.h"

@@ -22,8 +22,8 @@ class BuffTemplate : public ::testing::Test {
 protected:
     BuffTemplate() { EXPECT_TRUE(RegisterBuffBehaviors(registry)); }
 
-    tables::Buff Row(const char* code, const char* behavior) const {
-        tables::Buff row{};
+    tables::BuffRow Row(const char* code, const char* behavior) const {
+        tables::BuffRow row{};
         row.Id = 7;
         row.CodeName = code;
         row.DisplayName = "row name";
@@ -126,7 +126,8 @@ TEST_F(BuffTemplate, OverridesSetTheNamedNumberFieldsOfTheClonesBehaviourOnly) {
 }
 
 TEST_F(BuffTemplate, ChargeThresholdOverrideWinsOverTheRow) {
-    tables::Buff row = Row("Charge", R"({"$type":"BuffBhStun"})");
+    log::LogCapture capture;
+    tables::BuffRow row = Row("Charge", R"({"$type":"BuffBhStun"})");
     row.ChargeThreshold = 5;
     const Buff buff(row, {}, &registry);
     EXPECT_EQ(buff.ChargeThreshold(), 5);
@@ -136,7 +137,7 @@ TEST_F(BuffTemplate, ChargeThresholdOverrideWinsOverTheRow) {
 }
 
 TEST_F(BuffTemplate, ApplyBuffTimingListsTheCodesItReactsToOrNoneForAll) {
-    tables::Buff row = Row("Venomous", "");
+    tables::BuffRow row = Row("Venomous", "");
     const Buff any(row, {}, &registry);
     EXPECT_TRUE(any.ReactsToAppliedBuff("Poison"));
     row.UseTimingApplyBuffs = {"Poison", "Burn"};

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/engine/IRandomSource.h"
+#include "core/helpers/IRandomSource.h"
 #include "domain/creature/Creature.h"
 #include "domain/creature/CreatureHitChecker.h"
 #include "domain/creature/HeadlessCreatureView.h"
@@ -39,7 +39,7 @@ inline std::shared_ptr<const StatCatalog::List> FixtureStats() {
     auto list = std::make_shared<StatCatalog::List>();
     int32_t id = 1;
     for (const auto& spec : rows) {
-        cb::tables::Stat row;
+        cb::tables::StatRow row;
         row.Id = id++;
         row.CodeName = spec.Code;
         row.DisplayName = spec.Code;
@@ -80,7 +80,7 @@ public:
     ScriptedRolls rolls;
 };
 
-class RecordingLog final : public IBattleLogService {
+class RecordingLog : public IBattleLogService {
 public:
     std::vector<std::string> lines;
     void RecordDeath(Creature& creature) override { lines.push_back("death " + creature.DisplayName()); }

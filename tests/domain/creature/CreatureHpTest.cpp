@@ -109,7 +109,7 @@ TEST_F(CreatureHpTest, MaximumHpChanges) {
 
 TEST_F(CreatureHpTest, WithoutAnHpStatTheCreatureIsDead) {
     auto list = std::make_shared<StatCatalog::List>();
-    cb::tables::Stat row;
+    cb::tables::StatRow row;
     row.Id = 1;
     row.CodeName = "Atk";
     row.DefaultValue = 5;

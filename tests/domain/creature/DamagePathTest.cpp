@@ -250,7 +250,7 @@ TEST_F(DamagePathTest, MissEvasionAndCriticalOutcomes) {
 TEST_F(DamagePathTest, WithoutHitRatioOnlyADrawOfExactly100Misses) {
     auto list = std::make_shared<StatCatalog::List>();
     for (const char* code : {"Hp", "Atk", "Power"}) {
-        cb::tables::Stat row;
+        cb::tables::StatRow row;
         row.CodeName = code;
         row.DefaultValue = 10;
         list->push_back(std::make_shared<const StatDef>(row));

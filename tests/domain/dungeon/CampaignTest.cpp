@@ -13,8 +13,8 @@ public:
     std::shared_ptr<const DungeonData> Dungeon(std::string_view) override { return nullptr; }
 };
 
-cb::tables::Campaign Row(std::string codes, std::vector<std::string> milestones = {}) {
-    cb::tables::Campaign row;
+cb::tables::CampaignRow Row(std::string codes, std::vector<std::string> milestones = {}) {
+    cb::tables::CampaignRow row;
     row.Id = 7;
     row.CampaignCodeName = "C1";
     row.Order = 2;

@@ -10,7 +10,7 @@
 #include "platform/io/DocumentStore.h"
 #include "platform/io/DocumentStoreError.h"
 #include "support/Corpus.h"
-#include "tests/platform/io/FaultVfs.h"
+#include "tests/fixtures/FaultVfs.h"
 
 namespace cb::io {
 namespace {

@@ -10,8 +10,8 @@
 namespace cb::profile {
 namespace {
 
-cb::tables::ServerItem Row(std::string code) {
-    cb::tables::ServerItem row;
+cb::tables::ServerItemRow Row(std::string code) {
+    cb::tables::ServerItemRow row;
     row.ItemId = 7;
     row.CodeName = std::move(code);
     row.Name = "코인";
@@ -118,9 +118,9 @@ TEST(CurrencyUseType, NameTable) {
 
 class FakeRows : public ICurrencyRowSource {
 public:
-    std::map<std::string, cb::tables::ServerItem, std::less<>> Rows;
+    std::map<std::string, cb::tables::ServerItemRow, std::less<>> Rows;
     mutable int Finds = 0;
-    const cb::tables::ServerItem* FindServerItem(std::string_view code) const override {
+    const cb::tables::ServerItemRow* FindServerItem(std::string_view code) const override {
         ++Finds;
         const auto found = Rows.find(code);
         return found != Rows.end() ? &found->second : nullptr;

@@ -7,15 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "tables/SpecRowSet.h"
-#include "tables/SpecTables.h"
-#include "tables/lookup/SpecLookup.h"
-#include "tables/obtain/SpecEquipSource.h"
+#include "tables/schema/SpecRowSet.h"
+#include "tables/schema/SpecTables.h"
+#include "catalog/lookup/SpecLookup.h"
+#include "catalog/obtain/SpecEquipSource.h"
 
 namespace cb::profile::testing {
 
-inline cb::tables::Stat StatRow(int32_t id, std::string code, int32_t combat = 0) {
-    cb::tables::Stat row;
+inline cb::tables::StatRow StatRow(int32_t id, std::string code, int32_t combat = 0) {
+    cb::tables::StatRow row;
     row.Id = id;
     row.CodeName = std::move(code);
     row.DisplayName = "name of " + row.CodeName;
@@ -24,8 +24,8 @@ inline cb::tables::Stat StatRow(int32_t id, std::string code, int32_t combat = 0
     return row;
 }
 
-inline cb::tables::Equip EquipRow(int32_t id, std::string code, cb::tables::EquipType type) {
-    cb::tables::Equip row;
+inline cb::tables::EquipRow EquipRow(int32_t id, std::string code, cb::tables::EquipType type) {
+    cb::tables::EquipRow row;
     row.Id = id;
     row.CodeName = std::move(code);
     row.DisplayName = "name of " + row.CodeName;
@@ -38,13 +38,13 @@ inline cb::tables::SpecRowSet EquipRows() {
     cb::tables::SpecRowSet rows;
     rows.Stat = {StatRow(1, "Atk", 2), StatRow(2, "Hp", 1), StatRow(3, "CriPercent", 3)};
     for (const char* code : {"EnhanceScroll", "AdvanceScroll", "Coin"}) {
-        cb::tables::ServerItem item;
+        cb::tables::ServerItemRow item;
         item.ItemId = static_cast<uint32_t>(rows.ServerItem.size() + 1);
         item.CodeName = code;
         rows.ServerItem.push_back(item);
     }
     for (const char* code : {"R_DEF", "R_A2", "R_S0", "R_SS"}) {
-        cb::tables::Relics relic;
+        cb::tables::RelicsRow relic;
         relic.Id = static_cast<int32_t>(rows.Relics.size() + 1);
         relic.CodeName = code;
         relic.DisplayName = std::string("relic ") + code;
@@ -60,7 +60,7 @@ inline cb::tables::SpecRowSet EquipRows() {
     h1.GradeAttributes = {"Stat,A,2,CriPercent,5", "Relic,A,2,R_A2", "Relic,S,0,R_S0", "Stat,Z,0,Atk,1",
                           "Relic,SS,0,NOPE", "Stat,S,0,Atk,4"};
     for (int32_t level = 1; level <= 30; ++level) {
-        cb::tables::EquipLevel row;
+        cb::tables::EquipLevelRow row;
         row.Level = level;
         row.EnhanceScroll = level == 9 ? 10 : 5;
         row.AdvanceScroll = level % 10 == 0 ? 3 : 0;
@@ -70,7 +70,7 @@ inline cb::tables::SpecRowSet EquipRows() {
         row.HpPromote = level % 10 == 0 ? 30 : 0;
         rows.EquipLevel.push_back(row);
     }
-    cb::tables::Equip_GradeUp up;
+    cb::tables::Equip_GradeUpRow up;
     up.Id = 1;
     up.FromGrade = cb::tables::Grade::C;
     up.FromGradeLevel = 0;

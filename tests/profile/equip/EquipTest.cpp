@@ -66,10 +66,10 @@ TEST(EquipStatsTest, HoldStatScalesWithGradeAndRoundsHalfUp) {
 TEST(EquipStatsTest, ConfiguredMultipliersReplaceTheDefaultsAndBadValuesKeepThem) {
     auto rows = testing::EquipRows();
     rows.GameConfig = {};
-    cb::tables::GameConfig grade;
+    cb::tables::GameConfigRow grade;
     grade.Key = "Equip_Grade_StatMul";
     grade.Value = "0.5";
-    cb::tables::GameConfig level;
+    cb::tables::GameConfigRow level;
     level.Key = "Equip_GradeLevel_StatMul";
     level.Value = "lots";
     rows.GameConfig = {grade, level};

@@ -11,18 +11,18 @@
 
 #include "profile/gacha/Gacha.h"
 #include "profile/gacha/IGachaRandom.h"
-#include "tables/SpecRowSet.h"
-#include "tables/SpecTables.h"
-#include "tables/lookup/ISpecCatalogSource.h"
-#include "tables/lookup/SpecCatalog.h"
-#include "tables/lookup/SpecLookup.h"
-#include "tables/parse/SpecGachaSource.h"
+#include "tables/schema/SpecRowSet.h"
+#include "tables/schema/SpecTables.h"
+#include "catalog/lookup/ISpecCatalogSource.h"
+#include "catalog/lookup/SpecCatalog.h"
+#include "catalog/lookup/SpecLookup.h"
+#include "catalog/parse/SpecGachaSource.h"
 
 namespace cb::profile::testing {
 
-inline cb::tables::Card CardRow(int32_t id, std::string code, cb::tables::CardCategory category,
+inline cb::tables::CardRow MakeCard(int32_t id, std::string code, cb::tables::CardCategory category,
                                 bool collectible = true) {
-    cb::tables::Card row;
+    cb::tables::CardRow row;
     row.Id = id;
     row.CardCode = std::move(code);
     row.CardCategory = category;
@@ -30,9 +30,9 @@ inline cb::tables::Card CardRow(int32_t id, std::string code, cb::tables::CardCa
     return row;
 }
 
-inline cb::tables::Gacha GachaRow(int32_t id, std::string code, std::vector<std::string> pool,
+inline cb::tables::GachaRow GachaRow(int32_t id, std::string code, std::vector<std::string> pool,
                                   std::vector<std::string> pities = {}) {
-    cb::tables::Gacha row;
+    cb::tables::GachaRow row;
     row.Id = id;
     row.CodeName = std::move(code);
     row.Pool = std::move(pool);
@@ -44,15 +44,15 @@ inline cb::tables::SpecRowSet GachaRows() {
     using cb::tables::CardCategory;
     cb::tables::SpecRowSet rows;
     for (const char* code : {"Dia", "Coin"}) {
-        cb::tables::ServerItem item;
+        cb::tables::ServerItemRow item;
         item.ItemId = static_cast<uint32_t>(rows.ServerItem.size() + 1);
         item.CodeName = code;
         rows.ServerItem.push_back(item);
     }
-    rows.Card = {CardRow(1, "C_N", CardCategory::Normal), CardRow(2, "C_R", CardCategory::Rare),
-                 CardRow(3, "C_H", CardCategory::Hero),   CardRow(4, "C_SP", CardCategory::Special),
-                 CardRow(5, "C_NC", CardCategory::Normal, false), CardRow(6, "C_SP2", CardCategory::Special)};
-    cb::tables::Buddy buddy;
+    rows.Card = {MakeCard(1, "C_N", CardCategory::Normal), MakeCard(2, "C_R", CardCategory::Rare),
+                 MakeCard(3, "C_H", CardCategory::Hero),   MakeCard(4, "C_SP", CardCategory::Special),
+                 MakeCard(5, "C_NC", CardCategory::Normal, false), MakeCard(6, "C_SP2", CardCategory::Special)};
+    cb::tables::BuddyRow buddy;
     buddy.Id = 1;
     buddy.CodeName = "B1";
     buddy.Grade = cb::tables::Grade::S;

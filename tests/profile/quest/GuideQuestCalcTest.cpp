@@ -24,7 +24,7 @@ TEST(GuideQuestCalc, EventKeyOfEachConditionType) {
         {ConditionType::BuddyLevelAtLeast, "", std::nullopt},
     };
     for (const auto& c : cases) {
-        cb::tables::GuideQuest_Task task;
+        cb::tables::GuideQuest_TaskRow task;
         task.ConditionType = c.Type;
         task.ConditionParam = c.Param;
         EXPECT_EQ(GuideQuestCalc::EventKeyOf(&task), c.Key) << static_cast<int>(c.Type) << " " << c.Param;

@@ -52,7 +52,7 @@ TEST(ShopProdPrice, ParsesEachVariantAndRefusesBrokenCells) {
 }
 
 TEST(ShopProdItem, FromCarriesKindIdKeyGroupAndPrice) {
-    cb::tables::ShopProd_Currency currency;
+    cb::tables::ShopProd_CurrencyRow currency;
     currency.Id = 101;
     currency.Group = "Dia";
     currency.Price = "Pay,SS_101";
@@ -64,7 +64,7 @@ TEST(ShopProdItem, FromCarriesKindIdKeyGroupAndPrice) {
     ASSERT_TRUE(a.Price());
     EXPECT_EQ(a.Price()->ServerShopId, "SS_101");
 
-    cb::tables::ShopProd_Reset reset;
+    cb::tables::ShopProd_ResetRow reset;
     reset.Id = 5;
     reset.Price = "not a price";
     const auto b = ShopProdItem::From(reset);

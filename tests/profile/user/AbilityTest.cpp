@@ -15,16 +15,16 @@ namespace {
 
 using namespace cb::profile::testing;
 
-cb::tables::Ability AbilityRow(int32_t id, std::string code, std::vector<std::string> meta) {
-    cb::tables::Ability row;
+cb::tables::AbilityRow AbilityRow(int32_t id, std::string code, std::vector<std::string> meta) {
+    cb::tables::AbilityRow row;
     row.Id = id;
     row.CodeName = std::move(code);
     row.Metadata = std::move(meta);
     return row;
 }
 
-cb::tables::LobbyDungeon LobbyRow(int32_t id, std::string code, std::string currency) {
-    cb::tables::LobbyDungeon row;
+cb::tables::LobbyDungeonRow LobbyRow(int32_t id, std::string code, std::string currency) {
+    cb::tables::LobbyDungeonRow row;
     row.Id = id;
     row.CodeName = std::move(code);
     row.Currency = std::move(currency);

@@ -21,8 +21,8 @@ namespace {
 using namespace cb::profile::testing;
 using cb::domain::CampaignRewardEntry;
 
-cb::tables::Campaign CampaignRow(int32_t id, std::string code, int32_t order, std::string dungeons) {
-    cb::tables::Campaign row;
+cb::tables::CampaignRow MakeCampaign(int32_t id, std::string code, int32_t order, std::string dungeons) {
+    cb::tables::CampaignRow row;
     row.Id = id;
     row.CampaignCodeName = std::move(code);
     row.Order = order;
@@ -35,8 +35,8 @@ protected:
     void SetUp() override {
         RecordTest::SetUp();
         cb::tables::SpecRowSet rows;
-        rows.Campaign = {CampaignRow(1, "C1", 1, "D1,D2,D3,D4,D5"), CampaignRow(2, "C2", 2, "D6,D7"),
-                         CampaignRow(3, "C3", 3, "D8"), CampaignRow(4, "Empty", 4, "")};
+        rows.Campaign = {MakeCampaign(1, "C1", 1, "D1,D2,D3,D4,D5"), MakeCampaign(2, "C2", 2, "D6,D7"),
+                         MakeCampaign(3, "C3", 3, "D8"), MakeCampaign(4, "Empty", 4, "")};
         UseTables(std::move(rows));
     }
     void TearDown() override {

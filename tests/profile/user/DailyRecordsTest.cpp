@@ -20,22 +20,22 @@ protected:
     void SetUp() override {
         RecordTest::SetUp();
         cb::tables::SpecRowSet rows;
-        cb::tables::DailyMission m1;
+        cb::tables::DailyMissionRow m1;
         m1.Id = 1;
         m1.CodeName = "M1";
         m1.TargetValue = 5;
         m1.Score = 10;
-        cb::tables::DailyMission m2 = m1;
+        cb::tables::DailyMissionRow m2 = m1;
         m2.Id = 2;
         m2.CodeName = "M2";
         m2.Score = 30;
         rows.DailyMission = {m1, m2};
-        cb::tables::DailyMission_Milestone day;
+        cb::tables::DailyMission_MilestoneRow day;
         day.Id = 1;
         day.ResetDateType = ResetDateType::Day;
         day.Step = 1;
         day.RequiredScore = 20;
-        cb::tables::DailyMission_Milestone week = day;
+        cb::tables::DailyMission_MilestoneRow week = day;
         week.Id = 2;
         week.ResetDateType = ResetDateType::Week;
         week.RequiredScore = 40;

@@ -93,7 +93,7 @@ class UserRelicsDataTest : public RecordTest {};
 TEST_F(UserRelicsDataTest, OwnedRelicsAreAddedOnceAndGivenToRuns) {
     cb::tables::SpecRowSet rows;
     for (const char* code : {"R1", "R2"}) {
-        cb::tables::Relics row;
+        cb::tables::RelicsRow row;
         row.Id = static_cast<int32_t>(rows.Relics.size() + 1);
         row.CodeName = code;
         rows.Relics.push_back(row);

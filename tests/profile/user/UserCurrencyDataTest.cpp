@@ -42,7 +42,7 @@ protected:
                            daily,
                            weekly,
                            CurrencyRow(6, "Ticket", CurrencyUseType::Gacha, {2})};
-        cb::tables::Ability ability;
+        cb::tables::AbilityRow ability;
         ability.Id = 1;
         ability.CodeName = "A1";
         ability.Metadata = {"CurrencyMax,Stamina,3", "DailyCharge,Daily,2"};

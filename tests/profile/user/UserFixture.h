@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "core/clock/GameClock.h"
-#include "tables/SpecRowSet.h"
-#include "tables/SpecTables.h"
-#include "tables/lookup/ISpecCatalogSource.h"
-#include "tables/lookup/SpecCatalog.h"
-#include "tables/lookup/SpecLookup.h"
+#include "tables/schema/SpecRowSet.h"
+#include "tables/schema/SpecTables.h"
+#include "catalog/lookup/ISpecCatalogSource.h"
+#include "catalog/lookup/SpecCatalog.h"
+#include "catalog/lookup/SpecLookup.h"
 
 namespace cb::profile::testing {
 
@@ -26,9 +26,9 @@ inline TimePoint At(int y, unsigned m, unsigned d, int h = 0, int min = 0, int s
     return sys_days(year(y) / month(m) / day(d)) + hours(h) + minutes(min) + seconds(s);
 }
 
-inline cb::tables::ServerItem CurrencyRow(uint32_t id, std::string code, cb::tables::CurrencyUseType useType,
+inline cb::tables::ServerItemRow CurrencyRow(uint32_t id, std::string code, cb::tables::CurrencyUseType useType,
                                           std::vector<int32_t> init = {}, bool inventory = true) {
-    cb::tables::ServerItem row;
+    cb::tables::ServerItemRow row;
     row.ItemId = id;
     row.CodeName = std::move(code);
     row.Name = row.CodeName;

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/base/Log.h"
-#include "tables/SpecTables.h"
+#include "tables/schema/SpecTables.h"
 #include "tests/tables/behavior/TestBehaviors.h"
 
 namespace cb::tables::testing {
@@ -148,7 +148,7 @@ protected:
 TEST_F(TableProbeTest, BuffCellsPassOnlyWhenTheyCarryEveryFieldAndOrderDoesNotMatter) {
     SpecRowSet rows;
     auto addBuff = [&](int id, std::string code, std::string behavior) {
-        ::cb::tables::Buff row;
+        ::cb::tables::BuffRow row;
         row.Id = id;
         row.CodeName = std::move(code);
         row.Behavior = std::move(behavior);
@@ -171,7 +171,7 @@ TEST_F(TableProbeTest, BuffCellsPassOnlyWhenTheyCarryEveryFieldAndOrderDoesNotMa
 
 TEST_F(TableProbeTest, CardProbeLabelsEachSlotAndReadsKeywordsAsKeywords) {
     SpecRowSet rows;
-    ::cb::tables::Card_Ability row;
+    ::cb::tables::Card_AbilityRow row;
     row.Id = 10;
     row.CardCode = "Strike";
     row.Level = 2;
@@ -193,7 +193,7 @@ TEST_F(TableProbeTest, CardProbeLabelsEachSlotAndReadsKeywordsAsKeywords) {
 TEST_F(TableProbeTest, ReportShowsTwentyFiveFailuresThenTheRest) {
     SpecRowSet rows;
     for (int i = 0; i < 30; ++i) {
-        ::cb::tables::Relics row;
+        ::cb::tables::RelicsRow row;
         row.Id = i;
         row.CodeName = "R" + std::to_string(i);
         row.AcquireBehaviors = "[{}]";

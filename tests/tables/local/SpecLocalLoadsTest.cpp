@@ -6,9 +6,9 @@
 #include <fstream>
 
 #include "platform/base/Log.h"
-#include "tables/SpecVersion.h"
+#include "tables/manager/SpecVersion.h"
 #include "tables/payload/SpecPayloadWriter.h"
-#include "tests/tables/store/StoreFixture.h"
+#include "tests/fixtures/StoreFixture.h"
 
 namespace cb::tables::testing {
 namespace {
@@ -17,7 +17,7 @@ namespace {
 // was loaded.
 Bytes PayloadWithCard(int32_t cardId) {
     SpecRowSet rows;
-    Card card;
+    CardRow card;
     card.Id = cardId;
     card.CardCode = "Strike" + std::to_string(cardId);
     rows.Card.push_back(card);

@@ -6,8 +6,8 @@
 
 #include "platform/base/Log.h"
 #include "platform/io/DocumentStoreError.h"
-#include "tests/platform/io/FaultVfs.h"
-#include "tests/tables/store/StoreFixture.h"
+#include "tests/fixtures/FaultVfs.h"
+#include "tests/fixtures/StoreFixture.h"
 
 namespace cb::tables::testing {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "platform/base/Log.h"
 #include "tables/store/SpecDBExtension.h"
-#include "tests/tables/store/StoreFixture.h"
+#include "tests/fixtures/StoreFixture.h"
 
 namespace cb::tables::testing {
 namespace {

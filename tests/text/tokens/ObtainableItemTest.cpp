@@ -39,7 +39,7 @@ ObtainableInfo Row(Grade grade, std::string atlas, std::string icon, std::string
     return info;
 }
 
-ObtainableInfo CardRow(CardCategory category, std::string name) {
+ObtainableInfo MakeCard(CardCategory category, std::string name) {
     ObtainableInfo info;
     info.ItemGrade = Grade::SS;  // must be ignored: a card's grade comes from its category
     info.DisplayName = std::move(name);
@@ -94,7 +94,7 @@ TEST(ObtainableItem, CardGradeFollowsItsCategory) {
     };
     for (const auto& [category, grade] : cases) {
         SCOPED_TRACE(std::string(ToString(category)));
-        lookup.Rows[{ObtainableItemType::Card, "C1"}] = CardRow(category, "Strike");
+        lookup.Rows[{ObtainableItemType::Card, "C1"}] = MakeCard(category, "Strike");
         const auto card = ObtainableItem::FromCard("C1");
         EXPECT_EQ(card.Grade(&lookup), grade);
         EXPECT_EQ(card.Icon(&lookup), (IconRef{"RandomReward", "Card_" + std::string(ToString(category))}));

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "domain/relic/DeckRouteResolver.h"
@@ -99,8 +100,6 @@ PityUpdate CardOddsResolver::ComputePityUpdate(const CardPool& drawnCards) const
 
 // ---- filters ----
 
-bool CardAcquisitionFilter::IsExcluded(const Card* card) { return card != nullptr && !card->Row().IsCollectible; }
-
 CardPool CardUnlockFilter::Filter(const CardPool* pool, const std::function<bool(std::string_view)>& isUnlocked) {
     CardPool kept;
     if (pool == nullptr) return kept;
@@ -124,6 +123,18 @@ namespace {
 
 enum class Mode { RoutePerSlot, WeightedBuckets, Filtered };
 
+// FNV-1a over a code's bytes; transparent, so views find texts without a copy.
+struct CodeHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const {
+        uint64_t h = 14695981039346656037ull;
+        for (unsigned char c : s) h = (h ^ c) * 1099511628211ull;
+        return static_cast<size_t>(h);
+    }
+};
+using CodeSet = std::unordered_set<std::string_view, CodeHash, std::equal_to<>>;
+using CodeCounts = std::unordered_map<std::string_view, int32_t, CodeHash, std::equal_to<>>;
+
 // Everything one offer draws against.
 class Offer {
 public:
@@ -131,6 +142,7 @@ public:
 
     CardRewardPicker::PickResult Run() {
         ResolveHints();
+        CacheFacts();
         const bool forced = r_.ForcedRoute != nullptr;
         active_ = forced ? r_.ForcedRoute : DeckRouteResolver(r_.Deck, r_.UserCards).DetectActiveRoute();
         const bool deckHasRoute = !r_.Deck->Routes().empty();
@@ -158,23 +170,45 @@ private:
         return pool;
     }
 
-    CardRoute RouteOf(const Card& card) const {
-        const DeckRoute* route = r_.Deck->GetRouteOf(&card);
+    static CardRoute DeckRouteOf(const DeckConfig& deck, const Card& card) {
+        const DeckRoute* route = deck.GetRouteOf(&card);
         return route != nullptr ? route->Route() : CardRoute::None;
+    }
+    // The candidates' routes and hint marks are looked up once per offer (after the hints are
+    // resolved); the draws ask for them many times.
+    struct Facts {
+        const Card* Of = nullptr;
+        CardRoute Route = CardRoute::None;
+        bool Hint = false;
+    };
+    void CacheFacts() {
+        facts_.reserve(r_.AllowedCards->size());
+        for (const auto& card : *r_.AllowedCards) {
+            if (card) facts_.push_back({card.get(), DeckRouteOf(*r_.Deck, *card), LookUpHint(*card)});
+        }
+        std::sort(facts_.begin(), facts_.end(), [](const Facts& a, const Facts& b) { return a.Of < b.Of; });
+    }
+    const Facts* FactsOf(const Card& card) const {
+        const auto it = std::lower_bound(facts_.begin(), facts_.end(), &card,
+                                         [](const Facts& entry, const Card* c) { return entry.Of < c; });
+        return it != facts_.end() && it->Of == &card ? &*it : nullptr;
+    }
+    CardRoute RouteOf(const Card& card) const {
+        const Facts* facts = FactsOf(card);
+        return facts != nullptr ? facts->Route : DeckRouteOf(*r_.Deck, card);
     }
     bool OfActive(const Card& card) const {
         return active_ != nullptr && RouteOf(card) == active_->Route() && active_->Route() != CardRoute::None;
     }
+    bool LookUpHint(const Card& card) const { return hasHints_ && hints_.count(card.CodeName().view()) != 0; }
     bool IsHint(const Card& card) const {
-        return hasHints_ && hints_.count(std::string(card.CodeName().view())) != 0;
+        if (!hasHints_) return false;
+        const Facts* facts = FactsOf(card);
+        return facts != nullptr ? facts->Hint : LookUpHint(card);
     }
     int32_t CountInRunDeck(const Card& card) const {
-        int32_t n = 0;
-        if (r_.UserCards == nullptr) return 0;
-        for (const auto& entry : *r_.UserCards) {
-            if (entry && entry->CodeName() == card.CodeName()) ++n;
-        }
-        return n;
+        const auto it = runDeckCounts_.find(card.CodeName().view());
+        return it == runDeckCounts_.end() ? 0 : it->second;
     }
     bool PassesLimit(const Card& card) const {
         return card.LimitCount() < 1 || CountInRunDeck(card) < card.LimitCount() + card.Row().BeginningCount;
@@ -185,16 +219,21 @@ private:
     }
 
     void ResolveHints() {
-        int32_t owned = 0;
-        if (r_.HintCardCodes != nullptr && r_.UserCards != nullptr) {
-            const std::unordered_set<std::string> codes(r_.HintCardCodes->begin(), r_.HintCardCodes->end());
+        if (r_.UserCards != nullptr) {
             for (const auto& entry : *r_.UserCards) {
-                if (entry && codes.count(std::string(entry->CodeName().view())) != 0) ++owned;
+                if (entry) ++runDeckCounts_[entry->CodeName().view()];
             }
         }
-        if (r_.HintCardCodes != nullptr && !r_.HintCardCodes->empty() &&
-            owned < CardRewardPicker::HintDisableOwnedCount) {
-            hints_.insert(r_.HintCardCodes->begin(), r_.HintCardCodes->end());
+        // Run deck entries whose code is a hint code (a code listed twice counts once).
+        CodeSet codes;
+        if (r_.HintCardCodes != nullptr) codes.insert(r_.HintCardCodes->begin(), r_.HintCardCodes->end());
+        int32_t owned = 0;
+        for (const auto code : codes) {
+            const auto it = runDeckCounts_.find(code);
+            if (it != runDeckCounts_.end()) owned += it->second;
+        }
+        if (!codes.empty() && owned < CardRewardPicker::HintDisableOwnedCount) {
+            hints_ = std::move(codes);
             hasHints_ = true;
         }
         guaranteePool_ = owned == 0 ? r_.HintGuaranteePool : nullptr;
@@ -480,13 +519,15 @@ private:
     const CardRewardPicker::Request& r_;
     Mode mode_ = Mode::Filtered;
     const DeckRoute* active_ = nullptr;
-    std::unordered_set<std::string> hints_;
+    CodeSet hints_;  // views into the request's hint codes
+    CodeCounts runDeckCounts_;  // views into the run deck's cards
     bool hasHints_ = false;
     const CardPool* guaranteePool_ = nullptr;
     float hintWeight_ = 1.0f;
     CardPool filtered_;
     CardRewardPicker::RarityGroups groups_;
     std::vector<const DeckRoute*> slotRoutes_;
+    std::vector<Facts> facts_;  // sorted by card
 };
 
 }  // namespace

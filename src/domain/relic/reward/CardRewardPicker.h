@@ -17,6 +17,7 @@
 #include "domain/card/Card.h"
 #include "domain/dungeon/DungeonRandom.h"
 #include "domain/dungeon/DungeonSeedType.h"
+#include "domain/relic/CardAcquisitionFilter.h"
 #include "domain/relic/CardOdds.h"
 #include "domain/relic/DeckConfig.h"
 #include "domain/relic/DeckRoute.h"
@@ -132,11 +133,6 @@ public:
     enum class Rarity { Normal, Rare, Hero };
     static Rarity RarityOf(tables::CardCategory category);
 };
-
-// Cards that rewards never hand out: rows that are not collectible.
-namespace CardAcquisitionFilter {
-bool IsExcluded(const Card* card);
-}
 
 // The cards of a pool the player has unlocked, in order and without null entries. isUnlocked
 // answers by code name; with none every card passes.

@@ -24,7 +24,7 @@ struct CardSpec {
 };
 
 inline std::shared_ptr<const Card> MakeCard(const CardSpec& spec) {
-    tables::Card row;
+    tables::CardRow row;
     row.CardCode = spec.Code;
     row.CardCategory = spec.Category;
     row.Route = spec.Route;

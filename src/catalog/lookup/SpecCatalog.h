@@ -1,0 +1,26 @@
+#pragma once
+// The static access point through which the domain libraries read the loaded game tables.
+// The table service binds itself in its Initialize; before that every answer is none/false.
+
+#include "catalog/lookup/ISpecCatalogSource.h"
+
+namespace cb::tables {
+
+class SpecCatalog {
+public:
+    // The source's lookup, or null when no source is bound.
+    static SpecLookup* Current();
+    // The source's tables, or null when no source is bound.
+    static SpecDataManager* Spec();
+    // The source's loaded flag, or false when no source is bound.
+    static bool IsLoaded();
+    // Makes the source current (replacing any earlier one); null unbinds.
+    static void Bind(ISpecCatalogSource* source);
+    // The bound source, or null.
+    static ISpecCatalogSource* Source();
+
+private:
+    static ISpecCatalogSource* source_;
+};
+
+}  // namespace cb::tables

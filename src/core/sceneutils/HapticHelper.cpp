@@ -1,0 +1,85 @@
+#include "core/sceneutils/HapticHelper.h"
+
+#include "platform/base/IPreferences.h"
+#include "platform/device/ISystemInfo.h"
+#include "platform/device/IVibrator.h"
+#include "platform/device/PlatformError.h"
+
+namespace cb::core {
+
+namespace {
+struct HapticState {
+    HapticHelper::Ports ports;
+    float lastThrottledTime = 0.0f;
+    std::optional<bool> enabled;
+    device::IVibrator* vibrator = nullptr;
+    int32_t apiLevel = -1;
+    bool vibratorFailed = false;
+};
+HapticState& Haptic() {
+    static HapticState state;
+    return state;
+}
+
+float Now() { return Haptic().ports.UnscaledTime ? Haptic().ports.UnscaledTime() : 0.0f; }
+
+void VibrateOnce() {
+    HapticState& s = Haptic();
+    if (s.vibratorFailed) return;
+    try {
+        if (!s.vibrator) {
+            s.vibrator = s.ports.Vibrator ? s.ports.Vibrator() : nullptr;
+            if (!s.vibrator) throw device::PlatformError("no vibrator service");
+        }
+        if (s.apiLevel < 0) {
+            if (!s.ports.System) throw device::PlatformError("no system information");
+            s.apiLevel = s.ports.System->ApiLevel();
+        }
+        if (s.apiLevel >= 26)
+            s.vibrator->VibrateOneShot(25, 80);
+        else
+            s.vibrator->Vibrate(20);
+    } catch (...) {
+        // A device that cannot vibrate is not an error for the game.
+        s.vibratorFailed = true;
+    }
+}
+}  // namespace
+
+void HapticHelper::Bind(Ports ports) {
+    HapticState& s = Haptic();
+    s.ports = std::move(ports);
+    s.vibrator = nullptr;
+    s.apiLevel = -1;
+    s.vibratorFailed = false;
+}
+
+bool HapticHelper::Enabled() {
+    HapticState& s = Haptic();
+    if (!s.enabled) s.enabled = (s.ports.Preferences ? s.ports.Preferences->GetInt(PREF_ENABLED, 1) : 1) == 1;
+    return *s.enabled;
+}
+
+void HapticHelper::SetEnabled(bool enabled) {
+    HapticState& s = Haptic();
+    s.enabled = enabled;
+    if (s.ports.Preferences) s.ports.Preferences->SetInt(PREF_ENABLED, enabled ? 1 : 0);
+}
+
+void HapticHelper::LightImpact() {
+    if (Enabled()) VibrateOnce();
+}
+
+void HapticHelper::LightImpactThrottled() {
+    const float now = Now();
+    if (now - Haptic().lastThrottledTime < THROTTLE_INTERVAL) return;
+    Haptic().lastThrottledTime = now;
+    LightImpact();
+}
+
+void HapticHelper::ResetStatics() {
+    Haptic().lastThrottledTime = 0.0f;
+    Haptic().enabled.reset();
+}
+
+}  // namespace cb::core

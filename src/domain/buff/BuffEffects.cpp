@@ -1,0 +1,51 @@
+#include "domain/buff/BuffEffects.h"
+
+#include "core/stat/Stat.h"
+#include "domain/buff/Buff.h"
+#include "domain/creature/Creature.h"
+
+namespace cb::domain {
+namespace {
+::cb::core::Stat* StatOf(const Buff& self, std::string_view statCode) {
+    const Creature* holder = self.Holder();
+    Stats* stats = holder ? holder->GetStats() : nullptr;
+    return stats && !statCode.empty() ? stats->GetStat(statCode) : nullptr;
+}
+}  // namespace
+
+void SetBuffStatShare(const Buff& self, std::string_view statCode, float value, bool isDecrease) {
+    ::cb::core::Stat* stat = StatOf(self, statCode);
+    if (stat == nullptr) return;
+    if (isDecrease) {
+        stat->SetDecreaseValue(&self, value);
+    } else {
+        stat->SetBonusValue(&self, value);
+    }
+}
+
+void RemoveBuffStatShare(const Buff& self, std::string_view statCode, bool isDecrease) {
+    ::cb::core::Stat* stat = StatOf(self, statCode);
+    if (stat == nullptr) return;
+    if (isDecrease) {
+        stat->RemoveDecreaseValue(&self);
+    } else {
+        stat->RemoveBonusValue(&self);
+    }
+}
+
+Creature* BuffDamageSource(const Buff& self) {
+    Creature* caster = self.Caster();
+    if (caster && !caster->IsDestroyed() && caster->IsAlive()) return caster;
+    return self.Holder();
+}
+
+int32_t DealBuffDamageOverTime(const Buff& self, float percent, DamageKind kind) {
+    Creature* holder = self.Holder();
+    if (holder == nullptr || holder->IsDestroyed() || !holder->IsAlive()) return 0;
+    Creature* source = BuffDamageSource(self);
+    const int32_t damage = source->GetDamage(percent * static_cast<float>(self.Stack()));
+    holder->TakeDamage(source, damage, false, true, kind);
+    return damage;
+}
+
+}  // namespace cb::domain

@@ -1,0 +1,343 @@
+#include "domain/buff/CreatureBuffHandler.h"
+
+#include <algorithm>
+#include <exception>
+#include <string>
+#include <utility>
+
+#include "core/routines/TaskExtensions.h"
+#include "domain/buff/BuffBhWeaken.h"
+#include "domain/creature/Creature.h"
+#include "domain/creature/CreatureFloatingSpawner.h"
+#include "domain/creature/IBattleContext.h"
+#include "domain/creature/IBattleLogService.h"
+#include "platform/base/Log.h"
+
+namespace cb::domain {
+
+namespace {
+using ::cb::async::CancellationToken;
+using ::cb::async::Task;
+using ::cb::tables::BuffType;
+
+// The code the damage formula reads the weaken percent from.
+constexpr std::string_view WeakenCode = "Weaken";
+
+// A failure of a reaction started by a creature event has nobody to report to: log it.
+void Fire(Task<void> task, const char* member) {
+    ::cb::core::TaskExtensions::FireAndLog(std::move(task), member, __FILE__, __LINE__);
+}
+}  // namespace
+
+CreatureBuffHandler::CreatureBuffHandler() = default;
+CreatureBuffHandler::~CreatureBuffHandler() = default;
+
+void CreatureBuffHandler::Initialize(Creature& owner, IBattleContext* context) {
+    owner_ = &owner;
+    context_ = context;
+    applyDamage_ = owner.OnApplyDamage.Subscribe([this](Creature&, Creature& target, float value) {
+        BuffUse use;
+        use.Amount = value;
+        use.Other = &target;
+        if (AnyReacts(Timing::ApplyDamage, use, std::nullopt)) Fire(UseStack(Timing::ApplyDamage, use), "OnApplyDamage");
+    });
+    takeDamage_ = owner.OnTakeDamage.Subscribe([this](Creature&, Creature* attacker, int32_t damage, bool indirect) {
+        if (!indirect) {
+            lastAttacker_ = attacker;
+            lastDamage_ = damage;
+        }
+        BuffUse use;
+        use.Amount = static_cast<float>(damage);
+        use.Other = attacker;
+        use.Indirect = indirect;
+        if (AnyReacts(Timing::TakeDamage, use, std::nullopt)) Fire(UseStack(Timing::TakeDamage, use, {}, indirect), "OnTakeDamage");
+    });
+    destroy_ = owner.OnDestroy.Subscribe([this](Creature&) {
+        if (!buffs_.empty()) Fire(ClearAll(), "OnDestroy");
+    });
+}
+
+IBattleContext* CreatureBuffHandler::Context() const { return context_ ? context_ : BattleContext::Current(); }
+
+bool CreatureBuffHandler::IsApply(std::string_view code) const { return GetBuff(code) != nullptr; }
+
+Buff* CreatureBuffHandler::GetBuff(std::string_view code) const {
+    for (const auto& buff : buffs_) {
+        if (buff->CodeName() == code) return buff.get();
+    }
+    return nullptr;
+}
+
+int32_t CreatureBuffHandler::GetStack(std::string_view code) const {
+    const Buff* buff = GetBuff(code);
+    return buff ? buff->Stack() : 0;
+}
+
+float CreatureBuffHandler::WeakenReducePercent() const {
+    const Buff* buff = GetBuff(WeakenCode);
+    const auto* weaken = buff ? dynamic_cast<const BuffBhWeaken*>(buff->Behavior()) : nullptr;
+    return weaken ? weaken->ReducePercent() : 0.0f;
+}
+
+Buff* CreatureBuffHandler::GetBlockingBuff(const Buff& incoming) const {
+    for (const auto& held : buffs_) {
+        const BuffBehavior* behavior = held->Behavior();
+        if (behavior && !held->IsEnding() && behavior->Blocks(*held, incoming)) return held.get();
+    }
+    return nullptr;
+}
+
+bool CreatureBuffHandler::IsHolderTurn() const {
+    const Creature* owner = Owner();
+    return owner && IsHolderTurnNow && IsHolderTurnNow(*owner);
+}
+
+CreatureBuffHandler::BuffPtr CreatureBuffHandler::Find(const Buff& buff) const {
+    for (const auto& held : buffs_) {
+        if (held.get() == &buff) return held;
+    }
+    return nullptr;
+}
+
+void CreatureBuffHandler::SetStack(Buff& buff, int32_t stack) {
+    const int32_t previous = buff.Stack();
+    buff.Internal_SetStack(stack);
+    if (const BuffBehavior* behavior = buff.Behavior(); behavior && previous != stack) {
+        behavior->OnStackChanged(buff, previous, stack);
+    }
+}
+
+// ---- applying
+
+Task<CreatureBuffHandler::BuffPtr> CreatureBuffHandler::ApplyBuff(const Buff& buffTemplate, Creature* caster, Creature* receiver,
+                                                                  const std::vector<BuffOverride>* overrides,
+                                                                  CancellationToken token, int32_t stack) {
+    token.ThrowIfCancellationRequested();
+    if (receiver == nullptr || receiver->IsDestroyed()) co_return nullptr;
+    if (caster && caster->CurrentHp() >= 1.0f && caster->AniController() && caster->AnimationMap) {
+        caster->AniController()->SetTrigger(caster->AnimationMap->Buff());
+    }
+    auto* target = dynamic_cast<CreatureBuffHandler*>(&receiver->BuffHandler());
+    if (target == nullptr) co_return nullptr;
+    const auto life = Life();
+    BuffPtr held = co_await target->Take(buffTemplate, caster, overrides, stack, token);
+    if (!held) co_return nullptr;
+    if (const BuffBehavior* behavior = held->Behavior()) co_await behavior->OnApplied(*held, token);
+    // This list may have gone with its creature while the steps waited.
+    if (life.expired()) co_return held;
+    latestApplied_ = held;
+    OnApplyBuff.Raise(*held, caster, receiver);
+    if (OnBuffAppliedTrigger) OnBuffAppliedTrigger(*held, caster, receiver);
+    BuffUse use;
+    use.AppliedBuff = held.get();
+    use.Other = receiver;
+    if (AnyReacts(Timing::ApplyBuff, use, std::nullopt)) co_await UseStack(Timing::ApplyBuff, use, token);
+    co_return held;
+}
+
+Task<CreatureBuffHandler::BuffPtr> CreatureBuffHandler::Take(const Buff& buffTemplate, Creature* caster,
+                                                             const std::vector<BuffOverride>* overrides, int32_t stack,
+                                                             CancellationToken token) {
+    Creature* owner = Owner();
+    if (owner == nullptr || !owner->IsAlive()) co_return nullptr;
+    const bool charge = buffTemplate.IsCharge();
+    if (stack < (charge ? 0 : 1)) co_return nullptr;
+    if (const Buff* blocking = GetBlockingBuff(buffTemplate)) {
+        CreatureFloatingSpawner::SpawnImmune(owner);
+        if (IBattleContext* context = Context(); context && context->Log()) {
+            context->Log()->RecordBuffBlocked(*owner, buffTemplate, *blocking);
+        }
+        co_return nullptr;
+    }
+    if (buffTemplate.BuffType() != BuffType::Independent) {
+        for (const auto& held : buffs_) {
+            if (held->CodeName() != buffTemplate.CodeName() || held->IsEnding() || held->BuffType() != buffTemplate.BuffType()) {
+                continue;
+            }
+            BuffPtr keep = held;
+            SetStack(*keep, keep->Stack() + stack);
+            OnTakeBuff.Raise(*keep, caster, owner);
+            OnChangeStackBuff.Raise(*keep, keep->Stack());
+            if (charge && keep->Stack() >= std::max(1, keep->ChargeThreshold())) co_await FireCharged(keep, token, Life());
+            co_return keep;
+        }
+    }
+    BuffPtr held = overrides ? buffTemplate.CloneWith(*overrides) : buffTemplate.Clone();
+    held->Internal_Hold(caster, owner, caster && caster->IsEnemyCreature());
+    held->Internal_SetJustApplied(held->UseTiming() == Timing::TurnEnd && !held->IgnoreJustApplied() && IsHolderTurn());
+    buffs_.push_back(held);
+    SetStack(*held, stack);
+    OnTakeBuff.Raise(*held, caster, owner);
+    if (charge && held->Stack() >= std::max(1, held->ChargeThreshold())) co_await FireCharged(held, token, Life());
+    co_return held;
+}
+
+// ---- stacks and ends
+
+Task<void> CreatureBuffHandler::SubStack(const Buff& buffTemplate, int32_t count, CancellationToken token) {
+    for (const auto& held : buffs_) {
+        if (held->CodeName() == buffTemplate.CodeName() && !held->IsEnding()) return Reduce(held, count, token);
+    }
+    return Task<void>::CompletedTask();
+}
+
+Task<void> CreatureBuffHandler::Reduce(BuffPtr buff, int32_t count, CancellationToken token) {
+    // Not a coroutine: only an end waits, so spending that leaves stacks allocates nothing.
+    if (count <= 0 || buff->IsEnding()) return Task<void>::CompletedTask();
+    const int32_t left = buff->Stack() - count;
+    SetStack(*buff, std::max(0, left));
+    if (left < 1 && !buff->IsCharge()) return EndBuff(*buff, token);
+    OnChangeStackBuff.Raise(*buff, buff->Stack());
+    return Task<void>::CompletedTask();
+}
+
+Task<void> CreatureBuffHandler::EndBuff(Buff& buff, CancellationToken token) {
+    BuffPtr held = Find(buff);
+    if (!held || held->IsEnding()) co_return;
+    held->Internal_SetEnding();
+    const auto life = Life();
+    if (Creature* owner = Owner()) {
+        if (IBattleContext* context = Context(); context && context->Log()) context->Log()->RecordBuffEnded(*owner, *held);
+    }
+    std::exception_ptr failure;
+    try {
+        if (const BuffBehavior* behavior = held->Behavior()) co_await behavior->OnEnd(*held, token);
+    } catch (...) {
+        // The buff leaves the list whatever its end step did; the failure still reaches the caller.
+        failure = std::current_exception();
+    }
+    held->Internal_EndLifetime();
+    if (!life.expired()) {
+        buffs_.erase(std::remove(buffs_.begin(), buffs_.end(), held), buffs_.end());
+        if (latestApplied_ == held) latestApplied_.reset();
+        OnEndBuff.Raise(*held);
+    }
+    if (failure) std::rethrow_exception(failure);
+}
+
+Task<void> CreatureBuffHandler::ClearAll(CancellationToken token) {
+    const auto life = Life();
+    while (!life.expired()) {
+        BuffPtr first;
+        for (const auto& held : buffs_) {
+            if (!held->IsEnding()) {
+                first = held;
+                break;
+            }
+        }
+        if (!first) co_return;
+        co_await EndBuff(*first, token);
+    }
+}
+
+void CreatureBuffHandler::AddStack(Buff& buff, int32_t count) {
+    BuffPtr held = Find(buff);
+    if (!held || held->IsEnding() || count <= 0) return;
+    SetStack(*held, held->Stack() + count);
+    OnChangeStackBuff.Raise(*held, held->Stack());
+}
+
+void CreatureBuffHandler::ClearAllForRestore() {
+    buffs_.clear();
+    latestApplied_.reset();
+}
+
+// ---- timings
+
+bool CreatureBuffHandler::Reacts(const Buff& buff, Timing timing, const BuffUse& cause, std::optional<bool> casterIsEnemy) const {
+    if (buff.UseTiming() != timing || timing == Timing::None || buff.IsEnding()) return false;
+    if (casterIsEnemy && buff.CasterIsEnemy() != *casterIsEnemy) return false;
+    switch (timing) {
+        case Timing::TakeDamage:
+            if (cause.Indirect) {
+                const BuffBehavior* behavior = buff.Behavior();
+                return behavior && behavior->ReactsToIndirect();
+            }
+            return true;
+        case Timing::ApplyBuff:
+            return cause.AppliedBuff && cause.AppliedBuff != &buff && buff.ReactsToAppliedBuff(cause.AppliedBuff->CodeName());
+        default:
+            return true;
+    }
+}
+
+bool CreatureBuffHandler::AnyReacts(Timing timing, const BuffUse& cause, std::optional<bool> casterIsEnemy) const {
+    for (const auto& held : buffs_) {
+        if (Reacts(*held, timing, cause, casterIsEnemy)) return true;
+    }
+    return false;
+}
+
+Task<void> CreatureBuffHandler::UseStack(Timing timing, BuffUse cause, CancellationToken token, bool indirect) {
+    cause.Timing = timing;
+    cause.Indirect = cause.Indirect || indirect;
+    // Nothing reacts: no coroutine, no copy of the list.
+    if (!AnyReacts(timing, cause, std::nullopt)) return Task<void>::CompletedTask();
+    return RunTiming(timing, cause, std::nullopt, token);
+}
+
+Task<void> CreatureBuffHandler::UseStackByCasterSide(Timing timing, bool casterIsEnemy, CancellationToken token) {
+    BuffUse cause;
+    cause.Timing = timing;
+    if (!AnyReacts(timing, cause, casterIsEnemy)) return Task<void>::CompletedTask();
+    return RunTiming(timing, cause, casterIsEnemy, token);
+}
+
+Task<void> CreatureBuffHandler::RunTiming(Timing timing, BuffUse cause, std::optional<bool> casterIsEnemy, CancellationToken token) {
+    std::vector<BuffPtr> reacting;
+    reacting.reserve(buffs_.size());
+    for (const auto& held : buffs_) {
+        if (Reacts(*held, timing, cause, casterIsEnemy)) reacting.push_back(held);
+    }
+    const auto life = Life();
+    for (const auto& buff : reacting) {
+        token.ThrowIfCancellationRequested();
+        if (life.expired()) co_return;
+        if (buff->IsEnding() || !Find(*buff)) continue;
+        if (timing == Timing::TurnEnd && buff->IsJustApplied()) {
+            buff->Internal_SetJustApplied(false);
+            continue;
+        }
+        const BuffBehavior* behavior = buff->Behavior();
+        if (behavior) co_await behavior->OnUse(*buff, cause, token);
+        if (life.expired()) co_return;
+        if (buff->IsCharge() || buff->IsEnding()) continue;
+        switch (behavior ? behavior->SpendOnUse() : BuffSpend::One) {
+            case BuffSpend::One:
+                co_await Reduce(buff, 1, token);
+                break;
+            case BuffSpend::All:
+                co_await Reduce(buff, buff->Stack(), token);
+                break;
+            case BuffSpend::None:
+                break;
+        }
+    }
+}
+
+// ---- charges
+
+Task<void> CreatureBuffHandler::Charge(::cb::tables::BattleTrigger trigger, CancellationToken token) {
+    if (trigger == ::cb::tables::BattleTrigger::None) co_return;
+    std::vector<BuffPtr> counting;
+    for (const auto& held : buffs_) {
+        if (held->IsCharge() && !held->IsEnding() && held->ChargeTrigger() == trigger) counting.push_back(held);
+    }
+    const auto life = Life();
+    for (const auto& buff : counting) {
+        if (life.expired()) co_return;
+        if (buff->IsEnding() || !Find(*buff)) continue;
+        SetStack(*buff, buff->Stack() + 1);
+        OnChangeStackBuff.Raise(*buff, buff->Stack());
+        if (buff->Stack() >= std::max(1, buff->ChargeThreshold())) co_await FireCharged(buff, token, life);
+    }
+}
+
+Task<void> CreatureBuffHandler::FireCharged(BuffPtr buff, CancellationToken token, std::weak_ptr<const char> life) {
+    if (const BuffBehavior* behavior = buff->Behavior()) co_await behavior->OnCharged(*buff, token);
+    if (life.expired() || buff->IsEnding() || !Find(*buff)) co_return;
+    SetStack(*buff, 0);
+    OnChangeStackBuff.Raise(*buff, 0);
+}
+
+}  // namespace cb::domain

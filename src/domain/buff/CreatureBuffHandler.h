@@ -1,0 +1,145 @@
+#pragma once
+// A creature's buff list and the engine that fires its buffs at their timing points.
+//
+// Taking a buff (ApplyBuff, on the receiver's list):
+// - Stack buffs of one code merge: the held buff gains the stacks (the new application's
+//   overrides are not taken up); Charge buffs do the same (one per code, the stacks being the
+//   charges); Independent buffs are always a new instance.
+// - A held buff whose behaviour blocks the incoming one refuses it: the immune text shows, the
+//   log records the block, and the application gives none. A receiver that is dead or gone takes
+//   nothing either.
+// - A TurnEnd buff taken during its holder's own turn is just applied and skips that turn's end,
+//   unless its row says IgnoreJustApplied.
+//
+// Firing a timing (UseStack): every held buff of that timing (the buffs held when the timing
+// fires, in list order; one that ended meanwhile is skipped) runs its use and then spends what its
+// behaviour says (one stack, all, none); a Stack or Independent buff left with fewer than 1
+// stack ends. Charge buffs never spend at their timing: they count their ChargeTrigger (Charge)
+// and fire their charged step at the threshold, then start again at 0. TakeDamage reacts to
+// direct hits only unless the behaviour reacts to indirect ones; ApplyBuff reacts to the codes
+// the row lists (all when it lists none), never to its own application.
+//
+// Every operation completes without a frame unless a behaviour waits; a pass over buffs none of
+// which reacts allocates nothing. Main thread only.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "domain/buff/Buff.h"
+#include "domain/buff/BuffUse.h"
+#include "domain/creature/ICreatureBuffList.h"
+#include "platform/async/CancellationToken.h"
+#include "platform/async/Task.h"
+#include "platform/base/Subscription.h"
+#include "platform/engine/Ref.h"
+#include "tables/schema/SheetEnums.h"
+
+namespace cb::domain {
+
+class Creature;
+class IBattleContext;
+
+class CreatureBuffHandler final : public ICreatureBuffList {
+public:
+    using BuffPtr = std::shared_ptr<Buff>;
+    using Timing = ::cb::tables::BuffUseTiming;
+
+    CreatureBuffHandler();
+    ~CreatureBuffHandler() override;
+    CreatureBuffHandler(const CreatureBuffHandler&) = delete;
+    CreatureBuffHandler& operator=(const CreatureBuffHandler&) = delete;
+
+    // ---- set-up (ICreatureBuffList)
+    // Binds the list to its creature and battle (null: the current battle) and listens to the
+    // creature's hits dealt (timing ApplyDamage), hits taken (last attacker and damage of direct
+    // hits, timing TakeDamage) and destroy (every buff ends).
+    void Initialize(Creature& owner, IBattleContext* context) override;
+    Creature* Owner() const { return owner_.Get(); }
+    IBattleContext* Context() const;
+
+    // ---- queries
+    const std::vector<BuffPtr>& Buffs() const { return buffs_; }
+    int32_t BuffCount() const { return static_cast<int32_t>(buffs_.size()); }
+    bool IsApply(std::string_view code) const override;
+    Buff* GetBuff(std::string_view code) const override;
+    int32_t GetStack(std::string_view code) const override;
+    float WeakenReducePercent() const override;
+    // The held buff that keeps the incoming buff (a template or another held buff) from being
+    // taken, or null.
+    Buff* GetBlockingBuff(const Buff& incoming) const;
+    // The attacker and damage of the last direct hit taken (null / 0 before any).
+    Creature* LastAttacker() const { return lastAttacker_.Get(); }
+    int32_t LastDamage() const { return lastDamage_; }
+    // The buff most recently applied through this list (the held instance), or null.
+    Buff* LatestAppliedBuff() const { return latestApplied_.get(); }
+
+    // ---- operations
+    // Applies the template to the receiver with the stacks and overrides: the caster's buff
+    // motion (when it has at least 1 HP), the receiver's list takes it, the held buff's applied
+    // step; then this list records it as its latest applied buff, raises OnApplyBuff, reports the
+    // application (BuffApplied) and fires its own ApplyBuff timing. Gives the buff the receiver
+    // holds, or null when it took none (blocked, immune, no receiver, fewer than 1 stack of a
+    // non-Charge buff).
+    ::cb::async::Task<BuffPtr> ApplyBuff(const Buff& buffTemplate, Creature* caster, Creature* receiver,
+                                         const std::vector<BuffOverride>* overrides, ::cb::async::CancellationToken token,
+                                         int32_t stack);
+    // Lowers the stacks of the first held buff of the template's code (none: nothing); a Stack
+    // or Independent buff left with fewer than 1 stack ends, otherwise OnChangeStackBuff.
+    ::cb::async::Task<void> SubStack(const Buff& buffTemplate, int32_t count, ::cb::async::CancellationToken token = {});
+    // Ends a held buff: the log's line, its end step, removal, OnEndBuff. A buff not held here,
+    // or already ending, is left alone.
+    ::cb::async::Task<void> EndBuff(Buff& buff, ::cb::async::CancellationToken token = {});
+    // The strip visual for a buff about to be removed by an effect (OnCrashBuff); nothing else.
+    void RaiseCrash(Buff& buff) { OnCrashBuff.Raise(buff); }
+    // Fires one timing point over the held buffs.
+    ::cb::async::Task<void> UseStack(Timing timing, BuffUse cause = {}, ::cb::async::CancellationToken token = {},
+                                     bool indirect = false);
+    // The same, only for the held buffs whose caster stood on the given side.
+    ::cb::async::Task<void> UseStackByCasterSide(Timing timing, bool casterIsEnemy, ::cb::async::CancellationToken token = {});
+    // A battle trigger occurred: every held Charge buff counting it gains a charge; one that
+    // reaches its threshold (a threshold below 1 counts as 1) fires and starts again at 0.
+    ::cb::async::Task<void> Charge(::cb::tables::BattleTrigger trigger, ::cb::async::CancellationToken token = {});
+    // Raises the stacks of a held buff directly, without an application (no events of taking,
+    // no ApplyBuff timing): OnChangeStackBuff. A Charge buff's charges rise without firing.
+    void AddStack(Buff& buff, int32_t count);
+    // Ends every buff, always the first remaining, until none is left.
+    ::cb::async::Task<void> ClearAll(::cb::async::CancellationToken token = {});
+    // Empties the list without ending effects or raising events (the hero's spawn).
+    void ClearAllForRestore() override;
+
+    // Whether it is the holder's own turn (a TurnEnd buff taken then is just applied); the
+    // battle binds it to its turn order. Empty: never.
+    std::function<bool(const Creature& holder)> IsHolderTurnNow;
+    // Reports each application (the battle trigger BuffApplied with buff, caster and target);
+    // the battle binds it to its observer. Empty: nobody listens.
+    std::function<void(Buff& buff, Creature* caster, Creature* target)> OnBuffAppliedTrigger;
+
+private:
+    bool Reacts(const Buff& buff, Timing timing, const BuffUse& cause, std::optional<bool> casterIsEnemy) const;
+    bool AnyReacts(Timing timing, const BuffUse& cause, std::optional<bool> casterIsEnemy) const;
+    ::cb::async::Task<void> RunTiming(Timing timing, BuffUse cause, std::optional<bool> casterIsEnemy, ::cb::async::CancellationToken token);
+    ::cb::async::Task<BuffPtr> Take(const Buff& buffTemplate, Creature* caster, const std::vector<BuffOverride>* overrides,
+                                    int32_t stack, ::cb::async::CancellationToken token);
+    ::cb::async::Task<void> Reduce(BuffPtr buff, int32_t count, ::cb::async::CancellationToken token);
+    ::cb::async::Task<void> FireCharged(BuffPtr buff, ::cb::async::CancellationToken token, std::weak_ptr<const char> life);
+    // Expires with this list: a step that waited checks it before touching the list again.
+    std::weak_ptr<const char> Life() const { return life_; }
+    void SetStack(Buff& buff, int32_t stack);
+    BuffPtr Find(const Buff& buff) const;
+    bool IsHolderTurn() const;
+
+    ::cb::engine::Ref<Creature> owner_;
+    IBattleContext* context_ = nullptr;
+    std::vector<BuffPtr> buffs_;
+    BuffPtr latestApplied_;
+    ::cb::engine::Ref<Creature> lastAttacker_;
+    int32_t lastDamage_ = 0;
+    Subscription applyDamage_, takeDamage_, destroy_;
+    std::shared_ptr<const char> life_ = std::make_shared<const char>(0);
+};
+
+}  // namespace cb::domain

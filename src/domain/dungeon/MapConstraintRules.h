@@ -1,0 +1,98 @@
+#pragma once
+// Pure placement predicates for room assignment: may this node take this room type, given the
+// types already on the map? Each rule can be switched off per call, so the assignment can relax
+// them step by step. They read every node's current type (anchors, start and boss included) and
+// change nothing. Every operation returns true when the placement is allowed.
+
+#include <cstdint>
+#include <vector>
+
+#include "domain/dungeon/DungeonMap.h"
+#include "domain/dungeon/MapGenerationConfig.h"
+
+namespace cb::domain {
+
+enum class MapConstraintFlag : int32_t {
+    None = 0,
+    ParentChild = 1,
+    Sibling = 2,
+    Zone = 4,
+    EliteDistance = 8,
+    TypeRowRange = 16,
+    ShopDistance = 32,
+    MysteryRun = 64,
+    MysteryDistance = 128,
+    RestDistance = 256,
+    All = 511,
+};
+
+constexpr MapConstraintFlag operator|(MapConstraintFlag a, MapConstraintFlag b) {
+    return static_cast<MapConstraintFlag>(static_cast<int32_t>(a) | static_cast<int32_t>(b));
+}
+constexpr bool HasFlag(MapConstraintFlag set, MapConstraintFlag flag) {
+    return (static_cast<int32_t>(set) & static_cast<int32_t>(flag)) != 0;
+}
+
+// Lookups the rules make over and over, built once for a map whose connections and cells stay
+// as they are while it is used (room types may change): the parents of every node (each parent
+// once per connection, in map order) and the node of each grid cell. With it the rules answer
+// exactly as without it, only faster. Cells are used only when no two nodes share one.
+class MapRuleIndex {
+public:
+    explicit MapRuleIndex(const DungeonMap& map);
+    // Nullptr when the node's id is outside the index (the rules then scan the map).
+    const std::vector<MapNode*>* ParentsOf(const MapNode& node) const;
+    bool HasCells() const { return hasCells_; }
+    // The node at (x, y), or nullptr (also outside the grid).
+    const MapNode* At(int32_t x, int32_t y) const {
+        if (x < minX_ || x > maxX_ || y < minY_ || y > maxY_) return nullptr;
+        return cells_[static_cast<size_t>((y - minY_) * (maxX_ - minX_ + 1) + (x - minX_))];
+    }
+    int32_t MinX() const { return minX_; }
+    int32_t MaxX() const { return maxX_; }
+    int32_t MinY() const { return minY_; }
+    int32_t MaxY() const { return maxY_; }
+
+private:
+    static constexpr int32_t kMaxIndexedId = 4096;
+    std::vector<std::vector<MapNode*>> parents_;  // by id
+    std::vector<MapNode*> none_;
+    std::vector<const MapNode*> cells_;
+    bool hasCells_ = false;
+    int32_t minX_ = 0, maxX_ = -1, minY_ = 0, maxY_ = -1;
+};
+
+namespace MapConstraintRules {
+
+// Runs the active rules in order (parent-child, sibling, zone, row range, elite, shop and rest
+// spacing, mystery run, mystery spacing) and stops at the first refusal. The index is optional
+// and only makes the lookups faster; the answers are the same without it.
+bool ValidateAll(const DungeonMap& map, const MapNode& node, MapRoomType candidate, const MapGenerationConfig& config,
+                 int32_t chapter, MapConstraintFlag active, const MapRuleIndex* index = nullptr);
+
+bool IsMajorType(MapRoomType type, const std::vector<MapRoomType>* majorTypes);
+bool CheckParentChild(const DungeonMap& map, const MapNode& node, MapRoomType candidate,
+                      const std::vector<MapRoomType>* majorTypes, const MapRuleIndex* index = nullptr);
+bool CheckSibling(const DungeonMap& map, const MapNode& node, MapRoomType candidate,
+                  const std::vector<MapRoomType>* majorTypes, const MapRuleIndex* index = nullptr);
+bool CheckZone(const MapNode& node, MapRoomType candidate, int32_t protectedRowCount,
+               const std::vector<MapRoomType>* majorTypes);
+bool CheckTypeRowRange(const MapNode& node, MapRoomType candidate, const std::vector<MapTypeRowRange>* ranges,
+                       int32_t totalRows, int32_t eliteMinRowOverride);
+bool CheckEliteDistance(const DungeonMap& map, const MapNode& node, MapRoomType candidate, int32_t minRowDistance,
+                        int32_t minColDistance, const MapRuleIndex* index = nullptr);
+bool CheckShopDistance(const DungeonMap& map, const MapNode& node, MapRoomType candidate, int32_t minRowDistance,
+                        int32_t minColDistance, const MapRuleIndex* index = nullptr);
+bool CheckRestDistance(const DungeonMap& map, const MapNode& node, MapRoomType candidate, int32_t minRowDistance,
+                        int32_t minColDistance, const MapRuleIndex* index = nullptr);
+bool CheckMysteryDistance(const DungeonMap& map, const MapNode& node, MapRoomType candidate, int32_t minRowDistance,
+                          const MapRuleIndex* index = nullptr);
+bool CheckMysteryRun(const DungeonMap& map, const MapNode& node, MapRoomType candidate, int32_t maxRun,
+                     const MapRuleIndex* index = nullptr);
+
+// Mystery children plus the mystery nodes that connect to the node, each counted once.
+int32_t CountMysteryNeighbours(const DungeonMap& map, const MapNode& node, const MapRuleIndex* index = nullptr);
+
+}  // namespace MapConstraintRules
+
+}  // namespace cb::domain

@@ -1,0 +1,183 @@
+#include "domain/dungeon/MapGraphBuilder.h"
+
+#include <algorithm>
+#include <array>
+#include <unordered_set>
+
+namespace cb::domain {
+
+MapGraphBuilder::MapGraphBuilder(const MapGenerationConfig& config, int32_t chapter, int32_t mapSeed, int32_t encounterSeed)
+    : config_(config), chapter_(chapter), mapSeed_(mapSeed), encounterSeed_(encounterSeed), random_(mapSeed) {}
+
+std::unique_ptr<DungeonMap> MapGraphBuilder::Build(bool includeStart) {
+    map_ = std::make_unique<DungeonMap>(mapSeed_, encounterSeed_);
+    nextId_ = 0;
+    rows_ = config_.GetRowCount(chapter_);
+    width_ = config_.GridWidth();
+    grid_.assign(width_ > 0 && rows_ >= 0 ? static_cast<size_t>(width_) * static_cast<size_t>(rows_ + 1) : 0, nullptr);
+    rowNodes_.assign(rows_ >= 0 ? static_cast<size_t>(rows_ + 1) : 0, {});
+    DrawAllPaths();
+    TrimOrphans();
+    AttachBoss();
+    if (includeStart) AttachStart();
+    return std::move(map_);
+}
+
+void MapGraphBuilder::DrawAllPaths() {
+    const int32_t paths = config_.PathCount();
+    if (paths < 1 || width_ < 1) return;
+    std::vector<int32_t> columns(static_cast<size_t>(width_));
+    for (int32_t i = 0; i < width_; ++i) columns[static_cast<size_t>(i)] = i;
+    random_.Shuffle(columns);
+    const int32_t distinct = std::min({config_.MinDistinctStartPoints(), width_, paths});
+    for (int32_t r = 0; r < distinct; ++r) DrawPath(columns[static_cast<size_t>(r)], r);
+    for (int32_t r = std::max(distinct, 0); r < paths; ++r) DrawPath(random_.Next(0, width_), r);
+}
+
+void MapGraphBuilder::DrawPath(int32_t startColumn, int32_t pathIndex) {
+    if (rows_ < 1) return;
+    MapNode* current = &NodeAt(startColumn, 1);
+    current->AddRoute(pathIndex);
+    for (int32_t y = 2; y <= rows_ - 1; ++y) {
+        const int32_t column = PickNextColumn(*current, y);
+        MapNode& next = NodeAt(column, y);
+        current->AddConnection(next.Id());
+        next.AddRoute(pathIndex);
+        current = &next;
+    }
+}
+
+bool MapGraphBuilder::WouldCross(const MapNode& from, int32_t column, int32_t row) const {
+    for (const MapNode* m : rowNodes_[static_cast<size_t>(from.GridY())]) {
+        if (m == &from) continue;
+        for (const int32_t childId : m->Connections()) {
+            const MapNode* k = map_->GetNode(childId);
+            if (k == nullptr || k->GridY() != row) continue;
+            if (static_cast<int64_t>(from.GridX() - m->GridX()) * (column - k->GridX()) < 0) return true;
+        }
+    }
+    return false;
+}
+
+int32_t MapGraphBuilder::PickNextColumn(const MapNode& from, int32_t row) {
+    std::array<int32_t, 3> all{};
+    size_t allCount = 0;
+    for (int32_t c = from.GridX() - 1; c <= from.GridX() + 1; ++c) {
+        if (c >= 0 && c < width_) all[allCount++] = c;
+    }
+    std::array<int32_t, 3> kept{};
+    size_t keptCount = 0;
+    if (config_.PreventPathCrossing()) {
+        for (size_t i = 0; i < allCount; ++i) {
+            if (!WouldCross(from, all[i], row)) kept[keptCount++] = all[i];
+        }
+    }
+    if (keptCount == 0) {
+        kept = all;
+        keptCount = allCount;
+    }
+    return random_.Choice(std::span<const int32_t>(kept.data(), keptCount));
+}
+
+MapNode& MapGraphBuilder::CreateNode(int32_t x, int32_t y) {
+    MapNode& node = map_->AddNode(std::make_unique<MapNode>(nextId_++, x, y));
+    if (x >= 0 && x < width_ && y >= 0 && y <= rows_) {
+        grid_[static_cast<size_t>(x + y * width_)] = &node;
+        rowNodes_[static_cast<size_t>(y)].push_back(&node);
+    }
+    return node;
+}
+
+MapNode& MapGraphBuilder::NodeAt(int32_t x, int32_t y) {
+    MapNode* existing = grid_[static_cast<size_t>(x + y * width_)];
+    return existing != nullptr ? *existing : CreateNode(x, y);
+}
+
+void MapGraphBuilder::TrimOrphans() {
+    if (rows_ < 1) return;
+    // Ids are 0 .. nextId_-1 here; marks and parent lists are indexed by id.
+    const auto& nodes = map_->Nodes();
+    const auto count = static_cast<size_t>(nextId_);
+    std::vector<char> reached(count, 0);
+    std::vector<const MapNode*> queue;
+    for (const auto& n : nodes) {
+        if (n->GridY() == 1 && !reached[static_cast<size_t>(n->Id())]) {
+            reached[static_cast<size_t>(n->Id())] = 1;
+            queue.push_back(n.get());
+        }
+    }
+    for (size_t head = 0; head < queue.size(); ++head) {
+        for (const int32_t childId : queue[head]->Connections()) {
+            const MapNode* child = map_->GetNode(childId);
+            if (child != nullptr && !reached[static_cast<size_t>(childId)]) {
+                reached[static_cast<size_t>(childId)] = 1;
+                queue.push_back(child);
+            }
+        }
+    }
+    std::vector<std::vector<const MapNode*>> parents(count);
+    for (const auto& n : nodes) {
+        for (const int32_t childId : n->Connections()) {
+            if (map_->GetNode(childId) != nullptr) parents[static_cast<size_t>(childId)].push_back(n.get());
+        }
+    }
+    std::vector<char> kept(count, 0);
+    queue.clear();
+    for (const auto& n : nodes) {
+        const auto id = static_cast<size_t>(n->Id());
+        if (n->GridY() == rows_ - 1 && reached[id] && !kept[id]) {
+            kept[id] = 1;
+            queue.push_back(n.get());
+        }
+    }
+    for (size_t head = 0; head < queue.size(); ++head) {
+        for (const MapNode* p : parents[static_cast<size_t>(queue[head]->Id())]) {
+            if (!kept[static_cast<size_t>(p->Id())]) {
+                kept[static_cast<size_t>(p->Id())] = 1;
+                queue.push_back(p);
+            }
+        }
+    }
+    std::unordered_set<int32_t> orphans;
+    for (const auto& n : nodes) {
+        if (!kept[static_cast<size_t>(n->Id())]) orphans.insert(n->Id());
+    }
+    if (orphans.empty()) return;
+    for (const auto& n : nodes) {
+        if (orphans.count(n->Id()) != 0) continue;
+        for (const int32_t id : orphans) n->RemoveConnection(id);
+    }
+    for (auto& cell : grid_) {
+        if (cell != nullptr && orphans.count(cell->Id()) != 0) cell = nullptr;
+    }
+    for (auto& row : rowNodes_) {
+        std::erase_if(row, [&](const MapNode* n) { return orphans.count(n->Id()) != 0; });
+    }
+    map_->RemoveNodes(&orphans);
+}
+
+void MapGraphBuilder::AttachBoss() {
+    if (rows_ < 1) return;
+    std::vector<MapNode*> lastRow;
+    for (const auto& n : map_->Nodes()) {
+        if (n->GridY() == rows_ - 1) lastRow.push_back(n.get());
+    }
+    MapNode& boss = CreateNode(width_ / 2, rows_);
+    boss.SetRoomType(MapRoomType::Boss);
+    for (int32_t p = 0; p < config_.PathCount(); ++p) boss.AddRoute(p);
+    for (MapNode* n : lastRow) n->AddConnection(boss.Id());
+}
+
+void MapGraphBuilder::AttachStart() {
+    std::vector<MapNode*> firstRow;
+    for (const auto& n : map_->Nodes()) {
+        if (n->GridY() == 1) firstRow.push_back(n.get());
+    }
+    MapNode& start = CreateNode(width_ / 2, 0);
+    start.SetRoomType(MapRoomType::Start);
+    start.SetCanBeModified(false);
+    for (int32_t p = 0; p < config_.PathCount(); ++p) start.AddRoute(p);
+    for (MapNode* n : firstRow) start.AddConnection(n->Id());
+}
+
+}  // namespace cb::domain

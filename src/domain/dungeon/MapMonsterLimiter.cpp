@@ -1,0 +1,89 @@
+#include "domain/dungeon/MapMonsterLimiter.h"
+
+#include <algorithm>
+
+namespace cb::domain {
+
+std::vector<int32_t> MapMonsterLimiter::Apply(DungeonMap* map) {
+    replaced_.clear();
+    if (map == nullptr) return replaced_;
+    count_ = 0;
+    cap_ = config_.MonsterLimiterMaxReplacements();
+    if (cap_ < 1) return replaced_;
+    const MapRuleIndex index(*map);
+    index_ = &index;
+    if (config_.MonsterMaxSiblingRun() >= 1) LimitRuns(*map, config_.MonsterMaxSiblingRun(), true);
+    if (!CapReached() && config_.MonsterMaxColumnRun() > 0) LimitRuns(*map, config_.MonsterMaxColumnRun(), false);
+    if (!CapReached() && config_.MonsterMaxPathRun() > 0) LimitPathRuns(*map, config_.MonsterMaxPathRun());
+    index_ = nullptr;
+    return replaced_;
+}
+
+bool MapMonsterLimiter::TryReplace(const DungeonMap& map, MapNode& node) {
+    if (CapReached()) return false;
+    if (node.RoomType() != MapRoomType::Monster || !node.CanBeModified()) return false;
+    if (!MapConstraintRules::CheckTypeRowRange(node, MapRoomType::Mystery, &config_.TypeRowRanges(),
+                                               config_.GetRowCount(chapter_), -1)) {
+        return false;
+    }
+    const int32_t maxRun = config_.MysteryMaxRun();
+    if (maxRun >= 1 && MapConstraintRules::CountMysteryNeighbours(map, node, index_) >= maxRun) return false;
+    node.SetRoomType(MapRoomType::Mystery);
+    ++count_;
+    replaced_.push_back(node.Id());
+    return true;
+}
+
+void MapMonsterLimiter::LimitRuns(const DungeonMap& map, int32_t maxRun, bool byRow) {
+    // Groups of the current monster rooms by row (or column), in the order their key first
+    // appears in map order, each group in map order.
+    std::vector<int32_t> keys;
+    std::vector<std::vector<MapNode*>> groups;
+    for (const auto& n : map.Nodes()) {
+        if (n->RoomType() != MapRoomType::Monster) continue;
+        const int32_t key = byRow ? n->GridY() : n->GridX();
+        const auto it = std::find(keys.begin(), keys.end(), key);
+        if (it == keys.end()) {
+            keys.push_back(key);
+            groups.push_back({n.get()});
+        } else {
+            groups[static_cast<size_t>(it - keys.begin())].push_back(n.get());
+        }
+    }
+    auto along = [byRow](const MapNode* n) { return byRow ? n->GridX() : n->GridY(); };
+    for (auto& group : groups) {
+        std::stable_sort(group.begin(), group.end(), [&](const MapNode* a, const MapNode* b) { return along(a) < along(b); });
+        size_t start = 0;
+        while (start < group.size()) {
+            size_t end = start + 1;
+            while (end < group.size() && along(group[end]) == along(group[end - 1]) + 1) ++end;
+            const auto length = static_cast<int32_t>(end - start);
+            int32_t toReplace = length - maxRun;
+            for (size_t i = start + 1; i < end && toReplace > 0; ++i) {
+                if (CapReached()) return;
+                if (TryReplace(map, *group[i])) --toReplace;
+            }
+            start = end;
+        }
+    }
+}
+
+void MapMonsterLimiter::LimitPathRuns(const DungeonMap& map, int32_t maxRun) {
+    if (maxRun > 2) return;
+    for (const auto& a : map.Nodes()) {
+        if (a->RoomType() != MapRoomType::Monster) continue;
+        for (const int32_t bId : a->Connections()) {
+            MapNode* b = map.GetNode(bId);
+            if (b == nullptr || b->RoomType() != MapRoomType::Monster) continue;
+            for (const int32_t cId : b->Connections()) {
+                const MapNode* c = map.GetNode(cId);
+                if (c == nullptr || c->RoomType() != MapRoomType::Monster) continue;
+                const bool replaced = TryReplace(map, *b);
+                if (CapReached()) return;
+                if (replaced) break;
+            }
+        }
+    }
+}
+
+}  // namespace cb::domain

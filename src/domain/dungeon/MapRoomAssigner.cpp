@@ -1,0 +1,252 @@
+#include "domain/dungeon/MapRoomAssigner.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <optional>
+#include <string>
+
+#include "platform/base/Log.h"
+
+namespace cb::domain {
+namespace {
+
+constexpr int32_t kNoPriority = std::numeric_limits<int32_t>::min();
+constexpr int64_t kNotPreferred = std::numeric_limits<int64_t>::min();
+
+size_t PlanSlot(MapRoomType type) {
+    switch (type) {
+        case MapRoomType::Elite: return 0;
+        case MapRoomType::Rest: return 1;
+        case MapRoomType::Shop: return 2;
+        case MapRoomType::Mystery: return 3;
+        default: return 4;
+    }
+}
+
+bool Prefers(const RouteTemplate& t, MapRoomType type) {
+    return std::find(t.PreferredTypes.begin(), t.PreferredTypes.end(), type) != t.PreferredTypes.end();
+}
+
+// Highest priority first; equal priorities keep their shuffled order. A stable sort has one
+// result, so this insertion sort (no allocation, lists of a few dozen nodes) orders exactly as
+// std::stable_sort would.
+void SortByPriority(std::vector<MapNode*>& list, const std::vector<int32_t>& priorityById) {
+    auto priority = [&](const MapNode* n) { return priorityById[static_cast<size_t>(n->Id())]; };
+    for (size_t i = 1; i < list.size(); ++i) {
+        MapNode* moving = list[i];
+        const int32_t p = priority(moving);
+        size_t j = i;
+        while (j > 0 && priority(list[j - 1]) < p) {
+            list[j] = list[j - 1];
+            --j;
+        }
+        list[j] = moving;
+    }
+}
+
+}  // namespace
+
+const RouteTemplate* MapRoomAssigner::TemplateOf(int32_t path) const {
+    if (path < 0 || static_cast<size_t>(path) >= routes_.size()) return nullptr;
+    const int32_t index = routes_[static_cast<size_t>(path)];
+    const auto& templates = config_.RouteTemplates();
+    return index >= 0 && static_cast<size_t>(index) < templates.size() ? &templates[static_cast<size_t>(index)] : nullptr;
+}
+
+void MapRoomAssigner::BuildQuota() {
+    quota_.assign(routes_.size(), -1);
+    hasQuota_ = false;
+    for (size_t p = 0; p < routes_.size(); ++p) {
+        if (const RouteTemplate* t = TemplateOf(static_cast<int32_t>(p))) {
+            quota_[p] = std::max(0, config_.MysteryBasePerRoute() + t->MysteryBias);
+            hasQuota_ = true;
+        }
+    }
+}
+
+int32_t MapRoomAssigner::QuotaOf(int32_t path) const {
+    return path >= 0 && static_cast<size_t>(path) < quota_.size() ? quota_[static_cast<size_t>(path)] : -1;
+}
+
+bool MapRoomAssigner::HasQuota(const MapNode& node) const {
+    for (const int32_t p : node.InRoutes()) {
+        if (QuotaOf(p) > 0) return true;
+    }
+    return false;
+}
+
+void MapRoomAssigner::ConsumeQuota(const MapNode& node) {
+    int32_t best = -1;
+    int32_t bestPriority = kNoPriority;
+    for (const int32_t p : node.InRoutes()) {
+        const RouteTemplate* t = TemplateOf(p);
+        if (QuotaOf(p) <= 0 || t == nullptr) continue;
+        if (best < 0 || t->Priority > bestPriority) {
+            best = p;
+            bestPriority = t->Priority;
+        }
+    }
+    if (best >= 0) --quota_[static_cast<size_t>(best)];
+}
+
+int32_t MapRoomAssigner::PlaceFrom(DungeonMap& map, const std::vector<MapNode*>& list, MapRoomType type, int32_t count,
+                                   MapConstraintFlag active, std::optional<size_t> reserve) {
+    int32_t placed = 0;
+    for (size_t i = 0; i < list.size(); ++i) {
+        MapNode* n = list[i];
+        if (placed >= count) break;
+        // With a reserve (the nodes still to come after this list), stop as soon as the count
+        // can no longer be reached: the attempt fails either way.
+        if (reserve && list.size() - i + *reserve < static_cast<size_t>(count - placed)) break;
+        if (occupied_[static_cast<size_t>(n->Id())]) continue;
+        if (!MapConstraintRules::ValidateAll(map, *n, type, config_, chapter_, active, index_)) continue;
+        n->SetRoomType(type);
+        occupied_[static_cast<size_t>(n->Id())] = 1;
+        ++placed;
+    }
+    return placed;
+}
+
+bool MapRoomAssigner::Attempt(DungeonMap& map, MapConstraintFlag active, const std::array<int32_t, 4>& planned,
+                              bool last) {
+    // Only the last attempt's partial result stays on the map; every other failing attempt may
+    // stop placing as soon as it cannot succeed, once its draws are made (the draws decide the
+    // next attempts, the placements do not).
+    const auto reserveOf = [last](size_t n) { return last ? std::nullopt : std::optional<size_t>(n); };
+    for (MapNode* n : assignable_) n->SetRoomType(MapRoomType::Monster);
+    if (!routes_.empty()) BuildQuota();
+    std::fill(occupied_.begin(), occupied_.end(), 0);
+    auto& preferred = preferred_;
+    auto& others = others_;
+    auto& priority = priority_;
+    for (size_t phase = 0; phase < PHASE_A_ORDER.size(); ++phase) {
+        const MapRoomType type = PHASE_A_ORDER[phase];
+        const int32_t count = planned[PlanSlot(type)];
+        if (count <= 0) continue;
+        preferred.clear();
+        others.clear();
+        const std::vector<int64_t>& preference = preference_[phase];
+        for (MapNode* n : assignable_) {
+            if (occupied_[static_cast<size_t>(n->Id())]) continue;
+            const int64_t best = preference[static_cast<size_t>(n->Id())];
+            if (best == kNotPreferred) {
+                others.push_back(n);
+            } else {
+                priority[static_cast<size_t>(n->Id())] = static_cast<int32_t>(best);
+                preferred.push_back(n);
+            }
+        }
+        random_.Shuffle(preferred);
+        SortByPriority(preferred, priority);
+        random_.Shuffle(others);
+        int32_t placed = PlaceFrom(map, preferred, type, count, active, reserveOf(others.size()));
+        if (placed < count) placed += PlaceFrom(map, others, type, count - placed, active, reserveOf(0));
+        if (placed < count) return false;
+    }
+    const int32_t mysteries = planned[PlanSlot(PHASE_B_TYPE)];
+    if (mysteries > 0 && hasQuota_) {
+        std::vector<MapNode*>& candidates = others_;
+        candidates.clear();
+        for (MapNode* n : assignable_) {
+            if (occupied_[static_cast<size_t>(n->Id())] || !HasQuota(*n)) continue;
+            int32_t best = kNoPriority;
+            for (const int32_t p : n->InRoutes()) {
+                const RouteTemplate* t = TemplateOf(p);
+                if (QuotaOf(p) > 0 && t != nullptr) best = std::max(best, t->Priority);
+            }
+            priority[static_cast<size_t>(n->Id())] = best;
+            candidates.push_back(n);
+        }
+        random_.Shuffle(candidates);
+        SortByPriority(candidates, priority);
+        int32_t placed = 0;
+        for (size_t i = 0; i < candidates.size(); ++i) {
+            MapNode* n = candidates[i];
+            if (placed >= mysteries) break;
+            if (!last && candidates.size() - i < static_cast<size_t>(mysteries - placed)) break;
+            if (occupied_[static_cast<size_t>(n->Id())] || !HasQuota(*n)) continue;
+            if (!MapConstraintRules::ValidateAll(map, *n, PHASE_B_TYPE, config_, chapter_, active, index_)) continue;
+            n->SetRoomType(PHASE_B_TYPE);
+            occupied_[static_cast<size_t>(n->Id())] = 1;
+            ConsumeQuota(*n);
+            ++placed;
+        }
+        if (placed < mysteries) return false;
+    }
+    return true;
+}
+
+MapRoomAssigner::Outcome MapRoomAssigner::Assign(DungeonMap& map) {
+    Outcome outcome;
+    const int32_t rows = config_.GetRowCount(chapter_);
+    assignable_.clear();
+    int32_t maxId = -1;
+    for (const auto& n : map.Nodes()) {
+        maxId = std::max(maxId, n->Id());
+        if (n->GridY() < rows && n->GridY() != rows - 1 && n->CanBeModified() && n->Id() >= 0) assignable_.push_back(n.get());
+    }
+    if (assignable_.empty()) return outcome;
+    occupied_.assign(static_cast<size_t>(maxId) + 1, 0);
+    priority_.assign(occupied_.size(), kNoPriority);
+    for (size_t phase = 0; phase < PHASE_A_ORDER.size(); ++phase) {
+        preference_[phase].assign(occupied_.size(), kNotPreferred);
+        for (MapNode* node : assignable_) {
+            int64_t best = kNotPreferred;
+            for (const int32_t p : node->InRoutes()) {
+                const RouteTemplate* t = TemplateOf(p);
+                if (t != nullptr && Prefers(*t, PHASE_A_ORDER[phase])) best = std::max<int64_t>(best, t->Priority);
+            }
+            preference_[phase][static_cast<size_t>(node->Id())] = best;
+        }
+    }
+
+    auto& planned = outcome.Planned;
+    const auto n = static_cast<float>(assignable_.size());
+    planned[0] = static_cast<int32_t>(std::nearbyint(config_.GetEliteRatio(chapter_) * n));
+    planned[1] = static_cast<int32_t>(std::nearbyint(config_.GetRestRatio(chapter_) * n));
+    planned[2] = static_cast<int32_t>(std::nearbyint(config_.GetShopRatio(chapter_) * n));
+    if (!routes_.empty()) {
+        BuildQuota();
+        for (const int32_t q : quota_) planned[3] += std::max(q, 0);
+    }
+    for (const auto& node : map.Nodes()) {
+        if (node->GridY() <= 1 || node->GridY() >= rows - 1) continue;
+        const size_t slot = PlanSlot(node->RoomType());
+        if (slot < planned.size() && planned[slot] > 0) --planned[slot];
+    }
+
+    const MapRuleIndex index(map);
+    index_ = &index;
+    for (size_t level = 0; level < RELAXATION_SEQUENCE.size() && outcome.Level < 0; ++level) {
+        for (int32_t i = 0; i < RETRY_PER_LEVEL; ++i) {
+            ++outcome.Attempts;
+            const bool last = level + 1 == RELAXATION_SEQUENCE.size() && i + 1 == RETRY_PER_LEVEL;
+            if (Attempt(map, RELAXATION_SEQUENCE[level], planned, last)) {
+                outcome.Level = static_cast<int32_t>(level);
+                break;
+            }
+        }
+    }
+    index_ = nullptr;
+    if (outcome.Level < 0) LogFailure(map, planned);
+    return outcome;
+}
+
+void MapRoomAssigner::LogFailure(const DungeonMap& map, const std::array<int32_t, 4>& planned) const {
+    std::array<int32_t, 4> counts{};
+    for (const auto& n : map.Nodes()) {
+        const size_t slot = PlanSlot(n->RoomType());
+        if (slot < counts.size()) ++counts[slot];
+    }
+    std::string line = "[MapRoomAssigner] 배치 실패 chapter=" + std::to_string(chapter_) +
+                       ", mapSeed=" + std::to_string(map.MapSeed());
+    constexpr std::array<MapRoomType, 4> order{MapRoomType::Elite, MapRoomType::Rest, MapRoomType::Shop, MapRoomType::Mystery};
+    for (size_t i = 0; i < order.size(); ++i) {
+        line += " | " + std::string(ToString(order[i])) + ": " + std::to_string(counts[i]) + "/" + std::to_string(planned[i]);
+    }
+    line += " — 잔여 Monster로 남김.";
+    cb::log::Error(line);
+}
+
+}  // namespace cb::domain

@@ -1,0 +1,82 @@
+#pragma once
+// Decides which free nodes of a generated map become elite, rest, shop and mystery rooms; the
+// rest stay monster rooms. Plans counts from the chapter's ratios and the paths' route templates,
+// then places rooms under the placement rules, preferring nodes on paths whose template favours
+// the type; retries with reshuffled candidates and relaxes the rules step by step when a plan
+// cannot be met. Draws only from the "assigner" stream, which is not reset between attempts.
+//
+// Ties of equal priority keep the order the shuffle left them in (a stable sort), so the result
+// is the same on every platform.
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "domain/dungeon/DeterministicRandom.h"
+#include "domain/dungeon/DungeonMap.h"
+#include "domain/dungeon/MapConstraintRules.h"
+#include "domain/dungeon/MapGenerationConfig.h"
+
+namespace cb::domain {
+
+class MapRoomAssigner {
+public:
+    static constexpr int32_t RETRY_PER_LEVEL = 10;
+    static constexpr std::array<MapConstraintFlag, 6> RELAXATION_SEQUENCE{
+        MapConstraintFlag::All,
+        static_cast<MapConstraintFlag>(23),
+        static_cast<MapConstraintFlag>(7),
+        static_cast<MapConstraintFlag>(3),
+        MapConstraintFlag::ParentChild,
+        MapConstraintFlag::None,
+    };
+    static constexpr std::array<MapRoomType, 3> PHASE_A_ORDER{MapRoomType::Elite, MapRoomType::Rest, MapRoomType::Shop};
+    static constexpr MapRoomType PHASE_B_TYPE = MapRoomType::Mystery;
+
+    // What one Assign did: the planned counts (Elite, Rest, Shop, Mystery), the relaxation level
+    // that succeeded (an index into RELAXATION_SEQUENCE; -1 when every attempt failed or nothing
+    // was assignable) and the attempts made.
+    struct Outcome {
+        std::array<int32_t, 4> Planned{};
+        int32_t Level = -1;
+        int32_t Attempts = 0;
+    };
+
+    MapRoomAssigner(const MapGenerationConfig& config, int32_t chapter, const DeterministicRandom& root,
+                    std::vector<int32_t> routeMapping)
+        : config_(config), chapter_(chapter), random_(root.CreateStream("assigner")), routes_(std::move(routeMapping)) {}
+
+    Outcome Assign(DungeonMap& map);
+
+private:
+    const RouteTemplate* TemplateOf(int32_t path) const;
+    void BuildQuota();
+    bool Attempt(DungeonMap& map, MapConstraintFlag active, const std::array<int32_t, 4>& planned, bool last);
+    int32_t PlaceFrom(DungeonMap& map, const std::vector<MapNode*>& list, MapRoomType type, int32_t count,
+                      MapConstraintFlag active, std::optional<size_t> reserve);
+    int32_t QuotaOf(int32_t path) const;
+    bool HasQuota(const MapNode& node) const;
+    void ConsumeQuota(const MapNode& node);
+    void LogFailure(const DungeonMap& map, const std::array<int32_t, 4>& planned) const;
+
+    const MapGenerationConfig& config_;
+    int32_t chapter_;
+    DeterministicRandom random_;
+    std::vector<int32_t> routes_;
+    // By path index: mystery rooms the path still asks for; -1 for a path with an invalid
+    // template (it has no quota). Empty when the route mapping is.
+    std::vector<int32_t> quota_;
+    bool hasQuota_ = false;  // some path has an entry
+    std::vector<MapNode*> assignable_;
+    std::vector<char> occupied_;  // by node id
+    // By node id: the highest priority among the node's templates that prefer each phase A type,
+    // or a value below every 32-bit priority when none does; fixed for one Assign.
+    std::array<std::vector<int64_t>, 3> preference_;
+    std::vector<int32_t> priority_;
+    std::vector<MapNode*> preferred_;
+    std::vector<MapNode*> others_;
+    const MapRuleIndex* index_ = nullptr;
+};
+
+}  // namespace cb::domain

@@ -1,0 +1,129 @@
+#include "text/language/LocalizationLint.h"
+
+#include <fmt/format.h>
+
+#include "text/language/Regex.h"
+#include "core/common/Utf8.h"
+
+namespace cb::text {
+namespace {
+
+const Regex& TokenRegex() {
+    static const std::shared_ptr<const Regex> regex = Regex::Compile(LocalizationLint::TokenPattern);
+    return *regex;
+}
+
+std::string WithoutTokens(std::string_view text) {
+    std::string out;
+    size_t at = 0;
+    for (const auto& span : TokenRegex().FindAll(text)) {
+        out.append(text.substr(at, span.Offset - at));
+        at = span.Offset + span.Length;
+    }
+    out.append(text.substr(at));
+    return out;
+}
+
+void CheckGlyphs(const std::string& key, const std::string& language, std::string_view text,
+                 const std::set<char32_t>& allowed, std::vector<LintViolation>& out) {
+    const std::string plain = WithoutTokens(text);
+    std::set<char32_t> reported;
+    for (size_t i = 0; i < plain.size();) {
+        size_t length = 0;
+        const char32_t c = core::utf8::DecodeAt(plain, i, length);
+        i += length;
+        if (c <= 31 || allowed.count(c) || !reported.insert(c).second) continue;
+        std::string character;
+        core::utf8::Append(character, c);
+        out.push_back({key, language, LintKind::Glyph,
+                       fmt::format("'{0}' (U+{1:04X}) — 폰트에 없음", character, static_cast<uint32_t>(c))});
+    }
+}
+
+void CheckTokens(const std::string& key, const std::string& language, const std::vector<std::string>& source,
+                 std::string_view text, std::vector<LintViolation>& out) {
+    std::vector<std::pair<std::string, int64_t>> counts;  // in order of first count
+    const auto add = [&](const std::string& token, int64_t delta) {
+        for (auto& [t, n] : counts) {
+            if (t == token) {
+                n += delta;
+                return;
+            }
+        }
+        counts.emplace_back(token, delta);
+    };
+    for (const auto& token : source) add(token, 1);
+    for (const auto& token : LocalizationLint::Tokens(text)) add(token, -1);
+    for (const auto& [token, n] : counts) {
+        if (n > 0) out.push_back({key, language, LintKind::TokenMissing, fmt::format("{0} × {1}", token, n)});
+        if (n < 0) out.push_back({key, language, LintKind::TokenExtra, fmt::format("{0} × {1}", token, -n)});
+    }
+}
+
+}  // namespace
+
+std::string_view LintKindName(LintKind kind) {
+    switch (kind) {
+        case LintKind::Glyph: return "Glyph";
+        case LintKind::TokenMissing: return "TokenMissing";
+        case LintKind::TokenExtra: return "TokenExtra";
+        case LintKind::Untranslated: return "Untranslated";
+    }
+    return "";
+}
+
+std::string LintViolation::ToString() const {
+    std::string name(LintKindName(Kind));
+    if (name.empty()) name = std::to_string(static_cast<int32_t>(Kind));
+    return fmt::format("[{0}] {1} ({2}) — {3}", name, Key, Language, Detail);
+}
+
+std::vector<std::string> LocalizationLint::Tokens(std::string_view text) {
+    std::vector<std::string> tokens;
+    for (const auto& span : TokenRegex().FindAll(text)) tokens.emplace_back(text.substr(span.Offset, span.Length));
+    return tokens;
+}
+
+std::vector<LintViolation> LocalizationLint::Check(const Texts& texts, const std::set<char32_t>& allowedCodePoints,
+                                                   const std::vector<std::string>& languages,
+                                                   std::string_view sourceLanguage) {
+    std::vector<LintViolation> out;
+    if (texts.empty() || languages.empty()) return out;
+    for (const auto& [key, byLanguage] : texts) {
+        const auto sourceIt = byLanguage.find(sourceLanguage);
+        const std::vector<std::string> sourceTokens =
+            sourceIt == byLanguage.end() ? std::vector<std::string>{} : Tokens(sourceIt->second);
+        for (const auto& language : languages) {
+            const auto it = byLanguage.find(language);
+            const std::string_view text = it == byLanguage.end() ? std::string_view{} : std::string_view(it->second);
+            if (text.empty()) {
+                out.push_back({key, language, LintKind::Untranslated, "문구 없음"});
+                continue;
+            }
+            CheckGlyphs(key, language, text, allowedCodePoints, out);
+            if (language != sourceLanguage) CheckTokens(key, language, sourceTokens, text, out);
+        }
+    }
+    return out;
+}
+
+std::string LocalizationLint::Report(const std::vector<LintViolation>& violations) {
+    if (violations.empty()) return "번역 린트 통과 — 위반 0건";
+    std::string report = "번역 린트 위반 " + std::to_string(violations.size()) + "건";
+    std::vector<std::pair<LintKind, int>> kinds;
+    for (const auto& v : violations) {
+        bool found = false;
+        for (auto& [kind, n] : kinds) {
+            if (kind == v.Kind) {
+                ++n;
+                found = true;
+            }
+        }
+        if (!found) kinds.emplace_back(v.Kind, 1);
+    }
+    for (const auto& [kind, n] : kinds) report += "\n  " + std::string(LintKindName(kind)) + ": " + std::to_string(n);
+    for (const auto& v : violations) report += "\n  " + v.ToString();
+    return report;
+}
+
+}  // namespace cb::text

@@ -1,0 +1,159 @@
+// What the cached domain objects read from their rows: behaviour cells, stat texts, spirit
+// vectors.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "domain/buff/BuffBehavior.h"
+#include "domain/buff/BuffBehaviorRegistration.h"
+#include "domain/card/CardBehaviorRegistration.h"
+#include "domain/relic/BootyBehavior.h"
+#include "domain/relic/RelicBehaviorRegistration.h"
+#include "platform/base/Log.h"
+#include "tables/behavior/BehaviorClassBuilder.h"
+#include "catalog/lookup/SpecLookup.h"
+#include "tests/fixtures/LookupFixture.h"
+
+namespace cb::tables {
+namespace {
+
+using namespace cb::tables::testing;
+
+class BuffBhLookupTest final : public cb::domain::BuffBehavior {
+    CB_BEHAVIOR_CLASS()
+public:
+    int32_t stackValue = 1;
+};
+const BehaviorClassInfo& BuffBhLookupTest::StaticClass() {
+    static const BehaviorClassInfo info = BehaviorClassBuilder<BuffBhLookupTest>("BuffBhLookupTest")
+                                              .Root(cb::domain::BuffBehavior::StaticRoot())
+                                              .Field("stackValue", &BuffBhLookupTest::stackValue)
+                                              .Build();
+    return info;
+}
+
+class BootyBhLookupTest final : public cb::domain::BootyBehavior {
+    CB_BEHAVIOR_CLASS()
+public:
+    int32_t amount = 0;
+};
+const BehaviorClassInfo& BootyBhLookupTest::StaticClass() {
+    static const BehaviorClassInfo info = BehaviorClassBuilder<BootyBhLookupTest>("BootyBhLookupTest")
+                                              .Root(cb::domain::BootyBehavior::StaticRoot())
+                                              .Field("amount", &BootyBhLookupTest::amount)
+                                              .Build();
+    return info;
+}
+
+class BehaviorCells : public ::testing::Test {
+protected:
+    BehaviorCells() {
+        cb::domain::RegisterBuffBehaviors(registry);
+        cb::domain::RegisterCardBehaviors(registry);
+        cb::domain::RegisterRelicBehaviors(registry);
+        registry.Register(BuffBhLookupTest::StaticClass());
+        registry.Register(BootyBhLookupTest::StaticClass());
+    }
+    BehaviorTypeRegistry registry;
+};
+
+TEST_F(BehaviorCells, EachCallMakesAFreshObjectAndBadCellsGiveNoneWithAWarning) {
+    SpecRowSet rows;
+    BuffRow strong = Coded<BuffRow>(1, "Strong");
+    strong.Behavior = R"({"stackValue": 4, "$type": "BuffBhLookupTest"})";
+    BuffRow broken = Coded<BuffRow>(2, "Broken");
+    broken.Behavior = R"({"$type": "NoSuchClass"})";
+    rows.Buff = {strong, broken, Coded<BuffRow>(3, "Plain")};
+    BootyRow booty = Coded<BootyRow>(1, "Gold");
+    booty.BehaviorJson = R"([{"$type":"BootyBhLookupTest","amount":5},{"$type":"BootyBhLookupTest","amount":9}])";
+    rows.Booty = {booty, Coded<BootyRow>(2, "Nothing")};
+    CardRow special = MakeCard(1, "Ult", CardCategory::Special);
+    special.Charge = R"({"anything": 1})";
+    CardRow wrongCharge = MakeCard(2, "Odd", CardCategory::Special);
+    wrongCharge.Charge = "[1,2";
+    rows.Card = {special, wrongCharge, MakeCard(3, "Plain")};
+    SpecLookup lookup;
+    lookup.Build(TablesOf(rows));
+
+    const auto buff = lookup.BuffObject("Strong");
+    auto first = buff->CreateBehavior(registry);
+    auto second = buff->CreateBehavior(registry);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(first.get(), second.get());
+    EXPECT_EQ(dynamic_cast<BuffBhLookupTest&>(*first).stackValue, 4);
+
+    auto gold = lookup.BootyObject("Gold")->CreateBehavior(registry);
+    ASSERT_NE(gold, nullptr);
+    EXPECT_EQ(dynamic_cast<BootyBhLookupTest&>(*gold).amount, 5);
+    EXPECT_NE(lookup.CardObject("Ult")->CreateCharge(registry), nullptr);
+
+    cb::log::LogCapture log;
+    EXPECT_EQ(lookup.BuffObject("Plain")->CreateBehavior(registry), nullptr);
+    EXPECT_EQ(lookup.BootyObject("Nothing")->CreateBehavior(registry), nullptr);
+    EXPECT_EQ(lookup.CardObject("Plain")->CreateCharge(registry), nullptr);
+    EXPECT_TRUE(log.Entries().empty());  // empty cells are no fault
+    EXPECT_EQ(lookup.BuffObject("Broken")->CreateBehavior(registry), nullptr);
+    EXPECT_EQ(lookup.CardObject("Odd")->CreateCharge(registry), nullptr);
+    EXPECT_EQ(log.Count(cb::log::Level::Warning, "'Broken'"), 1);
+    EXPECT_EQ(log.Count(cb::log::Level::Warning, "'Odd'"), 1);
+}
+
+TEST(StatDefinitions, TextsFallBackToTheRowAndValuesShowTwoDecimalsAtMost) {
+    SpecRowSet rows;
+    StatRow hp = Coded<StatRow>(1, "Hp");
+    hp.DisplayName = "체력";
+    hp.Description = "line one\\nline two";
+    hp.IconKey = "";
+    hp.DefaultValue = 50;
+    hp.CombatValue = 3;
+    StatRow crit = Coded<StatRow>(2, "Crit");
+    crit.IsPercentType = true;
+    crit.IconKey = "icon_crit";
+    rows.Stat = {hp, crit};
+    SpecLookup lookup;
+    lookup.Build(TablesOf(rows));
+
+    const auto hpDef = lookup.StatDef("Hp");
+    ASSERT_NE(hpDef, nullptr);
+    EXPECT_EQ(hpDef->DisplayName(), "체력");
+    EXPECT_EQ(hpDef->Description(), "line one\nline two");
+    EXPECT_EQ(hpDef->Icon(), "Hp");
+    EXPECT_EQ(lookup.StatDef("Crit")->Icon(), "icon_crit");
+    EXPECT_FLOAT_EQ(hpDef->DefaultValue(), 50.0f);
+    EXPECT_EQ(hpDef->CombatScore(), 3);
+
+    struct Case {
+        float Value;
+        const char* Plain;
+    };
+    for (const Case& c : {Case{1234.5f, "1,234.5"}, Case{3.0f, "3"}, Case{12.25f, "12.25"}, Case{1000000.0f, "1,000,000"},
+                          Case{0.0f, "0"}}) {
+        SCOPED_TRACE(c.Plain);
+        EXPECT_EQ(hpDef->ToValueString(c.Value), c.Plain);
+        EXPECT_EQ(lookup.StatDef("Crit")->ToValueString(c.Value), std::string(c.Plain) + "%");
+    }
+}
+
+TEST(SpiritVectors, TwoNumbersSeparatedBySlash) {
+    struct Case {
+        const char* Text;
+        float X;
+        float Y;
+    };
+    const Case cases[] = {
+        {"1.5/2", 1.5f, 2.0f}, {" -1 / 0.25 ", -1.0f, 0.25f}, {"1.5,2", 0, 0}, {"1/2/3", 0, 0},
+        {"", 0, 0},            {"a/1", 0, 0},                  {"1/", 0, 0},    {"1,000/2", 0, 0},
+        {"1e39/1", 0, 0},      {"1/-1e39", 0, 0},              {"nan/1", 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Text);
+        const auto v = cb::domain::Spirit::ParseVector(c.Text);
+        EXPECT_FLOAT_EQ(v.x, c.X);
+        EXPECT_FLOAT_EQ(v.y, c.Y);
+    }
+}
+
+}  // namespace
+}  // namespace cb::tables

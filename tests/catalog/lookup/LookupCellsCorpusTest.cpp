@@ -1,0 +1,51 @@
+// Replays the seed corpus of the lookup fuzz target, and (disabled) writes its table seeds.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+#include "fuzz/lookup_cells/Fuzz.h"
+#include "support/Corpus.h"
+#include "tables/payload/SpecPayloadWriter.h"
+#include "tests/fixtures/LookupFixture.h"
+
+namespace cb::tables {
+namespace {
+
+using namespace cb::tables::testing;
+
+TEST(LookupCellsCorpus, SeedCorpusReplaysCleanly) {
+    const auto files = cb::testsupport::LoadCorpus("lookup_cells");
+    ASSERT_FALSE(files.empty());
+    for (const auto& file : files) {
+        SCOPED_TRACE(file.Name);
+        EXPECT_EQ(cb::fuzz::lookup_cells::FuzzOne(file.Bytes.data(), file.Bytes.size()), 0);
+    }
+}
+
+// Run by hand (--gtest_also_run_disabled_tests) to regenerate the table seeds.
+TEST(LookupCellsCorpus, DISABLED_WriteTableSeeds) {
+    SpecRowSet rows;
+    CardRow theme = MakeCard(1, "C1", CardCategory::Hero, true, 2, CardRoute::Pain);
+    theme.LevelUnlocks = {"Stat,2,Atk,5", "Enhance,3,1"};
+    rows.Card = {theme, MakeCard(2, "C1", CardCategory::Special), MakeCard(3, "C3", CardCategory::Normal, false)};
+    rows.ServerItem = {CurrencyRow(1, "Coin"), CurrencyRow(4294967295u, "Piece")};
+    rows.Buddy = {MakeBuddy(1, "B1", "Piece"), MakeBuddy(2, "B2", "Piece")};
+    rows.Relics = {RelicRow(1, "R1", true), RelicRow(2, "R1", true)};
+    rows.Stat = {Coded<StatRow>(1, "Hp")};
+    SpiritRow spirit = Coded<SpiritRow>(1, "S1");
+    spirit.ColliderOffset = "1/2";
+    rows.Spirit = {spirit};
+    BootyRow booty = Coded<BootyRow>(1, "Bt");
+    booty.AllowedRoomTypes = {"Elite", "Boss"};
+    rows.Booty = {booty};
+    rows.GameConfig = {ConfigRow("CardLevelUp_Hero_Coeff", "1e30"), ConfigRow("BuddyLevelUpCurrency_Divisor", "0")};
+    const auto payload = SpecPayloadWriter::Write(rows);
+    std::ofstream out(std::string(CB_SOURCE_DIR) + "/fuzz/lookup_cells/corpus/tables_small", std::ios::binary);
+    out.put('\x01');
+    out.write(reinterpret_cast<const char*>(payload.data()), static_cast<std::streamsize>(payload.size()));
+}
+
+}  // namespace
+}  // namespace cb::tables

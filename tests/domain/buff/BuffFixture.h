@@ -1,0 +1,117 @@
+#pragma once
+// The sample buffs of content/tables/Buff.json as templates, two creatures in a recording battle,
+// and a readable description of what each holds, for the buff list tests and the benchmark.
+
+#include <cmath>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "domain/buff/Buff.h"
+#include "domain/buff/BuffBehaviorRegistration.h"
+#include "domain/buff/CreatureBuffHandler.h"
+#include "tables/schema/SheetEnums.h"
+#include "tests/domain/creature/CreatureFixture.h"
+
+namespace cb::domain::test {
+
+// An enemy: buffs it casts stand on the enemies' side.
+class FoeCreature final : public Creature {
+public:
+    FoeCreature() : Creature(std::make_unique<CreatureBuffHandler>()) {}
+    bool IsEnemyCreature() const override { return true; }
+};
+
+template <class E>
+E EnumNamed(const nlohmann::json& row, const char* column, E fallback) {
+    if (!row.contains(column)) return fallback;
+    return tables::SpecDataEnumHelper::Parse<E>(row[column].get<std::string>()).value();
+}
+
+// The repository's sample buff rows, read the way the content builder writes them (behaviour
+// as compact JSON text).
+inline std::vector<tables::BuffRow> SampleBuffRows() {
+    std::ifstream in(std::string(CB_SOURCE_DIR) + "/content/tables/Buff.json");
+    const auto sheet = nlohmann::json::parse(in);
+    std::vector<tables::BuffRow> rows;
+    for (const auto& item : sheet) {
+        tables::BuffRow row{};
+        row.Id = item.at("Id").get<int32_t>();
+        row.CodeName = item.at("CodeName").get<std::string>();
+        row.DisplayName = item.value("DisplayName", "");
+        row.Description = item.value("Description", "");
+        row.BuffUseTiming = EnumNamed(item, "BuffUseTiming", tables::BuffUseTiming::None);
+        row.BuffType = EnumNamed(item, "BuffType", tables::BuffType::Stack);
+        row.ChargeTrigger = EnumNamed(item, "ChargeTrigger", tables::BattleTrigger::None);
+        row.ChargeThreshold = item.value("ChargeThreshold", 0);
+        row.IgnoreJustApplied = item.value("IgnoreJustApplied", false);
+        row.UseTimingApplyBuffs = item.value("UseTimingApplyBuffs", std::vector<std::string>{});
+        row.Behavior = item.at("Behavior").dump();
+        row.IsDebuff = item.value("IsDebuff", false);
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+// Templates by code over the sample rows plus any extra rows a test authors.
+class BuffTemplates {
+public:
+    explicit BuffTemplates(const tables::BehaviorTypeRegistry& registry, std::vector<tables::BuffRow> extra = {}) {
+        auto rows = SampleBuffRows();
+        rows.insert(rows.end(), extra.begin(), extra.end());
+        for (auto& row : rows) {
+            const std::string code = row.CodeName;
+            byCode_[code] = std::make_shared<const Buff>(std::move(row), TextResolver{}, &registry);
+        }
+    }
+    const Buff& operator[](const std::string& code) const { return *byCode_.at(code); }
+
+private:
+    std::map<std::string, std::shared_ptr<const Buff>> byCode_;
+};
+
+// The creature tests' log with the buff list's lines.
+class BuffLog final : public RecordingLog {
+public:
+    void RecordBuffEnded(Creature& owner, const Buff& buff) override {
+        lines.push_back("buff ended " + owner.DisplayName() + " " + buff.CodeName().str());
+    }
+    void RecordBuffBlocked(Creature& target, const Buff& blocked, const Buff& blocking) override {
+        lines.push_back("buff blocked " + target.DisplayName() + " " + blocked.CodeName().str() + " by " + blocking.CodeName().str());
+    }
+};
+
+class BuffBattle final : public RecordingBattle {
+public:
+    IBattleLogService* Log() const override { return const_cast<BuffLog*>(&buffLog); }
+    BuffLog buffLog;
+};
+
+inline CreatureBuffHandler& BuffsOf(Creature& creature) { return dynamic_cast<CreatureBuffHandler&>(creature.BuffHandler()); }
+
+inline std::string Number(float v) {
+    std::ostringstream out;
+    out << std::round(v * 100.0f) / 100.0f;
+    return out.str();
+}
+
+// "[Poison:2 Stun:1] hp97 sh0 atk10"
+inline std::string Describe(Creature& creature) {
+    std::string text = "[";
+    for (const auto& buff : BuffsOf(creature).Buffs()) {
+        if (text.size() > 1) text += " ";
+        text += buff->CodeName().str() + ":" + std::to_string(buff->Stack());
+    }
+    text += "] hp" + Number(creature.CurrentHp());
+    if (const Stats* stats = creature.GetStats()) {
+        text += " sh" + Number(stats->GetValue("Shield")) + " atk" + Number(stats->GetValue("Atk"));
+    }
+    return text;
+}
+
+}  // namespace cb::domain::test

@@ -1,0 +1,442 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "domain/buff/BuffBhBurn.h"
+#include "domain/buff/BuffBhStat.h"
+#include "platform/async/CompletionSource.h"
+#include "platform/base/Log.h"
+#include "tables/behavior/BehaviorClassBuilder.h"
+#include "tests/domain/buff/BuffFixture.h"
+
+namespace cb::domain::test {
+namespace {
+
+using tables::BattleTrigger;
+using tables::BuffUseTiming;
+
+// A ward that keeps every debuff off its holder (the sample content has no immunity).
+class BuffBhTestWard final : public BuffBehavior {
+    CB_BEHAVIOR_CLASS()
+public:
+    bool Blocks(const Buff&, const Buff& incoming) const override { return incoming.IsDebuff(); }
+    BuffSpend SpendOnUse() const override { return BuffSpend::None; }
+};
+const tables::BehaviorClassInfo& BuffBhTestWard::StaticClass() {
+    static const tables::BehaviorClassInfo info =
+        tables::BehaviorClassBuilder<BuffBhTestWard>("BuffBhTestWard").Root(BuffBehavior::StaticRoot()).Build();
+    return info;
+}
+
+// Waits at its use until the test lets it go; spends nothing.
+class BuffBhTestWait final : public BuffBehavior {
+    CB_BEHAVIOR_CLASS()
+public:
+    static inline async::CompletionSource<void>* Gate = nullptr;
+    async::Task<void> OnUse(Buff&, const BuffUse&, async::CancellationToken) const override { return Gate->Task(); }
+    BuffSpend SpendOnUse() const override { return BuffSpend::One; }
+};
+const tables::BehaviorClassInfo& BuffBhTestWait::StaticClass() {
+    static const tables::BehaviorClassInfo info =
+        tables::BehaviorClassBuilder<BuffBhTestWait>("BuffBhTestWait").Root(BuffBehavior::StaticRoot()).Build();
+    return info;
+}
+
+tables::BuffRow TestRow(int32_t id, const char* code, BuffUseTiming timing, const char* behavior, bool debuff = false) {
+    tables::BuffRow row{};
+    row.Id = id;
+    row.CodeName = code;
+    row.BuffUseTiming = timing;
+    row.Behavior = behavior;
+    row.IsDebuff = debuff;
+    return row;
+}
+
+class BuffList : public ::testing::Test {
+protected:
+    BuffList() {
+        RegisterBuffBehaviors(registry);
+        registry.Register(BuffBhTestWard::StaticClass());
+        registry.Register(BuffBhTestWait::StaticClass());
+        templates = std::make_unique<BuffTemplates>(
+            registry, std::vector<tables::BuffRow>{TestRow(901, "Ward", BuffUseTiming::None, R"({"$type":"BuffBhTestWard"})"),
+                                                TestRow(902, "Mark", BuffUseTiming::CasterTurnEnd, R"({"$type":"BuffBhStun"})", true),
+                                                TestRow(903, "Echo", BuffUseTiming::ApplyBuff, R"({"$type":"BuffBhBuffApplyBonus"})"),
+                                                TestRow(904, "Slow", BuffUseTiming::TurnStart, R"({"$type":"BuffBhTestWait"})")});
+        BattleContext::SetCurrent(&battle);
+        hero = MakeCreature("hero", &battle, nullptr, std::make_unique<CreatureBuffHandler>());
+        battle.hero = hero.get();
+        foe = std::make_unique<FoeCreature>();
+        foe->Construct(&battle);
+        foe->Initialize();
+        auto spawn = foe->Spawn("foe");
+        (void)spawn;
+        BuffsOf(*hero).IsHolderTurnNow = [this](const Creature& holder) { return (&holder == hero.get()) == heroTurn; };
+        BuffsOf(*foe).IsHolderTurnNow = [this](const Creature& holder) { return (&holder == hero.get()) == heroTurn; };
+    }
+
+    Creature& Who(char who) { return who == 'h' ? *hero : *foe; }
+    std::shared_ptr<Buff> Apply(const char* code, int32_t stack, char from, char to) {
+        auto task = BuffsOf(Who(from)).ApplyBuff((*templates)[code], &Who(from), &Who(to), nullptr, {}, stack);
+        EXPECT_TRUE(task.IsCompletedSuccessfully());
+        return task.IsCompletedSuccessfully() ? task.Result() : nullptr;
+    }
+    std::string State() { return "hero" + Describe(*hero) + " | foe" + Describe(*foe); }
+
+    CombatBindings bindings;
+    tables::BehaviorTypeRegistry registry;
+    std::unique_ptr<BuffTemplates> templates;
+    BuffBattle battle;
+    std::unique_ptr<Creature> hero;
+    std::unique_ptr<FoeCreature> foe;
+    bool heroTurn = true;
+};
+
+enum class Op { Apply, Fire, FireCasterSide, Charge, Sub, Hit, IndirectHit, EnemyTurn };
+
+struct Step {
+    Op Action;
+    const char* Code = "";  // Apply, Sub
+    int32_t N = 0;          // stacks (Apply, Sub), raw damage value (Hit), damage (IndirectHit)
+    char From = 'f';        // caster / attacker ('h' hero, 'f' foe)
+    char To = 'h';          // receiver / the list that fires
+    BuffUseTiming Timing = BuffUseTiming::None;
+    BattleTrigger Trigger = BattleTrigger::None;
+    bool CasterIsEnemy = false;
+    const char* Expected = "";  // State() after the step
+};
+
+struct Scenario {
+    const char* Name;
+    std::vector<Step> Steps;
+};
+
+Step Apply(const char* code, int32_t n, char from, char to, const char* expected) {
+    return {Op::Apply, code, n, from, to, BuffUseTiming::None, BattleTrigger::None, false, expected};
+}
+Step Fire(BuffUseTiming timing, char on, const char* expected) {
+    return {Op::Fire, "", 0, 'f', on, timing, BattleTrigger::None, false, expected};
+}
+Step CasterSide(bool casterIsEnemy, char on, const char* expected) {
+    return {Op::FireCasterSide, "", 0, 'f', on, BuffUseTiming::CasterTurnEnd, BattleTrigger::None, casterIsEnemy, expected};
+}
+Step ChargeBy(BattleTrigger trigger, char on, const char* expected) {
+    return {Op::Charge, "", 0, 'f', on, BuffUseTiming::None, trigger, false, expected};
+}
+Step Sub(const char* code, int32_t n, char on, const char* expected) {
+    return {Op::Sub, code, n, 'f', on, BuffUseTiming::None, BattleTrigger::None, false, expected};
+}
+Step Hit(char from, char to, int32_t value, const char* expected) {
+    return {Op::Hit, "", value, from, to, BuffUseTiming::None, BattleTrigger::None, false, expected};
+}
+Step IndirectHit(char from, char to, int32_t damage, const char* expected) {
+    return {Op::IndirectHit, "", damage, from, to, BuffUseTiming::None, BattleTrigger::None, false, expected};
+}
+Step EnemyTurn() { return {Op::EnemyTurn}; }
+
+// Both creatures: HP 100, attack 10. "[code:stack ...] hp sh(ield) atk" of the hero, then the foe.
+const Scenario kScenarios[] = {
+    {"PoisonSpendsOneStackPerTurnStart",
+     {Apply("Poison", 3, 'f', 'h', "hero[Poison:3] hp100 sh0 atk10 | foe[] hp100 sh0 atk10"),
+      Fire(BuffUseTiming::TurnStart, 'h', "hero[Poison:2] hp97 sh0 atk10 | foe[] hp100 sh0 atk10"),
+      Fire(BuffUseTiming::TurnEnd, 'h', "hero[Poison:2] hp97 sh0 atk10 | foe[] hp100 sh0 atk10"),
+      Fire(BuffUseTiming::TurnStart, 'h', "hero[Poison:1] hp95 sh0 atk10 | foe[] hp100 sh0 atk10"),
+      Fire(BuffUseTiming::TurnStart, 'h', "hero[] hp94 sh0 atk10 | foe[] hp100 sh0 atk10")}},
+    {"StackBuffsOfOneCodeMergeIndependentOnesDoNot",
+     {Apply("Poison", 2, 'f', 'h', "hero[Poison:2] hp100 sh0 atk10 | foe[] hp100 sh0 atk10"),
+      Apply("Poison", 3, 'f', 'h', "hero[Poison:5] hp100 sh0 atk10 | foe[] hp100 sh0 atk10"),
+      Apply("Stun", 1, 'f', 'h', "hero[Poison:5 Stun:1] hp100 sh0 atk10 | foe[] hp100 sh0 atk10"),
+      Apply("Stun", 1, 'f', 'h', "hero[Poison:5 Stun:1 Stun:1] hp100 sh0 atk10 | foe[] hp100 sh0 atk10")}},
+    {"BurnDealsItsStacksOnceAndGoesOut",
+     {Apply("Burn", 3, 'f', 'h', "hero[Burn:3] hp100 sh0 atk10 | foe[] hp100 sh0 atk10"),
+      Fire(BuffUseTiming::TurnStart, 'h', "hero[] hp97 sh0 atk10 | foe[] hp100 sh0 atk10")}},
+    {"StatShareFollowsTheStacksAndLeavesWithTheBuff",
+     {Apply("Strength", 3, 'h', 'h', "hero[Strength:3] hp100 sh0 atk13 | foe[] hp100 sh0 atk10"),
+      Apply("Frail", 1, 'f', 'h', "hero[Strength:3 Frail:1] hp100 sh0 atk10 | foe[] hp100 sh0 atk10"),
+      Sub("Strength", 1, 'h', "hero[Strength:2 Frail:1] hp100 sh0 atk9 | foe[] hp100 sh0 atk10"),
+      Sub("Strength", 5, 'h', "hero[Frail:1] hp100 sh0 atk7 | foe[] hp100 sh0 atk10"),
+      Sub("Nothing", 1, 'h', "hero[Frail:1] hp100 sh0 atk7 | foe[] hp100 sh0 atk10")}},
+    {"TurnEndBuffTakenInTheHoldersTurnSkipsThatTurnEnd",
+     {Apply("Weaken", 2, 'f', 'h', "hero[Weaken:2] hp100 sh0 atk10 | foe[] hp100 sh0 atk10"),
+      Fire(BuffUseTiming::TurnEnd, 'h', "hero[Weaken:2] hp100 sh0 atk10 | foe[] hp100 sh0 atk10"),
+      Fire(BuffUseTiming::TurnEnd, 'h', "hero[Weaken:1] hp100 sh0 atk10 | foe[] hp100 sh0 atk10"),
+      // Stun ignores the just-applied rule: it wears off at the same turn end.
+      Apply("Stun", 1, 'f', 'h', "hero[Weaken:1 Stun:1] hp100 sh0 atk10 | foe[] hp100 sh0 atk10"),
+      Fire(BuffUseTiming::TurnEnd, 'h', "hero[] hp100 sh0 atk10 | foe[] hp100 sh0 atk10")}},
+    {"TurnEndBuffTakenOutsideTheHoldersTurnActsAtTheNextTurnEnd",
+     {EnemyTurn(), Apply("Weaken", 2, 'f', 'h', "hero[Weaken:2] hp100 sh0 atk10 | foe[] hp100 sh0 atk10"),
+      Fire(BuffUseTiming::TurnEnd, 'h', "hero[Weaken:1] hp100 sh0 atk10 | foe[] hp100 sh0 atk10")}},
+    {"ChargeCountsItsTriggerAndFiresAtTheThreshold",
+     {Apply("StaticCharge", 0, 'h', 'h', "hero[StaticCharge:0] hp100 sh0 atk10 | foe[] hp100 sh0 atk10"),
+      ChargeBy(BattleTrigger::CardExecute, 'h', "hero[StaticCharge:1] hp100 sh0 atk10 | foe[] hp100 sh0 atk10"),
+      ChargeBy(BattleTrigger::Draw, 'h', "hero[StaticCharge:1] hp100 sh0 atk10 | foe[] hp100 sh0 atk10"),
+      ChargeBy(BattleTrigger::CardExecute, 'h', "hero[StaticCharge:2] hp100 sh0 atk10 | foe[] hp100 sh0 atk10"),
+      ChargeBy(BattleTrigger::CardExecute, 'h', "hero[StaticCharge:0] hp100 sh6 atk10 | foe[] hp100 sh0 atk10"),
+      // Spending never ends a Charge buff.
+      Sub("StaticCharge", 3, 'h', "hero[StaticCharge:0] hp100 sh6 atk10 | foe[] hp100 sh0 atk10")}},
+    {"AWardRefusesDebuffsAndLetsBuffsIn",
+     {Apply("Ward", 1, 'h', 'h', "hero[Ward:1] hp100 sh0 atk10 | foe[] hp100 sh0 atk10"),
+      Apply("Poison", 2, 'f', 'h', "hero[Ward:1] hp100 sh0 atk10 | foe[] hp100 sh0 atk10"),
+      Apply("Strength", 1, 'f', 'h', "hero[Ward:1 Strength:1] hp100 sh0 atk11 | foe[] hp100 sh0 atk10")}},
+    {"ApplicationsThroughAListFireItsApplyBuffTimingForListedCodes",
+     {Apply("Venomous", 1, 'h', 'h', "hero[Venomous:1] hp100 sh0 atk10 | foe[] hp100 sh0 atk10"),
+      Apply("Poison", 2, 'h', 'f', "hero[Venomous:1] hp100 sh0 atk10 | foe[Poison:3] hp100 sh0 atk10"),
+      Apply("Burn", 2, 'h', 'f', "hero[Venomous:1] hp100 sh0 atk10 | foe[Poison:3 Burn:2] hp100 sh0 atk10"),
+      // The foe's own applications do not go through the hero's list.
+      Apply("Poison", 1, 'f', 'f', "hero[Venomous:1] hp100 sh0 atk10 | foe[Poison:4 Burn:2] hp100 sh0 atk10")}},
+    {"AnApplyBuffReactionWithoutCodesAnswersEveryOtherBuff",
+     {Apply("Echo", 1, 'h', 'h', "hero[Echo:1] hp100 sh0 atk10 | foe[] hp100 sh0 atk10"),
+      Apply("Echo", 1, 'h', 'h', "hero[Echo:2] hp100 sh0 atk10 | foe[] hp100 sh0 atk10"),
+      Apply("Strength", 1, 'h', 'h', "hero[Echo:2 Strength:2] hp100 sh0 atk12 | foe[] hp100 sh0 atk10")}},
+    {"ThornsAnswerDirectHitsOnly",
+     {Apply("Thorns", 2, 'h', 'h', "hero[Thorns:2] hp100 sh0 atk10 | foe[] hp100 sh0 atk10"),
+      Hit('f', 'h', 100, "hero[Thorns:2] hp90 sh0 atk10 | foe[] hp98 sh0 atk10"),
+      IndirectHit('f', 'h', 5, "hero[Thorns:2] hp85 sh0 atk10 | foe[] hp98 sh0 atk10")}},
+    {"MutualThornsStopAfterOneReflection",
+     {Apply("Thorns", 2, 'h', 'h', "hero[Thorns:2] hp100 sh0 atk10 | foe[] hp100 sh0 atk10"),
+      Apply("Thorns", 5, 'f', 'f', "hero[Thorns:2] hp100 sh0 atk10 | foe[Thorns:5] hp100 sh0 atk10"),
+      Hit('f', 'h', 100, "hero[Thorns:2] hp90 sh0 atk10 | foe[Thorns:5] hp98 sh0 atk10")}},
+    {"VulnerableRaisesDamageTakenUntilItWearsOff",
+     {EnemyTurn(), Apply("Vulnerable", 1, 'f', 'h', "hero[Vulnerable:1] hp100 sh0 atk10 | foe[] hp100 sh0 atk10"),
+      Hit('f', 'h', 100, "hero[Vulnerable:1] hp85 sh0 atk10 | foe[] hp100 sh0 atk10"),
+      Fire(BuffUseTiming::TurnEnd, 'h', "hero[] hp85 sh0 atk10 | foe[] hp100 sh0 atk10"),
+      Hit('f', 'h', 100, "hero[] hp75 sh0 atk10 | foe[] hp100 sh0 atk10")}},
+    {"WeakenLowersTheHoldersHits",
+     {EnemyTurn(), Apply("Weaken", 1, 'h', 'f', "hero[] hp100 sh0 atk10 | foe[Weaken:1] hp100 sh0 atk10"),
+      Hit('f', 'h', 100, "hero[] hp92 sh0 atk10 | foe[Weaken:1] hp100 sh0 atk10")}},
+    {"BarrierAndRegenerationGrowWithStacks",
+     {Hit('f', 'h', 200, "hero[] hp80 sh0 atk10 | foe[] hp100 sh0 atk10"),
+      Apply("Barrier", 2, 'h', 'h', "hero[Barrier:2] hp80 sh0 atk10 | foe[] hp100 sh0 atk10"),
+      Fire(BuffUseTiming::TurnStart, 'h', "hero[Barrier:1] hp80 sh6 atk10 | foe[] hp100 sh0 atk10"),
+      EnemyTurn(), Apply("Regeneration", 2, 'h', 'h', "hero[Barrier:1 Regeneration:2] hp80 sh6 atk10 | foe[] hp100 sh0 atk10"),
+      Fire(BuffUseTiming::TurnEnd, 'h', "hero[Barrier:1 Regeneration:1] hp84 sh6 atk10 | foe[] hp100 sh0 atk10")}},
+    {"CasterTurnEndSpendsOnlyBuffsOfTheCastersSide",
+     {Apply("Mark", 2, 'f', 'h', "hero[Mark:2] hp100 sh0 atk10 | foe[] hp100 sh0 atk10"),
+      Apply("Mark", 2, 'h', 'f', "hero[Mark:2] hp100 sh0 atk10 | foe[Mark:2] hp100 sh0 atk10"),
+      CasterSide(false, 'h', "hero[Mark:2] hp100 sh0 atk10 | foe[Mark:2] hp100 sh0 atk10"),
+      CasterSide(false, 'f', "hero[Mark:2] hp100 sh0 atk10 | foe[Mark:1] hp100 sh0 atk10"),
+      CasterSide(true, 'h', "hero[Mark:1] hp100 sh0 atk10 | foe[Mark:1] hp100 sh0 atk10"),
+      Fire(BuffUseTiming::TurnEnd, 'h', "hero[Mark:1] hp100 sh0 atk10 | foe[Mark:1] hp100 sh0 atk10")}},
+};
+
+class BuffScenario : public BuffList, public ::testing::WithParamInterface<Scenario> {};
+
+TEST_P(BuffScenario, StacksAndEffectsAfterEachStep) {
+    bindings.rolls.rolls.assign(64, 99.0);  // no critical hits, no evasion
+    int index = 0;
+    for (const Step& step : GetParam().Steps) {
+        ++index;
+        auto& list = BuffsOf(Who(step.To));
+        async::Task<void> task = async::Task<void>::CompletedTask();
+        switch (step.Action) {
+            case Op::Apply:
+                Apply(step.Code, step.N, step.From, step.To);
+                break;
+            case Op::Fire:
+                task = list.UseStack(step.Timing);
+                break;
+            case Op::FireCasterSide:
+                task = list.UseStackByCasterSide(step.Timing, step.CasterIsEnemy);
+                break;
+            case Op::Charge:
+                task = list.Charge(step.Trigger);
+                break;
+            case Op::Sub:
+                task = list.SubStack(Buff(TestRow(0, step.Code, BuffUseTiming::None, "")), step.N);
+                break;
+            case Op::Hit:
+                Who(step.From).ApplyDamage(&Who(step.To), static_cast<float>(step.N));
+                break;
+            case Op::IndirectHit:
+                Who(step.To).TakeDamage(&Who(step.From), step.N, false, true, DamageKind::Pain);
+                break;
+            case Op::EnemyTurn:
+                heroTurn = false;
+                continue;
+        }
+        ASSERT_TRUE(task.IsCompletedSuccessfully()) << "step " << index;
+        EXPECT_EQ(State(), step.Expected) << "step " << index;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Timings, BuffScenario, ::testing::ValuesIn(kScenarios),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(BuffList, AnApplicationRunsItsStepsInOrderOnTheRightLists) {
+    std::vector<std::string> events;
+    auto takeSub = BuffsOf(*foe).OnTakeBuff.Subscribe([&](Buff& b, Creature* by, Creature* to) {
+        events.push_back("foe takes " + b.CodeName().str() + " from " + by->DisplayName() + " to " + to->DisplayName());
+    });
+    auto applySub = BuffsOf(*hero).OnApplyBuff.Subscribe([&](Buff& b, Creature*, Creature*) {
+        events.push_back("hero applied " + b.CodeName().str() + " latest " + BuffsOf(*hero).LatestAppliedBuff()->CodeName().str());
+    });
+    auto foeApplySub = BuffsOf(*foe).OnApplyBuff.Subscribe([&](Buff&, Creature*, Creature*) { events.push_back("foe applied"); });
+    auto relay = foe->OnTakeBuff.Subscribe([&](Buff&, Creature*, Creature*) { events.push_back("foe creature relays"); });
+    BuffsOf(*hero).OnBuffAppliedTrigger = [&](Buff& b, Creature* by, Creature* to) {
+        events.push_back("trigger " + b.CodeName().str() + " " + by->DisplayName() + ">" + to->DisplayName());
+    };
+    HeadlessCreatureView view;
+    auto caster = MakeCreature("caster", &battle, &view, std::make_unique<CreatureBuffHandler>());
+    auto held = BuffsOf(*hero).ApplyBuff((*templates)["Poison"], hero.get(), foe.get(), nullptr, {}, 2);
+    ASSERT_TRUE(held.IsCompletedSuccessfully());
+    ASSERT_NE(held.Result(), nullptr);
+    EXPECT_EQ(held.Result().get(), BuffsOf(*foe).GetBuff("Poison"));
+    EXPECT_EQ(held.Result()->Caster(), hero.get());
+    EXPECT_EQ(held.Result()->Holder(), foe.get());
+    EXPECT_FALSE(held.Result()->CasterIsEnemy());
+    EXPECT_EQ(events, (std::vector<std::string>{"foe creature relays", "foe takes Poison from hero to foe",
+                                                "hero applied Poison latest Poison", "trigger Poison hero>foe"}));
+    EXPECT_EQ(BuffsOf(*foe).LatestAppliedBuff(), nullptr);
+    // The caster plays its buff motion.
+    auto cast = BuffsOf(*caster).ApplyBuff((*templates)["Strength"], caster.get(), caster.get(), nullptr, {}, 1);
+    EXPECT_TRUE(cast.IsCompletedSuccessfully());
+    EXPECT_NE(std::find(view.controller.calls.begin(), view.controller.calls.end(), "trigger:Buff"), view.controller.calls.end());
+}
+
+TEST_F(BuffList, BlockedDeadAndEmptyApplicationsGiveNone) {
+    Apply("Ward", 1, 'h', 'h');
+    EXPECT_EQ(Apply("Poison", 2, 'f', 'h'), nullptr);
+    EXPECT_EQ(battle.texts, (std::vector<std::string>{"immune"}));
+    EXPECT_EQ(battle.buffLog.lines.back(), "buff blocked hero Poison by Ward");
+    ASSERT_NE(BuffsOf(*hero).GetBlockingBuff((*templates)["Poison"]), nullptr);
+    EXPECT_EQ(BuffsOf(*hero).GetBlockingBuff((*templates)["Poison"])->CodeName(), "Ward");
+    EXPECT_EQ(BuffsOf(*hero).GetBlockingBuff((*templates)["Strength"]), nullptr);
+    EXPECT_EQ(Apply("Strength", 0, 'f', 'f'), nullptr);  // no stacks
+    EXPECT_EQ(BuffsOf(*foe).BuffCount(), 0);
+    foe->ChangeHp(-1000);
+    EXPECT_EQ(Apply("Strength", 1, 'h', 'f'), nullptr);  // dead receivers take nothing
+    auto none = BuffsOf(*hero).ApplyBuff((*templates)["Strength"], hero.get(), nullptr, nullptr, {}, 1);
+    ASSERT_TRUE(none.IsCompletedSuccessfully());
+    EXPECT_EQ(none.Result(), nullptr);
+}
+
+TEST_F(BuffList, OverridesOfAnApplicationReachTheHeldBuff) {
+    const std::vector<BuffOverride> overrides{{"stackValue", 4}};
+    auto held = BuffsOf(*hero).ApplyBuff((*templates)["Strength"], hero.get(), hero.get(), &overrides, {}, 2);
+    ASSERT_TRUE(held.IsCompletedSuccessfully());
+    EXPECT_EQ(hero->GetStats()->GetValue("Atk"), 18.0f);
+    EXPECT_EQ(dynamic_cast<const BuffBhStat&>(*held.Result()->Behavior()).StackValue(), 4.0f);
+    EXPECT_EQ(dynamic_cast<const BuffBhStat&>(*(*templates)["Strength"].Behavior()).StackValue(), 1.0f);
+}
+
+TEST_F(BuffList, EndingLogsRemovesRaisesOnceAndEndsTheLifetime) {
+    auto poison = Apply("Poison", 2, 'f', 'h');
+    auto stun = Apply("Stun", 1, 'f', 'h');
+    std::vector<std::string> ended;
+    auto sub = hero->OnEndBuff.Subscribe([&](Buff& b) { ended.push_back(b.CodeName().str()); });
+    const auto lifetime = poison->Lifetime();
+    auto end = BuffsOf(*hero).EndBuff(*poison);
+    ASSERT_TRUE(end.IsCompletedSuccessfully());
+    EXPECT_TRUE(lifetime.IsCancellationRequested());
+    auto again = BuffsOf(*hero).EndBuff(*poison);
+    ASSERT_TRUE(again.IsCompletedSuccessfully());
+    EXPECT_EQ(ended, (std::vector<std::string>{"Poison"}));
+    EXPECT_EQ(battle.buffLog.lines.back(), "buff ended hero Poison");
+    EXPECT_EQ(BuffsOf(*hero).Buffs().size(), 1u);
+    EXPECT_EQ(BuffsOf(*hero).Buffs()[0], stun);
+}
+
+TEST_F(BuffList, StackChangesAndStripsAreReportedThroughTheCreature) {
+    std::vector<std::string> events;
+    auto stackSub = hero->OnChangeStackBuff.Subscribe([&](Buff& b, int32_t stack) {
+        events.push_back(b.CodeName().str() + " " + std::to_string(stack));
+    });
+    auto crashSub = hero->OnCrashBuff.Subscribe([&](Buff& b) { events.push_back("crash " + b.CodeName().str()); });
+    auto poison = Apply("Poison", 3, 'f', 'h');
+    Apply("Poison", 2, 'f', 'h');
+    auto sub = BuffsOf(*hero).SubStack((*templates)["Poison"], 4);
+    ASSERT_TRUE(sub.IsCompletedSuccessfully());
+    BuffsOf(*hero).RaiseCrash(*poison);
+    EXPECT_EQ(events, (std::vector<std::string>{"Poison 5", "Poison 1", "crash Poison"}));
+    EXPECT_EQ(BuffsOf(*hero).GetStack("Poison"), 1);  // the strip visual changes nothing
+}
+
+TEST_F(BuffList, ClearAllEndsEveryBuffWithItsEffectsRestoreDropsThemSilently) {
+    Apply("Strength", 2, 'h', 'h');
+    Apply("Burn", 1, 'f', 'h');
+    EXPECT_FLOAT_EQ(hero->HealReduction(), 0.5f);
+    int ends = 0;
+    auto sub = hero->OnEndBuff.Subscribe([&](Buff&) { ++ends; });
+    auto clear = BuffsOf(*hero).ClearAll();
+    ASSERT_TRUE(clear.IsCompletedSuccessfully());
+    EXPECT_EQ(ends, 2);
+    EXPECT_EQ(hero->GetStats()->GetValue("Atk"), 10.0f);
+    EXPECT_FLOAT_EQ(hero->HealReduction(), 0.0f);
+
+    Apply("Strength", 2, 'h', 'h');
+    BuffsOf(*hero).ClearAllForRestore();
+    EXPECT_EQ(BuffsOf(*hero).BuffCount(), 0);
+    EXPECT_EQ(ends, 2);
+    EXPECT_EQ(hero->GetStats()->GetValue("Atk"), 12.0f);  // no effect was ended
+}
+
+TEST_F(BuffList, BurnCutsHealsWhileHeld) {
+    hero->ChangeHp(-50);
+    Apply("Burn", 1, 'f', 'h');
+    hero->ChangeHp(10);
+    EXPECT_FLOAT_EQ(hero->CurrentHp(), 55.0f);
+    auto burn = BuffsOf(*hero).UseStack(BuffUseTiming::TurnStart);
+    ASSERT_TRUE(burn.IsCompletedSuccessfully());
+    hero->ChangeHp(10);
+    EXPECT_FLOAT_EQ(hero->CurrentHp(), 64.0f);  // 55 - 1 burn + 10
+}
+
+TEST_F(BuffList, DestroyingTheHolderEndsItsBuffs) {
+    Apply("Strength", 1, 'h', 'f');
+    Apply("Poison", 1, 'h', 'f');
+    int ends = 0;
+    auto sub = BuffsOf(*foe).OnEndBuff.Subscribe([&](Buff&) { ++ends; });
+    foe->Destroy();
+    EXPECT_EQ(ends, 2);
+    EXPECT_EQ(BuffsOf(*foe).BuffCount(), 0);
+}
+
+TEST_F(BuffList, WeakenPercentIsReadOnlyFromAWeakenBuffWithTheWeakenBehaviour) {
+    EXPECT_EQ(BuffsOf(*hero).WeakenReducePercent(), 0.0f);
+    Apply("Weaken", 1, 'f', 'h');
+    EXPECT_EQ(BuffsOf(*hero).WeakenReducePercent(), 25.0f);
+    EXPECT_FLOAT_EQ(hero->GetCardAttackMultiplier(), 0.75f);
+    EXPECT_EQ(BuffsOf(*hero).GetStack("Weaken"), 1);
+    EXPECT_TRUE(BuffsOf(*hero).IsApply("Weaken"));
+    EXPECT_FALSE(BuffsOf(*hero).IsApply("weaken"));
+}
+
+TEST_F(BuffList, AReactionThatWaitsSeesBuffsEndedMeanwhileAndOutlivesItsCreature) {
+    async::CompletionSource<void> gate;
+    BuffBhTestWait::Gate = &gate;
+    auto slow = Apply("Slow", 2, 'f', 'h');
+    auto poison = Apply("Poison", 1, 'f', 'h');
+    auto pass = BuffsOf(*hero).UseStack(BuffUseTiming::TurnStart);
+    EXPECT_FALSE(pass.IsCompleted());
+    // Poison ends while the pass waits on Slow: the pass skips it.
+    auto end = BuffsOf(*hero).EndBuff(*poison);
+    ASSERT_TRUE(end.IsCompletedSuccessfully());
+    gate.TrySetResult();
+    ASSERT_TRUE(pass.IsCompletedSuccessfully());
+    EXPECT_EQ(Describe(*hero), "[Slow:1] hp100 sh0 atk10");
+
+    // The creature and its list are freed while a pass waits: the pass ends without them.
+    async::CompletionSource<void> second;
+    BuffBhTestWait::Gate = &second;
+    auto waiting = BuffsOf(*hero).UseStack(BuffUseTiming::TurnStart);
+    battle.hero = nullptr;
+    hero.reset();
+    second.TrySetResult();
+    EXPECT_TRUE(waiting.IsCompletedSuccessfully());
+    EXPECT_EQ(slow->Stack(), 1);
+    BuffBhTestWait::Gate = nullptr;
+}
+
+TEST_F(BuffList, LastAttackerAndDamageComeFromDirectHitsOnly) {
+    bindings.rolls.rolls.assign(8, 99.0);
+    foe->ApplyDamage(hero.get(), 100);
+    EXPECT_EQ(BuffsOf(*hero).LastAttacker(), foe.get());
+    EXPECT_EQ(BuffsOf(*hero).LastDamage(), 10);
+    hero->TakeDamage(hero.get(), 4, false, true, DamageKind::Pain);
+    EXPECT_EQ(BuffsOf(*hero).LastAttacker(), foe.get());
+    EXPECT_EQ(BuffsOf(*hero).LastDamage(), 10);
+}
+
+}  // namespace
+}  // namespace cb::domain::test

@@ -1,0 +1,425 @@
+// The generator's steps on small authored maps.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "domain/dungeon/MapAnchorPlacer.h"
+#include "domain/dungeon/MapConstraintRules.h"
+#include "domain/dungeon/MapGenerator.h"
+#include "domain/dungeon/MapGraphBuilder.h"
+#include "domain/dungeon/MapLayoutPostProcessor.h"
+#include "domain/dungeon/MapMonsterLimiter.h"
+#include "domain/dungeon/MapRoomAssigner.h"
+#include "domain/dungeon/MysteryRollStep.h"
+#include "domain/dungeon/MysteryRoomOdds.h"
+#include "domain/dungeon/RouteAssigner.h"
+#include "platform/base/Log.h"
+
+namespace cb::domain {
+namespace {
+
+using T = MapRoomType;
+
+MapNode& Add(DungeonMap& map, int32_t id, int32_t x, int32_t y, T type = T::Monster, std::vector<int32_t> to = {}) {
+    MapNode& n = map.AddNode(std::make_unique<MapNode>(id, x, y));
+    n.SetRoomType(type);
+    for (int32_t c : to) n.AddConnection(c);
+    return n;
+}
+
+MapGenerationConfig Config(const std::string& json) {
+    std::vector<std::string> errors;
+    auto c = MapGenerationConfig::FromJson(json, errors);
+    EXPECT_TRUE(c) << (errors.empty() ? "" : errors[0]);
+    return c ? *c : MapGenerationConfig{};
+}
+
+// ---- placement rules
+
+TEST(MapConstraintRules, NoneAllowsEverythingAndMonsterIsNeverMajor) {
+    const MapGenerationConfig config;
+    DungeonMap map(0, 0);
+    Add(map, 0, 2, 4, T::Rest, {1});
+    Add(map, 1, 2, 5, T::Elite);
+    MapNode& beside = Add(map, 2, 3, 4);
+    for (const T candidate : {T::Elite, T::Rest, T::Shop, T::Mystery, T::Treasure}) {
+        EXPECT_TRUE(MapConstraintRules::ValidateAll(map, beside, candidate, config, 1, MapConstraintFlag::None));
+    }
+    // Monster passes parent-child, sibling and zone with majors all around.
+    EXPECT_TRUE(MapConstraintRules::ValidateAll(map, *map.GetNode(1), T::Monster, config, 1,
+                                                MapConstraintFlag::ParentChild | MapConstraintFlag::Sibling |
+                                                    MapConstraintFlag::Zone));
+    // A shop beside a rest: the sibling rule refuses; the parent-child rule sees the elite child.
+    EXPECT_FALSE(MapConstraintRules::CheckSibling(map, beside, T::Shop, &config.SiblingTypes()));
+    EXPECT_FALSE(MapConstraintRules::CheckParentChild(map, *map.GetNode(0), T::Shop, &config.ParentChildTypes()));
+    EXPECT_TRUE(MapConstraintRules::CheckParentChild(map, beside, T::Shop, &config.ParentChildTypes()));
+    EXPECT_FALSE(MapConstraintRules::IsMajorType(T::Rest, nullptr));
+}
+
+TEST(MapConstraintRules, RowRanges) {
+    const MapGenerationConfig config;
+    const auto* ranges = &config.TypeRowRanges();
+    struct Case {
+        T Candidate;
+        int32_t Row, Rows, Override;
+        bool Allowed;
+    } cases[] = {
+        {T::Monster, 0, 8, -1, true},    // 0/0 places no limit
+        {T::Elite, 3, 12, -1, false},    // below MinRow 4
+        {T::Elite, 4, 12, -1, true},
+        {T::Elite, 10, 12, -1, true},    // rows - MaxRowFromBoss
+        {T::Elite, 11, 12, -1, false},
+        {T::Elite, 6, 8, 8, false},      // chapter 0's override leaves no row
+        {T::Elite, 12, 12, 8, true},     // the boss row passes whatever the candidate
+        {T::Mystery, 7, 8, -1, true},
+        {T::Treasure, 5, 8, -1, true},
+        {T::Treasure, 6, 8, -1, false},
+        {T::Boss, 1, 8, -1, true},       // no range for the type
+    };
+    for (const Case& c : cases) {
+        const MapNode n(0, 0, c.Row);
+        EXPECT_EQ(MapConstraintRules::CheckTypeRowRange(n, c.Candidate, ranges, c.Rows, c.Override), c.Allowed)
+            << ToString(c.Candidate) << " row " << c.Row;
+    }
+    const auto noLimit = Config(R"({"_typeRowRanges": [{"Type": "Elite", "MinRow": 0, "MaxRowFromBoss": 0}]})");
+    EXPECT_TRUE(MapConstraintRules::CheckTypeRowRange(MapNode(0, 0, 1), T::Elite, &noLimit.TypeRowRanges(), 8, 0));
+    EXPECT_TRUE(MapConstraintRules::CheckTypeRowRange(MapNode(0, 0, 1), T::Elite, nullptr, 8, 0));
+}
+
+TEST(MapConstraintRules, SpacingRulesCountTheBoxInclusively) {
+    DungeonMap map(0, 0);
+    Add(map, 0, 0, 5, T::Elite);
+    const MapNode& probe = Add(map, 1, 2, 6);
+    EXPECT_TRUE(MapConstraintRules::CheckEliteDistance(map, probe, T::Elite, 2, 1));
+    EXPECT_FALSE(MapConstraintRules::CheckEliteDistance(map, probe, T::Elite, 2, 2));
+    EXPECT_TRUE(MapConstraintRules::CheckEliteDistance(map, probe, T::Elite, 0, 5));   // rule off
+    EXPECT_TRUE(MapConstraintRules::CheckShopDistance(map, probe, T::Shop, 2, 2));      // no shop around
+    Add(map, 2, 2, 9, T::Mystery);
+    EXPECT_FALSE(MapConstraintRules::CheckMysteryDistance(map, *map.GetNode(1), T::Mystery, 3));
+    EXPECT_TRUE(MapConstraintRules::CheckMysteryDistance(map, *map.GetNode(1), T::Mystery, 2));
+}
+
+TEST(MapConstraintRules, MysteryRunCountsChildrenAndParents) {
+    DungeonMap map(0, 0);
+    Add(map, 0, 1, 2, T::Mystery, {1});
+    MapNode& middle = Add(map, 1, 1, 3, T::Monster, {2});
+    MapNode& child = Add(map, 2, 1, 4, T::Mystery);
+    EXPECT_FALSE(MapConstraintRules::CheckMysteryRun(map, middle, T::Mystery, 2));
+    child.SetRoomType(T::Monster);
+    EXPECT_TRUE(MapConstraintRules::CheckMysteryRun(map, middle, T::Mystery, 2));
+    EXPECT_TRUE(MapConstraintRules::CheckMysteryRun(map, middle, T::Mystery, 0));
+}
+
+// The rule index only speeds the rules up: on generated maps every answer is the same with it.
+TEST(MapConstraintRules, TheIndexGivesTheAnswersOfTheScans) {
+    cb::log::LogCapture quiet;
+    const auto config = std::make_shared<const MapGenerationConfig>();
+    const MapGenerator generator(config);
+    for (int32_t seed = 0; seed < 40; ++seed) {
+        const int32_t chapter = seed % 5;
+        MysteryOddsState odds;
+        const auto map = generator.Generate(chapter, seed, seed, &odds, false);
+        const MapRuleIndex index(*map);
+        for (const auto& n : map->Nodes()) {
+            for (const T candidate : {T::Elite, T::Rest, T::Shop, T::Mystery, T::Treasure, T::Monster}) {
+                for (const auto flags : MapRoomAssigner::RELAXATION_SEQUENCE) {
+                    EXPECT_EQ(MapConstraintRules::ValidateAll(*map, *n, candidate, *config, chapter, flags),
+                              MapConstraintRules::ValidateAll(*map, *n, candidate, *config, chapter, flags, &index));
+                }
+            }
+        }
+    }
+}
+
+// ---- path graph
+
+TEST(MapGraphBuilder, TwoRowsGiveSingleRoomPathsJoinedToTheBoss) {
+    const auto config = Config(R"({"_rowCounts": [2]})");
+    const auto map = MapGraphBuilder(config, 0, 77, 5).Build(true);
+    const MapNode* boss = map->GetBossNode();
+    ASSERT_NE(boss, nullptr);
+    EXPECT_EQ(boss->GridX(), 2);
+    EXPECT_EQ(boss->GridY(), 2);
+    EXPECT_EQ(boss->InRoutes(), (std::vector<int32_t>{0, 1, 2, 3, 4}));
+    const MapNode* start = map->GetRootNodes().front();
+    EXPECT_EQ(start->GridX(), 2);
+    EXPECT_FALSE(start->CanBeModified());
+    for (const int32_t id : start->Connections()) {
+        const MapNode* n = map->GetNode(id);
+        EXPECT_EQ(n->GridY(), 1);
+        EXPECT_EQ(n->Connections(), std::vector<int32_t>{boss->Id()});
+    }
+    // Ids: path rooms in drawing order, then the boss, then the start.
+    EXPECT_EQ(boss->Id() + 1, start->Id());
+    EXPECT_EQ(map->Nodes().back().get(), start);
+}
+
+TEST(MapGraphBuilder, WideGridsCentreBossAndStartAndPathsStayInside) {
+    const auto config = Config(R"({"_gridWidth": 7, "_pathCount": 8, "_minDistinctStartPoints": 5})");
+    for (int32_t seed = 0; seed < 200; ++seed) {
+        const auto map = MapGraphBuilder(config, 4, seed, 0).Build(false);
+        EXPECT_TRUE(map->GetRootNodes().empty() || map->GetRootNodes().front()->RoomType() != T::Start);
+        EXPECT_EQ(map->GetBossNode()->GridX(), 3);
+        std::set<int32_t> startColumns;
+        for (const auto& n : map->Nodes()) {
+            EXPECT_GE(n->GridX(), 0);
+            EXPECT_LT(n->GridX(), 7);
+            if (n->GridY() == 1) startColumns.insert(n->GridX());
+        }
+        EXPECT_GE(startColumns.size(), 5u);
+    }
+    EXPECT_TRUE(MapGraphBuilder::IsEdgeCrossing(0, 1, 1, 0));
+    EXPECT_FALSE(MapGraphBuilder::IsEdgeCrossing(0, 0, 1, 1));
+}
+
+// ---- layout
+
+TEST(MapLayoutPostProcessor, ShiftsLeftWhenTheTwoLeftColumnsAreEmpty) {
+    const auto config = Config(R"({"_rowCounts": [3]})");
+    DungeonMap map(0, 0);
+    Add(map, 0, 3, 1, T::Monster, {1});
+    Add(map, 1, 3, 2, T::Monster, {3});
+    Add(map, 2, 4, 1, T::Monster, {1});
+    Add(map, 3, 2, 3, T::Boss);
+    Add(map, 4, 3, 0, T::Start, {0, 2});
+    MapLayoutPostProcessor(config, 0).Apply(&map);
+    EXPECT_EQ(map.GetNode(4)->GridX(), 2);  // the start moves too
+    EXPECT_EQ(map.GetNode(3)->GridX(), 2);  // the boss does not
+    EXPECT_EQ(map.GetNode(1)->GridX(), 2);
+    // Row 1 after the shift holds columns 2 and 3; spreading keeps them within one of the start.
+    EXPECT_LE(std::abs(map.GetNode(0)->GridX() - 2), 1);
+    EXPECT_LE(std::abs(map.GetNode(2)->GridX() - 2), 1);
+    EXPECT_NE(map.GetNode(0)->GridX(), map.GetNode(2)->GridX());
+}
+
+TEST(MapLayoutPostProcessor, StraighteningDriftsTowardsParentAndChild) {
+    const auto config = Config(R"({"_rowCounts": [4], "_gridWidth": 5})");
+    for (const bool blocked : {false, true}) {
+        DungeonMap map(0, 0);
+        // Keep both edge columns busy so that no centring happens.
+        Add(map, 0, 4, 1, T::Monster, {1});
+        Add(map, 1, 1, 2, T::Monster, {2});
+        Add(map, 2, 4, 3, T::Monster, {});
+        Add(map, 3, 0, 3, T::Monster, {});
+        Add(map, 4, 0, 1, T::Monster, {5});
+        Add(map, 5, 0, 2, T::Monster, {3});
+        if (blocked) Add(map, 6, 4, 2, T::Monster, {});
+        MapLayoutPostProcessor(config, 0).Apply(&map);
+        // Column 1 to 4 in one sweep, or up to the cell in front of the occupied one.
+        EXPECT_EQ(map.GetNode(1)->GridX(), blocked ? 3 : 4) << (blocked ? "blocked" : "free");
+    }
+}
+
+// ---- anchors and routes
+
+TEST(MapAnchorPlacer, APartialMiddleRowAnchorsOneRoomWithOneDraw) {
+    const auto config = Config(R"({"_rowCounts": [10], "_midAnchorFullRow": false})");
+    const DeterministicRandom root(5);
+    DungeonMap map(5, 0);
+    for (int32_t x = 0; x < 3; ++x) Add(map, x, x, 2);
+    Add(map, 3, 0, 1);
+    Add(map, 4, 1, 9);
+    MapAnchorPlacer(config, 0, root).Place(map);
+    int anchored = 0;
+    for (int32_t id = 0; id < 3; ++id) anchored += map.GetNode(id)->RoomType() == T::Treasure ? 1 : 0;
+    EXPECT_EQ(anchored, 1);
+    DeterministicRandom anchor = root.CreateStream("anchor");
+    const int32_t chosen = anchor.Next(0, 3);
+    EXPECT_EQ(map.GetNode(chosen)->RoomType(), T::Treasure);
+    EXPECT_FALSE(map.GetNode(chosen)->CanBeModified());
+    EXPECT_EQ(map.GetNode(3)->RoomType(), T::Monster);
+    EXPECT_FALSE(map.GetNode(3)->CanBeModified());
+    EXPECT_EQ(map.GetNode(4)->RoomType(), T::Rest);
+}
+
+TEST(RouteAssigner, WeightsAtOrBelowZeroNeverWin) {
+    const MapGenerationConfig config;
+    std::vector<int> picks(5);
+    for (int32_t seed = 0; seed < 2000; ++seed) {
+        for (const int32_t t : RouteAssigner(config, 0, DeterministicRandom(seed)).AssignRoutes()) ++picks[static_cast<size_t>(t)];
+    }
+    EXPECT_EQ(picks[3], 0);  // "Risk" has weight 0 in chapter 0
+    const double elite = picks[0] / 10000.0;
+    EXPECT_NEAR(elite, 0.5 / 6.5, 0.01);
+
+    DeterministicRandom random(1);
+    const float zeros[] = {0.0f, -1.0f, 0.0f};
+    EXPECT_EQ(RouteAssigner::WeightedPick(zeros, random), 0);
+    EXPECT_EQ(random.Draws(), 0);
+    const float some[] = {0.0f, -2.0f, 3.0f};
+    EXPECT_EQ(RouteAssigner::WeightedPick(some, random), 2);
+    EXPECT_EQ(random.Draws(), 1);
+}
+
+// ---- room assignment
+
+TEST(MapRoomAssigner, PlannedCountsRoundHalfToEvenInSinglePrecision) {
+    struct Case {
+        const char* Ratios;
+        int32_t Nodes;
+        std::array<int32_t, 3> Planned;
+    } cases[] = {
+        {R"("_eliteRatios": [0.10], "_restRatios": [0.15], "_shopRatios": [0.22])", 25, {2, 4, 6}},
+        {R"("_eliteRatios": [0.10], "_restRatios": [0.15], "_shopRatios": [0.0])", 15, {2, 2, 0}},
+        {R"("_eliteRatios": [0.0], "_restRatios": [0.15], "_shopRatios": [0.0])", 30, {0, 4, 0}},
+    };
+    cb::log::LogCapture quiet;
+    for (const Case& c : cases) {
+        const auto config = Config(std::string(R"({"_rowCounts": [40], )") + c.Ratios + "}");
+        DungeonMap map(0, 0);
+        for (int32_t i = 0; i < c.Nodes; ++i) Add(map, i, i % 5, 2 + i / 5);
+        const auto outcome = MapRoomAssigner(config, 0, DeterministicRandom(0), {}).Assign(map);
+        EXPECT_EQ(outcome.Planned[0], c.Planned[0]) << c.Ratios;
+        EXPECT_EQ(outcome.Planned[1], c.Planned[1]) << c.Ratios;
+        EXPECT_EQ(outcome.Planned[2], c.Planned[2]) << c.Ratios;
+        EXPECT_EQ(outcome.Planned[3], 0);  // no route mapping: no mystery plan
+    }
+}
+
+TEST(MapRoomAssigner, RoomsAlreadyOfAPlannedTypeCountAgainstThePlan) {
+    const auto config = Config(R"({"_rowCounts": [12], "_eliteRatios": [0.2], "_restRatios": [0], "_shopRatios": [0]})");
+    DungeonMap map(0, 0);
+    for (int32_t i = 0; i < 10; ++i) Add(map, i, i % 5, 4 + 2 * (i / 5));
+    MapNode& fixed = Add(map, 10, 0, 7, T::Elite);
+    fixed.SetCanBeModified(false);
+    cb::log::LogCapture quiet;
+    const auto outcome = MapRoomAssigner(config, 0, DeterministicRandom(3), {}).Assign(map);
+    EXPECT_EQ(outcome.Planned[0], 1);
+}
+
+TEST(MapRoomAssigner, AnUnmetPlanLogsOnceAndLeavesMonsterRooms) {
+    // Two "Risk" paths ask for eight mystery rooms; three free rooms cannot hold them, whatever
+    // the rules. The last attempt's rooms stay.
+    const auto config = Config(R"({"_rowCounts": [12], "_eliteRatios": [0], "_restRatios": [0], "_shopRatios": [0]})");
+    DungeonMap map(9, 0);
+    for (int32_t i = 0; i < 3; ++i) Add(map, i, i * 2, 4).AddRoute(i % 2);
+    Add(map, 3, 0, 8, T::Shop).SetCanBeModified(false);  // counted on the map in the log
+    cb::log::LogCapture log;
+    const auto outcome = MapRoomAssigner(config, 0, DeterministicRandom(1), {3, 3}).Assign(map);
+    EXPECT_EQ(outcome.Level, -1);
+    EXPECT_EQ(outcome.Attempts, 60);
+    EXPECT_EQ(outcome.Planned[3], 8);
+    for (int32_t i = 0; i < 3; ++i) EXPECT_EQ(map.GetNode(i)->RoomType(), T::Mystery);
+    EXPECT_EQ(log.Count(cb::log::Level::Error,
+                        "[MapRoomAssigner] 배치 실패 chapter=0, mapSeed=9 | Elite: 0/0 | Rest: 0/0 | Shop: 1/0 | "
+                        "Mystery: 3/8 — 잔여 Monster로 남김."),
+              1);
+}
+
+TEST(MapRoomAssigner, ChapterZeroElitesNeedTheRelaxedRowRange) {
+    cb::log::LogCapture quiet;
+    const MapGenerator generator(std::make_shared<const MapGenerationConfig>());
+    for (int32_t seed = 0; seed < 200; ++seed) {
+        MysteryOddsState odds;
+        MapGenerationReport report;
+        generator.Generate(0, seed, 0, &odds, false, &report);
+        if (report.Planned[0] > 0 && report.RelaxationLevel >= 0) {
+            EXPECT_GE(report.RelaxationLevel, 2) << seed;
+            EXPECT_GE(report.AssignmentAttempts, 21) << seed;
+        }
+    }
+}
+
+// ---- monster runs
+
+TEST(MapMonsterLimiter, RowRunsLoseTheirSecondAndLaterRoomsWithinTheCap) {
+    const auto config = Config(R"({"_rowCounts": [8], "_monsterMaxColumnRun": 0, "_monsterMaxPathRun": 0})");
+    DungeonMap map(0, 0);
+    for (int32_t x = 0; x < 4; ++x) Add(map, x, x, 4);
+    const auto replaced = MapMonsterLimiter(config, 0).Apply(&map);
+    EXPECT_EQ(replaced, (std::vector<int32_t>{1, 2}));
+    EXPECT_EQ(map.GetNode(0)->RoomType(), T::Monster);
+    EXPECT_EQ(map.GetNode(3)->RoomType(), T::Monster);
+
+    const auto capped = Config(R"({"_rowCounts": [8], "_monsterLimiterMaxReplacements": 0})");
+    DungeonMap same(0, 0);
+    for (int32_t x = 0; x < 4; ++x) Add(same, x, x, 4);
+    EXPECT_TRUE(MapMonsterLimiter(capped, 0).Apply(&same).empty());
+}
+
+TEST(MapMonsterLimiter, APathRunLosesItsMiddleRoomOnly) {
+    for (const int32_t maxPath : {2, 3}) {
+        const auto config = Config(R"({"_rowCounts": [8], "_monsterMaxSiblingRun": 0, "_monsterMaxColumnRun": 0, "_monsterMaxPathRun": )" +
+                                   std::to_string(maxPath) + "}");
+        DungeonMap map(0, 0);
+        Add(map, 0, 0, 3, T::Monster, {1});
+        Add(map, 1, 1, 4, T::Monster, {2});
+        Add(map, 2, 2, 5, T::Monster);
+        const auto replaced = MapMonsterLimiter(config, 0).Apply(&map);
+        EXPECT_EQ(replaced, maxPath == 2 ? std::vector<int32_t>{1} : std::vector<int32_t>{}) << maxPath;
+    }
+}
+
+// ---- mystery rolls
+
+TEST(MysteryRoomOdds, StateUpdatesFollowTheRolledOutcome) {
+    const MapGenerationConfig config;
+    MysteryOddsState state;
+    MysteryRoomOdds odds(&state, &config);
+    DeterministicRandom stream(0);
+    // A zero state: the event stays and every odds grows by its base.
+    EXPECT_EQ(odds.Roll(stream, nullptr), T::Mystery);
+    EXPECT_FLOAT_EQ(state.OddsMonster(), 0.1f);
+    EXPECT_FLOAT_EQ(state.OddsElite(), -1.0f);
+    EXPECT_FLOAT_EQ(state.OddsTreasure(), 0.0f);
+    EXPECT_FLOAT_EQ(state.OddsShop(), 0.03f);
+    // A blacklist of all five: no draw, still an event, the odds still grow.
+    const std::vector<T> all{T::Monster, T::Elite, T::Treasure, T::Shop, T::Mystery};
+    const int64_t draws = stream.Draws();
+    EXPECT_EQ(odds.Roll(stream, &all), T::Mystery);
+    EXPECT_EQ(stream.Draws(), draws);
+    EXPECT_FLOAT_EQ(state.OddsMonster(), 0.2f);
+    EXPECT_FLOAT_EQ(state.OddsElite(), -2.0f);
+    EXPECT_FLOAT_EQ(state.OddsShop(), 0.06f);
+    EXPECT_THROW(MysteryRoomOdds(nullptr, &config), std::invalid_argument);
+    EXPECT_THROW(MysteryRoomOdds(&state, nullptr), std::invalid_argument);
+}
+
+TEST(MysteryRoomOdds, OutcomesFollowTheSharesOfTheBaseOdds) {
+    const MapGenerationConfig config;
+    int monsters = 0, shops = 0, events = 0;
+    DeterministicRandom stream(42);
+    for (int i = 0; i < 20000; ++i) {
+        MysteryOddsState state;
+        MysteryRoomOdds odds(&state, &config);
+        odds.ResetToBase();
+        const T r = odds.Roll(stream, nullptr);
+        monsters += r == T::Monster;
+        shops += r == T::Shop;
+        events += r == T::Mystery;
+    }
+    EXPECT_NEAR(monsters / 20000.0, 0.10, 0.01);
+    EXPECT_NEAR(shops / 20000.0, 0.03, 0.005);
+    EXPECT_EQ(monsters + shops + events, 20000);
+}
+
+TEST(MysteryRollStep, TheFirstRunScriptsTheFirstThreeRoomsOfChapterZero) {
+    const MapGenerationConfig config;
+    for (const int32_t chapter : {0, 1}) {
+        DungeonMap map(0, 0);
+        // Out of row order on purpose: rolls go by row, then column.
+        Add(map, 0, 1, 5, T::Mystery);
+        Add(map, 1, 3, 2, T::Mystery);
+        Add(map, 2, 0, 2, T::Mystery);
+        Add(map, 3, 4, 3, T::Monster);
+        MysteryOddsState state;
+        state.ResetToBase(0.9f, 0.9f, 0.9f, 0.9f);  // a first run resets it to the base odds
+        MysteryRollStep(config, chapter, DeterministicRandom(0), state, true).Execute(&map);
+        EXPECT_FALSE(map.GetNode(3)->ResolvedType());
+        if (chapter == 0) {
+            EXPECT_EQ(map.GetNode(2)->ResolvedType(), T::Mystery);
+            EXPECT_EQ(map.GetNode(1)->ResolvedType(), T::Mystery);
+            EXPECT_EQ(map.GetNode(0)->ResolvedType(), T::Monster);
+            EXPECT_FLOAT_EQ(state.OddsMonster(), 0.1f);
+            EXPECT_FLOAT_EQ(state.OddsShop(), 0.12f);
+        } else {
+            // Free rolls from the base odds: three draws, and the state moved from the base.
+            EXPECT_TRUE(map.GetNode(0)->ResolvedType() && map.GetNode(1)->ResolvedType());
+        }
+    }
+}
+
+}  // namespace
+}  // namespace cb::domain
