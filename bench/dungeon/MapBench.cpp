@@ -8,6 +8,7 @@
 
 #include "domain/dungeon/MapDump.h"
 #include "domain/dungeon/MapGenerator.h"
+#include "domain/dungeon/ProceduralMapService.h"
 #include "platform/base/Log.h"
 
 namespace {
@@ -42,5 +43,49 @@ void BM_GenerateMap(benchmark::State& state) {
     state.SetLabel("maps=1000 per iteration");
 }
 BENCHMARK(BM_GenerateMap)->ArgName("chapter")->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+namespace {
+
+using namespace cb::domain;
+
+// Loading a run from its save text: parse, regenerate the chapter map, restore the walk and
+// pins. 1,000 saves of chapters 0 to 4, each a few moves into its map.
+void BM_LoadSession(benchmark::State& state) {
+    auto config = std::make_shared<const MapGenerationConfig>();
+    ProceduralMapService service(config);
+    cb::log::SetSink([](cb::log::Level, std::string_view) {});
+    std::vector<std::string> texts;
+    for (int32_t seed = 0; seed < 1000; ++seed) {
+        auto session = service.CreateSession(seed % 5, seed * 7 + 1, seed, nullptr);
+        for (int step = 0; step < 4; ++step) {
+            const auto next = session->GetAvailableNextNodes();
+            if (next.empty()) break;
+            if (next.front()->RoomType() == MapRoomType::Mystery) session->PinMysteryRoom(next.front()->Id(), "Ev");
+            session->VisitNode(next.front()->Id());
+        }
+        texts.push_back(session->Save().ToJson());
+    }
+    std::chrono::steady_clock::duration spent{};
+    size_t nodes = 0;
+    for (auto _ : state) {
+        const auto begin = std::chrono::steady_clock::now();
+        for (const std::string& text : texts) {
+            ProceduralMapSaveData record;
+            std::string error;
+            if (!ProceduralMapSaveData::TryParse(text, record, error)) state.SkipWithError("a save did not parse");
+            auto session = service.LoadSession(&record);
+            nodes += session->Map()->Nodes().size();
+            benchmark::DoNotOptimize(session);
+        }
+        spent += std::chrono::steady_clock::now() - begin;
+    }
+    cb::log::SetSink({});
+    state.counters["us_per_load"] = std::chrono::duration<double, std::micro>(spent).count() /
+                                    (static_cast<double>(state.iterations()) * static_cast<double>(texts.size()));
+    benchmark::DoNotOptimize(nodes);
+}
+BENCHMARK(BM_LoadSession)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -17,7 +17,7 @@
 #include "domain/buff/Buff.h"
 #include "domain/buff/BuffBehaviorRegistration.h"
 #include "domain/buff/CreatureBuffHandler.h"
-#include "tests/domain/creature/CreatureFixture.h"
+#include "tests/fixtures/CreatureFixture.h"
 
 namespace {
 

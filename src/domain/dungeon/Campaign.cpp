@@ -70,4 +70,30 @@ DungeonDifficulty Campaign::ToDifficulty() const {
     return d;
 }
 
+const std::vector<std::shared_ptr<const DungeonData>>& Campaign::Chapters() const {
+    if (chaptersCached_) return chapters_;
+    chapters_.clear();
+    bool complete = !chapterCodes_.empty();
+    for (const auto& code : chapterCodes_) {
+        std::shared_ptr<const DungeonData> dungeon = lookup_ != nullptr ? lookup_->Dungeon(code) : nullptr;
+        complete = complete && dungeon != nullptr;
+        chapters_.push_back(std::move(dungeon));
+    }
+    chaptersCached_ = complete;
+    return chapters_;
+}
+
+std::shared_ptr<const DungeonData> Campaign::GetChapter(int32_t index) const {
+    if (index < 0 || index >= ChapterCount()) return nullptr;
+    return Chapters()[static_cast<size_t>(index)];
+}
+
+int32_t Campaign::IndexOfChapter(std::string_view codeName) const {
+    const auto& chapters = Chapters();
+    for (size_t i = 0; i < chapters.size(); ++i) {
+        if (chapters[i] != nullptr && chapters[i]->CodeName == codeName) return static_cast<int32_t>(i);
+    }
+    return -1;
+}
+
 }  // namespace cb::domain

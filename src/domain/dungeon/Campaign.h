@@ -4,7 +4,9 @@
 // that made it (not owned) for resolving its chapters.
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "domain/dungeon/DungeonDifficulty.h"
@@ -45,6 +47,17 @@ public:
     const std::vector<std::string>& RewardsFail() const { return rewardsFail_; }
     IDungeonSource* Lookup() const { return lookup_; }
 
+    // The chapter definitions, one slot per chapter code in authored order. A code whose
+    // dungeon is not registered (yet) keeps its slot with nullptr, so the chapters after it keep
+    // their indices (a saved chapter index names the same chapter). The list is cached once
+    // every code resolves, and resolved again on each call until then.
+    const std::vector<std::shared_ptr<const DungeonData>>& Chapters() const;
+    int32_t ChapterCount() const { return static_cast<int32_t>(chapterCodes_.size()); }
+    // The chapter at the index; nullptr outside 0 .. ChapterCount-1 or for an unresolved code.
+    std::shared_ptr<const DungeonData> GetChapter(int32_t index) const;
+    // The index of the first chapter whose code is exactly this one and resolves, or -1.
+    int32_t IndexOfChapter(std::string_view codeName) const;
+
     // The campaign's scaling numbers with StageOffset 0.
     DungeonDifficulty ToDifficulty() const;
 
@@ -72,6 +85,8 @@ private:
     std::vector<std::string> rewardsSuccess_;
     std::vector<std::string> rewardsFail_;
     IDungeonSource* lookup_ = nullptr;
+    mutable std::vector<std::shared_ptr<const DungeonData>> chapters_;
+    mutable bool chaptersCached_ = false;
 };
 
 }  // namespace cb::domain

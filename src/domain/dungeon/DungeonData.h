@@ -15,6 +15,9 @@ enum class MapCreateType : int32_t { RandomSeed = 0, Deterministic = 1 };
 inline constexpr std::array<std::string_view, 2> MapCreateTypeNames{"RandomSeed", "Deterministic"};
 
 struct DungeonData {
+    // Both final multipliers of a berserk node are multiplied by this.
+    static constexpr float BerserkMultiplier = 1.5f;
+
     int32_t Id = 0;  // 0 for dungeons built from graphs
     std::string CodeName;
     std::string DisplayNameKey;  // "" when unset

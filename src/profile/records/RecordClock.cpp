@@ -1,5 +1,8 @@
 #include "profile/records/RecordClock.h"
 
+#include <algorithm>
+#include <chrono>
+
 #include "core/clock/GameClock.h"
 #include "core/common/CommonHelper.h"
 #include "core/helpers/EngineHelper.h"
@@ -35,7 +38,14 @@ TimePoint TimeOfTicks(int64_t ticks) {
 
 int64_t NowTicks() { return TicksOf(Now()); }
 
-TimePoint ReadDate(std::string_view text) { return TimePoint(CH::ToDateTime_H(text, false)); }
+TimePoint ReadDate(std::string_view text) {
+    // A stored date may lie outside what the clock's nanoseconds can hold (an unset date reads as
+    // the year 1): clamp it to the clock's range instead of overflowing the change of unit.
+    using Duration = TimePoint::duration;
+    constexpr auto limit = std::chrono::duration_cast<std::chrono::seconds>(Duration::max()) - std::chrono::seconds(1);
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(CH::ToDateTime_H(text, false).time_since_epoch());
+    return TimePoint(std::chrono::duration_cast<Duration>(std::clamp(seconds, -limit, limit)));
+}
 
 namespace {
 bool AheadBy(TimePoint time, std::chrono::hours period) {

@@ -16,7 +16,7 @@
 #include "domain/buff/BuffBehaviorRegistration.h"
 #include "domain/buff/CreatureBuffHandler.h"
 #include "tables/schema/SheetEnums.h"
-#include "tests/domain/creature/CreatureFixture.h"
+#include "tests/fixtures/CreatureFixture.h"
 
 namespace cb::domain::test {
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "domain/creature/Creature.h"
-#include "tests/domain/creature/CreatureFixture.h"
+#include "tests/fixtures/CreatureFixture.h"
 
 namespace cb::domain {
 namespace {

@@ -11,7 +11,7 @@
 #include "platform/async/Async.h"
 #include "platform/loop/FrameLoop.h"
 #include "platform/loop/VirtualClock.h"
-#include "tests/domain/creature/CreatureFixture.h"
+#include "tests/fixtures/CreatureFixture.h"
 
 namespace cb::domain {
 namespace {

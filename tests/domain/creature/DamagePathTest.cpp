@@ -12,7 +12,7 @@
 #include "domain/creature/DamageResolution.h"
 #include "domain/creature/IDamageCard.h"
 #include "domain/creature/IRelicHooks.h"
-#include "tests/domain/creature/CreatureFixture.h"
+#include "tests/fixtures/CreatureFixture.h"
 
 namespace cb::domain {
 namespace {

@@ -5,7 +5,7 @@
 #include "domain/creature/PlayerStatComposer.h"
 #include "domain/creature/StatOverride.h"
 #include "domain/creature/Stats.h"
-#include "tests/domain/creature/CreatureFixture.h"
+#include "tests/fixtures/CreatureFixture.h"
 
 namespace cb::domain {
 namespace {

@@ -6,7 +6,7 @@
 #include "domain/creature/AllyScope.h"
 #include "domain/creature/CreatureFloatingSpawner.h"
 #include "domain/creature/ICameraController.h"
-#include "tests/domain/creature/CreatureFixture.h"
+#include "tests/fixtures/CreatureFixture.h"
 
 namespace cb::domain {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "../equip/EquipFixture.h"
+#include "tests/fixtures/EquipFixture.h"
 #include "core/stat/Stat.h"
 #include "domain/creature/StatDef.h"
 #include "platform/base/Log.h"

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "EquipFixture.h"
+#include "tests/fixtures/EquipFixture.h"
 #include "profile/equip/EquipLevelCalc.h"
 
 namespace cb::profile {

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "EquipFixture.h"
+#include "tests/fixtures/EquipFixture.h"
 #include "domain/creature/StatDef.h"
 #include "domain/relic/Relics.h"
 #include "profile/equip/Equip.h"

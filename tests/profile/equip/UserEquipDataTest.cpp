@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "EquipFixture.h"
+#include "tests/fixtures/EquipFixture.h"
 #include "domain/relic/Relics.h"
 #include "profile/equip/EquipRules.h"
 #include "profile/equip/UserEquipData.h"

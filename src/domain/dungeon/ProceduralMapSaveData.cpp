@@ -1,0 +1,331 @@
+#include "domain/dungeon/ProceduralMapSaveData.h"
+
+#include <limits>
+
+#include <nlohmann/json.hpp>
+
+namespace cb::domain {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+Json Odds(const MysteryOddsState& s) {
+    return Json{{"_oddsMonster", s.OddsMonster()},
+                {"_oddsElite", s.OddsElite()},
+                {"_oddsTreasure", s.OddsTreasure()},
+                {"_oddsShop", s.OddsShop()}};
+}
+
+// Reads members of a parsed record; the first mistake is kept and later reads do nothing.
+class Reader {
+public:
+    explicit Reader(const Json& object) : object_(object) {}
+    const std::string& Error() const { return error_; }
+
+    const Json* Member(const char* name) {
+        if (!error_.empty()) return nullptr;
+        const auto it = object_.find(name);
+        if (it == object_.end() || it->is_null()) return nullptr;
+        return &*it;
+    }
+    void Fail(const char* name, const char* what) {
+        if (error_.empty()) error_ = std::string("\"") + name + "\" " + what;
+    }
+    static bool AsInt(const Json& v, int64_t lo, int64_t hi, int64_t& out) {
+        if (v.is_number_unsigned()) {
+            const auto u = v.get<uint64_t>();
+            if (u > static_cast<uint64_t>(hi)) return false;
+            out = static_cast<int64_t>(u);
+            return true;
+        }
+        if (!v.is_number_integer()) return false;
+        out = v.get<int64_t>();
+        return out >= lo && out <= hi;
+    }
+    void Int(const char* name, int32_t& field) {
+        if (const Json* v = Member(name)) {
+            int64_t n = 0;
+            if (!AsInt(*v, INT32_MIN, INT32_MAX, n)) return Fail(name, "is not a 32-bit integer");
+            field = static_cast<int32_t>(n);
+        }
+    }
+    static bool AsFloat(const Json& v, float& out) {
+        if (!v.is_number()) return false;
+        const double d = v.get<double>();
+        if (!(d >= -std::numeric_limits<float>::max() && d <= std::numeric_limits<float>::max())) return false;
+        out = static_cast<float>(d);
+        return true;
+    }
+    void Float(const char* name, float& field) {
+        if (const Json* v = Member(name)) {
+            if (!AsFloat(*v, field)) Fail(name, "is not a number");
+        }
+    }
+    void Bool(const char* name, bool& field) {
+        if (const Json* v = Member(name)) {
+            if (!v->is_boolean()) return Fail(name, "is not true or false");
+            field = v->get<bool>();
+        }
+    }
+    void Text(const char* name, std::optional<std::string>& field) {
+        if (const Json* v = Member(name)) {
+            if (!v->is_string()) return Fail(name, "is not a text");
+            field = v->get<std::string>();
+        }
+    }
+    template <typename T, typename F>
+    bool List(const char* name, std::vector<T>& field, F&& element) {
+        const Json* v = Member(name);
+        if (v == nullptr) return false;
+        if (!v->is_array()) {
+            Fail(name, "is not a list");
+            return false;
+        }
+        std::vector<T> read;
+        read.reserve(v->size());
+        for (const Json& e : *v) {
+            T item{};
+            if (!element(e, item)) {
+                Fail(name, "holds an element of the wrong type");
+                return false;
+            }
+            read.push_back(std::move(item));
+        }
+        field = std::move(read);
+        return true;
+    }
+    void Ints(const char* name, std::vector<int32_t>& field) {
+        List(name, field, [](const Json& e, int32_t& out) {
+            int64_t n = 0;
+            if (!AsInt(e, INT32_MIN, INT32_MAX, n)) return false;
+            out = static_cast<int32_t>(n);
+            return true;
+        });
+    }
+    void Longs(const char* name, std::vector<int64_t>& field) {
+        List(name, field, [](const Json& e, int64_t& out) { return AsInt(e, INT64_MIN, INT64_MAX, out); });
+    }
+    void Floats(const char* name, std::vector<float>& field) {
+        List(name, field, [](const Json& e, float& out) { return AsFloat(e, out); });
+    }
+    void Texts(const char* name, std::vector<std::string>& field) {
+        List(name, field, [](const Json& e, std::string& out) {
+            if (!e.is_string()) return false;
+            out = e.get<std::string>();
+            return true;
+        });
+    }
+    void Odds(const char* name, std::optional<MysteryOddsState>& field) {
+        const Json* v = Member(name);
+        if (v == nullptr) return;
+        if (!v->is_object()) return Fail(name, "is not an object");
+        MysteryOddsState s;
+        float f = 0.0f;
+        struct Slot {
+            const char* Key;
+            void (MysteryOddsState::*Set)(float);
+        } slots[] = {{"_oddsMonster", &MysteryOddsState::SetOddsMonster},
+                     {"_oddsElite", &MysteryOddsState::SetOddsElite},
+                     {"_oddsTreasure", &MysteryOddsState::SetOddsTreasure},
+                     {"_oddsShop", &MysteryOddsState::SetOddsShop}};
+        for (const Slot& slot : slots) {
+            const auto it = v->find(slot.Key);
+            if (it == v->end() || it->is_null()) continue;
+            if (!AsFloat(*it, f)) return Fail(name, "holds odds that are not numbers");
+            (s.*slot.Set)(f);
+        }
+        field = s;
+    }
+
+private:
+    const Json& object_;
+    std::string error_;
+};
+
+}  // namespace
+
+ProceduralMapSaveData ProceduralMapSaveData::Capture(const DungeonMap* map, int32_t currentNodeId,
+                                                     const std::vector<int32_t>& visited, int32_t chapterIndex,
+                                                     const cb::domain::MysteryOddsState* odds,
+                                                     const std::vector<std::string>& visitedEvents,
+                                                     const std::vector<std::pair<int32_t, std::string>>& pins,
+                                                     const std::vector<std::string>& followUps,
+                                                     const std::vector<std::string>& enterOnce,
+                                                     const std::optional<std::string>& lastMysteryCode) {
+    ProceduralMapSaveData r;
+    r.ChapterIndex = chapterIndex;
+    r.MapSeed = map != nullptr ? map->MapSeed() : 0;
+    r.EncounterSeed = map != nullptr ? map->EncounterSeed() : 0;
+    r.GeneratorVersion = map != nullptr ? map->GeneratorVersion() : 0;
+    r.CurrentNodeId = currentNodeId;
+    r.MysteryOddsState = odds != nullptr ? odds->Clone() : cb::domain::MysteryOddsState{};
+    r.VisitedNodeIds = visited;
+    r.VisitedEventIds = visitedEvents;
+    for (const auto& [id, code] : pins) {
+        r.PinnedMysteryNodeIds.push_back(id);
+        r.PinnedMysteryCodeNames.push_back(code);
+    }
+    r.PendingFollowUps = followUps;
+    r.CreatedEnterOnceCodes = enterOnce;
+    r.LastMysteryCode = lastMysteryCode;
+    return r;
+}
+
+std::vector<std::pair<int32_t, std::string>> ProceduralMapSaveData::BuildPinnedMysteryDict() const {
+    std::vector<std::pair<int32_t, std::string>> pins;
+    const size_t n = std::min(PinnedMysteryNodeIds.size(), PinnedMysteryCodeNames.size());
+    for (size_t i = 0; i < n; ++i) {
+        const int32_t id = PinnedMysteryNodeIds[i];
+        auto it = std::find_if(pins.begin(), pins.end(), [&](const auto& p) { return p.first == id; });
+        if (it != pins.end()) {
+            it->second = PinnedMysteryCodeNames[i];
+        } else {
+            pins.emplace_back(id, PinnedMysteryCodeNames[i]);
+        }
+    }
+    return pins;
+}
+
+void ProceduralMapSaveData::ApplyVisitedFlags(DungeonMap* map) const {
+    if (map == nullptr) return;
+    for (const int32_t id : VisitedNodeIds) {
+        if (MapNode* n = map->GetNode(id)) n->SetVisited(true);
+    }
+}
+
+std::optional<std::array<int64_t, 8>> ProceduralMapSaveData::StreamPositionArray() const {
+    if (StreamPositions.size() != 8) return std::nullopt;
+    std::array<int64_t, 8> out{};
+    std::copy(StreamPositions.begin(), StreamPositions.end(), out.begin());
+    return out;
+}
+
+std::string ProceduralMapSaveData::ToJson() const {
+    Json j;
+    j["ChapterIndex"] = ChapterIndex;
+    j["MapSeed"] = MapSeed;
+    j["EncounterSeed"] = EncounterSeed;
+    j["CurrentNodeId"] = CurrentNodeId;
+    j["VisitedNodeIds"] = VisitedNodeIds;
+    j["MysteryOddsState"] = Odds(MysteryOddsState);
+    j["VisitedEventIds"] = VisitedEventIds;
+    j["CreatedEnterOnceCodes"] = CreatedEnterOnceCodes;
+    j["LastMysteryCode"] = LastMysteryCode ? Json(*LastMysteryCode) : Json(nullptr);
+    j["PinnedMysteryNodeIds"] = PinnedMysteryNodeIds;
+    j["PinnedMysteryCodeNames"] = PinnedMysteryCodeNames;
+    j["PendingFollowUps"] = PendingFollowUps;
+    j["GeneratorVersion"] = GeneratorVersion;
+    j["FirstCampaign"] = FirstCampaign;
+    j["PreRollOddsState"] = PreRollOddsState ? Odds(*PreRollOddsState) : Json(nullptr);
+    j["StreamPositions"] = StreamPositions;
+    j["PlayerHp"] = PlayerHp;
+    j["RelicStatBonusCodes"] = RelicStatBonusCodes;
+    j["RelicStatBonusValues"] = RelicStatBonusValues;
+    j["RelicStatBonusKeys"] = RelicStatBonusKeys;
+    j["StatDefaultCodes"] = StatDefaultCodes;
+    j["StatDefaultValues"] = StatDefaultValues;
+    j["PlayerMaxHpDelta"] = PlayerMaxHpDelta;
+    j["HpBarReferenceMax"] = HpBarReferenceMax;
+    j["ReviveUsed"] = ReviveUsed;
+    j["DeadBuddyCodes"] = DeadBuddyCodes;
+    j["BuddyAcquiredBuddyCodes"] = BuddyAcquiredBuddyCodes;
+    j["BuddyAcquiredCardCodes"] = BuddyAcquiredCardCodes;
+    j["BuddyHpCodes"] = BuddyHpCodes ? Json(*BuddyHpCodes) : Json(nullptr);
+    j["BuddyHpValues"] = BuddyHpValues ? Json(*BuddyHpValues) : Json(nullptr);
+    j["CardCodeNames"] = CardCodeNames;
+    Json cards = Json::array();
+    for (const CardSaveState& c : CardStates) {
+        cards.push_back(Json{{"Code", c.Code},
+                             {"Enhance", c.Enhance},
+                             {"Discount", c.Discount},
+                             {"AddedKeywordsJson", c.AddedKeywordsJson ? Json(*c.AddedKeywordsJson) : Json(nullptr)},
+                             {"RemovedKeywordTypes", c.RemovedKeywordTypes}});
+    }
+    j["CardStates"] = std::move(cards);
+    j["RelicCodeNames"] = RelicCodeNames;
+    j["Gold"] = Gold;
+    j["OutgameGainedCodes"] = OutgameGainedCodes;
+    j["OutgameGainedValues"] = OutgameGainedValues;
+    return j.dump();
+}
+
+bool ProceduralMapSaveData::TryParse(std::string_view text, ProceduralMapSaveData& record, std::string& error) {
+    const Json doc = Json::parse(text.begin(), text.end(), nullptr, false);
+    if (doc.is_discarded()) {
+        error = "the save is not valid JSON";
+        return false;
+    }
+    if (!doc.is_object()) {
+        error = "the save is not a JSON object";
+        return false;
+    }
+    ProceduralMapSaveData r;
+    Reader in(doc);
+    in.Int("ChapterIndex", r.ChapterIndex);
+    in.Int("MapSeed", r.MapSeed);
+    in.Int("EncounterSeed", r.EncounterSeed);
+    in.Int("CurrentNodeId", r.CurrentNodeId);
+    in.Ints("VisitedNodeIds", r.VisitedNodeIds);
+    std::optional<cb::domain::MysteryOddsState> odds;
+    in.Odds("MysteryOddsState", odds);
+    if (odds) r.MysteryOddsState = *odds;
+    in.Texts("VisitedEventIds", r.VisitedEventIds);
+    in.Texts("CreatedEnterOnceCodes", r.CreatedEnterOnceCodes);
+    in.Text("LastMysteryCode", r.LastMysteryCode);
+    in.Ints("PinnedMysteryNodeIds", r.PinnedMysteryNodeIds);
+    in.Texts("PinnedMysteryCodeNames", r.PinnedMysteryCodeNames);
+    in.Texts("PendingFollowUps", r.PendingFollowUps);
+    in.Int("GeneratorVersion", r.GeneratorVersion);
+    in.Bool("FirstCampaign", r.FirstCampaign);
+    in.Odds("PreRollOddsState", r.PreRollOddsState);
+    in.Longs("StreamPositions", r.StreamPositions);
+    in.Float("PlayerHp", r.PlayerHp);
+    in.Texts("RelicStatBonusCodes", r.RelicStatBonusCodes);
+    in.Floats("RelicStatBonusValues", r.RelicStatBonusValues);
+    in.Texts("RelicStatBonusKeys", r.RelicStatBonusKeys);
+    in.Texts("StatDefaultCodes", r.StatDefaultCodes);
+    in.Floats("StatDefaultValues", r.StatDefaultValues);
+    in.Int("PlayerMaxHpDelta", r.PlayerMaxHpDelta);
+    in.Float("HpBarReferenceMax", r.HpBarReferenceMax);
+    in.Bool("ReviveUsed", r.ReviveUsed);
+    in.Texts("DeadBuddyCodes", r.DeadBuddyCodes);
+    in.Texts("BuddyAcquiredBuddyCodes", r.BuddyAcquiredBuddyCodes);
+    in.Texts("BuddyAcquiredCardCodes", r.BuddyAcquiredCardCodes);
+    std::vector<std::string> hpCodes;
+    if (in.List("BuddyHpCodes", hpCodes, [](const Json& e, std::string& out) {
+            if (!e.is_string()) return false;
+            out = e.get<std::string>();
+            return true;
+        })) {
+        r.BuddyHpCodes = std::move(hpCodes);
+    }
+    std::vector<float> hpValues;
+    if (in.List("BuddyHpValues", hpValues, [](const Json& e, float& out) { return Reader::AsFloat(e, out); })) {
+        r.BuddyHpValues = std::move(hpValues);
+    }
+    in.Texts("CardCodeNames", r.CardCodeNames);
+    in.List("CardStates", r.CardStates, [](const Json& e, CardSaveState& out) {
+        if (!e.is_object()) return false;
+        Reader card(e);
+        std::optional<std::string> code;
+        card.Text("Code", code);
+        out.Code = code.value_or("");
+        card.Int("Enhance", out.Enhance);
+        card.Int("Discount", out.Discount);
+        card.Text("AddedKeywordsJson", out.AddedKeywordsJson);
+        card.Texts("RemovedKeywordTypes", out.RemovedKeywordTypes);
+        return card.Error().empty();
+    });
+    in.Texts("RelicCodeNames", r.RelicCodeNames);
+    in.Int("Gold", r.Gold);
+    in.Texts("OutgameGainedCodes", r.OutgameGainedCodes);
+    in.Ints("OutgameGainedValues", r.OutgameGainedValues);
+    if (!in.Error().empty()) {
+        error = "the save's member " + in.Error();
+        return false;
+    }
+    record = std::move(r);
+    return true;
+}
+
+}  // namespace cb::domain

@@ -1,0 +1,103 @@
+#pragma once
+// The run save record: a map part captured from the map session and a player part filled by the
+// run controller, kept as a JSON text in the player's dungeon progress record. The map itself is
+// not stored: a generated map is regenerated from the chapter, seeds and odds.
+//
+// Beside the members older saves have, the record keeps what a resumed run needs to be the same
+// run (each member is optional when reading, so older texts still load):
+// - "GeneratorVersion": the map generator that made the chapter map (0: not recorded, or a
+//   scripted map). A save of another generator version cannot regenerate its map.
+// - "PreRollOddsState" and "FirstCampaign": the mystery odds before the chapter's roll and
+//   whether the map was made as a fresh run's first chapter, so regeneration rolls the same
+//   mystery rooms and leaves the same odds (the saved "MysteryOddsState" is the state after the
+//   roll, which a reload must not roll from again).
+// - "StreamPositions": raw draws made per DungeonRandom stream, so resumed offers continue the
+//   streams instead of repeating their first draws.
+// - "StatDefaultCodes" / "StatDefaultValues": stats whose base value the run raised for good
+//   (per-turn mana, hand size and alike).
+// - "RelicStatBonusKeys": the bonus key of each relic stat bonus entry, so a restored bonus is put
+//   back under its own key and a relic granting it again replaces it instead of adding to it.
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "domain/dungeon/CardSaveState.h"
+#include "domain/dungeon/DungeonMap.h"
+#include "domain/dungeon/MysteryOddsState.h"
+
+namespace cb::domain {
+
+struct ProceduralMapSaveData {
+    // Map part.
+    int32_t ChapterIndex = 0;
+    int32_t MapSeed = 0;
+    int32_t EncounterSeed = 0;
+    int32_t CurrentNodeId = -1;
+    std::vector<int32_t> VisitedNodeIds;
+    cb::domain::MysteryOddsState MysteryOddsState;
+    std::vector<std::string> VisitedEventIds;
+    std::vector<std::string> CreatedEnterOnceCodes;
+    std::optional<std::string> LastMysteryCode;
+    std::vector<int32_t> PinnedMysteryNodeIds;
+    std::vector<std::string> PinnedMysteryCodeNames;
+    std::vector<std::string> PendingFollowUps;
+    int32_t GeneratorVersion = 0;
+    bool FirstCampaign = false;
+    std::optional<cb::domain::MysteryOddsState> PreRollOddsState;
+    std::vector<int64_t> StreamPositions;
+
+    // Player part.
+    float PlayerHp = 0.0f;
+    std::vector<std::string> RelicStatBonusCodes;
+    std::vector<float> RelicStatBonusValues;
+    std::vector<std::string> RelicStatBonusKeys;
+    std::vector<std::string> StatDefaultCodes;
+    std::vector<float> StatDefaultValues;
+    int32_t PlayerMaxHpDelta = 0;
+    float HpBarReferenceMax = 0.0f;
+    bool ReviveUsed = false;
+    std::vector<std::string> DeadBuddyCodes;
+    std::vector<std::string> BuddyAcquiredBuddyCodes;
+    std::vector<std::string> BuddyAcquiredCardCodes;
+    std::optional<std::vector<std::string>> BuddyHpCodes;
+    std::optional<std::vector<float>> BuddyHpValues;
+    std::vector<std::string> CardCodeNames;
+    std::vector<CardSaveState> CardStates;
+    std::vector<std::string> RelicCodeNames;
+    int32_t Gold = 0;
+    std::vector<std::string> OutgameGainedCodes;
+    std::vector<int32_t> OutgameGainedValues;
+
+    friend bool operator==(const ProceduralMapSaveData&, const ProceduralMapSaveData&) = default;
+
+    // The map part from a session's values; the player part stays at its defaults.
+    static ProceduralMapSaveData Capture(const DungeonMap* map, int32_t currentNodeId, const std::vector<int32_t>& visited,
+                                         int32_t chapterIndex, const cb::domain::MysteryOddsState* odds,
+                                         const std::vector<std::string>& visitedEvents,
+                                         const std::vector<std::pair<int32_t, std::string>>& pins,
+                                         const std::vector<std::string>& followUps,
+                                         const std::vector<std::string>& enterOnce,
+                                         const std::optional<std::string>& lastMysteryCode);
+
+    // Pairs of the two pin lists up to the shorter; a repeated node id keeps the later code (in
+    // the place of its first pin).
+    std::vector<std::pair<int32_t, std::string>> BuildPinnedMysteryDict() const;
+    // Sets the visited flag of each node named in VisitedNodeIds that the map holds.
+    void ApplyVisitedFlags(DungeonMap* map) const;
+    // The stream positions as DungeonRandom takes them; none unless exactly one per stream.
+    std::optional<std::array<int64_t, 8>> StreamPositionArray() const;
+
+    // The JSON text (members in the order above).
+    std::string ToJson() const;
+    // Reads a text. Absent members keep their defaults, null lists read as empty, unknown
+    // members are ignored. A text that is not JSON, not an object, or has a member of the wrong
+    // type or out of range is refused: false with the reason, and the record is left unchanged.
+    static bool TryParse(std::string_view text, ProceduralMapSaveData& record, std::string& error);
+};
+
+}  // namespace cb::domain

@@ -1,0 +1,444 @@
+// The map session, the map services and the run save record: a run saved at any point and
+// loaded again is the same run.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "core/stat/Stat.h"
+#include "domain/dungeon/DeterministicMapDatabase.h"
+#include "domain/dungeon/DungeonRandom.h"
+#include "domain/dungeon/MapDump.h"
+#include "domain/dungeon/OnboardingMapService.h"
+#include "domain/dungeon/ProceduralMapService.h"
+#include "domain/dungeon/RelicStatBonusSnapshot.h"
+#include "platform/base/Log.h"
+
+namespace cb::domain {
+namespace {
+
+std::shared_ptr<const MapGenerationConfig> Defaults() {
+    static const auto config = std::make_shared<const MapGenerationConfig>();
+    return config;
+}
+
+// Resolved types, types and visited flags of every node: what the player sees of a map.
+std::string Seen(const DungeonMap& map) {
+    std::string out = MapDump::Canonical(map);
+    for (const auto& n : map.Nodes()) out += n->Visited() ? 'v' : '.';
+    return out;
+}
+
+ProceduralMapSaveData RoundTrip(const ProceduralMapSaveData& record) {
+    ProceduralMapSaveData back;
+    std::string error;
+    EXPECT_TRUE(ProceduralMapSaveData::TryParse(record.ToJson(), back, error)) << error;
+    return back;
+}
+
+// Walks the first available node a few times, pinning the first mystery room seen.
+void Walk(ProceduralMapSession& s, int steps) {
+    for (int i = 0; i < steps; ++i) {
+        const auto next = s.GetAvailableNextNodes();
+        if (next.empty()) return;
+        for (const MapNode* n : next) {
+            if (n->RoomType() == MapRoomType::Mystery) s.PinMysteryRoom(n->Id(), "Event_" + std::to_string(n->Id()));
+        }
+        ASSERT_TRUE(s.VisitNode(next.back()->Id()));
+    }
+}
+
+TEST(RunSave, ASavedRunLoadsToTheSameMapWalkAndOddsAtAnyPoint) {
+    cb::log::LogCapture quiet;
+    ProceduralMapService service(Defaults());
+    for (int32_t seed = 0; seed < 60; ++seed) {
+        for (const bool firstRun : {true, false}) {
+            ProceduralMapSaveData previous;
+            previous.MysteryOddsState.ResetToBase(0.3f, -2.0f, 0.0f, 0.09f);
+            const int32_t chapter = firstRun ? 0 : seed % 5;
+            auto session = service.CreateSession(chapter, seed * 31, seed, firstRun ? nullptr : &previous);
+            Walk(*session, seed % 7);
+            session->TryMarkEventVisited("Seen");
+            session->AddPendingFollowUp("Later");
+            const ProceduralMapSaveData saved = RoundTrip(session->Save());
+            auto loaded = service.LoadSession(&saved);
+            ASSERT_NE(loaded, nullptr);
+            EXPECT_EQ(Seen(*loaded->Map()), Seen(*session->Map())) << "seed " << seed;
+            EXPECT_EQ(loaded->MysteryOddsState(), session->MysteryOddsState()) << "seed " << seed;
+            EXPECT_EQ(loaded->CurrentNodeId(), session->CurrentNodeId());
+            EXPECT_EQ(loaded->VisitedNodeIds(), session->VisitedNodeIds());
+            EXPECT_EQ(loaded->PinnedMysteryRooms(), session->PinnedMysteryRooms());
+            EXPECT_EQ(loaded->PendingFollowUps(), session->PendingFollowUps());
+            EXPECT_TRUE(loaded->IsEventVisited("Seen"));
+            // Loading twice changes nothing either, and the next chapter is the same from both.
+            auto again = service.LoadSession(&saved);
+            EXPECT_EQ(Seen(*again->Map()), Seen(*session->Map()));
+            const auto fromOriginal = session->Save();
+            const auto fromLoaded = loaded->Save();
+            auto next1 = service.CreateSession(chapter + 1, 777 + seed, 5, &fromOriginal);
+            auto next2 = service.CreateSession(chapter + 1, 777 + seed, 5, &fromLoaded);
+            EXPECT_EQ(Seen(*next1->Map()), Seen(*next2->Map()));
+            EXPECT_EQ(next1->MysteryOddsState(), next2->MysteryOddsState());
+        }
+    }
+}
+
+TEST(RunSave, AnOlderRecordWithoutPreRollOddsRollsFromTheSavedOdds) {
+    cb::log::LogCapture quiet;
+    ProceduralMapService service(Defaults());
+    auto session = service.CreateSession(2, 4242, 1, nullptr);
+    ProceduralMapSaveData old = session->Save();
+    old.PreRollOddsState.reset();
+    old.GeneratorVersion = 0;
+    auto loaded = service.LoadSession(&old);
+    ASSERT_NE(loaded, nullptr);
+    // Same rooms; the mystery outcomes come from a second roll, as such saves always did.
+    MysteryOddsState expected = old.MysteryOddsState;
+    const auto regenerated = MapGenerator(Defaults()).Generate(2, 4242, 1, &expected, false);
+    EXPECT_EQ(MapDump::Canonical(*loaded->Map()), MapDump::Canonical(*regenerated));
+}
+
+TEST(RunSave, AnotherGeneratorVersionKeepsTheRunStateButStartsTheChapterWalkOver) {
+    ProceduralMapService service(Defaults());
+    cb::log::LogCapture log;
+    auto session = service.CreateSession(1, 99, 3, nullptr);
+    Walk(*session, 3);
+    session->TryMarkEventVisited("Seen");
+    ProceduralMapSaveData record = session->Save();
+    record.GeneratorVersion = MapGenerator::Version + 1;
+    auto loaded = service.LoadSession(&record);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->CurrentNodeId(), -1);
+    EXPECT_TRUE(loaded->VisitedNodeIds().empty());
+    EXPECT_TRUE(loaded->PinnedMysteryRooms().empty());
+    EXPECT_TRUE(loaded->IsEventVisited("Seen"));
+    EXPECT_EQ(log.Count(cb::log::Level::Warning, "generator version 2, this is version 1"), 1);
+}
+
+TEST(RunSave, SaveTextsLoadToTheirStatedResult) {
+    ProceduralMapSaveData good;
+    good.ChapterIndex = 3;
+    good.MapSeed = 17;
+    good.VisitedNodeIds = {4};
+    struct Case {
+        const char* Name;
+        std::string Text;
+        bool Loads;
+        const char* Says;  // part of the refusal, or a check name
+    } cases[] = {
+        {"current", [] {
+             ProceduralMapSaveData r;
+             r.ChapterIndex = 2;
+             r.MapSeed = -5;
+             r.CurrentNodeId = 7;
+             r.VisitedNodeIds = {1, 7};
+             r.PinnedMysteryNodeIds = {9};
+             r.PinnedMysteryCodeNames = {"E"};
+             r.GeneratorVersion = MapGenerator::Version;
+             r.PreRollOddsState = MysteryOddsState{};
+             r.StreamPositions = {0, 0, 1, 2, 3, 4, 0, 0};
+             r.BuddyHpCodes = std::vector<std::string>{"B"};
+             r.CardStates = {CardSaveState("C1")};
+             r.LastMysteryCode = "M";
+             return r.ToJson();
+         }(), true, "round trip"},
+        {"older, members missing", R"({"ChapterIndex": 1, "MapSeed": 5, "EncounterSeed": 6, "CurrentNodeId": 3,
+            "VisitedNodeIds": [0, 3], "MysteryOddsState": {"_oddsMonster": 0.2, "_oddsElite": -2.0},
+            "PlayerHp": 40.5, "BuddyHpCodes": null, "LastMysteryCode": null})", true, "older"},
+        {"unknown members", R"({"ChapterIndex": 1, "SomethingNew": {"a": [1, 2]}, "Extra": "x"})", true, "unknown"},
+        {"empty object", "{}", true, "defaults"},
+        {"not JSON", R"({"ChapterIndex": 1,)", false, "not valid JSON"},
+        {"not an object", "[1, 2]", false, "not a JSON object"},
+        {"empty text", "", false, "not valid JSON"},
+        {"wrong type", R"({"ChapterIndex": "one"})", false, "\"ChapterIndex\" is not a 32-bit integer"},
+        {"out of range", R"({"MapSeed": 4294967296})", false, "\"MapSeed\" is not a 32-bit integer"},
+        {"bad list element", R"({"VisitedNodeIds": [1, "2"]})", false, "\"VisitedNodeIds\" holds an element"},
+        {"bad odds", R"({"MysteryOddsState": {"_oddsMonster": "x"}})", false, "\"MysteryOddsState\" holds odds"},
+        {"bad card state", R"({"CardStates": [{"Code": 5}]})", false, "\"CardStates\" holds an element"},
+        {"float overflow", R"({"PlayerHp": 1e300})", false, "\"PlayerHp\" is not a number"},
+    };
+    for (const Case& c : cases) {
+        ProceduralMapSaveData record = good;
+        std::string error;
+        const bool loaded = ProceduralMapSaveData::TryParse(c.Text, record, error);
+        EXPECT_EQ(loaded, c.Loads) << c.Name << ": " << error;
+        if (!c.Loads) {
+            EXPECT_NE(error.find(c.Says), std::string::npos) << c.Name << ": " << error;
+            EXPECT_EQ(record, good) << c.Name << ": a damaged save must leave the good record";
+            continue;
+        }
+        const std::string check = c.Says;
+        if (check == "round trip") {
+            EXPECT_EQ(record.ToJson(), c.Text);
+        }
+        if (check == "older") {
+            EXPECT_EQ(record.CurrentNodeId, 3);
+            EXPECT_EQ(record.VisitedNodeIds, (std::vector<int32_t>{0, 3}));
+            EXPECT_FLOAT_EQ(record.MysteryOddsState.OddsMonster(), 0.2f);
+            EXPECT_FLOAT_EQ(record.MysteryOddsState.OddsShop(), 0.0f);
+            EXPECT_FLOAT_EQ(record.PlayerHp, 40.5f);
+            EXPECT_EQ(record.GeneratorVersion, 0);
+            EXPECT_FALSE(record.PreRollOddsState);
+            EXPECT_FALSE(record.BuddyHpCodes);
+            EXPECT_FALSE(record.LastMysteryCode);
+            EXPECT_FALSE(record.StreamPositionArray());
+        }
+        if (check == "unknown") {
+            EXPECT_EQ(record.ChapterIndex, 1);
+        }
+        if (check == "defaults") {
+            EXPECT_EQ(record, ProceduralMapSaveData{});
+        }
+    }
+}
+
+TEST(RunSave, StreamPositionsContinueTheRunsOffers) {
+    DungeonRandom played(555);
+    for (int i = 0; i < 9; ++i) played.Range(DungeonSeedType::CardPool, 0, 100);
+    ProceduralMapSaveData record;
+    const auto positions = played.Positions();
+    record.StreamPositions.assign(positions.begin(), positions.end());
+    const auto back = RoundTrip(record);
+    DungeonRandom resumed(555);
+    ASSERT_TRUE(back.StreamPositionArray());
+    ASSERT_TRUE(resumed.Restore(*back.StreamPositionArray()));
+    EXPECT_EQ(resumed.Range(DungeonSeedType::CardPool, 0, 1000), played.Range(DungeonSeedType::CardPool, 0, 1000));
+}
+
+TEST(RunSave, PinListsPairUpToTheShorterAndALaterPinOfANodeWins) {
+    ProceduralMapSaveData r;
+    r.PinnedMysteryNodeIds = {5, 9, 5};
+    r.PinnedMysteryCodeNames = {"A", "B"};
+    EXPECT_EQ(r.BuildPinnedMysteryDict(), (ProceduralMapSession::Pins{{5, "A"}, {9, "B"}}));
+    r.PinnedMysteryCodeNames = {"A", "B", "C"};
+    EXPECT_EQ(r.BuildPinnedMysteryDict(), (ProceduralMapSession::Pins{{5, "C"}, {9, "B"}}));
+}
+
+TEST(MapSession, WalkingFollowsConnectionsOnly) {
+    auto map = std::make_unique<DungeonMap>(0, 0);
+    auto add = [&](int32_t id, int32_t y, MapRoomType t, std::vector<int32_t> to) {
+        MapNode& n = map->AddNode(std::make_unique<MapNode>(id, 0, y));
+        n.SetRoomType(t);
+        for (int32_t c : to) n.AddConnection(c);
+    };
+    add(0, 0, MapRoomType::Start, {1, 2, 99});
+    add(1, 1, MapRoomType::Mystery, {3});
+    add(2, 1, MapRoomType::Monster, {3});
+    add(3, 2, MapRoomType::Boss, {});
+    map->GetNode(1)->SetResolvedType(MapRoomType::Shop);
+    ProceduralMapSession s(std::move(map), 0, nullptr);
+    ASSERT_EQ(s.GetAvailableNextNodes().size(), 1u);
+    EXPECT_FALSE(s.VisitNode(1));
+    EXPECT_TRUE(s.VisitNode(0));
+    EXPECT_EQ(s.GetAvailableNextNodes().size(), 2u);  // id 99 is not on the map
+    EXPECT_FALSE(s.VisitNode(3));
+    EXPECT_FALSE(s.VisitNode(42));
+    EXPECT_EQ(s.CurrentNodeId(), 0);
+    // Pins, reveals, follow-ups.
+    EXPECT_FALSE(s.PinMysteryRoom(1, ""));
+    EXPECT_TRUE(s.PinMysteryRoom(1, "E1"));
+    EXPECT_FALSE(s.PinMysteryRoom(1, "E2"));
+    EXPECT_EQ(s.GetPinnedMysteryCodeName(1), "E1");
+    EXPECT_FALSE(s.Map()->GetNode(1)->ResolvedType());
+    s.MarkPendingReveal(2);
+    s.MarkPendingReveal(1);
+    s.MarkPendingReveal(1);
+    EXPECT_EQ(s.DrainPendingReveals(), std::vector<int32_t>{1});
+    EXPECT_FALSE(s.DrainPendingReveals());
+    s.AddPendingFollowUp("F");
+    s.AddPendingFollowUp("F");
+    s.AddPendingFollowUp("");
+    EXPECT_EQ(s.PopPendingFollowUps(), (std::vector<std::string>{"F", "F"}));
+    EXPECT_FALSE(s.PopPendingFollowUps());
+    EXPECT_FALSE(s.TryMarkEventVisited(""));
+    EXPECT_TRUE(s.TryMarkEventVisited("V"));
+    EXPECT_FALSE(s.TryMarkEventVisited("V"));
+    s.MarkCreatedEnterOnce("O");
+    s.MarkCreatedEnterOnce("O");
+    EXPECT_EQ(s.CreatedEnterOnceCodes().size(), 1u);
+    EXPECT_FALSE(s.IsCreatedEnterOnce(""));
+    s.SetLastMysteryCode("");
+    EXPECT_FALSE(s.LastMysteryCode());
+    EXPECT_TRUE(s.VisitNode(1));
+    EXPECT_TRUE(s.VisitNode(3));
+    EXPECT_EQ(s.VisitedNodeIds(), (std::vector<int32_t>{0, 1, 3}));
+}
+
+TEST(MapSession, WaveGateOutcomes) {
+    EXPECT_EQ(WaveGate::OnFieldEmptied(false, false), WaveGate::Outcome::Victory);
+    EXPECT_EQ(WaveGate::OnFieldEmptied(false, true), WaveGate::Outcome::Victory);
+    EXPECT_EQ(WaveGate::OnFieldEmptied(true, true), WaveGate::Outcome::SpawnNextWave);
+    EXPECT_EQ(WaveGate::OnFieldEmptied(true, false), WaveGate::Outcome::HoldForRevive);
+}
+
+TEST(MapServices, MissingRecordsAndResetCampaign) {
+    ProceduralMapService service(Defaults());
+    cb::log::LogCapture log;
+    EXPECT_EQ(service.LoadSession(nullptr), nullptr);
+    EXPECT_EQ(log.Count(cb::log::Level::Error, "[ProceduralMapService] LoadSession: saveData is null."), 1);
+    auto first = service.CreateSession(0, 8, 8, nullptr);
+    first->TryMarkEventVisited("V");
+    first->SetLastMysteryCode("L");
+    ProceduralMapSaveData record = first->Save();
+    record.PinnedMysteryNodeIds = {1};
+    record.PinnedMysteryCodeNames = {"P"};
+    record.CurrentNodeId = 4;
+    service.ResetCampaign(&record);
+    EXPECT_EQ(record.MysteryOddsState, MysteryOddsState{});
+    EXPECT_TRUE(record.VisitedEventIds.empty() && record.PinnedMysteryNodeIds.empty() && record.PinnedMysteryCodeNames.empty());
+    EXPECT_FALSE(record.LastMysteryCode);
+    EXPECT_EQ(record.CurrentNodeId, 4);
+    service.ResetCampaign(nullptr);
+}
+
+// ---- scripted maps
+
+std::shared_ptr<const std::vector<DeterministicMapRow>> ScenarioRows() {
+    DeterministicMapScenario scenario;
+    scenario.ScenarioId = "Tutorial_1";
+    scenario.Nodes = {
+        {0, spec::MapRoomType::Start, {}, 1, 0, "", "", {}, {}, {}, {}, {}},
+        {1, spec::MapRoomType::Monster, {0}, 0, 1, "", "Draw_1", {"Slime"}, {1}, {2}, {"Tut"}, {"B1"}},
+        {2, spec::MapRoomType::Mystery, {0}, 2, 1, "Ev_1", "", {}, {}, {}, {}, {}},
+        {3, spec::MapRoomType::Boss, {1, 2}, 1, 2, "", "", {"King"}, {}, {}, {}, {}},
+    };
+    return std::make_shared<const std::vector<DeterministicMapRow>>(DeterministicMapSpecBuilder::Build(&scenario));
+}
+
+TEST(ScriptedMaps, ScenariosBecomeRowsAndAChapterDefinition) {
+    const auto rows = ScenarioRows();
+    ASSERT_EQ(rows->size(), 4u);
+    EXPECT_EQ((*rows)[3].ParentNodeIds, "1,2");
+    EXPECT_EQ((*rows)[0].ParentNodeIds, "");
+    EXPECT_EQ((*rows)[2].RoomCodes, std::vector<std::string>{"Ev_1"});
+    EXPECT_TRUE((*rows)[1].RoomCodes.empty());
+    EXPECT_EQ((*rows)[1].ScenarioId, "Tutorial_1");
+    DeterministicMapScenario noSettings;
+    noSettings.ScenarioId = "S";
+    noSettings.DungeonSettings.reset();
+    const auto dungeon = DeterministicDungeonSpecBuilder::Build(&noSettings);
+    ASSERT_NE(dungeon, nullptr);
+    EXPECT_EQ(dungeon->MapCreateType, MapCreateType::Deterministic);
+    EXPECT_EQ(dungeon->DeterministicId, "S");
+    EXPECT_FALSE(dungeon->ForceNextSelect);
+    EXPECT_EQ(DeterministicDungeonSpecBuilder::Build(nullptr), nullptr);
+    DeterministicMapScenario unnamed;
+    EXPECT_EQ(DeterministicDungeonSpecBuilder::Build(&unnamed), nullptr);
+    const DeterministicMapDatabase db({noSettings, unnamed, DeterministicMapScenario{"S", {}, {}}});
+    EXPECT_EQ(db.GetScenario("S"), &db.Scenarios()[0]);
+    EXPECT_EQ(db.GetScenario(""), nullptr);
+}
+
+TEST(ScriptedMaps, RowsBuildTheMapAndBadParentsAreSkipped) {
+    auto rows = *ScenarioRows();
+    rows[3].ParentNodeIds = "1, x ,7,2";
+    cb::log::LogCapture log;
+    const auto map = OnboardingMapService::BuildDungeonMap(rows, 11, 12, "Tutorial_1");
+    EXPECT_EQ(map->GetNode(0)->RoomType(), MapRoomType::Start);
+    EXPECT_EQ(map->GetNode(0)->Connections(), (std::vector<int32_t>{1, 2}));
+    EXPECT_EQ(map->GetNode(1)->Connections(), std::vector<int32_t>{3});
+    EXPECT_EQ(map->GetNode(2)->Connections(), std::vector<int32_t>{3});
+    EXPECT_EQ(map->GetNode(1)->CardScenarioId, "Draw_1");
+    EXPECT_EQ(map->GetNode(1)->Booties, std::vector<std::string>{"B1"});
+    EXPECT_EQ(log.Count(cb::log::Level::Warning, "[OnboardingMapService] 'Tutorial_1' Node 3: ParentNodeIds '7' 부모 노드 없음"), 1);
+    EXPECT_EQ(log.Entries().size(), 1u);
+    EXPECT_EQ(OnboardingMapService::ConvertSpecRoomType(static_cast<spec::MapRoomType>(12)), MapRoomType::Monster);
+}
+
+TEST(ScriptedMaps, SessionsLoadOnTheirOwnMapOrStartFreshOrFallBack) {
+    cb::log::LogCapture log;
+    const auto rows = ScenarioRows();
+    OnboardingMapService service("Tutorial_1", [rows](std::string_view id) { return id == "Tutorial_1" ? rows : nullptr; },
+                                 Defaults());
+    auto session = service.CreateSession(0, 1, 2, nullptr);
+    ASSERT_TRUE(session->VisitNode(0));
+    ASSERT_TRUE(session->VisitNode(2));
+    ASSERT_TRUE(session->PinMysteryRoom(2, "Ev_1"));
+    const auto saved = RoundTrip(session->Save());
+    EXPECT_EQ(saved.GeneratorVersion, 0);  // scripted maps are not generated
+    auto loaded = service.LoadSession(&saved);
+    EXPECT_EQ(loaded->CurrentNodeId(), 2);
+    EXPECT_TRUE(loaded->Map()->GetNode(2)->Visited());
+    EXPECT_EQ(loaded->GetPinnedMysteryCodeName(2), "Ev_1");
+
+    ProceduralMapSaveData foreign = saved;
+    foreign.CurrentNodeId = 40;
+    foreign.VisitedEventIds = {"V"};
+    auto fresh = service.LoadSession(&foreign);
+    EXPECT_EQ(fresh->CurrentNodeId(), -1);
+    EXPECT_TRUE(fresh->VisitedEventIds().empty());
+    EXPECT_EQ(log.Count(cb::log::Level::Warning, "saveData.CurrentNodeId=40"), 1);
+
+    OnboardingMapService missing("Gone", [](std::string_view) { return nullptr; }, Defaults());
+    auto generated = missing.CreateSession(1, 5, 6, nullptr);
+    EXPECT_EQ(generated->Map()->GeneratorVersion(), MapGenerator::Version);
+    EXPECT_EQ(log.Count(cb::log::Level::Warning, "[OnboardingMapService] 'Gone' DeterministicMap 데이터 없음"), 1);
+    const auto generatedSave = generated->Save();
+    auto generatedLoad = missing.LoadSession(&generatedSave);
+    EXPECT_EQ(MapDump::Canonical(*generatedLoad->Map()), MapDump::Canonical(*generated->Map()));
+    EXPECT_EQ(missing.LoadSession(nullptr), nullptr);
+}
+
+// ---- relic stat bonuses and raised base values
+
+class StatDef final : public cb::core::IStatDef {
+public:
+    StatDef(std::string code, float value) : code_(std::move(code)), value_(value) {}
+    int32_t ID() const override { return 1; }
+    std::string CodeName() const override { return code_; }
+    std::string DisplayName() const override { return code_; }
+    std::string Icon() const override { return ""; }
+    bool IsPercent() const override { return false; }
+    bool IsPercentType() const override { return false; }
+    float MaxValue() const override { return 0.0f; }
+    float MinValue() const override { return 0.0f; }
+    float DefaultValue() const override { return value_; }
+    int32_t CombatScore() const override { return 0; }
+    std::string ToValueString(float v) const override { return std::to_string(v); }
+
+private:
+    std::string code_;
+    float value_;
+};
+
+TEST(RelicStatBonusSnapshot, BonusesReturnUnderTheirOwnKeysSoARegrantDoesNotAddUp) {
+    cb::core::Stat atk(std::make_shared<StatDef>("Atk", 10.0f));
+    cb::core::Stat mana(std::make_shared<StatDef>("Mana", 3.0f));
+    atk.SetBonusValue(cb::core::StatKey("RelicsBhStatBonus_Sword"), 3.0f);
+    atk.SetBonusValue(cb::core::StatKey("RelicsBhMana_Orb"), 2.0f);
+    atk.SetBonusValue(cb::core::StatKey("RelicStatBonusSnapshot.Restore"), 4.0f);
+    atk.SetBonusValue(cb::core::StatKey("Buff_Rage"), 50.0f);  // not a relic's: not saved
+    mana.SetBonusValue(cb::core::StatKey("RelicsBhStatBonus_Zero"), 0.0f);
+    mana.SetDefaultValue(5.0f);  // raised for good during the run
+    const cb::core::Stat* saved[] = {&atk, &mana};
+    ProceduralMapSaveData record;
+    RelicStatBonusSnapshot::Capture(saved, &record);
+    RelicStatBonusSnapshot::CaptureDefaults(std::span<const cb::core::Stat* const>(saved + 1, 1), &record);
+    const auto back = RoundTrip(record);
+    EXPECT_EQ(back.RelicStatBonusCodes, (std::vector<std::string>{"Atk", "Atk", "Atk"}));
+    EXPECT_EQ(back.RelicStatBonusValues, (std::vector<float>{3.0f, 2.0f, 4.0f}));
+
+    cb::core::Stat atk2(std::make_shared<StatDef>("Atk", 10.0f));
+    cb::core::Stat mana2(std::make_shared<StatDef>("Mana", 3.0f));
+    cb::core::Stat* restored[] = {&atk2, &mana2};
+    RelicStatBonusSnapshot::Apply(restored, &back);
+    RelicStatBonusSnapshot::ApplyDefaults(restored, &back);
+    EXPECT_FLOAT_EQ(atk2.BonusValue(), 9.0f);
+    EXPECT_FLOAT_EQ(mana2.DefaultValue(), 5.0f);
+    // The sword grants its bonus again after the resume: it replaces, it does not add.
+    atk2.SetBonusValue(cb::core::StatKey("RelicsBhStatBonus_Sword"), 3.0f);
+    EXPECT_FLOAT_EQ(atk2.BonusValue(), 9.0f);
+    // A record of the older form (no keys) restores the sum under the restore key.
+    ProceduralMapSaveData old;
+    old.RelicStatBonusCodes = {"Atk", "Nope", ""};
+    old.RelicStatBonusValues = {9.0f, 1.0f};
+    cb::core::Stat atk3(std::make_shared<StatDef>("Atk", 10.0f));
+    atk3.SetBonusValue(cb::core::StatKey("RelicStatBonusSnapshot.Restore"), 100.0f);
+    cb::core::Stat* older[] = {&atk3};
+    RelicStatBonusSnapshot::Apply(older, &old);
+    EXPECT_FLOAT_EQ(atk3.GetBonusValue(cb::core::StatKey("RelicStatBonusSnapshot.Restore")), 9.0f);
+}
+
+}  // namespace
+}  // namespace cb::domain

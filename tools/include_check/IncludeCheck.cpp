@@ -1,0 +1,240 @@
+#include "IncludeCheck.h"
+
+#include <algorithm>
+#include <fstream>
+#include <istream>
+#include <regex>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace cb::tools {
+
+namespace {
+
+std::vector<std::string> Split(const std::string& text, char sep) {
+    std::vector<std::string> out;
+    std::string item;
+    std::istringstream in(text);
+    while (std::getline(in, item, sep)) {
+        if (!item.empty()) out.push_back(item);
+    }
+    return out;
+}
+
+bool IsPrefix(const fs::path& dir, const fs::path& file) {
+    auto d = dir.begin();
+    auto f = file.begin();
+    for (; d != dir.end(); ++d, ++f) {
+        if (f == file.end() || *d != *f) return false;
+    }
+    return true;
+}
+
+bool IsSource(const fs::path& p) {
+    const auto ext = p.extension().string();
+    return ext == ".h" || ext == ".cpp" || ext == ".def";
+}
+
+}  // namespace
+
+std::string IncludeViolation::Message() const {
+    std::ostringstream out;
+    out << File.generic_string() << ":" << Line << ": includes \"" << Include << "\" of " << Target << ", but "
+        << Owner << " does not declare " << Target
+        << " as a dependency (rule: a target includes only its own headers and those of the targets it "
+           "declares)";
+    return out.str();
+}
+
+IncludeCheck::IncludeCheck(fs::path root, std::vector<IncludeTarget> targets, std::set<std::string> everyone)
+    : root_(std::move(root)), everyone_(std::move(everyone)) {
+    for (auto& t : targets) {
+        // Of several targets in one folder (a library and its program), the library owns it.
+        const bool library = t.Name.rfind("cb_", 0) == 0;
+        bool replace = true;
+        for (auto& [dir, name] : dirs_) {
+            if (dir == t.Dir) {
+                replace = false;
+                if (library && name.rfind("cb_", 0) != 0) name = t.Name;
+            }
+        }
+        if (replace) dirs_.emplace_back(t.Dir, t.Name);
+        targets_[t.Name] = std::move(t);
+    }
+    std::stable_sort(dirs_.begin(), dirs_.end(), [](const auto& a, const auto& b) {
+        return std::distance(a.first.begin(), a.first.end()) > std::distance(b.first.begin(), b.first.end());
+    });
+    for (auto& [name, t] : targets_) {
+        std::vector<std::string> ours;
+        for (const auto& d : t.Deps) {
+            if (targets_.count(d)) ours.push_back(d);
+        }
+        t.Deps = std::move(ours);
+    }
+}
+
+std::vector<IncludeTarget> IncludeCheck::ReadRules(std::istream& in) {
+    std::vector<IncludeTarget> out;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        std::vector<std::string> fields;
+        std::string field;
+        std::istringstream parts(line);
+        while (std::getline(parts, field, '|')) fields.push_back(field);
+        if (fields.size() < 3) continue;
+        IncludeTarget t;
+        t.Name = fields[0];
+        t.Dir = fs::path(fields[1]).lexically_normal();
+        t.Interface = fields[2] == "1";
+        if (fields.size() > 3) t.Deps = Split(fields[3], ';');
+        out.push_back(std::move(t));
+    }
+    return out;
+}
+
+std::string IncludeCheck::OwnerOf(const fs::path& relative) const {
+    for (const auto& [dir, name] : dirs_) {
+        if (IsPrefix(dir, relative)) return name;
+    }
+    return {};
+}
+
+bool IncludeCheck::IsAggregate(const IncludeTarget& t) const {
+    if (!t.Interface) return false;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(root_ / t.Dir, ec)) {
+        if (entry.is_regular_file() && IsSource(entry.path())) return false;
+    }
+    return true;
+}
+
+std::set<std::string> IncludeCheck::Allowed(const std::string& target) const {
+    std::set<std::string> allowed{target};
+    std::vector<std::string> pending(everyone_.begin(), everyone_.end());
+    auto it = targets_.find(target);
+    if (it != targets_.end()) pending.insert(pending.end(), it->second.Deps.begin(), it->second.Deps.end());
+    while (!pending.empty()) {
+        const std::string dep = pending.back();
+        pending.pop_back();
+        if (!allowed.insert(dep).second) continue;
+        auto d = targets_.find(dep);
+        // An aggregate declares what it gathers.
+        if (d != targets_.end() && IsAggregate(d->second)) {
+            pending.insert(pending.end(), d->second.Deps.begin(), d->second.Deps.end());
+        }
+    }
+    return allowed;
+}
+
+fs::path IncludeCheck::Resolve(const fs::path& from, const std::string& include) const {
+    const fs::path candidates[] = {from.parent_path() / include, fs::path("src") / include, fs::path(include),
+                                   fs::path("tests") / include};
+    for (const auto& c : candidates) {
+        const fs::path normal = c.lexically_normal();
+        std::error_code ec;
+        if (fs::is_regular_file(root_ / normal, ec)) return normal;
+    }
+    return {};
+}
+
+void IncludeCheck::CheckFile(const fs::path& relative, const std::string& owner, const std::set<std::string>& allowed,
+                             std::set<fs::path>& seen, const fs::path& reportAs,
+                             std::vector<IncludeViolation>& out) const {
+    if (!seen.insert(relative).second) return;
+    std::ifstream in(root_ / relative);
+    static const std::regex includeLine(R"re(^\s*#\s*include\s*"([^"]+)")re");
+    std::string line;
+    int number = 0;
+    while (std::getline(in, line)) {
+        ++number;
+        std::smatch m;
+        if (!std::regex_search(line, m, includeLine)) continue;
+        const std::string include = m[1];
+        const fs::path target = Resolve(relative, include);
+        if (target.empty()) continue;  // not ours (a library header written with quotes)
+        const std::string of = OwnerOf(target);
+        if (of.empty()) {
+            // A shared fixture or fuzz body: its includes count as the includer's.
+            CheckFile(target, owner, allowed, seen, reportAs.empty() ? relative : reportAs, out);
+            continue;
+        }
+        if (allowed.count(of)) continue;
+        IncludeViolation v;
+        v.File = relative;
+        v.Line = number;
+        v.Include = include;
+        v.Owner = owner;
+        v.Target = of;
+        if (!reportAs.empty()) v.Owner += " (through " + reportAs.generic_string() + ")";
+        out.push_back(std::move(v));
+    }
+}
+
+std::vector<fs::path> IncludeCheck::Orphans(const std::vector<std::string>& folders) const {
+    std::vector<fs::path> out;
+    for (const auto& folder : folders) {
+        std::error_code ec;
+        if (!fs::is_directory(root_ / folder, ec)) continue;
+        for (const auto& entry : fs::recursive_directory_iterator(root_ / folder, ec)) {
+            if (!entry.is_regular_file() || entry.path().extension() != ".cpp") continue;
+            const fs::path relative = fs::relative(entry.path(), root_).lexically_normal();
+            if (OwnerOf(relative).empty()) out.push_back(relative);
+        }
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+std::vector<std::string> IncludeCheck::Cycles() const {
+    std::vector<std::string> out;
+    std::map<std::string, int> state;  // 0 new, 1 on the path, 2 done
+    std::vector<std::string> path;
+    auto visit = [&](auto&& self, const std::string& name) -> void {
+        state[name] = 1;
+        path.push_back(name);
+        for (const auto& dep : targets_.at(name).Deps) {
+            if (state[dep] == 1) {
+                std::string cycle;
+                for (auto it = std::find(path.begin(), path.end(), dep); it != path.end(); ++it) cycle += *it + " -> ";
+                out.push_back(cycle + dep);
+            } else if (state[dep] == 0) {
+                self(self, dep);
+            }
+        }
+        path.pop_back();
+        state[name] = 2;
+    };
+    for (const auto& [name, t] : targets_) {
+        if (state[name] == 0) visit(visit, name);
+    }
+    return out;
+}
+
+std::vector<IncludeViolation> IncludeCheck::Check(const std::vector<std::string>& folders) const {
+    std::vector<IncludeViolation> out;
+    for (const auto& folder : folders) {
+        std::error_code ec;
+        if (!fs::is_directory(root_ / folder, ec)) continue;
+        std::vector<fs::path> files;
+        for (const auto& entry : fs::recursive_directory_iterator(root_ / folder, ec)) {
+            if (entry.is_regular_file() && IsSource(entry.path())) {
+                files.push_back(fs::relative(entry.path(), root_).lexically_normal());
+            }
+        }
+        std::sort(files.begin(), files.end());
+        for (const auto& file : files) {
+            const std::string owner = OwnerOf(file);
+            if (owner.empty()) continue;  // checked through whoever includes it
+            std::set<fs::path> seen;
+            CheckFile(file, owner, Allowed(owner), seen, {}, out);
+        }
+    }
+    std::stable_sort(out.begin(), out.end(), [](const IncludeViolation& a, const IncludeViolation& b) {
+        return a.File != b.File ? a.File < b.File : a.Line < b.Line;
+    });
+    return out;
+}
+
+}  // namespace cb::tools

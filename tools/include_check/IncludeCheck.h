@@ -1,0 +1,72 @@
+#pragma once
+// The include rule of the code base, checked: a file may include the headers of the target it
+// belongs to and of the targets that target declares as dependencies, and nothing else. An
+// aggregate target (header-less, only gathering others, like cb_tables) counts as declaring what
+// it gathers. Files that belong to no target (shared test fixtures, fuzz bodies) are checked as
+// part of every file that includes them.
+
+#include <filesystem>
+#include <iosfwd>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace cb::tools {
+
+// One target as the build declares it.
+struct IncludeTarget {
+    std::string Name;
+    std::filesystem::path Dir;           // the folder whose files it owns (minus nested targets)
+    std::vector<std::string> Deps;       // declared dependencies (only our own targets count)
+    bool Interface = false;              // an INTERFACE library
+};
+
+struct IncludeViolation {
+    std::filesystem::path File;          // relative to the root
+    int Line = 0;
+    std::string Include;                 // as written
+    std::string Owner;                   // target of the including file (or of its includer)
+    std::string Target;                  // target the included header belongs to
+    std::string Message() const;
+};
+
+class IncludeCheck {
+public:
+    // root: the source tree; the include folders are root/src, root, root/tests.
+    // everyone: targets any file may include (the engine's base layer: log, ports, frame time).
+    IncludeCheck(std::filesystem::path root, std::vector<IncludeTarget> targets,
+                 std::set<std::string> everyone = {});
+
+    // Reads the rules file the build writes: one target a line, fields separated by '|':
+    // name|dir|interface (0/1)|dep;dep;...  Unknown deps (libraries not ours) are dropped.
+    static std::vector<IncludeTarget> ReadRules(std::istream& in);
+
+    // Every violation in the folders given (relative to the root), sorted by file and line.
+    std::vector<IncludeViolation> Check(const std::vector<std::string>& folders) const;
+
+    // Sources (.cpp) in the folders that belong to no target, so no build compiles them (a file
+    // put in a layer folder instead of its target's folder).
+    std::vector<std::filesystem::path> Orphans(const std::vector<std::string>& folders) const;
+
+    // Cycles among the declared dependencies, each as "a -> b -> a" (a cycle is a design fault).
+    std::vector<std::string> Cycles() const;
+
+    // The target owning a file (longest folder prefix), or "" for none.
+    std::string OwnerOf(const std::filesystem::path& relative) const;
+
+private:
+    std::set<std::string> Allowed(const std::string& target) const;
+    void CheckFile(const std::filesystem::path& relative, const std::string& owner,
+                   const std::set<std::string>& allowed, std::set<std::filesystem::path>& seen,
+                   const std::filesystem::path& reportAs, std::vector<IncludeViolation>& out) const;
+    std::filesystem::path Resolve(const std::filesystem::path& from, const std::string& include) const;
+    bool IsAggregate(const IncludeTarget& t) const;
+
+    std::filesystem::path root_;
+    std::set<std::string> everyone_;
+    std::map<std::string, IncludeTarget> targets_;
+    std::vector<std::pair<std::filesystem::path, std::string>> dirs_;  // longest first
+};
+
+}  // namespace cb::tools
