@@ -59,6 +59,10 @@ void SpecLookup::Build(std::shared_ptr<const SpecTables> tables) {
     buffObjects_.Reset(buffs_.Size());
     cards_.Rebuild(RowsOf<::cb::tables::CardRow>(), [](const auto& r) -> std::string_view { return r.CardCode; });
     cardObjects_.Reset(cards_.Size());
+    cardAbilityRows_.clear();
+    if (const auto* abilities = RowsOf<::cb::tables::Card_AbilityRow>()) {
+        for (const auto& row : *abilities) cardAbilityRows_[row.CardCode].push_back(&row);
+    }
     buddies_.Rebuild(RowsOf<::cb::tables::BuddyRow>(), byCodeName);
     buddyObjects_.Reset(buddies_.Size());
     BuildBuddyPieceIndex();
@@ -139,6 +143,13 @@ SpecLookup::Ptr<Object> SpecLookup::ObjectOf(CodeIndex<Row>& index, ObjectSlots<
         if constexpr (std::is_same_v<Object, cb::domain::StatDef> || std::is_same_v<Object, cb::domain::Buff> ||
                       std::is_same_v<Object, cb::profile::Equip>) {
             return std::make_shared<const Object>(index.RowAt(position), cb::domain::TextResolver(&LocalizeOrValue));
+        } else if constexpr (std::is_same_v<Object, cb::domain::Card>) {
+            const auto& row = index.RowAt(position);
+            const auto rows = cardAbilityRows_.find(row.CardCode);
+            auto abilities = rows == cardAbilityRows_.end()
+                                 ? std::vector<cb::domain::CardAbility>{}
+                                 : cb::domain::CardAbility::Select(row.CardCode, rows->second);
+            return std::make_shared<const Object>(row, std::move(abilities), cb::domain::TextResolver(&LocalizeOrValue));
         } else {
             return std::make_shared<const Object>(index.RowAt(position));
         }

@@ -21,6 +21,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -259,6 +260,8 @@ private:
     CodeIndex<::cb::tables::BuffRow> buffs_;
     ObjectSlots<cb::domain::Buff> buffObjects_;
     CodeIndex<::cb::tables::CardRow> cards_;
+    // The ability rows of each card code, in table order.
+    std::unordered_map<std::string_view, std::vector<const ::cb::tables::Card_AbilityRow*>> cardAbilityRows_;
     ObjectSlots<cb::domain::Card> cardObjects_;
     CodeIndex<::cb::tables::BuddyRow> buddies_;
     ObjectSlots<cb::domain::Buddy> buddyObjects_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <limits>
 #include <string>
 #include <utility>
 
@@ -22,6 +23,12 @@ using ::cb::tables::BuffType;
 
 // The code the damage formula reads the weaken percent from.
 constexpr std::string_view WeakenCode = "Weaken";
+
+// Stacks never wrap: a sum beyond the 32-bit range stays at its largest value.
+int32_t AddStacks(int32_t stack, int32_t added) {
+    const int64_t sum = static_cast<int64_t>(stack) + added;
+    return static_cast<int32_t>(std::clamp<int64_t>(sum, 0, std::numeric_limits<int32_t>::max()));
+}
 
 // A failure of a reaction started by a creature event has nobody to report to: log it.
 void Fire(Task<void> task, const char* member) {
@@ -155,7 +162,7 @@ Task<CreatureBuffHandler::BuffPtr> CreatureBuffHandler::Take(const Buff& buffTem
                 continue;
             }
             BuffPtr keep = held;
-            SetStack(*keep, keep->Stack() + stack);
+            SetStack(*keep, AddStacks(keep->Stack(), stack));
             OnTakeBuff.Raise(*keep, caster, owner);
             OnChangeStackBuff.Raise(*keep, keep->Stack());
             if (charge && keep->Stack() >= std::max(1, keep->ChargeThreshold())) co_await FireCharged(keep, token, Life());
@@ -233,7 +240,7 @@ Task<void> CreatureBuffHandler::ClearAll(CancellationToken token) {
 void CreatureBuffHandler::AddStack(Buff& buff, int32_t count) {
     BuffPtr held = Find(buff);
     if (!held || held->IsEnding() || count <= 0) return;
-    SetStack(*held, held->Stack() + count);
+    SetStack(*held, AddStacks(held->Stack(), count));
     OnChangeStackBuff.Raise(*held, held->Stack());
 }
 
@@ -327,7 +334,7 @@ Task<void> CreatureBuffHandler::Charge(::cb::tables::BattleTrigger trigger, Canc
     for (const auto& buff : counting) {
         if (life.expired()) co_return;
         if (buff->IsEnding() || !Find(*buff)) continue;
-        SetStack(*buff, buff->Stack() + 1);
+        SetStack(*buff, AddStacks(buff->Stack(), 1));
         OnChangeStackBuff.Raise(*buff, buff->Stack());
         if (buff->Stack() >= std::max(1, buff->ChargeThreshold())) co_await FireCharged(buff, token, life);
     }

@@ -1,22 +1,638 @@
 #include "domain/card/Card.h"
 
+#include <algorithm>
 #include <utility>
 
+#include "domain/card/BehaviorCondition.h"
+#include "domain/card/CardBattleState.h"
+#include "domain/card/IRequireHandSelect.h"
+#include "domain/context/CardCostPolicyRegistry.h"
+#include "domain/creature/IBattleContext.h"
+#include "domain/context/IBattleQueue.h"
+#include "domain/context/IObserverService.h"
+#include "domain/creature/DamageContext.h"
 #include "platform/base/Log.h"
 #include "tables/behavior/BehaviorJsonContract.h"
 
 namespace cb::domain {
 
-Card::Card(cb::tables::CardRow row)
-    : row_(std::move(row)), category_(row_.CardCategory), limitCount_(row_.LimitCount) {}
+using ::cb::tables::CardExeEndTiming;
 
-std::unique_ptr<CardCharge> Card::CreateCharge(const ::cb::tables::BehaviorTypeRegistry& registry) const {
-    auto read = ::cb::tables::BehaviorJsonContract::TryDeserialize<CardCharge>(row_.Charge, registry);
+namespace {
+
+std::unique_ptr<CardCharge> ReadCharge(const ::cb::tables::CardRow& row, const ::cb::tables::BehaviorTypeRegistry& registry) {
+    auto read = ::cb::tables::BehaviorJsonContract::TryDeserialize<CardCharge>(row.Charge, registry);
     if (!read.Ok()) {
-        cb::log::Warning("[Card] charge of '" + row_.CardCode + "' does not read: " + read.Error);
+        cb::log::Warning("[Card] charge of '" + row.CardCode + "' does not read: " + read.Error);
         return nullptr;
     }
     return std::move(read.Value);
+}
+
+const ::cb::tables::BehaviorTypeRegistry& RegistryOf(const ::cb::tables::BehaviorTypeRegistry* registry) {
+    return registry ? *registry : ::cb::tables::BehaviorTypeRegistry::Shared();
+}
+
+// A queued behaviour: nothing for a disposed card or a closed gate, else the behaviour's effect.
+::cb::async::Task<void> RunQueued(CardBehavior* behavior, CardBehaviorContext context, ::cb::async::CancellationToken ct) {
+    Card* card = context.SourceCard;
+    if (!card || card->IsDisposed()) return ::cb::async::Task<void>::CompletedTask();
+    const auto& targets = context.TargetList();
+    if (!behavior->PassesConditions(*card, context.Battle, targets.empty() ? nullptr : targets.front())) {
+        return ::cb::async::Task<void>::CompletedTask();
+    }
+    return behavior->ExecuteAsync(std::move(context), std::move(ct));
+}
+
+}  // namespace
+
+Card::Card(::cb::tables::CardRow row) : Card(std::move(row), {}, {}, nullptr) {}
+
+Card::Card(::cb::tables::CardRow row, std::vector<CardAbility> abilities, TextResolver texts,
+           const ::cb::tables::BehaviorTypeRegistry* registry) {
+    auto def = std::make_shared<Definition>();
+    def->Row = std::move(row);
+    def->Abilities = std::move(abilities);
+    if (def->Abilities.empty()) def->Abilities.emplace_back();
+    def->Registry = registry;
+    def->DisplayName = ResolveText(texts, SheetTextKey(SpecTableName, def->Row.CardCode, "DisplayName"), def->Row.DisplayName);
+    def->Texts = std::move(texts);
+    row_ = std::move(def);
+    category_ = row_->Row.CardCategory;
+    limitCount_ = row_->Row.LimitCount;
+    parsed_.resize(row_->Abilities.size());
+}
+
+Card::Card(std::shared_ptr<const Definition> definition)
+    : row_(std::move(definition)), category_(row_->Row.CardCategory), limitCount_(row_->Row.LimitCount) {
+    parsed_.resize(row_->Abilities.size());
+}
+
+Card::~Card() = default;
+
+std::unique_ptr<Card> Card::Clone() const {
+    std::unique_ptr<Card> copy(new Card(row_));
+    copy->category_ = category_;
+    copy->limitCount_ = limitCount_;
+    copy->enhance_.SetValue(Enhance());
+    copy->discount_.SetValue(Discount());
+    copy->removedKeywordTypes_ = removedKeywordTypes_;
+    copy->targetTypeOverride_ = targetTypeOverride_;
+    // Added keywords are copied through their JSON, so the copy owns objects of its own.
+    const auto& registry = RegistryOf(row_->Registry);
+    for (const auto& keyword : addedKeywords_) {
+        auto read = ::cb::tables::BehaviorJsonContract::TryDeserialize<CardKeyword>(
+            ::cb::tables::BehaviorJsonContract::Serialize(keyword.get()), registry);
+        if (read.Ok() && read.Value) copy->addedKeywords_.push_back(std::move(read.Value));
+    }
+    return copy;
+}
+
+void Card::Dispose() {
+    if (disposed_) return;
+    disposed_ = true;
+    SetOwnerCostPolicies(nullptr);
+    dynamicCounts_ = {};
+    modifiers_.clear();
+    selectedHandCards_.clear();
+    pendingEnds_.clear();
+    if (descriptionInvalidated_) descriptionInvalidated_->Dispose();
+}
+
+bool Card::IsCode(std::string_view code) const {
+    return code == CodeName() || (!code.empty() && code == row_->Row.AliasCode);
+}
+
+const ::cb::tables::TableText& Card::IconKey() const { return row_->Row.IconKey.empty() ? CodeName() : row_->Row.IconKey; }
+
+// ---- abilities
+
+int32_t Card::AbilityIndex(int32_t enhance) const {
+    if (enhance <= 0) return 0;
+    return std::min(enhance, AbilityCount() - 1);
+}
+
+const CardAbility& Card::AbilityAt(int32_t enhance) const {
+    return row_->Abilities[static_cast<size_t>(AbilityIndex(enhance))];
+}
+
+const CardAbilityBehaviors& Card::Parsed(int32_t abilityIndex) const {
+    auto& slot = parsed_[static_cast<size_t>(abilityIndex)];
+    if (!slot) {
+        slot = CardAbilityBehaviors::Read(row_->Abilities[static_cast<size_t>(abilityIndex)], CodeName(),
+                                          RegistryOf(row_->Registry));
+    }
+    return *slot;
+}
+
+const std::vector<std::unique_ptr<CardBehavior>>& Card::BehaviorsAt(int32_t enhance, CardTiming timing) const {
+    return Parsed(AbilityIndex(enhance)).List(timing);
+}
+
+const std::vector<std::unique_ptr<CardBehavior>>& Card::Behaviors(CardTiming timing) const {
+    return BehaviorsAt(Enhance(), timing);
+}
+
+void Card::SetEnhance(int32_t value) {
+    const int32_t before = Enhance();
+    if (value == before) return;
+    enhance_.SetValue(value);
+    InvalidateDescription(value > before);
+}
+
+bool Card::IsUseRamp() const {
+    for (int32_t i = 0; i < AbilityCount(); ++i) {
+        for (const auto& list : Parsed(i).Lists) {
+            for (const auto& behavior : list) {
+                if (behavior && behavior->EnhancesSelf()) return true;
+            }
+        }
+    }
+    return false;
+}
+
+::cb::tables::CardTargetType Card::TargetType() const {
+    return targetTypeOverride_ ? *targetTypeOverride_ : Ability().TargetType;
+}
+
+bool Card::WorksWhileHeld() const {
+    for (const auto timing : {CardTiming::RemainOnHands, CardTiming::TurnStartOnHands, CardTiming::AddHand,
+                              CardTiming::TakeDamageOnHands, CardTiming::ExeCardOnHands}) {
+        if (!Behaviors(timing).empty()) return true;
+    }
+    return false;
+}
+
+int32_t Card::AttackCountPerUse() const {
+    int32_t most = 0;
+    for (const auto& behavior : Behaviors(CardTiming::Execute)) {
+        if (behavior) most = std::max(most, behavior->AttackCountPerUse(*this));
+    }
+    return most > 0 ? most : 1;
+}
+
+CardMotionType Card::GetMainMotionType() const {
+    const auto& list = Behaviors(CardTiming::Execute);
+    return list.empty() || !list.front() ? CardMotionType::None : list.front()->MotionType();
+}
+
+// ---- cost
+
+int32_t Card::CostAt(int32_t enhance) const {
+    const int64_t cost = static_cast<int64_t>(AbilityAt(enhance).Cost) - Discount() - modifierDiscount_.Value() +
+                         surcharge_.Value();
+    return static_cast<int32_t>(std::clamp<int64_t>(cost, 0, INT32_MAX));
+}
+
+void Card::SetDiscount(int32_t value) {
+    if (value == Discount()) return;
+    discount_.SetValue(value);
+    InvalidateDescription(false);
+}
+
+int32_t Card::CostDeltaAt(int32_t enhance) const {
+    const auto& ability = AbilityAt(enhance);
+    return ability.IsVariableCost ? 0 : CostAt(enhance) - ability.Cost;
+}
+
+std::string Card::CostDisplayStringAt(int32_t enhance) const {
+    return AbilityAt(enhance).IsVariableCost ? std::string("X") : std::to_string(CostAt(enhance));
+}
+
+void Card::SetOwnerCostPolicies(CardCostPolicyRegistry* policies) {
+    costPoliciesChanged_ = {};
+    costPolicies_ = policies;
+    if (policies) costPoliciesChanged_ = policies->OnChanged().Subscribe([this] { RefreshSurcharge(); });
+    RefreshSurcharge();
+}
+
+void Card::RefreshSurcharge() {
+    surcharge_.SetValue(costPolicies_ ? costPolicies_->SurchargeFor(CodeName()) : 0);
+}
+
+// ---- keywords
+
+std::vector<CardKeyword*> Card::EffectiveKeywords() const {
+    std::vector<CardKeyword*> out;
+    const auto& own = Parsed(AbilityIndex(Enhance())).Keywords;
+    out.reserve(own.size() + addedKeywords_.size());
+    for (const auto& keyword : own) {
+        if (!keyword) continue;
+        if (std::find(removedKeywordTypes_.begin(), removedKeywordTypes_.end(), keyword->TypeName()) !=
+            removedKeywordTypes_.end()) {
+            continue;
+        }
+        out.push_back(keyword.get());
+    }
+    for (const auto& keyword : addedKeywords_) out.push_back(keyword.get());
+    return out;
+}
+
+bool Card::HasKeyword(std::string_view keywordType) const {
+    for (const CardKeyword* keyword : EffectiveKeywords()) {
+        if (keyword->TypeName() == keywordType) return true;
+    }
+    return false;
+}
+
+bool Card::IsKeyword(const CardKeyword* keyword) const { return keyword && HasKeyword(keyword->TypeName()); }
+
+void Card::AddKeyword(std::unique_ptr<CardKeyword> keyword) {
+    if (!keyword) return;
+    const std::string type = keyword->TypeName();
+    std::erase(removedKeywordTypes_, type);
+    // Lifting a removal brings back the ability's own keyword; a keyword that was only added
+    // (and so dropped when removed) is added again, so the card has it either way.
+    if (!HasKeyword(type)) addedKeywords_.push_back(std::move(keyword));
+    InvalidateDescription(false);
+}
+
+void Card::RemoveKeyword(const CardKeyword& keyword) {
+    const std::string type = keyword.TypeName();
+    std::erase_if(addedKeywords_, [&](const auto& k) { return !k || k->TypeName() == type; });
+    if (std::find(removedKeywordTypes_.begin(), removedKeywordTypes_.end(), type) == removedKeywordTypes_.end()) {
+        removedKeywordTypes_.push_back(type);
+    }
+    InvalidateDescription(false);
+}
+
+void Card::RestoreRemovedKeywordTypes(std::span<const std::string> names) {
+    removedKeywordTypes_.clear();
+    for (const auto& name : names) {
+        if (name.empty()) continue;
+        if (std::find(removedKeywordTypes_.begin(), removedKeywordTypes_.end(), name) != removedKeywordTypes_.end()) continue;
+        removedKeywordTypes_.push_back(name);
+    }
+    InvalidateDescription(false);
+}
+
+bool Card::IsKeywordExecuteCheck(IHandCard* handCard, IBattleContext* battle) const {
+    bool all = true;
+    for (const CardKeyword* k : EffectiveKeywords()) all = k->IsExecuteCheck(*this, handCard, battle) && all;
+    return all;
+}
+
+bool Card::IsKeywordUsableCheck(IHandCard* handCard, IBattleContext* battle) const {
+    bool all = true;
+    for (const CardKeyword* k : EffectiveKeywords()) all = k->IsUsableCheck(*this, handCard, battle) && all;
+    return all;
+}
+
+bool Card::IsKeywordCemeteryCheck(IHandCard* handCard, IBattleContext* battle) const {
+    // Every keyword is asked (and so may act, a vanish for instance), but the card leaves the
+    // hand once at most: after the first refusal the others are no longer asked.
+    for (const CardKeyword* k : EffectiveKeywords()) {
+        if (!k->IsCemeteryCheck(*this, handCard, battle)) return false;
+    }
+    return true;
+}
+
+bool Card::IsKeywordRemoveAllHandCheck(IHandCard* handCard, IBattleContext* battle) const {
+    bool all = true;
+    for (const CardKeyword* k : EffectiveKeywords()) all = k->IsRemoveAllHandCheck(*this, handCard, battle) && all;
+    return all;
+}
+
+void Card::OnKeywordExecute(IHandCard* handCard, IBattleContext* battle) {
+    for (CardKeyword* k : EffectiveKeywords()) k->OnKeywordExecute(*this, handCard, battle);
+}
+
+// ---- modifiers
+
+void Card::ApplyModifier(const void* source, CardModifier modifier) {
+    auto it = std::find_if(modifiers_.begin(), modifiers_.end(), [&](const auto& m) { return m.first == source; });
+    if (it == modifiers_.end()) {
+        modifiers_.emplace_back(source, std::move(modifier));
+    } else {
+        it->second = std::move(modifier);
+    }
+    RefreshModifierDiscount();
+    InvalidateDescription(false);
+}
+
+void Card::RemoveModifier(const void* source) {
+    const auto before = modifiers_.size();
+    std::erase_if(modifiers_, [&](const auto& m) { return m.first == source; });
+    if (modifiers_.size() == before) return;
+    RefreshModifierDiscount();
+    InvalidateDescription(false);
+}
+
+void Card::RefreshModifierDiscount() {
+    int64_t sum = 0;
+    for (const auto& [source, m] : modifiers_) sum += m.Discount;
+    modifierDiscount_.SetValue(static_cast<int32_t>(std::clamp<int64_t>(sum, INT32_MIN, INT32_MAX)));
+}
+
+int32_t Card::ContinuousCount() const {
+    int64_t sum = 1;
+    for (const auto& [source, m] : modifiers_) sum += m.Continuous;
+    return static_cast<int32_t>(std::clamp<int64_t>(sum, INT32_MIN, INT32_MAX));
+}
+
+float Card::DamageMultiplier() const {
+    float bonus = 0;
+    for (const auto& [source, m] : modifiers_) bonus += m.DamageBonus;
+    return 1.0f + bonus;
+}
+
+float Card::GetConditionalMultiplier(const BehaviorConditionArgs& hit, IBattleContext* battle) const {
+    float product = 1.0f;
+    for (const auto& [source, m] : modifiers_) {
+        const bool holds = std::all_of(m.HitConditions.begin(), m.HitConditions.end(), [&](const BehaviorCondition* c) {
+            return c && c->IsCondition(hit, battle);
+        });
+        if (holds) product *= 1.0f + m.ConditionalMultiplier;
+    }
+    return product;
+}
+
+float Card::GetConditionalMultiplier(const DamageContext& context) const {
+    BehaviorConditionArgs hit;
+    hit.SourceCard = this;
+    hit.Caster = context.Attacker;
+    hit.Target = context.Target;
+    return GetConditionalMultiplier(hit, context.Ctx);
+}
+
+// ---- timing hooks
+
+std::vector<Creature*> Card::DefaultTargets(IBattleContext* battle) const {
+    return CardBattleState::ByTargetType(TargetType(), battle);
+}
+
+void Card::OnExecute(std::span<Creature* const> targets, IBattleContext* battle) {
+    if (disposed_) return;
+    IBattleQueue* queue = battle ? battle->BattleHandler() : nullptr;
+    if (!queue) {
+        cb::log::Warning("[Card] '" + CodeName() + "' executed without a battle queue; nothing queued");
+        return;
+    }
+    auto shared = std::make_shared<const std::vector<Creature*>>(targets.begin(), targets.end());
+    const int32_t repeat = std::max(ContinuousCount(), 1);
+    const auto& list = Behaviors(CardTiming::Execute);
+    for (int32_t r = 0; r < repeat; ++r) {
+        for (const auto& behavior : list) {
+            if (!behavior) continue;
+            CardBehaviorContext context{this, battle, shared, r};
+            behavior->OnQueued(context);
+            queue->PushExecute([b = behavior.get(), context](::cb::async::CancellationToken ct) {
+                return RunQueued(b, context, std::move(ct));
+            });
+        }
+    }
+    executed_ = true;
+    pendingEnds_.push_back({queue->TurnCount(), Ability().ExeEndTiming, AbilityIndex(Enhance())});
+}
+
+void Card::PushList(CardTiming timing, IBattleContext* battle) {
+    if (disposed_) return;
+    const auto& list = Behaviors(timing);
+    if (list.empty()) return;
+    IBattleQueue* queue = battle ? battle->BattleHandler() : nullptr;
+    if (!queue) {
+        cb::log::Warning("[Card] '" + CodeName() + "': no battle queue for its " + std::string(SlotName(timing)) +
+                         " behaviours");
+        return;
+    }
+    auto targets = std::make_shared<const std::vector<Creature*>>(DefaultTargets(battle));
+    for (const auto& behavior : list) {
+        if (!behavior) continue;
+        CardBehaviorContext context{this, battle, targets, 0};
+        behavior->OnQueued(context);
+        queue->PushExecute(
+            [b = behavior.get(), context](::cb::async::CancellationToken ct) { return RunQueued(b, context, std::move(ct)); });
+    }
+}
+
+::cb::async::Task<void> Card::AwaitList(CardTiming timing, std::vector<Creature*> targets, IBattleContext* battle,
+                                        ::cb::async::CancellationToken ct) {
+    if (disposed_) co_return;
+    auto shared = std::make_shared<const std::vector<Creature*>>(std::move(targets));
+    // The list is this instance's own and stays while the card lives.
+    const auto& list = Behaviors(timing);
+    for (const auto& behavior : list) {
+        if (!behavior) continue;
+        ct.ThrowIfCancellationRequested();
+        CardBehaviorContext context{this, battle, shared, 0};
+        co_await RunQueued(behavior.get(), context, ct);
+    }
+}
+
+::cb::async::Task<void> Card::ExecuteNextTurnBehaviorsAsync(std::vector<Creature*> targets, IBattleContext* battle,
+                                                            ::cb::async::CancellationToken ct) {
+    return AwaitList(CardTiming::NextTurn, std::move(targets), battle, std::move(ct));
+}
+
+::cb::async::Task<void> Card::TurnStartOnHandsAsync(IBattleContext* battle, ::cb::async::CancellationToken ct) {
+    return AwaitList(CardTiming::TurnStartOnHands, DefaultTargets(battle), battle, std::move(ct));
+}
+
+::cb::async::Task<void> Card::RemainOnHandsAsync(IBattleContext* battle, ::cb::async::CancellationToken ct) {
+    return AwaitList(CardTiming::RemainOnHands, DefaultTargets(battle), battle, std::move(ct));
+}
+
+void Card::OnAddHand(IBattleContext* battle) {
+    IBattleQueue* queue = battle ? battle->BattleHandler() : nullptr;
+    if (queue) handTurn_ = queue->TurnCount();
+    if (IObserverService* observer = battle ? battle->Observer() : nullptr) {
+        dynamicCounts_ = observer->OnDynamicCountChangedObs([this](CardBhCountType) { InvalidateDescription(false); });
+    }
+    PushList(CardTiming::AddHand, battle);
+}
+
+void Card::OnActiveDiscard(IBattleContext* battle) { PushList(CardTiming::ActiveDiscard, battle); }
+void Card::OnLeaveCemetery(IBattleContext* battle) {
+    dynamicCounts_ = {};
+    PushList(CardTiming::LeaveCemetery, battle);
+}
+void Card::TakeDamageOnHands(IBattleContext* battle) { PushList(CardTiming::TakeDamageOnHands, battle); }
+void Card::ExeCardOnHands(IBattleContext* battle) { PushList(CardTiming::ExeCardOnHands, battle); }
+
+void Card::OnCardExe(IBattleContext* battle) {
+    if (executed_) PushList(CardTiming::CardExe, battle);
+}
+
+void Card::OnTakeDamage(IBattleContext* battle) {
+    if (executed_) PushList(CardTiming::TakeDamage, battle);
+}
+
+void Card::EndRecord(const ExecutionRecord& record, IBattleContext* battle) {
+    for (const auto& behavior : Parsed(record.Enhance).List(CardTiming::Execute)) {
+        if (behavior) behavior->OnEnd(*this, battle);
+    }
+}
+
+void Card::EndDue(IBattleContext* battle, std::initializer_list<std::pair<CardExeEndTiming, int32_t>> due) {
+    IBattleQueue* queue = battle ? battle->BattleHandler() : nullptr;
+    if (!queue || pendingEnds_.empty()) return;
+    const int32_t now = queue->TurnCount();
+    // Records are taken out before their behaviours end, so an end that plays the card again
+    // cannot disturb the walk.
+    std::vector<ExecutionRecord> ending;
+    std::erase_if(pendingEnds_, [&](const ExecutionRecord& record) {
+        for (const auto& [timing, turnsAfter] : due) {
+            // A record whose turn was passed without this hook (a skipped turn) ends too.
+            if (record.Timing == timing && now - record.Turn >= turnsAfter) {
+                ending.push_back(record);
+                return true;
+            }
+        }
+        return false;
+    });
+    for (const auto& record : ending) EndRecord(record, battle);
+}
+
+void Card::OnPlayerTurnEnd(IBattleContext* battle) {
+    EndDue(battle, {{CardExeEndTiming::PlayerTurnEnd, 0}, {CardExeEndTiming::Player2TurnEnd, 1},
+                    {CardExeEndTiming::Player3TurnEnd, 2}});
+}
+
+void Card::OnEnemyTurnEnd(IBattleContext* battle) {
+    EndDue(battle, {{CardExeEndTiming::EnemyTurnEnd, 0}, {CardExeEndTiming::Enemy2TurnEnd, 1},
+                    {CardExeEndTiming::Enemy3TurnEnd, 2}});
+}
+
+void Card::OnTurnEnd(IBattleContext* battle) {
+    EndDue(battle, {{CardExeEndTiming::TurnEnd, 0}, {CardExeEndTiming::Turn2End, 1}, {CardExeEndTiming::Turn3End, 2}});
+}
+
+void Card::OnBattleEnd(IBattleContext* battle) {
+    std::vector<ExecutionRecord> ending;
+    ending.swap(pendingEnds_);
+    for (const auto& record : ending) EndRecord(record, battle);
+    executed_ = false;
+    handTurn_.reset();
+    selectedHandCards_.clear();
+    targetTypeOverride_.reset();
+    if (!modifiers_.empty()) {
+        modifiers_.clear();
+        RefreshModifierDiscount();
+        InvalidateDescription(false);
+    }
+    for (const auto& keyword : Parsed(AbilityIndex(Enhance())).Keywords) {
+        if (keyword) keyword->ResetForBattle();
+    }
+    for (const auto& keyword : addedKeywords_) keyword->ResetForBattle();
+    if (IsUseRamp()) SetEnhance(0);
+}
+
+void Card::OnPlayerRevived(IBattleContext* battle) {
+    for (const auto& list : Parsed(AbilityIndex(Enhance())).Lists) {
+        for (const auto& behavior : list) {
+            if (behavior) behavior->OnPlayerRevived(*this, battle);
+        }
+    }
+}
+
+void Card::OnHandCardMode(HandCardMode mode, IBattleContext* battle) {
+    handMode_.Raise(mode);
+    if (battle) CardBattleState::ClearPreviewMarks(*battle);
+    for (const auto& list : Parsed(AbilityIndex(Enhance())).Lists) {
+        for (const auto& behavior : list) {
+            if (behavior) behavior->OnHandCardMode(*this, mode, battle);
+        }
+    }
+}
+
+// ---- play support
+
+bool Card::CheckUseConditions(IBattleContext* battle, std::string& failureText) const {
+    for (const auto& condition : Parsed(AbilityIndex(Enhance())).UseConditions) {
+        if (condition && !condition->IsMet(*this, battle)) {
+            failureText = condition->FailureText(row_->Texts);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool Card::TryGetHandSelectRequirement(IBattleContext* battle, int32_t& count, HandSelectMode& mode,
+                                       std::string& actionVerb) const {
+    for (const auto& behavior : Behaviors(CardTiming::Execute)) {
+        const auto* select = dynamic_cast<const IRequireHandSelect*>(behavior.get());
+        if (!select) continue;
+        const int32_t n = select->GetHandSelectCount(battle);
+        if (n <= 0) continue;
+        count = n;
+        mode = select->Mode();
+        actionVerb = select->ActionVerb();
+        return true;
+    }
+    return false;
+}
+
+// ---- auto-play
+
+AutoPhase Card::GetAutoPhase() const {
+    const auto& list = Behaviors(CardTiming::Execute);
+    bool any = false;
+    bool last = false;
+    bool saysNone = false;
+    AutoPhase lowest = AutoPhase::None;
+    for (const auto& behavior : list) {
+        if (!behavior) continue;
+        const AutoPhase phase = behavior->GetAutoPhase();
+        if (phase == AutoPhase::Never) return AutoPhase::Never;
+        any = true;
+        if (phase == AutoPhase::Last) last = true;
+        if (phase == AutoPhase::None) saysNone = true;
+        if (static_cast<int32_t>(phase) < static_cast<int32_t>(lowest)) lowest = phase;
+    }
+    if (!any) return HasKeyword("CKeyExtinction") ? AutoPhase::Dump : AutoPhase::None;
+    if (last) return AutoPhase::Last;
+    if (lowest == AutoPhase::Dump && saysNone) return AutoPhase::None;
+    return lowest;
+}
+
+CardEffectEstimate Card::GetAutoEstimate(IBattleContext* battle) const {
+    CardEffectEstimate estimate;
+    for (const auto& behavior : Behaviors(CardTiming::Execute)) {
+        if (behavior) behavior->AddEstimate(estimate, *this, battle);
+    }
+    return estimate;
+}
+
+// ---- charge
+
+const CardCharge* Card::Charge() const {
+    // Shared by every instance of the card.
+    if (!row_->ChargeRead) {
+        row_->ChargeRead = true;
+        row_->Charge = ReadCharge(row_->Row, RegistryOf(row_->Registry));
+    }
+    return row_->Charge.get();
+}
+
+::cb::tables::BattleTrigger Card::ChargeTrigger() const {
+    const CardCharge* charge = Charge();
+    return charge ? charge->Trigger() : ::cb::tables::BattleTrigger::None;
+}
+
+const std::string& Card::ChargeParam() const {
+    static const std::string none;
+    const CardCharge* charge = Charge();
+    return charge ? charge->Param() : none;
+}
+
+int32_t Card::ChargeCount() const {
+    const CardCharge* charge = Charge();
+    return charge ? charge->RequiredCount() : CardCharge::DefaultCount;
+}
+
+std::unique_ptr<CardCharge> Card::CreateCharge(const ::cb::tables::BehaviorTypeRegistry& registry) const {
+    return ReadCharge(row_->Row, registry);
+}
+
+// ---- presentation
+
+::cb::reactive::Subject<bool>& Card::OnDescriptionInvalidated() {
+    if (!descriptionInvalidated_) descriptionInvalidated_ = std::make_unique<::cb::reactive::Subject<bool>>();
+    return *descriptionInvalidated_;
+}
+
+void Card::InvalidateDescription(bool sparkle) {
+    if (descriptionInvalidated_) descriptionInvalidated_->OnNext(sparkle);
 }
 
 }  // namespace cb::domain

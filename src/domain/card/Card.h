@@ -1,44 +1,309 @@
 #pragma once
-// The card template over one "Card" row: what the table lookup caches and hands out by code
-// name. The template is shared by every caller between two table loads, so it carries no
-// battle state; a run or battle works on its own copies.
+// The battle card over one "Card" row: its abilities by enhance level, its per-instance runtime
+// state (enhance level, discounts, modifiers, keywords added and removed, what it did this
+// battle), its cost, keywords and behaviour lists by timing, and the hooks through which the
+// battle, the hand and the play pipeline drive it.
+//
+// The table lookup hands out one shared template per card code (never changed); a run or a
+// battle works on its own instances made with Clone. Every instance reads its behaviour
+// objects from the ability JSON itself, so no two instances share behaviour state.
+//
+// Cards are owned by whoever made them (the run's card manager); ports, ledgers and queued
+// jobs hold plain pointers, so a card must outlive the battle that queued its behaviours.
 
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <span>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
+#include "domain/card/CardAbility.h"
 #include "domain/card/CardCharge.h"
+#include "domain/card/CardEffectEstimate.h"
+#include "domain/card/CardEnums.h"
+#include "domain/card/CardModifier.h"
+#include "domain/context/CardZoneEnums.h"
+#include "domain/creature/IDamageCard.h"
+#include "domain/creature/TextResolver.h"
+#include "platform/async/CancellationToken.h"
+#include "platform/async/Task.h"
+#include "platform/base/Event.h"
+#include "platform/reactive/ReactiveProperty.h"
+#include "platform/reactive/Subject.h"
 #include "tables/behavior/BehaviorTypeRegistry.h"
 #include "tables/schema/SheetRecords.h"
 
 namespace cb::domain {
 
-class Card {
+class CardCostPolicyRegistry;
+class Creature;
+class IBattleContext;
+class IHandCard;
+struct BehaviorConditionArgs;
+struct DamageContext;
+
+// What every instance of one card shares: the row, the abilities, the charge, the texts.
+struct CardDefinition {
+    ::cb::tables::CardRow Row;
+    std::vector<CardAbility> Abilities;
+    // Read on first use (a cell that does not read warns then, once per card).
+    mutable std::unique_ptr<CardCharge> Charge;
+    mutable bool ChargeRead = false;
+    std::string DisplayName;
+    TextResolver Texts;
+    const ::cb::tables::BehaviorTypeRegistry* Registry = nullptr;
+};
+
+class Card final : public IDamageCard {
 public:
     static constexpr const char* SpecTableName = "Card";
 
-    // Keeps the row; its own copies of the category and the limit count start from the row.
-    explicit Card(cb::tables::CardRow row);
+    // A card without abilities (its base ability is the empty one).
+    explicit Card(::cb::tables::CardRow row);
+    // A card with the abilities chosen for it (CardAbility::Select); texts resolve the display
+    // name; the registry reads the behaviour JSON (the shared registry when null).
+    Card(::cb::tables::CardRow row, std::vector<CardAbility> abilities, TextResolver texts = {},
+         const ::cb::tables::BehaviorTypeRegistry* registry = nullptr);
+    ~Card() override;
+    Card(const Card&) = delete;
+    Card& operator=(const Card&) = delete;
 
-    int32_t ID() const { return row_.Id; }
-    // The row's CardCode.
-    const tables::TableText& CodeName() const { return row_.CardCode; }
+    // A new card over the same row and abilities with a copy of the instance state a new
+    // instance keeps (enhance level, discount, keywords added and removed); nothing of a battle
+    // (modifiers, selections, executions) and fresh behaviour objects.
+    std::unique_ptr<Card> Clone() const;
+    // Releases the runtime state; queued jobs of a disposed card do nothing.
+    void Dispose();
+    bool IsDisposed() const { return disposed_; }
+
+    // ---- identity
+    int32_t ID() const { return row_->Row.Id; }
+    const ::cb::tables::TableText& CodeName() const { return row_->Row.CardCode; }
+    // The code is the card's own, or a non-empty code equal to its alias code.
+    bool IsCode(std::string_view code) const;
+    const std::string& DisplayName() const { return row_->DisplayName; }
+    // The icon's name in the "Card" atlas: the row's icon key, the card code when empty.
+    const ::cb::tables::TableText& IconKey() const;
     ::cb::tables::CardCategory CardCategory() const { return category_; }
     int32_t LimitCount() const { return limitCount_; }
     // Special cards are kept in the special-card stacks instead of the deck.
     bool IsSpecial() const { return category_ == ::cb::tables::CardCategory::Special; }
+    bool IsCollectible() const { return row_->Row.IsCollectible; }
+    int32_t BeginningCount() const { return row_->Row.BeginningCount; }
+    bool IsTheme() const { return row_->Row.IsTheme; }
+    ::cb::tables::CardRoute Route() const { return row_->Row.Route; }
+    const ::cb::tables::TableText& UseEffectRef() const { return row_->Row.UseEffectRef; }
+    const ::cb::tables::CardRow& Row() const { return row_->Row; }
 
-    // A new charge definition read from the row's charge cell (one plain object). None for an
-    // empty cell, and for a cell that does not read (logged as a warning naming the card).
+    // ---- abilities by enhance level
+    // Level 0 is the base ability; from 1 up the enhance levels in order; above the highest
+    // enhance level the highest one; below 0 the base.
+    const CardAbility& AbilityAt(int32_t enhance) const;
+    const CardAbility& Ability() const { return AbilityAt(Enhance()); }
+    int32_t AbilityCount() const { return static_cast<int32_t>(row_->Abilities.size()); }
+    int32_t Enhance() const { return enhance_.Value(); }
+    // A different value changes the level and invalidates the description (with sparkle when
+    // it rises).
+    void SetEnhance(int32_t value);
+    ::cb::reactive::ReactiveProperty<int32_t>& EnhanceRx() { return enhance_; }
+    // The number of enhance levels.
+    int32_t MaxEnhance() const { return AbilityCount() - 1; }
+    bool IsCheckEnhance() const { return Enhance() < MaxEnhance(); }
+    // The base ability or an enhance level raises the card's own level.
+    bool IsUseRamp() const;
+    ::cb::tables::CardExecuteType ExecuteType() const { return Ability().ExecuteType; }
+    ::cb::tables::CardTargetType TargetType() const;
+    void SetTargetTypeOverride(std::optional<::cb::tables::CardTargetType> type) { targetTypeOverride_ = type; }
+    ::cb::tables::CameraZoomIntensity ZoomIntensity() const { return Ability().ZoomIntensity; }
+    ::cb::tables::ZoomTargetType ZoomTarget() const { return Ability().ZoomTarget; }
+    float ZoomHoldTime() const { return Ability().ZoomHoldTime; }
+    bool IsVariableCost() const { return Ability().IsVariableCost; }
+    bool HasNextTurnBehaviors() const { return !Behaviors(CardTiming::NextTurn).empty(); }
+    // The current ability acts while the card is held (remain, turn start, added, damage taken
+    // or card played in hand).
+    bool WorksWhileHeld() const;
+    // The largest hit count per use among the damage behaviours of the current level (1 without).
+    int32_t AttackCountPerUse() const;
+    // The motion of the first execute behaviour (None without any).
+    CardMotionType GetMainMotionType() const;
+    // The behaviour objects of a timing list at the current level (this instance's own).
+    const std::vector<std::unique_ptr<CardBehavior>>& Behaviors(CardTiming timing) const;
+    const std::vector<std::unique_ptr<CardBehavior>>& BehaviorsAt(int32_t enhance, CardTiming timing) const;
+
+    // ---- cost
+    // The ability's cost at the current level minus the card's and its modifiers' discounts plus
+    // the owner's surcharge, never below 0.
+    int32_t Cost() const { return CostAt(Enhance()); }
+    int32_t CostAt(int32_t enhance) const;
+    int32_t Discount() const { return discount_.Value(); }
+    void SetDiscount(int32_t value);
+    ::cb::reactive::ReactiveProperty<int32_t>& DiscountRx() { return discount_; }
+    ::cb::reactive::ReactiveProperty<int32_t>& ModifierDiscountRx() { return modifierDiscount_; }
+    ::cb::reactive::ReactiveProperty<int32_t>& SurchargeRx() { return surcharge_; }
+    // 0 for a variable-cost ability, else the current cost at that level minus its base cost.
+    int32_t CostDeltaAt(int32_t enhance) const;
+    // "X" for a variable-cost ability, else the current cost at that level.
+    std::string CostDisplayStringAt(int32_t enhance) const;
+    // The surcharges of the creature whose hand holds the card (none: no surcharge). The
+    // registry must outlive the card or be replaced first.
+    void SetOwnerCostPolicies(CardCostPolicyRegistry* policies);
+
+    // ---- keywords
+    // The current ability's keywords not removed at run time, then the keywords added.
+    std::vector<CardKeyword*> EffectiveKeywords() const;
+    bool HasKeyword(std::string_view keywordType) const;
+    template <class K>
+    bool HasKeyword() const {
+        return HasKeyword(K::StaticClass().Name);
+    }
+    // One effective keyword is of the same class (false for none).
+    bool IsKeyword(const CardKeyword* keyword) const;
+    // Lifts a removal of that class, and adds the keyword unless one of its class is there.
+    void AddKeyword(std::unique_ptr<CardKeyword> keyword);
+    // Drops added keywords of that class and records the class as removed.
+    void RemoveKeyword(const CardKeyword& keyword);
+    const std::vector<std::unique_ptr<CardKeyword>>& RuntimeAddedKeywords() const { return addedKeywords_; }
+    const std::vector<std::string>& RuntimeRemovedKeywordTypes() const { return removedKeywordTypes_; }
+    // Replaces the removed classes by the non-empty, distinct names given.
+    void RestoreRemovedKeywordTypes(std::span<const std::string> names);
+    bool IsKeywordExecuteCheck(IHandCard* handCard, IBattleContext* battle) const;
+    bool IsKeywordUsableCheck(IHandCard* handCard, IBattleContext* battle) const;
+    bool IsKeywordCemeteryCheck(IHandCard* handCard, IBattleContext* battle) const;
+    bool IsKeywordRemoveAllHandCheck(IHandCard* handCard, IBattleContext* battle) const;
+    void OnKeywordExecute(IHandCard* handCard, IBattleContext* battle);
+
+    // ---- modifiers
+    // One modifier per source; applying again replaces it.
+    void ApplyModifier(const void* source, CardModifier modifier);
+    void RemoveModifier(const void* source);
+    // 1 + the modifiers' extra repeats: a play resolves that many times.
+    int32_t ContinuousCount() const;
+    // 1 + the modifiers' damage bonus.
+    float DamageMultiplier() const override;
+    // The product of (1 + conditional multiplier) over the modifiers whose hit conditions all
+    // hold for the hit; 1 when none.
+    float GetConditionalMultiplier(const BehaviorConditionArgs& hit, IBattleContext* battle) const;
+    // The same for a hit of the damage path (its card, attacker and target).
+    float GetConditionalMultiplier(const DamageContext& context) const override;
+
+    // ---- timing hooks
+    // Pushes each execute behaviour onto the battle's job queue, max(ContinuousCount, 1) times
+    // (each behaviour queues its reservations at once), and records the execution for the end
+    // hooks. Nothing without a battle queue (logged).
+    void OnExecute(std::span<Creature* const> targets, IBattleContext* battle);
+    // Awaits the next-turn behaviours against the given targets; failures reach the caller.
+    ::cb::async::Task<void> ExecuteNextTurnBehaviorsAsync(std::vector<Creature*> targets, IBattleContext* battle,
+                                                         ::cb::async::CancellationToken ct);
+    ::cb::async::Task<void> TurnStartOnHandsAsync(IBattleContext* battle, ::cb::async::CancellationToken ct);
+    ::cb::async::Task<void> RemainOnHandsAsync(IBattleContext* battle, ::cb::async::CancellationToken ct);
+    // Pushes the added-to-hand behaviours, records the turn the card entered the hand and starts
+    // following the dynamic card counts (its description is invalidated on each change).
+    void OnAddHand(IBattleContext* battle);
+    void OnActiveDiscard(IBattleContext* battle);
+    // Called when the card is put onto the discard pile: pushes those behaviours and stops
+    // following the dynamic card counts.
+    void OnLeaveCemetery(IBattleContext* battle);
+    // Pushes the card-executed behaviours, only once this card has executed this battle.
+    void OnCardExe(IBattleContext* battle);
+    void TakeDamageOnHands(IBattleContext* battle);
+    void ExeCardOnHands(IBattleContext* battle);
+    // The hero was hit: pushes the take-damage behaviours once this card has executed.
+    void OnTakeDamage(IBattleContext* battle);
+    // End hooks: the executions whose end timing falls due now end their behaviours.
+    void OnPlayerTurnEnd(IBattleContext* battle);
+    void OnEnemyTurnEnd(IBattleContext* battle);
+    void OnTurnEnd(IBattleContext* battle);
+    // Ends every pending execution, clears selections and modifiers, forgets what keywords kept
+    // this battle and puts a self-enhancing card back to level 0.
+    void OnBattleEnd(IBattleContext* battle);
+    void OnPlayerRevived(IBattleContext* battle);
+    // Raises the mode event, then every behaviour of the current level reacts to the mode.
+    void OnHandCardMode(HandCardMode mode, IBattleContext* battle);
+    // The turn the card last entered the hand (none before).
+    std::optional<int32_t> HandTurn() const { return handTurn_; }
+    bool HasExecutedThisBattle() const { return executed_; }
+
+    // ---- play support
+    // The use conditions in order; at the first not met, false with its text.
+    bool CheckUseConditions(IBattleContext* battle, std::string& failureText) const;
+    // The first execute behaviour that needs chosen hand cards and asks for a positive count.
+    bool TryGetHandSelectRequirement(IBattleContext* battle, int32_t& count, HandSelectMode& mode,
+                                     std::string& actionVerb) const;
+    void SetSelectedHandCards(std::vector<IHandCard*> cards) { selectedHandCards_ = std::move(cards); }
+    const std::vector<IHandCard*>& SelectedHandCards() const { return selectedHandCards_; }
+
+    // ---- auto-play
+    AutoPhase GetAutoPhase() const;
+    CardEffectEstimate GetAutoEstimate(IBattleContext* battle) const;
+
+    // ---- special-card charge
+    ::cb::tables::BattleTrigger ChargeTrigger() const;
+    const std::string& ChargeParam() const;
+    int32_t ChargeCount() const;
+    // A new charge definition read from the row's charge cell. None for an empty cell, and for
+    // a cell that does not read (logged as a warning naming the card).
     std::unique_ptr<CardCharge> CreateCharge(
         const ::cb::tables::BehaviorTypeRegistry& registry = ::cb::tables::BehaviorTypeRegistry::Shared()) const;
 
-    const cb::tables::CardRow& Row() const { return row_; }
+    // ---- presentation
+    // Raised with the sparkle flag when the description must be resolved again.
+    ::cb::reactive::Subject<bool>& OnDescriptionInvalidated();
+    // The owner's state changed: invalidate the description without sparkle.
+    void RefreshOwnerModifiers() { InvalidateDescription(false); }
+    // A behaviour asks for the smoke effect on the hand visual.
+    ::cb::Event<>& OnSmoke() { return smoke_; }
+    ::cb::Event<HandCardMode>& OnHandMode() { return handMode_; }
 
 private:
-    cb::tables::CardRow row_;
+    using Definition = CardDefinition;
+    struct ExecutionRecord {
+        int32_t Turn = 0;
+        ::cb::tables::CardExeEndTiming Timing = ::cb::tables::CardExeEndTiming::BattleEnd;
+        int32_t Enhance = 0;
+    };
+
+    explicit Card(std::shared_ptr<const Definition> definition);
+    const CardAbilityBehaviors& Parsed(int32_t abilityIndex) const;
+    const CardCharge* Charge() const;
+    int32_t AbilityIndex(int32_t enhance) const;
+    void PushList(CardTiming timing, IBattleContext* battle);
+    void InvalidateDescription(bool sparkle);
+    void RefreshModifierDiscount();
+    void RefreshSurcharge();
+    void EndDue(IBattleContext* battle, std::initializer_list<std::pair<::cb::tables::CardExeEndTiming, int32_t>> due);
+    void EndRecord(const ExecutionRecord& record, IBattleContext* battle);
+    std::vector<Creature*> DefaultTargets(IBattleContext* battle) const;
+    ::cb::async::Task<void> AwaitList(CardTiming timing, std::vector<Creature*> targets, IBattleContext* battle,
+                                      ::cb::async::CancellationToken ct);
+
+    std::shared_ptr<const Definition> row_;
     ::cb::tables::CardCategory category_;
     int32_t limitCount_;
+    mutable std::vector<std::unique_ptr<CardAbilityBehaviors>> parsed_;
+
+    ::cb::reactive::ReactiveProperty<int32_t> enhance_{0};
+    ::cb::reactive::ReactiveProperty<int32_t> discount_{0};
+    ::cb::reactive::ReactiveProperty<int32_t> modifierDiscount_{0};
+    ::cb::reactive::ReactiveProperty<int32_t> surcharge_{0};
+    CardCostPolicyRegistry* costPolicies_ = nullptr;
+    ::cb::Subscription costPoliciesChanged_;
+    // While the card is in play: its description follows the dynamic card counts.
+    ::cb::Subscription dynamicCounts_;
+    std::vector<std::pair<const void*, CardModifier>> modifiers_;
+    std::vector<std::unique_ptr<CardKeyword>> addedKeywords_;
+    std::vector<std::string> removedKeywordTypes_;
+    std::optional<::cb::tables::CardTargetType> targetTypeOverride_;
+    std::vector<IHandCard*> selectedHandCards_;
+    std::optional<int32_t> handTurn_;
+    bool executed_ = false;
+    std::vector<ExecutionRecord> pendingEnds_;
+    bool disposed_ = false;
+    std::unique_ptr<::cb::reactive::Subject<bool>> descriptionInvalidated_;
+    ::cb::Event<> smoke_;
+    ::cb::Event<HandCardMode> handMode_;
 };
 
 }  // namespace cb::domain

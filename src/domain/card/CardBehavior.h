@@ -1,20 +1,90 @@
 #pragma once
-// Root of the card effect classes (classes named CardBh..., and CardBgDraw); a card ability's behaviour cells are arrays of them.
-// Read from behaviour JSON by "$type" (see tables/behavior/BehaviorJsonContract.h); each
-// concrete class has a parameterless constructor and registers its field table in this
-// directory's registration function.
+// Root of the card effect classes (classes named CardBh..., and CardBgDraw); a card ability's
+// behaviour cells are arrays of them. Read from behaviour JSON by "$type" (see
+// tables/behavior/BehaviorJsonContract.h); each concrete class has a parameterless constructor
+// and registers its field table in this directory's registration function.
+//
+// Every card instance owns its behaviour objects, so a behaviour may keep state of its own
+// play (reservations) between being queued and running.
 
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "domain/card/BehaviorCondition.h"
+#include "domain/card/CardEnums.h"
+#include "domain/context/CardZoneEnums.h"
+#include "platform/async/CancellationToken.h"
+#include "platform/async/Task.h"
 #include "tables/behavior/BehaviorObject.h"
 
 namespace cb::domain {
+
+class Card;
+class Creature;
+class IBattleContext;
+struct CardEffectEstimate;
+
+// What one run of a behaviour works on. The target list is shared by every job of one play.
+struct CardBehaviorContext {
+    Card* SourceCard = nullptr;
+    IBattleContext* Battle = nullptr;
+    std::shared_ptr<const std::vector<Creature*>> Targets;
+    // Which repeat of the play this is (0 for the first; 0 outside a play).
+    int32_t Repeat = 0;
+
+    const std::vector<Creature*>& TargetList() const;
+};
 
 class CardBehavior : public ::cb::tables::BehaviorObject {
     CB_BEHAVIOR_ROOT()
 public:
     ~CardBehavior() override = default;
 
+    // Called at once when the card queues this behaviour, once per repeat (before any job ran).
+    virtual void OnQueued(const CardBehaviorContext& context) { (void)context; }
+    // The effect: a queued job of the battle, or awaited directly by the in-hand flows.
+    virtual ::cb::async::Task<void> ExecuteAsync(CardBehaviorContext context, ::cb::async::CancellationToken ct);
+    // The end handling of an executed behaviour, at its ability's end timing.
+    virtual void OnEnd(Card& card, IBattleContext* battle) {
+        (void)card;
+        (void)battle;
+    }
+    // The hand card changed its mode (previews are drawn in Use mode).
+    virtual void OnHandCardMode(Card& card, HandCardMode mode, IBattleContext* battle) {
+        (void)card;
+        (void)mode;
+        (void)battle;
+    }
+    // The hero came back to life: re-attach whatever this behaviour keeps on the hero's side.
+    virtual void OnPlayerRevived(Card& card, IBattleContext* battle) {
+        (void)card;
+        (void)battle;
+    }
+    virtual AutoPhase GetAutoPhase() const { return AutoPhase::None; }
+    virtual void AddEstimate(CardEffectEstimate& estimate, const Card& card, IBattleContext* battle) const {
+        (void)estimate;
+        (void)card;
+        (void)battle;
+    }
+    virtual CardMotionType MotionType() const { return CardMotionType::None; }
+    // Hits per use for damage behaviours; 0 for every other behaviour.
+    virtual int32_t AttackCountPerUse(const Card& card) const {
+        (void)card;
+        return 0;
+    }
+    // True for a behaviour that raises its own card's enhance level.
+    virtual bool EnhancesSelf() const { return false; }
+
+    // The gates ("conditions"): all must hold for the behaviour to act.
+    const std::vector<std::unique_ptr<BehaviorCondition>>& Conditions() const { return conditions_; }
+    std::vector<std::unique_ptr<BehaviorCondition>>& MutableConditions() { return conditions_; }
+    bool PassesConditions(const Card& card, IBattleContext* battle, Creature* target) const;
+
 protected:
     CardBehavior() = default;
+
+    std::vector<std::unique_ptr<BehaviorCondition>> conditions_;
 };
 
 }  // namespace cb::domain

@@ -1,9 +1,13 @@
 #include "domain/card/CardBehaviorRegistration.h"
 
 #include "domain/card/BehaviorCondition.h"
+#include "domain/card/BehaviorConditions.h"
 #include "domain/card/CardBehavior.h"
+#include "domain/card/CardBhCount.h"
+#include "domain/card/CardBhDraw.h"
 #include "domain/card/CardCharge.h"
 #include "domain/card/CardKeyword.h"
+#include "domain/card/CardKeywords.h"
 #include "domain/card/CardUseCondition.h"
 #include "tables/behavior/BehaviorTypeRegistry.h"
 
@@ -15,8 +19,23 @@ bool RegisterCardBehaviors(::cb::tables::BehaviorTypeRegistry& registry) {
     ok = registry.RegisterRoot(CardKeyword::StaticRoot()) && ok;
     ok = registry.RegisterRoot(CardUseCondition::StaticRoot()) && ok;
     ok = registry.RegisterPlain(CardCharge::StaticClass()) && ok;
-    // The concrete card behaviour, condition, keyword and use-condition classes register here.
+    ok = registry.RegisterPlain(CardBhCount::StaticClass()) && ok;
+    for (const auto* info : CardBehaviorClasses()) ok = registry.Register(*info) && ok;
     return ok;
+}
+
+std::vector<const ::cb::tables::BehaviorClassInfo*> CardBehaviorClasses() {
+    return {
+        // card behaviours
+        &CardBhDraw::StaticClass(), &CardBgDraw::StaticClass(),
+        // gates
+        &BhCdCardIsCode::StaticClass(), &BhCdCardType::StaticClass(), &BhCdCardHandOnTurn::StaticClass(),
+        &BhCdTargetHasBuff::StaticClass(), &BhCdTargetBuffStackTotal::StaticClass(), &BhCdTargetHasShield::StaticClass(),
+        // keywords, in the order of the keyword list
+        &CKeyDispose::StaticClass(), &CKeyExtinction::StaticClass(), &CKeyPreservation::StaticClass(),
+        &CKeyRestrict::StaticClass(), &CKeyRoyalPalanquin::StaticClass(), &CKeySplit::StaticClass(),
+        &CKeyUnavailable::StaticClass(), &CKeyVanguard::StaticClass(), &CKeyVolatile::StaticClass(),
+    };
 }
 
 }  // namespace cb::domain

@@ -1,5 +1,7 @@
 #include "domain/card/CardLevelUnlock.h"
 
+#include <algorithm>
+
 #include "core/common/CommonHelper.h"
 
 namespace cb::domain {
@@ -75,6 +77,30 @@ std::vector<CardLevelUnlock> CardLevelUnlock::ParseAll(std::span<const std::stri
         if (auto unlock = Parse(cell)) out.push_back(std::move(*unlock));
     }
     return out;
+}
+
+std::vector<std::pair<std::string, int64_t>> CardLevelUnlock::AggregateStats(std::span<const CardLevelUnlock> unlocks,
+                                                                             int32_t cardLevel) {
+    std::vector<std::pair<std::string, int64_t>> out;
+    for (const auto& unlock : unlocks) {
+        if (unlock.Type != CardLevelUnlockType::Stat || unlock.Level > cardLevel || unlock.StatCode.empty()) continue;
+        auto it = std::find_if(out.begin(), out.end(), [&](const auto& e) { return e.first == unlock.StatCode; });
+        if (it == out.end()) {
+            out.emplace_back(unlock.StatCode, unlock.Value);
+        } else {
+            it->second += unlock.Value;
+        }
+    }
+    return out;
+}
+
+int32_t CardLevelUnlock::ResolveEnhance(std::span<const CardLevelUnlock> unlocks, int32_t cardLevel) {
+    const CardLevelUnlock* best = nullptr;
+    for (const auto& unlock : unlocks) {
+        if (unlock.Type != CardLevelUnlockType::Enhance || unlock.Level > cardLevel) continue;
+        if (!best || unlock.Level > best->Level) best = &unlock;
+    }
+    return best ? best->Value : 0;
 }
 
 }  // namespace cb::domain

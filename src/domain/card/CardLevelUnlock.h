@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace cb::domain {
@@ -32,6 +33,13 @@ struct CardLevelUnlock {
     static std::optional<CardLevelUnlock> Parse(std::string_view cell);
     // A new list of the cells that parse, in order.
     static std::vector<CardLevelUnlock> ParseAll(std::span<const std::string> cells);
+    // (stat code, sum of Value) of the Stat unlocks at or below the card level with a stat
+    // code, in the order each code first appears.
+    static std::vector<std::pair<std::string, int64_t>> AggregateStats(std::span<const CardLevelUnlock> unlocks,
+                                                                       int32_t cardLevel);
+    // The Value of the Enhance unlock with the highest Level at or below the card level (the
+    // first in list order on a tie); 0 when none.
+    static int32_t ResolveEnhance(std::span<const CardLevelUnlock> unlocks, int32_t cardLevel);
 
     friend bool operator==(const CardLevelUnlock&, const CardLevelUnlock&) = default;
 };

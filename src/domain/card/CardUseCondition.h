@@ -1,17 +1,25 @@
 #pragma once
-// Root of the conditions for playing a card (classes named CUCon...); a card ability's use-condition cell is an array of them.
-// Read from behaviour JSON by "$type" (see tables/behavior/BehaviorJsonContract.h); each
-// concrete class has a parameterless constructor and registers its field table in this
-// directory's registration function.
+// Root of the conditions for playing a card (classes named CUCon...); a card ability's
+// use-condition cell is an array of them. Read from behaviour JSON by "$type".
 
+#include <string>
+
+#include "domain/creature/TextResolver.h"
 #include "tables/behavior/BehaviorObject.h"
 
 namespace cb::domain {
+
+class Card;
+class IBattleContext;
 
 class CardUseCondition : public ::cb::tables::BehaviorObject {
     CB_BEHAVIOR_ROOT()
 public:
     ~CardUseCondition() override = default;
+
+    virtual bool IsMet(const Card& card, IBattleContext* battle) const = 0;
+    // The localized text shown when the condition is not met.
+    virtual std::string FailureText(const TextResolver& texts) const = 0;
 
 protected:
     CardUseCondition() = default;

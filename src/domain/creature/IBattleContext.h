@@ -19,7 +19,13 @@
 
 namespace cb::domain {
 
+class Card;
+class CardInsertHandler;
 class Creature;
+class IBattleQueue;
+class IEnemyField;
+class IHands;
+class IObserverService;
 class Player;
 class IBattleLogService;
 class ICameraController;
@@ -45,6 +51,10 @@ public:
 
     // The hero, or null.
     virtual Creature* Player() const { return nullptr; }
+    // The creature whose card play is in progress when it is a live creature, else the hero.
+    virtual Creature* Caster() const { return Player(); }
+    // The living enemies (an empty list when there are none).
+    virtual CreatureList AliveEnemies() const { return {}; }
     // The ally buddy creatures, in formation order.
     virtual const CreatureList& AllyBuddies() const;
     virtual IBattleLogService* Log() const { return nullptr; }
@@ -75,6 +85,24 @@ public:
     // current frame ends (a creature can be destroyed inside its own damage resolution); the
     // stage frees it at the end of the frame.
     virtual void DestroyCreature(Creature& /*creature*/) {}
+
+    // ---- what cards and buffs reach (ports declared in domain/context)
+    // The hand area.
+    virtual IHands* UICardHands() const { return nullptr; }
+    // The enemies of the room (alive, and alive once reserved damage lands).
+    virtual IEnemyField* GameProceduralMapHandler() const { return nullptr; }
+    // The battle's job queue and whose turn it is.
+    virtual IBattleQueue* BattleHandler() const { return nullptr; }
+    virtual ::cb::domain::CardInsertHandler* CardInsertHandler() const { return nullptr; }
+    // Every card instance of the run tracked by the card manager.
+    virtual std::vector<Card*> Cards() const { return {}; }
+    // A tracked clone of the card (null when the scene cannot make one).
+    virtual Card* InstanceCard(const Card& /*card*/) { return nullptr; }
+    virtual void DestroyCard(Card* /*card*/) {}
+    // Registers a card inserted into the deck for this battle only (removed when it ends).
+    virtual void AddBattleInsertedCard(Card* /*card*/) {}
+    // The observer hub's battle streams.
+    virtual IObserverService* Observer() const { return nullptr; }
 };
 
 // The static access point to the battle of the running in-run scene.

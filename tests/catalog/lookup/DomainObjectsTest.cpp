@@ -157,3 +157,34 @@ TEST(SpiritVectors, TwoNumbersSeparatedBySlash) {
 
 }  // namespace
 }  // namespace cb::tables
+
+namespace cb::tables {
+namespace {
+
+Card_AbilityRow AbilityOf(int32_t id, std::string code, int32_t level, int32_t cost) {
+    Card_AbilityRow row{};
+    row.Id = id;
+    row.CardCode = std::move(code);
+    row.Level = level;
+    row.Cost = cost;
+    return row;
+}
+
+TEST(CardTemplates, CarryTheirOwnAbilityRowsByLevel) {
+    SpecRowSet rows;
+    rows.Card = {testing::MakeCard(1, "Strike", CardCategory::Normal), testing::MakeCard(2, "Bare", CardCategory::Normal)};
+    rows.Card_Ability = {AbilityOf(10, "Strike", 1, 2), AbilityOf(11, "Other", 0, 9), AbilityOf(12, "Strike", 0, 1)};
+    SpecLookup lookup;
+    lookup.Build(testing::TablesOf(rows));
+    const auto strike = lookup.CardObject("Strike");
+    ASSERT_NE(strike, nullptr);
+    EXPECT_EQ(strike->MaxEnhance(), 1);
+    EXPECT_EQ(strike->AbilityAt(0).Cost, 1);
+    EXPECT_EQ(strike->AbilityAt(1).Cost, 2);
+    const auto bare = lookup.CardObject("Bare");
+    EXPECT_EQ(bare->MaxEnhance(), 0);
+    EXPECT_FALSE(bare->AbilityAt(0).HasRow);
+}
+
+}  // namespace
+}  // namespace cb::tables

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -350,6 +351,15 @@ TEST_F(BuffList, StackChangesAndStripsAreReportedThroughTheCreature) {
     BuffsOf(*hero).RaiseCrash(*poison);
     EXPECT_EQ(events, (std::vector<std::string>{"Poison 5", "Poison 1", "crash Poison"}));
     EXPECT_EQ(BuffsOf(*hero).GetStack("Poison"), 1);  // the strip visual changes nothing
+}
+
+TEST_F(BuffList, StacksStopAtTheLargestCountInsteadOfWrapping) {
+    const int32_t most = std::numeric_limits<int32_t>::max();
+    Apply("Strength", most - 1, 'h', 'h');
+    Apply("Strength", 5, 'h', 'h');
+    EXPECT_EQ(BuffsOf(*hero).GetStack("Strength"), most);
+    BuffsOf(*hero).AddStack(*BuffsOf(*hero).GetBuff("Strength"), most);
+    EXPECT_EQ(BuffsOf(*hero).GetStack("Strength"), most);
 }
 
 TEST_F(BuffList, ClearAllEndsEveryBuffWithItsEffectsRestoreDropsThemSilently) {

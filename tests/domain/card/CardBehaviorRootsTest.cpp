@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include "domain/card/BehaviorCondition.h"
@@ -36,6 +37,8 @@ const BehaviorClassInfo& CardBhTestHit::StaticClass() {
 class BhCdTestTurn final : public BehaviorCondition {
     CB_BEHAVIOR_CLASS()
 public:
+    bool IsCondition(const BehaviorConditionArgs&, IBattleContext*) const override { return true; }
+    using BehaviorCondition::IsCondition;
     int32_t turn = 1;
 };
 const BehaviorClassInfo& BhCdTestTurn::StaticClass() {
@@ -54,6 +57,9 @@ const BehaviorClassInfo& CKeyTestMark::StaticClass() {
 }
 class CUConTestNever final : public CardUseCondition {
     CB_BEHAVIOR_CLASS()
+public:
+    bool IsMet(const Card&, IBattleContext*) const override { return false; }
+    std::string FailureText(const TextResolver&) const override { return "never"; }
 };
 const BehaviorClassInfo& CUConTestNever::StaticClass() {
     static const BehaviorClassInfo info =
@@ -81,8 +87,10 @@ TEST_F(CardRootsTest, RegistersTheFourRootsAsArrayRootsAndTheChargeAsOnePlainObj
         EXPECT_FALSE(root->Single) << root->Name;
     }
     EXPECT_EQ(names, (std::vector<std::string>{"BehaviorCondition", "CardBehavior", "CardKeyword", "CardUseCondition"}));
-    ASSERT_EQ(registry.Plains().size(), 1u);
-    EXPECT_EQ(registry.Plains()[0]->Name, "CardCharge");
+    std::vector<std::string> plains;
+    for (const auto* plain : registry.Plains()) plains.push_back(plain->Name);
+    std::sort(plains.begin(), plains.end());
+    EXPECT_EQ(plains, (std::vector<std::string>{"CardBhCount", "CardCharge"}));
     EXPECT_TRUE(CardCharge::StaticClass().Single);
     // Registering again changes nothing.
     EXPECT_TRUE(RegisterCardBehaviors(registry));
@@ -124,7 +132,8 @@ TEST_F(CardRootsTest, ChargeCellIsOnePlainObjectAndAnEmptyCellIsNone) {
     EXPECT_EQ(BehaviorJsonContract::Deserialize<CardCharge>("", registry), nullptr);
     auto charge = BehaviorJsonContract::Deserialize<CardCharge>(R"({"trigger":"Draw"})", registry);
     ASSERT_NE(charge, nullptr);
-    EXPECT_EQ(BehaviorJsonContract::SerializeCompact(*charge), "{}");
+    EXPECT_EQ(charge->Trigger(), tables::BattleTrigger::Draw);
+    EXPECT_EQ(BehaviorJsonContract::SerializeCompact(*charge), R"({"trigger":"Draw","param":"","count":0})");
     EXPECT_FALSE(BehaviorJsonContract::TryDeserialize<CardCharge>("[]", registry).Ok());
 }
 

@@ -22,6 +22,9 @@ using tables::BehaviorTypeRegistry;
 
 class BhCdTestShielded final : public BehaviorCondition {
     CB_BEHAVIOR_CLASS()
+public:
+    bool IsCondition(const BehaviorConditionArgs&, IBattleContext*) const override { return true; }
+    using BehaviorCondition::IsCondition;
 };
 const BehaviorClassInfo& BhCdTestShielded::StaticClass() {
     static const BehaviorClassInfo info =

@@ -1,0 +1,25 @@
+#pragma once
+// What one play of a card would do, for the auto-play planner: the execute behaviours add up
+// their parts (numbers add; the first damage behaviour gives the hit value, the first buff
+// behaviour the buff).
+
+#include <cstdint>
+#include <string>
+
+namespace cb::domain {
+
+struct CardEffectEstimate {
+    float RawDamagePerHit = 0;
+    int32_t HitCount = 0;
+    int32_t ShieldGain = 0;
+    int32_t ManaGain = 0;
+    std::string BuffCode;
+    int32_t BuffStacks = 0;
+    bool BuffTargetsEnemy = false;
+    int32_t HealAmount = 0;
+    int32_t SelfDamage = 0;
+    int32_t DrawCount = 0;
+    std::string DispelBuffCode;
+};
+
+}  // namespace cb::domain

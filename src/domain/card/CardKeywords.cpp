@@ -1,0 +1,66 @@
+#include "domain/card/CardKeywords.h"
+
+#include "domain/card/Card.h"
+#include "domain/creature/IBattleContext.h"
+#include "domain/context/IHandZone.h"
+#include "domain/context/IHands.h"
+#include "tables/behavior/BehaviorClassBuilder.h"
+
+namespace cb::domain {
+
+namespace {
+template <class K>
+::cb::tables::BehaviorClassInfo KeywordInfo(const char* name, const char* fullName) {
+    return ::cb::tables::BehaviorClassBuilder<K>(name, fullName).Root(CardKeyword::StaticRoot()).Build();
+}
+}  // namespace
+
+#define CB_KEYWORD_CLASS(K)                                                                         \
+    const ::cb::tables::BehaviorClassInfo& K::StaticClass() {                                       \
+        static const ::cb::tables::BehaviorClassInfo info = KeywordInfo<K>(#K, "cb::domain::" #K);  \
+        return info;                                                                                \
+    }
+CB_KEYWORD_CLASS(CKeyDispose)
+CB_KEYWORD_CLASS(CKeyExtinction)
+CB_KEYWORD_CLASS(CKeyPreservation)
+CB_KEYWORD_CLASS(CKeyRestrict)
+CB_KEYWORD_CLASS(CKeyRoyalPalanquin)
+CB_KEYWORD_CLASS(CKeySplit)
+CB_KEYWORD_CLASS(CKeyUnavailable)
+CB_KEYWORD_CLASS(CKeyVanguard)
+CB_KEYWORD_CLASS(CKeyVolatile)
+#undef CB_KEYWORD_CLASS
+
+void VanishFromHand(IHandCard* handCard, IBattleContext* battle) {
+    IHands* hands = battle ? battle->UICardHands() : nullptr;
+    IHandZone* zone = hands ? hands->HandsSort() : nullptr;
+    if (zone && handCard) zone->RemoveHandVanish(handCard);
+}
+
+bool CKeyExtinction::IsCemeteryCheck(const Card&, IHandCard* handCard, IBattleContext* battle) const {
+    if (!used_) return true;
+    VanishFromHand(handCard, battle);
+    return false;
+}
+
+void CKeyExtinction::OnKeywordExecute(Card&, IHandCard*, IBattleContext*) { used_ = true; }
+
+bool CKeyPreservation::IsRemoveAllHandCheck(const Card&, IHandCard*, IBattleContext*) const { return false; }
+
+bool CKeyRestrict::IsExecuteCheck(const Card& card, IHandCard*, IBattleContext* battle) const {
+    IHands* hands = battle ? battle->UICardHands() : nullptr;
+    if (!hands) return true;
+    for (const Card* played : hands->CurrentTurnUseCards()) {
+        if (played && played->CodeName() == card.CodeName()) return false;
+    }
+    return true;
+}
+
+bool CKeyUnavailable::IsExecuteCheck(const Card&, IHandCard*, IBattleContext*) const { return false; }
+
+bool CKeyVolatile::IsCemeteryCheck(const Card&, IHandCard* handCard, IBattleContext* battle) const {
+    VanishFromHand(handCard, battle);
+    return false;
+}
+
+}  // namespace cb::domain

@@ -1,0 +1,44 @@
+#include "domain/card/CardUseLedger.h"
+
+namespace cb::domain {
+
+void CardUseLedger::Add(Card* card, const Creature* actor) {
+    entries_.push_back({card, actor});
+    cardsValid_ = false;
+}
+
+void CardUseLedger::Clear() {
+    entries_.clear();
+    cardsValid_ = false;
+}
+
+void CardUseLedger::CopyFrom(const CardUseLedger& other) {
+    if (&other == this) return;
+    entries_ = other.entries_;
+    cardsValid_ = false;
+}
+
+const std::vector<Card*>& CardUseLedger::Cards() const {
+    if (!cardsValid_) {
+        cards_.clear();
+        cards_.reserve(entries_.size());
+        for (const auto& e : entries_) cards_.push_back(e.UsedCard);
+        cardsValid_ = true;
+    }
+    return cards_;
+}
+
+void CardUseLedger::FillCardsOf(const Creature* actor, std::vector<Card*>& result) const {
+    for (const auto& e : entries_) {
+        if (!actor || e.Actor == actor) result.push_back(e.UsedCard);
+    }
+}
+
+int32_t CardUseLedger::CountOf(const Creature* actor) const {
+    if (!actor) return static_cast<int32_t>(entries_.size());
+    int32_t n = 0;
+    for (const auto& e : entries_) n += e.Actor == actor ? 1 : 0;
+    return n;
+}
+
+}  // namespace cb::domain

@@ -1,0 +1,18 @@
+#pragma once
+// The enemies of the current room as effects see them.
+
+#include <vector>
+
+namespace cb::domain {
+
+class Creature;
+
+class IEnemyField {
+public:
+    virtual ~IEnemyField() = default;
+    virtual std::vector<Creature*> AliveEnemies() const = 0;
+    // Enemies alive once the damage already reserved by queued cards has landed.
+    virtual std::vector<Creature*> ReserveAliveEnemies() const = 0;
+};
+
+}  // namespace cb::domain

@@ -1,0 +1,45 @@
+#pragma once
+// The battle side of the observer hub: battle triggers (moments inside a battle that buffs, the
+// battle log and the special-card charge react to) and changes of the dynamic card counts.
+// Emitters push; subscribers receive synchronously on the emitting call.
+
+#include <cstdint>
+#include <functional>
+
+#include "platform/base/Subscription.h"
+#include "tables/schema/SheetEnums.h"
+
+namespace cb::domain {
+
+class Buff;
+class Card;
+class Creature;
+class IHandCard;
+enum class CardBhCountType : int32_t;
+
+// One battle trigger with what its emitter attaches:
+// - the card: CardExecute, Attack/Skill/FortifyCardExecute, Draw, CardDiscard,
+//   CardTurnEndDiscard, HandCardSelectStart, DaggerExecute;
+// - Amount and Source (the damaging creature): PlayerTakeDamage, EnemyTakeDamage;
+// - Amount: ManaSpent; the buff, Source (caster) and Target: BuffApplied;
+// - the hand card: HandCardSelectPick. Nothing for TurnStart and TurnEnd.
+struct BattleTriggerEvent {
+    ::cb::tables::BattleTrigger Type = ::cb::tables::BattleTrigger::None;
+    Card* TriggerCard = nullptr;
+    IHandCard* HandCard = nullptr;
+    Buff* AppliedBuff = nullptr;
+    Creature* Source = nullptr;
+    Creature* Target = nullptr;
+    int64_t Amount = 0;
+};
+
+class IObserverService {
+public:
+    virtual ~IObserverService() = default;
+    virtual void EmitBattleTrigger(const BattleTriggerEvent& event) = 0;
+    [[nodiscard]] virtual ::cb::Subscription OnBattleTriggerObs(std::function<void(const BattleTriggerEvent&)> onEvent) = 0;
+    virtual void EmitDynamicCountChanged(CardBhCountType type) = 0;
+    [[nodiscard]] virtual ::cb::Subscription OnDynamicCountChangedObs(std::function<void(CardBhCountType)> onChange) = 0;
+};
+
+}  // namespace cb::domain

@@ -1,0 +1,549 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "CardTestClasses.h"
+#include "domain/card/Card.h"
+#include "domain/card/CardKeywords.h"
+#include "domain/context/CardCostPolicyRegistry.h"
+#include "platform/base/Log.h"
+
+namespace cb::domain {
+namespace {
+
+using namespace cb::domain::testing;
+using tables::CardExeEndTiming;
+
+std::string Rec(const std::string& tag, const std::string& extra = "") {
+    return R"({"$type":"CardBhTestRecord","tag":")" + tag + "\"" + extra + "}";
+}
+
+class CardTest : public ::testing::Test, public CardBattleFixture {
+protected:
+    void SetUp() override { Journal().clear(); }
+};
+
+TEST_F(CardTest, AbilitiesAreTheBaseThenTheEnhanceLevelsInOrderLaterRowWinning) {
+    std::vector<tables::Card_AbilityRow> rows = {AbilityRow("C", 2, 5), AbilityRow("C", 0, 1), AbilityRow("Other", 1, 9),
+                                              AbilityRow("C", 1, 3), AbilityRow("C", -1, 8), AbilityRow("C", 1, 4)};
+    auto card = MakeCard("C", rows);
+    ASSERT_EQ(card->AbilityCount(), 3);
+    EXPECT_EQ(card->MaxEnhance(), 2);
+    struct Case {
+        int32_t enhance;
+        int32_t cost;
+    };
+    for (const Case c : {Case{-3, 1}, Case{0, 1}, Case{1, 4}, Case{2, 5}, Case{7, 5}}) {
+        EXPECT_EQ(card->AbilityAt(c.enhance).Cost, c.cost) << "enhance " << c.enhance;
+    }
+    card->SetEnhance(1);
+    EXPECT_TRUE(card->IsCheckEnhance());
+    card->SetEnhance(2);
+    EXPECT_FALSE(card->IsCheckEnhance());
+}
+
+TEST_F(CardTest, CardWithoutBaseRowHasTheEmptyBaseAbility) {
+    auto card = MakeCard("C", {AbilityRow("C", 1, 3)});
+    ASSERT_EQ(card->AbilityCount(), 2);
+    EXPECT_FALSE(card->AbilityAt(0).HasRow);
+    EXPECT_FLOAT_EQ(card->AbilityAt(0).ZoomHoldTime, 0.8f);
+    EXPECT_EQ(card->Cost(), 0);
+    EXPECT_TRUE(card->Behaviors(CardTiming::Execute).empty());
+    EXPECT_EQ(card->AbilityAt(1).Cost, 3);
+}
+
+TEST_F(CardTest, CostTable) {
+    struct Case {
+        const char* name;
+        int32_t base;
+        bool variable;
+        int32_t discount;
+        int32_t modifierDiscount;
+        int32_t surcharge;
+        int32_t cost;
+        int32_t delta;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"plain", 2, false, 0, 0, 0, 2, 0, "2"},
+        {"discount", 2, false, 1, 0, 0, 1, -1, "1"},
+        {"negative discount raises", 2, false, -1, 0, 0, 3, 1, "3"},
+        {"never below zero", 2, false, 5, 0, 0, 0, -2, "0"},
+        {"modifier and surcharge", 2, false, 1, 1, 3, 3, 1, "3"},
+        {"variable cost", 0, true, 0, 0, 2, 2, 0, "X"},
+    };
+    for (const auto& c : cases) {
+        auto rowOf = AbilityRow("C", 0, c.base);
+        rowOf.IsVariableCost = c.variable;
+        auto card = MakeCard("C", {rowOf});
+        CardCostPolicyRegistry policies;
+        policies.Set(&policies, "", c.surcharge);
+        card->SetOwnerCostPolicies(&policies);
+        card->SetDiscount(c.discount);
+        CardModifier m;
+        m.Discount = c.modifierDiscount;
+        card->ApplyModifier(this, m);
+        EXPECT_EQ(card->Cost(), c.cost) << c.name;
+        EXPECT_EQ(card->CostDeltaAt(0), c.delta) << c.name;
+        EXPECT_EQ(card->CostDisplayStringAt(0), c.shown) << c.name;
+        card->SetOwnerCostPolicies(nullptr);
+    }
+}
+
+TEST_F(CardTest, SurchargeFollowsTheOwnersPoliciesPerCodeAndForEveryCard) {
+    auto card = MakeCard("C", {AbilityRow("C", 0, 1)});
+    CardCostPolicyRegistry policies;
+    std::vector<int32_t> seen;
+    auto sub = card->SurchargeRx().Subscribe([&](const int32_t& v) { seen.push_back(v); });
+    card->SetOwnerCostPolicies(&policies);
+    int a = 0, b = 0, c = 0;
+    policies.Set(&a, "C", 2);
+    policies.Set(&b, "Other", 5);
+    policies.Set(&c, "", 1);
+    EXPECT_EQ(card->Cost(), 4);
+    policies.Remove(&a);
+    EXPECT_EQ(card->Cost(), 2);
+    card->SetOwnerCostPolicies(nullptr);
+    policies.Set(&a, "C", 9);  // no longer the owner: no effect
+    EXPECT_EQ(card->Cost(), 1);
+    EXPECT_EQ(seen, (std::vector<int32_t>{0, 2, 3, 1, 0}));
+}
+
+TEST_F(CardTest, EnhanceInvalidatesTheDescriptionWithSparkleOnlyWhenItRises) {
+    auto card = MakeCard("C", {AbilityRow("C", 0), AbilityRow("C", 1), AbilityRow("C", 2)});
+    std::vector<bool> flags;
+    auto sub = card->OnDescriptionInvalidated().Subscribe([&](const bool& sparkle) { flags.push_back(sparkle); });
+    std::vector<int32_t> levels;
+    auto rx = card->EnhanceRx().Subscribe([&](const int32_t& v) { levels.push_back(v); });
+    card->SetEnhance(2);
+    card->SetEnhance(2);
+    card->SetEnhance(1);
+    card->RefreshOwnerModifiers();
+    EXPECT_EQ(flags, (std::vector<bool>{true, false, false}));
+    EXPECT_EQ(levels, (std::vector<int32_t>{0, 2, 1}));
+}
+
+TEST_F(CardTest, KeywordsAddRemoveAndRestoreByClass) {
+    auto rowOf = AbilityRow("C", 0);
+    rowOf.Keywords = R"([{"$type":"CKeyVolatile"},{"$type":"CKeyVanguard"}])";
+    auto card = MakeCard("C", {rowOf});
+    EXPECT_TRUE(card->HasKeyword<CKeyVolatile>());
+
+    card->RemoveKeyword(CKeyVolatile());
+    EXPECT_FALSE(card->HasKeyword<CKeyVolatile>());
+    EXPECT_EQ(card->RuntimeRemovedKeywordTypes(), (std::vector<std::string>{"CKeyVolatile"}));
+    card->AddKeyword(std::make_unique<CKeyVolatile>());  // lifts the removal: the ability's own is back
+    EXPECT_TRUE(card->HasKeyword<CKeyVolatile>());
+    EXPECT_TRUE(card->RuntimeAddedKeywords().empty());
+
+    card->AddKeyword(std::make_unique<CKeyRestrict>());
+    card->AddKeyword(std::make_unique<CKeyRestrict>());
+    card->AddKeyword(std::make_unique<CKeyVanguard>());  // the ability has one already
+    EXPECT_EQ(card->RuntimeAddedKeywords().size(), 1u);
+    CKeyRestrict restrict;
+    EXPECT_TRUE(card->IsKeyword(&restrict));
+    EXPECT_FALSE(card->IsKeyword(nullptr));
+
+    // A keyword that was only added, removed and then added again is there again.
+    card->RemoveKeyword(CKeyRestrict());
+    EXPECT_FALSE(card->HasKeyword<CKeyRestrict>());
+    card->AddKeyword(std::make_unique<CKeyRestrict>());
+    EXPECT_TRUE(card->HasKeyword<CKeyRestrict>());
+
+    const std::vector<std::string> saved = {"CKeyVanguard", "", "CKeyVanguard", "CKeySplit"};
+    card->RestoreRemovedKeywordTypes(saved);
+    EXPECT_EQ(card->RuntimeRemovedKeywordTypes(), (std::vector<std::string>{"CKeyVanguard", "CKeySplit"}));
+    EXPECT_FALSE(card->HasKeyword<CKeyVanguard>());
+}
+
+TEST_F(CardTest, CloneKeepsLevelDiscountAndKeywordsButNotBattleState) {
+    auto card = MakeCard("C", {AbilityRow("C", 0, 3, "[" + Rec("a") + "]"), AbilityRow("C", 1, 3)});
+    card->SetEnhance(1);
+    card->SetDiscount(1);
+    card->AddKeyword(std::make_unique<CKeyExtinction>());
+    CardModifier m;
+    m.Continuous = 2;
+    card->ApplyModifier(this, m);
+    auto copy = card->Clone();
+    EXPECT_EQ(copy->Enhance(), 1);
+    EXPECT_EQ(copy->Discount(), 1);
+    EXPECT_EQ(copy->ContinuousCount(), 1);
+    ASSERT_EQ(copy->RuntimeAddedKeywords().size(), 1u);
+    EXPECT_NE(copy->RuntimeAddedKeywords()[0].get(), card->RuntimeAddedKeywords()[0].get());
+    EXPECT_NE(&copy->BehaviorsAt(0, CardTiming::Execute), &card->BehaviorsAt(0, CardTiming::Execute));
+}
+
+TEST_F(CardTest, KeywordChecksTable) {
+    auto other = MakeCard("R", {AbilityRow("R", 0)});
+    struct Case {
+        const char* keyword;
+        bool sameCodePlayed;
+        bool execute, usable, cemetery, removeAll;
+        bool vanished;
+    };
+    const Case cases[] = {
+        {"CKeyUnavailable", false, false, true, true, true, false},
+        {"CKeyRestrict", false, true, true, true, true, false},
+        {"CKeyRestrict", true, false, true, true, true, false},
+        {"CKeyVolatile", false, true, true, false, true, true},
+        {"CKeyPreservation", false, true, true, true, false, false},
+        {"CKeyVanguard", false, true, true, true, true, false},
+        {"CKeySplit", false, true, true, true, true, false},
+        {"CKeyRoyalPalanquin", false, true, true, true, true, false},
+        {"CKeyDispose", false, true, true, true, true, false},
+        {"CKeyExtinction", false, true, true, true, true, false},  // before it executed
+    };
+    for (const auto& c : cases) {
+        auto rowOf = AbilityRow("R", 0);
+        rowOf.Keywords = std::string(R"([{"$type":")") + c.keyword + "\"}]";
+        auto card = MakeCard("R", {rowOf});
+        FakeHandCard hand(card.get());
+        hands.currentUses.clear();
+        hands.vanished.clear();
+        if (c.sameCodePlayed) hands.currentUses.push_back(other.get());
+        EXPECT_EQ(card->IsKeywordExecuteCheck(&hand, &battle), c.execute) << c.keyword;
+        EXPECT_EQ(card->IsKeywordUsableCheck(&hand, &battle), c.usable) << c.keyword;
+        EXPECT_EQ(card->IsKeywordCemeteryCheck(&hand, &battle), c.cemetery) << c.keyword;
+        EXPECT_EQ(card->IsKeywordRemoveAllHandCheck(&hand, &battle), c.removeAll) << c.keyword;
+        EXPECT_EQ(!hands.vanished.empty(), c.vanished) << c.keyword;
+    }
+}
+
+TEST_F(CardTest, ExtinctionVanishesOnceExecutedUntilTheBattleEnds) {
+    auto rowOf = AbilityRow("C", 0);
+    rowOf.Keywords = R"([{"$type":"CKeyExtinction"}])";
+    auto card = MakeCard("C", {rowOf});
+    FakeHandCard hand(card.get());
+    EXPECT_TRUE(card->IsKeywordCemeteryCheck(&hand, &battle));
+    card->OnKeywordExecute(&hand, &battle);
+    EXPECT_FALSE(card->IsKeywordCemeteryCheck(&hand, &battle));
+    EXPECT_EQ(hands.vanished, (std::vector<IHandCard*>{&hand}));
+    card->OnBattleEnd(&battle);
+    EXPECT_TRUE(card->IsKeywordCemeteryCheck(&hand, &battle));
+}
+
+TEST_F(CardTest, OnExecutePushesEachBehaviourOncePerRepeatAndQueuesReservationsFirst) {
+    auto card = MakeCard("C", {AbilityRow("C", 0, 1, "[" + Rec("a") + "," + Rec("b") + "]")});
+    CardModifier m;
+    m.Continuous = 2;
+    card->ApplyModifier(this, m);
+    EXPECT_EQ(card->ContinuousCount(), 3);
+    std::vector<Creature*> targets = {nullptr, nullptr};
+    card->OnExecute(targets, &battle);
+    EXPECT_EQ(queue.jobs.size(), 6u);
+    EXPECT_EQ(queue.RunAll(), 6);
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"queued:a:0", "queued:b:0", "queued:a:1", "queued:b:1", "queued:a:2",
+                                                   "queued:b:2", "run:a:2", "run:b:2", "run:a:2", "run:b:2", "run:a:2",
+                                                   "run:b:2"}));
+    EXPECT_TRUE(card->HasExecutedThisBattle());
+}
+
+TEST_F(CardTest, RepeatCountIsAtLeastOne) {
+    auto card = MakeCard("C", {AbilityRow("C", 0, 1, "[" + Rec("a") + "]")});
+    CardModifier m;
+    m.Continuous = -4;
+    card->ApplyModifier(this, m);
+    card->OnExecute({}, &battle);
+    EXPECT_EQ(queue.jobs.size(), 1u);
+}
+
+TEST_F(CardTest, QueuedJobsOfADisposedCardOrAClosedGateDoNothing) {
+    auto card = MakeCard("C", {AbilityRow("C", 0, 1,
+                                          "[" + Rec("open") + "," +
+                                              Rec("shut", R"(,"conditions":[{"$type":"BhCdTestFlag","pass":false}])") +
+                                              "]")});
+    card->OnExecute({}, &battle);
+    queue.RunAll();
+    EXPECT_EQ(std::count(Journal().begin(), Journal().end(), "run:open:0"), 1);
+    EXPECT_EQ(std::count(Journal().begin(), Journal().end(), "run:shut:0"), 0);
+    Journal().clear();
+    card->OnExecute({}, &battle);
+    card->Dispose();
+    queue.RunAll();
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"queued:open:0", "queued:shut:0"}));
+}
+
+TEST_F(CardTest, OnExecuteWithoutABattleQueueQueuesNothingAndSaysSo) {
+    cb::log::LogCapture capture;
+    auto card = MakeCard("C", {AbilityRow("C", 0, 1, "[" + Rec("a") + "]")});
+    FakeBattle bare;
+    card->OnExecute({}, &bare);
+    card->OnExecute({}, nullptr);
+    EXPECT_TRUE(Journal().empty());
+    EXPECT_FALSE(card->HasExecutedThisBattle());
+    EXPECT_EQ(capture.Count(cb::log::Level::Warning, "without a battle queue"), 2);
+}
+
+TEST_F(CardTest, EndHooksEndExecutionsWhenTheirTimingFallsDue) {
+    // (end timing, hook, turns after the play) -> ended?
+    enum Hook { PlayerEnd, EnemyEnd, TurnEnd, BattleEnd };
+    struct Case {
+        CardExeEndTiming timing;
+        Hook hook;
+        int32_t turnsLater;
+        bool ends;
+    };
+    const Case cases[] = {
+        {CardExeEndTiming::PlayerTurnEnd, PlayerEnd, 0, true},
+        {CardExeEndTiming::PlayerTurnEnd, EnemyEnd, 0, false},
+        {CardExeEndTiming::Player2TurnEnd, PlayerEnd, 0, false},
+        {CardExeEndTiming::Player2TurnEnd, PlayerEnd, 1, true},
+        {CardExeEndTiming::Player3TurnEnd, PlayerEnd, 1, false},
+        {CardExeEndTiming::Player3TurnEnd, PlayerEnd, 2, true},
+        {CardExeEndTiming::Enemy2TurnEnd, EnemyEnd, 1, true},
+        {CardExeEndTiming::Turn3End, TurnEnd, 2, true},
+        {CardExeEndTiming::Turn3End, TurnEnd, 1, false},
+        {CardExeEndTiming::TurnEnd, PlayerEnd, 0, false},
+        {CardExeEndTiming::BattleEnd, TurnEnd, 5, false},
+        {CardExeEndTiming::BattleEnd, BattleEnd, 0, true},
+        {CardExeEndTiming::Player3TurnEnd, BattleEnd, 0, true},
+    };
+    for (const auto& c : cases) {
+        auto rowOf = AbilityRow("C", 0, 1, "[" + Rec("a") + "]");
+        rowOf.CardExeEndTiming = c.timing;
+        auto card = MakeCard("C", {rowOf});
+        queue.turn = 4;
+        card->OnExecute({}, &battle);
+        queue.RunAll();
+        Journal().clear();
+        queue.turn = 4 + c.turnsLater;
+        switch (c.hook) {
+            case PlayerEnd: card->OnPlayerTurnEnd(&battle); break;
+            case EnemyEnd: card->OnEnemyTurnEnd(&battle); break;
+            case TurnEnd: card->OnTurnEnd(&battle); break;
+            case BattleEnd: card->OnBattleEnd(&battle); break;
+        }
+        EXPECT_EQ(Journal() == std::vector<std::string>{"end:a"}, c.ends)
+            << tables::SheetEnumTraits<CardExeEndTiming>::Members[static_cast<int>(c.timing)].Name << " +" << c.turnsLater;
+        // An execution ends once.
+        Journal().clear();
+        card->OnBattleEnd(&battle);
+        EXPECT_EQ(Journal().empty(), c.ends);
+    }
+}
+
+TEST_F(CardTest, CardExecutedAndDamageListsRunOnlyOnceTheCardHasExecuted) {
+    auto rowOf = AbilityRow("C", 0, 1, "[" + Rec("x") + "]");
+    rowOf.CardExeBehaviors = "[" + Rec("cardExe") + "]";
+    rowOf.TakeDamageBehaviors = "[" + Rec("hit") + "]";
+    rowOf.AddHandBehaviors = "[" + Rec("added") + "]";
+    auto card = MakeCard("C", {rowOf});
+    card->OnCardExe(&battle);
+    card->OnTakeDamage(&battle);
+    EXPECT_TRUE(queue.jobs.empty());
+    queue.turn = 3;
+    card->OnAddHand(&battle);
+    EXPECT_EQ(card->HandTurn(), 3);
+    card->OnExecute({}, &battle);
+    card->OnCardExe(&battle);
+    card->OnTakeDamage(&battle);
+    queue.RunAll();
+    for (const char* tag : {"run:added:0", "run:x:0", "run:cardExe:0", "run:hit:0"}) {
+        EXPECT_EQ(std::count(Journal().begin(), Journal().end(), tag), 1) << tag;
+    }
+    card->OnBattleEnd(&battle);
+    EXPECT_FALSE(card->HasExecutedThisBattle());
+    EXPECT_FALSE(card->HandTurn());
+}
+
+TEST_F(CardTest, DescriptionFollowsDynamicCountsFromTheHandToTheDiscardPile) {
+    FakeObserver observer;
+    battle.observer = &observer;
+    auto card = MakeCard("C", {AbilityRow("C", 0)});
+    int invalidations = 0;
+    auto sub = card->OnDescriptionInvalidated().Subscribe([&](const bool& sparkle) {
+        EXPECT_FALSE(sparkle);
+        ++invalidations;
+    });
+    observer.EmitDynamicCountChanged(CardBhCountType::CemeteryCardCount);
+    EXPECT_EQ(invalidations, 0);
+    card->OnAddHand(&battle);
+    observer.EmitDynamicCountChanged(CardBhCountType::CemeteryCardCount);
+    EXPECT_EQ(invalidations, 1);
+    card->OnLeaveCemetery(&battle);
+    observer.EmitDynamicCountChanged(CardBhCountType::CemeteryCardCount);
+    EXPECT_EQ(invalidations, 1);
+}
+
+TEST_F(CardTest, HandModeRaisesTheEventThenEveryBehaviourReacts) {
+    auto rowOf = AbilityRow("C", 0, 1, "[" + Rec("x") + "]");
+    rowOf.RemainOnHands = "[" + Rec("held") + "]";
+    auto card = MakeCard("C", {rowOf});
+    std::vector<HandCardMode> modes;
+    auto sub = card->OnHandMode().Subscribe([&](HandCardMode m) { modes.push_back(m); });
+    card->OnHandCardMode(HandCardMode::Use, &battle);
+    EXPECT_EQ(modes, (std::vector<HandCardMode>{HandCardMode::Use}));
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"mode:x:Use", "mode:held:Use"}));
+    EXPECT_TRUE(card->WorksWhileHeld());
+}
+
+TEST_F(CardTest, InHandListsAreAwaitedInOrder) {
+    auto rowOf = AbilityRow("C", 0);
+    rowOf.TurnStartOnHands = "[" + Rec("t1") + "," + Rec("t2") + "]";
+    rowOf.NextTurnBehaviors = "[" + Rec("next") + "]";
+    auto card = MakeCard("C", {rowOf});
+    auto turnStart = card->TurnStartOnHandsAsync(&battle, {});
+    EXPECT_TRUE(turnStart.IsCompletedSuccessfully());
+    auto next = card->ExecuteNextTurnBehaviorsAsync({nullptr, nullptr, nullptr}, &battle, {});
+    EXPECT_TRUE(next.IsCompletedSuccessfully());
+    EXPECT_TRUE(card->HasNextTurnBehaviors());
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"run:t1:0", "run:t2:0", "run:next:3"}));
+    EXPECT_TRUE(queue.jobs.empty());
+}
+
+TEST_F(CardTest, BattleEndClearsModifiersAndPutsASelfEnhancingCardBack) {
+    auto card = MakeCard("C", {AbilityRow("C", 0, 1, "[" + Rec("r", R"(,"ramp":true)") + "]"), AbilityRow("C", 1, 1)});
+    EXPECT_TRUE(card->IsUseRamp());
+    card->SetEnhance(1);
+    CardModifier m;
+    m.Discount = 1;
+    m.DamageBonus = 0.5f;
+    card->ApplyModifier(this, m);
+    EXPECT_FLOAT_EQ(card->DamageMultiplier(), 1.5f);
+    EXPECT_EQ(card->Cost(), 0);
+    card->OnBattleEnd(&battle);
+    EXPECT_EQ(card->Enhance(), 0);
+    EXPECT_FLOAT_EQ(card->DamageMultiplier(), 1.0f);
+    EXPECT_EQ(card->Cost(), 1);
+
+    auto plain = MakeCard("P", {AbilityRow("P", 0), AbilityRow("P", 1)});
+    plain->SetEnhance(1);
+    plain->OnBattleEnd(&battle);
+    EXPECT_EQ(plain->Enhance(), 1);
+}
+
+TEST_F(CardTest, ConditionalMultiplierMultipliesTheModifiersWhoseConditionsHold) {
+    auto card = MakeCard("C", {AbilityRow("C", 0)});
+    BhCdTestFlag yes, no;
+    no.pass = false;
+    int a = 0, b = 0, c = 0;
+    CardModifier m1;
+    m1.ConditionalMultiplier = 0.5f;
+    m1.HitConditions = {&yes};
+    CardModifier m2;
+    m2.ConditionalMultiplier = 1.0f;
+    m2.HitConditions = {&yes, &no};
+    CardModifier m3;
+    m3.ConditionalMultiplier = 0.2f;
+    BehaviorConditionArgs hit;
+    EXPECT_FLOAT_EQ(card->GetConditionalMultiplier(hit, &battle), 1.0f);
+    card->ApplyModifier(&a, m1);
+    card->ApplyModifier(&b, m2);
+    card->ApplyModifier(&c, m3);
+    EXPECT_FLOAT_EQ(card->GetConditionalMultiplier(hit, &battle), 1.5f * 1.2f);
+    card->ApplyModifier(&a, CardModifier{});  // replaced: one modifier per source
+    EXPECT_FLOAT_EQ(card->GetConditionalMultiplier(hit, &battle), 1.2f);
+}
+
+TEST_F(CardTest, AutoPhaseTable) {
+    struct Case {
+        const char* name;
+        std::vector<const char*> phases;
+        bool extinction;
+        AutoPhase expected;
+    };
+    const Case cases[] = {
+        {"Never wins", {"Attack", "Never", "Last"}, false, AutoPhase::Never},
+        {"Last before lowest", {"Attack", "Last"}, false, AutoPhase::Last},
+        {"lowest", {"Defend", "DrawUp", "Attack"}, false, AutoPhase::DrawUp},
+        {"Dump with None", {"Dump", "None"}, false, AutoPhase::None},
+        {"Dump alone", {"Dump"}, false, AutoPhase::Dump},
+        {"None with a real phase", {"None", "Attack"}, false, AutoPhase::Attack},
+        {"none, extinction", {}, true, AutoPhase::Dump},
+        {"none", {}, false, AutoPhase::None},
+    };
+    for (const auto& c : cases) {
+        std::string list = "[";
+        for (size_t i = 0; i < c.phases.size(); ++i) {
+            if (i) list += ",";
+            list += Rec("p", std::string(R"(,"phase":")") + c.phases[i] + "\"");
+        }
+        list += "]";
+        auto rowOf = AbilityRow("C", 0, 1, list);
+        if (c.extinction) rowOf.Keywords = R"([{"$type":"CKeyExtinction"}])";
+        EXPECT_EQ(MakeCard("C", {rowOf})->GetAutoPhase(), c.expected) << c.name;
+    }
+}
+
+TEST_F(CardTest, PlaySupportFromTheCurrentLevel) {
+    auto base = AbilityRow("C", 0, 1,
+                           "[" + Rec("a", R"(,"hits":2,"motion":"Guard")") + "," + Rec("b", R"(,"hits":3)") +
+                               R"(,{"$type":"CardBhTestSelect","count":0,"verb":"skip"},{"$type":"CardBhTestSelect","count":2,"verb":"discard"}])");
+    base.UseConditions = R"([{"$type":"CUConTestFlag","met":true,"text":"one"},{"$type":"CUConTestFlag","met":false,"text":"two"},{"$type":"CUConTestFlag","met":false,"text":"three"}])";
+    auto card = MakeCard("C", {base, AbilityRow("C", 1)});
+    EXPECT_EQ(card->AttackCountPerUse(), 3);
+    EXPECT_EQ(card->GetMainMotionType(), CardMotionType::Guard);
+    const auto estimate = card->GetAutoEstimate(&battle);
+    EXPECT_EQ(estimate.HitCount, 5);
+    EXPECT_EQ(estimate.ShieldGain, 2);
+    std::string failure;
+    EXPECT_FALSE(card->CheckUseConditions(&battle, failure));
+    EXPECT_EQ(failure, "two");
+    int32_t count = 0;
+    HandSelectMode mode = HandSelectMode::Exact;
+    std::string verb;
+    ASSERT_TRUE(card->TryGetHandSelectRequirement(&battle, count, mode, verb));
+    EXPECT_EQ(count, 2);
+    EXPECT_EQ(mode, HandSelectMode::UpTo);
+    EXPECT_EQ(verb, "discard");
+
+    card->SetEnhance(1);  // the enhance level has none of these
+    EXPECT_EQ(card->AttackCountPerUse(), 1);
+    EXPECT_EQ(card->GetMainMotionType(), CardMotionType::None);
+    failure.clear();
+    EXPECT_TRUE(card->CheckUseConditions(&battle, failure));
+    EXPECT_TRUE(failure.empty());
+    EXPECT_FALSE(card->TryGetHandSelectRequirement(&battle, count, mode, verb));
+}
+
+TEST_F(CardTest, ABehaviourCellThatDoesNotReadIsAnEmptyListNamingTheCard) {
+    cb::log::LogCapture capture;
+    auto rowOf = AbilityRow("Broken", 0, 1, R"([{"$type":"CardBhTestRecord","tag":5}])");
+    auto card = MakeCard("Broken", {rowOf});
+    EXPECT_TRUE(card->Behaviors(CardTiming::Execute).empty());
+    EXPECT_EQ(capture.Count(cb::log::Level::Warning, "'Broken' level 0 column ExecuteBehaviors"), 1);
+}
+
+TEST_F(CardTest, ChargeTable) {
+    struct Case {
+        const char* cell;
+        tables::BattleTrigger trigger;
+        const char* param;
+        int32_t count;
+    };
+    const Case cases[] = {
+        {"", tables::BattleTrigger::None, "", 10},
+        {R"({"trigger":"AttackCardExecute","count":3})", tables::BattleTrigger::AttackCardExecute, "", 3},
+        {R"({"trigger":"BuffApplied","param":"Burn","count":0})", tables::BattleTrigger::BuffApplied, "Burn", 10},
+        {R"({"trigger":"Draw","count":-2})", tables::BattleTrigger::Draw, "", 10},
+        {R"({"trigger":"NoSuchTrigger"})", tables::BattleTrigger::None, "", 10},
+    };
+    cb::log::LogCapture capture;
+    for (const auto& c : cases) {
+        auto row = CardRowOf("S");
+        row.Charge = c.cell;
+        Card card(row, {}, {}, &TestRegistry());
+        EXPECT_EQ(card.ChargeTrigger(), c.trigger) << c.cell;
+        EXPECT_EQ(card.ChargeParam(), c.param) << c.cell;
+        EXPECT_EQ(card.ChargeCount(), c.count) << c.cell;
+    }
+    EXPECT_EQ(capture.Count(cb::log::Level::Warning, "charge of 'S'"), 1);
+}
+
+TEST_F(CardTest, IdentityAndAlias) {
+    auto row = CardRowOf("Main");
+    row.AliasCode = "Alias";
+    row.DisplayName = "Shown";
+    Card card(row, {}, [](std::string_view key, std::string_view fallback) {
+        return key == "Card.Main.DisplayName" ? std::string("Localized") : std::string(fallback);
+    });
+    EXPECT_TRUE(card.IsCode("Main"));
+    EXPECT_TRUE(card.IsCode("Alias"));
+    EXPECT_FALSE(card.IsCode(""));
+    EXPECT_FALSE(card.IsCode("main"));
+    EXPECT_EQ(card.DisplayName(), "Localized");
+    EXPECT_EQ(card.IconKey(), "Main");
+}
+
+}  // namespace
+}  // namespace cb::domain

@@ -1,0 +1,136 @@
+// Behaviour classes of the card tests only, and the helpers of CardTestDoubles.h.
+#include "CardTestClasses.h"
+
+#include "domain/card/Card.h"
+#include "tables/behavior/BehaviorClassBuilder.h"
+
+namespace cb::domain::testing {
+
+using ::cb::tables::BehaviorClassBuilder;
+using ::cb::tables::BehaviorClassInfo;
+
+}  // namespace cb::domain::testing
+
+namespace cb::tables {
+template <>
+struct BehaviorEnumNames<::cb::domain::AutoPhase> {
+    static std::span<const SheetEnumMember> Members() {
+        static const SheetEnumMember members[] = {{"Resource", 0}, {"DrawUp", 1}, {"Dispel", 2}, {"Amplify", 3},
+                                                  {"Attack", 4},   {"Threshold", 5}, {"Defend", 6}, {"Dump", 80},
+                                                  {"Last", 90},    {"Never", 98},    {"None", 99}};
+        return members;
+    }
+};
+template <>
+struct BehaviorEnumNames<::cb::domain::CardMotionType> {
+    static std::span<const SheetEnumMember> Members() {
+        static const SheetEnumMember members[] = {{"None", 0}, {"Buff", 1}, {"Guard", 2}};
+        return members;
+    }
+};
+}  // namespace cb::tables
+
+namespace cb::domain::testing {
+
+const BehaviorClassInfo& CardBhTestRecord::StaticClass() {
+    static const BehaviorClassInfo info = BehaviorClassBuilder<CardBhTestRecord>("CardBhTestRecord")
+                                              .Root(CardBehavior::StaticRoot())
+                                              .Field("tag", &CardBhTestRecord::tag)
+                                              .Field("phase", &CardBhTestRecord::phase)
+                                              .Field("motion", &CardBhTestRecord::motion)
+                                              .Field("hits", &CardBhTestRecord::hits)
+                                              .Field("ramp", &CardBhTestRecord::ramp)
+                                              .Field("_conditions", &CardBhTestRecord::conditions_)
+                                              .Build();
+    return info;
+}
+
+void CardBhTestRecord::OnQueued(const CardBehaviorContext& context) {
+    Journal().push_back("queued:" + tag + ":" + std::to_string(context.Repeat));
+}
+
+::cb::async::Task<void> CardBhTestRecord::ExecuteAsync(CardBehaviorContext context, ::cb::async::CancellationToken) {
+    Journal().push_back("run:" + tag + ":" + std::to_string(context.TargetList().size()));
+    return ::cb::async::Task<void>::CompletedTask();
+}
+
+void CardBhTestRecord::OnEnd(Card&, IBattleContext*) { Journal().push_back("end:" + tag); }
+
+void CardBhTestRecord::OnHandCardMode(Card&, HandCardMode mode, IBattleContext*) {
+    Journal().push_back("mode:" + tag + ":" + std::string(ToString(mode)));
+}
+
+void CardBhTestRecord::AddEstimate(CardEffectEstimate& estimate, const Card&, IBattleContext*) const {
+    estimate.HitCount += hits;
+    estimate.ShieldGain += 1;
+}
+
+const BehaviorClassInfo& CardBhTestSelect::StaticClass() {
+    static const BehaviorClassInfo info = BehaviorClassBuilder<CardBhTestSelect>("CardBhTestSelect")
+                                              .Root(CardBehavior::StaticRoot())
+                                              .Field("count", &CardBhTestSelect::count)
+                                              .Field("verb", &CardBhTestSelect::verb)
+                                              .Build();
+    return info;
+}
+
+const BehaviorClassInfo& CUConTestFlag::StaticClass() {
+    static const BehaviorClassInfo info = BehaviorClassBuilder<CUConTestFlag>("CUConTestFlag")
+                                              .Root(CardUseCondition::StaticRoot())
+                                              .Field("met", &CUConTestFlag::met)
+                                              .Field("text", &CUConTestFlag::text)
+                                              .Build();
+    return info;
+}
+
+const BehaviorClassInfo& BhCdTestFlag::StaticClass() {
+    static const BehaviorClassInfo info = BehaviorClassBuilder<BhCdTestFlag>("BhCdTestFlag")
+                                              .Root(BehaviorCondition::StaticRoot())
+                                              .Field("pass", &BhCdTestFlag::pass)
+                                              .Build();
+    return info;
+}
+
+::cb::tables::BehaviorTypeRegistry& TestRegistry() {
+    static ::cb::tables::BehaviorTypeRegistry registry;
+    static const bool filled = [] {
+        RegisterCardBehaviors(registry);
+        registry.Register(CardBhTestRecord::StaticClass());
+        registry.Register(CardBhTestSelect::StaticClass());
+        registry.Register(CUConTestFlag::StaticClass());
+        registry.Register(BhCdTestFlag::StaticClass());
+        return true;
+    }();
+    (void)filled;
+    return registry;
+}
+
+std::vector<std::string>& Journal() {
+    static std::vector<std::string> journal;
+    return journal;
+}
+
+::cb::tables::Card_AbilityRow AbilityRow(std::string code, int32_t level, int32_t cost, std::string execute) {
+    ::cb::tables::Card_AbilityRow row{};
+    row.Id = level + 1;
+    row.CardCode = std::move(code);
+    row.Level = level;
+    row.Cost = cost;
+    row.ExecuteBehaviors = std::move(execute);
+    row.ZoomHoldTime = 0.8f;
+    return row;
+}
+
+::cb::tables::CardRow CardRowOf(std::string code) {
+    ::cb::tables::CardRow row{};
+    row.Id = 7;
+    row.CardCode = std::move(code);
+    return row;
+}
+
+std::unique_ptr<Card> MakeCard(std::string code, std::vector<::cb::tables::Card_AbilityRow> rows) {
+    auto abilities = CardAbility::Select(code, rows);
+    return std::make_unique<Card>(CardRowOf(code), std::move(abilities), TextResolver{}, &TestRegistry());
+}
+
+}  // namespace cb::domain::testing

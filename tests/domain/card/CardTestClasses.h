@@ -1,0 +1,63 @@
+#pragma once
+// Behaviour classes of the card tests only.
+
+#include <string>
+
+#include "CardTestDoubles.h"
+#include "domain/card/BehaviorCondition.h"
+#include "domain/card/CardBehavior.h"
+#include "domain/card/CardEffectEstimate.h"
+#include "domain/card/CardUseCondition.h"
+#include "domain/card/IRequireHandSelect.h"
+
+namespace cb::domain::testing {
+
+// Writes what it is asked into the journal.
+class CardBhTestRecord final : public CardBehavior {
+    CB_BEHAVIOR_CLASS()
+public:
+    void OnQueued(const CardBehaviorContext& context) override;
+    ::cb::async::Task<void> ExecuteAsync(CardBehaviorContext context, ::cb::async::CancellationToken ct) override;
+    void OnEnd(Card& card, IBattleContext* battle) override;
+    void OnHandCardMode(Card& card, HandCardMode mode, IBattleContext* battle) override;
+    AutoPhase GetAutoPhase() const override { return phase; }
+    void AddEstimate(CardEffectEstimate& estimate, const Card& card, IBattleContext* battle) const override;
+    CardMotionType MotionType() const override { return motion; }
+    int32_t AttackCountPerUse(const Card&) const override { return hits; }
+    bool EnhancesSelf() const override { return ramp; }
+
+    std::string tag;
+    AutoPhase phase = AutoPhase::None;
+    CardMotionType motion = CardMotionType::None;
+    int32_t hits = 0;
+    bool ramp = false;
+};
+
+class CardBhTestSelect final : public CardBehavior, public IRequireHandSelect {
+    CB_BEHAVIOR_CLASS()
+public:
+    int32_t GetHandSelectCount(IBattleContext*) const override { return count; }
+    HandSelectMode Mode() const override { return HandSelectMode::UpTo; }
+    std::string ActionVerb() const override { return verb; }
+    int32_t count = 0;
+    std::string verb;
+};
+
+class CUConTestFlag final : public CardUseCondition {
+    CB_BEHAVIOR_CLASS()
+public:
+    bool IsMet(const Card&, IBattleContext*) const override { return met; }
+    std::string FailureText(const TextResolver&) const override { return text; }
+    bool met = true;
+    std::string text;
+};
+
+class BhCdTestFlag final : public BehaviorCondition {
+    CB_BEHAVIOR_CLASS()
+public:
+    bool IsCondition(const BehaviorConditionArgs&, IBattleContext*) const override { return pass; }
+    using BehaviorCondition::IsCondition;
+    bool pass = true;
+};
+
+}  // namespace cb::domain::testing
