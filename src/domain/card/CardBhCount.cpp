@@ -76,14 +76,14 @@ double CardBhCount::ReadState(IBattleContext& battle, Creature* target) const {
         case CardBhCountType::CardUseCountInTurn: {
             if (!hands) return 0;
             int32_t n = 0;
-            for (const CardRow* c : hands->CurrentTurnUseCards()) n += (c && c->IsCode(cardUseCountInTurn_)) ? 1 : 0;
+            for (const Card* c : hands->CurrentTurnUseCards()) n += (c && c->IsCode(cardUseCountInTurn_)) ? 1 : 0;
             return n;
         }
         case CardBhCountType::CardCountOnHand: {
             if (!hand) return 0;
             int32_t n = 0;
             for (const IHandCard* h : hand->HandCards()) {
-                const CardRow* c = h ? h->GetCard() : nullptr;
+                const Card* c = h ? h->GetCard() : nullptr;
                 n += (c && c->IsCode(cardUseCountInTurn_)) ? 1 : 0;
             }
             return n;

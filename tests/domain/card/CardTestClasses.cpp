@@ -54,13 +54,13 @@ void CardBhTestRecord::OnQueued(const CardBehaviorContext& context) {
     return ::cb::async::Task<void>::CompletedTask();
 }
 
-void CardBhTestRecord::OnEnd(CardRow&, IBattleContext*) { Journal().push_back("end:" + tag); }
+void CardBhTestRecord::OnEnd(Card&, IBattleContext*) { Journal().push_back("end:" + tag); }
 
-void CardBhTestRecord::OnHandCardMode(CardRow&, HandCardMode mode, IBattleContext*) {
+void CardBhTestRecord::OnHandCardMode(Card&, HandCardMode mode, IBattleContext*) {
     Journal().push_back("mode:" + tag + ":" + std::string(ToString(mode)));
 }
 
-void CardBhTestRecord::AddEstimate(CardEffectEstimate& estimate, const CardRow&, IBattleContext*) const {
+void CardBhTestRecord::AddEstimate(CardEffectEstimate& estimate, const Card&, IBattleContext*) const {
     estimate.HitCount += hits;
     estimate.ShieldGain += 1;
 }
@@ -128,9 +128,9 @@ std::vector<std::string>& Journal() {
     return row;
 }
 
-std::unique_ptr<CardRow> MakeCard(std::string code, std::vector<::cb::tables::Card_AbilityRow> rows) {
+std::unique_ptr<Card> MakeCard(std::string code, std::vector<::cb::tables::Card_AbilityRow> rows) {
     auto abilities = CardAbility::Select(code, rows);
-    return std::make_unique<CardRow>(CardRowOf(code), std::move(abilities), TextResolver{}, &TestRegistry());
+    return std::make_unique<Card>(CardRowOf(code), std::move(abilities), TextResolver{}, &TestRegistry());
 }
 
 }  // namespace cb::domain::testing
