@@ -15,6 +15,7 @@
 #include "profile/user/UserAbilityData.h"
 #include "profile/user/UserAccountData.h"
 #include "profile/user/UserAttendanceData.h"
+#include "profile/user/UserBuddyData.h"
 #include "profile/user/UserCampaignData.h"
 #include "profile/user/UserCardData.h"
 #include "profile/user/UserCurrencyData.h"
@@ -52,6 +53,7 @@ inline std::vector<std::unique_ptr<cb::profile::IUserData>> AllRecords() {
     records.push_back(std::make_unique<cb::profile::UserTrainingData>());
     records.push_back(std::make_unique<cb::profile::UserUltimateData>());
     records.push_back(std::make_unique<cb::profile::UserCardData>());
+    records.push_back(std::make_unique<cb::profile::UserBuddyData>());
     return records;
 }
 

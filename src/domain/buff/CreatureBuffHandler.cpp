@@ -12,6 +12,8 @@
 #include "domain/creature/CreatureFloatingSpawner.h"
 #include "domain/creature/IBattleContext.h"
 #include "domain/creature/IBattleLogService.h"
+#include "domain/context/IBattleQueue.h"
+#include "domain/context/IObserverService.h"
 #include "platform/base/Log.h"
 
 namespace cb::domain {
@@ -62,6 +64,25 @@ void CreatureBuffHandler::Initialize(Creature& owner, IBattleContext* context) {
     destroy_ = owner.OnDestroy.Subscribe([this](Creature&) {
         if (!buffs_.empty()) Fire(ClearAll(), "OnDestroy");
     });
+    // Battle triggers: Charge buffs count theirs; a played card and a drawn card are timings.
+    if (IBattleContext* battle = Context(); battle && battle->Observer()) {
+        triggers_ = battle->Observer()->OnBattleTriggerObs([this](const BattleTriggerEvent& event) { OnBattleTrigger(event); });
+    }
+}
+
+void CreatureBuffHandler::OnBattleTrigger(const BattleTriggerEvent& event) {
+    using ::cb::tables::BattleTrigger;
+    for (const auto& held : buffs_) {
+        if (held->IsCharge() && !held->IsEnding() && held->ChargeTrigger() == event.Type) {
+            Fire(Charge(event.Type), "OnBattleTrigger");
+            break;
+        }
+    }
+    if (event.Type != BattleTrigger::CardExecute && event.Type != BattleTrigger::Draw) return;
+    BuffUse use;
+    use.Cause = event.TriggerCard;
+    const Timing timing = event.Type == BattleTrigger::CardExecute ? Timing::CardExecute : Timing::Draw;
+    if (AnyReacts(timing, use, std::nullopt)) Fire(UseStack(timing, use), "OnBattleTrigger");
 }
 
 IBattleContext* CreatureBuffHandler::Context() const { return context_ ? context_ : BattleContext::Current(); }
@@ -96,7 +117,10 @@ Buff* CreatureBuffHandler::GetBlockingBuff(const Buff& incoming) const {
 
 bool CreatureBuffHandler::IsHolderTurn() const {
     const Creature* owner = Owner();
-    return owner && IsHolderTurnNow && IsHolderTurnNow(*owner);
+    IBattleContext* battle = Context();
+    const IBattleQueue* queue = battle ? battle->BattleHandler() : nullptr;
+    if (owner == nullptr || queue == nullptr) return false;
+    return owner->IsEnemyCreature() ? queue->IsEnemyTurn() : (queue->IsPlayerTurn() || queue->IsManualAllyTurn());
 }
 
 CreatureBuffHandler::BuffPtr CreatureBuffHandler::Find(const Buff& buff) const {
@@ -134,7 +158,14 @@ Task<CreatureBuffHandler::BuffPtr> CreatureBuffHandler::ApplyBuff(const Buff& bu
     if (life.expired()) co_return held;
     latestApplied_ = held;
     OnApplyBuff.Raise(*held, caster, receiver);
-    if (OnBuffAppliedTrigger) OnBuffAppliedTrigger(*held, caster, receiver);
+    if (IBattleContext* battle = Context(); battle && battle->Observer()) {
+        BattleTriggerEvent event;
+        event.Type = ::cb::tables::BattleTrigger::BuffApplied;
+        event.AppliedBuff = held.get();
+        event.Source = caster;
+        event.Target = receiver;
+        battle->Observer()->EmitBattleTrigger(event);
+    }
     BuffUse use;
     use.AppliedBuff = held.get();
     use.Other = receiver;

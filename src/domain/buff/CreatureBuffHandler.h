@@ -42,6 +42,7 @@ namespace cb::domain {
 
 class Creature;
 class IBattleContext;
+struct BattleTriggerEvent;
 
 class CreatureBuffHandler final : public ICreatureBuffList {
 public:
@@ -56,7 +57,8 @@ public:
     // ---- set-up (ICreatureBuffList)
     // Binds the list to its creature and battle (null: the current battle) and listens to the
     // creature's hits dealt (timing ApplyDamage), hits taken (last attacker and damage of direct
-    // hits, timing TakeDamage) and destroy (every buff ends).
+    // hits, timing TakeDamage) and destroy (every buff ends), and to the battle's triggers
+    // (Charge buffs count their ChargeTrigger; CardExecute and Draw are timings of every list).
     void Initialize(Creature& owner, IBattleContext* context) override;
     Creature* Owner() const { return owner_.Get(); }
     IBattleContext* Context() const;
@@ -111,13 +113,6 @@ public:
     // Empties the list without ending effects or raising events (the hero's spawn).
     void ClearAllForRestore() override;
 
-    // Whether it is the holder's own turn (a TurnEnd buff taken then is just applied); the
-    // battle binds it to its turn order. Empty: never.
-    std::function<bool(const Creature& holder)> IsHolderTurnNow;
-    // Reports each application (the battle trigger BuffApplied with buff, caster and target);
-    // the battle binds it to its observer. Empty: nobody listens.
-    std::function<void(Buff& buff, Creature* caster, Creature* target)> OnBuffAppliedTrigger;
-
 private:
     bool Reacts(const Buff& buff, Timing timing, const BuffUse& cause, std::optional<bool> casterIsEnemy) const;
     bool AnyReacts(Timing timing, const BuffUse& cause, std::optional<bool> casterIsEnemy) const;
@@ -130,7 +125,9 @@ private:
     std::weak_ptr<const char> Life() const { return life_; }
     void SetStack(Buff& buff, int32_t stack);
     BuffPtr Find(const Buff& buff) const;
+    // The holder's side has the turn (the battle queue's turn order; never without one).
     bool IsHolderTurn() const;
+    void OnBattleTrigger(const BattleTriggerEvent& event);
 
     ::cb::engine::Ref<Creature> owner_;
     IBattleContext* context_ = nullptr;
@@ -138,7 +135,7 @@ private:
     BuffPtr latestApplied_;
     ::cb::engine::Ref<Creature> lastAttacker_;
     int32_t lastDamage_ = 0;
-    Subscription applyDamage_, takeDamage_, destroy_;
+    Subscription applyDamage_, takeDamage_, destroy_, triggers_;
     std::shared_ptr<const char> life_ = std::make_shared<const char>(0);
 };
 

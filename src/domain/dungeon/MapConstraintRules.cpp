@@ -6,13 +6,29 @@
 namespace cb::domain {
 
 MapRuleIndex::MapRuleIndex(const DungeonMap& map) {
+    // Count the parents per id, then place them in map order.
+    std::vector<uint32_t> count;
+    size_t total = 0;
     for (const auto& n : map.Nodes()) {
         for (const int32_t childId : n->Connections()) {
             if (childId < 0 || childId >= kMaxIndexedId) continue;
-            if (parents_.size() <= static_cast<size_t>(childId)) parents_.resize(static_cast<size_t>(childId) + 1);
-            parents_[static_cast<size_t>(childId)].push_back(n.get());
+            if (count.size() <= static_cast<size_t>(childId)) count.resize(static_cast<size_t>(childId) + 1, 0);
+            ++count[static_cast<size_t>(childId)];
+            ++total;
         }
     }
+    std::vector<uint32_t> next(count.size() + 1, 0);
+    for (size_t i = 0; i < count.size(); ++i) next[i + 1] = next[i] + count[i];
+    flat_.resize(total);
+    std::vector<uint32_t> fill(next.begin(), next.end() - 1);
+    for (const auto& n : map.Nodes()) {
+        for (const int32_t childId : n->Connections()) {
+            if (childId < 0 || childId >= kMaxIndexedId) continue;
+            flat_[fill[static_cast<size_t>(childId)]++] = n.get();
+        }
+    }
+    parents_.resize(count.size());
+    for (size_t i = 0; i < count.size(); ++i) parents_[i] = std::span<MapNode* const>(flat_.data() + next[i], count[i]);
     if (map.Nodes().empty()) return;
     minX_ = minY_ = INT32_MAX;
     maxX_ = maxY_ = INT32_MIN;
@@ -36,7 +52,7 @@ MapRuleIndex::MapRuleIndex(const DungeonMap& map) {
     }
 }
 
-const std::vector<MapNode*>* MapRuleIndex::ParentsOf(const MapNode& node) const {
+const std::span<MapNode* const>* MapRuleIndex::ParentsOf(const MapNode& node) const {
     const int32_t id = node.Id();
     if (id < 0 || id >= kMaxIndexedId) return nullptr;
     return static_cast<size_t>(id) < parents_.size() ? &parents_[static_cast<size_t>(id)] : &none_;
@@ -49,7 +65,7 @@ namespace {
 // stops when f returns true and returns whether it did.
 template <typename F>
 bool AnyParent(const DungeonMap& map, const MapNode& node, const MapRuleIndex* index, F&& f) {
-    if (const std::vector<MapNode*>* parents = index != nullptr ? index->ParentsOf(node) : nullptr) {
+    if (const std::span<MapNode* const>* parents = index != nullptr ? index->ParentsOf(node) : nullptr) {
         for (MapNode* p : *parents) {
             if (p != &node && f(*p)) return true;
         }

@@ -5,6 +5,7 @@
 // change nothing. Every operation returns true when the placement is allowed.
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "domain/dungeon/DungeonMap.h"
@@ -40,8 +41,10 @@ constexpr bool HasFlag(MapConstraintFlag set, MapConstraintFlag flag) {
 class MapRuleIndex {
 public:
     explicit MapRuleIndex(const DungeonMap& map);
+    MapRuleIndex(const MapRuleIndex&) = delete;  // the parent views point into flat_
+    MapRuleIndex& operator=(const MapRuleIndex&) = delete;
     // Nullptr when the node's id is outside the index (the rules then scan the map).
-    const std::vector<MapNode*>* ParentsOf(const MapNode& node) const;
+    const std::span<MapNode* const>* ParentsOf(const MapNode& node) const;
     bool HasCells() const { return hasCells_; }
     // The node at (x, y), or nullptr (also outside the grid).
     const MapNode* At(int32_t x, int32_t y) const {
@@ -55,8 +58,10 @@ public:
 
 private:
     static constexpr int32_t kMaxIndexedId = 4096;
-    std::vector<std::vector<MapNode*>> parents_;  // by id
-    std::vector<MapNode*> none_;
+    // Parents of id i are flat_[start_[i] .. start_[i+1]) (one allocation, not one per node).
+    std::vector<MapNode*> flat_;
+    std::vector<std::span<MapNode* const>> parents_;  // by id
+    std::span<MapNode* const> none_;
     std::vector<const MapNode*> cells_;
     bool hasCells_ = false;
     int32_t minX_ = 0, maxX_ = -1, minY_ = 0, maxY_ = -1;

@@ -15,22 +15,15 @@ void MapLayoutPostProcessor::Apply(DungeonMap* map) {
     for (const auto& n : map->Nodes()) {
         if (n->GridX() >= 0 && n->GridX() < width_ && n->GridY() >= 0 && n->GridY() < rows_) Cell(n->GridX(), n->GridY()) = n.get();
     }
-    parents_.clear();
-    for (const auto& n : map->Nodes()) {
-        for (const int32_t childId : n->Connections()) {
-            if (childId < 0) continue;
-            if (parents_.size() <= static_cast<size_t>(childId)) parents_.resize(static_cast<size_t>(childId) + 1);
-            parents_[static_cast<size_t>(childId)].push_back(n.get());
-        }
-    }
+    parents_.emplace(*map);
     Centre();
     Spread(*map);
     Straighten(*map);
 }
 
-const std::vector<MapNode*>& MapLayoutPostProcessor::ParentsOf(const MapNode& node) const {
-    const int32_t id = node.Id();
-    return id >= 0 && static_cast<size_t>(id) < parents_.size() ? parents_[static_cast<size_t>(id)] : noParents_;
+std::span<MapNode* const> MapLayoutPostProcessor::ParentsOf(const MapNode& node) const {
+    const std::span<MapNode* const>* parents = parents_->ParentsOf(node);
+    return parents != nullptr ? *parents : std::span<MapNode* const>{};
 }
 
 void MapLayoutPostProcessor::Move(MapNode& node, int32_t x) {

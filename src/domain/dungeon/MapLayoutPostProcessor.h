@@ -4,9 +4,12 @@
 // their parents and children allow, and straightens single-lane stretches. No random draws.
 
 #include <cstdint>
+#include <optional>
+#include <span>
 #include <vector>
 
 #include "domain/dungeon/DungeonMap.h"
+#include "domain/dungeon/MapConstraintRules.h"
 #include "domain/dungeon/MapGenerationConfig.h"
 
 namespace cb::domain {
@@ -20,7 +23,7 @@ public:
 private:
     MapNode*& Cell(int32_t x, int32_t y) { return cells_[static_cast<size_t>(x + y * width_)]; }
     void Move(MapNode& node, int32_t x);
-    const std::vector<MapNode*>& ParentsOf(const MapNode& node) const;
+    std::span<MapNode* const> ParentsOf(const MapNode& node) const;
     void Centre();
     void Spread(const DungeonMap& map);
     void Straighten(const DungeonMap& map);
@@ -30,8 +33,7 @@ private:
     int32_t width_ = 0;
     int32_t rows_ = 0;
     std::vector<MapNode*> cells_;
-    std::vector<std::vector<MapNode*>> parents_;  // by node id (ids of generated maps are dense)
-    std::vector<MapNode*> noParents_;
+    std::optional<MapRuleIndex> parents_;  // built once per Apply; only its parent lists are used
 };
 
 }  // namespace cb::domain

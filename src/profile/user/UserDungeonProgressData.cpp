@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "domain/relic/reward/CardRewardPicker.h"
 #include "profile/records/RecordJson.h"
 
 namespace cb::profile {
@@ -89,8 +90,13 @@ void UserDungeonProgressData::Internal_ResetPityState() {
     MarkDirty();
 }
 
+void UserDungeonProgressData::Internal_UpdatePityState(const cb::domain::PityUpdate& update) {
+    update.ApplyTo(progress_.PityState);
+    MarkDirty();
+}
+
 void UserDungeonProgressData::Internal_SetPityState(const CampaignPityState* state) {
-    progress_.PityState = state ? *state : CampaignPityState{};
+    progress_.PityState = state ? state->Clone() : CampaignPityState{};
     MarkDirty();
 }
 

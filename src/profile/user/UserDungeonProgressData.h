@@ -8,22 +8,17 @@
 #include <string>
 #include <vector>
 
+#include "profile/pity/CampaignPityState.h"
 #include "profile/records/UserRecord.h"
 #include "profile/user/PendingRewardItem.h"
+
+namespace cb::domain {
+struct PityUpdate;
+}
 
 namespace cb::profile {
 
 enum class RunSourceKind : int32_t { Campaign = 0, Lobby = 1 };
-
-// Card-reward pity of a campaign run.
-struct CampaignPityState {
-    int32_t MissRareCount = 0;
-    int32_t MissHeroCount = 0;
-    float RareAdjust = 0.0f;
-    float HeroAdjust = 0.0f;
-
-    bool operator==(const CampaignPityState&) const = default;
-};
 
 struct UserDungeonProgress {
     std::vector<std::string> GraphCodes;
@@ -76,6 +71,9 @@ public:
     void Internal_MarkAdDoubleTaken();
     void Internal_SetFreshRestart(bool value);
     void Internal_ResetPityState();
+    // Takes the four new values of a card offer's pity update (its appeared flags are not kept).
+    void Internal_UpdatePityState(const cb::domain::PityUpdate& update);
+    // A copy of the state, or a zeroed one for none.
     void Internal_SetPityState(const CampaignPityState* state);
     void Internal_MarkDirty() { MarkDirty(); }
 

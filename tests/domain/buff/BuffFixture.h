@@ -15,6 +15,8 @@
 #include "domain/buff/Buff.h"
 #include "domain/buff/BuffBehaviorRegistration.h"
 #include "domain/buff/CreatureBuffHandler.h"
+#include "domain/context/IBattleQueue.h"
+#include "domain/context/IObserverService.h"
 #include "tables/schema/SheetEnums.h"
 #include "tests/fixtures/CreatureFixture.h"
 
@@ -86,10 +88,43 @@ public:
     }
 };
 
+// Whose turn it is, as the battle queue tells it.
+class TurnQueue final : public IBattleQueue {
+public:
+    bool heroTurn = true;
+    int32_t TurnCount() const override { return 1; }
+    bool IsPlayerTurn() const override { return heroTurn; }
+    bool IsManualAllyTurn() const override { return false; }
+    bool IsEnemyTurn() const override { return !heroTurn; }
+    void PushExecute(Job) override {}
+};
+
+// An observer hub that records what is emitted and hands it to its subscribers.
+class TriggerHub final : public IObserverService {
+public:
+    std::vector<BattleTriggerEvent> emitted;
+    void EmitBattleTrigger(const BattleTriggerEvent& event) override {
+        emitted.push_back(event);
+        listeners_.Raise(event);
+    }
+    ::cb::Subscription OnBattleTriggerObs(std::function<void(const BattleTriggerEvent&)> onEvent) override {
+        return listeners_.Subscribe(std::move(onEvent));
+    }
+    void EmitDynamicCountChanged(CardBhCountType) override {}
+    ::cb::Subscription OnDynamicCountChangedObs(std::function<void(CardBhCountType)>) override { return {}; }
+
+private:
+    Event<const BattleTriggerEvent&> listeners_;
+};
+
 class BuffBattle final : public RecordingBattle {
 public:
     IBattleLogService* Log() const override { return const_cast<BuffLog*>(&buffLog); }
+    IBattleQueue* BattleHandler() const override { return const_cast<TurnQueue*>(&queue); }
+    IObserverService* Observer() const override { return const_cast<TriggerHub*>(&hub); }
     BuffLog buffLog;
+    TurnQueue queue;
+    TriggerHub hub;
 };
 
 inline CreatureBuffHandler& BuffsOf(Creature& creature) { return dynamic_cast<CreatureBuffHandler&>(creature.BuffHandler()); }

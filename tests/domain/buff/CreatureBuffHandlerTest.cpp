@@ -73,8 +73,6 @@ protected:
         foe->Initialize();
         auto spawn = foe->Spawn("foe");
         (void)spawn;
-        BuffsOf(*hero).IsHolderTurnNow = [this](const Creature& holder) { return (&holder == hero.get()) == heroTurn; };
-        BuffsOf(*foe).IsHolderTurnNow = [this](const Creature& holder) { return (&holder == hero.get()) == heroTurn; };
     }
 
     Creature& Who(char who) { return who == 'h' ? *hero : *foe; }
@@ -91,7 +89,6 @@ protected:
     BuffBattle battle;
     std::unique_ptr<Creature> hero;
     std::unique_ptr<FoeCreature> foe;
-    bool heroTurn = true;
 };
 
 enum class Op { Apply, Fire, FireCasterSide, Charge, Sub, Hit, IndirectHit, EnemyTurn };
@@ -253,7 +250,7 @@ TEST_P(BuffScenario, StacksAndEffectsAfterEachStep) {
                 Who(step.To).TakeDamage(&Who(step.From), step.N, false, true, DamageKind::Pain);
                 break;
             case Op::EnemyTurn:
-                heroTurn = false;
+                battle.queue.heroTurn = false;
                 continue;
         }
         ASSERT_TRUE(task.IsCompletedSuccessfully()) << "step " << index;
@@ -274,9 +271,12 @@ TEST_F(BuffList, AnApplicationRunsItsStepsInOrderOnTheRightLists) {
     });
     auto foeApplySub = BuffsOf(*foe).OnApplyBuff.Subscribe([&](Buff&, Creature*, Creature*) { events.push_back("foe applied"); });
     auto relay = foe->OnTakeBuff.Subscribe([&](Buff&, Creature*, Creature*) { events.push_back("foe creature relays"); });
-    BuffsOf(*hero).OnBuffAppliedTrigger = [&](Buff& b, Creature* by, Creature* to) {
-        events.push_back("trigger " + b.CodeName().str() + " " + by->DisplayName() + ">" + to->DisplayName());
-    };
+    auto triggerSub = battle.hub.OnBattleTriggerObs([&](const BattleTriggerEvent& e) {
+        if (e.Type == BattleTrigger::BuffApplied) {
+            events.push_back("trigger " + e.AppliedBuff->CodeName().str() + " " + e.Source->DisplayName() + ">" +
+                             e.Target->DisplayName());
+        }
+    });
     HeadlessCreatureView view;
     auto caster = MakeCreature("caster", &battle, &view, std::make_unique<CreatureBuffHandler>());
     auto held = BuffsOf(*hero).ApplyBuff((*templates)["Poison"], hero.get(), foe.get(), nullptr, {}, 2);
@@ -436,6 +436,28 @@ TEST_F(BuffList, AReactionThatWaitsSeesBuffsEndedMeanwhileAndOutlivesItsCreature
     EXPECT_TRUE(waiting.IsCompletedSuccessfully());
     EXPECT_EQ(slow->Stack(), 1);
     BuffBhTestWait::Gate = nullptr;
+}
+
+TEST_F(BuffList, BattleTriggersChargeAndFireTheCardTimings) {
+    Apply("StaticCharge", 2, 'h', 'h');
+    tables::BuffRow played = TestRow(905, "Focus", BuffUseTiming::CardExecute, R"({"$type":"BuffBhHeal","stackValue":5})");
+    tables::BuffRow drawn = TestRow(906, "Insight", BuffUseTiming::Draw, R"({"$type":"BuffBhShield","stackValue":1})");
+    const Buff focus(played, {}, &registry);
+    const Buff insight(drawn, {}, &registry);
+    hero->ChangeHp(-50);
+    auto a = BuffsOf(*hero).ApplyBuff(focus, hero.get(), hero.get(), nullptr, {}, 2);
+    auto b = BuffsOf(*hero).ApplyBuff(insight, hero.get(), hero.get(), nullptr, {}, 3);
+    ASSERT_TRUE(a.IsCompletedSuccessfully() && b.IsCompletedSuccessfully());
+    BattleTriggerEvent event;
+    event.Type = BattleTrigger::CardExecute;
+    battle.hub.EmitBattleTrigger(event);  // Focus heals 10 and spends one; the charge fires at 3
+    EXPECT_EQ(Describe(*hero), "[StaticCharge:0 Focus:1 Insight:3] hp60 sh6 atk10");
+    event.Type = BattleTrigger::Draw;
+    battle.hub.EmitBattleTrigger(event);
+    EXPECT_EQ(Describe(*hero), "[StaticCharge:0 Focus:1 Insight:2] hp60 sh9 atk10");
+    event.Type = BattleTrigger::ManaSpent;
+    battle.hub.EmitBattleTrigger(event);
+    EXPECT_EQ(Describe(*hero), "[StaticCharge:0 Focus:1 Insight:2] hp60 sh9 atk10");
 }
 
 TEST_F(BuffList, LastAttackerAndDamageComeFromDirectHitsOnly) {

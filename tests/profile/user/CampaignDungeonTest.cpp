@@ -5,6 +5,7 @@
 
 #include "domain/dungeon/Campaign.h"
 #include "domain/dungeon/CampaignRewardEntry.h"
+#include "domain/relic/reward/CardRewardPicker.h"
 #include "platform/base/Log.h"
 #include "profile/records/UserDataCatalog.h"
 #include "profile/records/UserDataRegistry.h"
@@ -220,6 +221,12 @@ TEST_F(CampaignDungeonTest, RunProgressFromEntryToResult) {
     EXPECT_EQ(data.Data().PityState, CampaignPityState{});
     EXPECT_TRUE(data.IsCampaign());
     EXPECT_EQ(data.Data().DungeonCode(), "D1");
+    cb::domain::PityUpdate update;
+    update.RareAppeared = true;
+    update.NewRareAdjust = 0.75f;
+    update.NewMissHeroCount = 3;
+    data.Internal_UpdatePityState(update);
+    EXPECT_EQ(data.Data().PityState, (CampaignPityState{0, 3, 0.75f, 0.0f}));
     data.Internal_AdvanceGraph("save1");
     EXPECT_EQ(data.Data().DungeonCode(), "D2");
     data.Internal_AdvanceGraph("save2");
