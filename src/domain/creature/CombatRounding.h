@@ -11,11 +11,20 @@
 
 namespace cb::domain {
 
+// The nearest integer of a double, halves to even: below 2^52 adding and removing 2^52 rounds
+// in the default rounding mode (ties to even) without a library call; above, it is whole.
+inline double NearestEven(double x) {
+    constexpr double kTwo52 = 4503599627370496.0;
+    const double magnitude = std::fabs(x);
+    if (!(magnitude < kTwo52)) return x;
+    return std::copysign((magnitude + kTwo52) - kTwo52, x);
+}
+
 // Values beyond the 32-bit range saturate instead of overflowing; NaN gives 0.
 inline int32_t RoundHalfEven(float value) {
     const double widened = static_cast<double>(value);
     if (std::isnan(widened)) return 0;
-    const double rounded = std::nearbyint(widened);  // the default rounding mode: ties to even
+    const double rounded = NearestEven(widened);
     if (rounded >= static_cast<double>(std::numeric_limits<int32_t>::max())) return std::numeric_limits<int32_t>::max();
     if (rounded <= static_cast<double>(std::numeric_limits<int32_t>::min())) return std::numeric_limits<int32_t>::min();
     return static_cast<int32_t>(rounded);

@@ -53,7 +53,8 @@ public:
 
     // A number of its own, never reused within the process (preview-mark keys end with it).
     int64_t InstanceId() const { return _instanceId; }
-    const std::string& DisplayName() const { return _displayName; }
+    // The name passed to Spawn (an enemy shows its localized name instead).
+    virtual std::string DisplayName() const { return _displayName; }
 
     // ---- life cycle
     // Hands in the battle (the battle stage's dependency container calls it first).

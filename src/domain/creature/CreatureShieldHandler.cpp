@@ -60,7 +60,10 @@ void CreatureShieldHandler::OnShieldStatChanged(float current, float previous) {
     IBattleContext* context = _ownerCreature ? _ownerCreature->Context() : BattleContext::Current();
     if (context) context->PlaySfx("sfx_shield_effect");
     if (!_suppressNextAutoVfx) {
-        if (_ownerCreature && context) core::TaskExtensions::FireAndLog(PlayShieldEffect(_ownerCreature->LifetimeToken()));
+        // Without a shield effect to play no task is started (and nothing allocated).
+        const IInGameEffectSettings* settings = context ? context->EffectSettings() : nullptr;
+        if (_ownerCreature && settings && !settings->ShieldRef().empty())
+            core::TaskExtensions::FireAndLog(PlayShieldEffect(_ownerCreature->LifetimeToken()));
     } else {
         _suppressNextAutoVfx = false;
     }

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "domain/context/IObserverService.h"
 #include "domain/creature/Creature.h"
 
 namespace cb::domain {
@@ -25,6 +26,35 @@ async::Task<void> IBattleContext::PlayEffectAsync(std::string effectKey, Creatur
                 if (target && !target->IsDestroyed() && target->IsAlive()) onHit(*target);
     }
     return async::Task<void>::CompletedTask();
+}
+
+async::Task<void> IBattleContext::SpawnEffectAt(std::string, Vector3, float, async::CancellationToken) {
+    return async::Task<void>::CompletedTask();
+}
+
+namespace {
+void EmitTakeDamage(IObserverService* observer, ::cb::tables::BattleTrigger type, int32_t damage, Creature* attacker) {
+    if (!observer) return;
+    BattleTriggerEvent event;
+    event.Type = type;
+    event.Amount = damage;
+    event.Source = attacker;
+    observer->EmitBattleTrigger(event);
+}
+// The dynamic count LostHpPercent of the card count types.
+constexpr int32_t kLostHpPercent = 7;
+}  // namespace
+
+void IBattleContext::EmitPlayerTakeDamage(int32_t damage, Creature* attacker) {
+    EmitTakeDamage(Observer(), ::cb::tables::BattleTrigger::PlayerTakeDamage, damage, attacker);
+}
+
+void IBattleContext::EmitEnemyTakeDamage(int32_t damage, Creature* attacker) {
+    EmitTakeDamage(Observer(), ::cb::tables::BattleTrigger::EnemyTakeDamage, damage, attacker);
+}
+
+void IBattleContext::EmitLostHpPercentChanged() {
+    if (IObserverService* observer = Observer()) observer->EmitDynamicCountChanged(static_cast<CardBhCountType>(kLostHpPercent));
 }
 
 async::Task<IHpBar*> IBattleContext::CreateHpBar(async::CancellationToken) {

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,6 +34,7 @@ class IDamageFloating;
 class IHpBar;
 class IBuffBar;
 class IRunData;
+class IEnemyIntentFactory;
 
 // The effect references the combatants play (an empty reference plays nothing).
 class IInGameEffectSettings {
@@ -103,6 +105,33 @@ public:
     virtual void AddBattleInsertedCard(Card* /*card*/) {}
     // The observer hub's battle streams.
     virtual IObserverService* Observer() const { return nullptr; }
+
+    // ---- what the hero and the enemies reach
+    // Starts the defeat flow (ignored when the run is not in a state to lose).
+    virtual void HandleDefeat() {}
+    // Makes the enemies' intent markers; null without markers.
+    virtual IEnemyIntentFactory* IntentFactory() const { return nullptr; }
+    // The code name of the current chapter's dungeon; none without a map or dungeon.
+    virtual std::optional<std::string> CurrentChapterDungeonCode() const { return std::nullopt; }
+    // Lets every card of the battle's card list react to the hero being hit (the card's
+    // OnTakeDamage with this battle).
+    virtual void RaiseCardsTakeDamage() {}
+    // A one-shot pooled effect at the world position, scaled by the multiplier; completes once
+    // it is placed.
+    virtual async::Task<void> SpawnEffectAt(std::string effectKey, Vector3 worldPosition, float scale, async::CancellationToken ct);
+
+    // ---- the observer hub's triggers that the hero and the enemies raise (through Observer();
+    // nothing without a hub)
+    // Battle trigger PlayerTakeDamage with (damage as it came in, attacker).
+    virtual void EmitPlayerTakeDamage(int32_t damage, Creature* attacker);
+    // Battle trigger EnemyTakeDamage with (damage as it came in, attacker).
+    virtual void EmitEnemyTakeDamage(int32_t damage, Creature* attacker);
+    // The dynamic count LostHpPercent changed (card texts showing it refresh).
+    virtual void EmitLostHpPercentChanged();
+    // Meta trigger PlayerDying with the chapter dungeon's code; a tutorial may postpone the
+    // hero's death while it is delivered. The battle observer carries no meta triggers: the
+    // stage that has the meta hub overrides this.
+    virtual void EmitPlayerDying(std::optional<std::string> /*chapterDungeonCode*/) {}
 };
 
 // The static access point to the battle of the running in-run scene.

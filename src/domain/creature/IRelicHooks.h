@@ -1,22 +1,46 @@
 #pragma once
-// A run relic as the combatants see it: the damage multiplier it adds to the hero's hits. The
-// relic subsystem's run relics implement it; the run data lists them in acquisition order.
+// A run relic as the combatants see it: the damage multiplier it adds to the hero's hits and
+// the hooks the hero and the enemies start when they deal, take or evade damage, change HP or
+// cast and receive buffs. The relic subsystem's run relics implement it; the run data lists
+// them in acquisition order. Each hook runs the relic's behaviour list for that trigger point
+// and completes when it is done; the callers start them without waiting.
 
 #include <cstdint>
 #include <span>
 #include <string_view>
 
+#include "platform/async/CancellationToken.h"
+#include "platform/async/Task.h"
+
 namespace cb::domain {
 
+class Buff;
+class Creature;
+class IBattleContext;
 struct DamageContext;
 
 class Card;
 
 class IRelicHooks {
 public:
+    using Ct = async::CancellationToken;
     virtual ~IRelicHooks() = default;
     // The product of the multipliers of the relic's damage modifiers for the context (1 without).
     virtual float GetDamageMultiplier(const DamageContext& context) const = 0;
+
+    // The hooks; a relic without behaviours for a trigger point completes at once.
+    virtual async::Task<void> ExecuteEnemyBuffApply(Buff&, Creature*, Creature*, IBattleContext*, Ct) { return Done(); }
+    virtual async::Task<void> ExecuteEnemyBuffTake(Buff&, Creature*, Creature*, IBattleContext*, Ct) { return Done(); }
+    virtual async::Task<void> ExecutePlayerBuffApply(Buff&, Creature*, Creature*, IBattleContext*, Ct) { return Done(); }
+    virtual async::Task<void> ExecutePlayerBuffTake(Buff&, Creature*, Creature*, IBattleContext*, Ct) { return Done(); }
+    virtual async::Task<void> ExecuteCriticalHit(Creature* /*target*/, IBattleContext*, Ct) { return Done(); }
+    virtual async::Task<void> ExecuteApplyDamage(Creature* /*takeCreature*/, float /*damageValue*/, IBattleContext*, Ct) { return Done(); }
+    virtual async::Task<void> ExecuteTakeDamage(Creature* /*applyCreature*/, int32_t /*damage*/, IBattleContext*, Ct) { return Done(); }
+    virtual async::Task<void> ExecuteEvasion(IBattleContext*, Ct) { return Done(); }
+    virtual async::Task<void> ExecuteChangedHp(float /*currentValue*/, IBattleContext*, Ct) { return Done(); }
+
+private:
+    static async::Task<void> Done() { return async::Task<void>::CompletedTask(); }
 };
 
 // The run's data as the battle reads it.

@@ -37,6 +37,8 @@ public:
     // Group separators, at most two decimals, no trailing zeros ("1,234.5"); "%" after a
     // percent stat.
     std::string ToValueString(float value) const override;
+    // DisplayName + " +" + ToValueString(value): "Attack +5".
+    std::string ToGainString(float value) const { return DisplayName() + " +" + ToValueString(value); }
 
     const cb::tables::StatRow& Row() const { return row_; }
 

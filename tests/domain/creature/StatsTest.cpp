@@ -116,3 +116,21 @@ TEST(StatsTest, UserStatsReplaceInsteadOfAdding) {
 
 }  // namespace
 }  // namespace cb::domain
+
+namespace cb::domain {
+namespace {
+
+TEST(StatDefTest, ValueAndGainTexts) {
+    cb::tables::StatRow row;
+    row.CodeName = "Atk";
+    row.DisplayName = "Attack";
+    const StatDef plain(row);
+    EXPECT_EQ(plain.ToValueString(2), "2");
+    EXPECT_EQ(plain.ToGainString(5), "Attack +5");
+    row.IsPercentType = true;
+    const StatDef percent(row);
+    EXPECT_EQ(percent.ToValueString(1234.5f), "1,234.5%");
+}
+
+}  // namespace
+}  // namespace cb::domain

@@ -1,0 +1,28 @@
+#pragma once
+// What an enemy does instead of an attack a damage floor makes pointless: nothing. One shared
+// instance; its intent shows the "Idle" icon of the "EnemyBehavior" atlas.
+
+#include "domain/creature/IEnemyAction.h"
+
+namespace cb::domain {
+
+class DamageFloorIdleAction final : public IEnemyAction {
+public:
+    static constexpr const char* NameKey = "Code.EnemyAction.Idle.Name";
+    static constexpr const char* DescKey = "Code.EnemyAction.Idle.Desc";
+
+    static DamageFloorIdleAction& Instance();
+
+    void PerformProphesy(Creature&, IBattleContext*) override {}
+    void PerformRemoveProphesy(Creature&, IBattleContext*) override {}
+    async::Task<void> PerformExecuteAsync(Creature&, IBattleContext*, async::CancellationToken) override {
+        return async::Task<void>::CompletedTask();
+    }
+    std::vector<IEnemyAction*> AllBehaviors() override { return {this}; }
+    core::IconSpritePtr GetIcon(IBattleContext*) const override;
+    std::string GetDisplayScript(Creature&, IBattleContext*) const override { return {}; }
+    std::string DisplayName() const override;
+    std::string Description() const override;
+};
+
+}  // namespace cb::domain

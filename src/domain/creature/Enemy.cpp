@@ -1,0 +1,142 @@
+#include "domain/creature/Enemy.h"
+
+#include "core/routines/TaskExtensions.h"
+#include "domain/creature/DamageFloorIdleAction.h"
+#include "domain/creature/IBattleContext.h"
+#include "domain/creature/IBattleLogService.h"
+#include "domain/creature/ICameraController.h"
+#include "domain/creature/IEnemyAction.h"
+#include "domain/creature/IEnemyIntent.h"
+#include "domain/creature/IMovePicker.h"
+#include "domain/creature/RunRelicHooks.h"
+#include "text/language/ExtensionLocalization.h"
+
+namespace cb::domain {
+
+Enemy::Enemy(std::unique_ptr<ICreatureBuffList> buffList) : Creature(std::move(buffList)) {}
+
+std::string Enemy::DisplayName() const {
+    if (DisplayNameKey.empty()) return {};
+    return text::ExtensionLocalization::LocalizeOrValue(DisplayNameKey, "");
+}
+
+void Enemy::SetRootSelector(IMovePicker* selector) {
+    _rootSelector = selector;
+    _currentBehavior = nullptr;
+    _moveState.Clear();
+}
+
+async::Task<void> Enemy::SetProphesy() {
+    const int32_t token = ++_prophesyToken;
+    IBattleContext* context = Context();
+    if (_currentBehavior) _currentBehavior->PerformRemoveProphesy(*this, context);
+    ClearProphesies();
+    if (_rootSelector) _currentBehavior = _rootSelector->Pick(MoveContext{this, context, &_moveState});
+    if (auto* suppressible = dynamic_cast<IDamageFloorSuppressible*>(_currentBehavior);
+        suppressible && suppressible->IsSuppressedByDamageFloor(*this, context)) {
+        _currentBehavior = &DamageFloorIdleAction::Instance();
+    }
+    if (!_currentBehavior) co_return;
+    _currentBehavior->PerformProphesy(*this, context);
+
+    const std::vector<IEnemyAction*> behaviors = _currentBehavior->AllBehaviors();
+    const int total = static_cast<int>(behaviors.size());
+    IEnemyIntentFactory* factory = context ? context->IntentFactory() : nullptr;
+    if (!factory) co_return;
+    // Watched after every wait: the enemy may have been freed meanwhile.
+    const engine::Ref<Enemy> self(this);
+    const async::CancellationToken lifetime = LifetimeToken();
+    int stackIndex = 0;
+    for (IEnemyAction* behavior : behaviors) {
+        IEnemyIntent* marker = co_await factory->Create(BehavioralProphesyRef, lifetime);
+        Enemy* alive = self.Get();
+        if (!alive || alive->_prophesyToken != token) {
+            // Stale: a newer display, a withdrawal or the enemy's end came first.
+            if (marker) marker->Release();
+            co_return;
+        }
+        if (!marker || !behavior) continue;
+        marker->Set(*alive, *behavior, stackIndex, total);
+        alive->_behavioralProphesies.push_back(marker);
+        ++stackIndex;
+    }
+}
+
+void Enemy::RemoveProphesy() {
+    ++_prophesyToken;
+    if (_currentBehavior) _currentBehavior->PerformRemoveProphesy(*this, Context());
+    ClearProphesies();
+}
+
+void Enemy::ClearProphesies() {
+    auto markers = std::move(_behavioralProphesies);
+    _behavioralProphesies.clear();
+    for (IEnemyIntent* marker : markers)
+        if (marker) marker->Release();
+}
+
+async::Task<void> Enemy::ExecuteBehaviorAsync(async::CancellationToken ct) {
+    IEnemyAction* action = _currentBehavior;
+    if (!action) co_return;
+    IBattleContext* context = Context();
+    if (context && context->Log())
+        context->Log()->RecordEnemyAction(*this, action->GetIcon(context), action->DisplayName(), action->Description());
+    co_await action->PerformExecuteAsync(*this, _context, ct);
+}
+
+void Enemy::NextBehavior() {
+    _currentBehavior = nullptr;
+    if (_rootSelector) _rootSelector->Advance(MoveContext{this, Context(), &_moveState});
+}
+
+int32_t Enemy::GetRuntimeData(const std::string& key, int32_t defaultValue) const {
+    auto it = _runtimeData.find(key);
+    return it == _runtimeData.end() ? defaultValue : it->second;
+}
+
+async::Task<void> Enemy::Spawn(std::string displayName) {
+    co_await Creature::Spawn(std::move(displayName));
+    _applyBuffRelay = BuffHandler().OnApplyBuff.Subscribe([this](Buff& buff, Creature* use, Creature* take) { OnApplyBuff(buff, use, take); });
+    _takeBuffRelay = BuffHandler().OnTakeBuff.Subscribe([this](Buff& buff, Creature* use, Creature* take) { OnTakeBuff(buff, use, take); });
+}
+
+void Enemy::SetOverheadUiVisible(bool visible) {
+    Creature::SetOverheadUiVisible(visible);
+    for (IEnemyIntent* marker : _behavioralProphesies)
+        if (marker) marker->SetVisible(visible);
+}
+
+void Enemy::Death() {
+    if (IsDying()) return;
+    RemoveProphesy();
+    if (IBattleContext* context = Context()) context->PlaySfx("sfx_monster_death_01");
+    BaseDeath();
+}
+
+void Enemy::Destroy() {
+    if (IsDestroyed()) return;
+    RemoveProphesy();
+    Creature::Destroy();
+}
+
+void Enemy::TakeDamage(Creature* applyCreature, int32_t damage, bool isCritical, bool indirect, DamageKind kind) {
+    Creature::TakeDamage(applyCreature, damage, isCritical, indirect, kind);
+    IBattleContext* current = BattleContext::Current();
+    if (current && current->Camera()) current->Camera()->Shake(false);
+    if (indirect) return;
+    if (IBattleContext* context = Context()) context->EmitEnemyTakeDamage(damage, applyCreature);
+}
+
+void Enemy::OnApplyBuff(Buff& buff, Creature* useCreature, Creature* takeCreature) {
+    IBattleContext* context = Context();
+    const async::CancellationToken token = LifetimeToken();
+    ForEachRunRelic([&](IRelicHooks& relic) { return relic.ExecuteEnemyBuffApply(buff, useCreature, takeCreature, context, token); });
+}
+
+void Enemy::OnTakeBuff(Buff& buff, Creature* useCreature, Creature* takeCreature) {
+    IBattleContext* context = Context();
+    const async::CancellationToken token = LifetimeToken();
+    ForEachRunRelic([&](IRelicHooks& relic) { return relic.ExecuteEnemyBuffTake(buff, useCreature, takeCreature, context, token); });
+}
+
+}  // namespace cb::domain

@@ -1,0 +1,43 @@
+#pragma once
+// An action of an enemy's move graph as the enemy sees it (the graph subsystem implements the
+// actions): its preview marks, its performance, the intents it shows and its texts.
+
+#include <string>
+#include <vector>
+
+#include "core/pool/IconSprite.h"
+#include "platform/async/CancellationToken.h"
+#include "platform/async/Task.h"
+
+namespace cb::domain {
+
+class Creature;
+class IBattleContext;
+
+class IEnemyAction {
+public:
+    virtual ~IEnemyAction() = default;
+    // Places the action's preview marks (an attack marks its damage on the hero and buddies).
+    virtual void PerformProphesy(Creature& creature, IBattleContext* context) = 0;
+    // Clears them.
+    virtual void PerformRemoveProphesy(Creature& creature, IBattleContext* context) = 0;
+    // Performs the action and completes when it is over; does nothing for a dead creature.
+    virtual async::Task<void> PerformExecuteAsync(Creature& creature, IBattleContext* context, async::CancellationToken ct) = 0;
+    // The actions shown as separate intents: itself, or a combo's child actions.
+    virtual std::vector<IEnemyAction*> AllBehaviors() = 0;
+    virtual core::IconSpritePtr GetIcon(IBattleContext* context) const = 0;
+    // The short text on the intent marker.
+    virtual std::string GetDisplayScript(Creature& creature, IBattleContext* context) const = 0;
+    virtual std::string DisplayName() const = 0;
+    virtual std::string Description() const = 0;
+};
+
+// An action that a damage floor can make pointless (a capped attack whose final damage would be
+// below 1).
+class IDamageFloorSuppressible {
+public:
+    virtual ~IDamageFloorSuppressible() = default;
+    virtual bool IsSuppressedByDamageFloor(Creature& creature, IBattleContext* context) const = 0;
+};
+
+}  // namespace cb::domain

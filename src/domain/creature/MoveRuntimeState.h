@@ -1,0 +1,34 @@
+#pragma once
+// Everything an enemy's move graph keeps per enemy (cursor, loop counts, cooldowns): one state
+// object per (node, type), created on first use. The graph's nodes are shared by every enemy of
+// a kind; each enemy owns one of these.
+
+#include <map>
+#include <memory>
+#include <typeindex>
+#include <utility>
+
+namespace cb::domain {
+
+class MoveRuntimeState {
+public:
+    // The node's state object of type T, made with T's default constructor on first use.
+    template <class T>
+    T& Get(const void* node) {
+        auto& slot = states_[{node, std::type_index(typeid(T))}];
+        if (!slot) slot = std::make_shared<T>();
+        return *static_cast<T*>(slot.get());
+    }
+    template <class T>
+    bool Has(const void* node) const {
+        return states_.count({node, std::type_index(typeid(T))}) != 0;
+    }
+    // Forgets every node's state.
+    void Clear() { states_.clear(); }
+    bool Empty() const { return states_.empty(); }
+
+private:
+    std::map<std::pair<const void*, std::type_index>, std::shared_ptr<void>> states_;
+};
+
+}  // namespace cb::domain

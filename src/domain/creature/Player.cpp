@@ -1,0 +1,123 @@
+#include "domain/creature/Player.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/routines/TaskExtensions.h"
+#include "domain/creature/CombatRounding.h"
+#include "domain/creature/IBattleContext.h"
+#include "domain/creature/ICameraController.h"
+#include "domain/creature/RunRelicHooks.h"
+#include "domain/creature/PlayerStatComposer.h"
+
+namespace cb::domain {
+
+Player::Player(std::unique_ptr<ICreatureBuffList> buffList) : Creature(std::move(buffList)) {}
+
+async::Task<void> Player::Spawn(std::string displayName) {
+    co_await Creature::Spawn(std::move(displayName));
+    BuffHandler().ClearAllForRestore();
+    for (const StatOverride& entry : _statOverrides) entry.ChangeStats(*this);
+    _applyBuffRelay = BuffHandler().OnApplyBuff.Subscribe([this](Buff& buff, Creature* use, Creature* take) { OnApplyBuff(buff, use, take); });
+    _takeBuffRelay = BuffHandler().OnTakeBuff.Subscribe([this](Buff& buff, Creature* use, Creature* take) { OnTakeBuff(buff, use, take); });
+    _evadeRelay = OnEvade.Subscribe([this] { HandleEvade(); });
+    _hpRelicRelay = OnHpChanged.Subscribe([this](float previous, float current) { OnChangedHp(previous, current); });
+    ChangeSkins(_basePartSkinNames);
+}
+
+void Player::ApplyDamage(Creature* takeCreature, float damageValue, const IDamageCard* sourceCard, bool derived, DamageKind kind) {
+    Creature::ApplyDamage(takeCreature, damageValue, sourceCard, derived, kind);
+    if (derived || !takeCreature) return;
+    IBattleContext* context = Context();
+    const async::CancellationToken token = LifetimeToken();
+    if (LastApplyWasCritical())
+        ForEachRunRelic([&](IRelicHooks& relic) { return relic.ExecuteCriticalHit(takeCreature, context, token); });
+    ForEachRunRelic([&](IRelicHooks& relic) { return relic.ExecuteApplyDamage(takeCreature, damageValue, context, token); });
+}
+
+void Player::TakeDamage(Creature* applyCreature, int32_t damage, bool isCritical, bool indirect, DamageKind kind) {
+    Creature::TakeDamage(applyCreature, damage, isCritical, indirect, kind);
+    IBattleContext* current = BattleContext::Current();
+    if (current && current->Camera()) current->Camera()->Shake(true);
+    if (indirect) return;
+    IBattleContext* context = Context();
+    const async::CancellationToken token = LifetimeToken();
+    ForEachRunRelic([&](IRelicHooks& relic) { return relic.ExecuteTakeDamage(applyCreature, damage, context, token); });
+    if (current) current->RaiseCardsTakeDamage();
+    if (context) context->EmitPlayerTakeDamage(damage, applyCreature);
+}
+
+void Player::OnApplyBuff(Buff& buff, Creature* useCreature, Creature* takeCreature) {
+    IBattleContext* context = Context();
+    const async::CancellationToken token = LifetimeToken();
+    ForEachRunRelic([&](IRelicHooks& relic) { return relic.ExecutePlayerBuffApply(buff, useCreature, takeCreature, context, token); });
+}
+
+void Player::OnTakeBuff(Buff& buff, Creature* useCreature, Creature* takeCreature) {
+    IBattleContext* context = Context();
+    const async::CancellationToken token = LifetimeToken();
+    ForEachRunRelic([&](IRelicHooks& relic) { return relic.ExecutePlayerBuffTake(buff, useCreature, takeCreature, context, token); });
+}
+
+void Player::HandleEvade() {
+    IBattleContext* context = Context();
+    const async::CancellationToken token = LifetimeToken();
+    ForEachRunRelic([&](IRelicHooks& relic) { return relic.ExecuteEvasion(context, token); });
+}
+
+void Player::OnChangedHp(float, float current) {
+    if (BattleContext::Current()) {
+        IBattleContext* context = Context();
+        const async::CancellationToken token = LifetimeToken();
+        ForEachRunRelic([&](IRelicHooks& relic) { return relic.ExecuteChangedHp(current, context, token); });
+    }
+    if (IBattleContext* context = Context()) context->EmitLostHpPercentChanged();
+}
+
+void Player::Death() {
+    if (IBattleContext* current = BattleContext::Current()) current->EmitPlayerDying(current->CurrentChapterDungeonCode());
+    // A tutorial watching the dying trigger may have postponed the death meanwhile.
+    if (_deathDeferred || CurrentHp() >= 1.0f) return;
+    DefeatAfterDeath();
+}
+
+void Player::DefeatAfterDeath() {
+    BaseDeath();
+    if (IBattleContext* current = BattleContext::Current()) current->HandleDefeat();
+}
+
+void Player::ResolveDeferredDeath() {
+    if (!_deathDeferred) return;
+    _deathDeferred = false;
+    if (CurrentHp() < 1.0f) DefeatAfterDeath();
+}
+
+void Player::Resurrect(int32_t targetHp) {
+    const int32_t whole = TruncateToInt(MaxHp());
+    HpHandler().SetHp(static_cast<float>(std::clamp(targetHp, 1, std::max(1, whole))));
+}
+
+void Player::HpDecrease(Creature* applyCreature, Creature* takeCreature, float value) {
+    if (!takeCreature) return;
+    const int32_t amount = TruncateToInt(value * 0.01f * takeCreature->MaxHp());
+    takeCreature->TakeDamage(applyCreature, amount, false, true, DamageKind::Normal);
+}
+
+async::Task<void> Player::CenterEffect(std::string effectKey) {
+    if (effectKey.empty()) co_return;
+    IBattleContext* context = Context();
+    if (!context) co_return;
+    co_await context->SpawnEffectAt(std::move(effectKey), CenterPos(), VisualScaleMultiplier(), LifetimeToken());
+}
+
+void Player::ChangeSkins(std::vector<std::string> names) {
+    _currentSkinNames = std::move(names);
+    if (IAnimatorAniController* controller = AniController()) controller->ApplySkins(_defaultSkinName, _currentSkinNames);
+}
+
+void Player::UpdateUserData() {
+    PlayerStatComposer::ApplyUserStats(GetStats());
+    OnUpdateUserStats.Raise();
+}
+
+}  // namespace cb::domain

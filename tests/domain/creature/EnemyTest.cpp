@@ -1,0 +1,315 @@
+// The enemy: intents with the generation guard, combos, the damage-floor idle action, the round
+// cycle, hits, death, and awaits that outlive the enemy.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "domain/creature/DamageFloorIdleAction.h"
+#include "domain/creature/Enemy.h"
+#include "domain/creature/ICameraController.h"
+#include "domain/creature/IEnemyAction.h"
+#include "domain/creature/IEnemyIntent.h"
+#include "domain/creature/IMovePicker.h"
+#include "platform/async/Async.h"
+#include "platform/loop/FrameLoop.h"
+#include "platform/loop/VirtualClock.h"
+#include "tests/fixtures/CreatureFixture.h"
+
+namespace cb::domain {
+namespace {
+
+using test::CombatBindings;
+using test::MakeCreature;
+using test::RecordingBattle;
+
+class FakeAction : public IEnemyAction {
+public:
+    FakeAction(std::string name, std::vector<std::string>& log) : name_(std::move(name)), log_(log) {}
+    void PerformProphesy(Creature&, IBattleContext*) override { log_.push_back("prophesy " + name_); }
+    void PerformRemoveProphesy(Creature&, IBattleContext*) override { log_.push_back("remove " + name_); }
+    async::Task<void> PerformExecuteAsync(Creature& creature, IBattleContext*, async::CancellationToken) override {
+        log_.push_back("execute " + name_ + (creature.IsAlive() ? "" : " (dead)"));
+        return async::Task<void>::CompletedTask();
+    }
+    std::vector<IEnemyAction*> AllBehaviors() override { return children.empty() ? std::vector<IEnemyAction*>{this} : children; }
+    core::IconSpritePtr GetIcon(IBattleContext*) const override { return nullptr; }
+    std::string GetDisplayScript(Creature&, IBattleContext*) const override { return name_; }
+    std::string DisplayName() const override { return name_; }
+    std::string Description() const override { return name_ + " description"; }
+    std::vector<IEnemyAction*> children;
+
+private:
+    std::string name_;
+    std::vector<std::string>& log_;
+};
+
+class CappedAttack final : public FakeAction, public IDamageFloorSuppressible {
+public:
+    using FakeAction::FakeAction;
+    bool IsSuppressedByDamageFloor(Creature&, IBattleContext*) const override { return suppressed; }
+    bool suppressed = true;
+};
+
+// Walks a fixed list of actions: Pick gives the one at the cursor, Advance moves on.
+class ListPicker final : public IMovePicker {
+public:
+    std::vector<IEnemyAction*> actions;
+    int picks = 0;
+    IEnemyAction* Pick(const MoveContext& context) override {
+        ++picks;
+        int& cursor = context.State->Get<int>(this);
+        return actions.empty() ? nullptr : actions[static_cast<size_t>(cursor) % actions.size()];
+    }
+    void Advance(const MoveContext& context) override { ++context.State->Get<int>(this); }
+    IMovePicker* CloneForInstance() override { return this; }
+};
+
+class FakeIntent final : public IEnemyIntent {
+public:
+    int stackIndex = -1, total = -1;
+    IEnemyAction* behavior = nullptr;
+    bool released = false;
+    bool visible = true;
+    void Set(Creature&, IEnemyAction& action, int index, int count) override {
+        behavior = &action;
+        stackIndex = index;
+        total = count;
+    }
+    void Release() override { released = true; }
+    void SetVisible(bool value) override { visible = value; }
+};
+
+// Markers arrive when the test says so; a cancelled creation ends the wait (unless the factory
+// is told to ignore the token, like a careless implementation).
+class HeldFactory final : public IEnemyIntentFactory {
+public:
+    struct Pending {
+        async::CompletionSource<IEnemyIntent*> source;
+        std::unique_ptr<async::CancellationRegistration> registration;
+    };
+    std::vector<std::unique_ptr<FakeIntent>> made;
+    std::vector<std::shared_ptr<Pending>> pending;
+    bool honourToken = true;
+    bool immediate = false;
+
+    async::Task<IEnemyIntent*> Create(std::string, async::CancellationToken ct) override {
+        made.push_back(std::make_unique<FakeIntent>());
+        FakeIntent* marker = made.back().get();
+        if (immediate) return async::Task<IEnemyIntent*>::FromResult(marker);
+        auto entry = std::make_shared<Pending>();
+        if (honourToken) {
+            entry->registration = std::make_unique<async::CancellationRegistration>(
+                ct.Register([source = entry->source]() mutable { source.TrySetCanceled(); }));
+        }
+        pending.push_back(entry);
+        return entry->source.Task();
+    }
+    // Delivers every pending marker, in order.
+    void DeliverAll() {
+        auto all = std::move(pending);
+        pending.clear();
+        for (size_t i = 0; i < all.size(); ++i) all[i]->source.TrySetResult(made[made.size() - all.size() + i].get());
+    }
+};
+
+class ShakeCamera final : public ICameraController {
+public:
+    std::vector<bool> shakes;
+    void Shake(bool isLeft) override { shakes.push_back(isLeft); }
+    bool IsAlive() const override { return true; }
+    float WorldUiScale(const Vector3&) const override { return 1; }
+};
+
+class EnemyBattle final : public RecordingBattle {
+public:
+    HeldFactory factory;
+    ShakeCamera camera;
+    std::vector<std::string> triggers;
+    IEnemyIntentFactory* IntentFactory() const override { return const_cast<HeldFactory*>(&factory); }
+    ICameraController* Camera() const override { return const_cast<ShakeCamera*>(&camera); }
+    void EmitEnemyTakeDamage(int32_t damage, Creature*) override { triggers.push_back("enemy took " + std::to_string(damage)); }
+};
+
+class EnemyTest : public ::testing::Test {
+protected:
+    EnemyTest() {
+        BattleContext::SetCurrent(&battle);
+        enemy = MakeEnemy();
+    }
+    std::unique_ptr<Enemy> MakeEnemy() {
+        auto made = std::make_unique<Enemy>();
+        made->EnemyTypeCode = "Slime";
+        made->BehavioralProphesyRef = "Battle/Intent";
+        made->Construct(&battle);
+        made->SetRootSelector(picker.CloneForInstance());
+        made->Initialize();
+        (void)made->Spawn("Slime");
+        return made;
+    }
+    CombatBindings bindings;
+    loop::FrameLoop loop{60};
+    loop::VirtualClock clock{loop};
+    EnemyBattle battle;
+    ListPicker picker;
+    std::vector<std::string> log;
+    std::unique_ptr<Enemy> enemy;
+};
+
+TEST_F(EnemyTest, SetProphesyTwiceLeavesOneSetOfMarkersForTheSameAction) {
+    FakeAction strike("strike", log);
+    picker.actions = {&strike};
+    battle.factory.immediate = true;
+    (void)enemy->SetProphesy();
+    (void)enemy->SetProphesy();
+    ASSERT_EQ(enemy->Prophesies().size(), 1u);
+    EXPECT_EQ(enemy->CurrentBehavior(), &strike);
+    EXPECT_TRUE(battle.factory.made[0]->released);
+    EXPECT_FALSE(battle.factory.made[1]->released);
+    EXPECT_EQ(log, (std::vector<std::string>{"prophesy strike", "remove strike", "prophesy strike"}));
+}
+
+TEST_F(EnemyTest, AComboShowsOneMarkerPerChildInStackOrder) {
+    FakeAction a("a", log), b("b", log), c("c", log), combo("combo", log);
+    combo.children = {&a, &b, &c};
+    picker.actions = {&combo};
+    battle.factory.immediate = true;
+    (void)enemy->SetProphesy();
+    ASSERT_EQ(enemy->Prophesies().size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+        auto* marker = static_cast<FakeIntent*>(enemy->Prophesies()[static_cast<size_t>(i)]);
+        EXPECT_EQ(marker->stackIndex, i);
+        EXPECT_EQ(marker->total, 3);
+    }
+    EXPECT_EQ(static_cast<FakeIntent*>(enemy->Prophesies()[1])->behavior, &b);
+    enemy->SetOverheadUiVisible(false);
+    EXPECT_FALSE(static_cast<FakeIntent*>(enemy->Prophesies()[2])->visible);
+}
+
+TEST_F(EnemyTest, RemoveWhileMarkersArePendingReleasesEveryOneOfThem) {
+    FakeAction a("a", log), b("b", log), combo("combo", log);
+    combo.children = {&a, &b};
+    picker.actions = {&combo};
+    auto showing = enemy->SetProphesy();
+    enemy->RemoveProphesy();
+    battle.factory.DeliverAll();
+    clock.RunUntilIdle();
+    EXPECT_TRUE(showing.IsCompleted());
+    EXPECT_TRUE(enemy->Prophesies().empty());
+    ASSERT_EQ(battle.factory.made.size(), 1u) << "the stale call stops after its first marker";
+    EXPECT_TRUE(battle.factory.made[0]->released);
+    EXPECT_EQ(enemy->CurrentBehavior(), &combo) << "the action stays picked";
+}
+
+TEST_F(EnemyTest, ANewerDisplayWinsOverAnOlderOneStillWaiting) {
+    FakeAction strike("strike", log);
+    picker.actions = {&strike};
+    auto older = enemy->SetProphesy();
+    auto newer = enemy->SetProphesy();
+    battle.factory.DeliverAll();
+    clock.RunUntilIdle();
+    ASSERT_EQ(enemy->Prophesies().size(), 1u);
+    EXPECT_EQ(enemy->Prophesies()[0], battle.factory.made[1].get());
+    EXPECT_TRUE(battle.factory.made[0]->released);
+}
+
+TEST_F(EnemyTest, ACappedAttackThatWouldDealNothingBecomesTheIdleAction) {
+    CappedAttack capped("capped", log);
+    picker.actions = {&capped};
+    battle.factory.immediate = true;
+    (void)enemy->SetProphesy();
+    EXPECT_EQ(enemy->CurrentBehavior(), &DamageFloorIdleAction::Instance());
+    ASSERT_EQ(enemy->Prophesies().size(), 1u);
+    (void)enemy->ExecuteBehaviorAsync(async::CancellationToken::None());
+    ASSERT_FALSE(battle.log.lines.empty());
+    EXPECT_EQ(battle.log.lines.back(), "action  " + DamageFloorIdleAction::Instance().DisplayName());
+    EXPECT_TRUE(std::find(log.begin(), log.end(), "execute capped") == log.end());
+}
+
+TEST_F(EnemyTest, RoundCycleAdvancesOnlyWhenTold) {
+    FakeAction first("first", log), second("second", log);
+    picker.actions = {&first, &second};
+    battle.factory.immediate = true;
+    (void)enemy->SetProphesy();
+    enemy->RemoveProphesy();
+    (void)enemy->ExecuteBehaviorAsync(async::CancellationToken::None());
+    EXPECT_EQ(log.back(), "execute first");
+    // A stunned enemy is not advanced: the same intent next round.
+    (void)enemy->SetProphesy();
+    EXPECT_EQ(enemy->CurrentBehavior(), &first);
+    enemy->NextBehavior();
+    EXPECT_EQ(enemy->CurrentBehavior(), nullptr);
+    const size_t before = log.size();
+    (void)enemy->ExecuteBehaviorAsync(async::CancellationToken::None());  // nothing picked: nothing done
+    EXPECT_EQ(log.size(), before);
+    (void)enemy->SetProphesy();
+    EXPECT_EQ(enemy->CurrentBehavior(), &second);
+}
+
+TEST_F(EnemyTest, WithoutAGraphTheEnemyIdles) {
+    enemy->SetRootSelector(nullptr);
+    (void)enemy->SetProphesy();
+    EXPECT_EQ(enemy->CurrentBehavior(), nullptr);
+    EXPECT_TRUE(enemy->Prophesies().empty());
+    EXPECT_TRUE(battle.factory.made.empty());
+}
+
+TEST_F(EnemyTest, HitsShakeTheCameraAndDirectOnesRaiseTheTrigger) {
+    auto hero = MakeCreature("hero", &battle);
+    hero->ApplyDamage(enemy.get(), 100);
+    enemy->TakeDamage(hero.get(), 5, false, true, DamageKind::Burn);
+    EXPECT_EQ(battle.camera.shakes, (std::vector<bool>{false, false}));
+    EXPECT_EQ(battle.triggers, (std::vector<std::string>{"enemy took 10"}));
+}
+
+TEST_F(EnemyTest, DeathWithdrawsTheIntentAndSoundsOnce) {
+    FakeAction strike("strike", log);
+    picker.actions = {&strike};
+    battle.factory.immediate = true;
+    (void)enemy->SetProphesy();
+    battle.sounds.clear();
+    enemy->Death();
+    enemy->Death();
+    EXPECT_TRUE(enemy->Prophesies().empty());
+    EXPECT_TRUE(battle.factory.made[0]->released);
+    EXPECT_EQ(battle.sounds, (std::vector<std::string>{"sfx_monster_death_01"}));
+    EXPECT_EQ(log.back(), "remove strike");
+}
+
+TEST_F(EnemyTest, RuntimeData) {
+    EXPECT_EQ(enemy->GetRuntimeData("never"), 0);
+    EXPECT_EQ(enemy->GetRuntimeData("never", 7), 7);
+    enemy->SetRuntimeData("count", 3);
+    EXPECT_EQ(enemy->GetRuntimeData("count", 7), 3);
+}
+
+// The await of a marker outlives the enemy: destroyed and freed while the marker is made. With a
+// factory that honours the enemy's token the wait ends cancelled; with one that ignores it the
+// marker arrives later and is released, and the freed enemy is never touched (AddressSanitizer
+// in CI would report it).
+TEST_F(EnemyTest, AnAwaitThatOutlivesTheEnemyNeverResumesOnIt) {
+    FakeAction strike("strike", log);
+    picker.actions = {&strike};
+    for (bool honour : {true, false}) {
+        SCOPED_TRACE(honour ? "token honoured" : "token ignored");
+        battle.factory.honourToken = honour;
+        battle.factory.made.clear();
+        auto doomed = MakeEnemy();
+        auto showing = doomed->SetProphesy();
+        EXPECT_FALSE(showing.IsCompleted());
+        doomed->Destroy();
+        doomed.reset();  // freed, as the stage does at the end of the frame
+        battle.factory.DeliverAll();
+        clock.RunUntilIdle();
+        EXPECT_TRUE(showing.IsCompleted());
+        ASSERT_EQ(battle.factory.made.size(), 1u);
+        if (!honour) {
+            EXPECT_TRUE(battle.factory.made[0]->released);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace cb::domain

@@ -1,0 +1,209 @@
+// The hero: relic hooks, the hit hooks of direct hits only, the postponed death, resurrection,
+// self-damage, spawn steps and profile stats.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "domain/creature/IRelicHooks.h"
+#include "domain/creature/Player.h"
+#include "domain/creature/PlayerStatComposer.h"
+#include "platform/loop/FrameLoop.h"
+#include "tests/fixtures/CreatureFixture.h"
+
+namespace cb::domain {
+namespace {
+
+using test::CombatBindings;
+using test::FakeBuffList;
+using test::MakeCreature;
+using test::RecordingBattle;
+
+class RecordingRelic final : public IRelicHooks {
+public:
+    explicit RecordingRelic(std::vector<std::string>& out) : out_(out) {}
+    float GetDamageMultiplier(const DamageContext&) const override { return 1; }
+    async::Task<void> ExecuteCriticalHit(Creature*, IBattleContext*, Ct) override { return Note("critical"); }
+    async::Task<void> ExecuteApplyDamage(Creature*, float value, IBattleContext*, Ct) override {
+        return Note("dealt " + std::to_string(int(value)));
+    }
+    async::Task<void> ExecuteTakeDamage(Creature*, int32_t damage, IBattleContext*, Ct) override {
+        return Note("taken " + std::to_string(damage));
+    }
+    async::Task<void> ExecuteEvasion(IBattleContext*, Ct) override { return Note("evaded"); }
+    async::Task<void> ExecuteChangedHp(float current, IBattleContext*, Ct) override { return Note("hp " + std::to_string(int(current))); }
+
+private:
+    async::Task<void> Note(std::string text) {
+        out_.push_back(std::move(text));
+        return async::Task<void>::CompletedTask();
+    }
+    std::vector<std::string>& out_;
+};
+
+class RunRelics final : public IRunData {
+public:
+    std::vector<IRelicHooks*> list;
+    std::span<IRelicHooks* const> Relics() const override { return list; }
+};
+
+class HeroBattle final : public RecordingBattle {
+public:
+    std::vector<std::string> calls;
+    void RaiseCardsTakeDamage() override { calls.push_back("cards"); }
+    void EmitPlayerTakeDamage(int32_t damage, Creature* attacker) override {
+        calls.push_back("trigger " + std::to_string(damage) + " from " + (attacker ? attacker->DisplayName() : "-"));
+    }
+    void EmitLostHpPercentChanged() override { calls.push_back("lost hp"); }
+    void EmitPlayerDying(std::optional<std::string> code) override {
+        calls.push_back("dying " + code.value_or("-"));
+        if (onDying) onDying();
+    }
+    std::optional<std::string> CurrentChapterDungeonCode() const override { return std::string("D1"); }
+    void HandleDefeat() override { calls.push_back("defeat"); }
+    std::function<void()> onDying;
+};
+
+class PlayerTest : public ::testing::Test {
+protected:
+    PlayerTest() {
+        relics.list = {&relic};
+        battle.run = &relics;
+        BattleContext::SetCurrent(&battle);
+        auto buffs = std::make_unique<FakeBuffList>();
+        heroBuffs = buffs.get();
+        heroBuffs->held.emplace_back("Strength", 2);
+        hero = std::make_unique<Player>(std::move(buffs));
+        hero->Construct(&battle);
+        hero->SetStatOverrides({StatOverride{"Atk", 5}});
+        hero->Initialize();
+        (void)hero->Spawn("");
+        enemy = MakeCreature("e", &battle);
+        relicCalls.clear();
+        battle.calls.clear();
+    }
+    CombatBindings bindings;
+    HeroBattle battle;
+    std::vector<std::string> relicCalls;
+    RecordingRelic relic{relicCalls};
+    RunRelics relics;
+    FakeBuffList* heroBuffs = nullptr;
+    std::unique_ptr<Player> hero;
+    std::unique_ptr<Creature> enemy;
+};
+
+TEST_F(PlayerTest, SpawnClearsBuffsAppliesOverridesAndSkins) {
+    EXPECT_TRUE(heroBuffs->held.empty());
+    EXPECT_FLOAT_EQ(hero->GetStats()->GetValue("Atk"), 15);
+    EXPECT_EQ(hero->CurrentSkinNames(), (std::vector<std::string>{"01/01-00", "03/03-00"}));
+}
+
+TEST_F(PlayerTest, HitHooksFollowTheOutcome) {
+    // A critical hit: critical hooks first, then damage dealt.
+    hero->GetStats()->SetDefaultValue("CriPercent", 100);
+    hero->ApplyDamage(enemy.get(), 100);
+    EXPECT_EQ(relicCalls, (std::vector<std::string>{"critical", "dealt 100"}));
+    // A miss: only the damage-dealt hooks.
+    relicCalls.clear();
+    hero->GetStats()->SetDefaultValue("HitRatio", 0);
+    hero->ApplyDamage(enemy.get(), 50);
+    EXPECT_EQ(relicCalls, (std::vector<std::string>{"dealt 50"}));
+    // A derived hit: no hook at all.
+    relicCalls.clear();
+    hero->GetStats()->SetDefaultValue("HitRatio", 100);
+    hero->ApplyDamage(enemy.get(), 50, nullptr, true);
+    EXPECT_TRUE(relicCalls.empty());
+}
+
+TEST_F(PlayerTest, DirectAndIndirectHitsOnTheHero) {
+    enemy->ApplyDamage(hero.get(), 100);  // 10 damage, direct
+    EXPECT_EQ(relicCalls, (std::vector<std::string>{"hp 90", "taken 10"}));
+    EXPECT_EQ(battle.calls, (std::vector<std::string>{"lost hp", "cards", "trigger 10 from e"}));
+    relicCalls.clear();
+    battle.calls.clear();
+    hero->GetStats()->SetDefaultValue("Shield", 50);
+    hero->TakeDamage(enemy.get(), 7, false, true, DamageKind::Burn);
+    EXPECT_TRUE(relicCalls.empty()) << "a shielded indirect hit changes no HP and fires no hook";
+    EXPECT_TRUE(battle.calls.empty());
+}
+
+TEST_F(PlayerTest, TheTriggerCarriesTheDamageThatCameIn) {
+    hero->GetStats()->SetDefaultValue("ReducedDamage", 50);
+    hero->GetStats()->SetDefaultValue("Shield", 100);
+    hero->TakeDamage(enemy.get(), 40, false, false, DamageKind::Normal);
+    EXPECT_EQ(hero->LastTakenDamage(), 20);
+    EXPECT_EQ(battle.calls.back(), "trigger 40 from e");
+}
+
+TEST_F(PlayerTest, EvasionRunsTheEvasionHooks) {
+    hero->GetStats()->SetDefaultValue("Evas", 100);
+    enemy->ApplyDamage(hero.get(), 100);
+    EXPECT_EQ(relicCalls, (std::vector<std::string>{"evaded"}));
+}
+
+TEST_F(PlayerTest, HpDecreaseAndResurrect) {
+    hero->GetStats()->SetDefaultValue("Hp", 99);
+    hero->SetCurrentHp(99);
+    battle.calls.clear();
+    Player::HpDecrease(hero.get(), hero.get(), 15);
+    EXPECT_FLOAT_EQ(hero->CurrentHp(), 85) << "14 of 99 (14.85 truncated)";
+    EXPECT_EQ(std::count(battle.calls.begin(), battle.calls.end(), std::string("cards")), 0) << "indirect";
+
+    hero->GetStats()->SetDefaultValue("Hp", 80);
+    hero->Death();
+    hero->Resurrect(0);
+    EXPECT_FLOAT_EQ(hero->CurrentHp(), 1);
+    EXPECT_FALSE(hero->IsDying());
+    hero->Resurrect(500);
+    EXPECT_FLOAT_EQ(hero->CurrentHp(), 80);
+}
+
+TEST_F(PlayerTest, DeathPostponedByATutorial) {
+    // The tutorial postpones while the dying trigger runs and resurrects the hero meanwhile.
+    battle.onDying = [this] { hero->DeferDeath(); };
+    enemy->GetStats()->SetDefaultValue("Atk", 1000);
+    enemy->ApplyDamage(hero.get(), 100);
+    EXPECT_FALSE(hero->IsDying());
+    EXPECT_TRUE(hero->IsDeathDeferred());
+    EXPECT_EQ(std::count(battle.calls.begin(), battle.calls.end(), std::string("defeat")), 0);
+    battle.onDying = nullptr;
+    hero->Resurrect(10);
+    hero->ResolveDeferredDeath();
+    EXPECT_TRUE(hero->IsAlive());
+    EXPECT_EQ(std::count(battle.calls.begin(), battle.calls.end(), std::string("defeat")), 0);
+
+    // Without the resurrection the death happens when the tutorial completes.
+    battle.onDying = [this] { hero->DeferDeath(); };
+    enemy->ApplyDamage(hero.get(), 100);
+    battle.onDying = nullptr;
+    battle.calls.clear();
+    hero->ResolveDeferredDeath();
+    EXPECT_TRUE(hero->IsDying());
+    EXPECT_EQ(battle.calls.back(), "defeat");
+    hero->ResolveDeferredDeath();  // nothing postponed any more
+    EXPECT_EQ(std::count(battle.calls.begin(), battle.calls.end(), std::string("defeat")), 1);
+}
+
+TEST_F(PlayerTest, PlainDeathRaisesTheDyingTriggerThenDefeat) {
+    enemy->GetStats()->SetDefaultValue("Atk", 1000);
+    enemy->ApplyDamage(hero.get(), 100);
+    ASSERT_GE(battle.calls.size(), 2u);
+    EXPECT_EQ(battle.calls[0], "dying D1");
+    EXPECT_EQ(battle.calls[1], "defeat");
+    EXPECT_TRUE(hero->IsDying());
+}
+
+TEST_F(PlayerTest, UpdateUserDataAppliesProfileStats) {
+    PlayerStatComposer::BindUserStats([] { return std::vector<UserStatEntry>{{"user_equip:Sword:0", "Atk", 4}}; });
+    int raised = 0;
+    auto sub = hero->OnUpdateUserStats.Subscribe([&] { ++raised; });
+    hero->UpdateUserData();
+    hero->UpdateUserData();
+    EXPECT_FLOAT_EQ(hero->GetStats()->GetValue("Atk"), 19);
+    EXPECT_EQ(raised, 2);
+    PlayerStatComposer::BindUserStats({});
+}
+
+}  // namespace
+}  // namespace cb::domain
