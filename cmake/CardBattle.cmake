@@ -2,6 +2,11 @@
 # a file needs no edit anywhere else.
 
 set(CB_WARNINGS -Wall -Wextra -Wpedantic -Werror)
+if(CB_UNITY)
+  # In a unity file GCC takes the included sources for headers and warns about every coroutine
+  # frame that holds a type of a source's anonymous namespace.
+  list(APPEND CB_WARNINGS $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+endif()
 # Single-precision rules must round the same on every machine.
 set(CB_FP_FLAGS -ffp-contract=off -fno-fast-math)
 
@@ -68,6 +73,10 @@ function(cb_tests name)
     CB_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   target_include_directories(${target} PRIVATE "${PROJECT_SOURCE_DIR}")
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} cb_testsupport GTest::gmock GTest::gtest_main)
+  if(CB_TEST_PCH)
+    target_precompile_headers(${target} REUSE_FROM cb_test_pch)
+  endif()
+  add_dependencies(test_programs ${target})
   add_test(NAME ${name} COMMAND ${target} --gtest_brief=1)
   set_tests_properties(${name} PROPERTIES TIMEOUT 600)
 endfunction()
@@ -98,6 +107,20 @@ function(cb_fuzzer name)
   target_link_options(${target} PRIVATE -fsanitize=fuzzer,address)
   target_include_directories(${target} PRIVATE "${PROJECT_SOURCE_DIR}")
   target_link_libraries(${target} PRIVATE ${ARG_DEPS})
+endfunction()
+
+# The third-party headers every test program reads, precompiled once and reused by each of them
+# (cb_tests). Built with the test programs' own options so that the compiler accepts it; a
+# header the compiler does not accept is read as text (slower, never wrong).
+function(cb_test_pch)
+  if(NOT CB_TEST_PCH)
+    return()
+  endif()
+  file(WRITE "${PROJECT_BINARY_DIR}/test_pch/test_pch.cpp" "// the precompiled test headers' own unit\n")
+  add_library(cb_test_pch STATIC "${PROJECT_BINARY_DIR}/test_pch/test_pch.cpp")
+  target_compile_options(cb_test_pch PRIVATE ${CB_WARNINGS} ${CB_FP_FLAGS})
+  target_link_libraries(cb_test_pch PRIVATE GTest::gmock GTest::gtest nlohmann_json::nlohmann_json)
+  target_precompile_headers(cb_test_pch PRIVATE <gtest/gtest.h> <gmock/gmock.h> <nlohmann/json.hpp>)
 endfunction()
 
 # Writes the include rule's input: every library and program of ours with its folder and its

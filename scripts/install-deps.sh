@@ -9,7 +9,7 @@ PACKAGES=(
   nlohmann-json3-dev libmsgpack-cxx-dev liblz4-dev libsqlcipher-dev
   libssl-dev zlib1g-dev libcurl4-openssl-dev libboost-dev libpcre2-dev libfmt-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev fonts-nanum
-  clang-14 libclang-rt-14-dev ccache libcpp-httplib-dev
+  clang-14 libclang-rt-14-dev ccache libcpp-httplib-dev time
 )
 
 missing=()
@@ -24,5 +24,15 @@ SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 echo "[install-deps] installing: ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
-$SUDO apt-get update -qq
-$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+# apt's output is kept quiet while it works and shown whole when it fails.
+log=$(mktemp)
+trap 'rm -f "$log"' EXIT
+run_apt() {
+  if ! $SUDO apt-get "$@" >"$log" 2>&1; then
+    echo "[install-deps] apt-get $1 failed:" >&2
+    cat "$log" >&2
+    exit 1
+  fi
+}
+run_apt update -q
+run_apt install -y -q --no-install-recommends "${missing[@]}"

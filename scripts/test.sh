@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Builds everything (program, tests, benchmarks, tools) and runs every test.
+#   CB_BUILD_TARGET=test_programs scripts/test.sh   builds only the test programs and what they need
 #   scripts/test.sh                    into build/
 #   CB_BUILD_DIR=dir scripts/test.sh   into another folder (extra cmake options in CB_CMAKE_ARGS)
 set -euo pipefail

@@ -21,7 +21,7 @@ using TimePoint = ServerClock::TimePoint;
 constexpr int64_t kMaxEpochSeconds = 9'000'000'000;  // year 2255
 constexpr double kSecondsPerDay = 86'400.0;
 
-struct State {
+struct ServerClockState {
     const IDeviceClock* deviceClock = nullptr;
     IPreferences* preferences = nullptr;
     ServerClock::MonotonicSource monotonic;  // empty: the default source
@@ -34,24 +34,24 @@ struct State {
     int64_t offsetSeconds = 0;
 };
 
-State& S() {
-    static State state;
+ServerClockState& ClockState() {
+    static ServerClockState state;
     return state;
 }
 
 double DefaultMonotonic() {
-    if (S().deviceClock != nullptr) return S().deviceClock->MonotonicSeconds();
+    if (ClockState().deviceClock != nullptr) return ClockState().deviceClock->MonotonicSeconds();
     static const auto start = std::chrono::steady_clock::now();
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 TimePoint DefaultDeviceUtc() {
-    if (S().deviceClock != nullptr) return S().deviceClock->UtcNow();
+    if (ClockState().deviceClock != nullptr) return ClockState().deviceClock->UtcNow();
     return std::chrono::system_clock::now();
 }
 
-double Monotonic() { return S().monotonic ? S().monotonic() : DefaultMonotonic(); }
-TimePoint DeviceUtc() { return S().deviceUtc ? S().deviceUtc() : DefaultDeviceUtc(); }
+double Monotonic() { return ClockState().monotonic ? ClockState().monotonic() : DefaultMonotonic(); }
+TimePoint DeviceUtc() { return ClockState().deviceUtc ? ClockState().deviceUtc() : DefaultDeviceUtc(); }
 
 TimePoint FromEpochSeconds(double seconds) {
     return ServerClock::Epoch +
@@ -60,7 +60,7 @@ TimePoint FromEpochSeconds(double seconds) {
 
 // Seconds since the epoch of what NowUtc shows, in double precision.
 double ShownSeconds() {
-    const State& s = S();
+    const ServerClockState& s = ClockState();
     if (s.hasAnchor) return static_cast<double>(s.anchorEpoch) + (Monotonic() - s.anchorMono);
     const double device = std::chrono::duration<double>(DeviceUtc() - ServerClock::Epoch).count();
     return s.hasOffset ? device + static_cast<double>(s.offsetSeconds) : device;
@@ -69,17 +69,17 @@ double ShownSeconds() {
 }  // namespace
 
 TimePoint ServerClock::NowUtc() {
-    const State& s = S();
+    const ServerClockState& s = ClockState();
     if (s.hasAnchor) return FromEpochSeconds(static_cast<double>(s.anchorEpoch) + (Monotonic() - s.anchorMono));
     if (s.hasOffset) return DeviceUtc() + std::chrono::seconds(s.offsetSeconds);
     return DeviceUtc();
 }
 
-bool ServerClock::HasSync() { return S().hasAnchor; }
+bool ServerClock::HasSync() { return ClockState().hasAnchor; }
 
 void ServerClock::Sync(int64_t serverEpochSeconds) {
     if (serverEpochSeconds < 1 || serverEpochSeconds > kMaxEpochSeconds) return;
-    State& s = S();
+    ServerClockState& s = ClockState();
     const double shown = ShownSeconds();
     const double behind = shown - static_cast<double>(serverEpochSeconds);
     const double m = Monotonic();
@@ -107,7 +107,7 @@ void ServerClock::Sync(int64_t serverEpochSeconds) {
 }
 
 void ServerClock::ReanchorFromDevice() {
-    State& s = S();
+    ServerClockState& s = ClockState();
     if (!s.hasOffset) return;
     const int64_t target = ToEpochSeconds(DeviceUtc()) + s.offsetSeconds;
     const double m = Monotonic();
@@ -123,7 +123,7 @@ int64_t ServerClock::ToEpochSeconds(TimePoint utc) {
 }
 
 void ServerClock::LoadOffset() {
-    State& s = S();
+    ServerClockState& s = ClockState();
     const std::string text = s.preferences != nullptr ? s.preferences->GetString(PrefOffset, "") : std::string();
     int64_t value = 0;
     const bool ok = CommonHelper::Int64TryParse(text, value) && value >= -kMaxEpochSeconds && value <= kMaxEpochSeconds;
@@ -132,12 +132,12 @@ void ServerClock::LoadOffset() {
 }
 
 void ServerClock::ResetStatics() {
-    S().hasAnchor = false;
+    ClockState().hasAnchor = false;
     LoadOffset();
 }
 
 void ServerClock::BindDevice(const IDeviceClock* deviceClock, IPreferences* preferences) {
-    State& s = S();
+    ServerClockState& s = ClockState();
     s.deviceClock = deviceClock;
     s.preferences = preferences;
     s.monotonic = nullptr;
@@ -146,7 +146,7 @@ void ServerClock::BindDevice(const IDeviceClock* deviceClock, IPreferences* pref
 }
 
 void ServerClock::BindForTest(MonotonicSource monotonic, DeviceUtcSource deviceUtc) {
-    State& s = S();
+    ServerClockState& s = ClockState();
     const bool defaults = !monotonic && !deviceUtc;
     s.monotonic = std::move(monotonic);
     s.deviceUtc = std::move(deviceUtc);

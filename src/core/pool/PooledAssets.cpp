@@ -10,7 +10,7 @@
 namespace cb::core {
 
 namespace {
-PooledAssets::DestroyFunction& Bound() {
+PooledAssets::DestroyFunction& BoundDestroy() {
     static PooledAssets::DestroyFunction destroy;
     return destroy;
 }
@@ -26,13 +26,13 @@ void PooledAssets::Destroy(engine::GameObject* go) {
         poolable->returned_ = true;
     }
     // A copy: the function may rebind the port while it runs.
-    if (const DestroyFunction destroy = Bound()) {
+    if (const DestroyFunction destroy = BoundDestroy()) {
         destroy(*go);
     } else if (!go->IsDestroyPending()) {
         go->GetWorld().Destroy(*go);
     }
 }
 
-void PooledAssets::Bind(DestroyFunction destroy) { Bound() = std::move(destroy); }
+void PooledAssets::Bind(DestroyFunction destroy) { BoundDestroy() = std::move(destroy); }
 
 }  // namespace cb::core

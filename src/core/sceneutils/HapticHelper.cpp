@@ -8,7 +8,7 @@
 namespace cb::core {
 
 namespace {
-struct State {
+struct HapticState {
     HapticHelper::Ports ports;
     float lastThrottledTime = 0.0f;
     std::optional<bool> enabled;
@@ -16,15 +16,15 @@ struct State {
     int32_t apiLevel = -1;
     bool vibratorFailed = false;
 };
-State& S() {
-    static State state;
+HapticState& Haptic() {
+    static HapticState state;
     return state;
 }
 
-float Now() { return S().ports.UnscaledTime ? S().ports.UnscaledTime() : 0.0f; }
+float Now() { return Haptic().ports.UnscaledTime ? Haptic().ports.UnscaledTime() : 0.0f; }
 
 void VibrateOnce() {
-    State& s = S();
+    HapticState& s = Haptic();
     if (s.vibratorFailed) return;
     try {
         if (!s.vibrator) {
@@ -47,7 +47,7 @@ void VibrateOnce() {
 }  // namespace
 
 void HapticHelper::Bind(Ports ports) {
-    State& s = S();
+    HapticState& s = Haptic();
     s.ports = std::move(ports);
     s.vibrator = nullptr;
     s.apiLevel = -1;
@@ -55,13 +55,13 @@ void HapticHelper::Bind(Ports ports) {
 }
 
 bool HapticHelper::Enabled() {
-    State& s = S();
+    HapticState& s = Haptic();
     if (!s.enabled) s.enabled = (s.ports.Preferences ? s.ports.Preferences->GetInt(PREF_ENABLED, 1) : 1) == 1;
     return *s.enabled;
 }
 
 void HapticHelper::SetEnabled(bool enabled) {
-    State& s = S();
+    HapticState& s = Haptic();
     s.enabled = enabled;
     if (s.ports.Preferences) s.ports.Preferences->SetInt(PREF_ENABLED, enabled ? 1 : 0);
 }
@@ -72,14 +72,14 @@ void HapticHelper::LightImpact() {
 
 void HapticHelper::LightImpactThrottled() {
     const float now = Now();
-    if (now - S().lastThrottledTime < THROTTLE_INTERVAL) return;
-    S().lastThrottledTime = now;
+    if (now - Haptic().lastThrottledTime < THROTTLE_INTERVAL) return;
+    Haptic().lastThrottledTime = now;
     LightImpact();
 }
 
 void HapticHelper::ResetStatics() {
-    S().lastThrottledTime = 0.0f;
-    S().enabled.reset();
+    Haptic().lastThrottledTime = 0.0f;
+    Haptic().enabled.reset();
 }
 
 }  // namespace cb::core

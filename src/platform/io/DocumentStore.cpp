@@ -24,7 +24,7 @@ std::string LowerAscii(std::string text) {
     return text;
 }
 
-std::string QueryColumn(const std::string& field) { return Quote("q_" + field); }
+std::string QueryFieldColumn(const std::string& field) { return Quote("q_" + field); }
 
 }  // namespace
 
@@ -134,7 +134,7 @@ Collection DocumentStore::GetCollection(const CollectionSchema& schema) {
     } else {
         std::string create = "CREATE TABLE " + table + " (id NOT NULL PRIMARY KEY, doc BLOB NOT NULL";
         for (const auto& field : schema.QueryFields) {
-            create += ", " + QueryColumn(field);
+            create += ", " + QueryFieldColumn(field);
         }
         create += ")";
         Exec(db, create);
@@ -142,7 +142,7 @@ Collection DocumentStore::GetCollection(const CollectionSchema& schema) {
     if (!readOnly_) {
         for (const auto& field : schema.QueryFields) {
             Exec(db, "CREATE INDEX IF NOT EXISTS " + Quote(schema.Name + "__" + field) + " ON " + table + " (" +
-                         QueryColumn(field) + ")");
+                         QueryFieldColumn(field) + ")");
         }
     }
     return Collection(connection_, schema, true);

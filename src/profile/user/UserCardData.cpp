@@ -11,11 +11,11 @@
 namespace cb::profile {
 
 namespace {
-int32_t Clamp32(int64_t v) {
+int32_t ClampCardValue(int64_t v) {
     return static_cast<int32_t>(std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(),
                                                     std::numeric_limits<int32_t>::max()));
 }
-cb::tables::SpecLookup* LoadedLookup() {
+cb::tables::SpecLookup* CardLookup() {
     return cb::tables::SpecCatalog::IsLoaded() ? cb::tables::SpecCatalog::Current() : nullptr;
 }
 bool RowLocked(std::string_view code) {
@@ -26,14 +26,14 @@ bool RowLocked(std::string_view code) {
 
 // ---- One card -----------------------------------------------------------------------------
 
-void UserCard::AddCount(int32_t delta) { SetCount(Clamp32(static_cast<int64_t>(Count) + delta)); }
+void UserCard::AddCount(int32_t delta) { SetCount(ClampCardValue(static_cast<int64_t>(Count) + delta)); }
 
 void UserCard::SetCount(int32_t count) {
     Count = std::max(count, 0);
     OnCountChange.Raise(Count);
 }
 
-void UserCard::LevelUp() { SetLevel(Clamp32(static_cast<int64_t>(Level) + 1)); }
+void UserCard::LevelUp() { SetLevel(ClampCardValue(static_cast<int64_t>(Level) + 1)); }
 
 void UserCard::SetLevel(int32_t level) {
     Level = std::max(level, 1);
@@ -82,7 +82,7 @@ int32_t UserCardData::GetCount(std::string_view code) const {
 int32_t UserCardData::GetOwnedCount(std::string_view code) const {
     const auto card = GetCard(code);
     if (!card) return 0;
-    return Clamp32(static_cast<int64_t>(card->Count) + (card->Obtained ? 1 : 0));
+    return ClampCardValue(static_cast<int64_t>(card->Count) + (card->Obtained ? 1 : 0));
 }
 
 int32_t UserCardData::GetLevel(std::string_view code) const {
@@ -102,7 +102,7 @@ bool UserCardData::CanUnlock(std::string_view code) const {
 }
 
 std::vector<cb::domain::CardLevelUnlock> UserCardData::GetLevelUnlocks(std::string_view code) const {
-    auto* lookup = LoadedLookup();
+    auto* lookup = CardLookup();
     return lookup ? lookup->CardLevelUnlocks(code) : std::vector<cb::domain::CardLevelUnlock>{};
 }
 
@@ -130,7 +130,7 @@ void UserCardData::Internal_AddCount(std::string_view code, int32_t count) {
         card->SetObtained(true);
         --copies;
     }
-    if (copies > 0) card->AddCount(Clamp32(copies));
+    if (copies > 0) card->AddCount(ClampCardValue(copies));
     Changed(card);
 }
 
@@ -197,7 +197,7 @@ void UserCardData::Internal_Clear() {
 
 std::vector<UserStatBonus> UserCardData::GetStats() const {
     std::vector<UserStatBonus> stats;
-    auto* lookup = LoadedLookup();
+    auto* lookup = CardLookup();
     if (!lookup) return stats;
     for (const auto& card : cards_) {
         if (!card->IsUnlocked) continue;
@@ -214,7 +214,7 @@ std::vector<UserStatBonus> UserCardData::GetStats() const {
             if (it == reached.end()) {
                 reached.push_back({key, unlock.StatCode, unlock.Value});
             } else {
-                it->Value = Clamp32(static_cast<int64_t>(it->Value) + unlock.Value);
+                it->Value = ClampCardValue(static_cast<int64_t>(it->Value) + unlock.Value);
             }
         }
         stats.insert(stats.end(), reached.begin(), reached.end());
@@ -224,7 +224,7 @@ std::vector<UserStatBonus> UserCardData::GetStats() const {
 
 std::vector<UserCardEnhance> UserCardData::GetDefCardEnhance() const {
     std::vector<UserCardEnhance> enhances;
-    auto* lookup = LoadedLookup();
+    auto* lookup = CardLookup();
     if (!lookup) return enhances;
     for (const auto& card : cards_) {
         const auto unlocks = lookup->CardLevelUnlocks(card->CodeName);

@@ -15,13 +15,13 @@ namespace cb::profile {
 
 namespace {
 
-constexpr int64_t Int32Max = std::numeric_limits<int32_t>::max();
-constexpr int64_t Int32Min = std::numeric_limits<int32_t>::min();
+constexpr int64_t CurrencyInt32Max = std::numeric_limits<int32_t>::max();
+constexpr int64_t CurrencyInt32Min = std::numeric_limits<int32_t>::min();
 constexpr int64_t TicksPerSecond = 10'000'000;
 constexpr int64_t TicksPerMinute = 60 * TicksPerSecond;
 
-int32_t ClampInt32(int64_t v) { return static_cast<int32_t>(std::clamp(v, Int32Min, Int32Max)); }
-int32_t ClampBalance(int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, 0, Int32Max)); }
+int32_t ClampInt32(int64_t v) { return static_cast<int32_t>(std::clamp(v, CurrencyInt32Min, CurrencyInt32Max)); }
+int32_t ClampBalance(int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, 0, CurrencyInt32Max)); }
 
 // later − earlier, held to the 64-bit range (stored tick counts may be anything).
 int64_t TicksBetween(int64_t earlier, int64_t later) {
@@ -157,7 +157,7 @@ void UserCurrencyData::RefreshCharge(const Currency& currency, UserCurrency& ent
         if (notify && entry.Count != before) Changed(currency, entry);
         return;
     }
-    const int64_t cap = std::min(EffectiveChargeMax(currency, entry), Int32Max);
+    const int64_t cap = std::min(EffectiveChargeMax(currency, entry), CurrencyInt32Max);
     if (entry.Count >= cap || now <= entry.LastChargeTicks) {
         // While full the reference follows the clock, so no recharge piles up.
         entry.LastChargeTicks = now;
@@ -302,7 +302,7 @@ void UserCurrencyData::Internal_HydrateCount(const Currency* currency, int64_t b
     }
     int64_t balance = 0;
     if (__builtin_add_overflow(backendCount, static_cast<int64_t>(entry.Unsettled), &balance)) {
-        balance = backendCount > 0 ? Int32Max : 0;
+        balance = backendCount > 0 ? CurrencyInt32Max : 0;
     }
     const int32_t count = ClampBalance(balance);
     if (count == entry.Count) return;

@@ -11,7 +11,7 @@
 namespace cb::profile {
 
 namespace {
-int32_t SaturatingAdd(int32_t a, int64_t b) {
+int32_t SaturatingScoreAdd(int32_t a, int64_t b) {
     return static_cast<int32_t>(std::clamp<int64_t>(a + b, std::numeric_limits<int32_t>::min(),
                                                     std::numeric_limits<int32_t>::max()));
 }
@@ -86,7 +86,7 @@ int32_t UserDailyMissionData::GetDailyScore() {
     int32_t score = 0;
     for (const auto& progress : state_.Missions) {
         if (!progress.IsClaimed || !lookup) continue;
-        if (const auto* row = lookup->DailyMission(progress.CodeName)) score = SaturatingAdd(score, row->Score);
+        if (const auto* row = lookup->DailyMission(progress.CodeName)) score = SaturatingScoreAdd(score, row->Score);
     }
     return score;
 }
@@ -124,7 +124,7 @@ void UserDailyMissionData::Internal_AddProgress(std::string_view code, int32_t c
         progress->CodeName = std::string(code);
     }
     if (progress->IsCompleted) return;
-    progress->CurrentCount = SaturatingAdd(progress->CurrentCount, count);
+    progress->CurrentCount = SaturatingScoreAdd(progress->CurrentCount, count);
     if (target > 0 && progress->CurrentCount >= target) {
         progress->CurrentCount = target;
         progress->IsCompleted = true;
@@ -137,7 +137,7 @@ void UserDailyMissionData::Internal_ClaimMission(std::string_view code, int32_t 
     UserMissionProgress* progress = Find(code);
     if (!progress || !progress->IsCompleted || progress->IsClaimed) return;
     progress->IsClaimed = true;
-    state_.WeeklyScore = SaturatingAdd(state_.WeeklyScore, score);
+    state_.WeeklyScore = SaturatingScoreAdd(state_.WeeklyScore, score);
     Changed();
 }
 

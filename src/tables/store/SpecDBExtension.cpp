@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "core/lz4/LZ4SizePrefixedBlock.h"
+#include "tables/store/RecordFields.h"
 
 namespace cb::tables {
 
@@ -10,7 +11,7 @@ using io::Filter;
 using io::Value;
 
 namespace {
-Value EnumValue(auto e) { return Value{static_cast<int64_t>(e)}; }
+using detail::EnumValue;
 
 Filter LevelGroupFilter(SpecEnvironment environment, const std::string& group) {
     return Filter().Eq("Environment", EnumValue(environment)).Eq("Group", Value{group});

@@ -10,7 +10,7 @@
 namespace cb::tables {
 
 namespace {
-std::unique_ptr<SpecDataResourceLoader>& Bound() {
+std::unique_ptr<SpecDataResourceLoader>& BoundShipped() {
     static std::unique_ptr<SpecDataResourceLoader> instance;
     return instance;
 }
@@ -21,7 +21,7 @@ const io::Collection* Ptr(const std::optional<io::Collection>& collection) {
 
 // Runs a query; a database error is logged and gives the fallback answer.
 template <typename T, typename F>
-T Guarded(const char* what, T fallback, F&& query) {
+T GuardedQuery(const char* what, T fallback, F&& query) {
     try {
         return query();
     } catch (const io::DocumentStoreError& error) {
@@ -34,25 +34,25 @@ T Guarded(const char* what, T fallback, F&& query) {
 SpecDataResourceLoader::SpecDataResourceLoader(std::unique_ptr<StreamingDbLoader> loader, SpecDbKeySettings settings)
     : loader_(std::move(loader)), settings_(std::move(settings)) {}
 
-SpecDataResourceLoader* SpecDataResourceLoader::Instance() { return Bound().get(); }
+SpecDataResourceLoader* SpecDataResourceLoader::Instance() { return BoundShipped().get(); }
 
 ISpecDataResourceLoader& SpecDataResourceLoader::Spec() {
-    if (!Bound()) {
+    if (!BoundShipped()) {
         throw std::logic_error("SpecDataResourceLoader is not bound");
     }
-    return *Bound();
+    return *BoundShipped();
 }
 
 ISpecDataLevelResourceLoader& SpecDataResourceLoader::Level() {
-    if (!Bound()) {
+    if (!BoundShipped()) {
         throw std::logic_error("SpecDataResourceLoader is not bound");
     }
-    return *Bound();
+    return *BoundShipped();
 }
 
-void SpecDataResourceLoader::Bind(std::unique_ptr<SpecDataResourceLoader> instance) { Bound() = std::move(instance); }
+void SpecDataResourceLoader::Bind(std::unique_ptr<SpecDataResourceLoader> instance) { BoundShipped() = std::move(instance); }
 
-void SpecDataResourceLoader::Reset() { Bound().reset(); }
+void SpecDataResourceLoader::Reset() { BoundShipped().reset(); }
 
 std::string SpecDataResourceLoader::GetKey() {
     if (!cachedKey_) {
@@ -64,7 +64,7 @@ std::string SpecDataResourceLoader::GetKey() {
 
 int32_t SpecDataResourceLoader::GetSpecVersion(SpecEnvironment environment, SpecType type,
                                                const std::optional<std::string>& subType) {
-    return Guarded("GetSpecVersion", 0, [&] {
+    return GuardedQuery("GetSpecVersion", 0, [&] {
         const auto collection = loader_->GetSpecCollection(GetKey());
         return SpecDBExtension::GetSpecInfoVersion(Ptr(collection),
                                                    SpecDBExtension::SpecFilter(environment, type, subType));
@@ -73,7 +73,7 @@ int32_t SpecDataResourceLoader::GetSpecVersion(SpecEnvironment environment, Spec
 
 std::optional<std::string> SpecDataResourceLoader::GetSpecData(SpecEnvironment environment, SpecType type,
                                                                const std::optional<std::string>& subType) {
-    return Guarded("GetSpecData", std::optional<std::string>(), [&]() -> std::optional<std::string> {
+    return GuardedQuery("GetSpecData", std::optional<std::string>(), [&]() -> std::optional<std::string> {
         const auto collection = loader_->GetSpecBinaryCollection(GetKey());
         if (!collection) {
             return std::nullopt;
@@ -91,7 +91,7 @@ std::optional<std::string> SpecDataResourceLoader::GetSpecData(SpecEnvironment e
 }
 
 int32_t SpecDataResourceLoader::GetSpecGameVersion(SpecEnvironment environment, SpecPlatform platform) {
-    return Guarded("GetSpecGameVersion", 0, [&] {
+    return GuardedQuery("GetSpecGameVersion", 0, [&] {
         const auto collection = loader_->GetSpecMsgPackCollection(GetKey());
         return SpecDBExtension::GetGameInfoVersion(Ptr(collection), SpecDBExtension::GameFilter(environment, platform));
     });
@@ -100,7 +100,7 @@ int32_t SpecDataResourceLoader::GetSpecGameVersion(SpecEnvironment environment, 
 std::optional<std::vector<uint8_t>> SpecDataResourceLoader::GetSpecGame(SpecEnvironment environment,
                                                                         SpecPlatform platform) {
     using Result = std::optional<std::vector<uint8_t>>;
-    return Guarded("GetSpecGame", Result(), [&]() -> Result {
+    return GuardedQuery("GetSpecGame", Result(), [&]() -> Result {
         const auto collection = loader_->GetSpecMsgPackBinaryCollection(GetKey());
         if (!collection) {
             return std::nullopt;
@@ -118,14 +118,14 @@ std::optional<std::string> SpecDataResourceLoader::GetLevelData(SpecEnvironment 
     if (group.empty() || levelId.empty()) {
         return std::nullopt;
     }
-    return Guarded("GetLevelData", std::optional<std::string>(), [&] {
+    return GuardedQuery("GetLevelData", std::optional<std::string>(), [&] {
         const auto collection = loader_->GetLevelDataBinaryCollection(GetKey());
         return SpecDBExtension::GetLevelData(Ptr(collection), environment, group, levelId);
     });
 }
 
 LevelVersionMap SpecDataResourceLoader::GetAllLevelDataVersion(SpecEnvironment environment) {
-    return Guarded("GetAllLevelDataVersion", LevelVersionMap(), [&] {
+    return GuardedQuery("GetAllLevelDataVersion", LevelVersionMap(), [&] {
         const auto collection = loader_->GetLevelDataCollection(GetKey());
         return SpecDBExtension::GetAllLevelDataVersion(Ptr(collection), environment);
     });
@@ -136,7 +136,7 @@ LevelIdVersionMap SpecDataResourceLoader::GetAllLevelDataVersionByGroup(SpecEnvi
     if (group.empty()) {
         return {};
     }
-    return Guarded("GetAllLevelDataVersionByGroup", LevelIdVersionMap(), [&] {
+    return GuardedQuery("GetAllLevelDataVersionByGroup", LevelIdVersionMap(), [&] {
         const auto collection = loader_->GetLevelDataCollection(GetKey());
         return SpecDBExtension::GetAllLevelDataVersionByGroup(Ptr(collection), environment, group);
     });
@@ -146,7 +146,7 @@ int32_t SpecDataResourceLoader::GetAllLevelDataCountByGroup(SpecEnvironment envi
     if (group.empty()) {
         return 0;
     }
-    return Guarded("GetAllLevelDataCountByGroup", 0, [&] {
+    return GuardedQuery("GetAllLevelDataCountByGroup", 0, [&] {
         const auto collection = loader_->GetLevelDataCollection(GetKey());
         return SpecDBExtension::GetAllLevelDataCountByGroup(Ptr(collection), environment, group);
     });
@@ -157,7 +157,7 @@ int32_t SpecDataResourceLoader::GetLevelDataVersion(SpecEnvironment environment,
     if (group.empty() || levelId.empty()) {
         return 0;
     }
-    return Guarded("GetLevelDataVersion", 0, [&] {
+    return GuardedQuery("GetLevelDataVersion", 0, [&] {
         const auto collection = loader_->GetLevelDataCollection(GetKey());
         return SpecDBExtension::GetLevelDataVersion(Ptr(collection), environment, group, levelId);
     });

@@ -8,6 +8,11 @@
 #include <string>
 #include <string_view>
 
+// The enumerations' ToString overloads are found by ordinary lookup from Enum below, so they are
+// declared before it.
+#include "text/tokens/CardCategory.h"
+#include "text/tokens/Grade.h"
+#include "text/tokens/ObtainableItemType.h"
 #include "text/tokens/TokenText.h"
 
 namespace cb::text {

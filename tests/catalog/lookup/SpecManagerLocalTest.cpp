@@ -6,6 +6,7 @@
 #include "tables/manager/SpecVersion.h"
 #include "catalog/lookup/SpecCatalog.h"
 #include "catalog/lookup/SpecManager.h"
+#include "domain/creature/StatCatalog.h"
 #include "tables/payload/SpecPayloadWriter.h"
 #include "tests/fixtures/StoreFixture.h"
 
@@ -41,17 +42,29 @@ TEST_F(SpecManagerLocal, LoadsTheShippedTablesAndAnnouncesThem) {
     card.Id = 1;
     card.CardCode = "Shipped";
     rows.Card = {card};
+    StatRow hp;
+    hp.Id = 1;
+    hp.CodeName = "Hp";
+    hp.DefaultValue = 70;
+    rows.Stat = {hp};
     WriteShippedDb(PackagedDb(), ShippedContent::Usual(12, SpecPayloadWriter::Write(rows), 1, "{}"));
     BindShipped();
 
-    SpecManager manager;
-    CountingObserver observer;
-    manager.Construct(&observer);
-    manager.Initialize();
-    ASSERT_TRUE(manager.LoadFromLocal());
-    EXPECT_EQ(SpecVersion::Game(), 12);
-    EXPECT_EQ(observer.Count, 1);
-    EXPECT_TRUE(observer.SawLoaded);
+    {
+        SpecManager manager;
+        CountingObserver observer;
+        manager.Construct(&observer);
+        manager.Initialize();
+        ASSERT_TRUE(manager.LoadFromLocal());
+        EXPECT_EQ(SpecVersion::Game(), 12);
+        EXPECT_EQ(observer.Count, 1);
+        EXPECT_TRUE(observer.SawLoaded);
+        // Creatures see the loaded stat definitions.
+        const auto stats = cb::domain::StatCatalog::AllStatDefs();
+        ASSERT_EQ(stats->size(), 1u);
+        EXPECT_EQ((*stats)[0]->CodeName(), "Hp");
+    }
+    EXPECT_TRUE(cb::domain::StatCatalog::AllStatDefs()->empty()) << "a destroyed manager unbinds them";
 }
 
 TEST_F(SpecManagerLocal, AnEmptyShippedPayloadKeepsTheEarlierTables) {

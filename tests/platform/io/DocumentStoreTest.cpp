@@ -14,7 +14,7 @@ namespace {
 
 using testsupport::TempDir;
 
-const CollectionSchema kItems{"items", {"Group", "Kind", "Flag"}};
+const CollectionSchema kGroupedItems{"items", {"Group", "Kind", "Flag"}};
 
 OpenOptions ReadWrite(std::string password = "pw-one", JournalMode journal = JournalMode::Rollback) {
     OpenOptions options;
@@ -39,7 +39,7 @@ Document Item(DocumentId id, std::string group, int32_t kind) {
 DocumentStoreErrorCode CodeOfOpen(const std::filesystem::path& path, const OpenOptions& options) {
     try {
         auto store = DocumentStore::Open(path, options);
-        store->GetCollection(kItems).Count();
+        store->GetCollection(kGroupedItems).Count();
     } catch (const DocumentStoreError& error) {
         return error.Code();
     }
@@ -50,7 +50,7 @@ DocumentStoreErrorCode CodeOfOpen(const std::filesystem::path& path, const OpenO
 TEST(DocumentStore, StoresEveryValueTypeAndReadsItBackById) {
     TempDir dir;
     auto store = DocumentStore::Open(dir.Path() / "db", ReadWrite());
-    Collection items = store->GetCollection(kItems);
+    Collection items = store->GetCollection(kGroupedItems);
     Document d(DocumentId{std::string("a")});
     d.Set("Group", Value{std::string("g")})
         .Set("Kind", Value{int64_t{-5'000'000'000}})
@@ -76,7 +76,7 @@ TEST(DocumentStore, StoresEveryValueTypeAndReadsItBackById) {
 TEST(DocumentStore, FindOneTakesTheFirstMatchInInsertionOrderAndReplacingKeepsThePlace) {
     TempDir dir;
     auto store = DocumentStore::Open(dir.Path() / "db", ReadWrite());
-    Collection items = store->GetCollection(kItems);
+    Collection items = store->GetCollection(kGroupedItems);
     items.Upsert(Item(DocumentId{std::string("z")}, "g", 1));
     items.Upsert(Item(DocumentId{std::string("a")}, "g", 1));
     items.Upsert(Item(DocumentId{std::string("m")}, "h", 1));
@@ -102,7 +102,7 @@ TEST(DocumentStore, FindOneTakesTheFirstMatchInInsertionOrderAndReplacingKeepsTh
 TEST(DocumentStore, NullFilterMatchesAbsentAndNullFieldsOnly) {
     TempDir dir;
     auto store = DocumentStore::Open(dir.Path() / "db", ReadWrite());
-    Collection items = store->GetCollection(kItems);
+    Collection items = store->GetCollection(kGroupedItems);
     items.Upsert(Item(DocumentId{int64_t{1}}, "with", 1));
     Document absent(DocumentId{int64_t{2}});
     absent.Set("Kind", 1);
@@ -124,7 +124,7 @@ TEST(DocumentStore, NullFilterMatchesAbsentAndNullFieldsOnly) {
 TEST(DocumentStore, BoolFieldsFilterAsBools) {
     TempDir dir;
     auto store = DocumentStore::Open(dir.Path() / "db", ReadWrite());
-    Collection items = store->GetCollection(kItems);
+    Collection items = store->GetCollection(kGroupedItems);
     Document on(DocumentId{int64_t{1}});
     on.Set("Flag", Value{true});
     Document off(DocumentId{int64_t{2}});
@@ -138,7 +138,7 @@ TEST(DocumentStore, BoolFieldsFilterAsBools) {
 TEST(DocumentStore, RangeScanIsInclusiveAndOrderedById) {
     TempDir dir;
     auto store = DocumentStore::Open(dir.Path() / "db", ReadWrite());
-    Collection items = store->GetCollection(kItems);
+    Collection items = store->GetCollection(kGroupedItems);
     for (const char* id : {"Prod:g:b", "Prod:g;", "Prod:g:a", "Prod:g2:x", "Prod:g:", "Prod:f:z", "Prod:g:a:c"}) {
         items.Upsert(Item(DocumentId{std::string(id)}, "g", 1));
     }
@@ -151,7 +151,7 @@ TEST(DocumentStore, RangeScanIsInclusiveAndOrderedById) {
 TEST(DocumentStore, InsertGeneratesIdsAndRefusesATakenOne) {
     TempDir dir;
     auto store = DocumentStore::Open(dir.Path() / "db", ReadWrite());
-    Collection items = store->GetCollection(kItems);
+    Collection items = store->GetCollection(kGroupedItems);
     items.Upsert(Item(DocumentId{int64_t{7}}, "g", 1));
     const DocumentId first = items.Insert(Item(DocumentId{int64_t{0}}, "g", 2));
     Document noId;
@@ -172,7 +172,7 @@ TEST(DocumentStore, InsertGeneratesIdsAndRefusesATakenOne) {
 TEST(DocumentStore, TransactionsBeginOnceCommitAndRollBack) {
     TempDir dir;
     auto store = DocumentStore::Open(dir.Path() / "db", ReadWrite());
-    Collection items = store->GetCollection(kItems);
+    Collection items = store->GetCollection(kGroupedItems);
     EXPECT_FALSE(store->Commit());
     EXPECT_FALSE(store->Rollback());
 
@@ -196,8 +196,8 @@ TEST(DocumentStore, ClosingWithoutCommitKeepsTheOldContent) {
     const auto path = dir.Path() / "db";
     {
         auto store = DocumentStore::Open(path, ReadWrite("pw-one", JournalMode::Wal));
-        store->GetCollection(kItems).Upsert(Item(DocumentId{int64_t{1}}, "old", 1));
-        auto items = store->GetCollection(kItems);
+        store->GetCollection(kGroupedItems).Upsert(Item(DocumentId{int64_t{1}}, "old", 1));
+        auto items = store->GetCollection(kGroupedItems);
         ASSERT_TRUE(store->BeginTransaction());
         items.Upsert(Item(DocumentId{int64_t{1}}, "new", 1));
         items.Upsert(Item(DocumentId{int64_t{2}}, "new", 1));
@@ -206,7 +206,7 @@ TEST(DocumentStore, ClosingWithoutCommitKeepsTheOldContent) {
         EXPECT_THROW(items.Count(), DocumentStoreError);
     }
     auto store = DocumentStore::Open(path, ReadWrite("pw-one", JournalMode::Wal));
-    auto items = store->GetCollection(kItems);
+    auto items = store->GetCollection(kGroupedItems);
     EXPECT_EQ(items.Count(), 1);
     EXPECT_EQ(items.FindById(DocumentId{int64_t{1}})->GetString("Group"), "old");
 }
@@ -216,7 +216,7 @@ TEST(DocumentStore, CheckpointEmptiesTheWriteAheadLog) {
     const auto path = dir.Path() / "db";
     const auto wal = dir.Path() / "db-wal";
     auto store = DocumentStore::Open(path, ReadWrite("pw-one", JournalMode::Wal));
-    store->GetCollection(kItems).Upsert(Item(DocumentId{int64_t{1}}, "g", 1));
+    store->GetCollection(kGroupedItems).Upsert(Item(DocumentId{int64_t{1}}, "g", 1));
     ASSERT_TRUE(std::filesystem::exists(wal));
     EXPECT_GT(std::filesystem::file_size(wal), 0u);
     store->Checkpoint();
@@ -225,7 +225,7 @@ TEST(DocumentStore, CheckpointEmptiesTheWriteAheadLog) {
     EXPECT_TRUE(!std::filesystem::exists(wal) || std::filesystem::file_size(wal) == 0u);
 
     auto reopened = DocumentStore::Open(path, ReadOnly());
-    EXPECT_EQ(reopened->GetCollection(kItems).Count(), 1);
+    EXPECT_EQ(reopened->GetCollection(kGroupedItems).Count(), 1);
 }
 
 TEST(DocumentStore, ReadOnlyStoreRefusesWritesAndReadsMissingCollectionsAsEmpty) {
@@ -233,11 +233,11 @@ TEST(DocumentStore, ReadOnlyStoreRefusesWritesAndReadsMissingCollectionsAsEmpty)
     const auto path = dir.Path() / "db";
     {
         auto store = DocumentStore::Open(path, ReadWrite());
-        store->GetCollection(kItems).Upsert(Item(DocumentId{int64_t{1}}, "g", 1));
+        store->GetCollection(kGroupedItems).Upsert(Item(DocumentId{int64_t{1}}, "g", 1));
     }
     auto store = DocumentStore::Open(path, ReadOnly());
     EXPECT_TRUE(store->IsReadOnly());
-    Collection items = store->GetCollection(kItems);
+    Collection items = store->GetCollection(kGroupedItems);
     EXPECT_EQ(items.Count(), 1);
     try {
         items.Upsert(Item(DocumentId{int64_t{2}}, "g", 1));
@@ -265,7 +265,7 @@ TEST(DocumentStore, WrongOrMissingPasswordIsNotADatabase) {
     const auto path = dir.Path() / "db";
     {
         auto store = DocumentStore::Open(path, ReadWrite("right"));
-        store->GetCollection(kItems).Upsert(Item(DocumentId{std::string("secret-id")}, "visible-text", 1));
+        store->GetCollection(kGroupedItems).Upsert(Item(DocumentId{std::string("secret-id")}, "visible-text", 1));
     }
     EXPECT_EQ(CodeOfOpen(path, ReadWrite("wrong")), DocumentStoreErrorCode::NotADatabase);
     EXPECT_EQ(CodeOfOpen(path, ReadOnly("wrong")), DocumentStoreErrorCode::NotADatabase);
@@ -276,15 +276,15 @@ TEST(DocumentStore, WrongOrMissingPasswordIsNotADatabase) {
     EXPECT_EQ(raw.find("visible-text"), std::string::npos);
     EXPECT_EQ(raw.find("SQLite format"), std::string::npos);
     // And the right password still opens it.
-    EXPECT_EQ(DocumentStore::Open(path, ReadOnly("right"))->GetCollection(kItems).Count(), 1);
+    EXPECT_EQ(DocumentStore::Open(path, ReadOnly("right"))->GetCollection(kGroupedItems).Count(), 1);
 }
 
 TEST(DocumentStore, ErrorMessagesNeverCarryThePassword) {
     TempDir dir;
     const auto path = dir.Path() / "db";
-    DocumentStore::Open(path, ReadWrite("first-password"))->GetCollection(kItems);
+    DocumentStore::Open(path, ReadWrite("first-password"))->GetCollection(kGroupedItems);
     try {
-        DocumentStore::Open(path, ReadWrite("Zq9-unlikely-pass"))->GetCollection(kItems);
+        DocumentStore::Open(path, ReadWrite("Zq9-unlikely-pass"))->GetCollection(kGroupedItems);
         FAIL();
     } catch (const DocumentStoreError& error) {
         EXPECT_EQ(std::string(error.what()).find("Zq9-unlikely-pass"), std::string::npos);
@@ -308,7 +308,7 @@ TEST(DocumentStore, DamagedFilesFailToOpen) {
     const auto damaged = dir.Path() / "damaged";
     {
         auto store = DocumentStore::Open(damaged, ReadWrite());
-        auto items = store->GetCollection(kItems);
+        auto items = store->GetCollection(kGroupedItems);
         for (int i = 0; i < 40; ++i) {
             Document d = Item(DocumentId{int64_t{i}}, "g", i);
             d.Set("Data", Value{Bytes(2000, static_cast<uint8_t>(i))});
@@ -352,7 +352,7 @@ TEST(DocumentStore, ExistingCollectionLackingADeclaredFieldIsASchemaMismatch) {
 TEST(DocumentStore, FilterOnAFieldThatIsNoQueryFieldIsRefused) {
     TempDir dir;
     auto store = DocumentStore::Open(dir.Path() / "db", ReadWrite());
-    auto items = store->GetCollection(kItems);
+    auto items = store->GetCollection(kGroupedItems);
     try {
         items.FindOne(Filter().Eq("Ratio", Value{1.0}));
         FAIL();
@@ -400,12 +400,12 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(DocumentStore, TextFromDataIsStoredVerbatimAndNeverExecuted) {
     TempDir dir;
     auto store = DocumentStore::Open(dir.Path() / "db", ReadWrite());
-    auto items = store->GetCollection(kItems);
+    auto items = store->GetCollection(kGroupedItems);
     const std::string hostile = "x'); DROP TABLE items; --";
     items.Upsert(Item(DocumentId{hostile}, hostile, 1));
     EXPECT_EQ(items.FindOne(Filter().Eq("Group", Value{hostile}))->Id(), (DocumentId{hostile}));
     EXPECT_EQ(items.FindIdsInRange(DocumentId{hostile}, DocumentId{hostile}).size(), 1u);
-    EXPECT_EQ(store->GetCollection(kItems).Count(), 1);
+    EXPECT_EQ(store->GetCollection(kGroupedItems).Count(), 1);
 }
 
 }  // namespace

@@ -132,7 +132,7 @@ TEST_F(UserCurrencyDataTest, NextChargeTimeAndProgress) {
     EXPECT_FLOAT_EQ(full.GetChargeProgress01(nullptr), 0.0f);
 }
 
-struct ResetCase {
+struct CurrencyResetCase {
     const char* Name;
     const char* Code;
     TimePoint LastReset;  // 0001 means never
@@ -144,7 +144,7 @@ struct ResetCase {
 
 TEST_F(UserCurrencyDataTest, DailyAndWeeklyTopUpsTableOverClockTimes) {
     const TimePoint never{};
-    const ResetCase cases[] = {
+    const CurrencyResetCase cases[] = {
         {"never reset", "Daily", never, 0, At(2026, 3, 4, 12), 5, true},
         {"same day", "Daily", At(2026, 3, 4, 0, 0, 1), 1, At(2026, 3, 4, 23, 59, 59), 1, false},
         {"one second before midnight", "Daily", At(2026, 3, 3, 23, 59, 58), 1, At(2026, 3, 3, 23, 59, 59), 1, false},

@@ -17,7 +17,7 @@ namespace {
 
 using testing::LocalizationTest;
 
-const char* kTable = R"({
+const char* kManagerTable = R"({
   "LocalizationTable": [
     {"Key": "Code.Common.DateFormat", "ko-KR": "yyyy년 M월 dd일", "en-US": "MMM d, yyyy"},
     {"Key": "Code.Gain", "ko-KR": "{0}을(를) 획득", "en-US": "Got {0}"},
@@ -41,7 +41,7 @@ TEST_F(LocalizationTest, BeforeAnyTableLookupsGiveTheKeyAndTheFallback) {
 }
 
 TEST_F(LocalizationTest, LookupFallbacksForEveryKindOfEntry) {
-    Load(kTable, Language::Korean);
+    Load(kManagerTable, Language::Korean);
     log::LogCapture capture;
     struct Case {
         const char* Key;
@@ -70,13 +70,13 @@ TEST_F(LocalizationTest, LookupFallbacksForEveryKindOfEntry) {
 }
 
 TEST_F(LocalizationTest, OnlyTheSheetOfTheCollectionFillsTheTable) {
-    Load(kTable, Language::English);
+    Load(kManagerTable, Language::English);
     EXPECT_EQ(Localize("Code.Hello"), "Hello");
     EXPECT_EQ(LocalizationManager::Platform()->SelectedLocale()->Code, "en-US");
 }
 
 TEST_F(LocalizationTest, LocalizeFormatFillsThenResolvesParticlesInKoreanOnly) {
-    Load(kTable, Language::Korean);
+    Load(kManagerTable, Language::Korean);
     EXPECT_EQ(LocalizeFormat("Code.Gain", "골드"), "골드를 획득");
     EXPECT_EQ(LocalizeFormat("Code.Gain", "검"), "검을 획득");
     EXPECT_EQ(LocalizeFormat("Code.Bad", 1), "{1}");             // format error: unchanged
@@ -130,7 +130,7 @@ TEST_F(LocalizationTest, StartUpChoosesTheLanguage) {
 TEST_F(LocalizationTest, AnUnsupportedSavedLanguageLoadsEnglish) {
     preferences.SetString(LocalizationManager::PreferenceKey, "Japanese");
     Bind(Language::Korean);
-    LocalizationManager::SpecPatcher().SetSource(kTable);
+    LocalizationManager::SpecPatcher().SetSource(kManagerTable);
     EXPECT_EQ(LocalizationManager::CurrentLanguage(), Language::Japanese);
     ASSERT_TRUE(Run(LocalizationManager::InitializeAsync("LocalizationTable")).Success);
     EXPECT_EQ(LocalizationManager::CurrentLanguage(), Language::English);
@@ -139,7 +139,7 @@ TEST_F(LocalizationTest, AnUnsupportedSavedLanguageLoadsEnglish) {
 }
 
 TEST_F(LocalizationTest, InitializeRunsOnceAndRetriesAfterAFailure) {
-    LocalizationManager::SpecPatcher().SetSource(kTable);
+    LocalizationManager::SpecPatcher().SetSource(kManagerTable);
     log::LogCapture capture;
     const auto failed = Run(LocalizationManager::InitializeAsync("NoSuchCollection"));
     EXPECT_FALSE(failed.Success);
@@ -158,7 +158,7 @@ TEST_F(LocalizationTest, InitializeRunsOnceAndRetriesAfterAFailure) {
 }
 
 TEST_F(LocalizationTest, SwitchingLanguageRaisesEventsAndKeepsOneLocaleAndTable) {
-    Load(kTable, Language::Korean);
+    Load(kManagerTable, Language::Korean);
     std::vector<std::string> seen;
     auto changing = LocalizationManager::SubscribeLanguageChanging([&] { seen.push_back("changing:" + Localize("Code.Hello")); });
     auto changed = LocalizationManager::SubscribeLanguageChanged([&] { seen.push_back("changed:" + Localize("Code.Hello")); });
@@ -174,7 +174,7 @@ TEST_F(LocalizationTest, SwitchingLanguageRaisesEventsAndKeepsOneLocaleAndTable)
 }
 
 TEST_F(LocalizationTest, AFailedSwitchKeepsTheTableShownSoFar) {
-    Load(kTable, Language::Korean);
+    Load(kManagerTable, Language::Korean);
     // The English locale definition is gone: the switch fails and Korean stays readable.
     system.RemoveLocale("English (United States) (en-US)");
     log::LogCapture capture;
@@ -186,7 +186,7 @@ TEST_F(LocalizationTest, AFailedSwitchKeepsTheTableShownSoFar) {
 }
 
 TEST_F(LocalizationTest, ASwitchRelabelsShownTexts) {
-    Load(kTable, Language::Korean);
+    Load(kManagerTable, Language::Korean);
     auto& plain = labels.Add("안녕");
     auto& formatted = labels.Add("3개 획득");
     auto& particle = labels.Add("골드를 획득");  // shown with its particle resolved
@@ -247,7 +247,7 @@ TEST_F(LocalizationTest, ReverseMatchingPatterns) {
 }
 
 TEST_F(LocalizationTest, ASwitchWaitsForThePlatformWhileTheOldTableAnswers) {
-    Load(kTable, Language::Korean);
+    Load(kManagerTable, Language::Korean);
     system.SetInitializationComplete(false);
     int changed = 0;
     auto subscription = LocalizationManager::SubscribeLanguageChanged([&] { ++changed; });
@@ -275,7 +275,7 @@ TEST_F(LocalizationTest, ASwitchWaitsForThePlatformWhileTheOldTableAnswers) {
 }
 
 TEST_F(LocalizationTest, InitializeFinishesOnTheFrameThePlatformIsReady) {
-    LocalizationManager::SpecPatcher().SetSource(kTable);
+    LocalizationManager::SpecPatcher().SetSource(kManagerTable);
     system.SetInitializationComplete(false);
     auto init = LocalizationManager::InitializeAsync("LocalizationTable");
     clock.StepFrames(3);
@@ -288,7 +288,7 @@ TEST_F(LocalizationTest, InitializeFinishesOnTheFrameThePlatformIsReady) {
 }
 
 TEST_F(LocalizationTest, AResetDuringASwitchLeavesTheResetStateAlone) {
-    Load(kTable, Language::Korean);
+    Load(kManagerTable, Language::Korean);
     system.SetInitializationComplete(false);
     auto change = LocalizationManager::ChangeLanguageAsync(Language::English);
     clock.StepFrame();
@@ -302,7 +302,7 @@ TEST_F(LocalizationTest, AResetDuringASwitchLeavesTheResetStateAlone) {
 }
 
 TEST_F(LocalizationTest, ASwitchWhoseWaitTheSchedulerEndsIsCancelledAndDropsItsMaps) {
-    Load(kTable, Language::Korean);
+    Load(kManagerTable, Language::Korean);
     system.SetInitializationComplete(false);
     std::optional<async::Task<LocalizationLoadResult>> change;
     {

@@ -35,12 +35,12 @@ TEST(CandidateList, ReadsOneOrMoreIntegers) {
     }
 }
 
-struct PoolCase {
+struct RollPoolCase {
     std::string Cell;
     std::optional<RandomPoolToken> Expected;
 };
 
-class RandomPool : public ::testing::TestWithParam<PoolCase> {};
+class RandomPool : public ::testing::TestWithParam<RollPoolCase> {};
 
 TEST_P(RandomPool, GivesTheEntryOrRefusesTheCell) {
     EXPECT_EQ(ParseRandomPoolToken(GetParam().Cell), GetParam().Expected);
@@ -49,19 +49,19 @@ TEST_P(RandomPool, GivesTheEntryOrRefusesTheCell) {
 INSTANTIATE_TEST_SUITE_P(
     Cells, RandomPool,
     ::testing::Values(
-        PoolCase{"Currency,Coin,100|200|300,10", WeightedCurrencyRoll{"Coin", "100|200|300", 10}},
-        PoolCase{"[Currency,Coin, 100 | 200 ,5]", WeightedCurrencyRoll{"Coin", "100 | 200", 5}},
-        PoolCase{"Equip,E1,a,3", WeightedEquipRoll{"E1", Grade::A, 3}},
-        PoolCase{"Card,C1,2,7", WeightedCardRoll{"C1", 2, 7}},
-        PoolCase{"Buddy,B1,4,0", WeightedBuddyRoll{"B1", 4, 0}},  // weight 0: kept, never rolled
-        PoolCase{"Random,R2,1|2,9", WeightedRandomRoll{"R2", "1|2", 9}},
-        PoolCase{"Currency,Coin,100", std::nullopt},       // no weight
-        PoolCase{"Currency,Coin,100,ten", std::nullopt},
-        PoolCase{"Currency,Coin,10|x,1", std::nullopt},
-        PoolCase{"Card,C1,two,1", std::nullopt},
-        PoolCase{"Equip,E1,Q,1", std::nullopt},
-        PoolCase{"Random,,1,1", std::nullopt},
-        PoolCase{"Pet,P1,1,1", std::nullopt}));
+        RollPoolCase{"Currency,Coin,100|200|300,10", WeightedCurrencyRoll{"Coin", "100|200|300", 10}},
+        RollPoolCase{"[Currency,Coin, 100 | 200 ,5]", WeightedCurrencyRoll{"Coin", "100 | 200", 5}},
+        RollPoolCase{"Equip,E1,a,3", WeightedEquipRoll{"E1", Grade::A, 3}},
+        RollPoolCase{"Card,C1,2,7", WeightedCardRoll{"C1", 2, 7}},
+        RollPoolCase{"Buddy,B1,4,0", WeightedBuddyRoll{"B1", 4, 0}},  // weight 0: kept, never rolled
+        RollPoolCase{"Random,R2,1|2,9", WeightedRandomRoll{"R2", "1|2", 9}},
+        RollPoolCase{"Currency,Coin,100", std::nullopt},       // no weight
+        RollPoolCase{"Currency,Coin,100,ten", std::nullopt},
+        RollPoolCase{"Currency,Coin,10|x,1", std::nullopt},
+        RollPoolCase{"Card,C1,two,1", std::nullopt},
+        RollPoolCase{"Equip,E1,Q,1", std::nullopt},
+        RollPoolCase{"Random,,1,1", std::nullopt},
+        RollPoolCase{"Pet,P1,1,1", std::nullopt}));
 
 TEST(RandomPoolToken, FixedEntriesYieldTheirItem) {
     EXPECT_EQ(FixedItemOf(WeightedCardRoll{"C1", 2, 7}), ObtainableItem::FromCard("C1", 2));
