@@ -71,7 +71,7 @@ void BM_WholeLoad(benchmark::State& state) {
     int64_t allocations = 0;
     for (auto _ : state) {
         const int64_t before = cb::bench::Allocations();
-        if (!manager.Load(Payload(), 1)) state.SkipWithError("load failed");
+        if (!manager.Load(1, Payload())) state.SkipWithError("load failed");
         allocations += cb::bench::Allocations() - before;
     }
     state.SetBytesProcessed(state.iterations() * DecodedSize());
@@ -88,7 +88,7 @@ void BM_WholeLoadWithoutTeardown(benchmark::State& state) {
         state.PauseTiming();
         auto previous = manager.Tables();
         state.ResumeTiming();
-        if (!manager.Load(Payload(), 1)) state.SkipWithError("load failed");
+        if (!manager.Load(1, Payload())) state.SkipWithError("load failed");
         state.PauseTiming();
         previous.reset();
         state.ResumeTiming();
@@ -102,9 +102,9 @@ void BM_DropReplacedSet(benchmark::State& state) {
     SpecDataManager manager;
     for (auto _ : state) {
         state.PauseTiming();
-        if (!manager.Load(Payload(), 1)) state.SkipWithError("load failed");
+        if (!manager.Load(1, Payload())) state.SkipWithError("load failed");
         auto previous = manager.Tables();
-        if (!manager.Load(Payload(), 1)) state.SkipWithError("load failed");
+        if (!manager.Load(1, Payload())) state.SkipWithError("load failed");
         state.ResumeTiming();
         previous.reset();
     }
@@ -121,7 +121,7 @@ void BM_LoadOverDecompressAndWalk(benchmark::State& state) {
         const auto decoded = cb::core::LZ4SizePrefixedBlock::Decompress(Payload());
         if (!WalkWithMsgpackCxx(decoded)) state.SkipWithError("walk did not cover the payload");
         const auto t1 = Clock::now();
-        benchmark::DoNotOptimize(manager.Load(Payload(), 1));
+        benchmark::DoNotOptimize(manager.Load(1, Payload()));
         const auto t2 = Clock::now();
         walkSeconds += std::chrono::duration<double>(t1 - t0).count();
         loadSeconds += std::chrono::duration<double>(t2 - t1).count();

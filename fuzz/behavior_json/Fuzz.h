@@ -114,7 +114,7 @@ void CheckStable(const std::string& written, bool asList) {
     if (asList) {
         auto reread = BehaviorJsonContract::TryDeserializeList<T>(written, Registry());
         if (!reread.Ok()) std::abort();  // what was written must read back
-        again = BehaviorJsonContract::SerializeCompact(reread.Values);
+        again = BehaviorJsonContract::SerializeCompact(reread.Value);
     } else {
         auto reread = BehaviorJsonContract::TryDeserialize<T>(written, Registry());
         if (!reread.Ok()) std::abort();
@@ -129,10 +129,10 @@ inline int FuzzOne(const uint8_t* data, size_t size) {
         CheckStable<FuzzRoot>(BehaviorJsonContract::SerializeCompact(one.Value.get()), false);
     }
     if (auto list = BehaviorJsonContract::TryDeserializeList<FuzzRoot>(text, Registry()); list.Ok()) {
-        CheckStable<FuzzRoot>(BehaviorJsonContract::SerializeCompact(list.Values), true);
+        CheckStable<FuzzRoot>(BehaviorJsonContract::SerializeCompact(list.Value), true);
     }
     if (auto plain = BehaviorJsonContract::TryDeserializeList<FuzzRecord>(text, Registry()); plain.Ok()) {
-        CheckStable<FuzzRecord>(BehaviorJsonContract::SerializeCompact(plain.Values), true);
+        CheckStable<FuzzRecord>(BehaviorJsonContract::SerializeCompact(plain.Value), true);
     }
     return 0;
 }

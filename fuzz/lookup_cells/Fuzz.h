@@ -58,7 +58,7 @@ void CheckCode(const Object& object, std::string_view code) {
 
 inline void Tables(std::span<const uint8_t> payload) {
     cb::tables::SpecDataManager manager;
-    if (!manager.Load(payload, 1)) return;
+    if (!manager.Load(1, payload)) return;
     cb::tables::SpecLookup lookup;
     lookup.Build(manager);
     for (const auto& card : lookup.AllCards()) {

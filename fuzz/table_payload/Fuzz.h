@@ -71,11 +71,11 @@ inline int FuzzOne(const uint8_t* data, size_t size) {
     SpecRowSet first;
     first.Stat.emplace_back().Id = 1;
     SpecDataManager manager;
-    detail::Check(manager.Load(SpecPayloadWriter::Write(first), 1));
+    detail::Check(manager.Load(1, SpecPayloadWriter::Write(first)));
     const auto before = manager.Tables();
 
     const auto payload = SpecPayloadWriter::Compress(std::span<const uint8_t>(data, size));
-    if (!manager.Load(payload, 2)) {
+    if (!manager.Load(2, payload)) {
         detail::Check(manager.Tables() == before);
         detail::Check(SpecVersion::Game() == 1);
         detail::Check(quiet.Count(cb::log::Level::Error, "[SpecDataManager]") == 1);
@@ -88,7 +88,7 @@ inline int FuzzOne(const uint8_t* data, size_t size) {
 
     const auto written = SpecPayloadWriter::WriteMessagePack(tables->CopyRows());
     SpecDataManager again;
-    detail::Check(again.Load(SpecPayloadWriter::Compress(written), 3));
+    detail::Check(again.Load(3, SpecPayloadWriter::Compress(written)));
     detail::Check(SpecPayloadWriter::WriteMessagePack(again.Tables()->CopyRows()) == written);
     return 0;
 }

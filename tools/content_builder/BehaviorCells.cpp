@@ -57,44 +57,44 @@ constexpr BehaviorColumn kColumns[] = {
     {"Spirit", "DestroyConditionsJson", S::ListOfTyped},
 };
 
-std::optional<std::string> CheckTyped(const Json& object, const std::string& where) {
-    if (!object.is_object()) return where + "is " + std::string(object.type_name()) + ", not a behaviour object";
+::cb::Result<void> CheckTyped(const Json& object, const std::string& where) {
+    if (!object.is_object()) return ::cb::Result<void>::Failure(where + "is " + std::string(object.type_name()) + ", not a behaviour object");
     if (object.empty() || object.begin().key() != "$type") {
-        return where + "must name its class in a first member \"$type\"";
+        return ::cb::Result<void>::Failure(where + "must name its class in a first member \"$type\"");
     }
     const Json& type = object.begin().value();
     if (!type.is_string() || type.get_ref<const std::string&>().empty()) {
-        return where + "\"$type\" must be a non-empty class name";
+        return ::cb::Result<void>::Failure(where + "\"$type\" must be a non-empty class name");
     }
-    return std::nullopt;
+    return {};
 }
 
-std::optional<std::string> CheckShape(const Json& value, BehaviorShape shape) {
+::cb::Result<void> CheckShape(const Json& value, BehaviorShape shape) {
     switch (shape) {
         case S::ListOfTyped:
         case S::ListOfPlain: {
             if (!value.is_array()) {
-                return "expected a JSON array of behaviour objects, found " + std::string(value.type_name());
+                return ::cb::Result<void>::Failure("expected a JSON array of behaviour objects, found " + std::string(value.type_name()));
             }
             for (size_t i = 0; i < value.size(); ++i) {
                 const std::string where = "element " + std::to_string(i + 1) + " ";
                 if (shape == S::ListOfTyped) {
-                    if (auto error = CheckTyped(value[i], where)) return error;
+                    if (auto checked = CheckTyped(value[i], where); !checked.Ok()) return checked;
                 } else if (!value[i].is_object()) {
-                    return where + "is " + std::string(value[i].type_name()) + ", not an object";
+                    return ::cb::Result<void>::Failure(where + "is " + std::string(value[i].type_name()) + ", not an object");
                 }
             }
-            return std::nullopt;
+            return {};
         }
         case S::OneTyped:
             return CheckTyped(value, "the behaviour ");
         case S::OnePlain:
-            if (!value.is_object()) return "expected one JSON object, found " + std::string(value.type_name());
-            return std::nullopt;
+            if (!value.is_object()) return ::cb::Result<void>::Failure("expected one JSON object, found " + std::string(value.type_name()));
+            return {};
         case S::None:
             break;
     }
-    return std::nullopt;
+    return {};
 }
 
 bool IsEmptyCell(const Json& value) {
@@ -130,24 +130,24 @@ std::vector<std::string> BehaviorCells::MismatchesWithSchema() {
 
 BehaviorCells::Result BehaviorCells::Convert(const Json& cell, BehaviorShape shape) {
     if (IsEmptyCell(cell)) {
-        if (shape == S::OneTyped) return {"", "a buff needs its behaviour: one object with \"$type\""};
-        return {"", std::nullopt};
+        if (shape == S::OneTyped) return Result::Failure("a buff needs its behaviour: one object with \"$type\"");
+        return Result::Success("");
     }
     Json value;
     if (cell.is_string()) {
         try {
             value = Json::parse(cell.get_ref<const std::string&>());
         } catch (const nlohmann::json::parse_error& e) {
-            return {"", std::string("not valid JSON: ") + e.what()};
+            return Result::Failure(std::string("not valid JSON: ") + e.what());
         }
-        if (IsEmptyCell(value) && shape != S::OneTyped) return {"", std::nullopt};
+        if (IsEmptyCell(value) && shape != S::OneTyped) return Result::Success("");
     } else if (cell.is_array() || cell.is_object()) {
         value = cell;
     } else {
-        return {"", "expected behaviour JSON (an array or object), found " + std::string(cell.type_name())};
+        return Result::Failure("expected behaviour JSON (an array or object), found " + std::string(cell.type_name()));
     }
-    if (auto error = CheckShape(value, shape)) return {"", error};
-    return {value.dump(), std::nullopt};
+    if (auto checked = CheckShape(value, shape); !checked.Ok()) return Result::Failure(checked.Error);
+    return Result::Success(value.dump());
 }
 
 }  // namespace cb::content

@@ -19,6 +19,8 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "platform/base/Result.h"
+
 namespace cb::content {
 
 enum class BehaviorShape { None, ListOfTyped, OneTyped, OnePlain, ListOfPlain };
@@ -39,10 +41,7 @@ public:
     static std::vector<std::string> MismatchesWithSchema();
 
     // The cell's text as written to the payload, or the author's mistake as a message.
-    struct Result {
-        std::string Text;
-        std::optional<std::string> Error;
-    };
+    using Result = ::cb::Result<std::string>;
     static Result Convert(const nlohmann::ordered_json& cell, BehaviorShape shape);
 };
 

@@ -94,9 +94,9 @@ std::optional<std::string> ReadCell(const Json& value, T& out, const CellContext
         const BehaviorShape shape = BehaviorCells::ShapeOf(context.Sheet, context.Column);
         if (shape != BehaviorShape::None) {
             auto converted = BehaviorCells::Convert(value, shape);
-            if (converted.Error) return converted.Error;
-            if (auto error = BehaviorClassCheck::Check(context.Sheet, context.Column, converted.Text)) return error;
-            out = std::move(converted.Text);
+            if (!converted.Ok()) return converted.Error;
+            if (auto error = BehaviorClassCheck::Check(context.Sheet, context.Column, converted.Value)) return error;
+            out = std::move(converted.Value);
             return std::nullopt;
         }
         if (!value.is_string()) return "expected a text, found " + Found(value);

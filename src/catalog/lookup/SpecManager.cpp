@@ -32,7 +32,7 @@ bool SpecManager::Load(int32_t version, std::span<const uint8_t> payload) {
         cb::log::Error("[SpecManager] Load before Initialize");
         return false;
     }
-    const bool ok = spec_->Load(payload, version);
+    const bool ok = spec_->Load(version, payload);
     if (ok) OnLoaded();
     return ok;
 }

@@ -25,7 +25,7 @@ std::vector<std::unique_ptr<T>> ReadList(const std::string& json, std::string_vi
                          " does not read: " + read.Error);
         return {};
     }
-    return std::move(read.Values);
+    return std::move(read.Value);
 }
 
 }  // namespace

@@ -32,7 +32,7 @@ void Apply(Card* card, const CardSaveState* state, const ::cb::tables::BehaviorT
         if (!read.Ok()) {
             cb::log::Warning("[CardSaveMapper] the added keywords of '" + state->Code + "' do not read: " + read.Error);
         } else {
-            for (auto& keyword : read.Values) {
+            for (auto& keyword : read.Value) {
                 if (keyword) card->AddKeyword(std::move(keyword));
             }
         }

@@ -38,8 +38,8 @@ std::unique_ptr<BootyBehavior> Booty::CreateBehavior(const ::cb::tables::Behavio
         cb::log::Warning("[Booty] behaviour of '" + codeName_ + "' does not read: " + read.Error);
         return nullptr;
     }
-    if (read.Values.empty()) return nullptr;
-    return std::move(read.Values.front());
+    if (read.Value.empty()) return nullptr;
+    return std::move(read.Value.front());
 }
 
 }  // namespace cb::domain

@@ -29,6 +29,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "platform/base/Result.h"
 #include "tables/behavior/BehaviorObject.h"
 #include "tables/behavior/BehaviorTypeRegistry.h"
 
@@ -66,19 +67,12 @@ struct BehaviorDeclaredType {
     }
 };
 
+// A read that never throws: the object (nullptr for an empty text or JSON null) or the error.
 template <class T>
-struct BehaviorReadResult {
-    std::unique_ptr<T> Value;  // nullptr for an empty text or JSON null
-    std::string Error;         // empty on success
-    bool Ok() const { return Error.empty(); }
-};
-
+using BehaviorReadResult = ::cb::Result<std::unique_ptr<T>>;
+// The objects of a list, or the error.
 template <class T>
-struct BehaviorListReadResult {
-    std::vector<std::unique_ptr<T>> Values;
-    std::string Error;
-    bool Ok() const { return Error.empty(); }
-};
+using BehaviorListReadResult = ::cb::Result<std::vector<std::unique_ptr<T>>>;
 
 class BehaviorJsonContract {
 public:
@@ -105,7 +99,7 @@ public:
                                                         const BehaviorTypeRegistry& registry = BehaviorTypeRegistry::Shared()) noexcept {
         BehaviorListReadResult<T> result;
         auto raw = TryDeserializeObjectList(json, BehaviorDeclaredType::Of<T>(), registry, result.Error);
-        if (result.Error.empty()) result.Values = CastAll<T>(std::move(raw));
+        if (result.Error.empty()) result.Value = CastAll<T>(std::move(raw));
         return result;
     }
 

@@ -59,7 +59,7 @@ bool LoadRefusingEmpty(SpecDataManager& manager, const LocalPayload& local, cons
         LogRefused(source, local.Version);
         return false;
     }
-    return manager.Load(*local.Payload, local.Version, SpecExperiment{});
+    return manager.Load(local.Version, *local.Payload, SpecExperiment{});
 }
 
 // Loads the shipped payload; when that fails, the copy in the data folder may be what is broken
@@ -84,7 +84,7 @@ bool LoadFromResource(SpecDataManager& manager) {
     return LoadShipped([&] {
         const LocalPayload local = Shipped();
         static const std::vector<uint8_t> kNoPayload;
-        return manager.Load(local.Payload ? *local.Payload : kNoPayload, local.Version, SpecExperiment{});
+        return manager.Load(local.Version, local.Payload ? *local.Payload : kNoPayload, SpecExperiment{});
     });
 }
 

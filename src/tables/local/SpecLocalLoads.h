@@ -1,7 +1,7 @@
 #pragma once
 // The table manager's loads from local sources: the payload shipped in the app (the shipped
 // table database) and the newest local payload (the newer of the runtime cache and the shipped
-// data). Each ends in SpecDataManager::Load (payload, version, empty experiment) and answers
+// data). Each ends in SpecDataManager::Load (version, payload, empty experiment) and answers
 // success as a bool; nothing is raised, every failure is one "[SpecDataManager]" error line and
 // the tables loaded before stay.
 //

@@ -11,9 +11,9 @@
 
 namespace cb::tables {
 
-bool SpecDataManager::Load(std::span<const uint8_t> payload, int32_t version) { return Load(payload, version, {}); }
+bool SpecDataManager::Load(int32_t version, std::span<const uint8_t> payload) { return Load(version, payload, {}); }
 
-bool SpecDataManager::Load(std::span<const uint8_t> payload, int32_t version, const SpecExperiment& experiment) {
+bool SpecDataManager::Load(int32_t version, std::span<const uint8_t> payload, const SpecExperiment& experiment) {
     try {
         const auto decoded = cb::core::LZ4SizePrefixedBlock::Decompress(payload);
         if (decoded.empty()) {

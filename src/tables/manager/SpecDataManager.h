@@ -20,8 +20,9 @@ public:
 
     // Success as a bool; on failure one "[SpecDataManager]" error line. On success the version
     // (and the experiment, when valid) is recorded in SpecVersion.
-    bool Load(std::span<const uint8_t> payload, int32_t version);
-    bool Load(std::span<const uint8_t> payload, int32_t version, const SpecExperiment& experiment);
+    // Version first, as in SpecManager::Load: the same arguments in the same order everywhere.
+    bool Load(int32_t version, std::span<const uint8_t> payload);
+    bool Load(int32_t version, std::span<const uint8_t> payload, const SpecExperiment& experiment);
 
     // The current set of tables, nullptr before the first successful load. Holding the pointer
     // keeps that set (and every row in it) alive across later loads.

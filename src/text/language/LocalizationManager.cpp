@@ -154,10 +154,10 @@ bool LocalizationManager::IsSwitching() { return S().Switching; }
 
 async::Task<LocalizationLoadResult> LocalizationManager::InitializeAsync(std::string tableCollectionName) {
     auto& s = S();
-    if (s.Initialized) co_return LocalizationLoadResult{};
+    if (s.Initialized) co_return LocalizationLoadResult::Success();
     s.TableCollectionName = std::move(tableCollectionName);
     LocalizationLoadResult result = co_await ChangeLanguageAsync(s.CurrentLanguage);
-    if (result.Success) s.Initialized = true;
+    if (result.Ok()) s.Initialized = true;
     co_return result;
 }
 
@@ -192,7 +192,7 @@ async::Task<LocalizationLoadResult> LocalizationManager::ChangeLanguageAsync(Lan
     auto& s = S();
     const auto fail = [](std::string reason) {
         log::Warning("[LocalizationManager] 언어 로드 실패: " + reason);
-        return LocalizationLoadResult{false, std::move(reason)};
+        return LocalizationLoadResult::Failure(std::move(reason));
     };
     if (!s.System) co_return fail("no localization platform is bound");
     if (s.Switching) co_return fail("a language switch is already running");
@@ -227,7 +227,7 @@ async::Task<LocalizationLoadResult> LocalizationManager::ChangeLanguageAsync(Lan
     });
     if (s.Generation != generation || s.System != system) {
         system->ReleaseLocale(*handle);
-        co_return LocalizationLoadResult{false, "the manager was reset during the language switch"};
+        co_return LocalizationLoadResult::Failure("the manager was reset during the language switch");
     }
     system->SetSelectedLocale(handle->Asset);
     localization::StringTable* table = nullptr;
@@ -256,7 +256,7 @@ async::Task<LocalizationLoadResult> LocalizationManager::ChangeLanguageAsync(Lan
     // 10.
     if (s.LocaleHandle.IsValid()) system->ReleaseLocale(s.LocaleHandle);
     s.LocaleHandle = *handle;
-    co_return LocalizationLoadResult{};
+    co_return LocalizationLoadResult::Success();
 }
 
 void LocalizationManager::MarkIntentionalBlanks() {

@@ -21,6 +21,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/base/Result.h"
 #include "platform/async/Task.h"
 #include "platform/localization/LocalizationSystem.h"
 #include "platform/localization/SystemLanguage.h"
@@ -36,10 +37,7 @@ class SpecLocalizationTablePostprocessor;
 class Regex;
 
 // The outcome of a language load: success, or the platform's reason for the failure.
-struct LocalizationLoadResult {
-    bool Success = true;
-    std::string Error;
-};
+using LocalizationLoadResult = ::cb::Result<void>;
 
 // A reverse-matching pattern of a format text, used only during a language switch.
 struct FormatPattern {

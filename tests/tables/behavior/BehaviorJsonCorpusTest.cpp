@@ -23,8 +23,8 @@ TEST(BehaviorJsonFuzz, SeedsReachTheReadersTheyWereWrittenFor) {
         auto list = BehaviorJsonContract::TryDeserializeList<FuzzRoot>(text, Registry());
         if (file.Name == "full_list") {
             ASSERT_TRUE(list.Ok()) << list.Error;
-            ASSERT_EQ(list.Values.size(), 1u);
-            auto& node = dynamic_cast<FuzzNode&>(*list.Values[0]);
+            ASSERT_EQ(list.Value.size(), 1u);
+            auto& node = dynamic_cast<FuzzNode&>(*list.Value[0]);
             EXPECT_EQ(node.trigger, cb::tables::BattleTrigger::Draw);
             ASSERT_EQ(node.children.size(), 1u);
             EXPECT_EQ(dynamic_cast<FuzzGate&>(*dynamic_cast<FuzzNode&>(*node.children[0]).gate).big, -9007199254740993LL);
@@ -35,8 +35,8 @@ TEST(BehaviorJsonFuzz, SeedsReachTheReadersTheyWereWrittenFor) {
         }
         if (file.Name == "foreign_and_null") {
             ASSERT_TRUE(list.Ok());
-            ASSERT_EQ(list.Values.size(), 1u);
-            EXPECT_TRUE(dynamic_cast<FuzzNode&>(*list.Values[0]).children.empty());
+            ASSERT_EQ(list.Value.size(), 1u);
+            EXPECT_TRUE(dynamic_cast<FuzzNode&>(*list.Value[0]).children.empty());
         }
     }
 }

@@ -44,7 +44,7 @@ protected:
     }
     // A manager that already holds tables (card 1, version 1).
     void Preload() {
-        ASSERT_TRUE(manager_.Load(PayloadWithCard(1), 1));
+        ASSERT_TRUE(manager_.Load(1, PayloadWithCard(1)));
     }
 
     SpecDataManager manager_;

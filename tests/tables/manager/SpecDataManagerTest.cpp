@@ -26,7 +26,7 @@ protected:
         SpecRowSet rows;
         rows.Ability.push_back(MakeSyntheticRow<AbilityRow>(1));
         rows.Stat.push_back(MakeSyntheticRow<StatRow>(1));
-        ASSERT_TRUE(manager.Load(SpecPayloadWriter::Write(rows), 10));
+        ASSERT_TRUE(manager.Load(10, SpecPayloadWriter::Write(rows)));
         baseline = manager.Tables();
     }
     void ExpectBaselineKept() {
@@ -44,7 +44,7 @@ protected:
 
 TEST_F(SpecDataManagerTest, AllSheetsWrittenByTheWriterReadBackEqual) {
     const SpecRowSet rows = MakeSyntheticRowSet(7);
-    ASSERT_TRUE(manager.Load(SpecPayloadWriter::Write(rows), 42));
+    ASSERT_TRUE(manager.Load(42, SpecPayloadWriter::Write(rows)));
     EXPECT_EQ(manager.Tables()->CopyRows(), rows);
     EXPECT_EQ(SpecVersion::Game(), 42);
     EXPECT_EQ(log.Entries().size(), 0u);
@@ -68,7 +68,7 @@ TEST_F(SpecDataManagerTest, TablesAreAbsentBeforeTheFirstLoad) {
 
 TEST_F(SpecDataManagerTest, NilRootLoadsFortyTwoEmptyTables) {
     const Bytes nilRoot{0xC0};
-    ASSERT_TRUE(manager.Load(SpecPayloadWriter::Compress(nilRoot), 5));
+    ASSERT_TRUE(manager.Load(5, SpecPayloadWriter::Compress(nilRoot)));
     EXPECT_EQ(manager.Tables()->CopyRows(), SpecRowSet{});
     EXPECT_TRUE(manager.Relics()->All().empty());
     EXPECT_EQ(SpecVersion::Game(), 5);
@@ -91,7 +91,7 @@ TEST_F(SpecDataManagerTest, AbsentSheetsUnknownSheetsAndOtherRootKeys) {
     SpecPayloadWriter::WriteSheet(w, std::vector<StatRow>{MakeSyntheticRow<StatRow>(4)});
     w.WriteString("extra");
     w.WriteMapHeader(0);
-    ASSERT_TRUE(manager.Load(SpecPayloadWriter::Compress(mp), 1));
+    ASSERT_TRUE(manager.Load(1, SpecPayloadWriter::Compress(mp)));
     EXPECT_EQ(manager.Stat()->All(), std::vector<StatRow>{MakeSyntheticRow<StatRow>(4)});
     EXPECT_TRUE(manager.Buff()->All().empty());
     EXPECT_TRUE(manager.Card()->All().empty());
@@ -102,7 +102,7 @@ TEST_F(SpecDataManagerTest, DuplicateKeysKeepBothRowsAndTheLastWins) {
     CardRow first = MakeSyntheticRow<CardRow>(1), second = MakeSyntheticRow<CardRow>(2);
     second.Id = 1;
     rows.Card = {first, second};
-    ASSERT_TRUE(manager.Load(SpecPayloadWriter::Write(rows), 1));
+    ASSERT_TRUE(manager.Load(1, SpecPayloadWriter::Write(rows)));
     ASSERT_EQ(manager.Card()->All().size(), 2u);
     EXPECT_EQ(manager.Card()->All()[0], first);
     EXPECT_EQ(manager.Card()->Get(1), &manager.Card()->All()[1]);
@@ -115,7 +115,7 @@ TEST_F(SpecDataManagerTest, GuideQuestTasksPointAtTheirStep) {
     onStep2.Step = 2;
     onNoStep.Step = 9;
     rows.GuideQuest_Task = {onStep2, onNoStep};
-    ASSERT_TRUE(manager.Load(SpecPayloadWriter::Write(rows), 1));
+    ASSERT_TRUE(manager.Load(1, SpecPayloadWriter::Write(rows)));
     EXPECT_EQ(manager.GuideQuest_Task()->Get(1)->StepToData, manager.GuideQuest()->Get(2));
     EXPECT_NE(manager.GuideQuest_Task()->Get(1)->StepToData, nullptr);
     EXPECT_EQ(manager.GuideQuest_Task()->Get(2)->StepToData, nullptr);
@@ -124,14 +124,14 @@ TEST_F(SpecDataManagerTest, GuideQuestTasksPointAtTheirStep) {
 TEST_F(SpecDataManagerTest, AHeldTableSetOutlivesTheNextLoad) {
     LoadBaseline();
     const AbilityRow* row = baseline->Ability.Get(1);
-    ASSERT_TRUE(manager.Load(SpecPayloadWriter::Write(MakeSyntheticRowSet(2)), 11));
+    ASSERT_TRUE(manager.Load(11, SpecPayloadWriter::Write(MakeSyntheticRowSet(2))));
     EXPECT_NE(manager.Tables(), baseline);
     EXPECT_EQ(row->CodeName, "CodeName_1");  // still readable through the held set
 }
 
 TEST_F(SpecDataManagerTest, AnEmptyPayloadFailsDecompressionAndKeepsTheTables) {
     LoadBaseline();
-    EXPECT_FALSE(manager.Load(Bytes{}, 11));
+    EXPECT_FALSE(manager.Load(11, Bytes{}));
     EXPECT_EQ(log.Count(Level::Error), 1);
     EXPECT_TRUE(log.Contains(
         "[SpecDataManager] 압축 해제 실패 - 입력 0 bytes, 요청 version: 11, 생성 SpecVersion: 448, ClusterId: 242"));
@@ -140,9 +140,9 @@ TEST_F(SpecDataManagerTest, AnEmptyPayloadFailsDecompressionAndKeepsTheTables) {
 
 TEST_F(SpecDataManagerTest, AnExperimentIsRecordedOnlyWhenValid) {
     const auto payload = SpecPayloadWriter::Write(SpecRowSet{});
-    ASSERT_TRUE(manager.Load(payload, 3, SpecExperiment{"exp", "B", 2}));
+    ASSERT_TRUE(manager.Load(3, payload, SpecExperiment{"exp", "B", 2}));
     EXPECT_EQ(SpecVersion::GameExperiment(), (SpecExperiment{"exp", "B", 2}));
-    ASSERT_TRUE(manager.Load(payload, 4, SpecExperiment{"exp", "", 2}));
+    ASSERT_TRUE(manager.Load(4, payload, SpecExperiment{"exp", "", 2}));
     EXPECT_EQ(SpecVersion::Game(), 4);
     EXPECT_EQ(SpecVersion::GameExperiment(), SpecExperiment{});
 }
@@ -153,7 +153,7 @@ TEST_F(SpecDataManagerTest, MovedColumnsAreRearrangedSilently) {
     auto columns = AllGenerated<BuffRow>();
     std::reverse(columns.begin(), columns.end());
     const std::vector<BuffRow> rows{MakeSyntheticRow<BuffRow>(1), MakeSyntheticRow<BuffRow>(2)};
-    ASSERT_TRUE(manager.Load(SheetsPayload({{"Buff", SheetWith(columns, rows)}}), 1));
+    ASSERT_TRUE(manager.Load(1, SheetsPayload({{"Buff", SheetWith(columns, rows)}})));
     EXPECT_EQ(manager.Buff()->All(), rows);
     EXPECT_EQ(log.Entries().size(), 0u);
 }
@@ -165,7 +165,7 @@ TEST_F(SpecDataManagerTest, AnUnknownColumnIsDroppedWithOneInformationLine) {
                                                              w.WriteString("dropped");
                                                          }});
     const std::vector<BuffRow> rows{MakeSyntheticRow<BuffRow>(1), MakeSyntheticRow<BuffRow>(2)};
-    ASSERT_TRUE(manager.Load(SheetsPayload({{"Buff", SheetWith(columns, rows)}}), 1));
+    ASSERT_TRUE(manager.Load(1, SheetsPayload({{"Buff", SheetWith(columns, rows)}})));
     EXPECT_EQ(manager.Buff()->All(), rows);
     const auto entries = log.Entries();
     ASSERT_EQ(entries.size(), 1u);
@@ -184,7 +184,7 @@ class FatalColumns : public SpecDataManagerTest, public ::testing::WithParamInte
 TEST_P(FatalColumns, FailTheLoadAndKeepThePreviousTables) {
     LoadBaseline();
     log.Clear();
-    EXPECT_FALSE(manager.Load(GetParam().Payload(), 11));
+    EXPECT_FALSE(manager.Load(11, GetParam().Payload()));
     const auto entries = log.Entries();
     ASSERT_EQ(entries.size(), 2u);
     EXPECT_EQ(entries[0].Severity, Level::Error);
@@ -280,7 +280,7 @@ TEST_F(SpecDataManagerTest, EnumTypeHeadsCompareIgnoringCase) {
     auto columns = AllGenerated<RelicsRow>();
     columns[6].Type = "Enum:Grade";
     const std::vector<RelicsRow> rows{MakeSyntheticRow<RelicsRow>(1)};
-    ASSERT_TRUE(manager.Load(SheetsPayload({{"Relics", SheetWith(columns, rows)}}), 1));
+    ASSERT_TRUE(manager.Load(1, SheetsPayload({{"Relics", SheetWith(columns, rows)}})));
     EXPECT_EQ(manager.Relics()->All(), rows);
     EXPECT_EQ(log.Entries().size(), 0u);
 }
@@ -318,14 +318,14 @@ TEST_F(SpecDataManagerTest, LongerRowsSkipTheirExtraCellsOnBothPaths) {
         w.WriteArrayHeader(1);
         Cells({Int(2), Int(400), Int(30), nested})(w);
     };
-    ASSERT_TRUE(manager.Load(SheetsPayload({{"Training", direct}, {"TrainingAdvance", SheetWithRawRows<TrainingAdvanceRow>({})}}), 1));
+    ASSERT_TRUE(manager.Load(1, SheetsPayload({{"Training", direct}, {"TrainingAdvance", SheetWithRawRows<TrainingAdvanceRow>({})}})));
     EXPECT_EQ(manager.Training()->All(), (std::vector<TrainingRow>{{1, 20, 300}}));
-    ASSERT_TRUE(manager.Load(SheetsPayload({{"Training", rearranged}}), 2));
+    ASSERT_TRUE(manager.Load(2, SheetsPayload({{"Training", rearranged}})));
     EXPECT_EQ(manager.Training()->All(), (std::vector<TrainingRow>{{2, 30, 400}}));
 }
 
 TEST_F(SpecDataManagerTest, ShorterRowsKeepTheDefaultsOnBothPaths) {
-    ASSERT_TRUE(manager.Load(SheetsPayload({{"Buff", SheetWithRawRows<BuffRow>({Cells({Int(7), Str("Burn")})})}}), 1));
+    ASSERT_TRUE(manager.Load(1, SheetsPayload({{"Buff", SheetWithRawRows<BuffRow>({Cells({Int(7), Str("Burn")})})}})));
     BuffRow expected;
     expected.Id = 7;
     expected.CodeName = "Burn";
@@ -341,13 +341,13 @@ TEST_F(SpecDataManagerTest, ShorterRowsKeepTheDefaultsOnBothPaths) {
         w.WriteArrayHeader(1);
         Cells({Str("Burn"), Int(7)})(w);
     };
-    ASSERT_TRUE(manager.Load(SheetsPayload({{"Buff", rearranged}}), 2));
+    ASSERT_TRUE(manager.Load(2, SheetsPayload({{"Buff", rearranged}})));
     EXPECT_EQ(manager.Buff()->All(), std::vector<BuffRow>{expected});
 }
 
 TEST_F(SpecDataManagerTest, NilTextAndListCellsReadAsEmpty) {
     // Ability: Id, CodeName, Metadata (string[]), DisplayName, IconKey.
-    ASSERT_TRUE(manager.Load(SheetsPayload({{"Ability", SheetWithRawRows<AbilityRow>({Cells({Int(1), Nil(), Nil(), Str("A"), Nil()})})}}), 1));
+    ASSERT_TRUE(manager.Load(1, SheetsPayload({{"Ability", SheetWithRawRows<AbilityRow>({Cells({Int(1), Nil(), Nil(), Str("A"), Nil()})})}})));
     const AbilityRow* row = manager.Ability()->Get(1);
     ASSERT_NE(row, nullptr);
     EXPECT_TRUE(row->CodeName.empty());
@@ -362,8 +362,8 @@ TEST_F(SpecDataManagerTest, NumbersAreReadIntoTheirColumnTypes) {
         w.WriteRaw(bytes);
     };
     const Emit yes = [](MsgPackWriter& w) { w.WriteBool(true); };
-    ASSERT_TRUE(manager.Load(SheetsPayload({{"Stat", SheetWithRawRows<StatRow>({Cells(
-        {Int(-70000), Str("Atk"), Nil(), Nil(), yes, Int(3), f64, Int(-2), Int(5)})})}}), 1));
+    ASSERT_TRUE(manager.Load(1, SheetsPayload({{"Stat", SheetWithRawRows<StatRow>({Cells(
+        {Int(-70000), Str("Atk"), Nil(), Nil(), yes, Int(3), f64, Int(-2), Int(5)})})}})));
     const StatRow* row = manager.Stat()->Get(-70000);
     ASSERT_NE(row, nullptr);
     EXPECT_TRUE(row->IsPercentType);
@@ -384,7 +384,7 @@ class BadCells : public SpecDataManagerTest, public ::testing::WithParamInterfac
 TEST_P(BadCells, FailTheLoadAndKeepThePreviousTables) {
     LoadBaseline();
     log.Clear();
-    EXPECT_FALSE(manager.Load(GetParam().Payload(), 11));
+    EXPECT_FALSE(manager.Load(11, GetParam().Payload()));
     EXPECT_EQ(log.Count(Level::Error, "[SpecDataManager] Spec 로드 실패 - 요청 version: 11"), 1);
     EXPECT_TRUE(log.Contains(GetParam().Detail)) << log.Entries().back().Message;
     ExpectBaselineKept();

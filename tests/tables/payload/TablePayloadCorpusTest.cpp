@@ -128,7 +128,7 @@ TEST(TablePayloadCorpus, ReplaysEverySeedThroughTheFuzzBody) {
 
         cb::log::LogCapture log;
         SpecDataManager manager;
-        const bool loaded = manager.Load(SpecPayloadWriter::Compress(file.Bytes), 1);
+        const bool loaded = manager.Load(1, SpecPayloadWriter::Compress(file.Bytes));
         if (file.Name.rfind("ok_", 0) == 0) {
             EXPECT_TRUE(loaded);
         }

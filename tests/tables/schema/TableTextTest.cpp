@@ -99,7 +99,7 @@ protected:
 // Rows and fields copied out of a loaded set stay readable after the set is replaced twice and
 // freed: under AddressSanitizer a copy that still pointed into the freed arena fails here.
 TEST_F(TableSetCopies, SurviveTwoReloads) {
-    ASSERT_TRUE(manager.Load(SpecPayloadWriter::Write(MakeSyntheticRowSet(3)), 1));
+    ASSERT_TRUE(manager.Load(1, SpecPayloadWriter::Write(MakeSyntheticRowSet(3))));
     const AbilityRow& loaded = manager.Ability()->All().at(1);
     ASSERT_TRUE(loaded.CodeName.IsBorrowed());
     ASSERT_TRUE(loaded.Metadata.IsBorrowed());
@@ -109,8 +109,8 @@ TEST_F(TableSetCopies, SurviveTwoReloads) {
     const std::string textCopy = loaded.DisplayName;
     const SpecRowSet allCopied = manager.Tables()->CopyRows();
 
-    ASSERT_TRUE(manager.Load(SpecPayloadWriter::Write(MakeSyntheticRowSet(1)), 2));
-    ASSERT_TRUE(manager.Load(SpecPayloadWriter::Write(MakeSyntheticRowSet(2)), 3));
+    ASSERT_TRUE(manager.Load(2, SpecPayloadWriter::Write(MakeSyntheticRowSet(1))));
+    ASSERT_TRUE(manager.Load(3, SpecPayloadWriter::Write(MakeSyntheticRowSet(2))));
 
     const AbilityRow expected = MakeSyntheticRow<AbilityRow>(2);
     EXPECT_EQ(rowCopy, expected);
@@ -123,7 +123,7 @@ TEST_F(TableSetCopies, SurviveTwoReloads) {
 // A set's texts and lists live in its arena: the decoded rows borrow, and the set keeps the arena
 // alive while anyone holds the set.
 TEST_F(TableSetCopies, AHeldSetKeepsItsArena) {
-    ASSERT_TRUE(manager.Load(SpecPayloadWriter::Write(MakeSyntheticRowSet(2)), 1));
+    ASSERT_TRUE(manager.Load(1, SpecPayloadWriter::Write(MakeSyntheticRowSet(2))));
     std::shared_ptr<const SpecTables> held = manager.Tables();
     const TableText* borrowed = &held->Ability.All().at(0).CodeName;
     manager = SpecDataManager();  // the manager lets go; the holder still reads the set

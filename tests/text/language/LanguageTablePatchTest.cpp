@@ -96,7 +96,7 @@ TEST(SpecLocalizationTablePostprocessorTest, AMalformedSourceKeepsTheCompletedSh
 TEST_F(LocalizationTest, AMalformedLanguageTableStillShowsKeysMarkersAndFallbacks) {
     log::LogCapture capture;
     LocalizationManager::SpecPatcher().SetSource(R"({"LocalizationTable": [{"Key": "Code.A", )");
-    ASSERT_TRUE(Run(LocalizationManager::InitializeAsync("LocalizationTable")).Success);
+    ASSERT_TRUE(Run(LocalizationManager::InitializeAsync("LocalizationTable")).Ok());
     EXPECT_EQ(Localize("Code.A"), "[Localize] Missing Key : Code.A");
     EXPECT_EQ(LocalizeOrValue("Code.A", "기본"), "기본");
     EXPECT_GE(capture.Count(log::Level::Error), 1);

@@ -106,7 +106,7 @@ TEST_F(DateTextTest, LocalizedFormatsFollowTheCulture) {
     const auto date = DateTimeValue::FromFields(2024, 3, 5, 14, 7, 0, DateTimeKind::Local);
     EXPECT_EQ(DateText::FormatDate(date), "Tuesday, Mar 5, 2024");
     EXPECT_EQ(DateText::FormatDateTime(date), "2:07 PM");
-    ASSERT_TRUE(Run(LocalizationManager::ChangeLanguageAsync(Language::Korean)).Success);
+    ASSERT_TRUE(Run(LocalizationManager::ChangeLanguageAsync(Language::Korean)).Ok());
     EXPECT_EQ(DateText::FormatDate(date), "2024-03-05 (화)");  // "/" is the culture's separator
     EXPECT_EQ(DateText::FormatDateTime(date), "오후 2:07");
 }

@@ -70,7 +70,7 @@ protected:
     void Load(const std::string& json, Language language) {
         LocalizationManager::SpecPatcher().SetSource(json);
         LocalizationManager::SetCurrentLanguage(language);
-        ASSERT_TRUE(Run(LocalizationManager::InitializeAsync("LocalizationTable")).Success);
+        ASSERT_TRUE(Run(LocalizationManager::InitializeAsync("LocalizationTable")).Ok());
     }
 
     // Runs frames until the task has finished (at most maxFrames) and gives its result; a task

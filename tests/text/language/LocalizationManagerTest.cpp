@@ -132,7 +132,7 @@ TEST_F(LocalizationTest, AnUnsupportedSavedLanguageLoadsEnglish) {
     Bind(Language::Korean);
     LocalizationManager::SpecPatcher().SetSource(kManagerTable);
     EXPECT_EQ(LocalizationManager::CurrentLanguage(), Language::Japanese);
-    ASSERT_TRUE(Run(LocalizationManager::InitializeAsync("LocalizationTable")).Success);
+    ASSERT_TRUE(Run(LocalizationManager::InitializeAsync("LocalizationTable")).Ok());
     EXPECT_EQ(LocalizationManager::CurrentLanguage(), Language::English);
     EXPECT_EQ(preferences.GetString(LocalizationManager::PreferenceKey), "English");
     EXPECT_EQ(Localize("Code.Hello"), "Hello");
@@ -142,18 +142,18 @@ TEST_F(LocalizationTest, InitializeRunsOnceAndRetriesAfterAFailure) {
     LocalizationManager::SpecPatcher().SetSource(kManagerTable);
     log::LogCapture capture;
     const auto failed = Run(LocalizationManager::InitializeAsync("NoSuchCollection"));
-    EXPECT_FALSE(failed.Success);
+    EXPECT_FALSE(failed.Ok());
     EXPECT_FALSE(failed.Error.empty());
     EXPECT_FALSE(LocalizationManager::IsInitialized());
     EXPECT_EQ(system.HeldLocaleCount(), 0);  // the locale loaded for the attempt is released
     EXPECT_EQ(capture.Count(log::Level::Warning, "[LocalizationManager]"), 1);
     EXPECT_EQ(Localize("Code.Hello"), "Code.Hello");  // still the key, never empty
 
-    ASSERT_TRUE(Run(LocalizationManager::InitializeAsync("LocalizationTable")).Success);
+    ASSERT_TRUE(Run(LocalizationManager::InitializeAsync("LocalizationTable")).Ok());
     EXPECT_EQ(Localize("Code.Hello"), "안녕");
     int changed = 0;
     auto subscription = LocalizationManager::SubscribeLanguageChanged([&] { ++changed; });
-    EXPECT_TRUE(Run(LocalizationManager::InitializeAsync("LocalizationTable")).Success);
+    EXPECT_TRUE(Run(LocalizationManager::InitializeAsync("LocalizationTable")).Ok());
     EXPECT_EQ(changed, 0);  // the second call returns at once
 }
 
@@ -162,13 +162,13 @@ TEST_F(LocalizationTest, SwitchingLanguageRaisesEventsAndKeepsOneLocaleAndTable)
     std::vector<std::string> seen;
     auto changing = LocalizationManager::SubscribeLanguageChanging([&] { seen.push_back("changing:" + Localize("Code.Hello")); });
     auto changed = LocalizationManager::SubscribeLanguageChanged([&] { seen.push_back("changed:" + Localize("Code.Hello")); });
-    ASSERT_TRUE(Run(LocalizationManager::ChangeLanguageAsync(Language::English)).Success);
+    ASSERT_TRUE(Run(LocalizationManager::ChangeLanguageAsync(Language::English)).Ok());
     EXPECT_EQ(seen, (std::vector<std::string>{"changing:안녕", "changed:Hello"}));
     EXPECT_EQ(system.HeldLocaleCount(), 1);
     EXPECT_EQ(system.LoadedTableCount(), 1);
     EXPECT_EQ(preferences.GetString(LocalizationManager::PreferenceKey), "English");
     changed.Dispose();
-    ASSERT_TRUE(Run(LocalizationManager::ChangeLanguageAsync(Language::Korean)).Success);
+    ASSERT_TRUE(Run(LocalizationManager::ChangeLanguageAsync(Language::Korean)).Ok());
     EXPECT_EQ(seen.size(), 3u);
     EXPECT_EQ(Localize("Code.Hello"), "안녕");
 }
@@ -179,7 +179,7 @@ TEST_F(LocalizationTest, AFailedSwitchKeepsTheTableShownSoFar) {
     system.RemoveLocale("English (United States) (en-US)");
     log::LogCapture capture;
     const auto result = Run(LocalizationManager::ChangeLanguageAsync(Language::English));
-    EXPECT_FALSE(result.Success);
+    EXPECT_FALSE(result.Ok());
     EXPECT_EQ(Localize("Code.Hello"), "안녕");
     EXPECT_EQ(LocalizationManager::CurrentLanguage(), Language::Korean);
     EXPECT_EQ(capture.Count(log::Level::Warning, "[LocalizationManager]"), 1);
@@ -193,7 +193,7 @@ TEST_F(LocalizationTest, ASwitchRelabelsShownTexts) {
     auto& userName = labels.Add("플레이어123");
     auto& asset = labels.Add("안녕", /*inScene=*/false);
     auto& empty = labels.Add("");
-    ASSERT_TRUE(Run(LocalizationManager::ChangeLanguageAsync(Language::English)).Success);
+    ASSERT_TRUE(Run(LocalizationManager::ChangeLanguageAsync(Language::English)).Ok());
     EXPECT_EQ(plain.Text(), "Hello");
     EXPECT_EQ(formatted.Text(), "3 obtained");
     EXPECT_EQ(particle.Text(), "Got 골드");
@@ -210,7 +210,7 @@ TEST_F(LocalizationTest, RelabelWithTooFewArgumentsWarnsAndLeavesTheLabel) {
     Load(table, Language::Korean);
     auto& label = labels.Add("7점");
     log::LogCapture capture;
-    ASSERT_TRUE(Run(LocalizationManager::ChangeLanguageAsync(Language::English)).Success);
+    ASSERT_TRUE(Run(LocalizationManager::ChangeLanguageAsync(Language::English)).Ok());
     EXPECT_EQ(label.Text(), "7점");
     EXPECT_EQ(capture.Count(log::Level::Warning, "'Code.Pair' 서식 인자 불일치"), 1);
 }
@@ -261,13 +261,13 @@ TEST_F(LocalizationTest, ASwitchWaitsForThePlatformWhileTheOldTableAnswers) {
     log::LogCapture capture;
     auto second = LocalizationManager::ChangeLanguageAsync(Language::Korean);
     ASSERT_TRUE(second.IsCompletedSuccessfully());
-    EXPECT_FALSE(second.Result().Success);
+    EXPECT_FALSE(second.Result().Ok());
     EXPECT_EQ(capture.Count(log::Level::Warning, "already running"), 1);
 
     system.SetInitializationComplete(true);
     clock.StepFrame();
     ASSERT_TRUE(change.IsCompletedSuccessfully());
-    EXPECT_TRUE(change.Result().Success);
+    EXPECT_TRUE(change.Result().Ok());
     EXPECT_FALSE(LocalizationManager::IsSwitching());
     EXPECT_EQ(Localize("Code.Hello"), "Hello");
     EXPECT_EQ(changed, 1);
@@ -283,7 +283,7 @@ TEST_F(LocalizationTest, InitializeFinishesOnTheFrameThePlatformIsReady) {
     EXPECT_FALSE(LocalizationManager::IsInitialized());
     EXPECT_EQ(Localize("Code.Hello"), "Code.Hello");
     system.SetInitializationComplete(true);
-    EXPECT_TRUE(Run(std::move(init)).Success);
+    EXPECT_TRUE(Run(std::move(init)).Ok());
     EXPECT_EQ(Localize("Code.Hello"), "안녕");
 }
 
@@ -295,7 +295,7 @@ TEST_F(LocalizationTest, AResetDuringASwitchLeavesTheResetStateAlone) {
     LocalizationManager::ResetStatics();
     system.SetInitializationComplete(true);
     const auto result = Run(std::move(change));
-    EXPECT_FALSE(result.Success);
+    EXPECT_FALSE(result.Ok());
     EXPECT_FALSE(LocalizationManager::IsInitialized());  // the reset forgot the table; nothing reloaded it
     EXPECT_FALSE(LocalizationManager::IsSwitching());
     EXPECT_EQ(system.HeldLocaleCount(), 1);  // only the handle of the first load; the switch's own is released
