@@ -1,10 +1,13 @@
-// include_check ROOT RULES [EVERYONE...]: checks every file of src/, tests/, tools/ and bench/
-// against the include rule (EVERYONE: targets every file may include); prints one line per
-// violation and exits 1 when there is any.
+// include_check ROOT RULES [--folders=a,b,...] [EVERYONE...]: checks every file of the folders
+// (src/, tests/, tools/ and bench/ unless given) against the include rule (EVERYONE: targets every
+// file may include); prints one line per violation and exits 1 when there is any. A build without
+// benchmarks leaves bench/ out, since none of its files belongs to a target there.
 #include <fstream>
 #include <iostream>
 #include <set>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "IncludeCheck.h"
 
@@ -18,11 +21,23 @@ int main(int argc, char** argv) {
         std::cerr << "include_check: cannot read " << argv[2] << "\n";
         return 2;
     }
-    std::set<std::string> everyone(argv + 3, argv + argc);
+    std::vector<std::string> folders{"src", "tests", "tools", "bench"};
+    int first = 3;
+    if (argc > 3 && std::string_view(argv[3]).starts_with("--folders=")) {
+        folders.clear();
+        std::string_view list = std::string_view(argv[3]).substr(10);
+        while (!list.empty()) {
+            const auto comma = list.find(',');
+            folders.emplace_back(list.substr(0, comma));
+            list = comma == std::string_view::npos ? std::string_view() : list.substr(comma + 1);
+        }
+        first = 4;
+    }
+    std::set<std::string> everyone(argv + first, argv + argc);
     cb::tools::IncludeCheck check(argv[1], cb::tools::IncludeCheck::ReadRules(rules), everyone);
-    const auto violations = check.Check({"src", "tests", "tools", "bench"});
+    const auto violations = check.Check(folders);
     for (const auto& v : violations) std::cout << v.Message() << "\n";
-    const auto orphans = check.Orphans({"src", "tests", "tools", "bench"});
+    const auto orphans = check.Orphans(folders);
     for (const auto& o : orphans) {
         std::cout << o.generic_string() << ": belongs to no target, so nothing builds it (put it in the folder of "
                      "the target it belongs to)\n";

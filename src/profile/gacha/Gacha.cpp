@@ -31,8 +31,15 @@ const std::vector<GachaData>& Gacha::Datas(const IGachaSpecSource* source) const
         }
         list.push_back(std::move(*entry));
     }
+    weights_.clear();
+    for (const auto& entry : list) weights_.push_back(entry.Weight());
     datas_ = std::move(list);
     return *datas_;
+}
+
+const std::vector<int32_t>& Gacha::Weights(const IGachaSpecSource* source) const {
+    Datas(source);
+    return weights_;
 }
 
 int64_t Gacha::TotalWeight(const IGachaSpecSource* source) const {

@@ -42,6 +42,8 @@ public:
     // The pool in cell order: cells that do not parse and cards that may not be obtained are
     // left out. Read once through the first source given (null: empty, not kept).
     const std::vector<GachaData>& Datas(const IGachaSpecSource* source) const;
+    // The weights of Datas, in the same order.
+    const std::vector<int32_t>& Weights(const IGachaSpecSource* source) const;
     // The sum of the pool weights.
     int64_t TotalWeight(const IGachaSpecSource* source) const;
     // The first pool entry holds a card; false for an empty pool.
@@ -67,6 +69,7 @@ public:
 private:
     cb::tables::GachaRow row_;
     mutable std::optional<std::vector<GachaData>> datas_;
+    mutable std::vector<int32_t> weights_;
     mutable std::optional<std::vector<text::CurrencyGachaPrice>> prices_;
     mutable std::optional<std::vector<PityRule>> pities_;
     mutable std::optional<std::optional<text::ObtainableItem>> fixedReward_;

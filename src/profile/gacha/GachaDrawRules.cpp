@@ -80,6 +80,17 @@ const GachaData* GachaDrawRules::DrawByRuleOrNormal(const IGachaSpecSource* spec
                                                     bool excludeSpecial, bool* pityConsumed) {
     if (pityConsumed != nullptr) *pityConsumed = false;
     if (spec == nullptr || gacha == nullptr) return nullptr;
+    if (!excludeSpecial && triggered == nullptr) {
+        // The common draw: the whole pool with its kept weights, nothing to build per draw.
+        const auto& datas = gacha->Datas(spec);
+        if (datas.empty() || random == nullptr) return nullptr;
+        int32_t index = random->PickIndex(gacha->Weights(spec));
+        if (index == -1) {  // no positive weight: every entry alike
+            const std::vector<int32_t> ones(datas.size(), 1);
+            index = random->PickIndex(ones);
+        }
+        return index >= 0 && static_cast<size_t>(index) < datas.size() ? &datas[static_cast<size_t>(index)] : nullptr;
+    }
     const Entries entries = excludeSpecial ? WithoutSpecial(spec, gacha) : AllEntries(spec, gacha);
     if (triggered != nullptr) {
         if (const GachaData* pick = Pick(FilterByPity(spec, entries, *triggered), random)) {

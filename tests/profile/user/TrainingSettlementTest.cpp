@@ -59,6 +59,10 @@ private:
 
 class TrainingSettlementTest : public ::testing::Test {
 protected:
+    // A settlement destroyed with its timer running cancels the timer's wait; the virtual clock
+    // ends cancelled waits when it next moves, so move it once more and no wait is left behind.
+    void TearDown() override { delays.AdvanceTo(delays.Now()); }
+
     Task<SettleOutcome> Settle() {
         settleTimes.push_back(delays.Now());
         if (gate) {
