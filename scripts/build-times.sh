@@ -49,7 +49,7 @@ report() {
       END { for (o in t) { s += t[o]; n++ }; printf "translation units: %d, %.1f s summed\n", n, s / 1000 }' "$ninja_log"
     echo "20 slowest translation units (s):"
     awk -F'\t' 'NR > 1 && $4 ~ /\.o$/ { t[$4] = $2 - $1 } END { for (o in t) printf "%8.1f  %s\n", t[o] / 1000, o }' \
-      "$ninja_log" | sort -rn | head -20
+      "$ninja_log" | sort -rn | awk 'NR <= 20'  # awk reads all: no broken pipe under pipefail
   fi
 }
 
