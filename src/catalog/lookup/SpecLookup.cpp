@@ -6,6 +6,7 @@
 
 #include "platform/base/Log.h"
 #include "catalog/lookup/ConfigText.h"
+#include "tables/behavior/BehaviorTypeRegistry.h"
 #include "text/language/ExtensionLocalization.h"
 
 namespace cb::tables {
@@ -54,6 +55,9 @@ void SpecLookup::Build(std::shared_ptr<const SpecTables> tables) {
     equipObjects_.Reset(equips_.Size());
     relics_.Rebuild(RowsOf<::cb::tables::RelicsRow>(), byCodeName);
     relicsObjects_.Reset(relics_.Size());
+    // Relic behaviour cells are read once here, so a bad one is reported at load, not in play.
+    if (const auto* relicRows = RowsOf<::cb::tables::RelicsRow>())
+        (void)cb::domain::Relics::CheckRows(*relicRows, ::cb::tables::BehaviorTypeRegistry::Shared());
     randomPoolRelics_.reset();
     buffs_.Rebuild(RowsOf<::cb::tables::BuffRow>(), byCodeName);
     buffObjects_.Reset(buffs_.Size());
@@ -141,7 +145,7 @@ SpecLookup::Ptr<Object> SpecLookup::ObjectOf(CodeIndex<Row>& index, ObjectSlots<
     const auto position = static_cast<size_t>(at);
     return slots.GetOrCreate(position, [&] {
         if constexpr (std::is_same_v<Object, cb::domain::StatDef> || std::is_same_v<Object, cb::domain::Buff> ||
-                      std::is_same_v<Object, cb::profile::Equip>) {
+                      std::is_same_v<Object, cb::profile::Equip> || std::is_same_v<Object, cb::domain::Relics>) {
             return std::make_shared<const Object>(index.RowAt(position), cb::domain::TextResolver(&LocalizeOrValue));
         } else if constexpr (std::is_same_v<Object, cb::domain::Card>) {
             const auto& row = index.RowAt(position);

@@ -12,6 +12,7 @@ namespace cb::domain {
 class Creature;
 class IDamageCard;
 class Buff;
+class IRelicHooks;
 
 class IBattleLogService {
 public:
@@ -30,6 +31,9 @@ public:
     virtual void RecordBuffEnded(Creature& /*owner*/, const Buff& /*buff*/) {}
     // A buff the target would have taken was kept off by a buff it holds.
     virtual void RecordBuffBlocked(Creature& /*target*/, const Buff& /*blocked*/, const Buff& /*blocking*/) {}
+    // A behaviour of the run relic fired: one relic-triggered line naming it (the log merges a
+    // repeat of the same relic into its last line).
+    virtual void RecordRelicTriggered(const IRelicHooks& /*relic*/) {}
 };
 
 }  // namespace cb::domain
