@@ -183,7 +183,14 @@ const Relics::ModifierList& Relics::DamageModifiers() const {
 
 ::cb::async::Task<void> Relics::Run(SlotId slot, RelicTriggerPayload payload, IBattleContext* context, Ct ct, bool awaitPending) {
     Build();
+    for (const auto& behavior : lists_[static_cast<size_t>(slot)])
+        if (behavior->Accepts(payload)) return Walk(slot, payload, context, ct, awaitPending);
+    return ::cb::async::Task<void>::CompletedTask();
+}
+
+::cb::async::Task<void> Relics::Walk(SlotId slot, RelicTriggerPayload payload, IBattleContext* context, Ct ct, bool awaitPending) {
     for (const auto& behavior : lists_[static_cast<size_t>(slot)]) {
+        if (!behavior->Accepts(payload)) continue;
         (void)co_await behavior->OnExecuteAsync(*this, payload, context, ct);
         if (awaitPending) co_await behavior->GetPendingTask();
     }

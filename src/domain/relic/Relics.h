@@ -164,7 +164,10 @@ public:
 
 private:
     void Build() const;
+    // The list's walk; completes at once, without starting any work, when no behaviour accepts
+    // the payload.
     ::cb::async::Task<void> Run(SlotId slot, RelicTriggerPayload payload, IBattleContext* context, Ct ct, bool awaitPending = false);
+    ::cb::async::Task<void> Walk(SlotId slot, RelicTriggerPayload payload, IBattleContext* context, Ct ct, bool awaitPending);
     const ::cb::tables::BehaviorTypeRegistry& Registry() const;
 
     ::cb::tables::RelicsRow row_;

@@ -43,6 +43,10 @@ public:
     // The member's work for one trigger; true when it fired. obj is the payload of the list the
     // behaviour stands in.
     virtual ::cb::async::Task<bool> OnExecuteAsync(Relics& relics, RelicTriggerPayload obj, IBattleContext* context, Ct ct) = 0;
+    // Whether the payload is one this behaviour reacts to at all (a cheap test, no gate asked):
+    // the relic skips the others without starting their work. Members that match a card code or
+    // a buff code say so here; the default takes every payload.
+    virtual bool Accepts(const RelicTriggerPayload& /*obj*/) const { return true; }
     // During a card play, before the card's repeat count is read (card-use list only).
     virtual void OnBeforeCardUse(Relics& /*relics*/, Card& /*card*/, IBattleContext* /*context*/) {}
     // Adds the permanent extra mana and hand size this behaviour gives allies.

@@ -33,8 +33,8 @@ namespace cb::domain {
 
 struct RelicsBehaviorFieldTable {
     // The base's fields in their order, after the class's own.
-    template <class C>
-    static ::cb::tables::BehaviorClassInfo Finish(::cb::tables::BehaviorClassBuilder<C>& builder) {
+    template <class Builder>
+    static ::cb::tables::BehaviorClassInfo Finish(Builder&& builder) {
         return builder.Field("_endTiming", &RelicsBehavior::endTiming_)
             .Field("_conditions", &RelicsBehavior::conditions_)
             .Field("_hasTriggeredOnce", &RelicsBehavior::hasTriggeredOnce_)

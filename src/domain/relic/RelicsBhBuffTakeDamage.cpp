@@ -18,10 +18,15 @@ const ::cb::tables::BehaviorClassInfo& RelicsBhBuffTakeDamage::StaticClass() {
     return info;
 }
 
-::cb::async::Task<bool> RelicsBhBuffTakeDamage::OnExecuteAsync(Relics& relics, RelicTriggerPayload obj, IBattleContext* context, Ct) {
+bool RelicsBhBuffTakeDamage::Accepts(const RelicTriggerPayload& obj) const {
     const auto* event = std::get_if<RelicBuffEvent>(&obj);
-    if (!event || !event->AppliedBuff || !event->UseCreature || !event->TakeCreature) co_return false;
-    if (event->AppliedBuff->CodeName() != targetBuff_ || !AllyScope::IsAlive(event->TakeCreature)) co_return false;
+    return event && event->AppliedBuff && event->UseCreature && event->TakeCreature && event->AppliedBuff->CodeName() == targetBuff_ &&
+           AllyScope::IsAlive(event->TakeCreature);
+}
+
+::cb::async::Task<bool> RelicsBhBuffTakeDamage::OnExecuteAsync(Relics& relics, RelicTriggerPayload obj, IBattleContext* context, Ct) {
+    if (!Accepts(obj)) co_return false;
+    const auto* event = std::get_if<RelicBuffEvent>(&obj);
     if (!CheckTriggerable(relics, context)) co_return false;
     co_await ExecuteAsync(event->TakeCreature, damageValue_, context);
     co_return true;

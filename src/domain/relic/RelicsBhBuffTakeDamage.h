@@ -18,6 +18,7 @@ public:
 
     ::cb::async::Task<bool> OnExecuteAsync(Relics& relics, RelicTriggerPayload obj, IBattleContext* context, Ct ct) override;
 
+    bool Accepts(const RelicTriggerPayload& obj) const override;
     int32_t GetDamageValue() const { return damageValue_; }
 
 private:

@@ -26,8 +26,7 @@ std::string RelicsBhCardDrawBuff::AuthoringError(std::string_view) const {
 }
 
 ::cb::async::Task<bool> RelicsBhCardDrawBuff::OnExecuteAsync(Relics& relics, RelicTriggerPayload obj, IBattleContext* context, Ct ct) {
-    const Card* card = PayloadCard(obj);
-    if (!card || card->CodeName() != card_) co_return false;
+    if (!Accepts(obj)) co_return false;
     if (!CheckTriggerable(relics, context)) co_return false;
     if (target_ == RelicsTarget::AllAllies) co_return true;
     Creature* player = context ? context->Player() : nullptr;
@@ -42,6 +41,11 @@ std::string RelicsBhCardDrawBuff::AuthoringError(std::string_view) const {
         for (size_t i = 0; i < enemies.size() && i < taken.size(); ++i) granted_.Add(enemies[i], taken[i]);
     }
     co_return true;
+}
+
+bool RelicsBhCardDrawBuff::Accepts(const RelicTriggerPayload& obj) const {
+    const Card* card = PayloadCard(obj);
+    return card && card->CodeName() == card_;
 }
 
 bool RelicsBhCardDrawBuff::OnEnd(Relics& relics, IBattleContext* context) {

@@ -22,6 +22,7 @@ public:
 
     ::cb::async::Task<bool> OnExecuteAsync(Relics& relics, RelicTriggerPayload obj, IBattleContext* context, Ct ct) override;
     bool OnEnd(Relics& relics, IBattleContext* context) override;
+    bool Accepts(const RelicTriggerPayload& obj) const override;
     std::string AuthoringError(std::string_view column) const override;
 
     int32_t GetCount(IBattleContext* context) const { return count_ ? count_->GetCount(context, nullptr) : 0; }

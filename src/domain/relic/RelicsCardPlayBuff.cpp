@@ -7,8 +7,7 @@
 namespace cb::domain {
 
 ::cb::async::Task<bool> RelicsCardPlayBuff::OnExecuteAsync(Relics& relics, RelicTriggerPayload obj, IBattleContext* context, Ct ct) {
-    const Card* card = PayloadCard(obj);
-    if (!card || !Matches(*card)) co_return false;
+    if (!Accepts(obj)) co_return false;
     if (!CheckTriggerable(relics, context)) co_return false;
     Creature* player = context ? context->Player() : nullptr;
     const auto buffTemplate = RelicsBuffGrant::Template(context, buff_);
@@ -22,6 +21,11 @@ namespace cb::domain {
         for (size_t i = 0; i < enemies.size() && i < taken.size(); ++i) granted_.Add(enemies[i], taken[i]);
     }
     co_return true;
+}
+
+bool RelicsCardPlayBuff::Accepts(const RelicTriggerPayload& obj) const {
+    const Card* card = PayloadCard(obj);
+    return card && Matches(*card);
 }
 
 bool RelicsCardPlayBuff::OnEnd(Relics& relics, IBattleContext* context) {

@@ -20,6 +20,7 @@ class RelicsCardPlayBuff : public RelicsBehavior {
 public:
     ::cb::async::Task<bool> OnExecuteAsync(Relics& relics, RelicTriggerPayload obj, IBattleContext* context, Ct ct) override;
     bool OnEnd(Relics& relics, IBattleContext* context) override;
+    bool Accepts(const RelicTriggerPayload& obj) const override;
 
     int32_t GetCount() const { return count_; }
     const std::string& BuffCode() const { return buff_; }
