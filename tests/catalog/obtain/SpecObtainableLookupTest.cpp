@@ -216,7 +216,7 @@ TEST_F(SpecObtainableLookupTest, TextFormNamesTheResolvedObjects) {
 
 class CatalogSource final : public ISpecCatalogSource {
 public:
-    explicit Source(SpecLookup* lookup) : lookup_(lookup) {}
+    explicit CatalogSource(SpecLookup* lookup) : lookup_(lookup) {}
     SpecDataManager* Spec() override { return nullptr; }
     SpecLookup* Lookup() override { return lookup_; }
     bool IsLoaded() const override { return lookup_ != nullptr; }
