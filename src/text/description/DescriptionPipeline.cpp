@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/common/CommonHelper.h"
 #include "text/description/ColorRoles.h"
 #include "text/description/DescriptionBlocks.h"
 
@@ -41,18 +42,8 @@ std::string DescriptionPipeline::Resolve(std::string_view text, const SlotsFacto
                                                                   raisedColor, roles)
                            : DescriptionValueResolver::ResolveAll(resolved, slots ? &current : nullptr, nullptr, {}, {}, roles);
     }
-    // The two characters "\" "n" written in a text are a line break.
-    std::string broken;
-    broken.reserve(resolved.size());
-    for (size_t i = 0; i < resolved.size(); ++i) {
-        if (resolved[i] == '\\' && i + 1 < resolved.size() && resolved[i + 1] == 'n') {
-            broken += '\n';
-            ++i;
-        } else {
-            broken += resolved[i];
-        }
-    }
-    return NounTokenResolver::Resolve(broken, nouns);
+    // The two characters backslash and "n" written in a text are a line break.
+    return NounTokenResolver::Resolve(cb::core::CommonHelper::UnescapeLineBreaks(resolved), nouns);
 }
 
 }  // namespace cb::text
