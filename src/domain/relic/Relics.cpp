@@ -7,10 +7,14 @@
 #include "domain/creature/Creature.h"
 #include "domain/creature/DamageContext.h"
 #include "domain/relic/Booty.h"
+#include "domain/relic/RelicsDescriptionSlots.h"
 #include "platform/base/Log.h"
 #include "tables/behavior/BehaviorJsonContract.h"
 #include "tables/behavior/BehaviorTypeRegistry.h"
 #include "tables/schema/SheetEnums.h"
+#include "text/description/DescriptionPipeline.h"
+
+#include <nlohmann/json.hpp>
 
 namespace cb::domain {
 
@@ -129,6 +133,14 @@ const std::optional<std::string>& Relics::DescriptionKey() const {
 }
 
 std::string Relics::DescriptionText() const { return ResolveText(texts_, DescriptionKey(), row_.Description); }
+
+std::string Relics::GetDescription(IBattleContext* context, const std::function<int32_t(std::string_view)>& playerStack,
+                                   const std::function<std::shared_ptr<const Buff>(std::string_view)>& buffLookup,
+                                   const NounLookup& nouns) const {
+    // The slots are built only when the text quotes one; nothing is kept between calls.
+    const auto slots = [&](::cb::text::DescriptionSlots& out) { out = RelicsDescriptionSlots::Build(*this, context, playerStack, buffLookup); };
+    return ::cb::text::DescriptionPipeline::Resolve(DescriptionText(), slots, nouns, context != nullptr);
+}
 
 core::IconSpritePtr Relics::Icon() const {
     const std::string name = row_.IconKey.empty() ? row_.CodeName.str() : row_.IconKey.str();

@@ -60,6 +60,7 @@ public:
 
     using BehaviorList = std::vector<std::unique_ptr<RelicsBehavior>>;
     using ModifierList = std::vector<std::unique_ptr<RelicsBhDamageModifier>>;
+    using NounLookup = std::function<std::optional<std::string>(std::string_view cardCode)>;
     using BootyLookup = std::function<std::shared_ptr<const Booty>(std::string_view code)>;
 
     // Wraps the row; builds nothing. Texts through the resolver (empty: the row's own); the
@@ -101,6 +102,14 @@ public:
     const std::optional<std::string>& DescriptionKey() const;
     // The description text before its value slots are resolved: the key's text or the row's.
     std::string DescriptionText() const;
+    // The description for the screen out of battle (no live values; battle blocks dropped).
+    std::string Description(const NounLookup& nouns = {}) const { return GetDescription(nullptr, {}, {}, nouns); }
+    // The description through the description pipeline: its value slots quote the behaviours'
+    // authored fields, and in battle (a context) their live bonuses. Empty functions take the
+    // defaults (the context's player stacks, the catalog's buff templates); nouns names cards.
+    std::string GetDescription(IBattleContext* context, const std::function<int32_t(std::string_view)>& playerStack,
+                               const std::function<std::shared_ptr<const Buff>(std::string_view)>& buffLookup,
+                               const NounLookup& nouns = {}) const;
     // The sprite IconKey names (the code when it is empty) in the "Relic" atlas, else that name
     // with "_0", else none.
     core::IconSpritePtr Icon() const;

@@ -80,5 +80,23 @@ TEST_F(RelicsBonusInBattle, SlotsHoldEachNonEmptyListUnderItsPrefix) {
     EXPECT_EQ(RelicsBattleBonus::CurrentSteps(*relic, &world.battle), 3) << "5 steps capped at 30 / 10";
 }
 
+TEST_F(RelicsBonusInBattle, TheDescriptionQuotesTheSlotsAndItsLiveBonusInBattle) {
+    auto row = RelicRow("Rage", {{"PlayerTurnBehaviors", R"([{"$type":"RelicsBhBuff","buff":"Might","count":{"count":2},"usesPerBattle":3}])"}});
+    row.Description = "Gain $[val:pt0.count.count] Might each turn, $[val:pt0.usesPerBattle] times.$[battle] Now +$[val:pt0.currentBonus].$[/battle]";
+    Relics relic(row, {}, &RelicRegistry());
+    world.GiveBuff(*world.hero, "Might", 4);
+    const std::string out = relic.Description();
+    EXPECT_NE(out.find("Gain 2 Might each turn"), std::string::npos) << out;
+    EXPECT_NE(out.find(">3</color> times."), std::string::npos) << out;
+    EXPECT_EQ(out.find("Now"), std::string::npos) << "battle blocks are dropped out of battle: " << out;
+    const std::string live = relic.GetDescription(&world.battle, {}, {});
+    EXPECT_NE(live.find("Now +"), std::string::npos) << live;
+    EXPECT_NE(live.find("10"), std::string::npos) << "4 stacks of 2.5: " << live;
+    // A text without value slots never builds the slots.
+    auto plain = RelicRow("Plain", {{"PlayerTurnBehaviors", R"([{"$type":"RelicsBhBuff","buff":"Nowhere","count":{"count":1}}])"}});
+    plain.Description = "Just words.";
+    EXPECT_EQ(Relics(plain, {}, &RelicRegistry()).Description(), "Just words.");
+}
+
 }  // namespace
 }  // namespace cb::domain::test
