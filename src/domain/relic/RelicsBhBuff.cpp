@@ -50,17 +50,10 @@ std::string_view RelicsBhBuff::PlayerBuffCode() const {
 ::cb::async::Task<bool> RelicsBhBuff::OnExecuteAsync(Relics& relics, RelicTriggerPayload, IBattleContext* context, Ct ct) {
     if (target_ == RelicsTarget::AllAllies) co_return co_await ReconcileAlliesAsync(relics, context, ct);
     if (!CheckTriggerable(relics, context)) co_return false;
-    Creature* player = context ? context->Player() : nullptr;
     const auto buffTemplate = RelicsBuffGrant::Template(context, buff_);
     if (!buffTemplate) co_return true;
     const int32_t count = GetCount(context);
-    if (target_ == RelicsTarget::Player) {
-        granted_.Add(player, co_await RelicsBuffGrant::Grant("RelicsBhBuff", player, player, buffTemplate, &overrides_, ct, count));
-    } else {
-        const auto enemies = RelicsBuffGrant::AliveEnemies(context);
-        const auto taken = co_await RelicsBuffGrant::GrantAll("RelicsBhBuff", player, enemies, buffTemplate, &overrides_, ct, count);
-        for (size_t i = 0; i < enemies.size() && i < taken.size(); ++i) granted_.Add(enemies[i], taken[i]);
-    }
+    co_await RelicsBuffGrant::GrantRecorded("RelicsBhBuff", context, target_ == RelicsTarget::Player, buffTemplate, &overrides_, ct, count, granted_);
     co_return true;
 }
 

@@ -29,17 +29,10 @@ std::string RelicsBhCardDrawBuff::AuthoringError(std::string_view) const {
     if (!Accepts(obj)) co_return false;
     if (!CheckTriggerable(relics, context)) co_return false;
     if (target_ == RelicsTarget::AllAllies) co_return true;
-    Creature* player = context ? context->Player() : nullptr;
     const auto buffTemplate = RelicsBuffGrant::Template(context, buff_);
     if (!buffTemplate) co_return true;
     const int32_t count = GetCount(context);
-    if (target_ == RelicsTarget::Player) {
-        granted_.Add(player, co_await RelicsBuffGrant::Grant("RelicsBhCardDrawBuff", player, player, buffTemplate, &overrides_, ct, count));
-    } else {
-        const auto enemies = RelicsBuffGrant::AliveEnemies(context);
-        const auto taken = co_await RelicsBuffGrant::GrantAll("RelicsBhCardDrawBuff", player, enemies, buffTemplate, &overrides_, ct, count);
-        for (size_t i = 0; i < enemies.size() && i < taken.size(); ++i) granted_.Add(enemies[i], taken[i]);
-    }
+    co_await RelicsBuffGrant::GrantRecorded("RelicsBhCardDrawBuff", context, target_ == RelicsTarget::Player, buffTemplate, &overrides_, ct, count, granted_);
     co_return true;
 }
 

@@ -61,6 +61,20 @@ std::shared_ptr<const Buff> RelicsBuffGrant::Template(IBattleContext* context, s
 
 bool RelicsBuffGrant::IsAlive(const Creature* creature) { return AllyScope::IsAlive(creature); }
 
+::cb::async::Task<void> RelicsBuffGrant::GrantRecorded(std::string_view className, IBattleContext* context, bool toPlayer,
+                                                       std::shared_ptr<const Buff> buffTemplate, const std::vector<BuffOverride>* overrides,
+                                                       ::cb::async::CancellationToken ct, int32_t count, RelicsGrantLedger& ledger) {
+    const std::string name(className);
+    Creature* player = context ? context->Player() : nullptr;
+    if (toPlayer) {
+        ledger.Add(player, co_await Grant(name, player, player, std::move(buffTemplate), overrides, ct, count));
+        co_return;
+    }
+    const auto enemies = AliveEnemies(context);
+    const auto taken = co_await GrantAll(name, player, enemies, std::move(buffTemplate), overrides, ct, count);
+    for (size_t i = 0; i < enemies.size() && i < taken.size(); ++i) ledger.Add(enemies[i], taken[i]);
+}
+
 void RelicsBuffGrant::TakeBack(const Buff& buffTemplate, Creature* holder, int32_t count, std::string_view member) {
     if (count < 1 || !AllyScope::IsAlive(holder)) return;
     auto* list = dynamic_cast<CreatureBuffHandler*>(&holder->BuffHandler());

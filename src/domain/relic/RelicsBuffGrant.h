@@ -39,6 +39,10 @@ public:
     static ::cb::async::Task<std::vector<int32_t>> GrantAll(std::string_view className, Creature* player, std::vector<Creature*> receivers,
                                             std::shared_ptr<const Buff> buffTemplate, const std::vector<BuffOverride>* overrides,
                                             ::cb::async::CancellationToken ct, int32_t count);
+    // Grants to the player (toPlayer) or to every living enemy and records what each took.
+    static ::cb::async::Task<void> GrantRecorded(std::string_view className, IBattleContext* context, bool toPlayer,
+                                                 std::shared_ptr<const Buff> buffTemplate, const std::vector<BuffOverride>* overrides,
+                                                 ::cb::async::CancellationToken ct, int32_t count, class RelicsGrantLedger& ledger);
     // Takes count stacks back from a living holder, fire-and-forget (failures logged under member).
     static void TakeBack(const Buff& buffTemplate, Creature* holder, int32_t count, std::string_view member);
     // Whether the creature is alive (not gone, at least 1 HP).

@@ -9,17 +9,9 @@ namespace cb::domain {
 ::cb::async::Task<bool> RelicsCardPlayBuff::OnExecuteAsync(Relics& relics, RelicTriggerPayload obj, IBattleContext* context, Ct ct) {
     if (!Accepts(obj)) co_return false;
     if (!CheckTriggerable(relics, context)) co_return false;
-    Creature* player = context ? context->Player() : nullptr;
     const auto buffTemplate = RelicsBuffGrant::Template(context, buff_);
     if (!buffTemplate) co_return true;
-    const std::string name(Name());
-    if (ToPlayer()) {
-        granted_.Add(player, co_await RelicsBuffGrant::Grant(name, player, player, buffTemplate, &overrides_, ct, count_));
-    } else {
-        const auto enemies = RelicsBuffGrant::AliveEnemies(context);
-        const auto taken = co_await RelicsBuffGrant::GrantAll(name, player, enemies, buffTemplate, &overrides_, ct, count_);
-        for (size_t i = 0; i < enemies.size() && i < taken.size(); ++i) granted_.Add(enemies[i], taken[i]);
-    }
+    co_await RelicsBuffGrant::GrantRecorded(Name(), context, ToPlayer(), buffTemplate, &overrides_, ct, count_, granted_);
     co_return true;
 }
 
