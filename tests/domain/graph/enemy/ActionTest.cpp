@@ -8,11 +8,15 @@
 #include "catalog/lookup/SpecLookup.h"
 #include "core/pool/IconAtlas.h"
 #include "domain/buff/CreatureBuffHandler.h"
+#include "domain/card/Card.h"
+#include "domain/card/CardInsertHandler.h"
+#include "domain/context/IHands.h"
 #include "domain/graph/enemy/AttackNode.h"
 #include "domain/graph/enemy/BuffNode.h"
 #include "domain/graph/enemy/CappedAttackNode.h"
 #include "domain/graph/enemy/ComboNode.h"
 #include "domain/graph/enemy/HealNode.h"
+#include "domain/graph/enemy/InsertCardNode.h"
 #include "domain/graph/enemy/ShieldNode.h"
 #include "platform/base/Log.h"
 #include "tables/schema/SpecRowSet.h"
@@ -55,6 +59,11 @@ protected:
             row.Description = std::string(code) + " text";
             rows.Buff.push_back(row);
         }
+        ::cb::tables::CardRow burden;
+        burden.Id = 1;
+        burden.CardCode = "Burden";
+        burden.DisplayName = "Burden name";
+        rows.Card.push_back(burden);
         catalog.lookup.Build(::cb::tables::SpecTables::Build(std::move(rows)));
         ::cb::tables::SpecCatalog::Bind(&catalog);
         // Binding the catalog binds its (empty) stat table: the fixture's stats again.
@@ -310,10 +319,18 @@ TEST_F(ActionTest, HealRestoresTheMostWoundedShare) {
 }
 
 TEST_F(ActionTest, ShieldShowsItsAmountToEvenAndAddsTheExactShare) {
-    auto enemy = Actor(R"({"id": "n", "$type": "ShieldNode", "Value": 12.5, "out": ["n"]})");
-    EXPECT_EQ(Action().GetDisplayScript(*enemy, &battle), "12");
-    Act(*enemy);
-    EXPECT_FLOAT_EQ(enemy->ShieldHandler().Shield(), 12.5f);
+    struct Case {
+        const char* value;
+        const char* script;
+        float shield;
+    } cases[] = {{"12.5", "12", 12.5f}, {"13.5", "14", 13.5f}, {"30", "30", 30.0f}, {"0", "0", 0.0f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        auto enemy = Actor(std::string(R"({"id": "n", "$type": "ShieldNode", "Value": )") + c.value + R"(, "out": ["n"]})");
+        EXPECT_EQ(Action().GetDisplayScript(*enemy, &battle), c.script);
+        Act(*enemy);
+        EXPECT_FLOAT_EQ(enemy->ShieldHandler().Shield(), c.shield);
+    }
 }
 
 TEST_F(ActionTest, IconsComeFromTheEnemyBehaviourAtlasByName) {
@@ -331,6 +348,83 @@ TEST_F(ActionTest, IconsComeFromTheEnemyBehaviourAtlasByName) {
         EXPECT_EQ(Action().GetIcon(nullptr), nullptr) << "no icon without a battle";
     }
     EXPECT_EQ(DamageFloorIdleAction::Instance().GetIcon(nullptr)->Name(), "EnemyBehavior/Idle");
+}
+
+// A hand area that records insertions, and a battle that clones cards and hands them to it.
+class RecordingHands final : public IHands {
+public:
+    struct Insert {
+        std::vector<Card*> cards;
+        CardInsertTarget target;
+        CardInsertSource source;
+        CemeteryReason reason;
+        bool atFront;
+    };
+    std::vector<Insert> inserts;
+    IHandZone* HandsSort() override { return nullptr; }
+    IManaZone* HandsMana() override { return nullptr; }
+    ICemeteryZone* HandsCemetery() override { return nullptr; }
+    IDeckZone* HandsDeck() override { return nullptr; }
+    const std::vector<Card*>& CurrentTurnUseCards() const override { return none_; }
+    const std::vector<Card*>& PreviousTurnUseCards() const override { return none_; }
+    void FillUseCardsOf(const Creature*, bool, std::vector<Card*>& result) const override { result.clear(); }
+    int32_t UseCountOf(const Creature*) const override { return 0; }
+    int32_t TurnZeroCostUseCount() const override { return 0; }
+    async::Task<void> InsertCardsAsync(std::vector<Card*> cards, CardInsertTarget target, CardInsertSource source, CemeteryReason reason,
+                                       bool atFront, async::CancellationToken) override {
+        inserts.push_back({std::move(cards), target, source, reason, atFront});
+        return async::Task<void>::CompletedTask();
+    }
+
+private:
+    std::vector<Card*> none_;
+};
+
+class CardBattle final : public GraphBattle {
+public:
+    CardBattle() { handler.SetContext(this); }
+    ::cb::domain::CardInsertHandler* CardInsertHandler() const override { return const_cast<::cb::domain::CardInsertHandler*>(&handler); }
+    IHands* UICardHands() const override { return const_cast<RecordingHands*>(&hands); }
+    Card* InstanceCard(const Card& card) override {
+        instances.push_back(card.Clone());
+        return instances.back().get();
+    }
+    void AddBattleInsertedCard(Card* card) override { battleInserted.push_back(card); }
+    ::cb::domain::CardInsertHandler handler;
+    RecordingHands hands;
+    std::vector<std::unique_ptr<Card>> instances;
+    std::vector<Card*> battleInserted;
+};
+
+TEST_F(ActionTest, InsertingCardsPutsBattleCopiesIntoThePileUpFront) {
+    CardBattle cards;
+    def = Load(Doc(R"({"id": "n", "$type": "InsertCardNode", "InsertCard": "Burden", "Count": 2, "Target": "Deck", "out": ["n"]})", "n"));
+    auto enemy = MakeEnemy(cards, def, "E");
+    EXPECT_EQ(Action().GetDisplayScript(*enemy, &cards), "2");
+    Act(*enemy);
+    ASSERT_EQ(cards.hands.inserts.size(), 1u);
+    const auto& insert = cards.hands.inserts[0];
+    ASSERT_EQ(insert.cards.size(), 2u);
+    EXPECT_EQ(insert.cards[0]->CodeName(), "Burden");
+    EXPECT_NE(insert.cards[0], insert.cards[1]);
+    EXPECT_EQ(insert.target, CardInsertTarget::Deck);
+    EXPECT_EQ(insert.source, CardInsertSource::Middle);
+    EXPECT_EQ(insert.reason, CemeteryReason::Use);
+    EXPECT_TRUE(insert.atFront);
+    EXPECT_EQ(cards.battleInserted, insert.cards) << "for this battle only";
+}
+
+TEST_F(ActionTest, InsertingAnUnknownOrNoCardDoesNothingAndSaysSo) {
+    CardBattle cards;
+    def = Load(Doc(R"({"id": "n", "$type": "InsertCardNode", "InsertCard": "Nope", "out": ["n"]})", "n"));
+    auto enemy = MakeEnemy(cards, def, "E");
+    Act(*enemy);
+    EXPECT_TRUE(cards.hands.inserts.empty());
+    auto& node = dynamic_cast<InsertCardNode&>(Action());
+    node.InsertCard.clear();
+    EXPECT_EQ(node.Description(), text::ExtensionLocalization::Localize(InsertCardNode::DescFallbackKey));
+    Act(*enemy);
+    EXPECT_TRUE(cards.hands.inserts.empty());
 }
 
 }  // namespace
