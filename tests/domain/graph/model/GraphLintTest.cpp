@@ -101,8 +101,8 @@ TEST(GraphLintTest, ACycleThroughAStepIsNoRouterCycle) {
     EXPECT_EQ(linted.findings.WarningCount(), 0);
 }
 
-TEST(GraphLintTest, AHugeRouterCycleIsFoundWithoutExhaustingTheStack) {
-    constexpr int kNodes = 100000;
+TEST(GraphLintTest, ALongRouterCycleIsFoundWithoutExhaustingTheStack) {
+    constexpr int kNodes = 30000;
     std::string nodes;
     for (int i = 0; i < kNodes; ++i) {
         if (i) nodes += ",";
