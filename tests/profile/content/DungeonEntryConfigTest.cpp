@@ -14,7 +14,8 @@ namespace {
 using Type = DungeonEntryConfig::CurrencyType;
 
 TEST(DungeonEntryConfigTest, TheShippedAssetReads) {
-    std::ifstream in(std::string(CB_SOURCE_DIR) + "/content/config/DungeonEntryConfig.json", std::ios::binary);
+    std::ifstream in(std::filesystem::path(CB_SOURCE_DIR) / "content" / "config" / "DungeonEntryConfig.json",
+                     std::ios::binary);
     ASSERT_TRUE(in);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     const auto config = DungeonEntryConfig::FromJson(text);
