@@ -105,8 +105,8 @@ TEST_F(ContentBuild, BumpRaisesOnlyWhatChangedAndTheBuildShipsItThroughTheGamesL
     std::filesystem::create_directories(Package());
     std::filesystem::copy_file(Out() / "specdata", PackagedDb());
     BindShipped();
-    tables::SpecDataManager manager;
-    ASSERT_TRUE(tables::LoadFromResource(manager));
+    tables::SpecDataManager manager(&tables::SpecVersion::Sink());
+    ASSERT_TRUE(tables::LoadFromResource(manager, tables::SpecDataResourceLoader::Instance()));
     EXPECT_EQ(tables::SpecVersion::Game(), 6);
     ASSERT_NE(manager.Card()->Get(101), nullptr);
     EXPECT_EQ(manager.Card()->Get(101)->BeginningCount, 4);
