@@ -294,10 +294,10 @@ TEST(BehaviorClassCheckTest, CardCellsMustNameRegisteredClassesOfTheirRoot) {
         {"ExecuteBehaviors", R"([{"$type":"CardBhDraw","conditions":[{"$type":"BhCdNoSuchGate"}]}])", false},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(!BehaviorClassCheck::Check("Card_Ability", c.column, c.cell).has_value(), c.ok) << c.column << " " << c.cell;
+        EXPECT_EQ(BehaviorClassCheck::Check("Card_Ability", c.column, c.cell).Ok(), c.ok) << c.column << " " << c.cell;
     }
-    EXPECT_FALSE(BehaviorClassCheck::Check("Card", "Charge", R"({"trigger":"AttackCardExecute","count":3})").has_value());
-    EXPECT_TRUE(BehaviorClassCheck::Check("Card", "Charge", R"({"trigger":"NoSuchTrigger"})").has_value());
+    EXPECT_TRUE(BehaviorClassCheck::Check("Card", "Charge", R"({"trigger":"AttackCardExecute","count":3})").Ok());
+    EXPECT_FALSE(BehaviorClassCheck::Check("Card", "Charge", R"({"trigger":"NoSuchTrigger"})").Ok());
 }
 
 TEST(RepositoryContent, HoldsWhatABattleNeeds) {
