@@ -37,6 +37,9 @@ class IHpBar;
 class IBuffBar;
 class IRunData;
 class IEnemyIntentFactory;
+class IAddressableService;
+class IEnemySummoner;
+class IEnemyPresentation;
 
 // The effect references the combatants play (an empty reference plays nothing).
 class IInGameEffectSettings {
@@ -123,6 +126,18 @@ public:
     // A one-shot pooled effect at the world position, scaled by the multiplier; completes once
     // it is placed.
     virtual async::Task<void> SpawnEffectAt(std::string effectKey, Vector3 worldPosition, float scale, async::CancellationToken ct);
+
+    // ---- what the enemy move graphs and the enemy builder reach
+    // The asset loader (enemy graphs load at "Common/" + code); null without one.
+    virtual IAddressableService* Addressable() const { return nullptr; }
+    // The battle's enemy spawner for summons; null without one.
+    virtual IEnemySummoner* Summoner() const { return nullptr; }
+    // The enemy object template and looks; null without a presentation (enemies are then built
+    // without visuals).
+    virtual IEnemyPresentation* EnemyPresentation() const { return nullptr; }
+    // The map key of the current chapter's dungeon (which look variant an enemy takes); none
+    // without a map walker or chapter.
+    virtual std::optional<std::string> CurrentChapterMapKey() const { return std::nullopt; }
 
     // ---- the observer hub's triggers that the hero and the enemies raise (through Observer();
     // nothing without a hub)
