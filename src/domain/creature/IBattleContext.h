@@ -40,6 +40,9 @@ class IRunData;
 class IEnemyIntentFactory;
 class SpiritCreature;
 class SpiritHandler;
+class IAddressableService;
+class IEnemySummoner;
+class IEnemyPresentation;
 
 // The effect references the combatants play (an empty reference plays nothing).
 class IInGameEffectSettings {
@@ -147,6 +150,18 @@ public:
     virtual async::Task<LoadedAnimatorOverride> LoadAnimatorOverrideAsync(std::string address, async::CancellationToken ct);
     // The spirit's offset from the hero in the battle layout settings; none without them.
     virtual std::optional<Vector3> SpiritOffset() const { return std::nullopt; }
+
+    // ---- what the enemy move graphs and the enemy builder reach
+    // The asset loader (enemy graphs load at "Common/" + code); null without one.
+    virtual IAddressableService* Addressable() const { return nullptr; }
+    // The battle's enemy spawner for summons; null without one.
+    virtual IEnemySummoner* Summoner() const { return nullptr; }
+    // The enemy object template and looks; null without a presentation (enemies are then built
+    // without visuals).
+    virtual IEnemyPresentation* EnemyPresentation() const { return nullptr; }
+    // The map key of the current chapter's dungeon (which look variant an enemy takes); none
+    // without a map walker or chapter.
+    virtual std::optional<std::string> CurrentChapterMapKey() const { return std::nullopt; }
 
     // ---- the observer hub's triggers that the hero and the enemies raise (through Observer();
     // nothing without a hub)

@@ -1,10 +1,14 @@
 #include "profile/calc/GameCalc.h"
 
 #include <cmath>
+#include <memory>
 
 #include "core/common/CommonHelper.h"
+#include "domain/card/CardKeywords.h"
+#include "domain/creature/Player.h"
 #include "domain/creature/StatDef.h"
 #include "profile/calc/ICombatStats.h"
+#include "profile/calc/StatsCombatView.h"
 #include "profile/currency/Currency.h"
 #include "profile/equip/Equip.h"
 #include "profile/equip/IEquipSpecSource.h"
@@ -40,6 +44,19 @@ std::vector<std::string_view> SplitTrimmed(std::string_view text) {
     return parts;
 }
 
+// One instance of each keyword class, owned for the life of the program.
+struct CardKeywordSet {
+    std::vector<std::unique_ptr<const cb::domain::CardKeyword>> owned;
+    std::vector<const cb::domain::CardKeyword*> list;
+    template <class... K>
+    static CardKeywordSet Make() {
+        CardKeywordSet set;
+        (set.owned.push_back(std::make_unique<const K>()), ...);
+        for (const auto& keyword : set.owned) set.list.push_back(keyword.get());
+        return set;
+    }
+};
+
 }  // namespace
 
 const std::vector<std::string_view>& GameCalc::CombatGroupStats() {
@@ -48,6 +65,13 @@ const std::vector<std::string_view>& GameCalc::CombatGroupStats() {
 }
 
 int64_t GameCalc::GetCombatValue(const ICombatStats* stats) { return ComputeCombat(stats, nullptr); }
+
+int64_t GameCalc::GetCombatValue(const cb::domain::Player& player) {
+    const cb::domain::Stats* stats = player.GetStats();
+    if (stats == nullptr) return ComputeCombat(nullptr, nullptr);
+    const StatsCombatView view(stats);
+    return ComputeCombat(&view, nullptr);
+}
 
 int64_t GameCalc::ComputeCombat(const ICombatStats* stats, const Delta* delta) {
     if (stats == nullptr) return 1;
@@ -82,6 +106,13 @@ int64_t GameCalc::GetItemCombatValue(const ICombatStats* stats, std::span<const 
         delta[gain.Stat->CodeName()] += gain.Value;
     }
     return ComputeCombat(stats, &delta) - ComputeCombat(stats, nullptr);
+}
+
+int64_t GameCalc::GetItemCombatValue(const cb::domain::Player& player, std::span<const ItemStatGain> itemStats) {
+    const cb::domain::Stats* stats = player.GetStats();
+    if (stats == nullptr) return GetItemCombatValue(nullptr, itemStats);
+    const StatsCombatView view(stats);
+    return GetItemCombatValue(&view, itemStats);
 }
 
 float GameCalc::GetEffectiveAtk(const ICombatStats* stats) {
@@ -143,6 +174,14 @@ std::vector<std::optional<text::ObtainableItem>> GameCalc::GetObtainableItemToSp
     out.reserve(cells.size());
     for (const auto& cell : cells) out.push_back(GetObtainableItemToSpecData(source, cell));
     return out;
+}
+
+const std::vector<const cb::domain::CardKeyword*>& GameCalc::GetCardKeywords() {
+    using namespace cb::domain;
+    static const CardKeywordSet keywords = CardKeywordSet::Make<CKeyDispose, CKeyExtinction, CKeyPreservation, CKeyRestrict,
+                                                                CKeyRoyalPalanquin, CKeySplit, CKeyUnavailable,
+                                                                CKeyVanguard, CKeyVolatile>();
+    return keywords.list;
 }
 
 std::optional<std::pair<text::Grade, int32_t>> GameCalc::GetEquipGradeUpResult(const IEquipSpecSource* source,

@@ -1,8 +1,9 @@
 #pragma once
 // Game calculations shown in the lobby and the equipment screens: the combat power of a stats
-// container (and how much a set of stat gains would change it), effective attack and HP, a
-// reader of simple reward cells, and the equipment grade-up table. Percentages are percent
-// points (10 is +10 %); arithmetic is single precision. Stateless.
+// container or of the player's creature (and how much a set of stat gains would change it),
+// effective attack and HP, a reader of simple reward cells, the equipment grade-up table and
+// one instance of every card keyword for the card tooltips. Percentages are percent points (10
+// is +10 %); arithmetic is single precision. Stateless apart from the keyword list, built once.
 
 #include <cstdint>
 #include <map>
@@ -18,6 +19,8 @@
 #include "text/tokens/ObtainableItem.h"
 
 namespace cb::domain {
+class CardKeyword;
+class Player;
 class StatDef;
 }
 
@@ -39,6 +42,8 @@ public:
 
     // ComputeCombat without changes; 1 without stats.
     static int64_t GetCombatValue(const ICombatStats* stats);
+    // The same over the player creature's stats (1 before it has any).
+    static int64_t GetCombatValue(const cb::domain::Player& player);
     // The combat power with the delta (stat code to amount) added to the stat values: the
     // attack and HP terms weighted by the "Atk" and "Hp" combat scores, plus every other stat
     // weighted by its own; rounded half to even, at least 1.
@@ -46,6 +51,7 @@ public:
     // How much the gains would change the combat power (gains summed per code; gains without
     // a definition skipped); 0 without stats or gains.
     static int64_t GetItemCombatValue(const ICombatStats* stats, std::span<const ItemStatGain> itemStats);
+    static int64_t GetItemCombatValue(const cb::domain::Player& player, std::span<const ItemStatGain> itemStats);
 
     static float GetEffectiveAtk(const ICombatStats* stats);
     static float GetEffectiveHp(const ICombatStats* stats);
@@ -63,6 +69,12 @@ public:
     // One entry per cell, none where a cell does not read.
     static std::vector<std::optional<text::ObtainableItem>> GetObtainableItemToSpecData(
         const IEquipSpecSource* source, std::span<const std::string> cells);
+
+    // One instance of each card keyword class, made once, in this order: CKeyDispose,
+    // CKeyExtinction, CKeyPreservation, CKeyRestrict, CKeyRoyalPalanquin, CKeySplit,
+    // CKeyUnavailable, CKeyVanguard, CKeyVolatile. Read-only: the card tooltips look their
+    // names and descriptions up by class name; a card's own keywords are separate objects.
+    static const std::vector<const cb::domain::CardKeyword*>& GetCardKeywords();
 
     // The equipment grade-up table (see EquipGradeUp).
     static std::optional<std::pair<text::Grade, int32_t>> GetEquipGradeUpResult(const IEquipSpecSource* source,

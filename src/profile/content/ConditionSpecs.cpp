@@ -71,11 +71,6 @@ std::string ConditionSpecs::SimpleFailedReason() const {
     return text;
 }
 
-std::vector<text::CurrencyValue> DungeonEntryConfig::EntryCost() const {
-    if (_currencyType != CurrencyType::Currency) return {};
-    return {text::CurrencyValue(_itemCodeName, std::max(0, _itemValue))};
-}
-
 LobbyDungeonSweepRules::Verdict LobbyDungeonSweepRules::Check(int32_t clearedFloor, int64_t ticketBalance) {
     if (clearedFloor < 1) return Verdict::NoClearedFloor;
     if (ticketBalance < TICKET_COST) return Verdict::InsufficientTicket;

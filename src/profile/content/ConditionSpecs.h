@@ -1,6 +1,6 @@
 #pragma once
-// Authored content conditions (lists of conditions a feature or dungeon asks for), the entry
-// cost of runs and expeditions, and the sweep check of lobby dungeons.
+// Authored content conditions (lists of conditions a feature or dungeon asks for) and the
+// sweep check of lobby dungeons. (The entry cost of runs is DungeonEntryConfig.)
 
 #include <cstdint>
 #include <memory>
@@ -61,23 +61,6 @@ public:
     std::string SimpleFailedReason() const;
 
     std::vector<std::unique_ptr<ConditionSpec>> _conditionSpecs;
-};
-
-// The entry cost of a campaign run and of an expedition (configuration "DungeonEntryConfig").
-class DungeonEntryConfig {
-public:
-    enum class CurrencyType : int32_t { None = 0, Free = 1, Ad = 2, Currency = 3 };
-
-    CurrencyType Currency() const { return _currencyType; }
-    const std::string& ItemCodeName() const { return _itemCodeName; }
-    int32_t ItemValue() const { return _itemValue; }
-    // The cost to charge: ItemValue (at least 0) of ItemCodeName with the Currency type; none
-    // with any other type.
-    std::vector<text::CurrencyValue> EntryCost() const;
-
-    CurrencyType _currencyType = CurrencyType::Currency;
-    std::string _itemCodeName = "Stamina";
-    int32_t _itemValue = 5;
 };
 
 class LobbyDungeonSweepRules {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <utility>
 
+#include "core/pool/IconAtlas.h"
 #include "domain/creature/StatDef.h"
 #include "domain/relic/Relics.h"
 #include "profile/equip/IEquipSpecSource.h"
@@ -44,6 +45,12 @@ std::string Equip::DisplayName() const {
 }
 
 text::IconRef Equip::Icon() const { return text::IconRef{"EquipIcon", row_.IconKey.empty() ? row_.CodeName : row_.IconKey}; }
+
+cb::core::IconSpritePtr Equip::IconSprite() const {
+    const text::IconRef icon = Icon();
+    if (auto sprite = cb::core::IconAtlas::Get(icon.Atlas, icon.Name)) return sprite;
+    return cb::core::IconAtlas::Get(icon.Atlas, icon.Name + "_0");
+}
 
 std::shared_ptr<const cb::domain::StatDef> Equip::HoldStatDef(const IEquipSpecSource* source) const {
     return source != nullptr && !row_.HoldStatCode.empty() ? source->StatDef(row_.HoldStatCode) : nullptr;

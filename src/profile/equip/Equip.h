@@ -13,6 +13,7 @@
 #include "domain/creature/TextResolver.h"
 #include "profile/equip/EquipGradeAttribute.h"
 #include "tables/schema/SheetRecords.h"
+#include "core/pool/IconSprite.h"
 #include "text/tokens/IconRef.h"
 
 namespace cb::domain {
@@ -49,9 +50,11 @@ public:
     cb::tables::EquipType Type() const { return row_.Type; }
     // "Equip.<code>.DisplayName" in the player's language, else the row's DisplayName.
     std::string DisplayName() const;
-    // The "EquipIcon" sprite named by IconKey, or by the code when IconKey is empty. (Where the
-    // sprite is missing, the image layer tries the same name followed by "_0".)
+    // The "EquipIcon" sprite named by IconKey, or by the code when IconKey is empty.
     text::IconRef Icon() const;
+    // That sprite through the icon port; when the atlas lacks it, the sprite of the same name
+    // followed by "_0" (pieces whose art exists only per grade); none when neither exists.
+    cb::core::IconSpritePtr IconSprite() const;
     std::shared_ptr<const cb::domain::StatDef> HoldStatDef(const IEquipSpecSource* source) const;
     // The GradeAttributes cells parsed in order on first use; cells that do not parse are left out.
     const std::vector<EquipGradeAttribute>& GradeAttributes() const;

@@ -12,7 +12,7 @@
 namespace cb::profile {
 
 namespace {
-cb::tables::SpecLookup* LoadedLookup() {
+cb::tables::SpecLookup* CampaignLookup() {
     return cb::tables::SpecCatalog::IsLoaded() ? cb::tables::SpecCatalog::Current() : nullptr;
 }
 }  // namespace
@@ -39,7 +39,7 @@ UserCampaignRecord& UserCampaignData::FindOrCreate(std::string_view code) {
 
 void UserCampaignData::MigrateRows(UserCampaignRecord& record) {
     if (!record.ChapterRows.empty() || record.HighestChapter < 1) return;
-    auto* lookup = LoadedLookup();
+    auto* lookup = CampaignLookup();
     const auto campaign = lookup ? lookup->Campaign(record.CampaignCode) : nullptr;
     if (!campaign) return;
     const int32_t chapters = static_cast<int32_t>(campaign->ChapterCodes().size());
@@ -69,7 +69,7 @@ int32_t UserCampaignData::GetHighestRow(std::string_view code, int32_t chapterIn
 }
 
 int32_t UserCampaignData::GetMaxClearedOrderIndex() const {
-    auto* lookup = LoadedLookup();
+    auto* lookup = CampaignLookup();
     if (!lookup) return 0;
     int32_t best = 0;
     const auto& all = lookup->AllCampaigns();
@@ -92,7 +92,7 @@ bool UserCampaignData::IsUnlocked(std::string_view code, const CampaignList* ser
 }
 
 int32_t UserCampaignData::GetClearedChapterCount() const {
-    auto* lookup = LoadedLookup();
+    auto* lookup = CampaignLookup();
     int64_t count = 0;
     for (const auto& record : records_) {
         int64_t passed = std::max(record.HighestChapter, 0);
@@ -217,7 +217,7 @@ bool UserCampaignRewardData::IsClaimed(std::string_view code, int32_t index) con
 }
 
 bool UserCampaignRewardData::HasCampaignClaimable() const {
-    auto* lookup = LoadedLookup();
+    auto* lookup = CampaignLookup();
     if (!lookup || !lookup->AllCampaigns()) return false;
     for (const auto& campaign : *lookup->AllCampaigns()) {
         if (!campaign) continue;

@@ -13,7 +13,7 @@
 namespace cb::profile {
 
 namespace {
-int32_t Increment(int32_t v) { return v == std::numeric_limits<int32_t>::max() ? v : v + 1; }
+int32_t IncrementDungeonCount(int32_t v) { return v == std::numeric_limits<int32_t>::max() ? v : v + 1; }
 }  // namespace
 
 // ---- One dungeon --------------------------------------------------------------------------
@@ -23,10 +23,10 @@ int32_t UserDungeon::TodayCount() const { return RecordClock::IsTodayText(counts
 int32_t UserDungeon::WeekCount() const { return RecordClock::IsWeekText(counts_.LastDate) ? counts_.WeekCount : 0; }
 
 void UserDungeon::Entry() {
-    counts_.TodayCount = RecordClock::IsTodayText(counts_.LastDate) ? Increment(counts_.TodayCount) : 1;
-    counts_.WeekCount = RecordClock::IsWeekText(counts_.LastDate) ? Increment(counts_.WeekCount) : 1;
+    counts_.TodayCount = RecordClock::IsTodayText(counts_.LastDate) ? IncrementDungeonCount(counts_.TodayCount) : 1;
+    counts_.WeekCount = RecordClock::IsWeekText(counts_.LastDate) ? IncrementDungeonCount(counts_.WeekCount) : 1;
     counts_.LastDate = RecordClock::NowText();
-    counts_.TotalCount = Increment(counts_.TotalCount);
+    counts_.TotalCount = IncrementDungeonCount(counts_.TotalCount);
 }
 
 void UserDungeon::Undo() {

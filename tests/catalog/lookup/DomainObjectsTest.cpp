@@ -188,3 +188,26 @@ TEST(CardTemplates, CarryTheirOwnAbilityRowsByLevel) {
 
 }  // namespace
 }  // namespace cb::tables
+
+#include "catalog/lookup/NounTokenSource.h"
+#include "text/description/NounTokenResolver.h"
+
+namespace cb::tables {
+namespace {
+
+TEST(NounTokenSource, NamesTheLookupsCardsAndNothingElse) {
+    EXPECT_FALSE(NounTokenSource::FromLookup(nullptr)) << "no tables loaded: no lookup";
+    SpecRowSet rows;
+    rows.Card = {testing::MakeCard(1, "Strike")};
+    SpecLookup lookup;
+    lookup.Build(testing::TablesOf(rows));
+    const auto names = NounTokenSource::FromLookup(&lookup);
+    ASSERT_TRUE(names);
+    EXPECT_EQ(names("Strike"), "name of Strike");
+    EXPECT_EQ(names("Nope"), std::nullopt);
+    EXPECT_EQ(cb::text::NounTokenResolver::Resolve("Play $[card:Strike] or $[card:Nope]", names),
+              "Play <color=#8ED2FFFF>name of Strike</color> or [Nope]");
+}
+
+}  // namespace
+}  // namespace cb::tables

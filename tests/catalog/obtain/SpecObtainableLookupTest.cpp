@@ -214,9 +214,9 @@ TEST_F(SpecObtainableLookupTest, TextFormNamesTheResolvedObjects) {
               "Card = , Buddy = , CurrencyValue = , RandomReward = , EquipGradeLevel = 0, Code = Zz, Count = 2 }");
 }
 
-class Source final : public ISpecCatalogSource {
+class CatalogSource final : public ISpecCatalogSource {
 public:
-    explicit Source(SpecLookup* lookup) : lookup_(lookup) {}
+    explicit CatalogSource(SpecLookup* lookup) : lookup_(lookup) {}
     SpecDataManager* Spec() override { return nullptr; }
     SpecLookup* Lookup() override { return lookup_; }
     bool IsLoaded() const override { return lookup_ != nullptr; }
@@ -235,14 +235,14 @@ TEST_F(SpecObtainableLookupTest, TheCatalogFormReadsWhateverIsBoundAtEachAccess)
     EXPECT_EQ(buddy.Buddy(&following), nullptr);
     EXPECT_EQ(buddy.Grade(&following), Grade::C);
 
-    Source source(&lookup_);
+    CatalogSource source(&lookup_);
     SpecCatalog::Bind(&source);
     EXPECT_EQ(buddy.Buddy(&following), lookup_.BuddyObject("Bd2"));
     EXPECT_EQ(buddy.Grade(&following), Grade::S);
     EXPECT_EQ(buddy.DisplayName(&following), "Lion");
 
     SpecLookup empty;
-    Source other(&empty);
+    CatalogSource other(&empty);
     SpecCatalog::Bind(&other);
     EXPECT_EQ(buddy.Buddy(&following), nullptr);
     EXPECT_EQ(buddy.DisplayName(&following), std::nullopt);

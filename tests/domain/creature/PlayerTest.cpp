@@ -42,7 +42,7 @@ private:
     std::vector<std::string>& out_;
 };
 
-class RunRelics final : public IRunData {
+class PlayerRunRelics final : public IRunData {
 public:
     std::vector<IRelicHooks*> list;
     std::span<IRelicHooks* const> Relics() const override { return list; }
@@ -87,7 +87,7 @@ protected:
     HeroBattle battle;
     std::vector<std::string> relicCalls;
     RecordingRelic relic{relicCalls};
-    RunRelics relics;
+    PlayerRunRelics relics;
     FakeBuffList* heroBuffs = nullptr;
     std::unique_ptr<Player> hero;
     std::unique_ptr<Creature> enemy;

@@ -26,7 +26,7 @@ public:
     }
 };
 
-cb::tables::CampaignRow Row(std::string codes) {
+cb::tables::CampaignRow ChapterRow(std::string codes) {
     cb::tables::CampaignRow row;
     row.CampaignCodeName = "C";
     row.DungeonCodes = std::move(codes);
@@ -37,7 +37,7 @@ TEST(CampaignChapters, AnUnresolvedCodeKeepsItsSlotSoLaterChaptersKeepTheirIndex
     Dungeons lookup;
     lookup.Add("D1");
     lookup.Add("D3");
-    const Campaign c = Campaign::FromSpec(Row(" D1 , D2 ,, D3"), &lookup);
+    const Campaign c = Campaign::FromSpec(ChapterRow(" D1 , D2 ,, D3"), &lookup);
     EXPECT_EQ(c.ChapterCount(), 3);
     EXPECT_EQ(c.GetChapter(0)->CodeName, "D1");
     EXPECT_EQ(c.GetChapter(1), nullptr);
@@ -53,7 +53,7 @@ TEST(CampaignChapters, AnUnresolvedCodeKeepsItsSlotSoLaterChaptersKeepTheirIndex
     EXPECT_EQ(c.Chapters().size(), 3u);
     EXPECT_EQ(c.IndexOfChapter("D2"), 1);
     EXPECT_EQ(lookup.Calls, calls);
-    const Campaign none = Campaign::FromSpec(Row("A,B"), nullptr);
+    const Campaign none = Campaign::FromSpec(ChapterRow("A,B"), nullptr);
     EXPECT_EQ(none.ChapterCount(), 2);
     EXPECT_EQ(none.GetChapter(0), nullptr);
 }

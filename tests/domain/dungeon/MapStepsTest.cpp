@@ -22,7 +22,7 @@ namespace {
 
 using T = MapRoomType;
 
-MapNode& Add(DungeonMap& map, int32_t id, int32_t x, int32_t y, T type = T::Monster, std::vector<int32_t> to = {}) {
+MapNode& AddStep(DungeonMap& map, int32_t id, int32_t x, int32_t y, T type = T::Monster, std::vector<int32_t> to = {}) {
     MapNode& n = map.AddNode(std::make_unique<MapNode>(id, x, y));
     n.SetRoomType(type);
     for (int32_t c : to) n.AddConnection(c);
@@ -41,9 +41,9 @@ MapGenerationConfig Config(const std::string& json) {
 TEST(MapConstraintRules, NoneAllowsEverythingAndMonsterIsNeverMajor) {
     const MapGenerationConfig config;
     DungeonMap map(0, 0);
-    Add(map, 0, 2, 4, T::Rest, {1});
-    Add(map, 1, 2, 5, T::Elite);
-    MapNode& beside = Add(map, 2, 3, 4);
+    AddStep(map, 0, 2, 4, T::Rest, {1});
+    AddStep(map, 1, 2, 5, T::Elite);
+    MapNode& beside = AddStep(map, 2, 3, 4);
     for (const T candidate : {T::Elite, T::Rest, T::Shop, T::Mystery, T::Treasure}) {
         EXPECT_TRUE(MapConstraintRules::ValidateAll(map, beside, candidate, config, 1, MapConstraintFlag::None));
     }
@@ -90,22 +90,22 @@ TEST(MapConstraintRules, RowRanges) {
 
 TEST(MapConstraintRules, SpacingRulesCountTheBoxInclusively) {
     DungeonMap map(0, 0);
-    Add(map, 0, 0, 5, T::Elite);
-    const MapNode& probe = Add(map, 1, 2, 6);
+    AddStep(map, 0, 0, 5, T::Elite);
+    const MapNode& probe = AddStep(map, 1, 2, 6);
     EXPECT_TRUE(MapConstraintRules::CheckEliteDistance(map, probe, T::Elite, 2, 1));
     EXPECT_FALSE(MapConstraintRules::CheckEliteDistance(map, probe, T::Elite, 2, 2));
     EXPECT_TRUE(MapConstraintRules::CheckEliteDistance(map, probe, T::Elite, 0, 5));   // rule off
     EXPECT_TRUE(MapConstraintRules::CheckShopDistance(map, probe, T::Shop, 2, 2));      // no shop around
-    Add(map, 2, 2, 9, T::Mystery);
+    AddStep(map, 2, 2, 9, T::Mystery);
     EXPECT_FALSE(MapConstraintRules::CheckMysteryDistance(map, *map.GetNode(1), T::Mystery, 3));
     EXPECT_TRUE(MapConstraintRules::CheckMysteryDistance(map, *map.GetNode(1), T::Mystery, 2));
 }
 
 TEST(MapConstraintRules, MysteryRunCountsChildrenAndParents) {
     DungeonMap map(0, 0);
-    Add(map, 0, 1, 2, T::Mystery, {1});
-    MapNode& middle = Add(map, 1, 1, 3, T::Monster, {2});
-    MapNode& child = Add(map, 2, 1, 4, T::Mystery);
+    AddStep(map, 0, 1, 2, T::Mystery, {1});
+    MapNode& middle = AddStep(map, 1, 1, 3, T::Monster, {2});
+    MapNode& child = AddStep(map, 2, 1, 4, T::Mystery);
     EXPECT_FALSE(MapConstraintRules::CheckMysteryRun(map, middle, T::Mystery, 2));
     child.SetRoomType(T::Monster);
     EXPECT_TRUE(MapConstraintRules::CheckMysteryRun(map, middle, T::Mystery, 2));
@@ -179,11 +179,11 @@ TEST(MapGraphBuilder, WideGridsCentreBossAndStartAndPathsStayInside) {
 TEST(MapLayoutPostProcessor, ShiftsLeftWhenTheTwoLeftColumnsAreEmpty) {
     const auto config = Config(R"({"_rowCounts": [3]})");
     DungeonMap map(0, 0);
-    Add(map, 0, 3, 1, T::Monster, {1});
-    Add(map, 1, 3, 2, T::Monster, {3});
-    Add(map, 2, 4, 1, T::Monster, {1});
-    Add(map, 3, 2, 3, T::Boss);
-    Add(map, 4, 3, 0, T::Start, {0, 2});
+    AddStep(map, 0, 3, 1, T::Monster, {1});
+    AddStep(map, 1, 3, 2, T::Monster, {3});
+    AddStep(map, 2, 4, 1, T::Monster, {1});
+    AddStep(map, 3, 2, 3, T::Boss);
+    AddStep(map, 4, 3, 0, T::Start, {0, 2});
     MapLayoutPostProcessor(config, 0).Apply(&map);
     EXPECT_EQ(map.GetNode(4)->GridX(), 2);  // the start moves too
     EXPECT_EQ(map.GetNode(3)->GridX(), 2);  // the boss does not
@@ -199,13 +199,13 @@ TEST(MapLayoutPostProcessor, StraighteningDriftsTowardsParentAndChild) {
     for (const bool blocked : {false, true}) {
         DungeonMap map(0, 0);
         // Keep both edge columns busy so that no centring happens.
-        Add(map, 0, 4, 1, T::Monster, {1});
-        Add(map, 1, 1, 2, T::Monster, {2});
-        Add(map, 2, 4, 3, T::Monster, {});
-        Add(map, 3, 0, 3, T::Monster, {});
-        Add(map, 4, 0, 1, T::Monster, {5});
-        Add(map, 5, 0, 2, T::Monster, {3});
-        if (blocked) Add(map, 6, 4, 2, T::Monster, {});
+        AddStep(map, 0, 4, 1, T::Monster, {1});
+        AddStep(map, 1, 1, 2, T::Monster, {2});
+        AddStep(map, 2, 4, 3, T::Monster, {});
+        AddStep(map, 3, 0, 3, T::Monster, {});
+        AddStep(map, 4, 0, 1, T::Monster, {5});
+        AddStep(map, 5, 0, 2, T::Monster, {3});
+        if (blocked) AddStep(map, 6, 4, 2, T::Monster, {});
         MapLayoutPostProcessor(config, 0).Apply(&map);
         // Column 1 to 4 in one sweep, or up to the cell in front of the occupied one.
         EXPECT_EQ(map.GetNode(1)->GridX(), blocked ? 3 : 4) << (blocked ? "blocked" : "free");
@@ -218,9 +218,9 @@ TEST(MapAnchorPlacer, APartialMiddleRowAnchorsOneRoomWithOneDraw) {
     const auto config = Config(R"({"_rowCounts": [10], "_midAnchorFullRow": false})");
     const DeterministicRandom root(5);
     DungeonMap map(5, 0);
-    for (int32_t x = 0; x < 3; ++x) Add(map, x, x, 2);
-    Add(map, 3, 0, 1);
-    Add(map, 4, 1, 9);
+    for (int32_t x = 0; x < 3; ++x) AddStep(map, x, x, 2);
+    AddStep(map, 3, 0, 1);
+    AddStep(map, 4, 1, 9);
     MapAnchorPlacer(config, 0, root).Place(map);
     int anchored = 0;
     for (int32_t id = 0; id < 3; ++id) anchored += map.GetNode(id)->RoomType() == T::Treasure ? 1 : 0;
@@ -269,7 +269,7 @@ TEST(MapRoomAssigner, PlannedCountsRoundHalfToEvenInSinglePrecision) {
     for (const Case& c : cases) {
         const auto config = Config(std::string(R"({"_rowCounts": [40], )") + c.Ratios + "}");
         DungeonMap map(0, 0);
-        for (int32_t i = 0; i < c.Nodes; ++i) Add(map, i, i % 5, 2 + i / 5);
+        for (int32_t i = 0; i < c.Nodes; ++i) AddStep(map, i, i % 5, 2 + i / 5);
         const auto outcome = MapRoomAssigner(config, 0, DeterministicRandom(0), {}).Assign(map);
         EXPECT_EQ(outcome.Planned[0], c.Planned[0]) << c.Ratios;
         EXPECT_EQ(outcome.Planned[1], c.Planned[1]) << c.Ratios;
@@ -281,8 +281,8 @@ TEST(MapRoomAssigner, PlannedCountsRoundHalfToEvenInSinglePrecision) {
 TEST(MapRoomAssigner, RoomsAlreadyOfAPlannedTypeCountAgainstThePlan) {
     const auto config = Config(R"({"_rowCounts": [12], "_eliteRatios": [0.2], "_restRatios": [0], "_shopRatios": [0]})");
     DungeonMap map(0, 0);
-    for (int32_t i = 0; i < 10; ++i) Add(map, i, i % 5, 4 + 2 * (i / 5));
-    MapNode& fixed = Add(map, 10, 0, 7, T::Elite);
+    for (int32_t i = 0; i < 10; ++i) AddStep(map, i, i % 5, 4 + 2 * (i / 5));
+    MapNode& fixed = AddStep(map, 10, 0, 7, T::Elite);
     fixed.SetCanBeModified(false);
     cb::log::LogCapture quiet;
     const auto outcome = MapRoomAssigner(config, 0, DeterministicRandom(3), {}).Assign(map);
@@ -294,8 +294,8 @@ TEST(MapRoomAssigner, AnUnmetPlanLogsOnceAndLeavesMonsterRooms) {
     // the rules. The last attempt's rooms stay.
     const auto config = Config(R"({"_rowCounts": [12], "_eliteRatios": [0], "_restRatios": [0], "_shopRatios": [0]})");
     DungeonMap map(9, 0);
-    for (int32_t i = 0; i < 3; ++i) Add(map, i, i * 2, 4).AddRoute(i % 2);
-    Add(map, 3, 0, 8, T::Shop).SetCanBeModified(false);  // counted on the map in the log
+    for (int32_t i = 0; i < 3; ++i) AddStep(map, i, i * 2, 4).AddRoute(i % 2);
+    AddStep(map, 3, 0, 8, T::Shop).SetCanBeModified(false);  // counted on the map in the log
     cb::log::LogCapture log;
     const auto outcome = MapRoomAssigner(config, 0, DeterministicRandom(1), {3, 3}).Assign(map);
     EXPECT_EQ(outcome.Level, -1);
@@ -327,7 +327,7 @@ TEST(MapRoomAssigner, ChapterZeroElitesNeedTheRelaxedRowRange) {
 TEST(MapMonsterLimiter, RowRunsLoseTheirSecondAndLaterRoomsWithinTheCap) {
     const auto config = Config(R"({"_rowCounts": [8], "_monsterMaxColumnRun": 0, "_monsterMaxPathRun": 0})");
     DungeonMap map(0, 0);
-    for (int32_t x = 0; x < 4; ++x) Add(map, x, x, 4);
+    for (int32_t x = 0; x < 4; ++x) AddStep(map, x, x, 4);
     const auto replaced = MapMonsterLimiter(config, 0).Apply(&map);
     EXPECT_EQ(replaced, (std::vector<int32_t>{1, 2}));
     EXPECT_EQ(map.GetNode(0)->RoomType(), T::Monster);
@@ -335,7 +335,7 @@ TEST(MapMonsterLimiter, RowRunsLoseTheirSecondAndLaterRoomsWithinTheCap) {
 
     const auto capped = Config(R"({"_rowCounts": [8], "_monsterLimiterMaxReplacements": 0})");
     DungeonMap same(0, 0);
-    for (int32_t x = 0; x < 4; ++x) Add(same, x, x, 4);
+    for (int32_t x = 0; x < 4; ++x) AddStep(same, x, x, 4);
     EXPECT_TRUE(MapMonsterLimiter(capped, 0).Apply(&same).empty());
 }
 
@@ -344,9 +344,9 @@ TEST(MapMonsterLimiter, APathRunLosesItsMiddleRoomOnly) {
         const auto config = Config(R"({"_rowCounts": [8], "_monsterMaxSiblingRun": 0, "_monsterMaxColumnRun": 0, "_monsterMaxPathRun": )" +
                                    std::to_string(maxPath) + "}");
         DungeonMap map(0, 0);
-        Add(map, 0, 0, 3, T::Monster, {1});
-        Add(map, 1, 1, 4, T::Monster, {2});
-        Add(map, 2, 2, 5, T::Monster);
+        AddStep(map, 0, 0, 3, T::Monster, {1});
+        AddStep(map, 1, 1, 4, T::Monster, {2});
+        AddStep(map, 2, 2, 5, T::Monster);
         const auto replaced = MapMonsterLimiter(config, 0).Apply(&map);
         EXPECT_EQ(replaced, maxPath == 2 ? std::vector<int32_t>{1} : std::vector<int32_t>{}) << maxPath;
     }
@@ -400,10 +400,10 @@ TEST(MysteryRollStep, TheFirstRunScriptsTheFirstThreeRoomsOfChapterZero) {
     for (const int32_t chapter : {0, 1}) {
         DungeonMap map(0, 0);
         // Out of row order on purpose: rolls go by row, then column.
-        Add(map, 0, 1, 5, T::Mystery);
-        Add(map, 1, 3, 2, T::Mystery);
-        Add(map, 2, 0, 2, T::Mystery);
-        Add(map, 3, 4, 3, T::Monster);
+        AddStep(map, 0, 1, 5, T::Mystery);
+        AddStep(map, 1, 3, 2, T::Mystery);
+        AddStep(map, 2, 0, 2, T::Mystery);
+        AddStep(map, 3, 4, 3, T::Monster);
         MysteryOddsState state;
         state.ResetToBase(0.9f, 0.9f, 0.9f, 0.9f);  // a first run resets it to the base odds
         MysteryRollStep(config, chapter, DeterministicRandom(0), state, true).Execute(&map);

@@ -4,6 +4,7 @@
 
 #include "core/jobs/DevEntry.h"
 #include "profile/content/ConditionSpecs.h"
+#include "profile/content/DungeonEntryConfig.h"
 
 namespace cb::profile {
 namespace {

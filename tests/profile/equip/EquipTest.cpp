@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "tests/fixtures/EquipFixture.h"
 #include "domain/creature/StatDef.h"
 #include "domain/relic/Relics.h"
+#include "core/pool/IconAtlas.h"
 #include "profile/equip/Equip.h"
 #include "profile/equip/EquipGradeAttribute.h"
 
@@ -152,6 +155,35 @@ TEST(EquipTest, GradeAttributesLeaveOutCellsThatDoNotParse) {
     EXPECT_EQ(tables.Piece("H1")->GradeAttributes().size(), 5u);  // "Stat,Z,..." is left out
     EXPECT_EQ(tables.Piece("H1")->Icon().ToString(), "EquipIcon/H1");
     EXPECT_EQ(tables.Piece("H1")->DisplayName(), "name of H1");
+}
+
+TEST(EquipTest, IconSpriteFallsBackToTheGradeZeroArt) {
+    class NamedSprite final : public cb::core::IIconSprite {
+    public:
+        explicit NamedSprite(std::string name) : name_(std::move(name)) {}
+        std::string_view Name() const override { return name_; }
+
+    private:
+        std::string name_;
+    };
+    // The atlas holds "H1" itself and only the grade-zero art "W1_0" of the weapon.
+    std::vector<std::string> asked;
+    cb::core::IconAtlas::Bind([&](std::string_view atlas, std::string_view name) -> cb::core::IconSpritePtr {
+        asked.push_back(std::string(atlas) + "/" + std::string(name));
+        if (atlas == "EquipIcon" && (name == "H1" || name == "W1_0")) return std::make_shared<NamedSprite>(std::string(name));
+        return nullptr;
+    });
+    EquipTables tables;
+    const auto h1 = tables.Piece("H1")->IconSprite();
+    ASSERT_TRUE(h1);
+    EXPECT_EQ(h1->Name(), "H1");
+    EXPECT_EQ(asked, (std::vector<std::string>{"EquipIcon/H1"}));
+    const auto w1 = tables.Piece("W1")->IconSprite();
+    ASSERT_TRUE(w1);
+    EXPECT_EQ(w1->Name(), "W1_0");
+    EXPECT_FALSE(tables.Piece("A1")->IconSprite());
+    cb::core::IconAtlas::Bind({});
+    EXPECT_FALSE(tables.Piece("H1")->IconSprite());
 }
 
 }  // namespace

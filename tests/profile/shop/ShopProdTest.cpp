@@ -15,6 +15,18 @@ TEST(ShopProdKey, BuildWritesTheKindNameAndTheDecimalId) {
     EXPECT_EQ(ShopProdKey::Build(ShopProdKind::SpPack, 0), "SpPack:0");
 }
 
+TEST(ShopProdKey, AKindOutsideTheEnumerationHasNoNameAndItsKeyNeverReadsBack) {
+    for (const int32_t value : {8, 42, -1}) {
+        const auto kind = static_cast<ShopProdKind>(value);
+        EXPECT_EQ(ToString(kind), "") << value;
+        const std::string key = ShopProdKey::Build(kind, 5);
+        EXPECT_EQ(key, std::to_string(value) + ":5");
+        EXPECT_EQ(ShopProdKey::TryParse(key), std::nullopt) << key;
+    }
+    EXPECT_EQ(ShopProdKindFromName("ShopProd_Currency"), std::nullopt);
+    EXPECT_EQ(ShopProdKindFromName("Alram"), ShopProdKind::Alram);
+}
+
 TEST(ShopProdKey, TryParseAcceptsOnlyAKindNameAColonAndA32BitInteger) {
     struct Case {
         const char* Key;

@@ -418,6 +418,20 @@ INSTANTIATE_TEST_SUITE_P(
                                                   {Int(1), Str("R"), Nil(), Nil(), Int(1), Nil(), Int(9)})})}});
                     },
                     "sheet 'Relics' row 0: column 'Grade': 9 is no member of enumeration Grade"},
+        BadCellCase{"EquipTypeOfNoMember",
+                    [] {
+                        // Equip column 4 is Type (Weapon, Armor, Accessory); 3 names none.
+                        return SheetsPayload({NewAbilities(), {"Equip", SheetWithRawRows<EquipRow>({Cells(
+                                                  {Int(1), Str("W"), Nil(), Nil(), Int(3)})})}});
+                    },
+                    "sheet 'Equip' row 0: column 'Type': 3 is no member of enumeration EquipType"},
+        BadCellCase{"ResetTypeOfNoMember",
+                    [] {
+                        // ShopProd_Reset column 1 is ResetType (None to Month); -1 names none.
+                        return SheetsPayload({NewAbilities(), {"ShopProd_Reset", SheetWithRawRows<ShopProd_ResetRow>({Cells(
+                                                  {Int(1), Int(-1)})})}});
+                    },
+                    "sheet 'ShopProd_Reset' row 0: column 'ResetType': -1 is no member of enumeration ResetDateType"},
         BadCellCase{"TruncatedRow",
                     [] {
                         auto mp = SheetsMessagePack({NewAbilities(), {"Training", SheetWithRawRows<TrainingRow>({Cells({Int(1), Int(2), Int(3)})})}});
