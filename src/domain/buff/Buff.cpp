@@ -113,6 +113,11 @@ const BuffBehavior* Buff::Behavior() const {
     return behavior_.get();
 }
 
+std::string Buff::BehaviorJson() const {
+    const BuffBehavior* behavior = Behavior();
+    return behavior ? ::cb::tables::BehaviorJsonContract::SerializeCompact(*behavior) : std::string();
+}
+
 std::unique_ptr<BuffBehavior> Buff::CreateBehavior(const ::cb::tables::BehaviorTypeRegistry& registry) const {
     auto read = ::cb::tables::BehaviorJsonContract::TryDeserialize<BuffBehavior>(row_->Behavior, registry);
     if (!read.Ok()) {

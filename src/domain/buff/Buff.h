@@ -67,6 +67,10 @@ public:
     // The behaviour object (with this instance's overrides applied), built from the row's cell on
     // first use. None for an empty cell or one that does not read (logged once, naming the buff).
     const BuffBehavior* Behavior() const;
+    // The behaviour's values as a description quotes them: the behaviour as compact behaviour
+    // JSON ("$type" first, this instance's overrides applied, every field by its JSON key);
+    // empty without a behaviour.
+    std::string BehaviorJson() const;
     // The charge threshold: an override "chargeThreshold" wins over the row's value.
     int32_t ChargeThreshold() const { return chargeThreshold_; }
 

@@ -43,6 +43,12 @@ class SpiritHandler;
 class IAddressableService;
 class IEnemySummoner;
 class IEnemyPresentation;
+class ICombatFx;
+}  // namespace cb::domain
+namespace cb::engine {
+class GameObject;
+}  // namespace cb::engine
+namespace cb::domain {
 
 // The effect references the combatants play (an empty reference plays nothing).
 class IInGameEffectSettings {
@@ -122,6 +128,21 @@ public:
     virtual IObserverService* Observer() const { return nullptr; }
     // The buff template of a code (the current tables' one), or null.
     virtual std::shared_ptr<const Buff> BuffTemplate(std::string_view /*code*/) const { return nullptr; }
+    // The card template of a code (the current tables' one), or null.
+    virtual std::shared_ptr<const Card> CardTemplate(std::string_view /*code*/) const { return nullptr; }
+    // Extra mana for the ally's next acting turn (a buddy's pending bonus mana). Nothing without
+    // an ally side that keeps hands.
+    virtual void AddAllyBonusMana(Creature& /*ally*/, int32_t /*mana*/) {}
+    // The scene's combat effects (a BattleCombatFx over this battle, made once), or null.
+    virtual ICombatFx* CombatFx() { return nullptr; }
+    // As PlayEffectAsync, for an effect that belongs to a subject (a held buff): an effect that
+    // stays on its target stays until the subject's lifetime ends. The default plays it as
+    // PlayEffectAsync (no effect objects, nothing stays).
+    virtual async::Task<void> PlaySubjectEffectAsync(std::string effectKey, Creature* source, CreatureList targets,
+                                                     int32_t hitCount, HitCallback onHit, async::CancellationToken ct,
+                                                     async::CancellationToken subjectLifetime);
+    // Gives an effect object back to the asset service that made it. The default destroys it.
+    virtual void ReleaseEffectObject(engine::GameObject& effectObject);
 
     // ---- what the hero and the enemies reach
     // Starts the defeat flow (ignored when the run is not in a state to lose).
