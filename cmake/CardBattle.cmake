@@ -67,7 +67,11 @@ function(cb_tests name)
   endif()
   set(target ${name}_tests)
   add_executable(${target} ${sources})
-  target_compile_options(${target} PRIVATE ${CB_WARNINGS} ${CB_FP_FLAGS})
+  # GCC reports false array-bounds, overflow and restrict errors inside std::string once a
+  # test's path literal (CB_SOURCE_DIR + "...") is inlined into a large unity batch. The
+  # sanitizer stage checks the tests' memory accesses at run time; the libraries keep them.
+  target_compile_options(${target} PRIVATE ${CB_WARNINGS} ${CB_FP_FLAGS}
+    $<$<CXX_COMPILER_ID:GNU>:-Wno-array-bounds -Wno-stringop-overflow -Wno-restrict>)
   target_compile_definitions(${target} PRIVATE
     CB_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}"
     CB_SOURCE_DIR="${PROJECT_SOURCE_DIR}")

@@ -25,6 +25,7 @@
 #include <utility>
 #include <vector>
 
+#include "domain/card/CardTableLinks.h"
 #include "profile/currency/CurrencyCache.h"
 #include "profile/currency/ICurrencyRowSource.h"
 #include "tables/schema/SpecTables.h"
