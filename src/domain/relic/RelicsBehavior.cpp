@@ -54,7 +54,7 @@ void RelicsBehavior::MarkTriggered(Relics& relics, IBattleContext* context) {
     isExecute_ = true;
     if (usesPerTurn_ > 0) ++usesThisTurn_;
     if (usesPerBattle_ > 0) ++usesThisBattle_;
-    if (IBattleLogService* log = context ? context->Log() : nullptr) log->RecordRelicTriggered(relics);
+    if (IBattleLogService* log = context ? context->Log() : nullptr) log->RecordRelicTriggered(&relics);
 }
 
 bool RelicsBehavior::CheckTriggerable(Relics& relics, IBattleContext* context) {
