@@ -5,6 +5,7 @@
 #include "domain/buff/BuffBehaviorRegistration.h"
 #include "domain/card/CardBehaviorRegistration.h"
 #include "domain/card/CardCharge.h"
+#include "domain/relic/reward/RewardBehaviorRegistration.h"
 #include "platform/base/Log.h"
 #include "tables/behavior/BehaviorJsonContract.h"
 #include "tables/behavior/BehaviorObject.h"
@@ -23,6 +24,7 @@ struct CheckedColumn {
 };
 
 constexpr CheckedColumn kChecked[] = {
+    {"Booty", "BehaviorJson", "BootyBehavior", false},
     {"Buff", "Behavior", "BuffBehavior", true},
     {"Card", "Charge", "CardCharge", true, true},
     {"Card_Ability", "ExecuteBehaviors", "CardBehavior", false},
@@ -61,7 +63,8 @@ const tables::BehaviorTypeRegistry& BehaviorClassCheck::GameRegistry() {
     static tables::BehaviorTypeRegistry registry;
     static const bool registered = [] {
         const bool buffs = domain::RegisterBuffBehaviors(registry);
-        return domain::RegisterCardBehaviors(registry) && buffs;
+        const bool rewards = domain::RegisterRewardBehaviors(registry);
+        return domain::RegisterCardBehaviors(registry) && buffs && rewards;
     }();
     (void)registered;
     return registry;
