@@ -11,11 +11,13 @@
 
 #include "app/MapCommand.h"
 #include "core/lz4/LZ4SizePrefixedBlock.h"
+#include "domain/buff/BuffBehaviorRegistration.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/PosixFileSystem.h"
 #include "tables/manager/SpecDataManager.h"
 #include "tables/manager/SpecVersion.h"
 #include "catalog/lookup/SpecManager.h"
+#include "tables/behavior/BehaviorTypeRegistry.h"
 #include "tables/store/SpecDataResourceLoader.h"
 
 namespace cb::app {
@@ -104,6 +106,21 @@ void PrintTables(const tables::SpecDataManager& manager, std::ostream& out) {
 #include "tables/schema/Sheets.def"
 }
 
+// Every buff row's behaviour read through the registered classes: "buff behaviours: N of M
+// rows read", naming the codes that do not read (each was also logged when read).
+void PrintBuffBehaviors(tables::SpecLookup& lookup, std::ostream& out) {
+    size_t withCell = 0;
+    std::vector<std::string> unread;
+    for (const auto& buff : lookup.AllBuffs()) {
+        if (buff->Row().Behavior.empty()) continue;
+        ++withCell;
+        if (buff->Behavior() == nullptr) unread.push_back(buff->CodeName().str());
+    }
+    out << "buff behaviours: " << withCell - unread.size() << " of " << withCell << " rows read";
+    for (size_t i = 0; i < unread.size(); ++i) out << (i == 0 ? " (unreadable: " : ", ") << unread[i];
+    out << (unread.empty() ? "\n" : ")\n");
+}
+
 int Start(const StartOptions& options, std::ostream& out, std::ostream& err) {
     const auto data = options.Data ? options.Data : DefaultDataFolder();
     if (!data) {
@@ -121,6 +138,9 @@ int Start(const StartOptions& options, std::ostream& out, std::ostream& err) {
     ShippedBinding binding;
     auto& loader = *tables::SpecDataResourceLoader::Instance();
 
+    // The behaviour classes every table cell names are known before any table is read.
+    domain::RegisterBuffBehaviors(tables::BehaviorTypeRegistry::Shared());
+
     // The table service loads the shipped tables and rebuilds the lookup over them.
     tables::SpecManager service;
     service.Initialize();
@@ -131,6 +151,7 @@ int Start(const StartOptions& options, std::ostream& out, std::ostream& err) {
     }
     out << "shipped table database: " << loader.Loader().CopyPath().string() << "\n";
     PrintTables(*service.Spec(), out);
+    PrintBuffBehaviors(*service.Lookup(), out);
     out << "language table: version " << loader.GetSpecLanguageVersion() << "\n";
     return 0;
 }

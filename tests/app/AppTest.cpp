@@ -152,6 +152,35 @@ TEST_F(AppStart, ByDefaultItShipsWhatTheBuildMadeFromTheContent) {
     EXPECT_NE(result.Out.find("game tables: version " + std::to_string(version) + ", 42 sheets"), std::string::npos)
         << result.Out;
     EXPECT_NE(result.Out.find("  Card_Ability "), std::string::npos) << result.Out;
+
+    // Every authored buff behaviour reads through the classes the program registers.
+    std::ifstream buffFile(std::filesystem::path(CB_SOURCE_DIR) / "content" / "tables" / "Buff.json");
+    const auto buffs = nlohmann::json::parse(buffFile);
+    size_t withBehavior = 0;
+    for (const auto& row : buffs) withBehavior += row.contains("Behavior") ? 1 : 0;
+    ASSERT_GT(withBehavior, 0u);
+    const std::string n = std::to_string(withBehavior);
+    EXPECT_NE(result.Out.find("buff behaviours: " + n + " of " + n + " rows read\n"), std::string::npos) << result.Out;
+}
+
+TEST_F(AppStart, BuffRowsWhoseBehaviourDoesNotReadAreNamed) {
+    tables::SpecRowSet rows;
+    rows.Buff.resize(3);
+    rows.Buff[0].Id = 1;
+    rows.Buff[0].CodeName = "Poison";
+    rows.Buff[0].Behavior = R"({"$type":"BuffBhDotDamage","damagePercent":10})";
+    rows.Buff[1].Id = 2;
+    rows.Buff[1].CodeName = "Bad";
+    rows.Buff[1].Behavior = R"({"$type":"BuffBhNoSuchClass"})";
+    rows.Buff[2].Id = 3;
+    rows.Buff[2].CodeName = "Plain";  // no behaviour cell: not counted
+    WriteShippedDb(Package() / "specdata",
+                   ShippedContent::Usual(7, tables::SpecPayloadWriter::Write(rows), 3, "{\"LocalizationTable\": []}"));
+    log::LogCapture capture;
+    const auto result = RunApp({"--data", Data().string(), "--package", Package().string()});
+    ASSERT_EQ(result.Code, 0) << result.Err;
+    EXPECT_NE(result.Out.find("buff behaviours: 1 of 2 rows read (unreadable: Bad)\n"), std::string::npos) << result.Out;
+    EXPECT_EQ(capture.Count(log::Level::Warning, "[Buff]"), 1);
 }
 
 TEST(AppCommandLine, RefusesBadArguments) {

@@ -17,8 +17,14 @@
 // - OnCharged: a Charge buff reached its threshold (by default its use, once, with the stack at
 //   the threshold; the stack then starts again at 0).
 // - OnEnd: the buff ends; lasting effects are withdrawn.
+//
+// Every class also carries "attachEffectRef": the key of an effect that stays on the holder
+// while the buff is held (played when the buff is first taken, released when it ends, played
+// again by ReattachAttachEffects after a revive). Empty: none.
 
 #include <cstdint>
+#include <string>
+#include <utility>
 
 #include "domain/buff/BuffUse.h"
 #include "platform/async/CancellationToken.h"
@@ -52,11 +58,18 @@ public:
     // Whether the buff reacts at its TakeDamage timing to indirect hits (damage over time,
     // reflections, HP costs). Most buffs react to direct hits only.
     virtual bool ReactsToIndirect() const { return false; }
+    // The most stacks the held buff keeps (0: no limit); stacks beyond it are not taken.
+    virtual int32_t MaxStack() const { return 0; }
     // Whether the held buff `self` keeps a buff of `incoming`'s code from being taken.
     virtual bool Blocks(const Buff& self, const Buff& incoming) const;
 
+    const std::string& AttachEffectRef() const { return attachEffectRef_; }
+    void SetAttachEffectRef(std::string key) { attachEffectRef_ = std::move(key); }
+
 protected:
     BuffBehavior() = default;
+    // Listed last in every class's field table (base fields follow the class's own).
+    std::string attachEffectRef_;
 };
 
 }  // namespace cb::domain

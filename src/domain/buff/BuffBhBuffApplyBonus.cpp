@@ -13,6 +13,7 @@ const ::cb::tables::BehaviorClassInfo& BuffBhBuffApplyBonus::StaticClass() {
         ::cb::tables::BehaviorClassBuilder<BuffBhBuffApplyBonus>("BuffBhBuffApplyBonus", "cb::domain::BuffBhBuffApplyBonus")
             .Root(BuffBehavior::StaticRoot())
             .Field("_bonusStack", &BuffBhBuffApplyBonus::bonusStack_)
+            .Field("_attachEffectRef", &BuffBhBuffApplyBonus::attachEffectRef_)
             .Build();
     return info;
 }

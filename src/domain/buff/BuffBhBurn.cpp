@@ -13,6 +13,7 @@ const ::cb::tables::BehaviorClassInfo& BuffBhBurn::StaticClass() {
             .Root(BuffBehavior::StaticRoot())
             .Field("_damagePercent", &BuffBhBurn::damagePercent_)
             .Field("_healReductionPercent", &BuffBhBurn::healReductionPercent_)
+            .Field("_attachEffectRef", &BuffBhBurn::attachEffectRef_)
             .Build();
     return info;
 }

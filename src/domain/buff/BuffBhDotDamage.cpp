@@ -12,6 +12,7 @@ const ::cb::tables::BehaviorClassInfo& BuffBhDotDamage::StaticClass() {
         ::cb::tables::BehaviorClassBuilder<BuffBhDotDamage>("BuffBhDotDamage", "cb::domain::BuffBhDotDamage")
             .Root(BuffBehavior::StaticRoot())
             .Field("_damagePercent", &BuffBhDotDamage::damagePercent_)
+            .Field("_attachEffectRef", &BuffBhDotDamage::attachEffectRef_)
             .Build();
     return info;
 }

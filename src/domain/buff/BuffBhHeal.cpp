@@ -12,6 +12,7 @@ const ::cb::tables::BehaviorClassInfo& BuffBhHeal::StaticClass() {
         ::cb::tables::BehaviorClassBuilder<BuffBhHeal>("BuffBhHeal", "cb::domain::BuffBhHeal")
             .Root(BuffBehavior::StaticRoot())
             .Field("_stackValue", &BuffBhHeal::stackValue_)
+            .Field("_attachEffectRef", &BuffBhHeal::attachEffectRef_)
             .Build();
     return info;
 }

@@ -12,6 +12,7 @@ const ::cb::tables::BehaviorClassInfo& BuffBhShield::StaticClass() {
         ::cb::tables::BehaviorClassBuilder<BuffBhShield>("BuffBhShield", "cb::domain::BuffBhShield")
             .Root(BuffBehavior::StaticRoot())
             .Field("_stackValue", &BuffBhShield::stackValue_)
+            .Field("_attachEffectRef", &BuffBhShield::attachEffectRef_)
             .Build();
     return info;
 }

@@ -15,6 +15,7 @@ const ::cb::tables::BehaviorClassInfo& BuffBhStat::StaticClass() {
             .Field("_defaultPushValue", &BuffBhStat::defaultPushValue_)
             .Field("_stackValue", &BuffBhStat::stackValue_)
             .Field("_isDecrease", &BuffBhStat::isDecrease_)
+            .Field("_attachEffectRef", &BuffBhStat::attachEffectRef_)
             .Build();
     return info;
 }

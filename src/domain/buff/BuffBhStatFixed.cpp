@@ -14,6 +14,7 @@ const ::cb::tables::BehaviorClassInfo& BuffBhStatFixed::StaticClass() {
             .Field("_statCode", &BuffBhStatFixed::statCode_)
             .Field("_pushValue", &BuffBhStatFixed::pushValue_)
             .Field("_isDecrease", &BuffBhStatFixed::isDecrease_)
+            .Field("_attachEffectRef", &BuffBhStatFixed::attachEffectRef_)
             .Build();
     return info;
 }

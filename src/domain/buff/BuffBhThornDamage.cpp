@@ -12,6 +12,7 @@ const ::cb::tables::BehaviorClassInfo& BuffBhThornDamage::StaticClass() {
         ::cb::tables::BehaviorClassBuilder<BuffBhThornDamage>("BuffBhThornDamage", "cb::domain::BuffBhThornDamage")
             .Root(BuffBehavior::StaticRoot())
             .Field("_damagePercent", &BuffBhThornDamage::damagePercent_)
+            .Field("_attachEffectRef", &BuffBhThornDamage::attachEffectRef_)
             .Build();
     return info;
 }

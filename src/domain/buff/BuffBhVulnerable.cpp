@@ -13,6 +13,7 @@ const ::cb::tables::BehaviorClassInfo& BuffBhVulnerable::StaticClass() {
             .Root(BuffBehavior::StaticRoot())
             .Field("_damageIncrease", &BuffBhVulnerable::damageIncrease_)
             .Field("_shieldReduce", &BuffBhVulnerable::shieldReduce_)
+            .Field("_attachEffectRef", &BuffBhVulnerable::attachEffectRef_)
             .Build();
     return info;
 }

@@ -9,6 +9,7 @@ const ::cb::tables::BehaviorClassInfo& BuffBhWeaken::StaticClass() {
         ::cb::tables::BehaviorClassBuilder<BuffBhWeaken>("BuffBhWeaken", "cb::domain::BuffBhWeaken")
             .Root(BuffBehavior::StaticRoot())
             .Field("_reducePercent", &BuffBhWeaken::reducePercent_)
+            .Field("_attachEffectRef", &BuffBhWeaken::attachEffectRef_)
             .Build();
     return info;
 }

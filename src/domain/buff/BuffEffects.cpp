@@ -2,7 +2,9 @@
 
 #include "core/stat/Stat.h"
 #include "domain/buff/Buff.h"
+#include "domain/buff/CreatureBuffHandler.h"
 #include "domain/creature/Creature.h"
+#include "domain/creature/IBattleContext.h"
 
 namespace cb::domain {
 namespace {
@@ -46,6 +48,35 @@ int32_t DealBuffDamageOverTime(const Buff& self, float percent, DamageKind kind)
     const int32_t damage = source->GetDamage(percent * static_cast<float>(self.Stack()));
     holder->TakeDamage(source, damage, false, true, kind);
     return damage;
+}
+
+CreatureBuffHandler* BuffListOf(Creature* creature) {
+    return creature ? dynamic_cast<CreatureBuffHandler*>(&creature->BuffHandler()) : nullptr;
+}
+
+Creature* LivingHolder(const Buff& self) {
+    Creature* holder = self.Holder();
+    return holder && !holder->IsDestroyed() && holder->IsAlive() ? holder : nullptr;
+}
+
+IBattleContext* BuffBattle(const Buff& self) {
+    Creature* holder = self.Holder();
+    IBattleContext* battle = holder ? holder->Context() : nullptr;
+    return battle ? battle : BattleContext::Current();
+}
+
+::cb::async::Task<void> GrantHolderBuff(Buff& self, std::string_view code, int32_t stack, ::cb::async::CancellationToken token) {
+    Creature* holder = LivingHolder(self);
+    CreatureBuffHandler* list = BuffListOf(holder);
+    if (list == nullptr || stack < 1) co_return;
+    if (code.empty()) {
+        list->AddStack(self, stack);
+        co_return;
+    }
+    IBattleContext* battle = BuffBattle(self);
+    const std::shared_ptr<const Buff> granted = battle ? battle->BuffTemplate(code) : nullptr;
+    if (!granted) co_return;
+    co_await list->ApplyBuff(*granted, self.Caster(), holder, nullptr, token, stack);
 }
 
 }  // namespace cb::domain

@@ -7,11 +7,15 @@
 #include <string_view>
 
 #include "domain/creature/DamageKind.h"
+#include "platform/async/CancellationToken.h"
+#include "platform/async/Task.h"
 
 namespace cb::domain {
 
 class Buff;
 class Creature;
+class CreatureBuffHandler;
+class IBattleContext;
 
 // Sets the held buff's bonus (a decrease when isDecrease) on the holder's stat of that code;
 // nothing when the holder is gone, has no stats or no such stat.
@@ -23,5 +27,16 @@ Creature* BuffDamageSource(const Buff& self);
 // Damage over time: the source's attack formula of percent x stack, taken by the holder as an
 // indirect hit of the kind. Gives the damage dealt (0 when there is no living holder).
 int32_t DealBuffDamageOverTime(const Buff& self, float percent, DamageKind kind);
+
+// The creature's buff list, or null (none, or a list of another kind).
+CreatureBuffHandler* BuffListOf(Creature* creature);
+// The living holder (null when it is gone, destroyed or dead).
+Creature* LivingHolder(const Buff& self);
+// The battle of the holder (the current battle when it has none of its own).
+IBattleContext* BuffBattle(const Buff& self);
+// Gives the living holder stacks of a buff: of the battle's buff of that code, applied through
+// the holder's own list with the buff's caster as caster; with an empty code, of this buff
+// itself (the stacks are added directly). Nothing for fewer than 1 stack or an unknown code.
+::cb::async::Task<void> GrantHolderBuff(Buff& self, std::string_view code, int32_t stack, ::cb::async::CancellationToken token);
 
 }  // namespace cb::domain

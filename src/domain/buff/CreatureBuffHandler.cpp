@@ -13,7 +13,9 @@
 #include "domain/creature/IBattleContext.h"
 #include "domain/creature/IBattleLogService.h"
 #include "domain/context/IBattleQueue.h"
+#include "domain/context/ICombatFx.h"
 #include "domain/context/IObserverService.h"
+#include "platform/async/WhenAll.h"
 #include "platform/base/Log.h"
 
 namespace cb::domain {
@@ -132,6 +134,9 @@ CreatureBuffHandler::BuffPtr CreatureBuffHandler::Find(const Buff& buff) const {
 
 void CreatureBuffHandler::SetStack(Buff& buff, int32_t stack) {
     const int32_t previous = buff.Stack();
+    if (const BuffBehavior* behavior = buff.Behavior(); behavior && behavior->MaxStack() > 0) {
+        stack = std::min(stack, behavior->MaxStack());
+    }
     buff.Internal_SetStack(stack);
     if (const BuffBehavior* behavior = buff.Behavior(); behavior && previous != stack) {
         behavior->OnStackChanged(buff, previous, stack);
@@ -206,6 +211,7 @@ Task<CreatureBuffHandler::BuffPtr> CreatureBuffHandler::Take(const Buff& buffTem
     buffs_.push_back(held);
     SetStack(*held, stack);
     OnTakeBuff.Raise(*held, caster, owner);
+    Fire(PlayAttachEffect(*held, token), "ApplyBuff");
     if (charge && held->Stack() >= std::max(1, held->ChargeThreshold())) co_await FireCharged(held, token, Life());
     co_return held;
 }
@@ -278,6 +284,27 @@ void CreatureBuffHandler::AddStack(Buff& buff, int32_t count) {
 void CreatureBuffHandler::ClearAllForRestore() {
     buffs_.clear();
     latestApplied_.reset();
+}
+
+Task<void> CreatureBuffHandler::PlayAttachEffect(const Buff& buff, CancellationToken token) const {
+    const BuffBehavior* behavior = buff.Behavior();
+    IBattleContext* battle = Context();
+    ICombatFx* fx = battle ? battle->CombatFx() : nullptr;
+    Creature* holder = buff.Holder();
+    if (behavior == nullptr || behavior->AttachEffectRef().empty() || fx == nullptr || holder == nullptr || buff.IsEnding()) {
+        return Task<void>::CompletedTask();
+    }
+    return fx->PlayAsync(behavior->AttachEffectRef(), buff.Caster(), {holder}, 0, {}, std::move(token), buff.Lifetime());
+}
+
+Task<void> CreatureBuffHandler::ReattachAttachEffects(CancellationToken token) {
+    std::vector<Task<void>> plays;
+    for (const auto& held : buffs_) {
+        Task<void> play = PlayAttachEffect(*held, token);
+        if (!play.IsCompletedSuccessfully()) plays.push_back(std::move(play));
+    }
+    if (plays.empty()) return Task<void>::CompletedTask();
+    return ::cb::async::WhenAll(std::move(plays));
 }
 
 // ---- timings

@@ -19,6 +19,9 @@
 // direct hits only unless the behaviour reacts to indirect ones; ApplyBuff reacts to the codes
 // the row lists (all when it lists none), never to its own application.
 //
+// A buff whose behaviour names an attach effect shows it on its holder from the moment it is
+// first taken until it ends (through the battle's CombatFx, with the buff's lifetime).
+//
 // Every operation completes without a frame unless a behaviour waits; a pass over buffs none of
 // which reacts allocates nothing. Main thread only.
 
@@ -112,6 +115,10 @@ public:
     ::cb::async::Task<void> ClearAll(::cb::async::CancellationToken token = {});
     // Empties the list without ending effects or raising events (the hero's spawn).
     void ClearAllForRestore() override;
+    // Plays again the attach effect of every held buff that has one (after the holder's
+    // revive: attached effects leave with their target's death); each stays until its buff ends.
+    // Completes when every opening has played.
+    ::cb::async::Task<void> ReattachAttachEffects(::cb::async::CancellationToken token = {});
 
 private:
     bool Reacts(const Buff& buff, Timing timing, const BuffUse& cause, std::optional<bool> casterIsEnemy) const;
@@ -124,6 +131,8 @@ private:
     // Expires with this list: a step that waited checks it before touching the list again.
     std::weak_ptr<const char> Life() const { return life_; }
     void SetStack(Buff& buff, int32_t stack);
+    // The held buff's attach effect on its holder, for the buff's lifetime (none: completed).
+    ::cb::async::Task<void> PlayAttachEffect(const Buff& buff, ::cb::async::CancellationToken token) const;
     BuffPtr Find(const Buff& buff) const;
     // The holder's side has the turn (the battle queue's turn order; never without one).
     bool IsHolderTurn() const;

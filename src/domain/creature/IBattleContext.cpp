@@ -4,6 +4,8 @@
 
 #include "domain/context/IObserverService.h"
 #include "domain/creature/Creature.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/World.h"
 
 namespace cb::domain {
 
@@ -26,6 +28,16 @@ async::Task<void> IBattleContext::PlayEffectAsync(std::string effectKey, Creatur
                 if (target && !target->IsDestroyed() && target->IsAlive()) onHit(*target);
     }
     return async::Task<void>::CompletedTask();
+}
+
+async::Task<void> IBattleContext::PlaySubjectEffectAsync(std::string effectKey, Creature* source, CreatureList targets,
+                                                         int32_t hitCount, HitCallback onHit, async::CancellationToken ct,
+                                                         async::CancellationToken) {
+    return PlayEffectAsync(std::move(effectKey), source, std::move(targets), hitCount, std::move(onHit), std::move(ct));
+}
+
+void IBattleContext::ReleaseEffectObject(engine::GameObject& effectObject) {
+    if (!effectObject.IsDestroyPending()) effectObject.GetWorld().Destroy(effectObject);
 }
 
 async::Task<void> IBattleContext::SpawnEffectAt(std::string, Vector3, float, async::CancellationToken) {

@@ -41,6 +41,15 @@ class DungeonRandom;
 class ICardPicker;
 class IRewardFx;
 class IRewardTables;
+class IAddressableService;
+class IEnemySummoner;
+class IEnemyPresentation;
+class ICombatFx;
+}  // namespace cb::domain
+namespace cb::engine {
+class GameObject;
+}  // namespace cb::engine
+namespace cb::domain {
 
 // The effect references the combatants play (an empty reference plays nothing).
 class IInGameEffectSettings {
@@ -120,6 +129,21 @@ public:
     virtual IObserverService* Observer() const { return nullptr; }
     // The buff template of a code (the current tables' one), or null.
     virtual std::shared_ptr<const Buff> BuffTemplate(std::string_view /*code*/) const { return nullptr; }
+    // The card template of a code (the current tables' one), or null.
+    virtual std::shared_ptr<const Card> CardTemplate(std::string_view /*code*/) const { return nullptr; }
+    // Extra mana for the ally's next acting turn (a buddy's pending bonus mana). Nothing without
+    // an ally side that keeps hands.
+    virtual void AddAllyBonusMana(Creature& /*ally*/, int32_t /*mana*/) {}
+    // The scene's combat effects (a BattleCombatFx over this battle, made once), or null.
+    virtual ICombatFx* CombatFx() { return nullptr; }
+    // As PlayEffectAsync, for an effect that belongs to a subject (a held buff): an effect that
+    // stays on its target stays until the subject's lifetime ends. The default plays it as
+    // PlayEffectAsync (no effect objects, nothing stays).
+    virtual async::Task<void> PlaySubjectEffectAsync(std::string effectKey, Creature* source, CreatureList targets,
+                                                     int32_t hitCount, HitCallback onHit, async::CancellationToken ct,
+                                                     async::CancellationToken subjectLifetime);
+    // Gives an effect object back to the asset service that made it. The default destroys it.
+    virtual void ReleaseEffectObject(engine::GameObject& effectObject);
 
     // ---- what the hero and the enemies reach
     // Starts the defeat flow (ignored when the run is not in a state to lose).
@@ -134,6 +158,18 @@ public:
     // A one-shot pooled effect at the world position, scaled by the multiplier; completes once
     // it is placed.
     virtual async::Task<void> SpawnEffectAt(std::string effectKey, Vector3 worldPosition, float scale, async::CancellationToken ct);
+
+    // ---- what the enemy move graphs and the enemy builder reach
+    // The asset loader (enemy graphs load at "Common/" + code); null without one.
+    virtual IAddressableService* Addressable() const { return nullptr; }
+    // The battle's enemy spawner for summons; null without one.
+    virtual IEnemySummoner* Summoner() const { return nullptr; }
+    // The enemy object template and looks; null without a presentation (enemies are then built
+    // without visuals).
+    virtual IEnemyPresentation* EnemyPresentation() const { return nullptr; }
+    // The map key of the current chapter's dungeon (which look variant an enemy takes); none
+    // without a map walker or chapter.
+    virtual std::optional<std::string> CurrentChapterMapKey() const { return std::nullopt; }
 
     // ---- the observer hub's triggers that the hero and the enemies raise (through Observer();
     // nothing without a hub)

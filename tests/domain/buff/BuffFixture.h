@@ -8,8 +8,11 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
+#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include "domain/buff/Buff.h"
@@ -72,6 +75,10 @@ public:
         }
     }
     const Buff& operator[](const std::string& code) const { return *byCode_.at(code); }
+    std::shared_ptr<const Buff> Shared(std::string_view code) const {
+        const auto found = byCode_.find(std::string(code));
+        return found == byCode_.end() ? nullptr : found->second;
+    }
 
 private:
     std::map<std::string, std::shared_ptr<const Buff>> byCode_;
@@ -117,14 +124,35 @@ private:
     Event<const BattleTriggerEvent&> listeners_;
 };
 
-class BuffBattle final : public RecordingBattle {
+class BuffBattle : public RecordingBattle {
 public:
     IBattleLogService* Log() const override { return const_cast<BuffLog*>(&buffLog); }
     IBattleQueue* BattleHandler() const override { return const_cast<TurnQueue*>(&queue); }
     IObserverService* Observer() const override { return const_cast<TriggerHub*>(&hub); }
+    std::shared_ptr<const Buff> BuffTemplate(std::string_view code) const override {
+        return templates ? templates->Shared(code) : nullptr;
+    }
+    const BuffTemplates* templates = nullptr;
     BuffLog buffLog;
     TurnQueue queue;
     TriggerHub hub;
+};
+
+// The hero (HP 100, attack 10) and one foe of the battle, each with a buff list; the battle is
+// the current one.
+struct Duel {
+    explicit Duel(BuffBattle& battle) {
+        BattleContext::SetCurrent(&battle);
+        hero = MakeCreature("hero", &battle, nullptr, std::make_unique<CreatureBuffHandler>());
+        battle.hero = hero.get();
+        foe = std::make_unique<FoeCreature>();
+        foe->Construct(&battle);
+        foe->Initialize();
+        auto spawn = foe->Spawn("foe");
+        (void)spawn;
+    }
+    std::unique_ptr<Creature> hero;
+    std::unique_ptr<FoeCreature> foe;
 };
 
 inline CreatureBuffHandler& BuffsOf(Creature& creature) { return dynamic_cast<CreatureBuffHandler&>(creature.BuffHandler()); }
@@ -133,6 +161,14 @@ inline std::string Number(float v) {
     std::ostringstream out;
     out << std::round(v * 100.0f) / 100.0f;
     return out.str();
+}
+
+// The caster's list applies the template to the receiver; the held buff (null when none was
+// taken). The application must complete at once.
+inline std::shared_ptr<Buff> ApplyNow(const Buff& buffTemplate, int32_t stack, Creature& caster, Creature& receiver) {
+    auto task = BuffsOf(caster).ApplyBuff(buffTemplate, &caster, &receiver, nullptr, {}, stack);
+    EXPECT_TRUE(task.IsCompletedSuccessfully());
+    return task.IsCompletedSuccessfully() ? task.Result() : nullptr;
 }
 
 // "[Poison:2 Stun:1] hp97 sh0 atk10"

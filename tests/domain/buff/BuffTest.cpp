@@ -74,6 +74,8 @@ TEST_F(BuffTemplate, ABehaviourThatDoesNotReadIsNoneAndWarnsOnceNamingTheBuff) {
     EXPECT_EQ(buff.Clone()->Behavior(), nullptr);
     EXPECT_EQ(capture.Count(log::Level::Warning, "'Broken'"), 1);
     EXPECT_EQ(Make("Empty", "").Behavior(), nullptr);
+    EXPECT_EQ(Make("Empty", "").BehaviorJson(), "");
+    EXPECT_EQ(buff.BehaviorJson(), "");
 }
 
 TEST_F(BuffTemplate, ClonesStartFreshButKeepTheDefinition) {
@@ -101,16 +103,16 @@ struct OverrideCase {
 TEST_F(BuffTemplate, OverridesSetTheNamedNumberFieldsOfTheClonesBehaviourOnly) {
     const OverrideCase cases[] = {
         {"float", R"({"$type":"BuffBhStat","statCode":"Atk","stackValue":2})", {{"stackValue", 2.5f}},
-         R"({"$type":"BuffBhStat","statCode":"Atk","defaultPushValue":0.0,"stackValue":2.5,"isDecrease":false})", 0},
+         R"({"$type":"BuffBhStat","statCode":"Atk","defaultPushValue":0.0,"stackValue":2.5,"isDecrease":false,"attachEffectRef":""})", 0},
         {"bool", R"({"$type":"BuffBhStat","statCode":"Atk"})", {{"isDecrease", 1}},
-         R"({"$type":"BuffBhStat","statCode":"Atk","defaultPushValue":0.0,"stackValue":0.0,"isDecrease":true})", 0},
+         R"({"$type":"BuffBhStat","statCode":"Atk","defaultPushValue":0.0,"stackValue":0.0,"isDecrease":true,"attachEffectRef":""})", 0},
         {"integer rounds", R"({"$type":"BuffBhBuffApplyBonus"})", {{"bonusStack", 2.6f}},
-         R"({"$type":"BuffBhBuffApplyBonus","bonusStack":3})", 0},
-        {"unknown key", R"({"$type":"BuffBhBuffApplyBonus"})", {{"nope", 9}}, R"({"$type":"BuffBhBuffApplyBonus","bonusStack":1})", 1},
+         R"({"$type":"BuffBhBuffApplyBonus","bonusStack":3,"attachEffectRef":""})", 0},
+        {"unknown key", R"({"$type":"BuffBhBuffApplyBonus"})", {{"nope", 9}}, R"({"$type":"BuffBhBuffApplyBonus","bonusStack":1,"attachEffectRef":""})", 1},
         {"text field", R"({"$type":"BuffBhStat","statCode":"Atk"})", {{"statCode", 3}},
-         R"({"$type":"BuffBhStat","statCode":"Atk","defaultPushValue":0.0,"stackValue":0.0,"isDecrease":false})", 1},
+         R"({"$type":"BuffBhStat","statCode":"Atk","defaultPushValue":0.0,"stackValue":0.0,"isDecrease":false,"attachEffectRef":""})", 1},
         {"later wins", R"({"$type":"BuffBhBuffApplyBonus"})", {{"bonusStack", 2}, {"bonusStack", 4}},
-         R"({"$type":"BuffBhBuffApplyBonus","bonusStack":4})", 0},
+         R"({"$type":"BuffBhBuffApplyBonus","bonusStack":4,"attachEffectRef":""})", 0},
     };
     for (const auto& c : cases) {
         log::LogCapture capture;
@@ -119,6 +121,7 @@ TEST_F(BuffTemplate, OverridesSetTheNamedNumberFieldsOfTheClonesBehaviourOnly) {
         const auto clone = buff.CloneWith(c.Overrides);
         ASSERT_NE(clone->Behavior(), nullptr) << c.Name;
         EXPECT_EQ(BehaviorJsonContract::SerializeCompact(*clone->Behavior()), c.Expected) << c.Name;
+        EXPECT_EQ(clone->BehaviorJson(), c.Expected) << c.Name;  // what a description quotes
         EXPECT_EQ(BehaviorJsonContract::SerializeCompact(*buff.Behavior()), before) << c.Name;
         EXPECT_EQ(capture.Count(log::Level::Warning), c.Warnings) << c.Name;
         EXPECT_EQ(clone->Overrides(), c.Overrides) << c.Name;
@@ -152,7 +155,7 @@ TEST(BuffBehaviors, EveryRegisteredClassRoundTripsAndOverridesAreAPlainClass) {
     EXPECT_TRUE(registry.Errors().empty());
     const auto sweep = tables::BehaviorRoundTripProbe::RunTypeUniverseSweep(registry);
     EXPECT_TRUE(sweep.Passed()) << sweep.Headline();
-    EXPECT_EQ(sweep.Ok, 11);
+    EXPECT_EQ(sweep.Ok, 19);
     const auto* overrideInfo = registry.TypeOf("BuffOverride");
     EXPECT_EQ(overrideInfo, nullptr);  // plain: not nameable by "$type"
     BuffOverride o("stackValue", 1.5f);

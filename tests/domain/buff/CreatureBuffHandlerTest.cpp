@@ -64,22 +64,19 @@ protected:
             registry, std::vector<tables::BuffRow>{TestRow(901, "Ward", BuffUseTiming::None, R"({"$type":"BuffBhTestWard"})"),
                                                 TestRow(902, "Mark", BuffUseTiming::CasterTurnEnd, R"({"$type":"BuffBhStun"})", true),
                                                 TestRow(903, "Echo", BuffUseTiming::ApplyBuff, R"({"$type":"BuffBhBuffApplyBonus"})"),
-                                                TestRow(904, "Slow", BuffUseTiming::TurnStart, R"({"$type":"BuffBhTestWait"})")});
-        BattleContext::SetCurrent(&battle);
-        hero = MakeCreature("hero", &battle, nullptr, std::make_unique<CreatureBuffHandler>());
-        battle.hero = hero.get();
-        foe = std::make_unique<FoeCreature>();
-        foe->Construct(&battle);
-        foe->Initialize();
-        auto spawn = foe->Spawn("foe");
-        (void)spawn;
+                                                TestRow(904, "Slow", BuffUseTiming::TurnStart, R"({"$type":"BuffBhTestWait"})"),
+                                                TestRow(907, "Chill", BuffUseTiming::TurnStart,
+                                                        R"({"$type":"BuffBhFrost","damagePercent":10,"maxStack":4})", true),
+                                                TestRow(908, "Leech", BuffUseTiming::ApplyDamage, R"({"$type":"BuffBhHeal","stackValue":2})")});
+        battle.templates = templates.get();
+        Duel duel(battle);
+        hero = std::move(duel.hero);
+        foe = std::move(duel.foe);
     }
 
     Creature& Who(char who) { return who == 'h' ? *hero : *foe; }
     std::shared_ptr<Buff> Apply(const char* code, int32_t stack, char from, char to) {
-        auto task = BuffsOf(Who(from)).ApplyBuff((*templates)[code], &Who(from), &Who(to), nullptr, {}, stack);
-        EXPECT_TRUE(task.IsCompletedSuccessfully());
-        return task.IsCompletedSuccessfully() ? task.Result() : nullptr;
+        return ApplyNow((*templates)[code], stack, Who(from), Who(to));
     }
     std::string State() { return "hero" + Describe(*hero) + " | foe" + Describe(*foe); }
 
@@ -216,6 +213,41 @@ const Scenario kScenarios[] = {
       CasterSide(false, 'f', "hero[Mark:2] hp100 sh0 atk10 | foe[Mark:1] hp100 sh0 atk10"),
       CasterSide(true, 'h', "hero[Mark:1] hp100 sh0 atk10 | foe[Mark:1] hp100 sh0 atk10"),
       Fire(BuffUseTiming::TurnEnd, 'h', "hero[Mark:1] hp100 sh0 atk10 | foe[Mark:1] hp100 sh0 atk10")}},
+    {"ApplyDamageReactsToTheHoldersOwnHitsOnly",
+     {Hit('f', 'h', 600, "hero[] hp40 sh0 atk10 | foe[] hp100 sh0 atk10"),
+      Apply("Leech", 2, 'h', 'h', "hero[Leech:2] hp40 sh0 atk10 | foe[] hp100 sh0 atk10"),
+      Hit('h', 'f', 100, "hero[Leech:1] hp44 sh0 atk10 | foe[] hp90 sh0 atk10"),
+      Hit('f', 'h', 100, "hero[Leech:1] hp34 sh0 atk10 | foe[] hp90 sh0 atk10")}},
+    {"FrostFreezesAtItsThresholdAndThaws",
+     {Apply("Frost", 2, 'f', 'h', "hero[Frost:2] hp100 sh0 atk10 | foe[] hp100 sh0 atk10"),
+      Fire(BuffUseTiming::TurnStart, 'h', "hero[Frost:1] hp98 sh0 atk10 | foe[] hp100 sh0 atk10"),
+      Apply("Frost", 1, 'f', 'h', "hero[Frost:2] hp98 sh0 atk10 | foe[] hp100 sh0 atk10"),
+      // The third stack freezes: one Stun, and the frost's stacks are gone with it.
+      Apply("Frost", 1, 'f', 'h', "hero[Stun:1] hp98 sh0 atk10 | foe[] hp100 sh0 atk10"),
+      // Above the cap the stacks stop there (6), and every full 3 freezes once.
+      Apply("Frost", 9, 'f', 'f', "hero[Stun:1] hp98 sh0 atk10 | foe[Stun:2] hp100 sh0 atk10")}},
+    {"FrostWithoutAFreezeHoldsAtItsCap",
+     {Apply("Chill", 3, 'f', 'h', "hero[Chill:3] hp100 sh0 atk10 | foe[] hp100 sh0 atk10"),
+      Apply("Chill", 3, 'f', 'h', "hero[Chill:4] hp100 sh0 atk10 | foe[] hp100 sh0 atk10"),
+      Fire(BuffUseTiming::TurnStart, 'h', "hero[Chill:3] hp96 sh0 atk10 | foe[] hp100 sh0 atk10")}},
+    {"GrowthGivesStrengthEachTurnEndItLasts",
+     {EnemyTurn(), Apply("Growth", 2, 'h', 'h', "hero[Growth:2] hp100 sh0 atk10 | foe[] hp100 sh0 atk10"),
+      Fire(BuffUseTiming::TurnEnd, 'h', "hero[Growth:1 Strength:1] hp100 sh0 atk11 | foe[] hp100 sh0 atk10"),
+      Fire(BuffUseTiming::TurnEnd, 'h', "hero[Strength:2] hp100 sh0 atk12 | foe[] hp100 sh0 atk10"),
+      Fire(BuffUseTiming::TurnEnd, 'h', "hero[Strength:2] hp100 sh0 atk12 | foe[] hp100 sh0 atk10")}},
+    {"CardUseReactionsLastAndScaleWithStacks",
+     {Apply("Momentum", 1, 'h', 'h', "hero[Momentum:1] hp100 sh0 atk10 | foe[] hp100 sh0 atk10"),
+      Apply("Bulwark", 2, 'h', 'h', "hero[Momentum:1 Bulwark:2] hp100 sh0 atk10 | foe[] hp100 sh0 atk10"),
+      Fire(BuffUseTiming::CardExecute, 'h', "hero[Momentum:1 Bulwark:2 Strength:1] hp100 sh4 atk11 | foe[] hp100 sh0 atk10"),
+      // The shield comes from the attack as it is now, raised by the Strength just gained: 40% of 11
+      // rounds to 4, 40% of 12 to 5.
+      Fire(BuffUseTiming::CardExecute, 'h', "hero[Momentum:1 Bulwark:2 Strength:2] hp100 sh9 atk12 | foe[] hp100 sh0 atk10")}},
+    {"WarmthHealsOnlyAtOrBelowItsThreshold",
+     {EnemyTurn(), Hit('f', 'h', 600, "hero[] hp40 sh0 atk10 | foe[] hp100 sh0 atk10"),
+      Apply("Warmth", 3, 'h', 'h', "hero[Warmth:3] hp40 sh0 atk10 | foe[] hp100 sh0 atk10"),
+      Fire(BuffUseTiming::TurnEnd, 'h', "hero[Warmth:2] hp50 sh0 atk10 | foe[] hp100 sh0 atk10"),
+      Fire(BuffUseTiming::TurnEnd, 'h', "hero[Warmth:1] hp60 sh0 atk10 | foe[] hp100 sh0 atk10"),
+      Fire(BuffUseTiming::TurnEnd, 'h', "hero[] hp60 sh0 atk10 | foe[] hp100 sh0 atk10")}},
 };
 
 class BuffScenario : public BuffList, public ::testing::WithParamInterface<Scenario> {};

@@ -1,0 +1,30 @@
+#pragma once
+// The scene's ICombatFx: plays combat effects through its battle (IBattleContext's effect
+// play), which the battle stage serves with its effect objects and tests with a recorder.
+// Made once per scene over the battle; no other set-up.
+
+#include "domain/context/ICombatFx.h"
+
+namespace cb::domain {
+
+class IBattleContext;
+
+class BattleCombatFx final : public ICombatFx {
+public:
+    explicit BattleCombatFx(IBattleContext& battle) : battle_(battle) {}
+
+    ::cb::async::Task<void> PlayAsync(std::string effectKey, Creature* source, std::vector<Creature*> targets,
+                                      int32_t hitCount, HitAction onHit, ::cb::async::CancellationToken token,
+                                      ::cb::async::CancellationToken subjectLifetime = {}) override;
+    // Each living target (in list order) gets its own one-hit play; all start at once and the
+    // task ends when every one has.
+    ::cb::async::Task<void> PlayEachAsync(std::string customKey, std::string fallbackKey, Creature* source,
+                                          std::vector<Creature*> targets, HitAction onHit,
+                                          ::cb::async::CancellationToken token,
+                                          ::cb::async::CancellationToken subjectLifetime = {}) override;
+
+private:
+    IBattleContext& battle_;
+};
+
+}  // namespace cb::domain

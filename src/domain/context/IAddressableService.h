@@ -1,0 +1,23 @@
+#pragma once
+// The asset loader as the domain reaches it: authored documents by address. An address is the
+// document's path under the content folder without ".json" ("Common/Slime" is
+// content/Common/Slime.json); the battle stage implements it over the packaged content, tests
+// with documents in memory.
+
+#include <optional>
+#include <string>
+
+#include "platform/async/CancellationToken.h"
+#include "platform/async/Task.h"
+
+namespace cb::domain {
+
+class IAddressableService {
+public:
+    virtual ~IAddressableService() = default;
+    // The document's text, or none when nothing is found at the address. With useCache the text
+    // stays cached and later loads of the address share it.
+    virtual async::Task<std::optional<std::string>> LoadDocumentAsync(std::string address, bool useCache, async::CancellationToken ct) = 0;
+};
+
+}  // namespace cb::domain

@@ -1,0 +1,53 @@
+#pragma once
+// The base of every single enemy action: it first shows what it is going to do (the intent, with
+// an icon from the "EnemyBehavior" atlas and a number), and later carries it out. Port 0 is the
+// node that follows the action; it has no other port.
+
+#include <string>
+#include <vector>
+
+#include "domain/creature/IEnemyAction.h"
+#include "domain/graph/enemy/MoveNode.h"
+
+namespace cb::domain {
+
+class ActionNode : public MoveNode, public IEnemyAction {
+public:
+    static constexpr const char* DefaultAtlas = "EnemyBehavior";
+
+    // ---- IEnemyAction
+    void PerformProphesy(Creature& creature, IBattleContext* context) override { OnProphesy(creature, context); }
+    void PerformRemoveProphesy(Creature& creature, IBattleContext* context) override { OnRemoveProphesy(creature, context); }
+    async::Task<void> PerformExecuteAsync(Creature& creature, IBattleContext* context, async::CancellationToken ct) override {
+        return OnExecuteAsync(creature, context, std::move(ct));
+    }
+    std::vector<IEnemyAction*> AllBehaviors() override { return {this}; }
+    // None without a context or without an icon name; otherwise the icon of AtlasName.
+    core::IconSpritePtr GetIcon(IBattleContext* context) const override;
+    std::string GetDisplayScript(Creature& creature, IBattleContext* context) const override { return GetScript(creature, context); }
+    std::string DisplayName() const override { return ActionName(); }
+    std::string Description() const override { return ActionDesc(); }
+
+    // ---- MoveNode
+    MoveNode* GetNext() const override { return ChildAt(0); }
+    IEnemyAction* AsAction() override { return this; }
+
+    // Awaits an effect of the action: a cancellation ends it quietly, any other failure is
+    // logged with `format` ("[Node] ... {0}", {0} the failure) and the action goes on.
+    static async::Task<void> AwaitReported(async::Task<void> task, std::string format);
+    // Awaits a motion's completion signal or a wait; a cancellation ends it quietly.
+    static async::Task<void> AwaitQuietly(async::Task<void> task);
+
+protected:
+    virtual async::Task<void> OnExecuteAsync(Creature& creature, IBattleContext* context, async::CancellationToken ct) = 0;
+    virtual void OnProphesy(Creature&, IBattleContext*) {}
+    virtual void OnRemoveProphesy(Creature&, IBattleContext*) {}
+    virtual std::string AtlasName() const { return DefaultAtlas; }
+    virtual std::string IconName() const { return {}; }
+    virtual std::string ActionName() const { return {}; }
+    virtual std::string ActionDesc() const { return {}; }
+    virtual std::string GetScript(Creature&, IBattleContext*) const { return {}; }
+
+};
+
+}  // namespace cb::domain

@@ -1,0 +1,21 @@
+#pragma once
+// The attack motion an enemy action plays: the creature's attack state with one hit at the lunge
+// (at once without a visual), then the idle state. Hits call onHit with the attacker; the task
+// completes when the motion ends, or quietly when the token is cancelled.
+
+#include <functional>
+
+#include "platform/async/CancellationToken.h"
+#include "platform/async/Task.h"
+#include "platform/base/Vector.h"
+
+namespace cb::domain {
+
+class Creature;
+
+struct AttackMotion {
+    static async::Task<void> PlayAsync(Creature& creature, Vector3 lungeDirection, float hitInterval,
+                                       std::function<void(Creature& attacker)> onHit, async::CancellationToken ct);
+};
+
+}  // namespace cb::domain

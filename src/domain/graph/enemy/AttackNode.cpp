@@ -1,0 +1,137 @@
+#include "domain/graph/enemy/AttackNode.h"
+
+#include <cmath>
+#include <functional>
+#include <memory>
+
+#include "core/helpers/EngineHelper.h"
+#include "domain/creature/AllyScope.h"
+#include "domain/creature/Creature.h"
+#include "domain/creature/IBattleContext.h"
+#include "domain/graph/enemy/AttackMotion.h"
+#include "domain/graph/enemy/EnemyGraphEnumNames.h"
+#include "platform/engine/Ref.h"
+#include "text/language/ExtensionLocalization.h"
+
+namespace cb::domain {
+
+namespace tb = ::cb::tables;
+
+std::string_view ToString(DamageTier tier) {
+    switch (tier) {
+        case DamageTier::Weak: return "Weak";
+        case DamageTier::Medium: return "Medium";
+        case DamageTier::Strong: return "Strong";
+    }
+    return "";
+}
+
+float DamageTierValue(DamageTier tier) {
+    switch (tier) {
+        case DamageTier::Medium: return 75;
+        case DamageTier::Strong: return 100;
+        default: return 50;
+    }
+}
+
+Vector3 AttackLungeDirection(const Vector3& from, const Vector3& to) {
+    const float dx = to.x - from.x, dy = to.y - from.y, dz = to.z - from.z;
+    if (dx * dx + dy * dy + dz * dz <= 0.001f || std::fabs(dx) <= 0.00001f) return {1, 0, 0};
+    return {dx < 0 ? -1.0f : 1.0f, 0, 0};
+}
+
+const tb::BehaviorClassInfo& AttackNode::StaticClass() {
+    static const tb::BehaviorClassInfo info = tb::BehaviorClassBuilder<AttackNode>("AttackNode", "cb::domain::AttackNode")
+                                                  .Root(MoveNode::StaticRoot())
+                                                  .Field("Damage", &AttackNode::Damage)
+                                                  .Field("EffectKey", &AttackNode::EffectKey)
+                                                  .Build();
+    return info;
+}
+
+int32_t AttackNode::GetDamage(const Creature& creature) const { return creature.GetDamage(DamageValue()); }
+
+std::string AttackNode::MarkKeyFor(const Creature* creature) const {
+    return "enemy_intent_" + std::to_string(Identity()) + "_" + std::to_string(creature ? creature->InstanceId() : 0);
+}
+
+std::string AttackNode::ActionName() const { return text::ExtensionLocalization::Localize(NameKey); }
+std::string AttackNode::ActionDesc() const { return text::ExtensionLocalization::Localize(DescKey); }
+
+std::string AttackNode::GetScript(Creature& creature, IBattleContext*) const { return std::to_string(GetDamage(creature)); }
+
+void AttackNode::OnProphesy(Creature& creature, IBattleContext* context) {
+    if (!creature.IsAlive()) return;
+    const int32_t damage = GetDamage(creature);
+    if (damage < 1) return;
+    std::vector<Creature*> targets;
+    EnemyTargetPool::Fill(context, targets);
+    const std::string key = MarkKeyFor(&creature);
+    for (Creature* target : targets) target->AddMarkDamage(key, damage, false);
+}
+
+void AttackNode::OnRemoveProphesy(Creature& creature, IBattleContext* context) {
+    if (!context) return;
+    // Every ally loses the mark, also those left unmarked because another one taunted.
+    const std::string key = MarkKeyFor(&creature);
+    if (Creature* player = context->Player()) player->ClearMarkDamage(key);
+    for (Creature* buddy : context->AllyBuddies())
+        if (buddy) buddy->ClearMarkDamage(key);
+}
+
+namespace {
+void HitAll(Creature& source, const std::vector<Creature*>& targets, float damageValue) {
+    const engine::Ref<Creature> attacker(source);
+    for (Creature* target : targets) {
+        Creature* alive = attacker.Get();
+        if (!alive || !alive->IsAlive()) return;
+        if (target && AllyScope::IsAlive(target)) alive->ApplyDamage(target, damageValue, nullptr, false, DamageKind::Normal);
+    }
+}
+}  // namespace
+
+async::Task<void> AttackNode::PlayAttackEffectAsync(Creature* source, std::vector<Creature*> targets, float damageValue,
+                                                    IBattleContext* context, async::CancellationToken ct) const {
+    if (!source || targets.empty() || !context) co_return;
+    if (EffectKey.empty()) {
+        HitAll(*source, targets, damageValue);
+        co_return;
+    }
+    const engine::Ref<Creature> attacker(source);
+    // Temporaries stay out of co_await expressions (GCC 12 may destroy them twice).
+    IBattleContext::HitCallback onHit = [attacker, damageValue](Creature& target) {
+        Creature* alive = attacker.Get();
+        if (alive && alive->IsAlive() && AllyScope::IsAlive(&target)) alive->ApplyDamage(&target, damageValue, nullptr, false, DamageKind::Normal);
+    };
+    async::Task<void> effect = context->PlayEffectAsync(EffectKey, source, std::move(targets), 1, std::move(onHit), ct);
+    co_await std::move(effect);
+}
+
+async::Task<void> AttackNode::OnExecuteAsync(Creature& creature, IBattleContext* context, async::CancellationToken ct) {
+    if (!creature.IsAlive()) co_return;
+    auto targets = std::make_shared<std::vector<Creature*>>();
+    EnemyTargetPool::Fill(context, *targets);
+    if (targets->empty()) {
+        core::EngineHelper::Error_H(NoTargetError);
+        co_return;
+    }
+    const Vector3 direction = AttackLungeDirection(creature.WorldPosition(), targets->front()->WorldPosition());
+    const float damageValue = DamageValue();
+    // The effect started at the hit, awaited once the motion has ended.
+    auto pendingEffect = std::make_shared<async::Task<void>>(async::Task<void>::CompletedTask());
+    std::function<void(Creature&)> onHit = [this, targets, pendingEffect, damageValue, context, ct](Creature& attacker) {
+        EnemyTargetPool::Fill(context, *targets);
+        if (HasAttackEffect()) {
+            if (!targets->empty()) *pendingEffect = PlayAttackEffectAsync(&attacker, *targets, damageValue, context, ct);
+            return;
+        }
+        HitAll(attacker, *targets, damageValue);
+    };
+    // Temporaries stay out of co_await expressions (GCC 12 may destroy them twice).
+    async::Task<void> motion = AttackMotion::PlayAsync(creature, direction, HitInterval, std::move(onHit), ct);
+    co_await std::move(motion);
+    async::Task<void> effect = AwaitReported(std::move(*pendingEffect), "[AttackNode] effect 처리 중 예외: {0}");
+    co_await std::move(effect);
+}
+
+}  // namespace cb::domain

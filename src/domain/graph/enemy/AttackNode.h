@@ -1,0 +1,58 @@
+#pragma once
+// The normal enemy attack: one hit on every creature the enemies may target (the player and the
+// living buddies, or only those holding "Taunt" when any does), resolved through the full hit
+// path. Its intent shows the attacker-side damage and marks it on the targets' HP bars. With
+// an EffectKey the hits land at the effect's hit moments (the battle's effect player).
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "domain/graph/enemy/ActionNode.h"
+#include "platform/base/Vector.h"
+
+namespace cb::domain {
+
+enum class DamageTier : int32_t { Weak = 0, Medium = 1, Strong = 2 };
+std::string_view ToString(DamageTier tier);
+// The tier's damage value, a percentage of the attacker's attack: Medium 75, Strong 100, else 50.
+float DamageTierValue(DamageTier tier);
+
+// The attack lunge: along x towards the target, (1, 0, 0) when the two are (nearly) on one spot
+// or one line.
+Vector3 AttackLungeDirection(const Vector3& from, const Vector3& to);
+
+class AttackNode : public ActionNode {
+    CB_BEHAVIOR_CLASS()
+public:
+    static constexpr const char* NameKey = "Code.EnemyAction.Attack.Name";
+    static constexpr const char* DescKey = "Code.EnemyAction.Attack.Desc";
+    static constexpr const char* NoTargetError = "공격 대상이 없거나 죽어 있습니다";
+    static constexpr float HitInterval = 0.1f;
+    static constexpr int32_t HitCount = 1;
+
+    DamageTier Damage = DamageTier::Weak;
+    std::string EffectKey;
+
+    float DamageValue() const { return DamageTierValue(Damage); }
+    bool HasAttackEffect() const { return !EffectKey.empty(); }
+    int32_t GetDamage(const Creature& creature) const;
+    int32_t CalcMarkDamage(const Creature& attacker) const { return GetDamage(attacker); }
+    // "enemy_intent_{node}_{creature}": ties a mark to this node acting for one enemy.
+    std::string MarkKeyFor(const Creature* creature) const;
+    // Lands the hits on the targets: at once without EffectKey, else at the effect's hits.
+    async::Task<void> PlayAttackEffectAsync(Creature* source, std::vector<Creature*> targets, float damageValue,
+                                            IBattleContext* context, async::CancellationToken ct) const;
+
+protected:
+    std::string IconName() const override { return "attack"; }
+    std::string ActionName() const override;
+    std::string ActionDesc() const override;
+    std::string GetScript(Creature& creature, IBattleContext* context) const override;
+    void OnProphesy(Creature& creature, IBattleContext* context) override;
+    void OnRemoveProphesy(Creature& creature, IBattleContext* context) override;
+    async::Task<void> OnExecuteAsync(Creature& creature, IBattleContext* context, async::CancellationToken ct) override;
+};
+
+}  // namespace cb::domain

@@ -1,0 +1,158 @@
+#include "domain/graph/enemy/BuffNode.h"
+
+#include <memory>
+
+#include "catalog/lookup/SpecCatalog.h"
+#include "catalog/lookup/SpecLookup.h"
+#include "core/pool/IconAtlas.h"
+#include "core/routines/TaskExtensions.h"
+#include "domain/buff/Buff.h"
+#include "domain/buff/CreatureBuffHandler.h"
+#include "domain/creature/AllyScope.h"
+#include "domain/creature/Creature.h"
+#include "domain/creature/IBattleContext.h"
+#include "domain/graph/enemy/EnemyGraphEnumNames.h"
+#include "domain/graph/enemy/EnemyRoom.h"
+#include "platform/async/CompletionSource.h"
+#include "platform/async/WhenAll.h"
+#include "text/language/ExtensionLocalization.h"
+
+namespace cb::domain {
+
+namespace tb = ::cb::tables;
+
+std::string_view ToString(EnemyBuffTarget target) {
+    switch (target) {
+        case EnemyBuffTarget::Self: return "Self";
+        case EnemyBuffTarget::LowestHp: return "LowestHp";
+        case EnemyBuffTarget::All: return "All";
+    }
+    return "";
+}
+
+namespace {
+
+std::shared_ptr<const Buff> BuffTemplate(const std::string& code) {
+    tb::SpecLookup* lookup = tb::SpecCatalog::Current();
+    if (!lookup || code.empty()) return nullptr;
+    return lookup->BuffObject(code);
+}
+
+std::string BuffName(const std::string& code, const char* fallbackKey) {
+    const auto buff = BuffTemplate(code);
+    if (buff && !buff->DisplayName().empty()) return buff->DisplayName();
+    return text::ExtensionLocalization::Localize(fallbackKey);
+}
+
+std::string BuffDesc(const std::string& code, const char* fallbackKey) {
+    const auto buff = BuffTemplate(code);
+    if (buff && !buff->Description().empty()) return buff->Description();
+    return text::ExtensionLocalization::Localize(fallbackKey);
+}
+
+core::IconSpritePtr BuffIcon(const std::string& code) {
+    const auto buff = BuffTemplate(code);
+    if (!buff) return nullptr;
+    return core::IconAtlas::Get("Buff", buff->IconKey().view());
+}
+
+// One application through the list of `through` (null when that creature has no buff list).
+async::Task<void> Apply(Creature& through, const Buff& buff, Creature& caster, Creature& receiver, async::CancellationToken ct,
+                        int32_t count) {
+    auto* list = dynamic_cast<CreatureBuffHandler*>(&through.BuffHandler());
+    if (!list) co_return;
+    auto applied = list->ApplyBuff(buff, &caster, &receiver, nullptr, ct, count);
+    co_await std::move(applied);
+}
+
+}  // namespace
+
+// ---- BuffNode
+
+const tb::BehaviorClassInfo& BuffNode::StaticClass() {
+    static const tb::BehaviorClassInfo info = tb::BehaviorClassBuilder<BuffNode>("BuffNode", "cb::domain::BuffNode")
+                                                  .Root(MoveNode::StaticRoot())
+                                                  .Field("Buff", &BuffNode::Buff)
+                                                  .Field("Count", &BuffNode::Count)
+                                                  .Field("Target", &BuffNode::Target)
+                                                  .Build();
+    return info;
+}
+
+std::string BuffNode::ActionName() const { return BuffName(Buff, NameKey); }
+std::string BuffNode::ActionDesc() const { return BuffDesc(Buff, DescKey); }
+core::IconSpritePtr BuffNode::GetIcon(IBattleContext* context) const {
+    if (auto icon = BuffIcon(Buff)) return icon;
+    return ActionNode::GetIcon(context);
+}
+std::string BuffNode::GetScript(Creature&, IBattleContext*) const { return std::to_string(Count); }
+
+std::vector<Creature*> BuffNode::GetTargets(Creature& actor, IBattleContext* context) const {
+    switch (Target) {
+        case EnemyBuffTarget::LowestHp: {
+            const std::vector<Creature*> alive = EnemyRoom::AliveEnemies(context);
+            Creature* lowest = nullptr;
+            for (Creature* enemy : alive)
+                if (enemy && (!lowest || enemy->CurrentHp() < lowest->CurrentHp())) lowest = enemy;
+            if (!lowest) return {};
+            return {lowest};
+        }
+        case EnemyBuffTarget::All: return EnemyRoom::AliveEnemies(context);
+        default: return {&actor};
+    }
+}
+
+async::Task<void> BuffNode::PlayCastMotionAsync(Creature& creature, async::CancellationToken ct) {
+    if (!creature.IsAlive() || !creature.BuffState) co_return;
+    async::CompletionSource<void> done;
+    Subscription end = creature.BuffState->OnBuffEnd.Subscribe([done](Creature&) mutable { done.TrySetResult(); });
+    auto cancelled = ct.Register([done]() mutable { done.TrySetCanceled(); });
+    creature.GetCreatureHandler().Push(creature, creature.BuffState);
+    co_await AwaitQuietly(done.Task());
+}
+
+async::Task<void> BuffNode::OnExecuteAsync(Creature& creature, IBattleContext* context, async::CancellationToken ct) {
+    const auto buff = BuffTemplate(Buff);
+    if (!buff) co_return;
+    std::vector<async::Task<void>> applications;
+    for (Creature* target : GetTargets(creature, context))
+        if (target && AllyScope::IsAlive(target)) applications.push_back(Apply(creature, *buff, creature, *target, ct, Count));
+    core::TaskExtensions::FireAndLog(PlayCastMotionAsync(creature, ct));
+    async::Task<void> all = AwaitReported(async::WhenAll(std::move(applications)), "[BuffNode] 버프 적용 중 예외: {0}");
+    co_await std::move(all);
+}
+
+// ---- DebuffNode
+
+const tb::BehaviorClassInfo& DebuffNode::StaticClass() {
+    static const tb::BehaviorClassInfo info = tb::BehaviorClassBuilder<DebuffNode>("DebuffNode", "cb::domain::DebuffNode")
+                                                  .Root(MoveNode::StaticRoot())
+                                                  .Field("Buff", &DebuffNode::Buff)
+                                                  .Field("Count", &DebuffNode::Count)
+                                                  .Build();
+    return info;
+}
+
+std::string DebuffNode::ActionName() const { return BuffName(Buff, NameKey); }
+std::string DebuffNode::ActionDesc() const { return BuffDesc(Buff, DescKey); }
+core::IconSpritePtr DebuffNode::GetIcon(IBattleContext* context) const {
+    if (auto icon = BuffIcon(Buff)) return icon;
+    return ActionNode::GetIcon(context);
+}
+std::string DebuffNode::GetScript(Creature&, IBattleContext*) const { return std::to_string(Count); }
+
+async::Task<void> DebuffNode::OnExecuteAsync(Creature& creature, IBattleContext* context, async::CancellationToken ct) {
+    if (!creature.IsAlive()) co_return;
+    const auto buff = BuffTemplate(Buff);
+    if (!buff) co_return;
+    std::vector<Creature*> targets;
+    EnemyTargetPool::Fill(context, targets);
+    if (targets.empty()) co_return;
+    std::vector<async::Task<void>> applications;
+    // Through the receiver's own list: its apply event and latest applied buff are the receiver's.
+    for (Creature* target : targets) applications.push_back(Apply(*target, *buff, creature, *target, ct, Count));
+    async::Task<void> all = AwaitReported(async::WhenAll(std::move(applications)), "[DebuffNode] 디버프 적용 중 예외: {0}");
+    co_await std::move(all);
+}
+
+}  // namespace cb::domain

@@ -1,0 +1,48 @@
+#include "domain/graph/enemy/EnemyGraph.h"
+
+#include "tables/behavior/BehaviorJsonContract.h"
+
+namespace cb::domain {
+
+namespace tb = ::cb::tables;
+
+EnemyGraphSettings& EnemyGraph::Settings() { return *SharedSettings(); }
+
+const std::shared_ptr<EnemyGraphSettings>& EnemyGraph::SharedSettings() {
+    if (!settings_) settings_ = std::make_shared<EnemyGraphSettings>();
+    return settings_;
+}
+
+std::unique_ptr<EnemyGraph> EnemyGraph::FromDocument(const GraphDocument& document, const tb::BehaviorTypeRegistry& registry,
+                                                     GraphFindings& findings) {
+    auto graph = std::make_unique<EnemyGraph>();
+    graph->Name = document.Name;
+    if (!document.SettingsJson.empty()) {
+        auto settings = tb::BehaviorJsonContract::TryDeserialize<EnemyGraphSettings>(document.SettingsJson, registry);
+        if (!settings.Error.empty())
+            findings.Error(document.File, "", "settings: " + settings.Error);
+        else if (settings.Value)
+            graph->SetSettings(std::shared_ptr<EnemyGraphSettings>(std::move(settings.Value)));
+    }
+    for (const GraphNodeRecord& record : document.Nodes) {
+        auto node = tb::BehaviorJsonContract::TryDeserialize<MoveNode>(record.Json, registry);
+        if (!node.Error.empty()) findings.Error(document.File, record.Id, node.Error);
+        if (node.Value) node.Value->SetNodeId(record.Id);
+        graph->Nodes.push_back(std::move(node.Value));
+    }
+    for (size_t i = 0; i < document.Nodes.size(); ++i) {
+        MoveNode* node = graph->Nodes[i].get();
+        if (!node) continue;
+        std::vector<MoveNode*> outputs;
+        for (int32_t target : document.Nodes[i].Out) outputs.push_back(target >= 0 ? graph->Nodes[static_cast<size_t>(target)].get() : nullptr);
+        node->SetOutputs(std::move(outputs));
+    }
+    if (const GraphNodeRecord* start = document.StartNode()) {
+        graph->HasStart = true;
+        graph->StartType = start->Type;
+        graph->Start = graph->Nodes[static_cast<size_t>(document.Start)].get();
+    }
+    return graph;
+}
+
+}  // namespace cb::domain

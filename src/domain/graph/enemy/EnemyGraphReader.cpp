@@ -1,0 +1,66 @@
+#include "domain/graph/enemy/EnemyGraphReader.h"
+
+#include <algorithm>
+#include <functional>
+
+#include "domain/graph/enemy/ComboNode.h"
+
+namespace cb::domain {
+
+std::vector<std::string> EnemyGraphReader::SelfContainingCombos(const EnemyGraph& graph) {
+    std::vector<std::string> ids;
+    for (const auto& node : graph.Nodes) {
+        const auto* combo = dynamic_cast<const ComboNode*>(node.get());
+        if (!combo) continue;
+        // Depth-first over member ports only, looking for the combo itself.
+        std::vector<const MoveNode*> seen;
+        std::function<bool(const ComboNode&)> reaches = [&](const ComboNode& from) {
+            for (int32_t port = 1; port <= from.MemberCount; ++port) {
+                const auto* member = dynamic_cast<const ComboNode*>(from.ChildAt(port));
+                if (!member) continue;
+                if (member == combo) return true;
+                if (std::find(seen.begin(), seen.end(), member) != seen.end()) continue;
+                seen.push_back(member);
+                if (reaches(*member)) return true;
+            }
+            return false;
+        };
+        if (reaches(*combo)) ids.push_back(combo->NodeId());
+    }
+    return ids;
+}
+
+EnemyGraphReader::Result EnemyGraphReader::Convert(std::shared_ptr<EnemyGraph> graph, const std::string& code) {
+    Result result;
+    if (!graph) {
+        result.Errors.push_back("graph == null");
+        return result;
+    }
+    if (code.empty()) {
+        result.Errors.push_back("'" + graph->Name + "': 식별 코드 비어있음");
+        return result;
+    }
+    if (!graph->HasStart) {
+        result.Errors.push_back("'" + code + "': prime(root) 노드 없음 — 노드 하나를 Make Start로 지정해야 함");
+        return result;
+    }
+    if (!graph->Start) {
+        result.Errors.push_back("'" + code + "': prime 노드가 MoveNode 아님 (" + graph->StartType + ")");
+        return result;
+    }
+    if (const auto combos = SelfContainingCombos(*graph); !combos.empty()) {
+        result.Errors.push_back("'" + code + "': combo '" + combos.front() + "' contains itself through its member ports");
+        return result;
+    }
+    auto definition = std::make_shared<EnemyDefinition>();
+    definition->CodeName = code;
+    definition->DisplayNameKey = graph->Settings().DisplayNameKey;
+    definition->Settings = graph->SharedSettings();
+    definition->Root = graph->Start;
+    definition->AnimationMap = CreatureAnimationMap::Default();
+    definition->Graph = std::move(graph);
+    result.Definition = std::move(definition);
+    return result;
+}
+
+}  // namespace cb::domain

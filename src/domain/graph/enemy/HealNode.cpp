@@ -1,0 +1,44 @@
+#include "domain/graph/enemy/HealNode.h"
+
+#include "core/common/CommonHelper.h"
+#include "domain/creature/Creature.h"
+#include "domain/creature/IBattleContext.h"
+#include "domain/graph/enemy/EnemyRoom.h"
+#include "tables/behavior/BehaviorClassBuilder.h"
+#include "text/language/ExtensionLocalization.h"
+
+namespace cb::domain {
+
+namespace tb = ::cb::tables;
+
+const tb::BehaviorClassInfo& HealNode::StaticClass() {
+    static const tb::BehaviorClassInfo info = tb::BehaviorClassBuilder<HealNode>("HealNode", "cb::domain::HealNode")
+                                                  .Root(MoveNode::StaticRoot())
+                                                  .Field("Value", &HealNode::Value)
+                                                  .Build();
+    return info;
+}
+
+std::string HealNode::ActionName() const { return text::ExtensionLocalization::Localize(NameKey); }
+std::string HealNode::ActionDesc() const { return text::ExtensionLocalization::Localize(DescKey); }
+std::string HealNode::GetScript(Creature&, IBattleContext*) const { return core::CommonHelper::Format_H("{0}%", Value); }
+
+void HealNode::HpRecovery(Creature& target, float value) { target.ChangeHp(target.MaxHp() * value * 0.01f); }
+
+async::Task<void> HealNode::OnExecuteAsync(Creature& creature, IBattleContext* context, async::CancellationToken ct) {
+    const std::vector<Creature*> alive = EnemyRoom::AliveEnemies(context);
+    Creature* target = nullptr;
+    for (Creature* enemy : alive)
+        if (enemy && (!target || enemy->HpValue() < target->HpValue())) target = enemy;
+    if (!target) co_return;
+    HpRecovery(*target, Value);
+    const IInGameEffectSettings* settings = context ? context->EffectSettings() : nullptr;
+    const std::string effect = settings ? std::string(settings->HealRef()) : std::string();
+    IBattleContext::CreatureList targets{target};
+    // Temporaries stay out of co_await expressions (GCC 12 may destroy them twice).
+    async::Task<void> playing = AwaitReported(context->PlayEffectAsync(effect, &creature, std::move(targets), 1, nullptr, ct),
+                                              "[HealNode] 회복 이펙트 중 예외: {0}");
+    co_await std::move(playing);
+}
+
+}  // namespace cb::domain

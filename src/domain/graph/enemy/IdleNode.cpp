@@ -1,0 +1,17 @@
+#include "domain/graph/enemy/IdleNode.h"
+
+#include "tables/behavior/BehaviorClassBuilder.h"
+#include "text/language/ExtensionLocalization.h"
+
+namespace cb::domain {
+
+const ::cb::tables::BehaviorClassInfo& IdleNode::StaticClass() {
+    static const ::cb::tables::BehaviorClassInfo info =
+        ::cb::tables::BehaviorClassBuilder<IdleNode>("IdleNode", "cb::domain::IdleNode").Root(MoveNode::StaticRoot()).Build();
+    return info;
+}
+
+std::string IdleNode::ActionName() const { return text::ExtensionLocalization::Localize(NameKey); }
+std::string IdleNode::ActionDesc() const { return text::ExtensionLocalization::Localize(DescKey); }
+
+}  // namespace cb::domain

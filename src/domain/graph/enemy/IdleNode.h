@@ -1,0 +1,25 @@
+#pragma once
+// An enemy action that does nothing (the intent shows the "Idle" icon).
+
+#include <string>
+
+#include "domain/graph/enemy/ActionNode.h"
+
+namespace cb::domain {
+
+class IdleNode : public ActionNode {
+    CB_BEHAVIOR_CLASS()
+public:
+    static constexpr const char* NameKey = "Code.EnemyAction.Idle.Name";
+    static constexpr const char* DescKey = "Code.EnemyAction.Idle.Desc";
+
+protected:
+    std::string IconName() const override { return "Idle"; }
+    std::string ActionName() const override;
+    std::string ActionDesc() const override;
+    async::Task<void> OnExecuteAsync(Creature&, IBattleContext*, async::CancellationToken) override {
+        return async::Task<void>::CompletedTask();
+    }
+};
+
+}  // namespace cb::domain

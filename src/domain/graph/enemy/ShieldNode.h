@@ -1,0 +1,29 @@
+#pragma once
+// An enemy action that gives the acting enemy a shield of Value percent of its max HP (before
+// the holder's shield multiplier); the intent shows the amount to the nearest integer.
+
+#include <string>
+
+#include "domain/graph/enemy/ActionNode.h"
+
+namespace cb::domain {
+
+class ShieldNode : public ActionNode {
+    CB_BEHAVIOR_CLASS()
+public:
+    static constexpr const char* NameKey = "Code.EnemyAction.Shield.Name";
+    static constexpr const char* DescKey = "Code.EnemyAction.Shield.Desc";
+
+    float Value = 0;
+
+    float ShieldAmount(const Creature& creature) const;
+
+protected:
+    std::string IconName() const override { return "Guard"; }
+    std::string ActionName() const override;
+    std::string ActionDesc() const override;
+    std::string GetScript(Creature& creature, IBattleContext* context) const override;
+    async::Task<void> OnExecuteAsync(Creature& creature, IBattleContext* context, async::CancellationToken ct) override;
+};
+
+}  // namespace cb::domain
