@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "domain/ally/AllyBehaviorRegistration.h"
 #include "domain/buff/BuffBehaviorRegistration.h"
 #include "domain/card/CardBehaviorRegistration.h"
 #include "domain/card/CardCharge.h"
@@ -40,6 +41,9 @@ constexpr CheckedColumn kChecked[] = {
     {"Card_Ability", "OnActiveDiscardBehaviors", "CardBehavior", false},
     {"Card_Ability", "CardExeBehaviors", "CardBehavior", false},
     {"Card_Ability", "TakeDamageBehaviors", "CardBehavior", false},
+    {"Spirit", "ActionBehaviorsJson", "SpiritBehavior", false},
+    {"Spirit", "DeathBehaviorsJson", "SpiritBehavior", false},
+    {"Spirit", "DestroyConditionsJson", "SpiritDestroyCondition", false},
 };
 
 std::set<std::string>& Used() {
@@ -64,7 +68,8 @@ const tables::BehaviorTypeRegistry& BehaviorClassCheck::GameRegistry() {
     static const bool registered = [] {
         const bool buffs = domain::RegisterBuffBehaviors(registry);
         const bool rewards = domain::RegisterRewardBehaviors(registry);
-        return domain::RegisterCardBehaviors(registry) && buffs && rewards;
+        const bool allies = domain::RegisterAllyBehaviors(registry);
+        return domain::RegisterCardBehaviors(registry) && buffs && rewards && allies;
     }();
     (void)registered;
     return registry;
