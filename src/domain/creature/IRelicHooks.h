@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "domain/creature/Buddy.h"
 #include "platform/async/CancellationToken.h"
 #include "platform/async/Task.h"
 
@@ -22,7 +23,6 @@ class IBattleContext;
 struct DamageContext;
 
 class Card;
-class Buddy;
 class DeckConfig;
 class DungeonRandom;
 class Relics;
@@ -51,13 +51,6 @@ public:
 
 private:
     static async::Task<void> Done() { return async::Task<void>::CompletedTask(); }
-};
-
-// One reward card drawn for a buddy of the formation.
-struct BuddyCardDraw {
-    const ::cb::domain::Buddy* Buddy = nullptr;
-    std::shared_ptr<const ::cb::domain::Card> Card;
-    int32_t EnhanceLevel = 0;
 };
 
 // The run's data as the battle and the rewards read and change it. The run controller

@@ -243,7 +243,6 @@ TEST(RoomRewardCardSelect, ThePickedCopyReachesTheRelicsAndTheSlotEndsAfterThePr
     d.run.AddRelics(*MakeRunRelic("Bell"));
     d.run.journal.clear();
     d.run.livingBuddies = 1;
-    d.run.buddyCard = MakeCard({"BuddyCard"});
     d.picker.offer = MakeCards({{"A"}});
     d.fx.gate = std::make_unique<CompletionSource<void>>();
     RecordingView view;
@@ -281,7 +280,6 @@ TEST(RoomRewardCardSelect, ClosingWithoutACardStillTakesTheSlotAndNoContextEndsI
 TEST(RoomRewardCardSelect, AScreenDestroyedDuringThePresentationIsNotCalledAgain) {
     RunDoubles d;
     d.run.livingBuddies = 1;
-    d.run.buddyCard = MakeCard({"BuddyCard"});
     d.picker.offer = MakeCards({{"A"}});
     d.fx.gate = std::make_unique<CompletionSource<void>>();
     RecordingView view;

@@ -115,7 +115,7 @@ public:
     std::vector<BuddyCardDraw> DrawBuddyRewardCards() override {
         journal.push_back("DrawBuddyRewardCards");
         std::vector<BuddyCardDraw> draws;
-        for (int32_t i = 0; i < livingBuddies; ++i) draws.push_back({nullptr, buddyCard, i});
+        for (int32_t i = 0; i < livingBuddies; ++i) draws.push_back({nullptr, nullptr, i});
         return draws;
     }
     bool IsCardUnlocked(std::string_view code) const override { return locked.count(std::string(code)) == 0; }
@@ -142,7 +142,6 @@ public:
     const DeckConfig* deckConfig = nullptr;
     std::set<std::string> locked;
     int32_t livingBuddies = 0;
-    std::shared_ptr<const Card> buddyCard;
 };
 
 // Records every presentation; a presentation waits on gate when one is set.

@@ -212,7 +212,6 @@ TEST(RunRewardsGrants, ACardJoinsAsANewCopyEachTime) {
 TEST(RunRewardsChoices, ThreePicksWithTwoBuddiesAddThreeCardsThenShowSixBuddyCards) {
     RunDoubles d;
     d.run.livingBuddies = 2;
-    d.run.buddyCard = MakeCard({"BuddyCard"});
     d.picker.offer = MakeCards({{"A"}, {"B"}, {"C"}});
     std::vector<Card*> granted;
     CardPickOptions options;
@@ -249,7 +248,6 @@ TEST(RunRewardsChoices, WithoutBuddiesNothingIsShownAndTheFixedChoiceOffersTheGi
 TEST(RunRewardsChoices, TheChoiceEndsOnlyWhenTheBuddyPresentationIsOver) {
     RunDoubles d;
     d.run.livingBuddies = 1;
-    d.run.buddyCard = MakeCard({"BuddyCard"});
     d.picker.offer = MakeCards({{"A"}});
     d.fx.gate = std::make_unique<CompletionSource<void>>();
     auto task = RunRewards::SelectAndGrantCardsWithBuddyDraws(&d.context, 1, {}, {}, {});
