@@ -75,17 +75,19 @@ const tables::BehaviorTypeRegistry& BehaviorClassCheck::GameRegistry() {
     return registry;
 }
 
-std::optional<std::string> BehaviorClassCheck::Check(std::string_view sheet, std::string_view column, std::string_view text) {
+cb::Result<void> BehaviorClassCheck::Check(std::string_view sheet, std::string_view column, std::string_view text) {
     for (const auto& checked : kChecked) {
         if (checked.Sheet != sheet || checked.Column != column) continue;
-        if (text.empty()) return std::nullopt;
+        if (text.empty()) return {};
         const auto& registry = GameRegistry();
         tables::BehaviorDeclaredType declared;
         if (checked.Plain) {
             declared.Plain = &domain::CardCharge::StaticClass();
         } else {
             declared.Root = registry.RootNamed(checked.Root);
-            if (declared.Root == nullptr) return "the behaviour root " + std::string(checked.Root) + " is not registered";
+            if (declared.Root == nullptr) {
+                return cb::Result<void>::Failure("the behaviour root " + std::string(checked.Root) + " is not registered");
+            }
         }
         std::string error;
         std::string skipped;
@@ -104,12 +106,18 @@ std::optional<std::string> BehaviorClassCheck::Check(std::string_view sheet, std
                 }
             }
         }
-        if (!error.empty()) return "the behaviour does not read as a registered " + std::string(checked.Root) + " class: " + error;
-        if (!skipped.empty()) return "the behaviour does not read as registered " + std::string(checked.Root) + " classes: " + skipped;
+        if (!error.empty()) {
+            return cb::Result<void>::Failure("the behaviour does not read as a registered " + std::string(checked.Root) +
+                                             " class: " + error);
+        }
+        if (!skipped.empty()) {
+            return cb::Result<void>::Failure("the behaviour does not read as registered " + std::string(checked.Root) +
+                                             " classes: " + skipped);
+        }
         CollectTypes(nlohmann::json::parse(text, nullptr, false));
-        return std::nullopt;
+        return {};
     }
-    return std::nullopt;
+    return {};
 }
 
 const std::set<std::string>& BehaviorClassCheck::UsedTypes() { return Used(); }
