@@ -313,7 +313,7 @@ TEST(BehaviorClassCheckTest, RoomRewardCellsMustNameRegisteredRewardClasses) {
         {R"([{"$type":"BootyBhMana","count":"two"}])", false},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(!BehaviorClassCheck::Check("Booty", "BehaviorJson", c.cell).has_value(), c.ok) << c.cell;
+        EXPECT_EQ(BehaviorClassCheck::Check("Booty", "BehaviorJson", c.cell).Ok(), c.ok) << c.cell;
     }
 }
 
