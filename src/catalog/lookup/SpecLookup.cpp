@@ -6,6 +6,8 @@
 
 #include "platform/base/Log.h"
 #include "catalog/lookup/ConfigText.h"
+#include "catalog/lookup/NounTokenSource.h"
+#include "text/description/DescriptionPipeline.h"
 #include "text/language/ExtensionLocalization.h"
 
 namespace cb::tables {
@@ -140,16 +142,19 @@ SpecLookup::Ptr<Object> SpecLookup::ObjectOf(CodeIndex<Row>& index, ObjectSlots<
     if (at == CodeIndex<Row>::NotFound) return nullptr;
     const auto position = static_cast<size_t>(at);
     return slots.GetOrCreate(position, [&] {
-        if constexpr (std::is_same_v<Object, cb::domain::StatDef> || std::is_same_v<Object, cb::domain::Buff> ||
-                      std::is_same_v<Object, cb::profile::Equip>) {
+        if constexpr (std::is_same_v<Object, cb::domain::StatDef> || std::is_same_v<Object, cb::profile::Equip>) {
             return std::make_shared<const Object>(index.RowAt(position), cb::domain::TextResolver(&LocalizeOrValue));
+        } else if constexpr (std::is_same_v<Object, cb::domain::Buff>) {
+            return std::make_shared<const Object>(index.RowAt(position), cb::domain::TextResolver(&LocalizeOrValue), nullptr,
+                                                  NounTokenSource::FromLookup(this));
         } else if constexpr (std::is_same_v<Object, cb::domain::Card>) {
             const auto& row = index.RowAt(position);
             const auto rows = cardAbilityRows_.find(row.CardCode);
             auto abilities = rows == cardAbilityRows_.end()
                                  ? std::vector<cb::domain::CardAbility>{}
                                  : cb::domain::CardAbility::Select(row.CardCode, rows->second);
-            return std::make_shared<const Object>(row, std::move(abilities), cb::domain::TextResolver(&LocalizeOrValue));
+            return std::make_shared<const Object>(row, std::move(abilities), cb::domain::TextResolver(&LocalizeOrValue), nullptr,
+                                                  CardLinks());
         } else {
             return std::make_shared<const Object>(index.RowAt(position));
         }
@@ -164,6 +169,50 @@ SpecLookup::List<Object> SpecLookup::AllOf(CodeIndex<Row>& index, ObjectSlots<Ob
         if (auto object = ObjectOf(index, slots, code)) out.push_back(std::move(object));
     }
     return out;
+}
+
+cb::domain::CardTableLinks SpecLookup::CardLinks() {
+    cb::domain::CardTableLinks links;
+    links.CardTemplates = [this](std::string_view code) { return CardObject(code); };
+    links.BuffTemplates = [this](std::string_view code) { return BuffObject(code); };
+    links.Nouns = [this](cb::domain::CardExtraInfoType kind, std::string_view code) { return NounText(kind, code); };
+    links.GradePrice = [this](CardCategory category) -> std::optional<int32_t> {
+        if (!tables_) return std::nullopt;
+        return CardGradeBasePrice(category);
+    };
+    return links;
+}
+
+std::optional<cb::domain::CardNounText> SpecLookup::NounText(cb::domain::CardExtraInfoType kind, std::string_view code) {
+    using Kind = cb::domain::CardExtraInfoType;
+    if (code.empty()) return std::nullopt;
+    switch (kind) {
+        case Kind::Relic: {
+            const int32_t at = relics_.Find(code);
+            if (at == CodeIndex<RelicsRow>::NotFound) return std::nullopt;
+            const auto& row = relics_.RowAt(static_cast<size_t>(at));
+            const std::string table = cb::domain::Relics::SpecTableName;
+            const std::string prefix = table + "." + std::string(code) + ".";
+            const std::string description = LocalizeOrValue(prefix + "Description", row.Description);
+            return cb::domain::CardNounText{LocalizeOrValue(prefix + "DisplayName", row.DisplayName),
+                                            cb::text::DescriptionPipeline::Resolve(description, {}, NounTokenSource::FromLookup(this), false),
+                                            "Relic", row.IconKey.empty() ? std::string(code) : std::string(row.IconKey)};
+        }
+        case Kind::Stat: {
+            const auto stat = StatDef(code);
+            if (!stat) return std::nullopt;
+            return cb::domain::CardNounText{stat->DisplayName(), stat->Description(), "Stat", stat->Icon()};
+        }
+        case Kind::Item:
+        case Kind::Currency: {
+            const auto currency = CurrencyObject(code);
+            if (!currency) return std::nullopt;
+            const auto icon = currency->Icon();
+            return cb::domain::CardNounText{currency->DisplayName(), currency->Description(), icon.Atlas, icon.Name};
+        }
+        default:
+            return std::nullopt;
+    }
 }
 
 SpecLookup::Ptr<cb::profile::Currency> SpecLookup::CurrencyObject(std::string_view codeName) {

@@ -98,6 +98,12 @@ public:
     Ptr<cb::domain::Relics> RelicsObject(std::string_view codeName);
     Ptr<cb::domain::Buff> BuffObject(std::string_view codeName);
     Ptr<cb::domain::Card> CardObject(std::string_view codeName);
+    // What the cards this lookup makes read of the tables: card and buff templates, the relics,
+    // stats and currencies their texts name, the category prices. They use this lookup, so a
+    // card must not outlive it.
+    cb::domain::CardTableLinks CardLinks();
+    // The texts and icon of a relic, stat, item or currency (item: a currency row) of that code.
+    std::optional<cb::domain::CardNounText> NounText(cb::domain::CardExtraInfoType kind, std::string_view code);
     Ptr<cb::profile::Gacha> GachaObject(std::string_view codeName);
     Ptr<cb::domain::StatDef> StatDef(std::string_view codeName);
     // Built for every row by Build.

@@ -9,11 +9,13 @@
 #include "domain/creature/Creature.h"
 #include "platform/base/Log.h"
 #include "tables/behavior/BehaviorJsonContract.h"
+#include "text/description/DescriptionPipeline.h"
 
 namespace cb::domain {
 
-Buff::Buff(cb::tables::BuffRow row, TextResolver texts, const ::cb::tables::BehaviorTypeRegistry* registry)
-    : row_(std::make_shared<const cb::tables::BuffRow>(std::move(row))), registry_(registry) {
+Buff::Buff(cb::tables::BuffRow row, TextResolver texts, const ::cb::tables::BehaviorTypeRegistry* registry,
+           ::cb::text::CardNameLookup cardNames)
+    : row_(std::make_shared<const cb::tables::BuffRow>(std::move(row))), cardNames_(std::move(cardNames)), registry_(registry) {
     displayName_ = ResolveText(texts, SheetTextKey(SpecTableName, row_->CodeName, "DisplayName"), row_->DisplayName);
     description_ = ResolveText(texts, SheetTextKey(SpecTableName, row_->CodeName, "Description"), row_->Description);
     chargeThreshold_ = row_->ChargeThreshold;
@@ -23,6 +25,7 @@ Buff::Buff(const Buff& from, bool)
     : row_(from.row_),
       displayName_(from.displayName_),
       description_(from.description_),
+      cardNames_(from.cardNames_),
       registry_(from.registry_),
       chargeThreshold_(from.chargeThreshold_),
       overrides_(from.overrides_) {
@@ -30,6 +33,13 @@ Buff::Buff(const Buff& from, bool)
     from.Behavior();
     behavior_ = from.behavior_;
     behaviorRead_ = true;
+}
+
+std::string Buff::Description() const {
+    const auto slots = [this](::cb::text::DescriptionSlots& out) {
+        if (const BuffBehavior* behavior = Behavior()) out[std::string(DescriptionSlot)] = ::cb::tables::BehaviorJsonContract::ToJson(behavior);
+    };
+    return ::cb::text::DescriptionPipeline::Resolve(description_, slots, cardNames_, false);
 }
 
 const ::cb::tables::BehaviorTypeRegistry& Buff::Registry() const {

@@ -19,6 +19,7 @@
 #include "platform/engine/Ref.h"
 #include "tables/behavior/BehaviorTypeRegistry.h"
 #include "tables/schema/SheetRecords.h"
+#include "text/description/NounTokenResolver.h"
 
 namespace cb::domain {
 
@@ -27,11 +28,14 @@ class Creature;
 class Buff {
 public:
     static constexpr const char* SpecTableName = "Buff";
+    // The slot name of the buff's behaviour in its description.
+    static constexpr std::string_view DescriptionSlot = "b";
 
     // The template over a row. Texts come through the resolver (empty: the row's own texts);
-    // the behaviour is read from the registry on first use.
+    // the behaviour is read from the registry on first use; card names in the description come
+    // from the lookup (none: card tokens show their code).
     explicit Buff(cb::tables::BuffRow row, TextResolver texts = {},
-                  const ::cb::tables::BehaviorTypeRegistry* registry = nullptr);
+                  const ::cb::tables::BehaviorTypeRegistry* registry = nullptr, ::cb::text::CardNameLookup cardNames = {});
     Buff(const Buff&) = delete;
     Buff& operator=(const Buff&) = delete;
 
@@ -48,8 +52,12 @@ public:
     const tables::TableText& CodeName() const { return row_->CodeName; }
     // Localized name (key "Buff.<code>.DisplayName"), the row's name when the language has none.
     const std::string& DisplayName() const { return displayName_; }
-    // Localized description (key "Buff.<code>.Description"), the row's text as fallback.
-    const std::string& Description() const { return description_; }
+    // Localized description (key "Buff.<code>.Description", the row's text as fallback) resolved
+    // for the screen, not in battle: its value slots read this buff's behaviour (with its
+    // overrides) as the slot "b" («$[val:b.stackValue]»), and its noun tokens the card names.
+    std::string Description() const;
+    // The localized description as authored (markup unresolved).
+    const std::string& DescriptionText() const { return description_; }
     // The icon's key in the "Buff" atlas: the row's IconKey, the code when that is empty.
     const tables::TableText& IconKey() const { return row_->IconKey.empty() ? row_->CodeName : row_->IconKey; }
     // The icon: the sprite of that key in the "Buff" atlas (core::IconAtlas), none when missing.
@@ -115,6 +123,7 @@ private:
     std::shared_ptr<const cb::tables::BuffRow> row_;
     std::string displayName_;
     std::string description_;
+    ::cb::text::CardNameLookup cardNames_;
     const ::cb::tables::BehaviorTypeRegistry* registry_ = nullptr;  // null: the shared registry
     // Built on first use; shared with the clones that carry no behaviour override.
     mutable std::shared_ptr<const BuffBehavior> behavior_;

@@ -4,7 +4,10 @@
 #include <utility>
 
 #include "domain/card/BehaviorCondition.h"
+#include "domain/buff/Buff.h"
 #include "domain/card/CardBattleState.h"
+#include "domain/card/CardExtraInfo.h"
+#include "domain/card/DynamicCountBaking.h"
 #include "domain/card/IRequireHandSelect.h"
 #include "domain/context/CardCostPolicyRegistry.h"
 #include "domain/creature/IBattleContext.h"
@@ -12,7 +15,10 @@
 #include "domain/context/IObserverService.h"
 #include "domain/creature/DamageContext.h"
 #include "platform/base/Log.h"
+#include "core/pool/IconAtlas.h"
 #include "tables/behavior/BehaviorJsonContract.h"
+#include "text/description/DescriptionCrossRef.h"
+#include "text/description/DescriptionPipeline.h"
 
 namespace cb::domain {
 
@@ -50,8 +56,9 @@ const ::cb::tables::BehaviorTypeRegistry& RegistryOf(const ::cb::tables::Behavio
 Card::Card(::cb::tables::CardRow row) : Card(std::move(row), {}, {}, nullptr) {}
 
 Card::Card(::cb::tables::CardRow row, std::vector<CardAbility> abilities, TextResolver texts,
-           const ::cb::tables::BehaviorTypeRegistry* registry) {
+           const ::cb::tables::BehaviorTypeRegistry* registry, CardTableLinks links) {
     auto def = std::make_shared<Definition>();
+    def->Links = std::move(links);
     def->Row = std::move(row);
     def->Abilities = std::move(abilities);
     if (def->Abilities.empty()) def->Abilities.emplace_back();
@@ -105,6 +112,17 @@ bool Card::IsCode(std::string_view code) const {
 }
 
 const ::cb::tables::TableText& Card::IconKey() const { return row_->Row.IconKey.empty() ? CodeName() : row_->Row.IconKey; }
+
+::cb::core::IconSpritePtr Card::Icon() const {
+    const std::string name = IconKey();
+    if (auto sprite = ::cb::core::IconAtlas::Get(SpecTableName, name)) return sprite;
+    return ::cb::core::IconAtlas::Get(SpecTableName, name + "_0");
+}
+
+int32_t Card::GessoPrice() const {
+    const auto& price = row_->Links.GradePrice;
+    return price ? price(CardCategory()).value_or(DefaultGessoPrice) : DefaultGessoPrice;
+}
 
 // ---- abilities
 
@@ -623,6 +641,84 @@ int32_t Card::ChargeCount() const {
 
 std::unique_ptr<CardCharge> Card::CreateCharge(const ::cb::tables::BehaviorTypeRegistry& registry) const {
     return ReadCharge(row_->Row, registry);
+}
+
+// ---- description and tooltips
+
+::cb::text::CardNameLookup Card::NameLookup(const CardTableLinks& links) {
+    if (!links.CardTemplates) return {};
+    return [templates = links.CardTemplates](std::string_view code) -> std::optional<std::string> {
+        const auto card = templates(code);
+        if (!card) return std::nullopt;
+        return card->DisplayName();
+    };
+}
+
+std::string Card::DescriptionTextAt(int32_t enhance) const {
+    const CardAbility& ability = AbilityAt(enhance);
+    if (!ability.HasRow) return ability.Description;
+    const auto key = SheetTextKey("Card_Ability", CodeName() + "." + std::to_string(ability.Level), "Description");
+    return ResolveText(row_->Texts, key, ability.Description);
+}
+
+IBattleContext* Card::BelongingBattle() const {
+    IBattleContext* current = BattleContext::Current();
+    if (!current) return nullptr;
+    for (const Card* card : current->Cards()) {
+        if (card == this) return current;
+    }
+    return nullptr;
+}
+
+std::string Card::GetDescription(int32_t enhance) const { return GetDescription(enhance, BelongingBattle()); }
+
+std::string Card::GetDescription(int32_t enhance, IBattleContext* battle) const {
+    const std::string text = DescriptionTextAt(enhance);
+    if (text.empty()) return {};
+    const CardTableLinks& links = row_->Links;
+    const ::cb::text::DescriptionCrossRef::BuffLookup buffs =
+        [&links, battle](std::string_view code) -> std::optional<::cb::text::DescriptionCrossRef::BuffRef> {
+        std::shared_ptr<const Buff> buff = links.BuffTemplates ? links.BuffTemplates(code) : nullptr;
+        if (!buff && battle) buff = battle->BuffTemplate(code);
+        if (!buff || !buff->Behavior()) return std::nullopt;
+        return ::cb::text::DescriptionCrossRef::BuffRef{::cb::tables::BehaviorJsonContract::ToJson(buff->Behavior()),
+                                                        buff->ChargeThreshold()};
+    };
+    // Values differ from their base only in battle: the current slots then show the battle's
+    // numbers and the base slots the same without run-time modifiers (and unbaked counts).
+    const bool scaled = battle && battle->Caster();
+    const auto fill = [this, enhance, battle, &buffs](::cb::text::DescriptionSlots& slots, bool current) {
+        for (int32_t t = 0; t < CardTimingCount; ++t) {
+            const auto timing = static_cast<CardTiming>(t);
+            auto list = ::cb::tables::BehaviorJson::array();
+            for (const auto& behavior : BehaviorsAt(enhance, timing)) {
+                if (!behavior) continue;
+                auto json = ::cb::tables::BehaviorJsonContract::ToJson(behavior.get());
+                if (battle && battle->Caster()) behavior->ScaleDescriptionValues(json, *this, *battle, current);
+                list.push_back(std::move(json));
+            }
+            slots[std::string(SlotName(timing))] = std::move(list);
+        }
+        ::cb::text::DescriptionCrossRef::InjectBuffCrossRefs(&slots, buffs);
+        if (current) DynamicCountBaking::Bake(slots, battle);
+    };
+    const ::cb::text::DescriptionPipeline::SlotsFactory currentSlots = [&fill](::cb::text::DescriptionSlots& s) { fill(s, true); };
+    ::cb::text::DescriptionPipeline::SlotsFactory baseSlots;
+    if (scaled) baseSlots = [&fill](::cb::text::DescriptionSlots& s) { fill(s, false); };
+    std::string resolved = ::cb::text::DescriptionPipeline::Resolve(
+        text, currentSlots, NameLookup(links), battle != nullptr, baseSlots, ::cb::text::DescriptionPipeline::LoweredColor,
+        ::cb::text::DescriptionPipeline::RaisedColor);
+    // Card texts write the multiplication sign as the letter x.
+    static constexpr std::string_view kTimes = "\u00d7";
+    for (size_t at = resolved.find(kTimes); at != std::string::npos; at = resolved.find(kTimes, at + 1)) {
+        resolved.replace(at, kTimes.size(), "x");
+    }
+    return resolved;
+}
+
+std::vector<CardExtraInfo> Card::ExtraInfos() const {
+    const auto keywords = EffectiveKeywords();
+    return CardExtraInfo::Derive(DescriptionTextAt(Enhance()), keywords, row_->Links, row_->Texts);
 }
 
 // ---- presentation

@@ -25,6 +25,8 @@
 #include "domain/card/CardEffectEstimate.h"
 #include "domain/card/CardEnums.h"
 #include "domain/card/CardModifier.h"
+#include "domain/card/CardTableLinks.h"
+#include "core/pool/IconSprite.h"
 #include "domain/context/CardZoneEnums.h"
 #include "domain/creature/IDamageCard.h"
 #include "domain/creature/TextResolver.h"
@@ -35,10 +37,12 @@
 #include "platform/reactive/Subject.h"
 #include "tables/behavior/BehaviorTypeRegistry.h"
 #include "tables/schema/SheetRecords.h"
+#include "text/description/NounTokenResolver.h"
 
 namespace cb::domain {
 
 class CardCostPolicyRegistry;
+class CardExtraInfo;
 class Creature;
 class IBattleContext;
 class IHandCard;
@@ -55,6 +59,7 @@ struct CardDefinition {
     std::string DisplayName;
     TextResolver Texts;
     const ::cb::tables::BehaviorTypeRegistry* Registry = nullptr;
+    CardTableLinks Links;
 };
 
 class Card final : public IDamageCard {
@@ -64,9 +69,10 @@ public:
     // A card without abilities (its base ability is the empty one).
     explicit Card(::cb::tables::CardRow row);
     // A card with the abilities chosen for it (CardAbility::Select); texts resolve the display
-    // name; the registry reads the behaviour JSON (the shared registry when null).
+    // name and descriptions; the registry reads the behaviour JSON (the shared registry when
+    // null); the links reach what its texts name and its price.
     Card(::cb::tables::CardRow row, std::vector<CardAbility> abilities, TextResolver texts = {},
-         const ::cb::tables::BehaviorTypeRegistry* registry = nullptr);
+         const ::cb::tables::BehaviorTypeRegistry* registry = nullptr, CardTableLinks links = {});
     ~Card() override;
     Card(const Card&) = delete;
     Card& operator=(const Card&) = delete;
@@ -87,6 +93,12 @@ public:
     const std::string& DisplayName() const { return row_->DisplayName; }
     // The icon's name in the "Card" atlas: the row's icon key, the card code when empty.
     const ::cb::tables::TableText& IconKey() const;
+    // The card art from the "Card" atlas by IconKey, or by IconKey + "_0" when the plain name is
+    // missing; none while no atlas is bound.
+    ::cb::core::IconSpritePtr Icon() const;
+    // The base shop price: the table price of the card's category, 100 when no tables are loaded.
+    int32_t GessoPrice() const;
+    static constexpr int32_t DefaultGessoPrice = 100;
     ::cb::tables::CardCategory CardCategory() const { return category_; }
     int32_t LimitCount() const { return limitCount_; }
     // Special cards are kept in the special-card stacks instead of the deck.
@@ -248,6 +260,23 @@ public:
     std::unique_ptr<CardCharge> CreateCharge(
         const ::cb::tables::BehaviorTypeRegistry& registry = ::cb::tables::BehaviorTypeRegistry::Shared()) const;
 
+    // ---- description and tooltips
+    // The ability description of that level for the screen: its battle blocks, value slots and
+    // noun tokens resolved over this card's behaviour lists ("execute", "nextTurn", ...), with
+    // the named buffs' own numbers, and "×" written "x". In battle (a battle context given) the
+    // dynamic counts show their current values, damage the damage one hit deals and shield the
+    // shield gained, each coloured against the authored value when it differs. The one-argument
+    // form is in battle when the card is one of the current battle's cards.
+    std::string GetDescription(int32_t enhance) const;
+    std::string GetDescription(int32_t enhance, IBattleContext* battle) const;
+    // The extra tooltip entries of the ability in use: its keywords, then what its description
+    // names (CardExtraInfo::Derive).
+    std::vector<CardExtraInfo> ExtraInfos() const;
+    // The localized description text of that level as authored (markup unresolved).
+    std::string DescriptionTextAt(int32_t enhance) const;
+    // Card code -> display name over the links' card templates (none without them).
+    static ::cb::text::CardNameLookup NameLookup(const CardTableLinks& links);
+
     // ---- presentation
     // Raised with the sparkle flag when the description must be resolved again.
     ::cb::reactive::Subject<bool>& OnDescriptionInvalidated();
@@ -276,6 +305,8 @@ private:
     void EndDue(IBattleContext* battle, std::initializer_list<std::pair<::cb::tables::CardExeEndTiming, int32_t>> due);
     void EndRecord(const ExecutionRecord& record, IBattleContext* battle);
     std::vector<Creature*> DefaultTargets(IBattleContext* battle) const;
+    // The current battle when this card is one of its cards, else null.
+    IBattleContext* BelongingBattle() const;
     ::cb::async::Task<void> AwaitList(CardTiming timing, std::vector<Creature*> targets, IBattleContext* battle,
                                       ::cb::async::CancellationToken ct);
 

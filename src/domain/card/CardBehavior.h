@@ -79,6 +79,18 @@ public:
         (void)card;
         return 0;
     }
+    // In battle: writes into this behaviour's description slot (its JSON) the values as the
+    // battle would deal them (the damage of one hit, the shield gained); without modifiers, as
+    // they would be without what changes them at run time (the card's modifiers, the run's
+    // relics, a cut of the shield taken), so the description can colour the difference.
+    // Nothing by default.
+    virtual void ScaleDescriptionValues(::cb::tables::BehaviorJson& json, const Card& card, IBattleContext& battle,
+                                        bool withModifiers) const {
+        (void)json;
+        (void)card;
+        (void)battle;
+        (void)withModifiers;
+    }
     // True for a behaviour that raises its own card's enhance level.
     virtual bool EnhancesSelf() const { return false; }
 

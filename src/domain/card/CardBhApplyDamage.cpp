@@ -35,6 +35,19 @@ int32_t CardBhApplyDamage::PerHitDamage(const Card& card, Creature& caster, Crea
     return target.GetTakeDamage(DamageResolution::Resolve(hit));
 }
 
+void CardBhApplyDamage::ScaleDescriptionValues(::cb::tables::BehaviorJson& json, const Card& card, IBattleContext& battle,
+                                               bool withModifiers) const {
+    Creature* caster = battle.Caster();
+    if (!caster) return;
+    const float value = static_cast<float>(damageValue);
+    if (!withModifiers) {
+        json["damageValue"] = caster->GetDamage(value);
+        return;
+    }
+    const DamageContext hit{caster, nullptr, &card, &battle, value};
+    json["damageValue"] = DamageResolution::Resolve(hit);
+}
+
 void CardBhApplyDamage::OnQueued(const CardBehaviorContext& context) {
     Creature* caster = context.Battle ? context.Battle->Caster() : nullptr;
     if (!caster || !context.SourceCard) return;

@@ -4,7 +4,8 @@
 // this card as the hit's card. When queued it reserves the damage it will deal on each target
 // (the repeats of the play included), so later cards see those targets as dying; the
 // reservation is released when it has dealt its hits. In Use mode it previews the damage as the
-// "card" damage mark. "targetBuffCount" is kept for the authored data; no rule reads it.
+// "card" damage mark. "targetBuffCount" is kept for the authored data; no rule reads it. A
+// description in battle shows the damage of one hit.
 
 #include <cstdint>
 
@@ -22,6 +23,11 @@ public:
     AutoPhase GetAutoPhase() const override { return AutoPhase::Attack; }
     void AddEstimate(CardEffectEstimate& estimate, const Card& card, IBattleContext* battle) const override;
     int32_t AttackCountPerUse(const Card& card) const override;
+    // "damageValue" becomes the damage one hit of the caster deals before the target's own
+    // reductions and a critical: the attack formula over the value with the card's and the run's
+    // multipliers, or without them.
+    void ScaleDescriptionValues(::cb::tables::BehaviorJson& json, const Card& card, IBattleContext& battle,
+                                bool withModifiers) const override;
 
     // Hits on each target in one run.
     int32_t HitCount() const;

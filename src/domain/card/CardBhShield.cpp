@@ -7,6 +7,7 @@
 #include "domain/card/CardEffectEstimate.h"
 #include "domain/creature/Creature.h"
 #include "domain/creature/IBattleContext.h"
+#include "domain/creature/CombatRounding.h"
 #include "tables/behavior/BehaviorClassBuilder.h"
 
 namespace cb::domain {
@@ -38,6 +39,15 @@ void CardBhShield::OnHandCardMode(Card& card, HandCardMode mode, IBattleContext*
         const int32_t amount = count.GetCount(battle, target);
         if (amount > 0) target->AddMarkShield(CardBattleState::ShieldMark, amount);
     }
+}
+
+void CardBhShield::ScaleDescriptionValues(::cb::tables::BehaviorJson& json, const Card& card, IBattleContext& battle,
+                                          bool withModifiers) const {
+    const auto receivers = CardBattleState::ByTargetType(card.TargetType(), &battle);
+    if (receivers.size() != 1 || !receivers.front()) return;
+    Creature& receiver = *receivers.front();
+    const float amount = static_cast<float>(count.GetCount(&battle, &receiver));
+    json["count"] = withModifiers ? RoundHalfEven(amount * receiver.GetShieldTakenMultiplier()) : RoundHalfEven(amount);
 }
 
 void CardBhShield::AddEstimate(CardEffectEstimate& estimate, const Card&, IBattleContext* battle) const {

@@ -1,6 +1,7 @@
 #pragma once
 // Gives shield: "count" (a count descriptor) shield to each target (the hero for a self card),
 // granted by the caster. In Use mode it previews the amount as the "shield_card" shield mark.
+// A description in battle shows the shield its one receiver would gain.
 
 #include "domain/card/CardBehavior.h"
 #include "domain/card/CardBhCount.h"
@@ -15,6 +16,10 @@ public:
     AutoPhase GetAutoPhase() const override { return AutoPhase::Defend; }
     void AddEstimate(CardEffectEstimate& estimate, const Card& card, IBattleContext* battle) const override;
     CardMotionType MotionType(const Card&) const override { return CardMotionType::Guard; }
+    // With one receiver: "count" becomes the shield it gains (its shield-taken multiplier
+    // applied, rounded as the shield is shown).
+    void ScaleDescriptionValues(::cb::tables::BehaviorJson& json, const Card& card, IBattleContext& battle,
+                                bool withModifiers) const override;
 
     CardBhCount count;
 };

@@ -176,6 +176,8 @@ std::vector<std::unique_ptr<BehaviorObject>> BehaviorJsonContract::TryDeserializ
     return {};
 }
 
+BehaviorJson BehaviorJsonContract::ToJson(const BehaviorObject* value) { return WriteBehaviorJson(value); }
+
 std::string BehaviorJsonContract::Serialize(const BehaviorObject* value) { return Dump(WriteBehaviorJson(value), true); }
 
 std::string BehaviorJsonContract::SerializeCompact(const BehaviorObject* value) { return Dump(WriteBehaviorJson(value), false); }

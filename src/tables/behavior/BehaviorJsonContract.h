@@ -121,6 +121,9 @@ public:
     static std::string Serialize(const BehaviorObject& value) { return Serialize(&value); }
     static std::string SerializeCompact(const BehaviorObject* value);
     static std::string SerializeCompact(const BehaviorObject& value) { return SerializeCompact(&value); }
+    // The document Serialize writes ("$type" first, then the fields; null for nullptr), for
+    // callers that work on the JSON itself (description slots).
+    static BehaviorJson ToJson(const BehaviorObject* value);
     // A list of behaviours as an array (the run save keeps a card's added keywords this way).
     template <class T>
     static std::string Serialize(const std::vector<std::unique_ptr<T>>& values) {

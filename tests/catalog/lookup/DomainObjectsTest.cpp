@@ -211,3 +211,71 @@ TEST(NounTokenSource, NamesTheLookupsCardsAndNothingElse) {
 
 }  // namespace
 }  // namespace cb::tables
+
+#include "domain/card/CardExtraInfo.h"
+
+namespace cb::tables {
+namespace {
+
+// The shared registry holds the card and buff classes for the test (the lookup's templates read
+// with it) and is emptied again afterwards.
+struct SharedClasses {
+    SharedClasses() {
+        cb::domain::RegisterBuffBehaviors(BehaviorTypeRegistry::Shared());
+        cb::domain::RegisterCardBehaviors(BehaviorTypeRegistry::Shared());
+    }
+    ~SharedClasses() { BehaviorTypeRegistry::ResetShared(); }
+};
+
+TEST(CardLinks, LookupCardsReachWhatTheirTextsNameAndTheirCategoryPrice) {
+    const SharedClasses classes;
+    SpecRowSet rows;
+    CardRow curse = testing::MakeCard(3, "Hex", CardCategory::Curse);
+    rows.Card = {testing::MakeCard(1, "Strike"), testing::MakeCard(2, "Fire"), curse};
+    Card_AbilityRow ability = AbilityOf(10, "Strike", 0, 1);
+    ability.Description = "Apply $[val:execute0.count] $[buff:Poison] ($[val:execute0.b.damagePercent]%) with $[card:Fire]. "
+                          "$[stat:Atk] $[relic:R1] $[currency:Gold] $[relic:Nope]";
+    ability.ExecuteBehaviors = R"([{"$type": "CardBhBuff", "buff": "Poison", "count": {"count": 2}}])";
+    rows.Card_Ability = {ability};
+    BuffRow poison{};
+    poison.Id = 1;
+    poison.CodeName = "Poison";
+    poison.DisplayName = "Poison";
+    poison.Description = "$[val:b.damagePercent]% of $[card:Fire]";
+    poison.Behavior = R"({"$type": "BuffBhDotDamage", "damagePercent": 30})";
+    rows.Buff = {poison};
+    StatRow atk{};
+    atk.Id = 1;
+    atk.CodeName = "Atk";
+    atk.DisplayName = "Attack";
+    rows.Stat = {atk};
+    RelicsRow ring = testing::RelicRow(1, "R1");
+    ring.DisplayName = "Ring";
+    ring.Description = "Shiny.\\nRound.";
+    rows.Relics = {ring};
+    rows.ServerItem = {testing::CurrencyRow(1, "Gold")};
+    rows.GameConfig = {testing::ConfigRow("CardGrade_Price_Normal", "70")};
+    SpecLookup lookup;
+    lookup.Build(testing::TablesOf(rows));
+
+    const auto card = lookup.CardObject("Strike");
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->GetDescription(0),
+              "Apply <color=#E59C40FF>2</color> <sprite name=Poison> (<color=#E59C40FF>30%</color>) with "
+              "<color=#8ED2FFFF>name of Fire</color>. <sprite name=Atk> <sprite name=R1> <sprite name=Gold> <sprite name=Nope>");
+    EXPECT_EQ(lookup.BuffObject("Poison")->Description(), "<color=#E59C40FF>30%</color> of <color=#8ED2FFFF>name of Fire</color>");
+    const auto infos = card->ExtraInfos();
+    ASSERT_EQ(infos.size(), 5u);
+    const char* names[] = {"Poison", "name of Fire", "Attack", "Ring", "name of Gold"};
+    for (size_t i = 0; i < infos.size(); ++i) EXPECT_EQ(infos[i].GetDisplayName(), names[i]) << i;
+    EXPECT_EQ(infos[1].Card(), lookup.CardObject("Fire"));
+    EXPECT_EQ(infos[3].GetDescription(), "Shiny.\nRound.");
+    EXPECT_EQ(infos[3].Type(), cb::domain::CardExtraInfoType::Relic);
+    EXPECT_EQ(infos[4].Type(), cb::domain::CardExtraInfoType::Currency);
+
+    EXPECT_EQ(card->GessoPrice(), 70);
+    EXPECT_EQ(lookup.CardObject("Hex")->GessoPrice(), 80) << "the category's default when the configuration has none";
+}
+
+}  // namespace
+}  // namespace cb::tables

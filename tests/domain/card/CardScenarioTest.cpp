@@ -187,5 +187,85 @@ TEST_F(CardScenarioTest, ConditionalMultiplierReachesTheDamagePath) {
     EXPECT_GT(foe1->MaxHp() - foe1->CurrentHp(), lostPlain);
 }
 
+// What a card's text shows in battle is what the battle then does: the damage of a hit (the
+// battle's rounding, halves to even), the shield gained, the cards drawn by a count of the
+// battle's state; a value a modifier changed is coloured against its value without it.
+TEST_F(CardScenarioTest, DescriptionInBattleShowsWhatThePlayDoes) {
+    struct Case {
+        const char* name;
+        std::string execute;
+        const char* text;
+        float bonus;
+        const char* outside;  // the same text out of battle
+        const char* inside;
+    };
+    const Case cases[] = {
+        {"60 of attack 10", R"([{"$type":"CardBhApplyDamage","damageValue":60}])", "Deal $[val:execute0.damageValue].", 0,
+         "Deal <color=#E59C40FF>60</color>.", "Deal <color=#E59C40FF>6</color>."},
+        {"2.5 deals 2", R"([{"$type":"CardBhApplyDamage","damageValue":25}])", "Deal $[val:execute0.damageValue].", 0,
+         "Deal <color=#E59C40FF>25</color>.", "Deal <color=#E59C40FF>2</color>."},
+        {"3.5 deals 4", R"([{"$type":"CardBhApplyDamage","damageValue":35}])", "Deal $[val:execute0.damageValue].", 0,
+         "Deal <color=#E59C40FF>35</color>.", "Deal <color=#E59C40FF>4</color>."},
+        {"raised by the card's bonus", R"([{"$type":"CardBhApplyDamage","damageValue":60}])", "Deal $[val:execute0.damageValue].",
+         0.5f, "Deal <color=#E59C40FF>60</color>.", "Deal <color=#6ED662FF>9</color>."},
+        {"lowered by a malus", R"([{"$type":"CardBhApplyDamage","damageValue":60}])", "Deal $[val:execute0.damageValue].", -0.5f,
+         "Deal <color=#E59C40FF>60</color>.", "Deal <color=#D5616EFF>3</color>."},
+        {"text rounding of a half", R"([{"$type":"CardBhApplyDamage","damageValue":5}])",
+         "$[val:mul(execute0.damageValue, 0.5):int]", 0, "<color=#E59C40FF>2</color>", "<color=#E59C40FF>0</color>"},
+        {"shield", R"([{"$type":"CardBhShield","count":{"count":5}}])", "Gain $[val:execute0.count].", 0,
+         "Gain <color=#E59C40FF>5</color>.", "Gain <color=#E59C40FF>5</color>."},
+        {"draw by mana", R"([{"$type":"CardBgDraw","count":{"type":"CurrentMana","magnification":2}}])",
+         "Draw $[val:execute0.count].", 0, "Draw .", "Draw <color=#E59C40FF>6</color>."},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        hands.mana = 3;
+        auto row = AbilityRow("C", 0, 1, c.execute);
+        row.Description = c.text;
+        const bool toHero = c.execute.find("CardBhApplyDamage") == std::string::npos;
+        row.TargetType = toHero ? tables::CardTargetType::Player : tables::CardTargetType::OneTarget;
+        auto card = MakeCard("C", {row});
+        if (c.bonus != 0) {
+            CardModifier m;
+            m.DamageBonus = c.bonus;
+            card->ApplyModifier(this, m);
+        }
+        EXPECT_EQ(card->GetDescription(0), c.outside) << c.name;
+        EXPECT_EQ(card->GetDescription(0, &battle), c.inside) << c.name;
+        std::vector<Creature*> targets = {toHero ? hero.get() : foe1.get()};
+        card->OnExecute(targets, &battle);
+        queue.RunAll();
+        // The number shown is the number done.
+        const std::string shown = c.inside;
+        const size_t open = shown.find('>') + 1;
+        const int32_t number = std::stoi(shown.substr(open, shown.find('<', open) - open));
+        int32_t drawn = 0;
+        for (const auto& d : hands.draws) drawn += d.Count;
+        const float done = foe1->MaxHp() - foe1->CurrentHp() + hero->ShieldHandler().Shield() + static_cast<float>(drawn);
+        if (std::string(c.name) != "text rounding of a half") {
+            EXPECT_FLOAT_EQ(done, static_cast<float>(number)) << c.name;
+        }
+    }
+}
+
+TEST_F(CardScenarioTest, DescriptionFollowsTheCurrentBattleOfItsCards) {
+    auto row = AbilityRow("C", 0, 1, R"([{"$type":"CardBhApplyDamage","damageValue":60}])");
+    row.Description = "$[battle]Now $[/battle]$[val:execute0.damageValue]";
+    auto card = MakeCard("C", {row});
+    class CardsBattle final : public test::RecordingBattle {
+    public:
+        Creature* Caster() const override { return hero; }
+        std::vector<Card*> Cards() const override { return cards; }
+        std::vector<Card*> cards;
+    } current;
+    current.hero = hero.get();
+    BattleContext::SetCurrent(&current);
+    EXPECT_EQ(card->GetDescription(0), "<color=#E59C40FF>60</color>") << "not one of the battle's cards";
+    current.cards = {card.get()};
+    EXPECT_EQ(card->GetDescription(0), "Now <color=#E59C40FF>6</color>");
+    BattleContext::SetCurrent(nullptr);
+    EXPECT_EQ(card->GetDescription(0), "<color=#E59C40FF>60</color>");
+}
+
 }  // namespace
 }  // namespace cb::domain

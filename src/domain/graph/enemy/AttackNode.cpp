@@ -1,6 +1,7 @@
 #include "domain/graph/enemy/AttackNode.h"
 
 #include <cmath>
+#include <functional>
 #include <memory>
 
 #include "core/helpers/EngineHelper.h"
@@ -97,13 +98,13 @@ async::Task<void> AttackNode::PlayAttackEffectAsync(Creature* source, std::vecto
         co_return;
     }
     const engine::Ref<Creature> attacker(source);
-    co_await context->PlayEffectAsync(EffectKey, source, targets, 1,
-                                      [attacker, damageValue](Creature& target) {
-                                          Creature* alive = attacker.Get();
-                                          if (alive && alive->IsAlive() && AllyScope::IsAlive(&target))
-                                              alive->ApplyDamage(&target, damageValue, nullptr, false, DamageKind::Normal);
-                                      },
-                                      ct);
+    // Temporaries stay out of co_await expressions (GCC 12 may destroy them twice).
+    IBattleContext::HitCallback onHit = [attacker, damageValue](Creature& target) {
+        Creature* alive = attacker.Get();
+        if (alive && alive->IsAlive() && AllyScope::IsAlive(&target)) alive->ApplyDamage(&target, damageValue, nullptr, false, DamageKind::Normal);
+    };
+    async::Task<void> effect = context->PlayEffectAsync(EffectKey, source, std::move(targets), 1, std::move(onHit), ct);
+    co_await std::move(effect);
 }
 
 async::Task<void> AttackNode::OnExecuteAsync(Creature& creature, IBattleContext* context, async::CancellationToken ct) {
@@ -118,18 +119,19 @@ async::Task<void> AttackNode::OnExecuteAsync(Creature& creature, IBattleContext*
     const float damageValue = DamageValue();
     // The effect started at the hit, awaited once the motion has ended.
     auto pendingEffect = std::make_shared<async::Task<void>>(async::Task<void>::CompletedTask());
-    co_await AttackMotion::PlayAsync(
-        creature, direction, HitInterval,
-        [this, targets, pendingEffect, damageValue, context, ct](Creature& attacker) {
-            EnemyTargetPool::Fill(context, *targets);
-            if (HasAttackEffect()) {
-                if (!targets->empty()) *pendingEffect = PlayAttackEffectAsync(&attacker, *targets, damageValue, context, ct);
-                return;
-            }
-            HitAll(attacker, *targets, damageValue);
-        },
-        ct);
-    co_await AwaitReported(std::move(*pendingEffect), "[AttackNode] effect 처리 중 예외: {0}");
+    std::function<void(Creature&)> onHit = [this, targets, pendingEffect, damageValue, context, ct](Creature& attacker) {
+        EnemyTargetPool::Fill(context, *targets);
+        if (HasAttackEffect()) {
+            if (!targets->empty()) *pendingEffect = PlayAttackEffectAsync(&attacker, *targets, damageValue, context, ct);
+            return;
+        }
+        HitAll(attacker, *targets, damageValue);
+    };
+    // Temporaries stay out of co_await expressions (GCC 12 may destroy them twice).
+    async::Task<void> motion = AttackMotion::PlayAsync(creature, direction, HitInterval, std::move(onHit), ct);
+    co_await std::move(motion);
+    async::Task<void> effect = AwaitReported(std::move(*pendingEffect), "[AttackNode] effect 처리 중 예외: {0}");
+    co_await std::move(effect);
 }
 
 }  // namespace cb::domain

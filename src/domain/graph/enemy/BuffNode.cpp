@@ -61,7 +61,8 @@ async::Task<void> Apply(Creature& through, const Buff& buff, Creature& caster, C
                         int32_t count) {
     auto* list = dynamic_cast<CreatureBuffHandler*>(&through.BuffHandler());
     if (!list) co_return;
-    co_await list->ApplyBuff(buff, &caster, &receiver, nullptr, ct, count);
+    auto applied = list->ApplyBuff(buff, &caster, &receiver, nullptr, ct, count);
+    co_await std::move(applied);
 }
 
 }  // namespace
@@ -117,7 +118,8 @@ async::Task<void> BuffNode::OnExecuteAsync(Creature& creature, IBattleContext* c
     for (Creature* target : GetTargets(creature, context))
         if (target && AllyScope::IsAlive(target)) applications.push_back(Apply(creature, *buff, creature, *target, ct, Count));
     core::TaskExtensions::FireAndLog(PlayCastMotionAsync(creature, ct));
-    co_await AwaitReported(async::WhenAll(std::move(applications)), "[BuffNode] 버프 적용 중 예외: {0}");
+    async::Task<void> all = AwaitReported(async::WhenAll(std::move(applications)), "[BuffNode] 버프 적용 중 예외: {0}");
+    co_await std::move(all);
 }
 
 // ---- DebuffNode
@@ -149,7 +151,8 @@ async::Task<void> DebuffNode::OnExecuteAsync(Creature& creature, IBattleContext*
     std::vector<async::Task<void>> applications;
     // Through the receiver's own list: its apply event and latest applied buff are the receiver's.
     for (Creature* target : targets) applications.push_back(Apply(*target, *buff, creature, *target, ct, Count));
-    co_await AwaitReported(async::WhenAll(std::move(applications)), "[DebuffNode] 디버프 적용 중 예외: {0}");
+    async::Task<void> all = AwaitReported(async::WhenAll(std::move(applications)), "[DebuffNode] 디버프 적용 중 예외: {0}");
+    co_await std::move(all);
 }
 
 }  // namespace cb::domain

@@ -1,5 +1,7 @@
 #include "domain/graph/enemy/CappedAttackNode.h"
 
+#include <functional>
+
 #include "domain/creature/CombatRounding.h"
 #include "domain/creature/Creature.h"
 #include "domain/creature/IBattleContext.h"
@@ -68,15 +70,15 @@ async::Task<void> CappedAttackNode::OnExecuteAsync(Creature& creature, IBattleCo
     std::exception_ptr failure;
     try {
         const Vector3 direction = AttackLungeDirection(creature.WorldPosition(), target->WorldPosition());
-        co_await AttackMotion::PlayAsync(
-            creature, direction, HitInterval,
-            [this, player, context](Creature& attacker) {
-                Creature* receiver = player.Get();
-                if (!receiver || !receiver->IsAlive()) return;
-                const int32_t damage = CalcFinalDamage(&attacker, context);
-                if (damage > 0) receiver->TakeDamage(&attacker, damage, false, false, DamageKind::Normal);
-            },
-            ct);
+        std::function<void(Creature&)> onHit = [this, player, context](Creature& attacker) {
+            Creature* receiver = player.Get();
+            if (!receiver || !receiver->IsAlive()) return;
+            const int32_t damage = CalcFinalDamage(&attacker, context);
+            if (damage > 0) receiver->TakeDamage(&attacker, damage, false, false, DamageKind::Normal);
+        };
+        // Temporaries stay out of co_await expressions (GCC 12 may destroy them twice).
+        async::Task<void> motion = AttackMotion::PlayAsync(creature, direction, HitInterval, std::move(onHit), ct);
+        co_await std::move(motion);
     } catch (...) {
         failure = std::current_exception();
     }

@@ -45,7 +45,9 @@ async::Task<std::shared_ptr<EnemyDefinition>> EnemyLookup::EnemyAsync(std::strin
     if (auto it = Cache().find(code); it != Cache().end()) co_return it->second;
     IAddressableService* assets = context->Addressable();
     if (!assets) co_return nullptr;
-    const std::optional<std::string> text = co_await assets->LoadDocumentAsync(ADDR_GROUP_PREFIX + code, true, ct);
+    // Temporaries stay out of co_await expressions (GCC 12 may destroy them twice).
+    auto loading = assets->LoadDocumentAsync(ADDR_GROUP_PREFIX + code, true, ct);
+    const std::optional<std::string> text = co_await std::move(loading);
     if (ct.IsCancellationRequested()) co_return nullptr;
     if (!text) {
         log::Warning("[EnemyLookup] '" + code + "' EnemyGraph 미발견 → 스폰 skip (에셋 미저작 또는 주소 'Common/" + code + "' 불일치)");

@@ -28,7 +28,8 @@ namespace {
 
 // Loads the look's animation override; the creature takes it (and its handle) when it came.
 async::Task<bool> ApplyOverride(IEnemyPresentation& presentation, Enemy& enemy, const std::string& reference, async::CancellationToken ct) {
-    EnemyAnimatorOverride loaded = co_await presentation.LoadAnimatorOverrideAsync(reference, ct);
+    auto loading = presentation.LoadAnimatorOverrideAsync(reference, ct);
+    EnemyAnimatorOverride loaded = co_await std::move(loading);
     if (!loaded.Asset) {
         if (loaded.Handle) loaded.Handle->Dispose();
         co_return false;
@@ -60,7 +61,9 @@ async::Task<std::unique_ptr<Enemy>> EnemySpawnerCore::Spawn(std::shared_ptr<cons
     auto enemy = std::make_unique<Enemy>(std::make_unique<CreatureBuffHandler>());
     enemy->Construct(context);
     if (presentation) {
-        const std::optional<CreatureView> view = co_await presentation->InstantiateEnemyAsync(Vector3{9999, 9999, 0}, ct);
+        // Temporaries stay out of co_await expressions (GCC 12 may destroy them twice).
+        auto instantiating = presentation->InstantiateEnemyAsync(Vector3{9999, 9999, 0}, ct);
+        const std::optional<CreatureView> view = co_await std::move(instantiating);
         if (!view) co_return nullptr;
         enemy->SetView(*view);
         if (ct.IsCancellationRequested()) co_return enemy;
@@ -74,14 +77,16 @@ async::Task<std::unique_ptr<Enemy>> EnemySpawnerCore::Spawn(std::shared_ptr<cons
     enemy->Initialize();
 
     if (presentation && EnemyGraphSettings::HasRef(look.AnimatorOverrideRef)) {
-        const bool applied = co_await ApplyOverride(*presentation, *enemy, look.AnimatorOverrideRef, ct);
+        auto applying = ApplyOverride(*presentation, *enemy, look.AnimatorOverrideRef, ct);
+        const bool applied = co_await std::move(applying);
         if (ct.IsCancellationRequested()) co_return enemy;
         const std::string& fallback = settings.DefaultLook().AnimatorOverrideRef;
         if (!applied && look.AnimatorOverrideRef != fallback) {
             log::Warning("[EnemySpawnerCore] '" + def->CodeName + "' 맵 '" + mapKey +
                          "' 배리 애니메이터 로드 실패 → 기본 외형으로 폴백 (배리 AnimatorOverrideRef의 Addressable 등록 확인)");
             if (EnemyGraphSettings::HasRef(fallback)) {
-                co_await ApplyOverride(*presentation, *enemy, fallback, ct);
+                auto applyingDefault = ApplyOverride(*presentation, *enemy, fallback, ct);
+                co_await std::move(applyingDefault);
                 if (ct.IsCancellationRequested()) co_return enemy;
             }
         }
@@ -93,7 +98,8 @@ async::Task<std::unique_ptr<Enemy>> EnemySpawnerCore::Spawn(std::shared_ptr<cons
     if (def->AnimationMap) enemy->AnimationMap = def->AnimationMap;
     enemy->SetRootSelector(def->Root ? def->Root->CloneForInstance() : nullptr);
 
-    co_await enemy->Spawn(def->CodeName);
+    auto spawning = enemy->Spawn(def->CodeName);
+    co_await std::move(spawning);
 
     Stats* stats = enemy->GetStats();
     if (stats && baseHp > 0 && stats->HasStat("Hp"))

@@ -35,8 +35,10 @@ async::Task<void> HealNode::OnExecuteAsync(Creature& creature, IBattleContext* c
     const IInGameEffectSettings* settings = context ? context->EffectSettings() : nullptr;
     const std::string effect = settings ? std::string(settings->HealRef()) : std::string();
     IBattleContext::CreatureList targets{target};
-    co_await AwaitReported(context->PlayEffectAsync(effect, &creature, std::move(targets), 1, nullptr, ct),
-                           "[HealNode] 회복 이펙트 중 예외: {0}");
+    // Temporaries stay out of co_await expressions (GCC 12 may destroy them twice).
+    async::Task<void> playing = AwaitReported(context->PlayEffectAsync(effect, &creature, std::move(targets), 1, nullptr, ct),
+                                              "[HealNode] 회복 이펙트 중 예외: {0}");
+    co_await std::move(playing);
 }
 
 }  // namespace cb::domain

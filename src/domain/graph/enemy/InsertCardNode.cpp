@@ -56,7 +56,8 @@ async::Task<void> InsertCardNode::OnExecuteAsync(Creature&, IBattleContext* cont
     CardInsertHandler* handler = context->CardInsertHandler();
     if (!handler) co_return;
     std::vector<Card*> cards = handler->CreateCards(card.get(), Count, CardInsertDuration::Battle);
-    co_await handler->InsertWithPresentationAsync(std::move(cards), Target, CardInsertSource::Middle, CemeteryReason::Use, true, ct);
+    auto inserting = handler->InsertWithPresentationAsync(std::move(cards), Target, CardInsertSource::Middle, CemeteryReason::Use, true, ct);
+    co_await std::move(inserting);
 }
 
 }  // namespace cb::domain

@@ -28,8 +28,10 @@ std::string ShieldNode::GetScript(Creature& creature, IBattleContext*) const {
 
 async::Task<void> ShieldNode::OnExecuteAsync(Creature& creature, IBattleContext*, async::CancellationToken ct) {
     if (!creature.IsAlive()) co_return;
-    co_await AwaitReported(creature.ShieldHandler().AddShieldAsync(ShieldAmount(creature), &creature, ct),
-                           "[ShieldNode] 보호막 적용 중 예외: {0}");
+    // Temporaries stay out of co_await expressions (GCC 12 may destroy them twice).
+    async::Task<void> adding = AwaitReported(creature.ShieldHandler().AddShieldAsync(ShieldAmount(creature), &creature, ct),
+                                             "[ShieldNode] 보호막 적용 중 예외: {0}");
+    co_await std::move(adding);
 }
 
 }  // namespace cb::domain

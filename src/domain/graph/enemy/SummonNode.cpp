@@ -7,6 +7,7 @@
 #include "domain/graph/enemy/EnemyRoom.h"
 #include "domain/graph/enemy/IEnemySummoner.h"
 #include "platform/async/Awaitables.h"
+#include "platform/async/OperationCanceledException.h"
 #include "tables/behavior/BehaviorClassBuilder.h"
 #include "text/language/ExtensionLocalization.h"
 
@@ -28,23 +29,41 @@ const tb::BehaviorClassInfo& SummonNode::StaticClass() {
 std::string SummonNode::ActionName() const { return text::ExtensionLocalization::Localize(NameKey); }
 std::string SummonNode::ActionDesc() const { return text::ExtensionLocalization::Localize(DescKey); }
 
+namespace {
+async::Task<void> NextFrameQuietly(async::CancellationToken ct) {
+    try {
+        co_await async::NextFrame(ct);
+    } catch (const async::OperationCanceledException&) {
+    }
+}
+async::Task<void> DelayQuietly(double seconds, async::CancellationToken ct) {
+    try {
+        co_await async::Delay(seconds, async::DelayType::Scaled, ct);
+    } catch (const async::OperationCanceledException&) {
+    }
+}
+}  // namespace
+
 async::Task<void> SummonNode::OnExecuteAsync(Creature&, IBattleContext* context, async::CancellationToken ct) {
     auto living = [context] { return static_cast<int32_t>(EnemyRoom::AliveEnemies(context).size()); };
     if (living() >= MaxSummonCount || SummonCode.empty()) {
-        co_await AwaitQuietly([](async::CancellationToken token) -> async::Task<void> { co_await async::NextFrame(token); }(ct));
+        auto yielding = NextFrameQuietly(ct);
+        co_await std::move(yielding);
         co_return;
     }
-    const std::shared_ptr<EnemyDefinition> definition = co_await EnemyLookup::EnemyAsync(SummonCode, context, ct);
+    // Temporaries stay out of co_await expressions (GCC 12 may destroy them twice).
+    auto loading = EnemyLookup::EnemyAsync(SummonCode, context, ct);
+    const std::shared_ptr<EnemyDefinition> definition = co_await std::move(loading);
     if (!definition || ct.IsCancellationRequested()) co_return;
     const int32_t count = std::min(SpawnCount, MaxSummonCount - living());
     if (count < 1) co_return;
     IEnemySummoner* summoner = context ? context->Summoner() : nullptr;
     if (!summoner) co_return;
-    co_await summoner->Summon(*definition, count, WaitTime, ct);
+    auto summoning = summoner->Summon(*definition, count, WaitTime, ct);
+    co_await std::move(summoning);
     if (ct.IsCancellationRequested()) co_return;
-    co_await AwaitQuietly([](double seconds, async::CancellationToken token) -> async::Task<void> {
-        co_await async::Delay(seconds, async::DelayType::Scaled, token);
-    }(WaitTime, ct));
+    auto waiting = DelayQuietly(WaitTime, ct);
+    co_await std::move(waiting);
 }
 
 }  // namespace cb::domain

@@ -1,0 +1,431 @@
+// The actions: attack tiers, marks, targets, hits and effects; the capped attack and its idle
+// replacement; combos; buffs and debuffs; heal, shield and idle.
+
+#include <gtest/gtest.h>
+
+#include "catalog/lookup/ISpecCatalogSource.h"
+#include "catalog/lookup/SpecCatalog.h"
+#include "catalog/lookup/SpecLookup.h"
+#include "core/pool/IconAtlas.h"
+#include "domain/buff/CreatureBuffHandler.h"
+#include "domain/card/Card.h"
+#include "domain/card/CardInsertHandler.h"
+#include "domain/context/IHands.h"
+#include "domain/graph/enemy/AttackNode.h"
+#include "domain/graph/enemy/BuffNode.h"
+#include "domain/graph/enemy/CappedAttackNode.h"
+#include "domain/graph/enemy/ComboNode.h"
+#include "domain/graph/enemy/HealNode.h"
+#include "domain/graph/enemy/InsertCardNode.h"
+#include "domain/graph/enemy/ShieldNode.h"
+#include "platform/base/Log.h"
+#include "tables/schema/SpecRowSet.h"
+#include "tables/schema/SpecTables.h"
+#include "tests/domain/graph/enemy/GraphFixture.h"
+#include "text/language/ExtensionLocalization.h"
+
+namespace cb::domain::graphtest {
+namespace {
+
+class NamedSprite final : public core::IIconSprite {
+public:
+    explicit NamedSprite(std::string name) : name_(std::move(name)) {}
+    std::string_view Name() const override { return name_; }
+
+private:
+    std::string name_;
+};
+
+class Catalog final : public ::cb::tables::ISpecCatalogSource {
+public:
+    ::cb::tables::SpecDataManager* Spec() override { return nullptr; }
+    ::cb::tables::SpecLookup* Lookup() override { return &lookup; }
+    bool IsLoaded() const override { return true; }
+    ::cb::tables::SpecLookup lookup;
+};
+
+class ActionTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        core::IconAtlas::Bind([](std::string_view atlas, std::string_view name) {
+            return std::make_shared<NamedSprite>(std::string(atlas) + "/" + std::string(name));
+        });
+        ::cb::tables::SpecRowSet rows;
+        for (const char* code : {"Strength", "Weaken", "Taunt"}) {
+            ::cb::tables::BuffRow row;
+            row.Id = static_cast<int32_t>(rows.Buff.size() + 1);
+            row.CodeName = code;
+            row.DisplayName = std::string(code) + " name";
+            row.Description = std::string(code) + " text";
+            rows.Buff.push_back(row);
+        }
+        ::cb::tables::CardRow burden;
+        burden.Id = 1;
+        burden.CardCode = "Burden";
+        burden.DisplayName = "Burden name";
+        rows.Card.push_back(burden);
+        catalog.lookup.Build(::cb::tables::SpecTables::Build(std::move(rows)));
+        ::cb::tables::SpecCatalog::Bind(&catalog);
+        // Binding the catalog binds its (empty) stat table: the fixture's stats again.
+        StatCatalog::BindList(test::FixtureStats());
+    }
+    void TearDown() override {
+        ::cb::tables::SpecCatalog::Bind(nullptr);
+        core::IconAtlas::Bind({});
+    }
+    // An enemy holding a single action node of the given JSON, with the attack stat raised by atkBonus.
+    std::unique_ptr<Enemy> Actor(const std::string& node, float atkBonus = 0, bool realBuffs = false) {
+        def = Load(Doc(node, "n"));
+        auto enemy = MakeEnemy(battle, def, "Actor", realBuffs ? std::make_unique<CreatureBuffHandler>() : nullptr);
+        if (atkBonus != 0) enemy->GetStats()->SetPermanentBonus("Atk", "Test", atkBonus);
+        return enemy;
+    }
+    IEnemyAction& Action() { return *Node(*def, "n")->AsAction(); }
+    // Shows the action (markers), withdraws it and performs it, as the battle loop does.
+    void Act(Enemy& enemy) {
+        (void)enemy.SetProphesy();
+        enemy.RemoveProphesy();
+        (void)enemy.ExecuteBehaviorAsync({});
+    }
+
+    CombatBindings bindings;
+    GraphBattle battle;
+    Catalog catalog;
+    std::shared_ptr<EnemyDefinition> def;
+};
+
+TEST_F(ActionTest, AttackTiersShowTheirShareOfTheAttack) {
+    battle.AddHero();
+    struct Case {
+        const char* tier;
+        const char* script;
+    } cases[] = {{"Weak", "10"}, {"Medium", "15"}, {"Strong", "20"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tier);
+        auto enemy = Actor(std::string(R"({"id": "n", "$type": "AttackNode", "Damage": ")") + c.tier + R"(", "out": ["n"]})", 10);
+        EXPECT_EQ(Action().GetDisplayScript(*enemy, &battle), c.script);
+    }
+    EXPECT_EQ(DamageTierValue(static_cast<DamageTier>(7)), 50.0f) << "an unknown tier is weak";
+}
+
+TEST_F(ActionTest, AnAttackMarksAndHitsTheHeroAndBuddiesAndClearsEveryMark) {
+    Creature& hero = battle.AddHero();
+    Creature& buddy = battle.AddBuddy("Buddy");
+    auto enemy = Actor(R"({"id": "n", "$type": "AttackNode", "out": ["n"]})", 10);
+    (void)enemy->SetProphesy();
+    EXPECT_EQ(hero.TotalMarkDamage(), 10);
+    EXPECT_EQ(buddy.TotalMarkDamage(), 10);
+    ASSERT_EQ(battle.intents.made.size(), 1u);
+    EXPECT_EQ(battle.intents.made[0]->script, "10");
+    enemy->RemoveProphesy();
+    EXPECT_EQ(hero.TotalMarkDamage(), 0);
+    EXPECT_EQ(buddy.TotalMarkDamage(), 0);
+    (void)enemy->ExecuteBehaviorAsync({});
+    EXPECT_EQ(hero.CurrentHp(), 90);
+    EXPECT_EQ(buddy.CurrentHp(), 90);
+}
+
+TEST_F(ActionTest, ATauntingBuddyTakesTheWholeAttackAndAloneIsMarked) {
+    Creature& hero = battle.AddHero();
+    Creature& plain = battle.AddBuddy("Plain");
+    Creature& taunter = battle.AddBuddy("Taunter");
+    BuffsOf(taunter).held = {{"Taunt", 1}};
+    auto enemy = Actor(R"({"id": "n", "$type": "AttackNode", "out": ["n"]})", 10);
+    (void)enemy->SetProphesy();
+    EXPECT_EQ(hero.TotalMarkDamage(), 0);
+    EXPECT_EQ(plain.TotalMarkDamage(), 0);
+    EXPECT_EQ(taunter.TotalMarkDamage(), 10);
+    Act(*enemy);
+    EXPECT_EQ(hero.CurrentHp(), 100);
+    EXPECT_EQ(plain.CurrentHp(), 100);
+    EXPECT_EQ(taunter.CurrentHp(), 90);
+    EXPECT_EQ(taunter.TotalMarkDamage(), 0);
+}
+
+TEST_F(ActionTest, AnAttackerThatDiesMidAttackHitsNoMore) {
+    Creature& hero = battle.AddHero();
+    Creature& buddy = battle.AddBuddy("Buddy");
+    auto enemy = Actor(R"({"id": "n", "$type": "AttackNode", "out": ["n"]})", 10);
+    Enemy* attacker = enemy.get();
+    auto sub = hero.OnTakeDamage.Subscribe([attacker](Creature&, Creature*, int32_t, bool) { attacker->SetCurrentHp(0); });
+    Act(*enemy);
+    EXPECT_EQ(hero.CurrentHp(), 90);
+    EXPECT_EQ(buddy.CurrentHp(), 100);
+}
+
+TEST_F(ActionTest, AnEffectCarriesTheHitsAndItsFailureIsLoggedWithoutFailingTheTurn) {
+    Creature& hero = battle.AddHero();
+    battle.AddBuddy("Buddy");
+    auto enemy = Actor(R"({"id": "n", "$type": "AttackNode", "EffectKey": "fx_claw", "out": ["n"]})", 10);
+    Act(*enemy);
+    EXPECT_EQ(battle.effects, (std::vector<std::string>{"fx_claw x2"}));
+    EXPECT_EQ(hero.CurrentHp(), 90);
+
+    log::LogCapture capture;
+    battle.failEffect = true;
+    (void)enemy->SetProphesy();
+    auto turn = enemy->ExecuteBehaviorAsync({});
+    EXPECT_TRUE(turn.IsCompleted());
+    EXPECT_FALSE(turn.IsFaulted());
+    ASSERT_EQ(capture.Entries().size(), 1u);
+    EXPECT_EQ(capture.Entries()[0].Message.rfind("[AttackNode] effect 처리 중 예외: ", 0), 0u);
+    EXPECT_NE(capture.Entries()[0].Message.find("effect broke"), std::string::npos) << capture.Entries()[0].Message;
+}
+
+TEST_F(ActionTest, AnAttackWithoutTargetsLogsAndDoesNothing) {
+    log::LogCapture capture;
+    auto enemy = Actor(R"({"id": "n", "$type": "AttackNode", "out": ["n"]})");
+    Act(*enemy);
+    EXPECT_EQ(capture.Count(log::Level::Error, AttackNode::NoTargetError), 1);
+}
+
+TEST_F(ActionTest, TheLungeFollowsTheXAxisOnly) {
+    struct Case {
+        Vector3 from, to, expected;
+    } cases[] = {
+        {{0, 0, 0}, {3, 5, 0}, {1, 0, 0}},         {{0, 0, 0}, {-3, 5, 0}, {-1, 0, 0}},
+        {{0, 0, 0}, {0.01f, 0.01f, 0}, {1, 0, 0}}, {{2, 0, 0}, {2.000001f, 9, 0}, {1, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        const Vector3 d = AttackLungeDirection(c.from, c.to);
+        EXPECT_EQ(d.x, c.expected.x);
+        EXPECT_EQ(d.y, 0.0f);
+        EXPECT_EQ(d.z, 0.0f);
+    }
+}
+
+TEST_F(ActionTest, ACappedAttackLeavesTheHeroItsFloorWhateverBoostsTheHit) {
+    Creature& hero = battle.AddHero();
+    hero.SetCurrentHp(10);
+    hero.GetStats()->SetPermanentBonus("IncreasedDamage", "Test", 200);
+    // Atk 25 with the strong tier: 25, capped to the 10 HP less the 1 the hero keeps.
+    auto enemy = Actor(R"({"id": "n", "$type": "CappedAttackNode", "Damage": "Strong", "MinRemainHp": 1, "out": ["n"]})", 15);
+    (void)enemy->SetProphesy();
+    ASSERT_EQ(battle.intents.made.size(), 1u);
+    EXPECT_EQ(battle.intents.made[0]->script, "9");
+    EXPECT_EQ(hero.TotalMarkDamage(), 9);
+    enemy->RemoveProphesy();
+    EXPECT_EQ(hero.TotalMarkDamage(), 0);
+    (void)enemy->ExecuteBehaviorAsync({});
+    EXPECT_EQ(hero.CurrentHp(), 1);
+    EXPECT_EQ(hero.DamageFloor(), 0) << "the floor ends with the attack";
+}
+
+TEST_F(ActionTest, ACappedAttackThatCannotHurtShowsIdleAndTheGraphMovesOn) {
+    Creature& hero = battle.AddHero();
+    hero.SetCurrentHp(1);
+    def = Load(Doc(R"({"id": "n", "$type": "CappedAttackNode", "out": ["next"]}, {"id": "next", "$type": "AttackNode", "out": ["n"]})", "n"));
+    auto enemy = MakeEnemy(battle, def, "E");
+    EXPECT_EQ(Turn(*enemy), "idle");
+    EXPECT_EQ(hero.CurrentHp(), 1);
+    EXPECT_EQ(Turn(*enemy), "next");
+}
+
+TEST_F(ActionTest, AComboShowsAMarkerPerMemberAndActsInOrder) {
+    Creature& hero = battle.AddHero();
+    def = Load(Doc(R"({"id": "n", "$type": "ComboNode", "MemberCount": 3, "out": ["n", "a", "r", "inner"]},
+                       {"id": "a", "$type": "AttackNode", "Damage": "Weak"},
+                       {"id": "r", "$type": "IfTurnCountNode", "out": ["a", "a"]},
+                       {"id": "inner", "$type": "ComboNode", "MemberCount": 2, "out": [null, "b", "idle"]},
+                       {"id": "b", "$type": "AttackNode", "Damage": "Strong"},
+                       {"id": "idle", "$type": "IdleNode"})",
+                   "n"));
+    auto enemy = MakeEnemy(battle, def, "E");
+    enemy->GetStats()->SetPermanentBonus("Atk", "Test", 10);
+    (void)enemy->SetProphesy();
+    ASSERT_EQ(battle.intents.made.size(), 3u) << "the router member is skipped, the inner combo flattens";
+    EXPECT_EQ(NameOf(battle.intents.made[0]->action), "a");
+    EXPECT_EQ(NameOf(battle.intents.made[1]->action), "b");
+    EXPECT_EQ(NameOf(battle.intents.made[2]->action), "idle");
+    EXPECT_EQ(battle.intents.made[2]->index, 2);
+    EXPECT_EQ(battle.intents.made[2]->total, 3);
+    EXPECT_EQ(hero.TotalMarkDamage(), 30) << "both attacks mark";
+    auto* combo = dynamic_cast<ComboNode*>(Node(*def, "n"));
+    EXPECT_EQ(combo->GetDisplayScript(*enemy, &battle), "10") << "the first member's text";
+    enemy->RemoveProphesy();
+    (void)enemy->ExecuteBehaviorAsync({});
+    EXPECT_EQ(hero.CurrentHp(), 70) << ::testing::PrintToString(battle.log.lines);
+}
+
+TEST_F(ActionTest, AComboWithoutMembersShowsNothingAndDoesNothing) {
+    battle.AddHero();
+    def = Load(Doc(R"({"id": "n", "$type": "ComboNode", "out": ["n", null, null]})", "n"));
+    auto enemy = MakeEnemy(battle, def, "E");
+    (void)enemy->SetProphesy();
+    EXPECT_TRUE(battle.intents.made.empty());
+    EXPECT_EQ(enemy->CurrentBehavior()->DisplayName(), "");
+    EXPECT_EQ(enemy->CurrentBehavior()->GetIcon(&battle), nullptr);
+}
+
+TEST_F(ActionTest, BuffTargetsAndStacks) {
+    auto a = Actor(R"({"id": "n", "$type": "BuffNode", "Buff": "Strength", "Count": 3, "Target": "LowestHp", "out": ["n"]})", 0, true);
+    auto b = MakeEnemy(battle, def, "B", std::make_unique<CreatureBuffHandler>());
+    auto c = MakeEnemy(battle, def, "C", std::make_unique<CreatureBuffHandler>());
+    a->SetCurrentHp(80);
+    b->SetCurrentHp(40);
+    c->SetCurrentHp(40);
+    auto& node = dynamic_cast<BuffNode&>(Action());
+    EXPECT_EQ(node.GetTargets(*a, &battle), (std::vector<Creature*>{b.get()})) << "the first of equal HP";
+    node.Target = EnemyBuffTarget::All;
+    EXPECT_EQ(node.GetTargets(*a, &battle), (std::vector<Creature*>{a.get(), b.get(), c.get()}));
+    node.Target = EnemyBuffTarget::Self;
+    EXPECT_EQ(node.GetTargets(*a, &battle), (std::vector<Creature*>{a.get()}));
+    node.Target = EnemyBuffTarget::All;
+    EXPECT_EQ(node.GetDisplayScript(*a, &battle), "3");
+    Act(*a);
+    for (Enemy* enemy : {a.get(), b.get(), c.get()}) EXPECT_EQ(enemy->BuffHandler().GetStack("Strength"), 3);
+}
+
+TEST_F(ActionTest, BuffTextsAndIconAreTheBuffsOwnOrTheFallbacks) {
+    auto enemy = Actor(R"({"id": "n", "$type": "BuffNode", "Buff": "Strength", "out": ["n"]})");
+    EXPECT_EQ(Action().DisplayName(), "Strength name");
+    EXPECT_EQ(Action().Description(), "Strength text");
+    ASSERT_NE(Action().GetIcon(&battle), nullptr);
+    EXPECT_EQ(Action().GetIcon(&battle)->Name(), "Buff/Strength");
+    auto& node = dynamic_cast<BuffNode&>(Action());
+    node.Buff = "NoSuchBuff";
+    EXPECT_EQ(node.DisplayName(), text::ExtensionLocalization::Localize(BuffNode::NameKey));
+    EXPECT_EQ(node.GetIcon(&battle), nullptr);
+    log::LogCapture capture;
+    Act(*enemy);
+    EXPECT_TRUE(capture.Entries().empty()) << "a buff without a row does nothing";
+}
+
+TEST_F(ActionTest, ADebuffGoesOnlyToTheTauntingBuddyThroughItsOwnList) {
+    battle.owned.push_back(test::MakeCreature("Hero", &battle, nullptr, std::make_unique<CreatureBuffHandler>()));
+    battle.hero = battle.owned.back().get();
+    battle.owned.push_back(test::MakeCreature("Taunter", &battle, nullptr, std::make_unique<CreatureBuffHandler>()));
+    Creature& taunter = *battle.owned.back();
+    battle.buddies.push_back(&taunter);
+    auto enemy = Actor(R"({"id": "n", "$type": "DebuffNode", "Buff": "Weaken", "Count": 2, "out": ["n"]})", 0, true);
+    auto* taunterList = dynamic_cast<CreatureBuffHandler*>(&taunter.BuffHandler());
+    (void)taunterList->ApplyBuff(*catalog.lookup.BuffObject("Taunt"), &taunter, &taunter, nullptr, {}, 1);
+    Act(*enemy);
+    EXPECT_EQ(battle.hero->BuffHandler().GetStack("Weaken"), 0);
+    EXPECT_EQ(taunter.BuffHandler().GetStack("Weaken"), 2);
+    EXPECT_EQ(taunterList->LatestAppliedBuff()->CodeName(), "Weaken") << "the receiver's list recorded it";
+}
+
+TEST_F(ActionTest, HealRestoresTheMostWoundedShare) {
+    auto a = Actor(R"({"id": "n", "$type": "HealNode", "Value": 30, "out": ["n"]})");
+    auto b = MakeEnemy(battle, def, "B");
+    a->SetCurrentHp(45);
+    b->SetCurrentHp(40);
+    EXPECT_EQ(Action().GetDisplayScript(*a, &battle), "30%");
+    Act(*a);
+    EXPECT_EQ(b->CurrentHp(), 70);
+    EXPECT_EQ(a->CurrentHp(), 45);
+    EXPECT_EQ(battle.effects, (std::vector<std::string>{"fx_heal x1"}));
+}
+
+TEST_F(ActionTest, ShieldShowsItsAmountToEvenAndAddsTheExactShare) {
+    struct Case {
+        const char* value;
+        const char* script;
+        float shield;
+    } cases[] = {{"12.5", "12", 12.5f}, {"13.5", "14", 13.5f}, {"30", "30", 30.0f}, {"0", "0", 0.0f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        auto enemy = Actor(std::string(R"({"id": "n", "$type": "ShieldNode", "Value": )") + c.value + R"(, "out": ["n"]})");
+        EXPECT_EQ(Action().GetDisplayScript(*enemy, &battle), c.script);
+        Act(*enemy);
+        EXPECT_FLOAT_EQ(enemy->ShieldHandler().Shield(), c.shield);
+    }
+}
+
+TEST_F(ActionTest, IconsComeFromTheEnemyBehaviourAtlasByName) {
+    struct Case {
+        const char* type;
+        const char* icon;
+    } cases[] = {{"AttackNode", "EnemyBehavior/attack"}, {"CappedAttackNode", "EnemyBehavior/attack"}, {"HealNode", "EnemyBehavior/Regen"},
+                 {"ShieldNode", "EnemyBehavior/Guard"},  {"SummonNode", "EnemyBehavior/summon"},     {"InsertCardNode", "EnemyBehavior/Revelation"},
+                 {"IdleNode", "EnemyBehavior/Idle"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        Actor(std::string(R"({"id": "n", "$type": ")") + c.type + R"(", "out": ["n"]})");
+        ASSERT_NE(Action().GetIcon(&battle), nullptr);
+        EXPECT_EQ(Action().GetIcon(&battle)->Name(), c.icon);
+        EXPECT_EQ(Action().GetIcon(nullptr), nullptr) << "no icon without a battle";
+    }
+    EXPECT_EQ(DamageFloorIdleAction::Instance().GetIcon(nullptr)->Name(), "EnemyBehavior/Idle");
+}
+
+// A hand area that records insertions, and a battle that clones cards and hands them to it.
+class RecordingHands final : public IHands {
+public:
+    struct Insert {
+        std::vector<Card*> cards;
+        CardInsertTarget target;
+        CardInsertSource source;
+        CemeteryReason reason;
+        bool atFront;
+    };
+    std::vector<Insert> inserts;
+    IHandZone* HandsSort() override { return nullptr; }
+    IManaZone* HandsMana() override { return nullptr; }
+    ICemeteryZone* HandsCemetery() override { return nullptr; }
+    IDeckZone* HandsDeck() override { return nullptr; }
+    const std::vector<Card*>& CurrentTurnUseCards() const override { return none_; }
+    const std::vector<Card*>& PreviousTurnUseCards() const override { return none_; }
+    void FillUseCardsOf(const Creature*, bool, std::vector<Card*>& result) const override { result.clear(); }
+    int32_t UseCountOf(const Creature*) const override { return 0; }
+    int32_t TurnZeroCostUseCount() const override { return 0; }
+    async::Task<void> InsertCardsAsync(std::vector<Card*> cards, CardInsertTarget target, CardInsertSource source, CemeteryReason reason,
+                                       bool atFront, async::CancellationToken) override {
+        inserts.push_back({std::move(cards), target, source, reason, atFront});
+        return async::Task<void>::CompletedTask();
+    }
+
+private:
+    std::vector<Card*> none_;
+};
+
+class CardBattle final : public GraphBattle {
+public:
+    CardBattle() { handler.SetContext(this); }
+    ::cb::domain::CardInsertHandler* CardInsertHandler() const override { return const_cast<::cb::domain::CardInsertHandler*>(&handler); }
+    IHands* UICardHands() const override { return const_cast<RecordingHands*>(&hands); }
+    Card* InstanceCard(const Card& card) override {
+        instances.push_back(card.Clone());
+        return instances.back().get();
+    }
+    void AddBattleInsertedCard(Card* card) override { battleInserted.push_back(card); }
+    ::cb::domain::CardInsertHandler handler;
+    RecordingHands hands;
+    std::vector<std::unique_ptr<Card>> instances;
+    std::vector<Card*> battleInserted;
+};
+
+TEST_F(ActionTest, InsertingCardsPutsBattleCopiesIntoThePileUpFront) {
+    CardBattle cards;
+    def = Load(Doc(R"({"id": "n", "$type": "InsertCardNode", "InsertCard": "Burden", "Count": 2, "Target": "Deck", "out": ["n"]})", "n"));
+    auto enemy = MakeEnemy(cards, def, "E");
+    EXPECT_EQ(Action().GetDisplayScript(*enemy, &cards), "2");
+    Act(*enemy);
+    ASSERT_EQ(cards.hands.inserts.size(), 1u);
+    const auto& insert = cards.hands.inserts[0];
+    ASSERT_EQ(insert.cards.size(), 2u);
+    EXPECT_EQ(insert.cards[0]->CodeName(), "Burden");
+    EXPECT_NE(insert.cards[0], insert.cards[1]);
+    EXPECT_EQ(insert.target, CardInsertTarget::Deck);
+    EXPECT_EQ(insert.source, CardInsertSource::Middle);
+    EXPECT_EQ(insert.reason, CemeteryReason::Use);
+    EXPECT_TRUE(insert.atFront);
+    EXPECT_EQ(cards.battleInserted, insert.cards) << "for this battle only";
+}
+
+TEST_F(ActionTest, InsertingAnUnknownOrNoCardDoesNothingAndSaysSo) {
+    CardBattle cards;
+    def = Load(Doc(R"({"id": "n", "$type": "InsertCardNode", "InsertCard": "Nope", "out": ["n"]})", "n"));
+    auto enemy = MakeEnemy(cards, def, "E");
+    Act(*enemy);
+    EXPECT_TRUE(cards.hands.inserts.empty());
+    auto& node = dynamic_cast<InsertCardNode&>(Action());
+    node.InsertCard.clear();
+    EXPECT_EQ(node.Description(), text::ExtensionLocalization::Localize(InsertCardNode::DescFallbackKey));
+    Act(*enemy);
+    EXPECT_TRUE(cards.hands.inserts.empty());
+}
+
+}  // namespace
+}  // namespace cb::domain::graphtest
