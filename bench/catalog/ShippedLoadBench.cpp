@@ -33,18 +33,18 @@ void BM_ShippedContentToReadyLookup(benchmark::State& state) {
     const std::filesystem::path data(pattern);
     engine::PosixFileSystem fs;
     engine::Application application({"0.0.0", "com.example.cardbattle.bench", data, CB_PACKAGE_DIR, false}, fs);
-    tables::SpecDataResourceLoader::Bind(std::make_unique<tables::SpecDataResourceLoader>(
+    auto shipped = std::make_unique<tables::SpecDataResourceLoader>(
         std::make_unique<tables::StreamingDbLoader>(application.PackagePath(), application.PersistentDataPath(),
                                                     application.Version(), application.Preferences()),
-        tables::SpecDbKeySettings{}));
+        tables::SpecDbKeySettings{});
     {
-        tables::SpecManager first;
+        tables::SpecManager first({.Shipped = shipped.get()});
         first.Initialize();
         if (!first.LoadFromLocal()) state.SkipWithError("the shipped tables did not load");
     }
     size_t cards = 0;
     for (auto _ : state) {
-        tables::SpecManager service;
+        tables::SpecManager service({.Shipped = shipped.get()});
         service.Initialize();
         if (!service.LoadFromLocal()) state.SkipWithError("the shipped tables did not load");
         cards = service.Lookup()->AllCards().size();
@@ -52,7 +52,7 @@ void BM_ShippedContentToReadyLookup(benchmark::State& state) {
     }
     state.counters["cards"] = static_cast<double>(cards);
     tables::SpecCatalog::Bind(nullptr);
-    tables::SpecDataResourceLoader::Reset();
+    shipped.reset();  // closes the database before its folder goes
     std::filesystem::remove_all(data);
 }
 BENCHMARK(BM_ShippedContentToReadyLookup)->Unit(benchmark::kMicrosecond);

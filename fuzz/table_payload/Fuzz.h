@@ -70,7 +70,7 @@ inline int FuzzOne(const uint8_t* data, size_t size) {
     // A known first load, so a failure can be checked to leave it in place.
     SpecRowSet first;
     first.Stat.emplace_back().Id = 1;
-    SpecDataManager manager;
+    SpecDataManager manager(&SpecVersion::Sink());
     detail::Check(manager.Load(1, SpecPayloadWriter::Write(first)));
     const auto before = manager.Tables();
 
@@ -87,7 +87,7 @@ inline int FuzzOne(const uint8_t* data, size_t size) {
     detail::CheckTables(*tables);
 
     const auto written = SpecPayloadWriter::WriteMessagePack(tables->CopyRows());
-    SpecDataManager again;
+    SpecDataManager again(&SpecVersion::Sink());
     detail::Check(again.Load(3, SpecPayloadWriter::Compress(written)));
     detail::Check(SpecPayloadWriter::WriteMessagePack(again.Tables()->CopyRows()) == written);
     return 0;

@@ -141,8 +141,9 @@ int Start(const StartOptions& options, std::ostream& out, std::ostream& err) {
     // The behaviour classes every table cell names are known before any table is read.
     domain::RegisterBuffBehaviors(tables::BehaviorTypeRegistry::Shared());
 
-    // The table service loads the shipped tables and rebuilds the lookup over them.
-    tables::SpecManager service;
+    // The table service loads the shipped tables and rebuilds the lookup over them; their version
+    // goes to the static record the backend client and telemetry read.
+    tables::SpecManager service({.Shipped = &loader, .Versions = &tables::SpecVersion::Sink()});
     service.Initialize();
     if (!service.LoadFromLocal()) {
         err << "cardbattle: the game tables could not be loaded from the shipped table database "

@@ -105,8 +105,8 @@ TEST_F(ContentBuild, BumpRaisesOnlyWhatChangedAndTheBuildShipsItThroughTheGamesL
     std::filesystem::create_directories(Package());
     std::filesystem::copy_file(Out() / "specdata", PackagedDb());
     BindShipped();
-    tables::SpecDataManager manager;
-    ASSERT_TRUE(tables::LoadFromResource(manager));
+    tables::SpecDataManager manager(&tables::SpecVersion::Sink());
+    ASSERT_TRUE(tables::LoadFromResource(manager, tables::SpecDataResourceLoader::Instance()));
     EXPECT_EQ(tables::SpecVersion::Game(), 6);
     ASSERT_NE(manager.Card()->Get(101), nullptr);
     EXPECT_EQ(manager.Card()->Get(101)->BeginningCount, 4);
@@ -294,10 +294,10 @@ TEST(BehaviorClassCheckTest, CardCellsMustNameRegisteredClassesOfTheirRoot) {
         {"ExecuteBehaviors", R"([{"$type":"CardBhDraw","conditions":[{"$type":"BhCdNoSuchGate"}]}])", false},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(!BehaviorClassCheck::Check("Card_Ability", c.column, c.cell).has_value(), c.ok) << c.column << " " << c.cell;
+        EXPECT_EQ(BehaviorClassCheck::Check("Card_Ability", c.column, c.cell).Ok(), c.ok) << c.column << " " << c.cell;
     }
-    EXPECT_FALSE(BehaviorClassCheck::Check("Card", "Charge", R"({"trigger":"AttackCardExecute","count":3})").has_value());
-    EXPECT_TRUE(BehaviorClassCheck::Check("Card", "Charge", R"({"trigger":"NoSuchTrigger"})").has_value());
+    EXPECT_TRUE(BehaviorClassCheck::Check("Card", "Charge", R"({"trigger":"AttackCardExecute","count":3})").Ok());
+    EXPECT_FALSE(BehaviorClassCheck::Check("Card", "Charge", R"({"trigger":"NoSuchTrigger"})").Ok());
 }
 
 TEST(RepositoryContent, HoldsWhatABattleNeeds) {

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "domain/ally/AllyBehaviorRegistration.h"
 #include "domain/buff/BuffBehaviorRegistration.h"
 #include "domain/card/CardBehaviorRegistration.h"
 #include "domain/card/CardCharge.h"
@@ -38,6 +39,9 @@ constexpr CheckedColumn kChecked[] = {
     {"Card_Ability", "OnActiveDiscardBehaviors", "CardBehavior", false},
     {"Card_Ability", "CardExeBehaviors", "CardBehavior", false},
     {"Card_Ability", "TakeDamageBehaviors", "CardBehavior", false},
+    {"Spirit", "ActionBehaviorsJson", "SpiritBehavior", false},
+    {"Spirit", "DeathBehaviorsJson", "SpiritBehavior", false},
+    {"Spirit", "DestroyConditionsJson", "SpiritDestroyCondition", false},
 };
 
 std::set<std::string>& Used() {
@@ -61,23 +65,26 @@ const tables::BehaviorTypeRegistry& BehaviorClassCheck::GameRegistry() {
     static tables::BehaviorTypeRegistry registry;
     static const bool registered = [] {
         const bool buffs = domain::RegisterBuffBehaviors(registry);
-        return domain::RegisterCardBehaviors(registry) && buffs;
+        const bool allies = domain::RegisterAllyBehaviors(registry);
+        return domain::RegisterCardBehaviors(registry) && buffs && allies;
     }();
     (void)registered;
     return registry;
 }
 
-std::optional<std::string> BehaviorClassCheck::Check(std::string_view sheet, std::string_view column, std::string_view text) {
+cb::Result<void> BehaviorClassCheck::Check(std::string_view sheet, std::string_view column, std::string_view text) {
     for (const auto& checked : kChecked) {
         if (checked.Sheet != sheet || checked.Column != column) continue;
-        if (text.empty()) return std::nullopt;
+        if (text.empty()) return {};
         const auto& registry = GameRegistry();
         tables::BehaviorDeclaredType declared;
         if (checked.Plain) {
             declared.Plain = &domain::CardCharge::StaticClass();
         } else {
             declared.Root = registry.RootNamed(checked.Root);
-            if (declared.Root == nullptr) return "the behaviour root " + std::string(checked.Root) + " is not registered";
+            if (declared.Root == nullptr) {
+                return cb::Result<void>::Failure("the behaviour root " + std::string(checked.Root) + " is not registered");
+            }
         }
         std::string error;
         std::string skipped;
@@ -96,12 +103,18 @@ std::optional<std::string> BehaviorClassCheck::Check(std::string_view sheet, std
                 }
             }
         }
-        if (!error.empty()) return "the behaviour does not read as a registered " + std::string(checked.Root) + " class: " + error;
-        if (!skipped.empty()) return "the behaviour does not read as registered " + std::string(checked.Root) + " classes: " + skipped;
+        if (!error.empty()) {
+            return cb::Result<void>::Failure("the behaviour does not read as a registered " + std::string(checked.Root) +
+                                             " class: " + error);
+        }
+        if (!skipped.empty()) {
+            return cb::Result<void>::Failure("the behaviour does not read as registered " + std::string(checked.Root) +
+                                             " classes: " + skipped);
+        }
         CollectTypes(nlohmann::json::parse(text, nullptr, false));
-        return std::nullopt;
+        return {};
     }
-    return std::nullopt;
+    return {};
 }
 
 const std::set<std::string>& BehaviorClassCheck::UsedTypes() { return Used(); }

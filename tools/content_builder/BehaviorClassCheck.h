@@ -9,11 +9,12 @@
 // Every "$type" of a checked cell is remembered, so the build can report the registered card
 // classes that no content uses.
 
-#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/base/Result.h"
 
 namespace cb::tables {
 class BehaviorTypeRegistry;
@@ -25,9 +26,10 @@ class BehaviorClassCheck {
 public:
     // The registry of the game's behaviour classes, as the program registers them at start-up.
     static const tables::BehaviorTypeRegistry& GameRegistry();
-    // The author's mistake when the cell (compact JSON as written to the payload; empty: none)
-    // of a checked column does not read; nullopt when it reads or the column is not checked.
-    static std::optional<std::string> Check(std::string_view sheet, std::string_view column, std::string_view text);
+    // Fails with the author's mistake when the cell (compact JSON as written to the payload;
+    // empty: none) of a checked column does not read; succeeds when it reads or the column is
+    // not checked.
+    static cb::Result<void> Check(std::string_view sheet, std::string_view column, std::string_view text);
     // The class names of the checked cells read so far (nested objects included).
     static const std::set<std::string>& UsedTypes();
     // The card behaviour, gate and keyword classes the game registers that no checked cell names,

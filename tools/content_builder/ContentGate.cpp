@@ -4,7 +4,6 @@
 
 #include "platform/base/MemoryPreferences.h"
 #include "tables/manager/SpecDataManager.h"
-#include "tables/manager/SpecVersion.h"
 #include "catalog/lookup/SpecManager.h"
 #include "tables/store/SpecDataResourceLoader.h"
 
@@ -59,29 +58,29 @@ std::vector<std::string> ContentGate::Verify(const std::filesystem::path& packag
                                              const GateExpectation& expected) {
     std::vector<std::string> problems;
     MemoryPreferences preferences;
-    tables::SpecDataResourceLoader::Bind(std::make_unique<tables::SpecDataResourceLoader>(
+    tables::SpecDataResourceLoader shipped(
         std::make_unique<tables::StreamingDbLoader>(packageDir, scratchDataDir, "content-gate", preferences),
-        tables::SpecDbKeySettings{}));
-    struct Unbind {
-        ~Unbind() { tables::SpecDataResourceLoader::Reset(); }
-    } unbind;
+        tables::SpecDbKeySettings{});
+    struct LoadedVersion final : tables::ISpecVersionSink {
+        void SetGame(int32_t version, const tables::SpecExperiment&) override { Game = version; }
+        int32_t Game = 0;
+    } loaded;
 
     // The table service's local load: tables, then the lookup rebuilt over them.
-    tables::SpecManager service;
+    tables::SpecManager service({.Shipped = &shipped, .Versions = &loaded});
     service.Initialize();
     if (!service.LoadFromLocal()) {
         problems.push_back("the game's table load refused the shipped database (see the log line above)");
         return problems;
     }
-    if (tables::SpecVersion::Game() != expected.GameVersion) {
-        problems.push_back("the loaded table version is " + std::to_string(tables::SpecVersion::Game()) +
-                           ", not " + std::to_string(expected.GameVersion));
+    if (loaded.Game != expected.GameVersion) {
+        problems.push_back("the loaded table version is " + std::to_string(loaded.Game) + ", not " +
+                           std::to_string(expected.GameVersion));
     }
     for (auto& problem : DifferingSheets(service.Spec()->Tables()->CopyRows(), expected.Rows)) {
         problems.push_back(std::move(problem));
     }
     for (auto& problem : CheckLookup(*service.Lookup(), expected.Rows)) problems.push_back(std::move(problem));
-    auto& shipped = tables::SpecDataResourceLoader::Spec();
     if (shipped.GetSpecLanguageVersion() != expected.LanguageVersion) {
         problems.push_back("the shipped language table version is " + std::to_string(shipped.GetSpecLanguageVersion()) +
                            ", not " + std::to_string(expected.LanguageVersion));

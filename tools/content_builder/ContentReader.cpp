@@ -13,6 +13,7 @@
 
 #include "BehaviorCells.h"
 #include "BehaviorClassCheck.h"
+#include "platform/base/Result.h"
 #include "tables/schema/SpecColumnSnapshot.h"
 
 namespace cb::content {
@@ -55,89 +56,93 @@ std::optional<int64_t> AsInteger(const Json& value) {
     return std::nullopt;
 }
 
-std::optional<std::string> ReadInt32(const Json& value, int32_t& out, const char* what) {
+// A cell that does not fit, with the reason.
+cb::Result<void> CellError(std::string reason) { return cb::Result<void>::Failure(std::move(reason)); }
+
+cb::Result<void> ReadInt32(const Json& value, int32_t& out, const char* what) {
     const auto v = AsInteger(value);
-    if (!v) return std::string("expected ") + what + ", found " + Found(value);
+    if (!v) return CellError(std::string("expected ") + what + ", found " + Found(value));
     if (*v < std::numeric_limits<int32_t>::min() || *v > std::numeric_limits<int32_t>::max()) {
-        return "the integer " + value.dump() + " is out of range of a 32-bit signed integer";
+        return CellError("the integer " + value.dump() + " is out of range of a 32-bit signed integer");
     }
     out = static_cast<int32_t>(*v);
-    return std::nullopt;
+    return {};
 }
 
-// Reads one cell into the row member; the error text when the cell does not fit.
+// Reads one cell into the row member; fails with the error text when the cell does not fit.
 template <class T>
-std::optional<std::string> ReadCell(const Json& value, T& out, const CellContext& context) {
+cb::Result<void> ReadCell(const Json& value, T& out, const CellContext& context) {
     if constexpr (std::is_same_v<T, int32_t>) {
         return ReadInt32(value, out, "an integer");
     } else if constexpr (std::is_same_v<T, uint32_t>) {
         const auto v = AsInteger(value);
-        if (!v) return "expected an unsigned integer, found " + Found(value);
+        if (!v) return CellError("expected an unsigned integer, found " + Found(value));
         if (*v < 0 || *v > std::numeric_limits<uint32_t>::max()) {
-            return "the integer " + value.dump() + " is out of range of a 32-bit unsigned integer";
+            return CellError("the integer " + value.dump() + " is out of range of a 32-bit unsigned integer");
         }
         out = static_cast<uint32_t>(*v);
-        return std::nullopt;
+        return {};
     } else if constexpr (std::is_same_v<T, float>) {
-        if (!value.is_number()) return "expected a number, found " + Found(value);
+        if (!value.is_number()) return CellError("expected a number, found " + Found(value));
         const double d = value.get<double>();
         if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) {
-            return "the number " + value.dump() + " is out of range of a single-precision number";
+            return CellError("the number " + value.dump() + " is out of range of a single-precision number");
         }
         out = static_cast<float>(d);
-        return std::nullopt;
+        return {};
     } else if constexpr (std::is_same_v<T, bool>) {
-        if (!value.is_boolean()) return "expected true or false, found " + Found(value);
+        if (!value.is_boolean()) return CellError("expected true or false, found " + Found(value));
         out = value.get<bool>();
-        return std::nullopt;
+        return {};
     } else if constexpr (std::is_same_v<T, tables::TableText>) {
         const BehaviorShape shape = BehaviorCells::ShapeOf(context.Sheet, context.Column);
         if (shape != BehaviorShape::None) {
             auto converted = BehaviorCells::Convert(value, shape);
-            if (!converted.Ok()) return converted.Error;
-            if (auto error = BehaviorClassCheck::Check(context.Sheet, context.Column, converted.Value)) return error;
+            if (!converted.Ok()) return CellError(converted.Error);
+            auto checked = BehaviorClassCheck::Check(context.Sheet, context.Column, converted.Value);
+            if (!checked.Ok()) return checked;
             out = std::move(converted.Value);
-            return std::nullopt;
+            return {};
         }
-        if (!value.is_string()) return "expected a text, found " + Found(value);
+        if (!value.is_string()) return CellError("expected a text, found " + Found(value));
         out = value.get<std::string>();
-        return std::nullopt;
+        return {};
     } else if constexpr (std::is_same_v<T, tables::TableTextList>) {
-        if (!value.is_array()) return "expected an array of texts, found " + Found(value);
+        if (!value.is_array()) return CellError("expected an array of texts, found " + Found(value));
         std::vector<std::string> texts;
         for (size_t i = 0; i < value.size(); ++i) {
             if (!value[i].is_string()) {
-                return "element " + std::to_string(i + 1) + ": expected a text, found " + Found(value[i]);
+                return CellError("element " + std::to_string(i + 1) + ": expected a text, found " + Found(value[i]));
             }
             texts.push_back(value[i].get<std::string>());
         }
         out = texts;
-        return std::nullopt;
+        return {};
     } else if constexpr (std::is_same_v<T, tables::TableIntList>) {
-        if (!value.is_array()) return "expected an array of integers, found " + Found(value);
+        if (!value.is_array()) return CellError("expected an array of integers, found " + Found(value));
         std::vector<int32_t> numbers;
         for (size_t i = 0; i < value.size(); ++i) {
             int32_t element = 0;
-            if (auto error = ReadInt32(value[i], element, "an integer")) {
-                return "element " + std::to_string(i + 1) + ": " + *error;
+            if (auto read = ReadInt32(value[i], element, "an integer"); !read.Ok()) {
+                return CellError("element " + std::to_string(i + 1) + ": " + read.Error);
             }
             numbers.push_back(element);
         }
         out = numbers;
-        return std::nullopt;
+        return {};
     } else if constexpr (tables::SheetEnumeration<T>) {
         const std::string_view enumName = tables::SheetEnumTraits<T>::Name;
         if (!value.is_string()) {
-            return "expected a member name of " + std::string(enumName) + " (" + MemberList<T>() + "), found " +
-                   Found(value);
+            return CellError("expected a member name of " + std::string(enumName) + " (" + MemberList<T>() +
+                             "), found " + Found(value));
         }
         const auto parsed = tables::SpecDataEnumHelper::Parse<T>(value.get_ref<const std::string&>());
         if (!parsed) {
-            return "unknown " + std::string(enumName) + " member \"" + value.get<std::string>() + "\" (one of " +
-                   MemberList<T>() + ")";
+            return CellError("unknown " + std::string(enumName) + " member \"" + value.get<std::string>() +
+                             "\" (one of " + MemberList<T>() + ")");
         }
         out = *parsed;
-        return std::nullopt;
+        return {};
     } else {
         static_assert(!sizeof(T), "a column kind the content reader does not know");
     }
@@ -203,8 +208,8 @@ void ReadSheet(const Json& document, const std::string& file, ReadResult& result
                 return;
             }
             const CellContext context{Traits::Name, column, ColumnTypeOf(schema, column)};
-            if (auto message = ReadCell(*it, member, context)) {
-                error(rowNumber, rowKey, std::string(column), *message);
+            if (auto read = ReadCell(*it, member, context); !read.Ok()) {
+                error(rowNumber, rowKey, std::string(column), read.Error);
                 return;
             }
             if constexpr (std::is_same_v<std::decay_t<decltype(member)>, int32_t>) {

@@ -155,6 +155,23 @@ SpecLookup::Ptr<Object> SpecLookup::ObjectOf(CodeIndex<Row>& index, ObjectSlots<
                                  : cb::domain::CardAbility::Select(row.CardCode, rows->second);
             return std::make_shared<const Object>(row, std::move(abilities), cb::domain::TextResolver(&LocalizeOrValue), nullptr,
                                                   CardLinks());
+        } else if constexpr (std::is_same_v<Object, cb::domain::Buddy>) {
+            cb::domain::BuddyTexts texts;
+            texts.Text = &LocalizeOrValue;
+            texts.FormatOne = [](std::string_view key, const std::string& argument) {
+                return cb::text::LocalizeFormat(key, argument);
+            };
+            // Holds the table set it reads, so a buddy kept past a reload still names its cards.
+            texts.CardName = [tables = tables_](std::string_view cardCode) -> std::optional<std::string> {
+                if (!tables || cardCode.empty()) return std::nullopt;
+                for (const auto& row : tables->Of<::cb::tables::CardRow>().All()) {
+                    if (row.CardCode == cardCode) {
+                        return LocalizeOrValue("Card." + std::string(cardCode) + ".DisplayName", row.DisplayName);
+                    }
+                }
+                return std::nullopt;
+            };
+            return std::make_shared<const Object>(index.RowAt(position), std::move(texts));
         } else {
             return std::make_shared<const Object>(index.RowAt(position));
         }

@@ -12,7 +12,7 @@ SpecManager::~SpecManager() {
 }
 
 void SpecManager::Initialize() {
-    spec_ = std::make_unique<SpecDataManager>();
+    spec_ = std::make_unique<SpecDataManager>(services_.Versions);
     lookup_ = std::make_unique<SpecLookup>();
     SpecCatalog::Bind(this);
 }
@@ -22,7 +22,7 @@ bool SpecManager::LoadFromLocal() {
         cb::log::Error("[SpecManager] LoadFromLocal before Initialize");
         return false;
     }
-    const bool ok = LoadFromResource(*spec_);
+    const bool ok = LoadFromResource(*spec_, services_.Shipped);
     if (ok) OnLoaded();
     return ok;
 }

@@ -8,6 +8,9 @@
 // reload announcement, so a listener finds the new lookup and IsLoaded true. A failed load
 // changes neither the flag nor the lookup and announces nothing (the table manager has logged
 // why). Loads never throw.
+//
+// The shipped table database and the version sink are given at construction (Services); the
+// application passes the bound SpecDataResourceLoader and SpecVersion::Sink().
 
 #include <cstdint>
 #include <memory>
@@ -20,10 +23,21 @@
 
 namespace cb::tables {
 
+class SpecDataResourceLoader;
+
 class SpecManager final : public ISpecCatalogSource {
 public:
-    // No tables, no lookup, not loaded.
+    // What the table service reads from and records into; each must outlive the manager.
+    struct Services {
+        // The shipped table database LoadFromLocal reads; null: none (LoadFromLocal fails).
+        SpecDataResourceLoader* Shipped = nullptr;
+        // Where every successful load records its version; null: nowhere.
+        ISpecVersionSink* Versions = nullptr;
+    };
+
+    // No tables, no lookup, not loaded; no shipped database, versions recorded nowhere.
     SpecManager() = default;
+    explicit SpecManager(Services services) : services_(services) {}
     ~SpecManager() override;
     SpecManager(const SpecManager&) = delete;
     SpecManager& operator=(const SpecManager&) = delete;
@@ -31,10 +45,11 @@ public:
     // Keeps the observer hub (may be null: the reload is then not announced).
     void Construct(ISpecReloadObserver* observer) { observer_ = observer; }
 
-    // Makes a new empty table manager and lookup, then binds this manager into SpecCatalog.
+    // Makes a new empty table manager (recording into the services' version sink) and lookup,
+    // then binds this manager into SpecCatalog.
     void Initialize();
-    // Loads the shipped tables (production, Google) from the bound shipped table database.
-    // False before Initialize, or when the database gives no usable payload.
+    // Loads the shipped tables (production, Google) from the shipped table database of the
+    // services. False before Initialize, without one, or when it gives no usable payload.
     bool LoadFromLocal();
     // Loads the payload as that version. False before Initialize.
     bool Load(int32_t version, std::span<const uint8_t> payload);
@@ -46,6 +61,7 @@ public:
 private:
     void OnLoaded();
 
+    Services services_;
     bool isLoaded_ = false;
     std::unique_ptr<SpecDataManager> spec_;
     std::unique_ptr<SpecLookup> lookup_;

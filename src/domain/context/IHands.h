@@ -18,6 +18,7 @@ class IHandZone;
 class IManaZone;
 class ICemeteryZone;
 class IDeckZone;
+class HandsSummoned;
 
 class IHands {
 public:
@@ -33,6 +34,8 @@ public:
     virtual void FillUseCardsOf(const Creature* actor, bool previousRound, std::vector<Card*>& result) const = 0;
     virtual int32_t UseCountOf(const Creature* actor) const = 0;
     virtual int32_t TurnZeroCostUseCount() const = 0;
+    // The zone holding the cards whose spirit is on the field; null when the hand has none.
+    virtual HandsSummoned* Summoned() { return nullptr; }
     virtual ::cb::async::Task<void> InsertCardsAsync(std::vector<Card*> cards, CardInsertTarget target,
                                                      CardInsertSource source, CemeteryReason reason, bool insertAtFront,
                                                      ::cb::async::CancellationToken ct) = 0;

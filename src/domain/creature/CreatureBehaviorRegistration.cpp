@@ -9,7 +9,11 @@ namespace cb::domain {
 bool RegisterCreatureBehaviors(::cb::tables::BehaviorTypeRegistry& registry) {
     bool ok = registry.RegisterRoot(SpiritBehavior::StaticRoot());
     ok = registry.RegisterRoot(SpiritDestroyCondition::StaticRoot()) && ok;
-    // The concrete spirit action and end-condition classes register here.
+    for (const auto* info : {&SpiritDcActionCount::StaticClass(), &SpiritDcTurnCount::StaticClass(),
+                             &SpiritDcBattleEnd::StaticClass(), &SpiritDcDungeonEnd::StaticClass()}) {
+        ok = registry.Register(*info) && ok;
+    }
+    // The spirit actions (SpiritBh...) act through buffs and register with the ally target.
     return ok;
 }
 

@@ -67,6 +67,10 @@ public:
     virtual void SetLocalScale(const Vector3& scale) = 0;
     virtual Vector3 WorldPosition() const = 0;
     virtual Vector3 LossyScale() const = 0;
+    // Parents this transform under another (null: no parent), keeping its local values.
+    virtual void SetParent(IViewTransform* parent) { (void)parent; }
+    // Shows or hides the object this transform belongs to.
+    virtual void SetActive(bool active) { (void)active; }
 };
 
 class IBoxCollider2D {

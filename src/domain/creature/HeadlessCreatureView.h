@@ -29,7 +29,11 @@ public:
     // A root transform: the world values are its own.
     Vector3 WorldPosition() const override { return worldPosition; }
     Vector3 LossyScale() const override { return lossyScale; }
+    void SetParent(IViewTransform* value) override { parent = value; }
+    void SetActive(bool value) override { active = value; }
 
+    IViewTransform* parent = nullptr;
+    bool active = true;
     Vector3 localPosition{};
     Vector3 localScale{1, 1, 1};
     Vector3 worldPosition{};

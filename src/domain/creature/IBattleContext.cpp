@@ -4,6 +4,7 @@
 
 #include "domain/context/IObserverService.h"
 #include "domain/creature/Creature.h"
+#include "platform/base/IDisposable.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/World.h"
 
@@ -28,6 +29,14 @@ async::Task<void> IBattleContext::PlayEffectAsync(std::string effectKey, Creatur
                 if (target && !target->IsDestroyed() && target->IsAlive()) onHit(*target);
     }
     return async::Task<void>::CompletedTask();
+}
+
+async::Task<SpiritCreature*> IBattleContext::InstantiateSpiritAsync(Vector3, async::CancellationToken) {
+    return async::Task<SpiritCreature*>::FromResult(nullptr);
+}
+
+async::Task<LoadedAnimatorOverride> IBattleContext::LoadAnimatorOverrideAsync(std::string, async::CancellationToken) {
+    co_return LoadedAnimatorOverride{};
 }
 
 async::Task<void> IBattleContext::PlaySubjectEffectAsync(std::string effectKey, Creature* source, CreatureList targets,

@@ -17,6 +17,7 @@
 
 #include "platform/async/CancellationToken.h"
 #include "platform/async/Task.h"
+#include "platform/base/IDisposable.h"
 #include "platform/base/Vector.h"
 
 namespace cb::domain {
@@ -37,6 +38,8 @@ class IHpBar;
 class IBuffBar;
 class IRunData;
 class IEnemyIntentFactory;
+class SpiritCreature;
+class SpiritHandler;
 class IAddressableService;
 class IEnemySummoner;
 class IEnemyPresentation;
@@ -53,6 +56,13 @@ public:
     virtual ~IInGameEffectSettings() = default;
     virtual std::string_view ShieldRef() const = 0;
     virtual std::string_view HealRef() const = 0;
+};
+
+// An animator override loaded by address: the controller (null when it did not load) and the
+// handle that releases it.
+struct LoadedAnimatorOverride {
+    std::shared_ptr<void> Controller;
+    std::unique_ptr<IDisposable> Handle;
 };
 
 class IBattleContext {
@@ -147,6 +157,20 @@ public:
     // A one-shot pooled effect at the world position, scaled by the multiplier; completes once
     // it is placed.
     virtual async::Task<void> SpawnEffectAt(std::string effectKey, Vector3 worldPosition, float scale, async::CancellationToken ct);
+
+    // ---- what summoned spirits reach
+    // The owner of the run's current spirit, or null.
+    virtual SpiritHandler* Spirits() const { return nullptr; }
+    // Whether the creature template settings give a spirit object template.
+    virtual bool HasSpiritTemplate() const { return false; }
+    // A new spirit creature from that template at the world position, built (Construct, view)
+    // but not initialised; null when it could not be made. The battle owns it; DestroyCreature
+    // removes it.
+    virtual async::Task<SpiritCreature*> InstantiateSpiritAsync(Vector3 worldPosition, async::CancellationToken ct);
+    // An animator override by address from the asset service (a cached load).
+    virtual async::Task<LoadedAnimatorOverride> LoadAnimatorOverrideAsync(std::string address, async::CancellationToken ct);
+    // The spirit's offset from the hero in the battle layout settings; none without them.
+    virtual std::optional<Vector3> SpiritOffset() const { return std::nullopt; }
 
     // ---- what the enemy move graphs and the enemy builder reach
     // The asset loader (enemy graphs load at "Common/" + code); null without one.

@@ -8,7 +8,7 @@
 
 #include "platform/base/Log.h"
 #include "tables/schema/SpecGenerationInfo.h"
-#include "tables/store/RuntimeSpecDataCache.h"
+#include "tables/store/IRuntimeSpecDataCache.h"
 #include "tables/store/SpecDataResourceLoader.h"
 
 namespace cb::tables {
@@ -21,12 +21,12 @@ struct LocalPayload {
 
 // The bindings answer database trouble with empty results; anything they still raise counts as
 // an unavailable database too, so the loads keep their promise never to raise.
-LocalPayload Shipped() {
+LocalPayload Shipped(SpecDataResourceLoader* shipped) {
     LocalPayload result;
     try {
-        if (auto* loader = SpecDataResourceLoader::Instance()) {
-            result.Version = loader->GetSpecGameVersion();
-            result.Payload = loader->GetSpecGame();
+        if (shipped != nullptr) {
+            result.Version = shipped->GetSpecGameVersion();
+            result.Payload = shipped->GetSpecGame();
         }
     } catch (const std::exception&) {
         result.Payload.reset();
@@ -34,10 +34,10 @@ LocalPayload Shipped() {
     return result;
 }
 
-LocalPayload Latest() {
+LocalPayload Latest(IRuntimeSpecDataCache* cache) {
     LocalPayload result;
     try {
-        if (auto* cache = RuntimeSpecDataCache::Instance()) {
+        if (cache != nullptr) {
             result.Version = cache->GetSpecGameVersion(SpecDataSource::All);
             result.Payload = cache->GetSpecGame(SpecDataSource::All);
         }
@@ -66,12 +66,11 @@ bool LoadRefusingEmpty(SpecDataManager& manager, const LocalPayload& local, cons
 // (truncated, damaged while still a database), so it is replaced from the package once and the
 // load tried again.
 template <class LoadOnce>
-bool LoadShipped(LoadOnce&& loadOnce) {
+bool LoadShipped(SpecDataResourceLoader* shipped, LoadOnce&& loadOnce) {
     if (loadOnce()) return true;
-    auto* loader = SpecDataResourceLoader::Instance();
-    if (loader == nullptr) return false;
+    if (shipped == nullptr) return false;
     try {
-        if (!loader->ReplaceShippedCopy()) return false;
+        if (!shipped->ReplaceShippedCopy()) return false;
     } catch (const std::exception&) {
         return false;
     }
@@ -80,18 +79,20 @@ bool LoadShipped(LoadOnce&& loadOnce) {
 
 }  // namespace
 
-bool LoadFromResource(SpecDataManager& manager) {
-    return LoadShipped([&] {
-        const LocalPayload local = Shipped();
+bool LoadFromResource(SpecDataManager& manager, SpecDataResourceLoader* shipped) {
+    return LoadShipped(shipped, [&] {
+        const LocalPayload local = Shipped(shipped);
         static const std::vector<uint8_t> kNoPayload;
         return manager.Load(local.Version, local.Payload ? *local.Payload : kNoPayload, SpecExperiment{});
     });
 }
 
-bool LoadFromBuiltin(SpecDataManager& manager) {
-    return LoadShipped([&] { return LoadRefusingEmpty(manager, Shipped(), "Built-in"); });
+bool LoadFromBuiltin(SpecDataManager& manager, SpecDataResourceLoader* shipped) {
+    return LoadShipped(shipped, [&] { return LoadRefusingEmpty(manager, Shipped(shipped), "Built-in"); });
 }
 
-bool LoadFromLatestCache(SpecDataManager& manager) { return LoadRefusingEmpty(manager, Latest(), "Cache"); }
+bool LoadFromLatestCache(SpecDataManager& manager, IRuntimeSpecDataCache* cache) {
+    return LoadRefusingEmpty(manager, Latest(cache), "Cache");
+}
 
 }  // namespace cb::tables

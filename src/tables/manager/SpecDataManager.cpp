@@ -6,7 +6,6 @@
 #include "core/lz4/LZ4SizePrefixedBlock.h"
 #include "platform/base/Log.h"
 #include "tables/schema/SpecGenerationInfo.h"
-#include "tables/manager/SpecVersion.h"
 #include "tables/payload/SpecPayloadDecoder.h"
 
 namespace cb::tables {
@@ -25,7 +24,7 @@ bool SpecDataManager::Load(int32_t version, std::span<const uint8_t> payload, co
         }
         auto tables = SpecTables::Build(SpecPayloadDecoder::Decode(decoded));
         tables_ = std::move(tables);
-        SpecVersion::SetGame(version, experiment);
+        if (versions_ != nullptr) versions_->SetGame(version, experiment);
         return true;
     } catch (const std::exception& e) {
         cb::log::Error("[SpecDataManager] Spec 로드 실패 - 요청 version: " + std::to_string(version) +

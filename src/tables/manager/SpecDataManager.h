@@ -3,12 +3,14 @@
 //
 // Load never throws. It decodes into a fresh set of tables and swaps it in only when the whole
 // payload has been read and built, so a load that fails at any point leaves the previous
-// tables (and the recorded version) exactly as they were.
+// tables (and the recorded version) exactly as they were. The version of a successful load goes
+// to the sink the manager was made with (none: it is not recorded).
 
 #include <cstdint>
 #include <memory>
 #include <span>
 
+#include "tables/manager/ISpecVersionSink.h"
 #include "tables/manager/SpecExperiment.h"
 #include "tables/schema/SpecTables.h"
 
@@ -16,10 +18,14 @@ namespace cb::tables {
 
 class SpecDataManager {
 public:
+    // Records the versions it loads nowhere.
     SpecDataManager() = default;
+    // Records the version of every successful load in versions (may be null), which must
+    // outlive the manager. The application passes SpecVersion::Sink().
+    explicit SpecDataManager(ISpecVersionSink* versions) : versions_(versions) {}
 
     // Success as a bool; on failure one "[SpecDataManager]" error line. On success the version
-    // (and the experiment, when valid) is recorded in SpecVersion.
+    // and the experiment go to the version sink (SpecVersion keeps an experiment only when valid).
     // Version first, as in SpecManager::Load: the same arguments in the same order everywhere.
     bool Load(int32_t version, std::span<const uint8_t> payload);
     bool Load(int32_t version, std::span<const uint8_t> payload, const SpecExperiment& experiment);
@@ -36,6 +42,7 @@ public:
 
 private:
     std::shared_ptr<const SpecTables> tables_;
+    ISpecVersionSink* versions_ = nullptr;
 };
 
 }  // namespace cb::tables

@@ -14,6 +14,16 @@ void SpecVersion::SetGame(int32_t version, const SpecExperiment& experiment) {
     gameExperiment_ = experiment.IsValid() ? experiment : SpecExperiment{};
 }
 
+ISpecVersionSink& SpecVersion::Sink() {
+    struct Record final : ISpecVersionSink {
+        void SetGame(int32_t version, const SpecExperiment& experiment) override {
+            SpecVersion::SetGame(version, experiment);
+        }
+    };
+    static Record record;
+    return record;
+}
+
 void SpecVersion::ResetForTesting() {
     game_ = 0;
     gameExperiment_ = {};

@@ -26,7 +26,100 @@
 
 namespace cb::tables {
 
-class TableText {
+namespace detail {
+
+// What a text cell and a list cell share: elements that the table arena keeps alive (borrowed)
+// or that the cell allocated with new[] (owned), their count, and which of the two it is. A move
+// hands the elements over and leaves the source empty; a copy is the cell's own copy
+// constructor (a copy always owns), and copy assignment is that copy swapped in. Only the
+// read-only accessors are public; a cell is never made, copied or destroyed as its storage.
+template <class Cell, class T>
+class TableCellStorage {
+public:
+    bool IsBorrowed() const noexcept { return size_ != 0 && !owned_; }
+    const T* data() const noexcept { return data_; }
+    std::size_t size() const noexcept { return size_; }
+    bool empty() const noexcept { return size_ == 0; }
+    const T* begin() const noexcept { return data_; }
+    const T* end() const noexcept { return data_ + size_; }
+
+    void clear() noexcept {
+        Release();
+        Forget();
+    }
+
+protected:
+    TableCellStorage() noexcept = default;
+    TableCellStorage(const TableCellStorage&) noexcept {}  // the cell's copy constructor fills it
+    TableCellStorage(TableCellStorage&& other) noexcept
+        : data_(other.data_), size_(other.size_), owned_(other.owned_) {
+        other.Forget();
+    }
+    TableCellStorage& operator=(const TableCellStorage& other) {
+        if (this != &other) {
+            Cell copy(static_cast<const Cell&>(other));
+            Swap(copy);
+        }
+        return *this;
+    }
+    TableCellStorage& operator=(TableCellStorage&& other) noexcept {
+        if (this != &other) {
+            Release();
+            data_ = other.data_;
+            size_ = other.size_;
+            owned_ = other.owned_;
+            other.Forget();
+        }
+        return *this;
+    }
+    ~TableCellStorage() { Release(); }
+
+    // Takes over n elements allocated with new[] (an empty cell, n above 0).
+    void Adopt(T* owned, std::size_t n) noexcept {
+        data_ = owned;
+        size_ = static_cast<uint32_t>(n);
+        owned_ = true;
+    }
+    // Points at n elements another owner keeps alive (an empty cell; nothing for 0).
+    void Lend(const T* items, std::size_t n) noexcept {
+        if (n == 0) return;
+        data_ = items;
+        size_ = static_cast<uint32_t>(n);
+    }
+    void Swap(TableCellStorage& other) noexcept {
+        std::swap(data_, other.data_);
+        std::swap(size_, other.size_);
+        std::swap(owned_, other.owned_);
+    }
+
+private:
+    // Text stays NUL-terminated even when empty (c_str); an empty list points nowhere.
+    static const T* Empty() noexcept {
+        if constexpr (std::is_same_v<T, char>) {
+            return "";
+        } else {
+            return nullptr;
+        }
+    }
+    void Release() noexcept {
+        if (owned_) delete[] data_;
+    }
+    void Forget() noexcept {
+        data_ = Empty();
+        size_ = 0;
+        owned_ = false;
+    }
+
+    const T* data_ = Empty();
+    uint32_t size_ = 0;
+    bool owned_ = false;
+};
+
+}  // namespace detail
+
+class TableText : public detail::TableCellStorage<TableText, char> {
+    using Storage = detail::TableCellStorage<TableText, char>;
+
 public:
     using value_type = char;
     using size_type = std::size_t;
@@ -41,27 +134,10 @@ public:
     TableText(const char* s, size_type n) { Assign(std::string_view(s, n)); }
 
     // A copy always owns its bytes.
-    TableText(const TableText& other) { Assign(other.view()); }
-    TableText(TableText&& other) noexcept : data_(other.data_), size_(other.size_), owned_(other.owned_) {
-        other.Forget();
-    }
-    TableText& operator=(const TableText& other) {
-        if (this != &other) {
-            TableText copy(other);
-            Swap(copy);
-        }
-        return *this;
-    }
-    TableText& operator=(TableText&& other) noexcept {
-        if (this != &other) {
-            Release();
-            data_ = other.data_;
-            size_ = other.size_;
-            owned_ = other.owned_;
-            other.Forget();
-        }
-        return *this;
-    }
+    TableText(const TableText& other) : Storage() { Assign(other.view()); }
+    TableText(TableText&&) noexcept = default;
+    TableText& operator=(const TableText&) = default;
+    TableText& operator=(TableText&&) noexcept = default;
     TableText& operator=(std::string_view s) {
         TableText copy(s);
         Swap(copy);
@@ -69,39 +145,25 @@ public:
     }
     TableText& operator=(const char* s) { return *this = std::string_view(s); }
     TableText& operator=(const std::string& s) { return *this = std::string_view(s); }
-    ~TableText() { Release(); }
+    ~TableText() = default;
 
     // A cell over bytes that another owner keeps alive and NUL-terminated (the table arena).
     static TableText Borrow(const char* nulTerminated, size_type size) noexcept {
         TableText t;
-        if (size != 0) {
-            t.data_ = nulTerminated;
-            t.size_ = static_cast<uint32_t>(size);
-        }
+        t.Lend(nulTerminated, size);
         return t;
     }
-    bool IsBorrowed() const noexcept { return size_ != 0 && !owned_; }
-
-    std::string_view view() const noexcept { return std::string_view(data_, size_); }
+    std::string_view view() const noexcept { return std::string_view(data(), size()); }
     operator std::string_view() const noexcept { return view(); }
     operator std::string() const { return std::string(view()); }
     std::string str() const { return std::string(view()); }
 
-    const char* data() const noexcept { return data_; }
-    const char* c_str() const noexcept { return data_; }
-    size_type size() const noexcept { return size_; }
-    size_type length() const noexcept { return size_; }
-    bool empty() const noexcept { return size_ == 0; }
-    const char* begin() const noexcept { return data_; }
-    const char* end() const noexcept { return data_ + size_; }
-    char operator[](size_type i) const noexcept { return data_[i]; }
-    char front() const noexcept { return data_[0]; }
-    char back() const noexcept { return data_[size_ - 1]; }
-
-    void clear() noexcept {
-        Release();
-        Forget();
-    }
+    // data, size, empty, begin, end, clear and IsBorrowed come with the storage.
+    const char* c_str() const noexcept { return data(); }
+    size_type length() const noexcept { return size(); }
+    char operator[](size_type i) const noexcept { return data()[i]; }
+    char front() const noexcept { return data()[0]; }
+    char back() const noexcept { return data()[size() - 1]; }
 
     size_type find(std::string_view s, size_type pos = 0) const noexcept { return view().find(s, pos); }
     size_type find(char c, size_type pos = 0) const noexcept { return view().find(c, pos); }
@@ -176,33 +238,16 @@ private:
         char* bytes = new char[s.size() + 1];
         std::memcpy(bytes, s.data(), s.size());
         bytes[s.size()] = '\0';
-        data_ = bytes;
-        size_ = static_cast<uint32_t>(s.size());
-        owned_ = true;
+        Adopt(bytes, s.size());
     }
-    void Release() noexcept {
-        if (owned_) delete[] data_;
-    }
-    void Forget() noexcept {
-        data_ = "";
-        size_ = 0;
-        owned_ = false;
-    }
-    void Swap(TableText& other) noexcept {
-        std::swap(data_, other.data_);
-        std::swap(size_, other.size_);
-        std::swap(owned_, other.owned_);
-    }
-
-    const char* data_ = "";
-    uint32_t size_ = 0;
-    bool owned_ = false;
 };
 
 // A list cell (text or number list). Same ownership rules as TableText: inside a set it borrows
 // the arena, every copy owns its elements.
 template <class T>
-class TableList {
+class TableList : public detail::TableCellStorage<TableList<T>, T> {
+    using Storage = detail::TableCellStorage<TableList<T>, T>;
+
 public:
     using value_type = T;
     using size_type = std::size_t;
@@ -219,63 +264,32 @@ public:
         Assign(items.data(), items.size());
     }
 
-    TableList(const TableList& other) { Assign(other.data(), other.size()); }
-    TableList(TableList&& other) noexcept : data_(other.data_), size_(other.size_), owned_(other.owned_) {
-        other.Forget();
-    }
-    TableList& operator=(const TableList& other) {
-        if (this != &other) {
-            TableList copy(other);
-            Swap(copy);
-        }
-        return *this;
-    }
-    TableList& operator=(TableList&& other) noexcept {
-        if (this != &other) {
-            Release();
-            data_ = other.data_;
-            size_ = other.size_;
-            owned_ = other.owned_;
-            other.Forget();
-        }
-        return *this;
-    }
-    ~TableList() { Release(); }
+    TableList(const TableList& other) : Storage() { Assign(other.data(), other.size()); }
+    TableList(TableList&&) noexcept = default;
+    TableList& operator=(const TableList&) = default;
+    TableList& operator=(TableList&&) noexcept = default;
+    ~TableList() = default;
 
     // A list over elements that another owner keeps alive (the table arena).
     static TableList Borrow(const T* items, size_type size) noexcept {
         TableList l;
-        if (size != 0) {
-            l.data_ = items;
-            l.size_ = static_cast<uint32_t>(size);
-        }
+        l.Lend(items, size);
         return l;
     }
-    bool IsBorrowed() const noexcept { return size_ != 0 && !owned_; }
-
-    std::span<const T> span() const noexcept { return std::span<const T>(data_, size_); }
-    const T* data() const noexcept { return data_; }
-    size_type size() const noexcept { return size_; }
-    bool empty() const noexcept { return size_ == 0; }
-    const T* begin() const noexcept { return data_; }
-    const T* end() const noexcept { return data_ + size_; }
-    const T& operator[](size_type i) const noexcept { return data_[i]; }
-    const T& front() const noexcept { return data_[0]; }
-    const T& back() const noexcept { return data_[size_ - 1]; }
+    // data, size, empty, begin, end, clear and IsBorrowed come with the storage.
+    std::span<const T> span() const noexcept { return std::span<const T>(this->data(), this->size()); }
+    const T& operator[](size_type i) const noexcept { return this->data()[i]; }
+    const T& front() const noexcept { return this->data()[0]; }
+    const T& back() const noexcept { return this->data()[this->size() - 1]; }
 
     // An owning copy as a standard list (of std::string for text lists).
     template <class U = T>
     std::vector<U> ToVector() const {
-        return std::vector<U>(begin(), end());
+        return std::vector<U>(this->begin(), this->end());
     }
     template <class U>
     operator std::vector<U>() const {
-        return std::vector<U>(begin(), end());
-    }
-
-    void clear() noexcept {
-        Release();
-        Forget();
+        return std::vector<U>(this->begin(), this->end());
     }
 
     friend bool operator==(const TableList& a, const TableList& b) {
@@ -292,30 +306,15 @@ private:
         if (n == 0) return;
         T* copy = new T[n];
         for (size_type i = 0; i < n; ++i) copy[i] = T(items[i]);
-        data_ = copy;
-        size_ = static_cast<uint32_t>(n);
-        owned_ = true;
+        this->Adopt(copy, n);
     }
-    void Release() noexcept {
-        if (owned_) delete[] data_;
-    }
-    void Forget() noexcept {
-        data_ = nullptr;
-        size_ = 0;
-        owned_ = false;
-    }
-    void Swap(TableList& other) noexcept {
-        std::swap(data_, other.data_);
-        std::swap(size_, other.size_);
-        std::swap(owned_, other.owned_);
-    }
-
-    const T* data_ = nullptr;
-    uint32_t size_ = 0;
-    bool owned_ = false;
 };
 
 using TableTextList = TableList<TableText>;
 using TableIntList = TableList<int32_t>;
+
+// A pointer, a 32-bit count and the owned flag: the shared storage adds nothing to a cell.
+static_assert(sizeof(TableText) == sizeof(const char*) + 2 * sizeof(uint32_t));
+static_assert(sizeof(TableTextList) == sizeof(TableText) && sizeof(TableIntList) == sizeof(TableText));
 
 }  // namespace cb::tables

@@ -35,9 +35,9 @@ T Guarded(const char* what, T fallback, F&& query) {
     }
 }
 
-int32_t BuiltinVersion(SpecType type, SpecDataSource source) {
-    if (HasSource(source, SpecDataSource::Builtin) && RuntimeSpecDataCacheFallback::GetSpecVersion) {
-        return RuntimeSpecDataCacheFallback::GetSpecVersion(type);
+int32_t BuiltinVersion(const SpecCacheFallback& fallback, SpecType type, SpecDataSource source) {
+    if (HasSource(source, SpecDataSource::Builtin) && fallback.GetSpecVersion) {
+        return fallback.GetSpecVersion(type);
     }
     return 0;
 }
@@ -94,8 +94,11 @@ LevelIdVersionMap IRuntimeSpecDataLevelCache::MergeLevelVersionsByGroup(const Le
 // ---- binding --------------------------------------------------------------------------------
 
 RuntimeSpecDataCache::RuntimeSpecDataCache(std::unique_ptr<RuntimeDbLoader> loader, std::string appIdentifier,
-                                           SpecDbKeySettings settings)
-    : loader_(std::move(loader)), appIdentifier_(std::move(appIdentifier)), settings_(std::move(settings)) {}
+                                           SpecDbKeySettings settings, SpecCacheFallback fallback)
+    : loader_(std::move(loader)),
+      appIdentifier_(std::move(appIdentifier)),
+      settings_(std::move(settings)),
+      fallback_(std::move(fallback)) {}
 
 RuntimeSpecDataCache* RuntimeSpecDataCache::Instance() { return Bound().get(); }
 
@@ -124,65 +127,7 @@ void RuntimeSpecDataCache::Reset() {
 }
 
 void RuntimeSpecDataCache::RegisterBuildFallback() {
-    using F = RuntimeSpecDataCacheFallback;
-    // Each slot asks the shipped binding bound at the moment it is called.
-    F::GetSpecVersion = [](SpecType type) -> int32_t {
-        auto* shipped = SpecDataResourceLoader::Instance();
-        if (shipped == nullptr) {
-            return 0;
-        }
-        switch (type) {
-            case SpecType::Game: return shipped->GetSpecGameVersion();
-            case SpecType::Language: return shipped->GetSpecLanguageVersion();
-            case SpecType::EtcSpec: return shipped->GetSpecEtcVersion();
-            default: return 0;
-        }
-    };
-    F::GetSpecBinary = [](SpecType type) -> std::optional<Bytes> {
-        auto* shipped = SpecDataResourceLoader::Instance();
-        if (shipped == nullptr || type != SpecType::Game) {
-            return std::nullopt;
-        }
-        return shipped->GetSpecGame();
-    };
-    F::GetSpecString = [](SpecType type) -> std::optional<std::string> {
-        auto* shipped = SpecDataResourceLoader::Instance();
-        if (shipped == nullptr) {
-            return std::nullopt;
-        }
-        switch (type) {
-            case SpecType::EtcSpec: return shipped->GetSpecEtc();
-            case SpecType::Language: return shipped->GetSpecLanguage();
-            default: return std::nullopt;
-        }
-    };
-    F::GetLevelVersion = [](const std::string& group, const std::string& levelId) -> int32_t {
-        auto* shipped = SpecDataResourceLoader::Instance();
-        return shipped != nullptr ? shipped->GetLevelDataVersion(group, levelId) : 0;
-    };
-    F::GetLevel = [](const std::string& group, const std::string& levelId) -> std::optional<std::string> {
-        auto* shipped = SpecDataResourceLoader::Instance();
-        return shipped != nullptr ? shipped->GetLevelData(group, levelId) : std::nullopt;
-    };
-    F::GetAllLevelVersionAll = []() -> LevelVersionMap {
-        auto* shipped = SpecDataResourceLoader::Instance();
-        return shipped != nullptr ? shipped->GetAllLevelDataVersion() : LevelVersionMap();
-    };
-    F::GetAllLevelVersionByGroup = [](const std::string& group) -> LevelIdVersionMap {
-        auto* shipped = SpecDataResourceLoader::Instance();
-        return shipped != nullptr ? shipped->GetAllLevelDataVersionByGroup(group) : LevelIdVersionMap();
-    };
-    F::GetAllLevelCountByGroup = [](const std::string& group) -> int32_t {
-        auto* shipped = SpecDataResourceLoader::Instance();
-        return shipped != nullptr ? shipped->GetAllLevelDataCountByGroup(group) : 0;
-    };
-    F::GetAllLevelIdByGroup = [](const std::string& group) -> std::optional<std::vector<std::string>> {
-        auto* shipped = SpecDataResourceLoader::Instance();
-        if (shipped == nullptr) {
-            return std::nullopt;
-        }
-        return shipped->GetAllLevelIdByGroup(group);
-    };
+    RuntimeSpecDataCacheFallback::Register(ShippedFallback(&SpecDataResourceLoader::Instance));
 }
 
 std::string RuntimeSpecDataCache::GetKey() {
@@ -229,18 +174,18 @@ bool RuntimeSpecDataCache::SaveSpecEtc(int32_t version, const std::string& text)
 
 int32_t RuntimeSpecDataCache::ResolveSpecVersion(SpecType type, SpecDataSource source) {
     const int32_t c = HasSource(source, SpecDataSource::Cache) ? GetSpecVersionInternal(type) : 0;
-    if (HasSource(source, SpecDataSource::Builtin) && RuntimeSpecDataCacheFallback::GetSpecVersion) {
-        return std::max(c, RuntimeSpecDataCacheFallback::GetSpecVersion(type));
+    if (HasSource(source, SpecDataSource::Builtin) && fallback_.GetSpecVersion) {
+        return std::max(c, fallback_.GetSpecVersion(type));
     }
     return c > 0 ? c : 0;
 }
 
 std::optional<Bytes> RuntimeSpecDataCache::ResolveSpecBinary(SpecType type, SpecDataSource source) {
     const int32_t c = HasSource(source, SpecDataSource::Cache) ? GetSpecVersionInternal(type) : 0;
-    const int32_t b = BuiltinVersion(type, source);
+    const int32_t b = BuiltinVersion(fallback_, type, source);
     if (c < 1 || c < b) {
-        if (b > 0 && RuntimeSpecDataCacheFallback::GetSpecBinary) {
-            return RuntimeSpecDataCacheFallback::GetSpecBinary(type);
+        if (b > 0 && fallback_.GetSpecBinary) {
+            return fallback_.GetSpecBinary(type);
         }
         return std::nullopt;
     }
@@ -249,10 +194,10 @@ std::optional<Bytes> RuntimeSpecDataCache::ResolveSpecBinary(SpecType type, Spec
 
 std::optional<std::string> RuntimeSpecDataCache::ResolveSpecString(SpecType type, SpecDataSource source) {
     const int32_t c = HasSource(source, SpecDataSource::Cache) ? GetSpecVersionInternal(type) : 0;
-    const int32_t b = BuiltinVersion(type, source);
+    const int32_t b = BuiltinVersion(fallback_, type, source);
     if (c < 1 || c < b) {
-        if (b > 0 && RuntimeSpecDataCacheFallback::GetSpecString) {
-            return RuntimeSpecDataCacheFallback::GetSpecString(type);
+        if (b > 0 && fallback_.GetSpecString) {
+            return fallback_.GetSpecString(type);
         }
         return std::nullopt;
     }
@@ -440,15 +385,15 @@ std::optional<std::string> RuntimeSpecDataCache::GetLevelData(const std::string&
     if (group.empty() || levelId.empty()) {
         return std::nullopt;
     }
-    using F = RuntimeSpecDataCacheFallback;
     const int32_t c = HasSource(source, SpecDataSource::Cache) ? GetLevelDataVersionLocalInternal(group, levelId) : 0;
-    const int32_t b =
-        HasSource(source, SpecDataSource::Builtin) && F::GetLevelVersion ? F::GetLevelVersion(group, levelId) : 0;
+    const int32_t b = HasSource(source, SpecDataSource::Builtin) && fallback_.GetLevelVersion
+                          ? fallback_.GetLevelVersion(group, levelId)
+                          : 0;
     if (c > 0 && c >= b) {
         return GetLevelDataLocalInternal(group, levelId);
     }
-    if (b > 0 && F::GetLevel) {
-        return F::GetLevel(group, levelId);
+    if (b > 0 && fallback_.GetLevel) {
+        return fallback_.GetLevel(group, levelId);
     }
     return std::nullopt;
 }
@@ -458,20 +403,18 @@ int32_t RuntimeSpecDataCache::GetLevelDataVersion(const std::string& group, cons
     if (group.empty() || levelId.empty()) {
         return 0;
     }
-    using F = RuntimeSpecDataCacheFallback;
     const int32_t c = HasSource(source, SpecDataSource::Cache) ? GetLevelDataVersionLocalInternal(group, levelId) : 0;
-    if (HasSource(source, SpecDataSource::Builtin) && F::GetLevelVersion) {
-        return std::max(c, F::GetLevelVersion(group, levelId));
+    if (HasSource(source, SpecDataSource::Builtin) && fallback_.GetLevelVersion) {
+        return std::max(c, fallback_.GetLevelVersion(group, levelId));
     }
     return c > 0 ? c : 0;
 }
 
 LevelVersionMap RuntimeSpecDataCache::GetAllLevelDataVersion(SpecDataSource source) {
-    using F = RuntimeSpecDataCacheFallback;
     const LevelVersionMap local =
         HasSource(source, SpecDataSource::Cache) ? GetAllLevelDataVersionLocalInternal() : LevelVersionMap();
-    const LevelVersionMap build = HasSource(source, SpecDataSource::Builtin) && F::GetAllLevelVersionAll
-                                      ? F::GetAllLevelVersionAll()
+    const LevelVersionMap build = HasSource(source, SpecDataSource::Builtin) && fallback_.GetAllLevelVersionAll
+                                      ? fallback_.GetAllLevelVersionAll()
                                       : LevelVersionMap();
     return MergeLevelVersions(local, build);
 }
@@ -481,12 +424,11 @@ LevelIdVersionMap RuntimeSpecDataCache::GetAllLevelDataVersionByGroup(const std:
     if (group.empty()) {
         return {};
     }
-    using F = RuntimeSpecDataCacheFallback;
     const LevelIdVersionMap local = HasSource(source, SpecDataSource::Cache)
                                         ? GetAllLevelDataVersionByGroupLocalInternal(group)
                                         : LevelIdVersionMap();
-    const LevelIdVersionMap build = HasSource(source, SpecDataSource::Builtin) && F::GetAllLevelVersionByGroup
-                                        ? F::GetAllLevelVersionByGroup(group)
+    const LevelIdVersionMap build = HasSource(source, SpecDataSource::Builtin) && fallback_.GetAllLevelVersionByGroup
+                                        ? fallback_.GetAllLevelVersionByGroup(group)
                                         : LevelIdVersionMap();
     return MergeLevelVersionsByGroup(local, build);
 }
@@ -509,9 +451,8 @@ std::vector<std::string> RuntimeSpecDataCache::GetAllLevelIdByGroup(const std::s
             ids.insert(std::move(id));
         }
     }
-    using F = RuntimeSpecDataCacheFallback;
-    if (HasSource(source, SpecDataSource::Builtin) && F::GetAllLevelIdByGroup) {
-        if (auto shipped = F::GetAllLevelIdByGroup(group)) {
+    if (HasSource(source, SpecDataSource::Builtin) && fallback_.GetAllLevelIdByGroup) {
+        if (auto shipped = fallback_.GetAllLevelIdByGroup(group)) {
             ids.insert(shipped->begin(), shipped->end());
         }
     }

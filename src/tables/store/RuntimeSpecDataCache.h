@@ -3,6 +3,10 @@
 // Base64(SHA-256(app identifier))), every cache operation, and the registration of the shipped
 // queries as the cache's fallbacks. One instance is bound at start-up and reached through
 // Spec() and Level(); binding it fills RuntimeSpecDataCacheFallback.
+//
+// An instance reads the shipped side only through the fallback it is made with (none: the cache
+// alone). A bound instance that should see the registered slots is made with
+// RuntimeSpecDataCacheFallback::Registered().
 
 #include <memory>
 #include <optional>
@@ -10,6 +14,7 @@
 
 #include "tables/store/IRuntimeSpecDataCache.h"
 #include "tables/store/RuntimeDbLoader.h"
+#include "tables/store/SpecCacheFallback.h"
 #include "tables/store/SpecDbKeySettings.h"
 
 namespace cb::tables {
@@ -17,17 +22,18 @@ namespace cb::tables {
 class RuntimeSpecDataCache final : public IRuntimeSpecDataCache, public IRuntimeSpecDataLevelCache {
 public:
     RuntimeSpecDataCache(std::unique_ptr<RuntimeDbLoader> loader, std::string appIdentifier,
-                         SpecDbKeySettings settings);
+                         SpecDbKeySettings settings, SpecCacheFallback fallback = {});
 
     static RuntimeSpecDataCache* Instance();
     // Throw std::logic_error when none is bound.
     static IRuntimeSpecDataCache& Spec();
     static IRuntimeSpecDataLevelCache& Level();
-    // Binds the instance and registers the fallbacks (the shipped queries of the bound
-    // SpecDataResourceLoader, looked up when each slot is called).
+    // Binds the instance and registers the fallbacks (RegisterBuildFallback).
     static void Bind(std::unique_ptr<RuntimeSpecDataCache> instance);
     // Unbinds (closing the cache) and empties the fallback slots.
     static void Reset();
+    // Fills RuntimeSpecDataCacheFallback with the shipped queries of the bound
+    // SpecDataResourceLoader, looked up when each slot is called.
     static void RegisterBuildFallback();
 
     // The settings' password, or Base64(SHA-256(UTF-8 app identifier)) when it is empty.
@@ -84,6 +90,7 @@ private:
     std::unique_ptr<RuntimeDbLoader> loader_;
     std::string appIdentifier_;
     SpecDbKeySettings settings_;
+    SpecCacheFallback fallback_;
     std::optional<std::string> cachedKey_;
 };
 

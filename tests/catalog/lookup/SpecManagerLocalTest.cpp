@@ -23,6 +23,16 @@ public:
     bool SawLoaded = false;
 };
 
+// Tables with the one card "Shipped", so a test can tell these tables were loaded.
+SpecRowSet WithShippedCard() {
+    SpecRowSet rows;
+    CardRow card;
+    card.Id = 1;
+    card.CardCode = "Shipped";
+    rows.Card = {card};
+    return rows;
+}
+
 class SpecManagerLocal : public StoreTest {
 protected:
     void SetUp() override {
@@ -37,11 +47,7 @@ protected:
 };
 
 TEST_F(SpecManagerLocal, LoadsTheShippedTablesAndAnnouncesThem) {
-    SpecRowSet rows;
-    CardRow card;
-    card.Id = 1;
-    card.CardCode = "Shipped";
-    rows.Card = {card};
+    SpecRowSet rows = WithShippedCard();
     StatRow hp;
     hp.Id = 1;
     hp.CodeName = "Hp";
@@ -51,7 +57,7 @@ TEST_F(SpecManagerLocal, LoadsTheShippedTablesAndAnnouncesThem) {
     BindShipped();
 
     {
-        SpecManager manager;
+        SpecManager manager({.Shipped = &Shipped(), .Versions = &SpecVersion::Sink()});
         CountingObserver observer;
         manager.Construct(&observer);
         manager.Initialize();
@@ -70,12 +76,8 @@ TEST_F(SpecManagerLocal, LoadsTheShippedTablesAndAnnouncesThem) {
 TEST_F(SpecManagerLocal, AnEmptyShippedPayloadKeepsTheEarlierTables) {
     WriteShippedDb(PackagedDb(), ShippedContent::Usual(12, Bytes{}, 1, "{}"));
     BindShipped();
-    SpecRowSet rows;
-    CardRow card;
-    card.Id = 1;
-    card.CardCode = "Shipped";
-    rows.Card = {card};
-    SpecManager manager;
+    const SpecRowSet rows = WithShippedCard();
+    SpecManager manager({.Shipped = &Shipped(), .Versions = &SpecVersion::Sink()});
     CountingObserver observer;
     manager.Construct(&observer);
     manager.Initialize();
@@ -87,6 +89,20 @@ TEST_F(SpecManagerLocal, AnEmptyShippedPayloadKeepsTheEarlierTables) {
     EXPECT_EQ(SpecVersion::Game(), 3);
     EXPECT_NE(SpecCatalog::Current()->CardObject("Shipped"), nullptr);
     EXPECT_GE(capture.Count(log::Level::Error, "[SpecDataManager]"), 1);
+}
+
+TEST_F(SpecManagerLocal, ReadsTheDatabaseItIsGivenAndRecordsOnlyWhereItIsTold) {
+    WriteShippedDb(PackagedDb(), ShippedContent::Usual(12, SpecPayloadWriter::Write(WithShippedCard()), 1, "{}"));
+    // Nothing is bound: the manager has only the database it was made with.
+    ASSERT_EQ(SpecDataResourceLoader::Instance(), nullptr);
+    MemoryPreferences prefs;
+    SpecDataResourceLoader own(std::make_unique<StreamingDbLoader>(Package(), Data(), "1.0.0", prefs),
+                               SpecDbKeySettings{});
+    SpecManager manager({.Shipped = &own});
+    manager.Initialize();
+    ASSERT_TRUE(manager.LoadFromLocal());
+    EXPECT_NE(manager.Lookup()->CardObject("Shipped"), nullptr);
+    EXPECT_EQ(SpecVersion::Game(), 0) << "no version sink was given";
 }
 
 }  // namespace

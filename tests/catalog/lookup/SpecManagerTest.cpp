@@ -52,7 +52,7 @@ TEST_F(SpecManagerTest, UnboundThenBoundEmptyThenLoaded) {
     EXPECT_EQ(SpecCatalog::Spec(), nullptr);
     EXPECT_FALSE(SpecCatalog::IsLoaded());
 
-    SpecManager manager;
+    SpecManager manager({.Versions = &SpecVersion::Sink()});
     EXPECT_EQ(manager.Lookup(), nullptr);
     EXPECT_FALSE(manager.Load(1, PayloadWithCard("C1")));  // before Initialize
     EXPECT_EQ(log.Count(cb::log::Level::Error, "[SpecManager]"), 1);
@@ -76,7 +76,7 @@ TEST_F(SpecManagerTest, UnboundThenBoundEmptyThenLoaded) {
 }
 
 TEST_F(SpecManagerTest, ASecondLoadRebuildsTheSameLookupAndAnnouncesAgain) {
-    SpecManager manager;
+    SpecManager manager({.Versions = &SpecVersion::Sink()});
     RecordingObserver observer;
     manager.Construct(&observer);
     manager.Initialize();
@@ -95,7 +95,7 @@ TEST_F(SpecManagerTest, ASecondLoadRebuildsTheSameLookupAndAnnouncesAgain) {
 }
 
 TEST_F(SpecManagerTest, AFailedLoadChangesNothingAndAnnouncesNothing) {
-    SpecManager manager;
+    SpecManager manager({.Versions = &SpecVersion::Sink()});
     RecordingObserver observer;
     manager.Construct(&observer);
     manager.Initialize();
@@ -116,7 +116,7 @@ TEST_F(SpecManagerTest, AFailedLoadChangesNothingAndAnnouncesNothing) {
 }
 
 TEST_F(SpecManagerTest, WithoutAHubTheLoadStillSucceeds) {
-    SpecManager manager;
+    SpecManager manager({.Versions = &SpecVersion::Sink()});
     manager.Initialize();
     EXPECT_TRUE(manager.Load(1, PayloadWithCard("C1")));
     EXPECT_TRUE(manager.IsLoaded());

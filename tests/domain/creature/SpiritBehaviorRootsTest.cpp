@@ -15,6 +15,10 @@ using tables::BehaviorTypeRegistry;
 class SpiritBhTestStrike final : public SpiritBehavior {
     CB_BEHAVIOR_CLASS()
 public:
+    async::Task<bool> OnExecuteAsync(SpiritCreature*, std::vector<Creature*>, IBattleContext*, async::CancellationToken) override {
+        return async::Task<bool>::FromResult(false);
+    }
+    std::unique_ptr<SpiritBehavior> Clone() const override { return std::make_unique<SpiritBhTestStrike>(*this); }
     int32_t count = 1;
 };
 const BehaviorClassInfo& SpiritBhTestStrike::StaticClass() {
@@ -27,6 +31,8 @@ const BehaviorClassInfo& SpiritBhTestStrike::StaticClass() {
 class SpiritDcTestTurns final : public SpiritDestroyCondition {
     CB_BEHAVIOR_CLASS()
 public:
+    bool ShouldDestroy(const SpiritCreature&) const override { return false; }
+    std::unique_ptr<SpiritDestroyCondition> Clone() const override { return std::make_unique<SpiritDcTestTurns>(*this); }
     int32_t turns = 2;
 };
 const BehaviorClassInfo& SpiritDcTestTurns::StaticClass() {

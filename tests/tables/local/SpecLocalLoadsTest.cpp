@@ -24,6 +24,11 @@ Bytes PayloadWithCard(int32_t cardId) {
     return SpecPayloadWriter::Write(rows);
 }
 
+// The loads over the databases the fixture bound (none bound: null, an unavailable database).
+bool Resource(SpecDataManager& manager) { return LoadFromResource(manager, SpecDataResourceLoader::Instance()); }
+bool Builtin(SpecDataManager& manager) { return LoadFromBuiltin(manager, SpecDataResourceLoader::Instance()); }
+bool LatestCache(SpecDataManager& manager) { return LoadFromLatestCache(manager, RuntimeSpecDataCache::Instance()); }
+
 int32_t LoadedCardId(const SpecDataManager& manager) {
     if (manager.Card() == nullptr || manager.Card()->All().size() != 1) return -1;
     return manager.Card()->All().front().Id;
@@ -47,17 +52,17 @@ protected:
         ASSERT_TRUE(manager_.Load(1, PayloadWithCard(1)));
     }
 
-    SpecDataManager manager_;
+    SpecDataManager manager_{&SpecVersion::Sink()};
 };
 
 TEST_F(LocalLoads, ResourceAndBuiltinLoadTheShippedPayloadAsTheShippedVersion) {
     using Load = bool (*)(SpecDataManager&);
-    for (Load load : {static_cast<Load>(&LoadFromResource), static_cast<Load>(&LoadFromBuiltin)}) {
+    for (Load load : {&Resource, &Builtin}) {
         SpecDataResourceLoader::Reset();
         SpecVersion::ResetForTesting();
         Ship(9, PayloadWithCard(90));
         BindShipped();
-        SpecDataManager manager;
+        SpecDataManager manager(&SpecVersion::Sink());
         log::LogCapture capture;
         EXPECT_TRUE(load(manager));
         EXPECT_EQ(LoadedCardId(manager), 90);
@@ -72,13 +77,13 @@ TEST_F(LocalLoads, EmptyShippedPayloadFailsWithTheDecompressionErrorOrTheBuiltin
     Preload();
 
     log::LogCapture capture;
-    EXPECT_FALSE(LoadFromResource(manager_));
+    EXPECT_FALSE(Resource(manager_));
     EXPECT_EQ(capture.Count(log::Level::Error,
                             "[SpecDataManager] 압축 해제 실패 - 입력 0 bytes, 요청 version: 9, 생성 SpecVersion: 448, "
                             "ClusterId: 242"),
               1);
     capture.Clear();
-    EXPECT_FALSE(LoadFromBuiltin(manager_));
+    EXPECT_FALSE(Builtin(manager_));
     EXPECT_EQ(capture.Count(log::Level::Error), 1);
     EXPECT_TRUE(capture.Contains(
         "[SpecDataManager] Built-in Spec 데이터 로드 실패 - 요청 version: 9, 생성 SpecVersion: 448, ClusterId: 242"));
@@ -99,9 +104,9 @@ TEST_F(LocalLoads, UnavailableDatabasesGiveNoPayload) {
         const char* Line;
     };
     const Case cases[] = {
-        {&LoadFromResource, "[SpecDataManager] 압축 해제 실패 - 입력 0 bytes, 요청 version: 0,"},
-        {&LoadFromBuiltin, "[SpecDataManager] Built-in Spec 데이터 로드 실패 - 요청 version: 0,"},
-        {&LoadFromLatestCache, "[SpecDataManager] Cache Spec 데이터 로드 실패 - 요청 version: 0,"},
+        {&Resource, "[SpecDataManager] 압축 해제 실패 - 입력 0 bytes, 요청 version: 0,"},
+        {&Builtin, "[SpecDataManager] Built-in Spec 데이터 로드 실패 - 요청 version: 0,"},
+        {&LatestCache, "[SpecDataManager] Cache Spec 데이터 로드 실패 - 요청 version: 0,"},
     };
     for (int bound = 1; bound >= 0; --bound) {
         if (bound == 0) {
@@ -139,8 +144,8 @@ TEST_F(LocalLoads, LatestCacheTakesTheNewerOfCacheAndShipped) {
         BindShipped();
         BindRuntime();
         ASSERT_TRUE(Runtime().SaveSpecGame(c.Cached, PayloadWithCard(200)));
-        SpecDataManager manager;
-        EXPECT_TRUE(LoadFromLatestCache(manager)) << c.Cached;
+        SpecDataManager manager(&SpecVersion::Sink());
+        EXPECT_TRUE(LatestCache(manager)) << c.Cached;
         EXPECT_EQ(SpecVersion::Game(), c.ExpectedVersion) << c.Cached;
         EXPECT_EQ(LoadedCardId(manager), c.ExpectedCard) << c.Cached;
     }
@@ -150,7 +155,7 @@ TEST_F(LocalLoads, LatestCacheWithEmptyCacheFallsBackToShipped) {
     Ship(4, PayloadWithCard(40));
     BindShipped();
     BindRuntime();
-    EXPECT_TRUE(LoadFromLatestCache(manager_));
+    EXPECT_TRUE(LatestCache(manager_));
     EXPECT_EQ(LoadedCardId(manager_), 40);
     EXPECT_EQ(SpecVersion::Game(), 4);
 }
@@ -167,7 +172,7 @@ TEST_F(LocalLoads, ABrokenShippedPayloadFailsAndKeepsThePreviousTables) {
         BindShipped();
         Preload();
         log::LogCapture capture;
-        EXPECT_FALSE(LoadFromResource(manager_));
+        EXPECT_FALSE(Resource(manager_));
         EXPECT_EQ(capture.Count(log::Level::Error, "[SpecDataManager]"), 1);
         EXPECT_EQ(LoadedCardId(manager_), 1);
         EXPECT_EQ(SpecVersion::Game(), 1);
@@ -177,7 +182,7 @@ TEST_F(LocalLoads, ABrokenShippedPayloadFailsAndKeepsThePreviousTables) {
 TEST_F(LocalLoads, ACopyThatOpensButDoesNotLoadIsReplacedFromThePackageOnce) {
     Ship(5, PayloadWithCard(50));
     BindShipped();
-    ASSERT_TRUE(LoadFromResource(manager_));
+    ASSERT_TRUE(Resource(manager_));
     const auto copy = Shipped().Loader().CopyPath();
     for (const bool truncate : {true, false}) {
         SCOPED_TRACE(truncate ? "truncated copy" : "damaged copy, still a database");
@@ -189,16 +194,16 @@ TEST_F(LocalLoads, ACopyThatOpensButDoesNotLoadIsReplacedFromThePackageOnce) {
             WriteShippedDb(copy, ShippedContent::Usual(5, {1, 2, 3}, 1, "{}"));
         }
         BindShipped();
-        SpecDataManager manager;
+        SpecDataManager manager(&SpecVersion::Sink());
         log::LogCapture capture;
-        EXPECT_TRUE(LoadFromResource(manager));
+        EXPECT_TRUE(Resource(manager));
         EXPECT_EQ(LoadedCardId(manager), 50);
         EXPECT_EQ(capture.Count(log::Level::Warning, "copying it again from the package"), 1);
         // Once in the loader's life: the copy now comes from the package, so a second request
         // copies nothing.
         EXPECT_FALSE(Shipped().ReplaceShippedCopy());
         EXPECT_EQ(capture.Count(log::Level::Warning, "copying it again from the package"), 1);
-        EXPECT_TRUE(LoadFromBuiltin(manager));
+        EXPECT_TRUE(Builtin(manager));
     }
 }
 
@@ -206,11 +211,46 @@ TEST_F(LocalLoads, APackageThatDoesNotLoadIsCopiedOnlyOnce) {
     Ship(5, {1, 2, 3});
     BindShipped();
     log::LogCapture capture;
-    EXPECT_FALSE(LoadFromResource(manager_));
-    EXPECT_FALSE(LoadFromBuiltin(manager_));
+    EXPECT_FALSE(Resource(manager_));
+    EXPECT_FALSE(Builtin(manager_));
     // The fresh copy came from the package, so replacing it again would change nothing.
     EXPECT_EQ(capture.Count(log::Level::Warning, "copying it again"), 0);
     EXPECT_EQ(capture.Count(log::Level::Error, "[SpecDataManager]"), 2);
+}
+
+TEST_F(LocalLoads, TheLoadsReadTheDatabasesTheyAreGivenAndNothingBound) {
+    Ship(9, PayloadWithCard(90));
+    ASSERT_EQ(SpecDataResourceLoader::Instance(), nullptr);
+    ASSERT_EQ(RuntimeSpecDataCache::Instance(), nullptr);
+    ASSERT_FALSE(RuntimeSpecDataCacheFallback::GetSpecVersion);
+    SpecDataResourceLoader shipped(std::make_unique<StreamingDbLoader>(Package(), Data(), "1.0.0", prefs_),
+                                   SpecDbKeySettings{});
+    struct Recorded final : ISpecVersionSink {
+        void SetGame(int32_t version, const SpecExperiment&) override { Versions.push_back(version); }
+        std::vector<int32_t> Versions;
+    } recorded;
+
+    SpecDataManager manager(&recorded);
+    EXPECT_TRUE(LoadFromResource(manager, &shipped));
+    EXPECT_EQ(LoadedCardId(manager), 90);
+    EXPECT_TRUE(LoadFromBuiltin(manager, &shipped));
+
+    // An empty cache made with the shipped queries of that database falls back to it; one made
+    // without a fallback has nothing to give.
+    RuntimeSpecDataCache withShipped(std::make_unique<RuntimeDbLoader>(Data() / "with"), kAppId, SpecDbKeySettings{},
+                                     ShippedFallback([&] { return &shipped; }));
+    RuntimeSpecDataCache alone(std::make_unique<RuntimeDbLoader>(Data() / "alone"), kAppId, SpecDbKeySettings{});
+    EXPECT_EQ(withShipped.GetSpecGameVersion(SpecDataSource::All), 9);
+    EXPECT_EQ(alone.GetSpecGameVersion(SpecDataSource::All), 0);
+    SpecDataManager fromCache(&recorded);
+    EXPECT_TRUE(LoadFromLatestCache(fromCache, &withShipped));
+    EXPECT_EQ(LoadedCardId(fromCache), 90);
+    log::LogCapture capture;
+    EXPECT_FALSE(LoadFromLatestCache(fromCache, &alone));
+    EXPECT_TRUE(capture.Contains("[SpecDataManager] Cache Spec 데이터 로드 실패 - 요청 version: 0,"));
+
+    EXPECT_EQ(recorded.Versions, (std::vector<int32_t>{9, 9, 9}));
+    EXPECT_EQ(SpecVersion::Game(), 0) << "only the given sink records";
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/base/Log.h"
@@ -38,7 +39,7 @@ protected:
     }
 
     cb::log::LogCapture log;
-    SpecDataManager manager;
+    SpecDataManager manager{&SpecVersion::Sink()};
     std::shared_ptr<const SpecTables> baseline;
 };
 
@@ -145,6 +146,32 @@ TEST_F(SpecDataManagerTest, AnExperimentIsRecordedOnlyWhenValid) {
     ASSERT_TRUE(manager.Load(4, payload, SpecExperiment{"exp", "", 2}));
     EXPECT_EQ(SpecVersion::Game(), 4);
     EXPECT_EQ(SpecVersion::GameExperiment(), SpecExperiment{});
+}
+
+// Records every version a manager hands it.
+struct RecordedVersions final : ISpecVersionSink {
+    void SetGame(int32_t version, const SpecExperiment& experiment) override {
+        Calls.emplace_back(version, experiment);
+    }
+    std::vector<std::pair<int32_t, SpecExperiment>> Calls;
+};
+
+TEST_F(SpecDataManagerTest, TheVersionGoesOnlyToTheSinkTheManagerWasMadeWith) {
+    const auto payload = SpecPayloadWriter::Write(SpecRowSet{});
+    RecordedVersions recorded;
+    SpecDataManager own(&recorded);
+    ASSERT_TRUE(own.Load(7, payload, SpecExperiment{"exp", "", 2}));
+    EXPECT_FALSE(own.Load(8, Bytes{}));  // a failed load records nothing
+    ASSERT_EQ(recorded.Calls.size(), 1u);
+    EXPECT_EQ(recorded.Calls[0].first, 7);
+    EXPECT_EQ(recorded.Calls[0].second, (SpecExperiment{"exp", "", 2}));  // as given; the sink decides
+    EXPECT_EQ(SpecVersion::Game(), 0);
+
+    SpecDataManager silent;
+    ASSERT_TRUE(silent.Load(9, payload));
+    EXPECT_TRUE(silent.IsLoaded());
+    EXPECT_EQ(SpecVersion::Game(), 0);
+    EXPECT_EQ(recorded.Calls.size(), 1u);
 }
 
 // ---- column matching ----

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "tables/manager/SpecDataManager.h"
@@ -61,6 +62,62 @@ TEST(TableText, AMovedFromTextIsEmptyAndTheTargetKeepsTheBytes) {
     EXPECT_EQ(a, b);
     a = a;  // self-assignment keeps the text
     EXPECT_EQ(a, "a text longer than any inline buffer would hold");
+}
+
+// Both cell kinds share their borrowed-or-owned handling: the same moves, assignments and
+// clear over a text, a text list and a number list (under AddressSanitizer a double free, a
+// leak or a read of released elements fails here).
+template <class Cell>
+void CheckMovesAndAssignments(const Cell& sample, const Cell& other) {
+    Cell a = sample;
+    const auto* elements = a.data();
+    Cell b = std::move(a);
+    EXPECT_EQ(b.data(), elements) << "a move hands the elements over";
+    EXPECT_TRUE(a.empty());  // NOLINT(bugprone-use-after-move): the moved-from state is specified
+    EXPECT_FALSE(a.IsBorrowed());
+
+    Cell c = other;
+    c = std::move(b);  // releases what c owned
+    EXPECT_EQ(c, sample);
+    EXPECT_TRUE(b.empty());  // NOLINT(bugprone-use-after-move)
+    c = c;
+    EXPECT_EQ(c, sample);
+    c = other;
+    EXPECT_EQ(c, other);
+    EXPECT_NE(c.data(), other.data()) << "a copy owns its own elements";
+
+    TableArena arena;
+    Cell borrowed;
+    if constexpr (std::is_same_v<Cell, TableText>) {
+        borrowed = arena.Text(sample.view());
+    } else {
+        using Element = typename Cell::value_type;
+        auto* items = arena.Array<Element>(sample.size());
+        for (size_t i = 0; i < sample.size(); ++i) {
+            if constexpr (std::is_same_v<Element, TableText>) {
+                items[i] = arena.Text(sample[i].view());  // the arena keeps only borrowed texts
+            } else {
+                items[i] = sample[i];
+            }
+        }
+        borrowed = Cell::Borrow(items, sample.size());
+    }
+    ASSERT_TRUE(borrowed.IsBorrowed());
+    Cell moved = std::move(borrowed);
+    EXPECT_TRUE(moved.IsBorrowed()) << "a move keeps borrowing";
+    c = moved;
+    EXPECT_FALSE(c.IsBorrowed());
+    EXPECT_EQ(c, sample);
+    c.clear();
+    EXPECT_TRUE(c.empty());
+    moved.clear();  // a borrowed cell frees nothing
+    EXPECT_TRUE(moved.empty());
+}
+
+TEST(TableCells, MovesAssignmentsAndClearAreTheSameForEveryCellKind) {
+    CheckMovesAndAssignments(TableText("a text of some length"), TableText("other"));
+    CheckMovesAndAssignments(TableTextList({"first", "second"}), TableTextList({"x"}));
+    CheckMovesAndAssignments(TableIntList({1, -2, 3}), TableIntList({9, 9}));
 }
 
 TEST(TableList, ACopyOfABorrowedListOwnsItsElements) {

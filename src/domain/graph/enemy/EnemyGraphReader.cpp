@@ -1,7 +1,6 @@
 #include "domain/graph/enemy/EnemyGraphReader.h"
 
 #include <algorithm>
-#include <functional>
 
 #include "domain/graph/enemy/ComboNode.h"
 
@@ -12,20 +11,24 @@ std::vector<std::string> EnemyGraphReader::SelfContainingCombos(const EnemyGraph
     for (const auto& node : graph.Nodes) {
         const auto* combo = dynamic_cast<const ComboNode*>(node.get());
         if (!combo) continue;
-        // Depth-first over member ports only, looking for the combo itself.
-        std::vector<const MoveNode*> seen;
-        std::function<bool(const ComboNode&)> reaches = [&](const ComboNode& from) {
-            for (int32_t port = 1; port <= from.MemberCount; ++port) {
-                const auto* member = dynamic_cast<const ComboNode*>(from.ChildAt(port));
+        // Over member ports only, looking for the combo itself (without recursion: member
+        // chains may be long).
+        std::vector<const ComboNode*> seen, todo{combo};
+        bool found = false;
+        while (!todo.empty() && !found) {
+            const ComboNode* from = todo.back();
+            todo.pop_back();
+            for (int32_t port = 1; port <= from->MemberCount && !found; ++port) {
+                const auto* member = dynamic_cast<const ComboNode*>(from->ChildAt(port));
                 if (!member) continue;
-                if (member == combo) return true;
-                if (std::find(seen.begin(), seen.end(), member) != seen.end()) continue;
-                seen.push_back(member);
-                if (reaches(*member)) return true;
+                if (member == combo) found = true;
+                else if (std::find(seen.begin(), seen.end(), member) == seen.end()) {
+                    seen.push_back(member);
+                    todo.push_back(member);
+                }
             }
-            return false;
-        };
-        if (reaches(*combo)) ids.push_back(combo->NodeId());
+        }
+        if (found) ids.push_back(combo->NodeId());
     }
     return ids;
 }

@@ -1,5 +1,6 @@
 #include "domain/graph/model/GraphDocument.h"
 
+#include <algorithm>
 #include <unordered_map>
 
 #include <nlohmann/json.hpp>
@@ -16,6 +17,29 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
+// Deeper documents are refused while they are read, so nothing that walks them later can
+// exhaust the stack.
+constexpr int MaxDepth = 64;
+
+// The deepest nesting of arrays and objects in the text (brackets inside strings do not count).
+// Checked before parsing: nlohmann's depth callback makes parsing quadratic in the node count.
+int Nesting(std::string_view text) {
+    int depth = 0, deepest = 0;
+    bool inString = false, escaped = false;
+    for (char c : text) {
+        if (inString) {
+            if (escaped) escaped = false;
+            else if (c == '\\') escaped = true;
+            else if (c == '"') inString = false;
+            continue;
+        }
+        if (c == '"') inString = true;
+        else if (c == '[' || c == '{') deepest = std::max(deepest, ++depth);
+        else if (c == ']' || c == '}') --depth;
+    }
+    return deepest;
+}
+
 bool ReadText(const Json& object, const char* key, std::string& out) {
     auto it = object.find(key);
     if (it == object.end() || !it->is_string()) return false;
@@ -27,10 +51,14 @@ bool ReadText(const Json& object, const char* key, std::string& out) {
 
 std::optional<GraphDocument> GraphDocumentReader::Parse(std::string_view text, std::string file, GraphFindings& findings) {
     const int errorsBefore = findings.ErrorCount();
+    if (Nesting(text) > MaxDepth) {
+        findings.Error(file, "", "malformed JSON: nested deeper than " + std::to_string(MaxDepth) + " levels");
+        return std::nullopt;
+    }
     Json root;
     try {
         root = Json::parse(text.begin(), text.end());
-    } catch (const Json::parse_error& e) {
+    } catch (const Json::exception& e) {
         findings.Error(file, "", std::string("malformed JSON: ") + e.what());
         return std::nullopt;
     }

@@ -26,41 +26,62 @@ std::vector<std::vector<int32_t>> RouterCycles(const GraphDocument& doc, const G
         }
         return next;
     };
-    // Tarjan's algorithm, recursive: graphs are authored and small.
-    std::vector<int32_t> index(static_cast<size_t>(n), -1), low(static_cast<size_t>(n), 0), stack;
-    std::vector<bool> onStack(static_cast<size_t>(n), false);
+    // Tarjan's algorithm without recursion (a document may hold very many nodes).
+    const auto size = static_cast<size_t>(n);
+    std::vector<int32_t> index(size, -1), low(size, 0), stack;
+    std::vector<bool> onStack(size, false);
     std::vector<std::vector<int32_t>> groups;
     int32_t counter = 0;
-    std::function<void(int32_t)> visit = [&](int32_t v) {
-        index[static_cast<size_t>(v)] = low[static_cast<size_t>(v)] = counter++;
-        stack.push_back(v);
-        onStack[static_cast<size_t>(v)] = true;
-        for (int32_t w : successors(v)) {
-            if (index[static_cast<size_t>(w)] < 0) {
-                visit(w);
-                low[static_cast<size_t>(v)] = std::min(low[static_cast<size_t>(v)], low[static_cast<size_t>(w)]);
-            } else if (onStack[static_cast<size_t>(w)]) {
-                low[static_cast<size_t>(v)] = std::min(low[static_cast<size_t>(v)], index[static_cast<size_t>(w)]);
+    struct Frame {
+        int32_t v;
+        std::vector<int32_t> next;
+        size_t at = 0;
+    };
+    for (int32_t root = 0; root < n; ++root) {
+        if (!member(root) || index[static_cast<size_t>(root)] >= 0) continue;
+        std::vector<Frame> frames;
+        auto enter = [&](int32_t v) {
+            index[static_cast<size_t>(v)] = low[static_cast<size_t>(v)] = counter++;
+            stack.push_back(v);
+            onStack[static_cast<size_t>(v)] = true;
+            frames.push_back({v, successors(v)});
+        };
+        enter(root);
+        while (!frames.empty()) {
+            Frame& frame = frames.back();
+            const auto v = static_cast<size_t>(frame.v);
+            if (frame.at < frame.next.size()) {
+                const int32_t w = frame.next[frame.at++];
+                if (index[static_cast<size_t>(w)] < 0) {
+                    enter(w);
+                } else if (onStack[static_cast<size_t>(w)]) {
+                    low[v] = std::min(low[v], index[static_cast<size_t>(w)]);
+                }
+                continue;
+            }
+            if (low[v] == index[v]) {
+                std::vector<int32_t> group;
+                int32_t w = -1;
+                do {
+                    w = stack.back();
+                    stack.pop_back();
+                    onStack[static_cast<size_t>(w)] = false;
+                    group.push_back(w);
+                } while (w != frame.v);
+                const bool selfLoop = std::find(frame.next.begin(), frame.next.end(), frame.v) != frame.next.end();
+                if (group.size() > 1 || selfLoop) {
+                    std::sort(group.begin(), group.end());
+                    groups.push_back(std::move(group));
+                }
+            }
+            const int32_t finished = frame.v;
+            frames.pop_back();
+            if (!frames.empty()) {
+                const auto parent = static_cast<size_t>(frames.back().v);
+                low[parent] = std::min(low[parent], low[static_cast<size_t>(finished)]);
             }
         }
-        if (low[static_cast<size_t>(v)] != index[static_cast<size_t>(v)]) return;
-        std::vector<int32_t> group;
-        int32_t w = -1;
-        do {
-            w = stack.back();
-            stack.pop_back();
-            onStack[static_cast<size_t>(w)] = false;
-            group.push_back(w);
-        } while (w != v);
-        const auto next = successors(v);
-        const bool selfLoop = std::find(next.begin(), next.end(), v) != next.end();
-        if (group.size() > 1 || selfLoop) {
-            std::sort(group.begin(), group.end());
-            groups.push_back(std::move(group));
-        }
-    };
-    for (int32_t v = 0; v < n; ++v)
-        if (member(v) && index[static_cast<size_t>(v)] < 0) visit(v);
+    }
     std::sort(groups.begin(), groups.end());
     return groups;
 }

@@ -76,6 +76,15 @@ TEST(GraphDocumentTest, EachMalformationIsOneErrorNamingFileAndNode) {
     }
 }
 
+TEST(GraphDocumentTest, ADeeplyNestedDocumentIsRefusedWhileItIsRead) {
+    const std::string deep = R"({"graph": "G", "name": "C", "settings": {"x": )" + std::string(5000, '[') + std::string(5000, ']') +
+                             R"(}, "nodes": []})";
+    GraphFindings findings;
+    EXPECT_FALSE(GraphDocumentReader::Parse(deep, "f.json", findings).has_value());
+    ASSERT_EQ(findings.ErrorCount(), 1);
+    EXPECT_NE(findings.All()[0].Message.find("nested deeper than 64 levels"), std::string::npos);
+}
+
 TEST(GraphDocumentTest, AFindingReadsAsOneLineWithFileAndNode) {
     GraphFindings findings;
     findings.Error("Common/A.json", "n1", "broken");

@@ -101,6 +101,19 @@ TEST(GraphLintTest, ACycleThroughAStepIsNoRouterCycle) {
     EXPECT_EQ(linted.findings.WarningCount(), 0);
 }
 
+TEST(GraphLintTest, ALongRouterCycleIsFoundWithoutExhaustingTheStack) {
+    constexpr int kNodes = 30000;
+    std::string nodes;
+    for (int i = 0; i < kNodes; ++i) {
+        if (i) nodes += ",";
+        nodes += R"({"id": "c)" + std::to_string(i) + R"(", "$type": "Cond", "out": ["c)" + std::to_string((i + 1) % kNodes) + R"(", "s"]})";
+    }
+    nodes += R"(, {"id": "s", "$type": "Step", "out": ["c0"]})";
+    const auto linted = Lint(nodes, "c0");
+    ASSERT_EQ(linted.findings.ErrorCount(), 1);
+    EXPECT_NE(linted.findings.All()[0].Message.find("lead round in a cycle"), std::string::npos);
+}
+
 TEST(GraphLintTest, AnUnknownKindIsAnError) {
     const auto linted = Lint(R"({"id": "a", "$type": "Step", "out": ["a"]})", "a", "Other");
     ASSERT_EQ(linted.findings.ErrorCount(), 1);

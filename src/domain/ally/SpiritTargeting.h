@@ -1,0 +1,27 @@
+#pragma once
+// The targets spirit behaviours choose, over the living enemies of the room (the battle's
+// enemy field) and the battle's hero. Buddies are never chosen: the ally with the lowest HP
+// ratio is the hero.
+
+#include <string_view>
+#include <vector>
+
+namespace cb::domain {
+
+class Creature;
+class IBattleContext;
+
+class SpiritTargeting {
+public:
+    // The field's living enemies that still exist, in field order (empty without a field).
+    static std::vector<Creature*> LivingEnemies(IBattleContext* context);
+    // The living enemy (with an "Hp" stat) of lowest current HP; ties keep the earlier one.
+    static Creature* FindLowestHpEnemy(IBattleContext* context);
+    // The living enemy holding the most stacks of the buff; ties keep the earlier one; the first
+    // living enemy when none holds it.
+    static Creature* FindMaxBuffStackEnemy(IBattleContext* context, std::string_view buffCodeName);
+    static Creature* FindLowestHpRatioAlly(IBattleContext* context);
+    static Creature* GetSingleTargetOrPlayer(IBattleContext* context);
+};
+
+}  // namespace cb::domain
