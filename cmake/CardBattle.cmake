@@ -67,7 +67,11 @@ function(cb_tests name)
   endif()
   set(target ${name}_tests)
   add_executable(${target} ${sources})
-  target_compile_options(${target} PRIVATE ${CB_WARNINGS} ${CB_FP_FLAGS})
+  # GCC reports false array-bounds, overflow and restrict errors inside std::string once a
+  # test's path literal (CB_SOURCE_DIR + "...") is inlined into a large unity batch. The
+  # sanitizer stage checks the tests' memory accesses at run time; the libraries keep them.
+  target_compile_options(${target} PRIVATE ${CB_WARNINGS} ${CB_FP_FLAGS}
+    $<$<CXX_COMPILER_ID:GNU>:-Wno-array-bounds -Wno-stringop-overflow -Wno-restrict>)
   target_compile_definitions(${target} PRIVATE
     CB_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}"
     CB_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
@@ -77,9 +81,20 @@ function(cb_tests name)
     target_precompile_headers(${target} REUSE_FROM cb_test_pch)
   endif()
   set_property(TARGET ${target} PROPERTY JOB_POOL_COMPILE cb_heavy_compile_jobs)
+  cb_test_debug_info(${target})
   add_dependencies(test_programs ${target})
   add_test(NAME ${name} COMMAND ${target} --gtest_brief=1)
   set_tests_properties(${name} PROPERTIES TIMEOUT 600)
+endfunction()
+
+# Test programs carry line tables only (-g1) in the default RelWithDebInfo build: a failing
+# test's backtrace still names file and line, and full debug info of the test sources (most of
+# them gtest macro expansions) was about a third of their compile time. -DCB_TEST_FULL_DEBUG_INFO=ON
+# gives them full debug info again (to step through a test in a debugger).
+function(cb_test_debug_info target)
+  if(NOT CB_TEST_FULL_DEBUG_INFO)
+    target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo>:-g1>)
+  endif()
 endfunction()
 
 # cb_benchmark(<name> [DEPS <targets>...]): one Google Benchmark program <name>_bench.
@@ -120,8 +135,14 @@ function(cb_test_pch)
   file(WRITE "${PROJECT_BINARY_DIR}/test_pch/test_pch.cpp" "// the precompiled test headers' own unit\n")
   add_library(cb_test_pch STATIC "${PROJECT_BINARY_DIR}/test_pch/test_pch.cpp")
   target_compile_options(cb_test_pch PRIVATE ${CB_WARNINGS} ${CB_FP_FLAGS})
+  # The same debug info as the test programs, or the compiler would not take the header.
+  cb_test_debug_info(cb_test_pch)
   target_link_libraries(cb_test_pch PRIVATE GTest::gmock GTest::gtest nlohmann_json::nlohmann_json)
-  target_precompile_headers(cb_test_pch PRIVATE <gtest/gtest.h> <gmock/gmock.h> <nlohmann/json.hpp>)
+  # With the standard headers most test sources read beside them.
+  target_precompile_headers(cb_test_pch PRIVATE <gtest/gtest.h> <gmock/gmock.h> <nlohmann/json.hpp>
+    <algorithm> <array> <chrono> <cstdint> <filesystem> <fstream> <functional> <map> <memory>
+    <optional> <set> <span> <sstream> <string> <string_view> <unordered_map> <unordered_set>
+    <utility> <variant> <vector>)
 endfunction()
 
 # Writes the include rule's input: every library and program of ours with its folder and its
@@ -163,4 +184,50 @@ function(cb_write_include_rules file)
     string(APPEND lines "${t}|${rel}|${interface}|${deps}\n")
   endforeach()
   file(WRITE "${file}" "${lines}")
+endfunction()
+
+# cb_header_check(): the target header_check compiles every header of ours alone (a file that
+# includes only it, no optimisation, no debug info). A unity build hides a header that leans on
+# what another file of its batch included; this does not. Not part of the default build: CI builds
+# it, and so can anyone (cmake --build build --target header_check); after a first build only the
+# changed headers (and their includers) compile again.
+function(cb_header_check)
+  set(folders src tests tools)
+  if(CB_BENCH)
+    list(APPEND folders bench)
+  endif()
+  set(patterns "")
+  foreach(folder IN LISTS folders ITEMS fuzz)
+    list(APPEND patterns "${PROJECT_SOURCE_DIR}/${folder}/*.h")
+  endforeach()
+  file(GLOB_RECURSE headers CONFIGURE_DEPENDS ${patterns})
+  set(sources "")
+  foreach(header IN LISTS headers)
+    file(RELATIVE_PATH rel "${PROJECT_SOURCE_DIR}" "${header}")
+    string(MAKE_C_IDENTIFIER "${rel}" name)
+    set(source "${PROJECT_BINARY_DIR}/header_check/${name}.cpp")
+    # Written only when the text changes, so a new configure compiles nothing again.
+    file(CONFIGURE OUTPUT "${source}" CONTENT "#include \"${rel}\"\n" @ONLY)
+    list(APPEND sources "${source}")
+  endforeach()
+  add_library(header_check OBJECT EXCLUDE_FROM_ALL ${sources})
+  set_target_properties(header_check PROPERTIES UNITY_BUILD OFF)
+  target_compile_options(header_check PRIVATE ${CB_WARNINGS} -O0 -g0)
+  target_compile_definitions(header_check PRIVATE
+    CB_SOURCE_DIR="${PROJECT_SOURCE_DIR}" CB_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests")
+  target_include_directories(header_check PRIVATE "${PROJECT_SOURCE_DIR}" "${PROJECT_SOURCE_DIR}/src"
+    "${PROJECT_SOURCE_DIR}/tests")
+  # Every library of ours (for the third-party include folders and definitions they carry).
+  cb_collect_targets("${PROJECT_SOURCE_DIR}" all)
+  set(libraries "")
+  foreach(t IN LISTS all)
+    get_target_property(type ${t} TYPE)
+    if(type MATCHES "^(STATIC_LIBRARY|INTERFACE_LIBRARY)$" AND NOT t STREQUAL "cb_test_pch")
+      list(APPEND libraries ${t})
+    endif()
+  endforeach()
+  target_link_libraries(header_check PRIVATE ${libraries} GTest::gmock GTest::gtest nlohmann_json::nlohmann_json)
+  if(CB_BENCH)
+    target_link_libraries(header_check PRIVATE benchmark::benchmark)
+  endif()
 endfunction()

@@ -16,10 +16,17 @@
 #include <string_view>
 #include <vector>
 
+#include "domain/buff/Buff.h"
+#include "domain/card/Card.h"
 #include "domain/card/CardLevelUnlock.h"
 #include "domain/creature/Spirit.h"
+#include "domain/creature/StatDef.h"
 #include "domain/dungeon/MapRoomType.h"
+#include "domain/relic/Booty.h"
+#include "domain/relic/Relics.h"
 #include "platform/base/Log.h"
+#include "profile/equip/Equip.h"
+#include "profile/gacha/Gacha.h"
 #include "tables/manager/SpecDataManager.h"
 #include "catalog/lookup/ConfigText.h"
 #include "catalog/lookup/SpecLookup.h"

@@ -11,6 +11,7 @@
 
 #include "app/MapCommand.h"
 #include "core/lz4/LZ4SizePrefixedBlock.h"
+#include "domain/buff/Buff.h"
 #include "domain/buff/BuffBehaviorRegistration.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/PosixFileSystem.h"

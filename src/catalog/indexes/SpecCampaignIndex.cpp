@@ -5,6 +5,11 @@
 #include <limits>
 
 #include "core/helpers/EngineHelper.h"
+#include "domain/dungeon/Campaign.h"
+#include "domain/dungeon/CampaignRewardEntry.h"
+#include "domain/dungeon/DeterministicCardDrawRow.h"
+#include "domain/dungeon/DeterministicMapRow.h"
+#include "domain/dungeon/DungeonMapGraph.h"
 #include "domain/dungeon/DungeonMapGraphConverter.h"
 #include "platform/base/Log.h"
 
@@ -40,6 +45,7 @@ int32_t Saturated(int64_t v) {
 }  // namespace
 
 SpecCampaignIndex::SpecCampaignIndex() : campaignsSorted_(EmptyList<CampaignPtr>()) {}
+SpecCampaignIndex::~SpecCampaignIndex() = default;
 
 void SpecCampaignIndex::Build(std::shared_ptr<const SpecTables> tables) {
     tables_ = std::move(tables);

@@ -21,15 +21,19 @@
 #include <utility>
 #include <vector>
 
-#include "domain/dungeon/Campaign.h"
-#include "domain/dungeon/CampaignRewardEntry.h"
-#include "domain/dungeon/DeterministicCardDrawRow.h"
-#include "domain/dungeon/DeterministicMapRow.h"
 #include "domain/dungeon/DungeonData.h"
-#include "domain/dungeon/DungeonMapGraph.h"
 #include "domain/dungeon/IDungeonSource.h"
 #include "tables/schema/SpecData.h"
 #include "tables/schema/SpecTables.h"
+
+// Handed out through shared pointers only: a file that uses one includes its header.
+namespace cb::domain {
+class Campaign;
+struct CampaignRewardEntry;
+struct DeterministicCardDrawRow;
+struct DeterministicMapRow;
+struct DungeonMapGraph;
+}  // namespace cb::domain
 
 namespace cb::tables {
 
@@ -44,6 +48,7 @@ public:
     using CampaignPtr = std::shared_ptr<const cb::domain::Campaign>;
 
     SpecCampaignIndex();
+    ~SpecCampaignIndex() override;
     SpecCampaignIndex(const SpecCampaignIndex&) = delete;
     SpecCampaignIndex& operator=(const SpecCampaignIndex&) = delete;
 

@@ -9,6 +9,7 @@ namespace cb::tables {
 
 SpecLobbyIndex::SpecLobbyIndex()
     : trainingAdvancesSorted_(std::make_shared<const std::vector<const ::cb::tables::TrainingAdvanceRow*>>()) {}
+SpecLobbyIndex::~SpecLobbyIndex() = default;
 
 void SpecLobbyIndex::Build(std::shared_ptr<const SpecTables> tables) {
     // The new tables are held before the indexes into the old ones are replaced.

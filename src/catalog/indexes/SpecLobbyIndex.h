@@ -27,6 +27,7 @@ public:
     static constexpr std::string_view DungeonNameKeyFormat = "Dungeon.{0}.DisplayName";
 
     SpecLobbyIndex();
+    ~SpecLobbyIndex();
     SpecLobbyIndex(const SpecLobbyIndex&) = delete;
     SpecLobbyIndex& operator=(const SpecLobbyIndex&) = delete;
 

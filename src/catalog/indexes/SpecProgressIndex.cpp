@@ -6,6 +6,9 @@
 
 namespace cb::tables {
 
+SpecProgressIndex::SpecProgressIndex() = default;
+SpecProgressIndex::~SpecProgressIndex() = default;
+
 namespace {
 
 template <class Row>

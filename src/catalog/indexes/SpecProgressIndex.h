@@ -22,7 +22,8 @@ public:
     template <class Row>
     using RowList = std::vector<const Row*>;
 
-    SpecProgressIndex() = default;
+    SpecProgressIndex();
+    ~SpecProgressIndex();
     SpecProgressIndex(const SpecProgressIndex&) = delete;
     SpecProgressIndex& operator=(const SpecProgressIndex&) = delete;
 

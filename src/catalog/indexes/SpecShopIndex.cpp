@@ -7,6 +7,9 @@
 
 namespace cb::tables {
 
+SpecShopIndex::SpecShopIndex() = default;
+SpecShopIndex::~SpecShopIndex() = default;
+
 using cb::profile::ShopProdKind;
 
 void SpecShopIndex::Build(std::shared_ptr<const SpecTables> tables) {

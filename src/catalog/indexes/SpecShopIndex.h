@@ -27,7 +27,8 @@ public:
     using ItemPtr = std::shared_ptr<const cb::profile::ShopProdItem>;
     using ItemList = std::shared_ptr<const std::vector<ItemPtr>>;
 
-    SpecShopIndex() = default;
+    SpecShopIndex();
+    ~SpecShopIndex();
     SpecShopIndex(const SpecShopIndex&) = delete;
     SpecShopIndex& operator=(const SpecShopIndex&) = delete;
 

@@ -1,6 +1,7 @@
 #include "catalog/lookup/NounTokenSource.h"
 
 #include "catalog/lookup/SpecLookup.h"
+#include "domain/card/Card.h"
 
 namespace cb::tables {
 

@@ -4,7 +4,21 @@
 #include <string>
 #include <type_traits>
 
+#include "domain/buff/Buff.h"
+#include "domain/card/Card.h"
+#include "domain/card/CardLevelUnlock.h"
+#include "domain/creature/Buddy.h"
+#include "domain/creature/Spirit.h"
+#include "domain/creature/StatDef.h"
+#include "domain/relic/Booty.h"
+#include "domain/relic/CardOdds.h"
+#include "domain/relic/DeckConfig.h"
+#include "domain/relic/RandomReward.h"
+#include "domain/relic/Relics.h"
 #include "platform/base/Log.h"
+#include "profile/equip/Equip.h"
+#include "profile/gacha/Gacha.h"
+#include "tables/manager/SpecDataManager.h"
 #include "catalog/lookup/ConfigText.h"
 #include "catalog/lookup/NounTokenSource.h"
 #include "text/description/DescriptionPipeline.h"
@@ -21,6 +35,7 @@ std::string LocalizeOrValue(std::string_view key, std::string_view fallback) {
 }  // namespace
 
 SpecLookup::SpecLookup() : currencyObjects_(this, &LocalizeOrValue) {}
+SpecLookup::~SpecLookup() = default;
 
 template <class Row>
 const std::vector<Row>* SpecLookup::RowsOf() const {

@@ -25,23 +25,9 @@
 #include <utility>
 #include <vector>
 
-#include "domain/buff/Buff.h"
-#include "domain/card/Card.h"
-#include "domain/card/CardLevelUnlock.h"
-#include "domain/creature/Buddy.h"
-#include "domain/creature/Spirit.h"
-#include "domain/creature/StatDef.h"
-#include "domain/relic/Booty.h"
-#include "domain/relic/CardOdds.h"
-#include "domain/relic/DeckConfig.h"
-#include "domain/relic/RandomReward.h"
-#include "domain/relic/Relics.h"
-#include "profile/currency/Currency.h"
+#include "domain/card/CardTableLinks.h"
 #include "profile/currency/CurrencyCache.h"
 #include "profile/currency/ICurrencyRowSource.h"
-#include "profile/equip/Equip.h"
-#include "profile/gacha/Gacha.h"
-#include "tables/manager/SpecDataManager.h"
 #include "tables/schema/SpecTables.h"
 #include "catalog/indexes/CodeIndex.h"
 #include "catalog/indexes/SpecCampaignIndex.h"
@@ -49,7 +35,31 @@
 #include "catalog/indexes/SpecProgressIndex.h"
 #include "catalog/indexes/SpecShopIndex.h"
 
+// The objects the lookup hands out are only named here (held through shared pointers): a file
+// that uses one includes its header, so the many includers of the lookup do not all read every
+// domain and profile header.
+namespace cb::domain {
+class Booty;
+class Buddy;
+class Buff;
+class Card;
+struct CardLevelUnlock;
+class CardOdds;
+class DeckConfig;
+class RandomReward;
+class Relics;
+class Spirit;
+class StatDef;
+}  // namespace cb::domain
+
+namespace cb::profile {
+class Equip;
+class Gacha;
+}  // namespace cb::profile
+
 namespace cb::tables {
+
+class SpecDataManager;
 
 class SpecLookup final : public cb::profile::ICurrencyRowSource {
 public:
@@ -60,6 +70,7 @@ public:
 
     // Empty: every lookup gives none, the configuration accessors their defaults.
     SpecLookup();
+    ~SpecLookup() override;
     SpecLookup(const SpecLookup&) = delete;
     SpecLookup& operator=(const SpecLookup&) = delete;
 

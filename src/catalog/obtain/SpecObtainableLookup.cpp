@@ -2,6 +2,10 @@
 
 #include "catalog/lookup/SpecCatalog.h"
 #include "catalog/lookup/SpecLookup.h"
+#include "domain/card/Card.h"
+#include "domain/creature/Buddy.h"
+#include "domain/relic/RandomReward.h"
+#include "profile/equip/Equip.h"
 #include "text/language/ExtensionLocalization.h"
 #include "text/language/LocalizationKey.h"
 

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "domain/dungeon/Campaign.h"
 #include "domain/relic/CardAcquisitionFilter.h"
 #include "domain/relic/reward/DungeonRewardHelper.h"
 #include "platform/base/Log.h"

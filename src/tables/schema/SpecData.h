@@ -104,35 +104,7 @@ private:
     // consecutive numbers) still spread over the array.
     size_t SlotOf(uint64_t hash) const { return static_cast<size_t>((hash * 0x9E3779B97F4A7C15ull) >> shift_); }
 
-    void BuildIndex() {
-        if (all_.empty()) return;
-        size_t capacity = 16;
-        int bits = 4;
-        while (capacity < all_.size() * 2) {
-            capacity *= 2;
-            ++bits;
-        }
-        slots_.assign(capacity, Slot{});
-        mask_ = capacity - 1;
-        shift_ = 64 - bits;
-        for (size_t r = 0; r < all_.size(); ++r) {
-            const auto& key = SheetTraits<Row>::KeyOf(all_[r]);
-            const uint64_t hash = HashOf(key);
-            const uint32_t tag = static_cast<uint32_t>(hash);
-            for (size_t i = SlotOf(hash);; i = (i + 1) & mask_) {
-                Slot& slot = slots_[i];
-                if (slot.Position == 0) {
-                    slot = Slot{tag, static_cast<uint32_t>(r + 1)};
-                    break;
-                }
-                // Of equal keys the last row wins.
-                if (slot.Tag == tag && SheetTraits<Row>::KeyOf(all_[slot.Position - 1]) == key) {
-                    slot.Position = static_cast<uint32_t>(r + 1);
-                    break;
-                }
-            }
-        }
-    }
+    void BuildIndex();
 
     std::vector<Row> all_;
     std::vector<Slot> slots_;
@@ -140,10 +112,47 @@ private:
     int shift_ = 64;
 };
 
+template <class K, class Row>
+void SpecData<K, Row>::BuildIndex() {
+    if (all_.empty()) return;
+    size_t capacity = 16;
+    int bits = 4;
+    while (capacity < all_.size() * 2) {
+        capacity *= 2;
+        ++bits;
+    }
+    slots_.assign(capacity, Slot{});
+    mask_ = capacity - 1;
+    shift_ = 64 - bits;
+    for (size_t r = 0; r < all_.size(); ++r) {
+        const auto& key = SheetTraits<Row>::KeyOf(all_[r]);
+        const uint64_t hash = HashOf(key);
+        const uint32_t tag = static_cast<uint32_t>(hash);
+        for (size_t i = SlotOf(hash);; i = (i + 1) & mask_) {
+            Slot& slot = slots_[i];
+            if (slot.Position == 0) {
+                slot = Slot{tag, static_cast<uint32_t>(r + 1)};
+                break;
+            }
+            // Of equal keys the last row wins.
+            if (slot.Tag == tag && SheetTraits<Row>::KeyOf(all_[slot.Position - 1]) == key) {
+                slot.Position = static_cast<uint32_t>(r + 1);
+                break;
+            }
+        }
+    }
+}
+
 // The table type of a row record.
 template <SheetRow Row>
 using SpecDataOf = SpecData<typename SheetTraits<Row>::Key, Row>;
 template <SheetRow Row>
 using ISpecDataOf = ISpecData<typename SheetTraits<Row>::Key, Row>;
+
+// Every sheet's table is instantiated once, in SpecData.cpp; other files only call it.
+#define CB_SHEET_BEGIN(Sheet, KeyColumn)                                                     \
+    extern template class ISpecData<SheetTraits<Sheet##Row>::Key, Sheet##Row>;               \
+    extern template class SpecData<SheetTraits<Sheet##Row>::Key, Sheet##Row>;
+#include "tables/schema/Sheets.def"
 
 }  // namespace cb::tables

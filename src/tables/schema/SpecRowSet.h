@@ -15,6 +15,15 @@ struct SpecRowSet {
 #define CB_SHEET_BEGIN(Sheet, KeyColumn) std::vector<::cb::tables::Sheet##Row> Sheet;
 #include "tables/schema/Sheets.def"
 
+    // Declared here, defined once in SpecRowSet.cpp: each of them touches all 42 lists, and
+    // expanding that in every file that passes rows around costs more than the call.
+    SpecRowSet();
+    ~SpecRowSet();
+    SpecRowSet(const SpecRowSet&);
+    SpecRowSet(SpecRowSet&&) noexcept;
+    SpecRowSet& operator=(const SpecRowSet&);
+    SpecRowSet& operator=(SpecRowSet&&) noexcept;
+
     // The rows of one sheet by record type: rows.Of<CardRow>().
     template <SheetRow Row>
     std::vector<Row>& Of() {
@@ -45,12 +54,7 @@ struct SpecRowSet {
     std::shared_ptr<const TableArena> Arena;
 
     // Equal when every sheet's rows are; where their cells live does not count.
-    friend bool operator==(const SpecRowSet& a, const SpecRowSet& b) {
-        bool equal = true;
-#define CB_SHEET_BEGIN(Sheet, KeyColumn) equal = equal && a.Sheet == b.Sheet;
-#include "tables/schema/Sheets.def"
-        return equal;
-    }
+    friend bool operator==(const SpecRowSet& a, const SpecRowSet& b);
 };
 
 }  // namespace cb::tables

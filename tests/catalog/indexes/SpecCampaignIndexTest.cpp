@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "domain/dungeon/Campaign.h"
+#include "domain/dungeon/CampaignRewardEntry.h"
+#include "domain/dungeon/DeterministicCardDrawRow.h"
 #include "tests/fixtures/LookupFixture.h"
 #include "platform/base/Log.h"
 

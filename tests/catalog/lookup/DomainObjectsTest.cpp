@@ -5,9 +5,14 @@
 
 #include <string>
 
+#include "domain/buff/Buff.h"
 #include "domain/buff/BuffBehavior.h"
 #include "domain/buff/BuffBehaviorRegistration.h"
+#include "domain/card/Card.h"
 #include "domain/card/CardBehaviorRegistration.h"
+#include "domain/creature/Spirit.h"
+#include "domain/creature/StatDef.h"
+#include "domain/relic/Booty.h"
 #include "domain/relic/BootyBehavior.h"
 #include "domain/relic/RelicBehaviorRegistration.h"
 #include "platform/base/Log.h"

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "domain/dungeon/Campaign.h"
+#include "domain/dungeon/CampaignRewardEntry.h"
 #include "tests/fixtures/LookupFixture.h"
 #include "catalog/lookup/SpecLookup.h"
 

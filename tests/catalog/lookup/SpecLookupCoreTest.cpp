@@ -6,8 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "domain/card/Card.h"
+#include "domain/card/CardLevelUnlock.h"
 #include "platform/base/Log.h"
 #include "catalog/lookup/SpecLookup.h"
+#include "profile/equip/Equip.h"
 #include "tests/fixtures/LookupFixture.h"
 
 namespace cb::tables {

@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "domain/card/CardLevelUnlock.h"
+#include "domain/relic/CardOdds.h"
+#include "domain/relic/DeckConfig.h"
 #include "platform/base/Log.h"
 #include "catalog/lookup/SpecLookup.h"
 #include "tests/fixtures/LookupFixture.h"

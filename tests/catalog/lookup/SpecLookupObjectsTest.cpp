@@ -5,6 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "domain/card/Card.h"
+#include "domain/creature/Buddy.h"
+#include "domain/creature/Spirit.h"
+#include "domain/creature/StatDef.h"
+#include "domain/relic/Booty.h"
+#include "domain/relic/CardOdds.h"
+#include "domain/relic/DeckConfig.h"
+#include "domain/relic/Relics.h"
 #include "platform/base/Log.h"
 #include "catalog/lookup/SpecLookup.h"
 #include "tests/fixtures/LookupFixture.h"

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "domain/card/Card.h"
 #include "platform/base/Log.h"
 #include "tables/manager/SpecVersion.h"
 #include "catalog/lookup/SpecCatalog.h"

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/FrameTime.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
 
