@@ -59,7 +59,8 @@ TEST(CardContent, EveryShippedDescriptionResolvesInBothLanguages) {
     }
     ASSERT_FALSE(abilities.empty());
     std::map<std::string, std::string, std::less<>> korean, english;
-    for (const auto& row : ReadContent("text/language.json").at("LocalizationTable")) {
+    const Json languageTable = ReadContent("text/language.json");
+    for (const auto& row : languageTable.at("LocalizationTable")) {
         korean[row.at("Key").get<std::string>()] = row.value("ko-KR", "");
         english[row.at("Key").get<std::string>()] = row.value("en-US", "");
     }

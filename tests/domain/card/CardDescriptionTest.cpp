@@ -19,8 +19,9 @@ using namespace cb::domain::testing;
 // The language table of the test: one map per language; a key it lacks shows the fallback.
 struct Language {
     std::map<std::string, std::string, std::less<>> texts;
+    // A copy of the texts: cards keep their resolver longer than the language they were made in.
     TextResolver Resolver() const {
-        return [this](std::string_view key, std::string_view fallback) {
+        return [texts = texts](std::string_view key, std::string_view fallback) {
             const auto it = texts.find(key);
             return it == texts.end() ? std::string(fallback) : it->second;
         };
