@@ -17,12 +17,13 @@
 #include "domain/graph/mystery/MysteryRoomSeed.h"
 #include "platform/async/CancellationTokenSource.h"
 #include "platform/base/Log.h"
-#include "tests/domain/graph/enemy/GraphFixture.h"
+#include "tables/behavior/BehaviorTypeRegistry.h"
+#include "tests/domain/graph/mystery/MysteryFixture.h"
 
 namespace cb::domain {
 namespace {
 
-using graphtest::GraphBattle;
+using mysterytest::MysteryBattle;
 
 ::cb::tables::BehaviorTypeRegistry& Registry() {
     static ::cb::tables::BehaviorTypeRegistry registry;
@@ -251,8 +252,8 @@ protected:
         EXPECT_TRUE(task.IsCompleted());
         return task.Result();
     }
-    graphtest::CombatBindings bindings;
-    GraphBattle battle;
+    mysterytest::CombatBindings bindings;
+    MysteryBattle battle;
 };
 
 TEST_F(MysteryEffectTest, HpCostTruncatesThePercentOfCurrentHp) {
@@ -349,8 +350,8 @@ protected:
         EXPECT_TRUE(task.IsCompleted());
         return task.Result();
     }
-    graphtest::CombatBindings bindings;
-    GraphBattle battle;
+    mysterytest::CombatBindings bindings;
+    MysteryBattle battle;
 };
 
 TEST_F(MysteryLookupTest, ADefinitionLoadsOnceFromItsAddressUntilCleared) {
@@ -398,8 +399,8 @@ std::string ReadContent(const std::string& code) {
 }
 
 TEST(SampleMysteriesTest, TheFountainOffersAGatedComboAndItsHeals) {
-    graphtest::CombatBindings bindings;
-    GraphBattle battle;
+    mysterytest::CombatBindings bindings;
+    MysteryBattle battle;
     BattleContext::SetCurrent(&battle);
     const Loaded loaded = Load(ReadContent("Fountain"), "Fountain");
     ASSERT_NE(loaded.definition, nullptr) << (loaded.errors.empty() ? "" : loaded.errors.front());
