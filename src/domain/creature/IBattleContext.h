@@ -56,6 +56,24 @@ public:
     virtual ~IInGameEffectSettings() = default;
     virtual std::string_view ShieldRef() const = 0;
     virtual std::string_view HealRef() const = 0;
+    // Played by a creature's buff bar when a buff breaks.
+    virtual std::string_view CrashRef() const { return {}; }
+    // The hero's and the buddies' revive.
+    virtual std::string_view ReviveRef() const { return {}; }
+};
+
+// The authored asset of the four shared effect references.
+class InGameEffectSettings final : public IInGameEffectSettings {
+public:
+    std::string_view ShieldRef() const override { return Shield; }
+    std::string_view HealRef() const override { return Heal; }
+    std::string_view CrashRef() const override { return Crash; }
+    std::string_view ReviveRef() const override { return Revive; }
+
+    std::string Shield;
+    std::string Heal;
+    std::string Crash;
+    std::string Revive;
 };
 
 // An animator override loaded by address: the controller (null when it did not load) and the

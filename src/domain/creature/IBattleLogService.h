@@ -1,35 +1,139 @@
 #pragma once
-// The current battle's log as the combatants write to it (the battle log implements it; more
-// records are added by the log's own work).
+// The current battle's log: what the combatants, cards, buffs and relics record, and what the
+// HUD's log list and toasts read. The battle log (domain/battlelog) implements it; every record
+// has a "nothing" default so the test doubles override only what they watch.
+//
+// A line is a list of segments: plain text, highlighted numbers and tokens (a card, buff, relic,
+// keyword or enemy action) the player can tap for a description. Tokens name their object by
+// code and display name; the card token also points at the battle card (cards live for the
+// run), the others are looked up by code (a buff or relic instance may be gone by the time the
+// player taps the line).
 
 #include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/pool/IconSprite.h"
+#include "platform/base/Event.h"
 
 namespace cb::domain {
 
 class Creature;
 class IDamageCard;
 class Buff;
+class Card;
+class Relics;
+
+enum class BattleLogEntryKind : int32_t { Line = 0, Divider = 1 };
+enum class BattleLogCategory : int32_t {
+    Divider = 0,
+    CardUsed = 1,
+    EnemyAction = 2,
+    ActionSkipped = 3,
+    Damage = 4,
+    BuffApplied = 5,
+    BuffEnded = 6,
+    ShieldGained = 7,
+    Heal = 8,
+    Death = 9,
+    RelicTriggered = 10,
+    CardDiscarded = 11,
+    HandSelectStart = 12,
+    HandCardPicked = 13,
+};
+enum class BattleLogStyle : int32_t { None = 0, Value = 1, Shield = 2, Heal = 3 };
+enum class BattleLogTokenKind : int32_t { Card = 0, Buff = 1, Relic = 2, Keyword = 3, EnemyAction = 4 };
+
+struct BattleLogToken {
+    BattleLogTokenKind Kind = BattleLogTokenKind::Card;
+    // The card, buff, relic or keyword code (a keyword's class name); empty for an enemy action.
+    std::string Code;
+    // The battle card of a card token; null for the other kinds.
+    const Card* SourceCard = nullptr;
+    core::IconSpritePtr ActionIcon;
+    std::string ActionTitle;
+    std::string ActionDesc;
+
+    // The factories of the four object kinds live with the log (BattleLogTokens), which knows them.
+    static BattleLogToken ForEnemyAction(core::IconSpritePtr icon, std::string title, std::string description);
+    bool operator==(const BattleLogToken& other) const {
+        return Kind == other.Kind && Code == other.Code && SourceCard == other.SourceCard && ActionTitle == other.ActionTitle &&
+               ActionDesc == other.ActionDesc && ActionIcon == other.ActionIcon;
+    }
+};
+
+struct BattleLogSegment {
+    std::string Text;
+    std::optional<BattleLogToken> Token;
+    BattleLogStyle Style = BattleLogStyle::None;
+
+    BattleLogSegment() = default;
+    BattleLogSegment(std::string text, BattleLogStyle style = BattleLogStyle::None) : Text(std::move(text)), Style(style) {}
+    BattleLogSegment(std::string text, std::optional<BattleLogToken> token, BattleLogStyle style)
+        : Text(std::move(text)), Token(std::move(token)), Style(style) {}
+    bool operator==(const BattleLogSegment&) const = default;
+};
+
+class BattleLogEntry {
+public:
+    BattleLogEntry(BattleLogEntryKind kind, BattleLogCategory category, bool wasActionLineOpen)
+        : Kind(kind), Category(category), WasActionLineOpen(wasActionLineOpen) {}
+
+    // Replaces the segments with a copy of the given ones (none: empty) and counts a version.
+    void Rewrite(const std::vector<BattleLogSegment>* segments);
+    // The segments' texts joined (what a plain list shows).
+    std::string Text() const;
+
+    BattleLogEntryKind Kind;
+    BattleLogCategory Category;
+    // Recorded while a card or enemy-action line was open (part of that action).
+    bool WasActionLineOpen;
+    std::vector<BattleLogSegment> Segments;
+    int32_t Version = 0;
+};
 
 class IBattleLogService {
 public:
+    using EntryList = std::vector<std::unique_ptr<BattleLogEntry>>;
+
     virtual ~IBattleLogService() = default;
-    virtual void RecordDeath(Creature& creature) = 0;
-    virtual void RecordHeal(Creature& creature, int32_t healed) = 0;
-    virtual void RecordShieldGained(Creature& creature, int32_t amount) = 0;
-    // A landed, non-derived hit; damage is the target's LastTakenDamage.
-    virtual void RecordDamage(Creature& attacker, Creature& target, const IDamageCard* sourceCard, int32_t damage) = 0;
+
+    // The battle's lines in order (readable until the next battle's reset).
+    virtual const EntryList& Entries() const;
+    // Raised after a line is appended, and after the open line was rewritten by a damage tally.
+    Event<const BattleLogEntry&> OnEntryAdded;
+    Event<const BattleLogEntry&> OnEntryChanged;
+
+    virtual void ResetForBattle() {}
+    virtual void StopRecording() {}
+    virtual void RecordDivider(std::string_view /*title*/) {}
+    // Opens the card's action line, which collects the damage its hits deal.
+    virtual void RecordCardUsed(Creature* /*caster*/, const Card* /*card*/) {}
     // Opens the enemy's action line, which collects the damage its hits deal.
     virtual void RecordEnemyAction(Creature& enemy, const core::IconSpritePtr& icon, std::string_view displayName,
                                    std::string_view description) {
         (void)enemy, (void)icon, (void)displayName, (void)description;
     }
+    // The actor's action was skipped (by a buff such as a stun, or none).
+    virtual void RecordActionSkipped(Creature* /*actor*/, const Buff* /*reason*/) {}
+    // A landed, non-derived hit; damage is the target's LastTakenDamage.
+    virtual void RecordDamage(Creature& attacker, Creature& target, const IDamageCard* sourceCard, int32_t damage) = 0;
+    virtual void RecordBuffApplied(Creature* /*target*/, const Buff* /*buff*/) {}
     // A buff of the creature ended (the buff list writes it).
     virtual void RecordBuffEnded(Creature& /*owner*/, const Buff& /*buff*/) {}
     // A buff the target would have taken was kept off by a buff it holds.
     virtual void RecordBuffBlocked(Creature& /*target*/, const Buff& /*blocked*/, const Buff& /*blocking*/) {}
+    virtual void RecordShieldGained(Creature& creature, int32_t amount) = 0;
+    virtual void RecordHeal(Creature& creature, int32_t healed) = 0;
+    virtual void RecordDeath(Creature& creature) = 0;
+    virtual void RecordRevive(Creature* /*creature*/, int32_t /*hp*/) {}
+    virtual void RecordRelicTriggered(const Relics* /*relic*/) {}
+    virtual void RecordCardDiscarded(const Card* /*card*/, bool /*atTurnEnd*/) {}
+    virtual void RecordHandSelectStart(const Card* /*card*/) {}
+    virtual void RecordHandCardPicked(const Card* /*card*/) {}
 };
 
 }  // namespace cb::domain

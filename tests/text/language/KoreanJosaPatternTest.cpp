@@ -3,7 +3,7 @@
 #include "core/markup/KoreanJosa.h"
 #include "text/language/KoreanCodaUtil.h"
 #include "text/language/KoreanJosaPattern.h"
-#include "LocalizationFixture.h"
+#include "tests/fixtures/LocalizationFixture.h"
 
 namespace cb::text {
 namespace {

@@ -4,7 +4,7 @@
 #include "text/language/ExtensionLocalization.h"
 #include "text/language/SpecLocalizationTablePostprocessor.h"
 #include "text/language/VantorelLocalizationPatcher.h"
-#include "LocalizationFixture.h"
+#include "tests/fixtures/LocalizationFixture.h"
 
 namespace cb::text {
 namespace {

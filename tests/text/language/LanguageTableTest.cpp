@@ -9,7 +9,7 @@
 #include "text/language/LanguageDataParser.h"
 #include "text/language/LocalizationKey.h"
 #include "text/language/LocalizedLines.h"
-#include "LocalizationFixture.h"
+#include "tests/fixtures/LocalizationFixture.h"
 
 namespace cb::text {
 namespace {

@@ -10,7 +10,7 @@
 #include "platform/base/Log.h"
 #include "text/language/Regex.h"
 #include "text/language/ExtensionLocalization.h"
-#include "LocalizationFixture.h"
+#include "tests/fixtures/LocalizationFixture.h"
 
 namespace cb::text {
 namespace {

@@ -31,6 +31,8 @@ async::Task<void> AttackMotion::PlayAsync(Creature& creature, Vector3 lungeDirec
         done.TrySetResult();
     });
     auto cancelled = ct.Register([done]() mutable { done.TrySetCanceled(); });
+    // A creature destroyed mid-motion never ends it: the turn must not wait for ever.
+    auto gone = creature.LifetimeToken().Register([done]() mutable { done.TrySetCanceled(); });
     creature.GetCreatureHandler().Push(creature, attack);
     co_await ActionNode::AwaitQuietly(done.Task());
     *ended = true;

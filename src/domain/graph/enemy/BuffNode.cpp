@@ -104,10 +104,13 @@ std::vector<Creature*> BuffNode::GetTargets(Creature& actor, IBattleContext* con
 
 async::Task<void> BuffNode::PlayCastMotionAsync(Creature& creature, async::CancellationToken ct) {
     if (!creature.IsAlive() || !creature.BuffState) co_return;
+    // The state is held here so the end listener can be removed even after the creature is gone.
+    const std::shared_ptr<CreatureBuff> state = creature.BuffState;
     async::CompletionSource<void> done;
-    Subscription end = creature.BuffState->OnBuffEnd.Subscribe([done](Creature&) mutable { done.TrySetResult(); });
+    Subscription end = state->OnBuffEnd.Subscribe([done](Creature&) mutable { done.TrySetResult(); });
     auto cancelled = ct.Register([done]() mutable { done.TrySetCanceled(); });
-    creature.GetCreatureHandler().Push(creature, creature.BuffState);
+    auto gone = creature.LifetimeToken().Register([done]() mutable { done.TrySetCanceled(); });
+    creature.GetCreatureHandler().Push(creature, state);
     co_await AwaitQuietly(done.Task());
 }
 

@@ -1,0 +1,25 @@
+#pragma once
+// Builds a log line's segments from a text key and its arguments: the key's text in the current
+// language, each "{n}" replaced by the n-th argument's segment (text, token and style kept),
+// "{{" and "}}" as literal braces, a placeholder that is no number or out of range kept as
+// written, and an opening brace without a closing one ending the text there. Each literal run is
+// given its Korean particles against everything written before it in the line, so a particle
+// after a name or number an argument inserted agrees with it (and never cuts into it).
+
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "domain/creature/IBattleLogService.h"
+
+namespace cb::domain {
+
+class BattleLogTemplate {
+public:
+    // Appends to out (which it does not clear).
+    static void Build(std::string_view key, std::span<const BattleLogSegment> arguments, std::vector<BattleLogSegment>& out);
+    // The same over a text already looked up.
+    static void BuildText(std::string_view text, std::span<const BattleLogSegment> arguments, std::vector<BattleLogSegment>& out);
+};
+
+}  // namespace cb::domain

@@ -1,0 +1,354 @@
+// The battle log: battle events to log lines in both languages (the content's language table),
+// the damage tallies of action lines, creature names, the template rules and the recording
+// switch.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "domain/ally/BuddyCreature.h"
+#include "domain/ally/SpiritCreature.h"
+#include "domain/battlelog/BattleLog.h"
+#include "domain/battlelog/BattleLogTemplate.h"
+#include "domain/buff/Buff.h"
+#include "domain/card/Card.h"
+#include "domain/creature/Enemy.h"
+#include "domain/creature/Player.h"
+#include "domain/relic/Relics.h"
+#include "tests/fixtures/CreatureFixture.h"
+#include "tests/fixtures/LocalizationFixture.h"
+#include "text/language/ExtensionLocalization.h"
+
+namespace cb::domain {
+namespace {
+
+using Language = localization::SystemLanguage;
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The content's language table with the names of two test enemies added.
+std::string LanguageTable() {
+    auto table = nlohmann::ordered_json::parse(ReadFile(std::string(CB_SOURCE_DIR) + "/content/text/language.json"));
+    auto& rows = table["LocalizationTable"];
+    rows.push_back({{"Key", "Test.Enemy.Goblin"}, {"ko-KR", "고블린"}, {"en-US", "Goblin"}});
+    rows.push_back({{"Key", "Test.Enemy.Slime"}, {"ko-KR", "슬라임"}, {"en-US", "Slime"}});
+    return table.dump();
+}
+
+TextResolver Localized() {
+    return [](std::string_view key, std::string_view fallback) { return cb::text::LocalizeOrValue(key, fallback); };
+}
+
+class BattleLogTest : public text::testing::LocalizationTest {
+protected:
+    void SetUp() override {
+        LocalizationTest::SetUp();
+        UseLanguage(Language::Korean);
+    }
+    void TearDown() override {
+        objects.reset();
+        LocalizationTest::TearDown();
+    }
+
+    // The battle's cast, built after the language so their names are in it.
+    struct Objects {
+        explicit Objects() {
+            hero = std::make_unique<Player>();
+            goblinA = MakeEnemy("Test.Enemy.Goblin");
+            goblinB = MakeEnemy("Test.Enemy.Goblin");
+            slime = MakeEnemy("Test.Enemy.Slime");
+            nameless = MakeEnemy("");
+            tables::BuddyRow buddyRow;
+            buddyRow.CodeName = "Kitsu";
+            buddyRow.DisplayName = "Kitsu";
+            BuddyTexts texts;
+            texts.Text = Localized();
+            buddy = std::make_unique<BuddyCreature>();
+            buddy->Initialize();
+            auto setUp = buddy->InitializeBuddy(std::make_shared<const Buddy>(buddyRow, texts), hero.get());
+            (void)setUp;
+            strike = MakeCard("Strike", 101);
+            bash = MakeCard("Bash", 103);
+            weaken = MakeBuff("Weaken");
+            stun = MakeBuff("Stun");
+            barrier = MakeBuff("Barrier");
+            tables::RelicsRow relicRow;
+            relicRow.CodeName = "IronHeart";
+            relicRow.DisplayName = "Iron Heart";
+            ironHeart = std::make_unique<Relics>(relicRow);
+            relicRow.CodeName = "ManaCrystal";
+            manaCrystal = std::make_unique<Relics>(relicRow);
+        }
+        static std::unique_ptr<Enemy> MakeEnemy(const char* key) {
+            auto enemy = std::make_unique<Enemy>();
+            enemy->DisplayNameKey = key;
+            return enemy;
+        }
+        static std::unique_ptr<Card> MakeCard(const char* code, int32_t id) {
+            tables::CardRow row;
+            row.Id = id;
+            row.CardCode = code;
+            row.DisplayName = code;
+            return std::make_unique<Card>(row, std::vector<CardAbility>{}, Localized());
+        }
+        static std::unique_ptr<Buff> MakeBuff(const char* code) {
+            tables::BuffRow row{};
+            row.CodeName = code;
+            row.DisplayName = code;
+            return std::make_unique<Buff>(row, Localized());
+        }
+        test::CombatBindings bindings;
+        std::unique_ptr<Player> hero;
+        std::unique_ptr<Enemy> goblinA, goblinB, slime, nameless;
+        std::unique_ptr<BuddyCreature> buddy;
+        std::unique_ptr<Card> strike, bash;
+        std::unique_ptr<Buff> weaken, stun, barrier;
+        std::unique_ptr<Relics> ironHeart, manaCrystal;
+    };
+
+    void UseLanguage(Language language) {
+        objects.reset();
+        if (text::LocalizationManager::IsInitialized()) {
+            ASSERT_TRUE(Run(text::LocalizationManager::ChangeLanguageAsync(language)).Ok());
+        } else {
+            Load(LanguageTable(), language);
+        }
+        objects = std::make_unique<Objects>();
+        log = std::make_unique<BattleLog>();
+        log->ResetForBattle();
+    }
+    std::vector<std::string> Lines() const {
+        std::vector<std::string> lines;
+        for (const auto& entry : log->Entries()) lines.push_back(entry->Text());
+        return lines;
+    }
+    Objects& o() { return *objects; }
+    // One scripted battle, recorded in each language.
+    void PlayBattle() {
+        BattleLog& log = *this->log;
+        Objects& o = *objects;
+        log.RecordDivider(cb::text::Localize("Code.BattleLog.BattleStart"));
+        log.RecordCardUsed(o.hero.get(), o.strike.get());
+        log.RecordDamage(*o.hero, *o.slime, o.strike.get(), 6);
+        log.RecordBuffApplied(o.slime.get(), o.weaken.get());
+        o.stun->Internal_SetStack(3);
+        log.RecordBuffApplied(o.goblinA.get(), o.stun.get());
+        log.RecordShieldGained(*o.hero, 5);
+        log.RecordHeal(*o.buddy, 12);
+        log.RecordEnemyAction(*o.goblinA, nullptr, "Club", "");
+        log.RecordDamage(*o.goblinA, *o.hero, nullptr, 7);
+        log.RecordActionSkipped(o.slime.get(), o.stun.get());
+        log.RecordBuffEnded(*o.slime, *o.weaken);
+        log.RecordBuffBlocked(*o.hero, *o.weaken, *o.barrier);
+        log.RecordRelicTriggered(o.ironHeart.get());
+        log.RecordCardDiscarded(o.bash.get(), true);
+        log.RecordRevive(o.buddy.get(), 30);
+        log.RecordDeath(*o.slime);
+    }
+
+    std::unique_ptr<Objects> objects;
+    std::unique_ptr<BattleLog> log;
+};
+
+TEST_F(BattleLogTest, BattleEventsToLogLinesInBothLanguages) {
+    struct Case {
+        Language Lang;
+        std::vector<std::string> Expected;
+    } cases[] = {
+        {Language::Korean,
+         {"전투 시작", "타격 사용: 슬라임에게 6 피해", "슬라임에게 약화를 부여했습니다.", "고블린에게 기절 3중첩을 부여했습니다.",
+          "플레이어가 방어도 5를 얻었습니다.", "키츠가 체력을 12 회복했습니다.", "고블린의 Club: 플레이어에게 7 피해",
+          "슬라임은 기절 때문에 행동하지 못했습니다.", "슬라임의 약화가 끝났습니다.", "플레이어의 방벽이 약화를 막았습니다.", "강철 심장 발동",
+          "턴 종료: 강타를 버렸습니다.", "키츠가 체력 30으로 되살아났습니다.", "슬라임이 쓰러졌습니다."}},
+        {Language::English,
+         {"Battle start", "Used Strike: 6 damage to Slime.", "Applied Weak to Slime.", "Applied Stun x3 to Goblin.",
+          "Player gained 5 shield.", "Kitsu recovered 12 HP.", "Goblin uses Club: 7 damage to Player.", "Slime could not act because of Stun.",
+          "Weak on Slime ended.", "Player's Barrier blocked Weak.", "Iron Heart triggered.", "Turn end: discarded Bash.",
+          "Kitsu revived with 30 HP.", "Slime fell."}},
+    };
+    for (const auto& c : cases) {
+        UseLanguage(c.Lang);
+        PlayBattle();
+        EXPECT_EQ(Lines(), c.Expected) << (c.Lang == Language::Korean ? "Korean" : "English");
+    }
+}
+
+TEST_F(BattleLogTest, ACardLineTalliesItsHitsPerTargetAndIsRewrittenInPlace) {
+    UseLanguage(Language::English);
+    int32_t changed = 0;
+    auto onChange = log->OnEntryChanged.Subscribe([&](const BattleLogEntry&) { ++changed; });
+    log->RecordCardUsed(o().hero.get(), o().strike.get());
+    const BattleLogEntry& line = *log->Entries().back();
+    EXPECT_EQ(line.Text(), "Used Strike.");
+    log->RecordDamage(*o().hero, *o().goblinA, o().strike.get(), 5);
+    log->RecordDamage(*o().hero, *o().slime, o().strike.get(), 7);
+    log->RecordDamage(*o().hero, *o().goblinA, o().strike.get(), 3);
+    EXPECT_EQ(changed, 3);
+    EXPECT_EQ(log->Entries().size(), 1u);
+    EXPECT_EQ(line.Text(), "Used Strike: 8 damage to Goblin, 7 to Slime.");
+    EXPECT_EQ(line.Version, 4) << "written when opened, rewritten at each hit";
+    ASSERT_EQ(line.Segments.size(), 11u);
+    EXPECT_EQ(line.Segments[1].Token->Kind, BattleLogTokenKind::Card);
+    EXPECT_EQ(line.Segments[1].Token->SourceCard, o().strike.get());
+    EXPECT_EQ(line.Segments[3].Style, BattleLogStyle::Value);
+    EXPECT_EQ(line.Segments[3].Text, "8");
+
+    // A hit from something else while the card's line is open gets a line of its own.
+    log->RecordDamage(*o().goblinB, *o().hero, nullptr, 4);
+    ASSERT_EQ(log->Entries().size(), 2u);
+    EXPECT_EQ(log->Entries()[1]->Text(), "Player took 4 damage.");
+    EXPECT_TRUE(log->Entries()[1]->WasActionLineOpen);
+    EXPECT_EQ(line.Version, 4) << "the card line is unchanged";
+
+    log->RecordDamage(*o().hero, *o().nameless, o().strike.get(), 1);
+    log->RecordDamage(*o().hero, *o().buddy, o().strike.get(), 2);
+    EXPECT_EQ(line.Text(), "Used Strike: 18 damage in all to Goblin and 3 more.");
+}
+
+TEST_F(BattleLogTest, EnemyActionLinesCollectTheActorsOwnHits) {
+    UseLanguage(Language::Korean);
+    log->RecordEnemyAction(*o().slime, nullptr, "몸통 박치기", "");
+    log->RecordDamage(*o().slime, *o().hero, nullptr, 3);
+    log->RecordDamage(*o().slime, *o().buddy, nullptr, 4);
+    log->RecordDamage(*o().slime, *o().hero, o().bash.get(), 9);  // a card's hit is not the action's
+    ASSERT_EQ(log->Entries().size(), 2u);
+    EXPECT_EQ(log->Entries()[0]->Text(), "슬라임의 몸통 박치기: 플레이어에게 3, 키츠에게 4 피해");
+    EXPECT_EQ(log->Entries()[1]->Text(), "플레이어가 9 피해를 입었습니다.");
+    log->RecordDivider("턴 종료");
+    log->RecordDamage(*o().slime, *o().hero, nullptr, 2);
+    EXPECT_EQ(log->Entries().back()->Text(), "플레이어가 2 피해를 입었습니다.") << "a divider closes the action line";
+    EXPECT_FALSE(log->Entries().back()->WasActionLineOpen);
+}
+
+TEST_F(BattleLogTest, EnemiesOfOneNameAreNumberedOnceASecondOneIsNamed) {
+    UseLanguage(Language::English);
+    EXPECT_EQ(log->NameOf(o().goblinA.get()), "Goblin");
+    EXPECT_EQ(log->NameOf(o().goblinA.get()), "Goblin") << "alone, the name only";
+    EXPECT_EQ(log->NameOf(o().goblinB.get()), "Goblin 2");
+    EXPECT_EQ(log->NameOf(o().goblinA.get()), "Goblin 1");
+    EXPECT_EQ(log->NameOf(o().slime.get()), "Slime");
+    EXPECT_EQ(log->NameOf(o().nameless.get()), "Enemy 1");
+    auto another = Objects::MakeEnemy("");
+    EXPECT_EQ(log->NameOf(another.get()), "Enemy 2");
+    EXPECT_EQ(log->NameOf(o().nameless.get()), "Enemy 1");
+    EXPECT_EQ(log->NameOf(nullptr), "Someone");
+    EXPECT_EQ(log->NameOf(o().hero.get()), "Player");
+    EXPECT_EQ(log->NameOf(o().buddy.get()), "Kitsu");
+    log->ResetForBattle();
+    EXPECT_EQ(log->NameOf(o().goblinB.get()), "Goblin") << "a new battle numbers afresh";
+}
+
+TEST_F(BattleLogTest, ARelicTriggeringAgainRightAwayShowsOnce) {
+    UseLanguage(Language::English);
+    log->RecordRelicTriggered(o().ironHeart.get());
+    log->RecordRelicTriggered(o().ironHeart.get());
+    EXPECT_EQ(log->Entries().size(), 1u);
+    log->RecordHeal(*o().hero, 3);
+    log->RecordRelicTriggered(o().ironHeart.get());
+    log->RecordRelicTriggered(o().manaCrystal.get());
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"Iron Heart triggered.", "Player recovered 3 HP.", "Iron Heart triggered.",
+                                                 "Mana Crystal triggered."}));
+}
+
+TEST_F(BattleLogTest, MissingArgumentsAndZeroAmountsWriteNothingAndAStoppedLogKeepsItsLines) {
+    UseLanguage(Language::English);
+    log->RecordDamage(*o().hero, *o().slime, nullptr, 0);
+    log->RecordHeal(*o().hero, 0);
+    log->RecordShieldGained(*o().hero, -1);
+    log->RecordCardUsed(o().hero.get(), nullptr);
+    log->RecordCardUsed(nullptr, o().strike.get());
+    log->RecordBuffApplied(o().slime.get(), nullptr);
+    log->RecordRelicTriggered(nullptr);
+    log->RecordDivider("");
+    log->RecordEnemyAction(*o().slime, nullptr, "", "");
+    EXPECT_TRUE(log->Entries().empty());
+    log->RecordShieldGained(*o().hero, 1);
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"Player gained 1 shield."}));
+
+    auto removed = Objects::MakeEnemy("Test.Enemy.Slime");
+    removed->Destroy();
+    log->RecordDeath(*removed);
+    EXPECT_EQ(log->Entries().size(), 1u) << "a removed creature writes nothing";
+
+    log->StopRecording();
+    log->RecordHeal(*o().hero, 5);
+    log->RecordDivider("Battle end");
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"Player gained 1 shield."}));
+    log->ResetForBattle();
+    EXPECT_TRUE(log->Entries().empty());
+    EXPECT_TRUE(log->IsRecording());
+}
+
+TEST_F(BattleLogTest, TemplatesKeepMalformedPlaceholdersAndEndAtAnOpenBrace) {
+    const std::vector<BattleLogSegment> args{BattleLogSegment("A"), BattleLogSegment("7", BattleLogStyle::Value)};
+    struct Case {
+        const char* Text;
+        const char* Expected;
+        size_t Segments;
+    } cases[] = {
+        {"{0} hits {1}", "A hits 7", 3},
+        {"{{0}} and {0}", "{0} and A", 2},
+        {"{2} stays, {x} too, {} as well", "{2} stays, {x} too, {} as well", 1},
+        {"a lone } stays", "a lone } stays", 1},
+        {"cut {0} here {1", "cut A here ", 3},
+        {"{1}{0}", "7A", 2},
+        {"", "", 0},
+    };
+    for (const auto& c : cases) {
+        std::vector<BattleLogSegment> out;
+        BattleLogTemplate::BuildText(c.Text, args, out);
+        std::string text;
+        for (const auto& segment : out) text += segment.Text;
+        EXPECT_EQ(text, c.Expected) << c.Text;
+        EXPECT_EQ(out.size(), c.Segments) << c.Text;
+    }
+    std::vector<BattleLogSegment> out;
+    BattleLogTemplate::BuildText("{1}!", args, out);
+    ASSERT_EQ(out.size(), 2u);
+    EXPECT_EQ(out[0].Style, BattleLogStyle::Value) << "an argument keeps its style";
+}
+
+TEST_F(BattleLogTest, KoreanParticlesFollowTheArgumentAndNeverCutIntoTheText) {
+    UseLanguage(Language::Korean);
+    struct Case {
+        const char* Argument;
+        const char* Text;
+        const char* Expected;
+    } cases[] = {
+        {"고블린", "{0}이(가) 쓰러졌습니다.", "고블린이 쓰러졌습니다."},
+        {"키츠", "{0}이(가) 쓰러졌습니다.", "키츠가 쓰러졌습니다."},
+        {"3", "방어도 {0}을(를) 얻었습니다.", "방어도 3을 얻었습니다."},
+        {"5", "방어도 {0}을(를) 얻었습니다.", "방어도 5를 얻었습니다."},
+        {"물", "{0}으로(로) 씻었다", "물로 씻었다"},
+        // An argument that itself holds a particle marker: the text after it stays whole.
+        {"불꽃을(를)", "{0}을(를) 얻음", "불꽃을(를)을 얻음"},
+        {"검이(가)", "{0} 사용: {0}이(가) 빛난다", "검이(가) 사용: 검이(가)가 빛난다"},
+    };
+    for (const auto& c : cases) {
+        std::vector<BattleLogSegment> out;
+        const std::vector<BattleLogSegment> args{BattleLogSegment(c.Argument)};
+        BattleLogTemplate::BuildText(c.Text, args, out);
+        std::string text;
+        for (const auto& segment : out) text += segment.Text;
+        EXPECT_EQ(text, c.Expected) << c.Text << " with " << c.Argument;
+    }
+    UseLanguage(Language::English);
+    std::vector<BattleLogSegment> out;
+    const std::vector<BattleLogSegment> args{BattleLogSegment("Kitsu")};
+    BattleLogTemplate::BuildText("{0}이(가)", args, out);
+    EXPECT_EQ(out.back().Text, "이(가)") << "other languages are left alone";
+}
+
+}  // namespace
+}  // namespace cb::domain

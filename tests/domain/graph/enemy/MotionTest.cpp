@@ -1,0 +1,61 @@
+// Actions on a creature with a visual: the hit lands at the lunge, the turn waits for the motion
+// to end, and an attacker destroyed mid-motion does not hold the turn for ever.
+
+#include <gtest/gtest.h>
+
+#include "domain/creature/HeadlessCreatureView.h"
+#include "platform/loop/FrameLoop.h"
+#include "platform/loop/VirtualClock.h"
+#include "tests/domain/graph/enemy/GraphFixture.h"
+
+namespace cb::domain::graphtest {
+namespace {
+
+class MotionTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        battle.AddHero();
+        def = Load(Doc(R"({"id": "n", "$type": "AttackNode", "out": ["n"]}, {"id": "b", "$type": "BuffNode", "Buff": "Strength", "out": ["b"]})",
+                       "n"));
+        enemy = std::make_unique<Enemy>(std::make_unique<FakeBuffList>());
+        enemy->Construct(&battle);
+        enemy->SetView(view.View());
+        enemy->Initialize();
+        (void)enemy->Spawn("E");
+        enemy->SetRootSelector(def->Root);
+        battle.enemies.push_back(enemy.get());
+    }
+    CombatBindings bindings;
+    loop::FrameLoop loop{60};
+    loop::VirtualClock clock{loop};
+    GraphBattle battle;
+    HeadlessCreatureView view;
+    std::shared_ptr<EnemyDefinition> def;
+    std::unique_ptr<Enemy> enemy;
+};
+
+TEST_F(MotionTest, TheHitLandsAtTheLungeAndTheTurnWaitsForTheMotion) {
+    (void)enemy->SetProphesy();
+    enemy->RemoveProphesy();
+    auto acting = enemy->ExecuteBehaviorAsync({});
+    EXPECT_FALSE(acting.IsCompleted());
+    EXPECT_EQ(battle.hero->CurrentHp(), 100.0f) << "no hit before the lunge";
+    clock.RunUntilIdle();
+    EXPECT_TRUE(acting.IsCompleted());
+    EXPECT_LT(battle.hero->CurrentHp(), 100.0f);
+    EXPECT_EQ(enemy->GetCreatureHandler().Current(), enemy->IdleState.get()) << "back to idle";
+}
+
+TEST_F(MotionTest, AnAttackerDestroyedMidMotionEndsItsTurn) {
+    (void)enemy->SetProphesy();
+    enemy->RemoveProphesy();
+    auto acting = enemy->ExecuteBehaviorAsync({});
+    ASSERT_FALSE(acting.IsCompleted());
+    enemy->Destroy();
+    clock.RunUntilIdle();
+    EXPECT_TRUE(acting.IsCompleted());
+    EXPECT_FALSE(acting.IsFaulted());
+}
+
+}  // namespace
+}  // namespace cb::domain::graphtest
