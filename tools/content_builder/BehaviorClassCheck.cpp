@@ -6,6 +6,9 @@
 #include "domain/buff/BuffBehaviorRegistration.h"
 #include "domain/card/CardBehaviorRegistration.h"
 #include "domain/card/CardCharge.h"
+#include "domain/relic/RelicBehaviorRegistration.h"
+#include "domain/relic/Relics.h"
+#include "domain/relic/RelicsBhDamageModifier.h"
 #include "domain/relic/reward/RewardBehaviorRegistration.h"
 #include "platform/base/Log.h"
 #include "tables/behavior/BehaviorJsonContract.h"
@@ -41,6 +44,29 @@ constexpr CheckedColumn kChecked[] = {
     {"Card_Ability", "OnActiveDiscardBehaviors", "CardBehavior", false},
     {"Card_Ability", "CardExeBehaviors", "CardBehavior", false},
     {"Card_Ability", "TakeDamageBehaviors", "CardBehavior", false},
+    {"Relics", "AcquireBehaviors", "RelicsBehavior", false},
+    {"Relics", "GameStartBehaviors", "RelicsBehavior", false},
+    {"Relics", "BattleStartBehaviors", "RelicsBehavior", false},
+    {"Relics", "BattleEndBehaviors", "RelicsBehavior", false},
+    {"Relics", "RestBehaviors", "RelicsBehavior", false},
+    {"Relics", "ShopBehaviors", "RelicsBehavior", false},
+    {"Relics", "PlayerTurnBehaviors", "RelicsBehavior", false},
+    {"Relics", "EnemyTurnBehaviors", "RelicsBehavior", false},
+    {"Relics", "ApplyDamageBehaviors", "RelicsBehavior", false},
+    {"Relics", "TakeDamageBehaviors", "RelicsBehavior", false},
+    {"Relics", "HpValueChangedBehaviors", "RelicsBehavior", false},
+    {"Relics", "CardUseBehaviors", "RelicsBehavior", false},
+    {"Relics", "CardDrawBehaviors", "RelicsBehavior", false},
+    {"Relics", "HandEmptyBehaviors", "RelicsBehavior", false},
+    {"Relics", "BootyCardGetBehaviors", "RelicsBehavior", false},
+    {"Relics", "PlayerBuffApplyBehaviors", "RelicsBehavior", false},
+    {"Relics", "EnemyBuffApplyBehaviors", "RelicsBehavior", false},
+    {"Relics", "PlayerBuffTakeBehaviors", "RelicsBehavior", false},
+    {"Relics", "EnemyBuffTakeBehaviors", "RelicsBehavior", false},
+    {"Relics", "EnemyKillBehaviors", "RelicsBehavior", false},
+    {"Relics", "CriticalHitBehaviors", "RelicsBehavior", false},
+    {"Relics", "EvasionBehaviors", "RelicsBehavior", false},
+    {"Relics", "DamageModifierBehaviors", "RelicsBhDamageModifier", false, true},
     {"Spirit", "ActionBehaviorsJson", "SpiritBehavior", false},
     {"Spirit", "DeathBehaviorsJson", "SpiritBehavior", false},
     {"Spirit", "DestroyConditionsJson", "SpiritDestroyCondition", false},
@@ -61,6 +87,19 @@ void CollectTypes(const nlohmann::json& value) {
     }
 }
 
+// The relic's own check of one cell (its authoring rules), on a row holding just that cell.
+std::string RelicAuthoringError(std::string_view column, std::string_view text, const tables::BehaviorTypeRegistry& registry) {
+    tables::RelicsRow row{};
+    if (column == domain::Relics::DamageModifierColumn) {
+        row.DamageModifierBehaviors = std::string(text);
+    } else {
+        for (const auto& slot : domain::Relics::Slots())
+            if (slot.Column == column) row.*slot.Text = std::string(text);
+    }
+    const auto errors = domain::Relics::CheckRow(row, registry);
+    return errors.empty() ? std::string() : errors.front().Message;
+}
+
 }  // namespace
 
 const tables::BehaviorTypeRegistry& BehaviorClassCheck::GameRegistry() {
@@ -69,7 +108,8 @@ const tables::BehaviorTypeRegistry& BehaviorClassCheck::GameRegistry() {
         const bool buffs = domain::RegisterBuffBehaviors(registry);
         const bool rewards = domain::RegisterRewardBehaviors(registry);
         const bool allies = domain::RegisterAllyBehaviors(registry);
-        return domain::RegisterCardBehaviors(registry) && buffs && rewards && allies;
+        const bool relics = domain::RegisterRelicBehaviors(registry);
+        return domain::RegisterCardBehaviors(registry) && buffs && rewards && allies && relics;
     }();
     (void)registered;
     return registry;
@@ -82,7 +122,8 @@ cb::Result<void> BehaviorClassCheck::Check(std::string_view sheet, std::string_v
         const auto& registry = GameRegistry();
         tables::BehaviorDeclaredType declared;
         if (checked.Plain) {
-            declared.Plain = &domain::CardCharge::StaticClass();
+            declared.Plain = checked.Root == "RelicsBhDamageModifier" ? &domain::RelicsBhDamageModifier::StaticClass()
+                                                                      : &domain::CardCharge::StaticClass();
         } else {
             declared.Root = registry.RootNamed(checked.Root);
             if (declared.Root == nullptr) {
@@ -113,6 +154,10 @@ cb::Result<void> BehaviorClassCheck::Check(std::string_view sheet, std::string_v
         if (!skipped.empty()) {
             return cb::Result<void>::Failure("the behaviour does not read as registered " + std::string(checked.Root) +
                                              " classes: " + skipped);
+        }
+        if (sheet == "Relics") {
+            // What reads but cannot play (a required field left out) is a mistake too.
+            if (auto authored = RelicAuthoringError(column, text, registry); !authored.empty()) return cb::Result<void>::Failure(authored);
         }
         CollectTypes(nlohmann::json::parse(text, nullptr, false));
         return {};

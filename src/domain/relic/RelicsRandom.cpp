@@ -24,6 +24,8 @@ int32_t RelicsRandom::Below(int32_t count) {
     return std::clamp(pick, 0, count - 1);
 }
 
+double RelicsRandom::Unit() { return Source().NextDouble(); }
+
 void RelicsRandom::SetRandomSource(core::IRandomSource* source) { Bound() = source; }
 
 }  // namespace cb::domain

@@ -14,6 +14,8 @@ class RelicsRandom {
 public:
     // A uniform integer in [0, count); 0 for a count below 2.
     static int32_t Below(int32_t count);
+    // A uniform number in [0, 1).
+    static double Unit();
     // Binds a source (null: back to the unseeded one).
     static void SetRandomSource(core::IRandomSource* source);
 };

@@ -1,0 +1,43 @@
+#include "domain/relic/RelicsBhHands.h"
+
+#include <algorithm>
+
+#include "domain/creature/IBattleContext.h"
+#include "domain/relic/RelicsBehaviorFields.h"
+#include "domain/relic/RelicsResources.h"
+
+namespace cb::domain {
+
+const ::cb::tables::BehaviorClassInfo& RelicsBhHands::StaticClass() {
+    static const ::cb::tables::BehaviorClassInfo info = RelicsBehaviorFieldTable::Finish(
+        RelicsClass<RelicsBhHands>("RelicsBhHands").Field("_count", &RelicsBhHands::count_).Field("_target", &RelicsBhHands::target_));
+    return info;
+}
+
+::cb::async::Task<bool> RelicsBhHands::OnExecuteAsync(Relics& relics, RelicTriggerPayload, IBattleContext* context, Ct) {
+    bool toPlayer = true;
+    if (target_ == RelicsTarget::AllAllies) {
+        if (!TryResolveAllyTargets(relics, context, allies_, nullptr)) co_return false;
+        toPlayer = std::find(allies_.begin(), allies_.end(), context->Player()) != allies_.end();
+    } else if (!CheckTriggerable(relics, context)) {
+        co_return false;
+    }
+    if (core::Stat* hands = RelicsResources::Hands(context); hands && toPlayer) {
+        RelicsResources::RaiseDefault(hands, static_cast<float>(count_));
+        added_ += count_;
+    }
+    co_return true;
+}
+
+bool RelicsBhHands::OnEnd(Relics& relics, IBattleContext* context) {
+    if (!RelicsBehavior::OnEnd(relics, context)) return false;
+    if (core::Stat* hands = RelicsResources::Hands(context); hands && added_ != 0) RelicsResources::RaiseDefault(hands, -static_cast<float>(added_));
+    added_ = 0;
+    return true;
+}
+
+void RelicsBhHands::AddPermanentAllyResource(int32_t&, int32_t& hands) {
+    if (target_ == RelicsTarget::AllAllies && EndTiming() == RelicsBhEndTiming::None) hands += count_;
+}
+
+}  // namespace cb::domain

@@ -1,0 +1,31 @@
+#include "domain/relic/RelicsBhHeal.h"
+
+#include "domain/creature/Creature.h"
+#include "domain/relic/RelicsBehaviorFields.h"
+#include "domain/relic/RelicsEffects.h"
+
+namespace cb::domain {
+
+const ::cb::tables::BehaviorClassInfo& RelicsBhHeal::StaticClass() {
+    static const ::cb::tables::BehaviorClassInfo info = RelicsBehaviorFieldTable::Finish(RelicsClass<RelicsBhHeal>("RelicsBhHeal")
+                                                                                            .Field("_value", &RelicsBhHeal::value_)
+                                                                                            .Field("_target", &RelicsBhHeal::target_)
+                                                                                            .Field("_effectRef", &RelicsBhHeal::effectRef_));
+    return info;
+}
+
+::cb::async::Task<bool> RelicsBhHeal::OnExecuteAsync(Relics& relics, RelicTriggerPayload, IBattleContext* context, Ct ct) {
+    AllyList receivers;
+    if (target_ == RelicsTarget::AllAllies) {
+        if (!TryResolveAllyTargets(relics, context, receivers, nullptr)) co_return false;
+    } else {
+        if (!CheckTriggerable(relics, context)) co_return false;
+        receivers.push_back(RelicsEffects::Player(context));
+    }
+    for (Creature* receiver : receivers)
+        if (receiver) RelicsEffects::Heal(context, receiver, receiver->MaxHp() * value_ * 0.01f);
+    co_await RelicsEffects::Play(context, RelicsEffects::HealKey(context, effectRef_), receivers, ct);
+    co_return true;
+}
+
+}  // namespace cb::domain

@@ -1,0 +1,33 @@
+#pragma once
+// Per-turn mana: at each firing the player's Mana stat carries a keyed bonus of "count" (key
+// "RelicsBhMana_" + relic code, one per behaviour; set, not added), removed at the end step.
+// With the target AllAllies and no end timing it also gives every buddy "count" more mana at
+// each battle start (AddPermanentAllyResource). A bonus a restored save put back under the key
+// is replaced by the next firing and removed by the end step, so it never counts twice.
+
+#include <cstdint>
+
+#include "domain/relic/RelicsBehavior.h"
+
+namespace cb::domain {
+
+class RelicsBhMana final : public RelicsBehavior {
+    CB_BEHAVIOR_CLASS()
+public:
+    static constexpr const char* KeyPrefix = "RelicsBhMana_";
+
+    RelicsBhMana() = default;
+    ::cb::async::Task<bool> OnExecuteAsync(Relics& relics, RelicTriggerPayload obj, IBattleContext* context, Ct ct) override;
+    bool OnEnd(Relics& relics, IBattleContext* context) override;
+    void AddPermanentAllyResource(int32_t& mana, int32_t& hands) override;
+    int32_t GetCount() const { return count_; }
+
+private:
+    void GrantToPlayer(const Relics& relics, IBattleContext* context);
+
+    int32_t count_ = 0;
+    RelicsTarget target_ = RelicsTarget::Player;
+    AllyList allies_;
+};
+
+}  // namespace cb::domain

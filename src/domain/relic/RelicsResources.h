@@ -1,0 +1,30 @@
+#pragma once
+// The battle resources the mana, hand and draw relic behaviours change: the player's Mana stat
+// (per-turn mana for the rest of the run) and Hands stat (hand size), draws through the hand
+// zone, and the hand's current mana.
+
+#include <cstdint>
+
+namespace cb::core {
+class Stat;
+}
+
+namespace cb::domain {
+
+class IBattleContext;
+
+class RelicsResources {
+public:
+    static core::Stat* Mana(IBattleContext* context);
+    static core::Stat* Hands(IBattleContext* context);
+    // Adds to the stat's default value (nothing without the stat).
+    static void RaiseDefault(core::Stat* stat, float amount);
+    // Starts an ability draw of count cards (nothing without a hand or for count below 1).
+    static void Draw(IBattleContext* context, int32_t count);
+    // The hand's mana now (0 without a hand).
+    static int32_t CurrentMana(IBattleContext* context);
+    // Entries of the turn's played-card record (one per resolution).
+    static int32_t TurnPlays(IBattleContext* context);
+};
+
+}  // namespace cb::domain
