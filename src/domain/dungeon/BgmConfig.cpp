@@ -7,12 +7,9 @@ namespace cb::domain {
 namespace {
 
 using config_asset::Json;
+using config_asset::NonEmpty;
 
 std::string Fail(std::string_view what) { return "[BgmConfig] " + std::string(what); }
-
-std::optional<std::string> NonEmpty(const std::string& text) {
-    return text.empty() ? std::nullopt : std::optional<std::string>(text);
-}
 
 // Reads one list member of the asset, each element's texts through bind(entry).
 template <class EntryT, class Bind>
@@ -68,12 +65,11 @@ std::optional<std::string> BgmConfig::GetRoomBgm(std::string_view mapKey, RoomTy
 
 Result<BgmConfig> BgmConfig::FromJson(std::string_view text) {
     using R = Result<BgmConfig>;
-    const Json doc = Json::parse(text.begin(), text.end(), nullptr, false);
-    if (doc.is_discarded()) return R::Failure(Fail("the asset is not valid JSON"));
-    if (!doc.is_object()) return R::Failure(Fail("the asset must be a JSON object"));
+    const auto doc = config_asset::ParseObject(text, ADDRESS);
+    if (!doc.Ok()) return R::Failure(doc.Error);
     std::vector<LobbyMapEntry> lobby;
     std::vector<DungeonMapEntry> dungeons;
-    for (const auto& [key, value] : doc.items()) {
+    for (const auto& [key, value] : doc.Value.items()) {
         Result<void> read;
         if (key == "_lobbyMaps") {
             read = ReadList(value, key, lobby, [](const Json& item, const std::string& where, LobbyMapEntry& e) {

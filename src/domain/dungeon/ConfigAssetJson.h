@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
+#include <optional>
 #include <iterator>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -17,6 +18,20 @@
 namespace cb::domain::config_asset {
 
 using Json = nlohmann::json;
+
+// An authored id, or none for an empty text.
+inline std::optional<std::string> NonEmpty(const std::string& text) {
+    return text.empty() ? std::nullopt : std::optional<std::string>(text);
+}
+
+// The asset's top-level JSON object; fails on malformed JSON or another kind of value.
+inline Result<Json> ParseObject(std::string_view text, std::string_view name) {
+    Json doc = Json::parse(text.begin(), text.end(), nullptr, false);
+    const std::string prefix = "[" + std::string(name) + "] ";
+    if (doc.is_discarded()) return Result<Json>::Failure(prefix + "the asset is not valid JSON");
+    if (!doc.is_object()) return Result<Json>::Failure(prefix + "the asset must be a JSON object");
+    return Result<Json>::Success(std::move(doc));
+}
 
 // Copies the text members of an object into their fields. Fails (with the member's name) on a
 // value that is not an object, an unknown member or a member that is not a text.

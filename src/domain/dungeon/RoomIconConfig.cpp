@@ -7,12 +7,9 @@ namespace cb::domain {
 namespace {
 
 using config_asset::Json;
+using config_asset::NonEmpty;
 
 std::string Fail(std::string_view what) { return "[RoomIconConfig] " + std::string(what); }
-
-std::optional<std::string> NonEmpty(const std::string& text) {
-    return text.empty() ? std::nullopt : std::optional<std::string>(text);
-}
 
 Result<RoomType> ReadRoomType(const Json& value, const std::string& where) {
     using R = Result<RoomType>;
@@ -52,11 +49,10 @@ const RoomIconSet* RoomIconConfig::GetIcons(RoomType type) const {
 
 Result<RoomIconConfig> RoomIconConfig::FromJson(std::string_view text) {
     using R = Result<RoomIconConfig>;
-    const Json doc = Json::parse(text.begin(), text.end(), nullptr, false);
-    if (doc.is_discarded()) return R::Failure(Fail("the asset is not valid JSON"));
-    if (!doc.is_object()) return R::Failure(Fail("the asset must be a JSON object"));
+    const auto doc = config_asset::ParseObject(text, ADDRESS);
+    if (!doc.Ok()) return R::Failure(doc.Error);
     std::vector<Entry> entries;
-    for (const auto& [key, value] : doc.items()) {
+    for (const auto& [key, value] : doc.Value.items()) {
         if (key != "_entries") return R::Failure(Fail("unknown member '" + key + "'"));
         if (!value.is_array()) return R::Failure(Fail("_entries must be a list"));
         for (size_t i = 0; i < value.size(); ++i) {
