@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/pool/IconAtlas.h"
 #include "domain/creature/Creature.h"
 #include "platform/base/Log.h"
 #include "tables/behavior/BehaviorJsonContract.h"
@@ -122,6 +123,8 @@ const BuffBehavior* Buff::Behavior() const {
     }
     return behavior_.get();
 }
+
+::cb::core::IconSpritePtr Buff::Icon() const { return ::cb::core::IconAtlas::Get(SpecTableName, IconKey().view()); }
 
 std::string Buff::BehaviorJson() const {
     const BuffBehavior* behavior = Behavior();

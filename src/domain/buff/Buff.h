@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/pool/IconSprite.h"
 #include "domain/buff/BuffBehavior.h"
 #include "domain/buff/BuffOverride.h"
 #include "domain/creature/TextResolver.h"
@@ -59,6 +60,8 @@ public:
     const std::string& DescriptionText() const { return description_; }
     // The icon's key in the "Buff" atlas: the row's IconKey, the code when that is empty.
     const tables::TableText& IconKey() const { return row_->IconKey.empty() ? row_->CodeName : row_->IconKey; }
+    // The icon: the sprite of that key in the "Buff" atlas (core::IconAtlas), none when missing.
+    ::cb::core::IconSpritePtr Icon() const;
     ::cb::tables::BuffType BuffType() const { return row_->BuffType; }
     bool IsIndependent() const { return row_->BuffType == ::cb::tables::BuffType::Independent; }
     bool IsCharge() const { return row_->BuffType == ::cb::tables::BuffType::Charge; }

@@ -211,7 +211,8 @@ Task<CreatureBuffHandler::BuffPtr> CreatureBuffHandler::Take(const Buff& buffTem
     buffs_.push_back(held);
     SetStack(*held, stack);
     OnTakeBuff.Raise(*held, caster, owner);
-    Fire(PlayAttachEffect(*held, token), "ApplyBuff");
+    // The effect lasts as long as the buff, not as long as the application's token.
+    Fire(PlayAttachEffect(*held, {}), "ApplyBuff");
     if (charge && held->Stack() >= std::max(1, held->ChargeThreshold())) co_await FireCharged(held, token, Life());
     co_return held;
 }

@@ -12,6 +12,7 @@
 #include "domain/card/Card.h"
 #include "domain/context/IHandZone.h"
 #include "domain/context/IHands.h"
+#include "platform/async/CancellationTokenSource.h"
 #include "platform/async/CompletionSource.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/World.h"
@@ -72,11 +73,12 @@ public:
     void AddBattleInsertedCard(Card* card) override { hands.calls.push_back("battle card " + card->CodeName().str()); }
     ICombatFx* CombatFx() override { return &fx; }
     async::Task<void> PlaySubjectEffectAsync(std::string key, Creature* source, CreatureList targets, int32_t hitCount,
-                                             HitCallback onHit, async::CancellationToken, async::CancellationToken lifetime) override {
+                                             HitCallback onHit, async::CancellationToken token, async::CancellationToken lifetime) override {
         std::string line = key + " " + (source ? source->DisplayName() : "-") + ">";
         for (Creature* target : targets) line += " " + target->DisplayName();
         plays.push_back(line + " x" + std::to_string(hitCount));
         lifetimes.push_back(lifetime);
+        tokens.push_back(token);
         if (onHit) {
             for (Creature* target : targets) onHit(*target);
         }
@@ -94,7 +96,7 @@ public:
     std::vector<std::unique_ptr<Card>> instances;
     BattleCombatFx fx{*this};
     std::vector<std::string> plays;
-    std::vector<async::CancellationToken> lifetimes;
+    std::vector<async::CancellationToken> lifetimes, tokens;
     std::vector<std::string> released;
 };
 
@@ -181,12 +183,18 @@ TEST_F(BuffPorts, InsertCardOfAnUnknownCardInsertsNothing) {
 }
 
 TEST_F(BuffPorts, AnAttachEffectShowsFromTheFirstTakingUntilTheEndAndComesBackAfterARevive) {
-    auto iced = Apply("Iced", 1, *foe, *hero);
+    async::CancellationTokenSource application;
+    auto taken = BuffsOf(*foe).ApplyBuff((*templates)["Iced"], foe.get(), hero.get(), nullptr, application.Token(), 1);
+    ASSERT_TRUE(taken.IsCompletedSuccessfully());
+    auto iced = taken.Result();
     Apply("Poison", 1, *foe, *hero);  // no attach effect: nothing plays
     ASSERT_EQ(battle.plays, (std::vector<std::string>{"Fx/Ice foe> hero x0"}));
     const async::CancellationToken lifetime = battle.lifetimes[0];
     EXPECT_TRUE(lifetime.CanBeCanceled());
     EXPECT_FALSE(lifetime.IsCancellationRequested());
+    // The effect lasts with the buff, not with the application's token.
+    application.Cancel();
+    EXPECT_FALSE(battle.tokens[0].IsCancellationRequested());
 
     auto reattach = BuffsOf(*hero).ReattachAttachEffects();
     ASSERT_TRUE(reattach.IsCompletedSuccessfully());

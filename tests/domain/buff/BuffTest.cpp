@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
+#include "core/pool/IconAtlas.h"
 #include "domain/buff/Buff.h"
 #include "domain/buff/BuffBehaviorRegistration.h"
 #include "domain/buff/BuffBhBuffApplyBonus.h"
@@ -50,6 +54,32 @@ TEST_F(BuffTemplate, TextsComeFromTheLanguageByKeyWithTheRowAsFallback) {
     const Buff plain = Make("Poison", "");
     EXPECT_EQ(plain.DisplayName(), "row name");
     EXPECT_EQ(plain.IconKey(), "Poison");  // empty icon cell: the code
+}
+
+class NamedSprite final : public core::IIconSprite {
+public:
+    explicit NamedSprite(std::string name) : name_(std::move(name)) {}
+    std::string_view Name() const override { return name_; }
+
+private:
+    std::string name_;
+};
+
+TEST_F(BuffTemplate, TheIconIsTheSpriteOfItsKeyInTheBuffAtlasOrNone) {
+    std::vector<std::string> asked;
+    core::IconAtlas::Bind([&](std::string_view atlas, std::string_view name) -> core::IconSpritePtr {
+        asked.push_back(std::string(atlas) + "/" + std::string(name));
+        return name == "Poison" ? std::make_shared<NamedSprite>("poison sprite") : nullptr;
+    });
+    const Buff poison = Make("Poison", "");
+    ASSERT_NE(poison.Icon(), nullptr);
+    EXPECT_EQ(poison.Icon()->Name(), "poison sprite");
+    tables::BuffRow row = Row("Burn", "");
+    row.IconKey = "Flame";
+    EXPECT_EQ(Buff(row, {}, &registry).Icon(), nullptr);  // no such sprite
+    EXPECT_EQ(asked, (std::vector<std::string>{"Buff/Poison", "Buff/Poison", "Buff/Flame"}));
+    core::IconAtlas::Bind({});
+    EXPECT_EQ(poison.Icon(), nullptr);  // nothing bound
 }
 
 TEST_F(BuffTemplate, BehaviourIsReadOnceAndSharedByEveryCloneWithoutOverrides) {
