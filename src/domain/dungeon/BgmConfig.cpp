@@ -9,16 +9,16 @@ namespace {
 using config_asset::Json;
 using config_asset::NonEmpty;
 
-std::string Fail(std::string_view what) { return "[BgmConfig] " + std::string(what); }
+std::string BgmConfigFail(std::string_view what) { return "[BgmConfig] " + std::string(what); }
 
 // Reads one list member of the asset, each element's texts through bind(entry).
 template <class EntryT, class Bind>
-Result<void> ReadList(const Json& value, const std::string& name, std::vector<EntryT>& out, Bind bind) {
-    if (!value.is_array()) return Result<void>::Failure(Fail(name + " must be a list"));
+Result<void> ReadBgmList(const Json& value, const std::string& name, std::vector<EntryT>& out, Bind bind) {
+    if (!value.is_array()) return Result<void>::Failure(BgmConfigFail(name + " must be a list"));
     for (size_t i = 0; i < value.size(); ++i) {
         EntryT entry;
         auto read = bind(value[i], name + "[" + std::to_string(i) + "]", entry);
-        if (!read.Ok()) return Result<void>::Failure(Fail(read.Error));
+        if (!read.Ok()) return Result<void>::Failure(BgmConfigFail(read.Error));
         out.push_back(std::move(entry));
     }
     return Result<void>::Success();
@@ -72,11 +72,11 @@ Result<BgmConfig> BgmConfig::FromJson(std::string_view text) {
     for (const auto& [key, value] : doc.Value.items()) {
         Result<void> read;
         if (key == "_lobbyMaps") {
-            read = ReadList(value, key, lobby, [](const Json& item, const std::string& where, LobbyMapEntry& e) {
+            read = ReadBgmList(value, key, lobby, [](const Json& item, const std::string& where, LobbyMapEntry& e) {
                 return config_asset::ReadTextMembers(item, where, {{"MapKey", &e.MapKey}, {"Bgm", &e.Bgm}});
             });
         } else if (key == "_dungeonMaps") {
-            read = ReadList(value, key, dungeons, [](const Json& item, const std::string& where, DungeonMapEntry& e) {
+            read = ReadBgmList(value, key, dungeons, [](const Json& item, const std::string& where, DungeonMapEntry& e) {
                 return config_asset::ReadTextMembers(item, where,
                                                      {{"MapKey", &e.MapKey},
                                                       {"Battle", &e.Battle},
@@ -86,7 +86,7 @@ Result<BgmConfig> BgmConfig::FromJson(std::string_view text) {
                                                       {"Ambient", &e.Ambient}});
             });
         } else {
-            return R::Failure(Fail("unknown member '" + key + "'"));
+            return R::Failure(BgmConfigFail("unknown member '" + key + "'"));
         }
         if (!read.Ok()) return R::Failure(read.Error);
     }

@@ -7,7 +7,9 @@ async::Task<void> RunStartEventsAsync(std::span<const std::shared_ptr<StartEvent
     for (const auto& event : events) {
         if (cancellation.IsCancellationRequested()) co_return;
         if (event == nullptr) continue;
-        co_await event->ExecuteAsync(context, cancellation);
+        // A named local: the compiler frees co_await operand temporaries too early.
+        auto task = event->ExecuteAsync(context, cancellation);
+        co_await task;
     }
 }
 
