@@ -213,8 +213,8 @@ function(cb_header_check)
   add_library(header_check OBJECT EXCLUDE_FROM_ALL ${sources})
   set_target_properties(header_check PROPERTIES UNITY_BUILD OFF)
   target_compile_options(header_check PRIVATE ${CB_WARNINGS} -O0 -g0)
-  target_compile_definitions(header_check PRIVATE
-    CB_SOURCE_DIR="${PROJECT_SOURCE_DIR}" CB_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests")
+  # Compiled, never run: the same text in every checkout, so a compiler cache can share them.
+  target_compile_definitions(header_check PRIVATE CB_SOURCE_DIR="." CB_TEST_DATA_DIR=".")
   target_include_directories(header_check PRIVATE "${PROJECT_SOURCE_DIR}" "${PROJECT_SOURCE_DIR}/src"
     "${PROJECT_SOURCE_DIR}/tests")
   # Every library of ours (for the third-party include folders and definitions they carry).

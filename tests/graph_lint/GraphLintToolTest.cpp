@@ -40,6 +40,9 @@ TEST(GraphLintToolTest, EachPlantedFaultStopsWithItsFileAndNode) {
         {"condition_open", "condition_open.json: node 'c': port 1 (false) is not connected"},
         {"malformed", "malformed.json: malformed JSON"},
         {"bad_field", "bad_field.json: node 'a': Requested value 'Huge' was not found"},
+        {"mystery_four_options", "mystery_four_options.json: node 'c': MRChoiceNode has 4 out-connections; it takes at most 3"},
+        {"mystery_open_gate", "mystery_open_gate.json: node 'g': port 0 (option) is not connected"},
+        {"mystery_random_empty", "mystery_random_empty.json: node 'r': the random node has no members"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
@@ -58,17 +61,25 @@ TEST(GraphLintToolTest, AWarningAloneDoesNotStopTheBuild) {
     EXPECT_NE(run.err.find("graph_lint: 1 graphs, 0 errors, 1 warnings"), std::string::npos);
 }
 
+TEST(GraphLintToolTest, AChoiceWithoutOptionsOnlyWarns) {
+    const LintRun run = Lint({kFaulty + "mystery_no_options.json"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.err.find("warning: " + kFaulty + "mystery_no_options.json: 'mystery_no_options' 선택 노드: 연결된 옵션이 없음."),
+              std::string::npos)
+        << run.err;
+}
+
 TEST(GraphLintToolTest, AFolderIsSearchedAndEveryGraphCounted) {
     const LintRun run = Lint({kFaulty});
     EXPECT_EQ(run.status, 1);
     // The malformed file is reported but is no graph; every other file is one.
-    EXPECT_NE(run.err.find("graph_lint: 11 graphs, "), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("graph_lint: 15 graphs, "), std::string::npos) << run.err;
 }
 
 TEST(GraphLintToolTest, TheSampleContentIsClean) {
     const LintRun run = Lint({std::string(CB_SOURCE_DIR) + "/content"});
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_NE(run.err.find("graph_lint: 6 graphs, 0 errors, 0 warnings"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("graph_lint: 8 graphs, 0 errors, 0 warnings"), std::string::npos) << run.err;
 }
 
 TEST(GraphLintToolTest, DotPrintsOneGraph) {

@@ -12,6 +12,8 @@
 #include "domain/graph/enemy/EnemyGraphKind.h"
 #include "domain/graph/enemy/EnemyGraphRegistration.h"
 #include "domain/graph/model/GraphLint.h"
+#include "domain/graph/mystery/MysteryGraphKind.h"
+#include "domain/graph/mystery/MysteryGraphRegistration.h"
 #include "tables/behavior/BehaviorTypeRegistry.h"
 
 namespace cb::tools {
@@ -23,6 +25,8 @@ using ::cb::domain::GraphLint;
 void RegisterGraphKinds(::cb::domain::GraphKindRegistry& kinds, ::cb::tables::BehaviorTypeRegistry& registry) {
     ::cb::domain::RegisterEnemyGraphNodes(registry);
     kinds.Add(std::make_unique<::cb::domain::EnemyGraphKind>(registry));
+    ::cb::domain::RegisterMysteryGraphNodes(registry);
+    kinds.Add(std::make_unique<::cb::domain::MysteryGraphKind>(registry));
 }
 
 namespace {

@@ -17,25 +17,37 @@ void Mix(uint32_t& h, uint32_t unit) { h = (h ^ unit) * kFnvPrime; }
 
 }  // namespace
 
+namespace {
+
+// Mixes the text's UTF-16 code units (converted from UTF-8), each as one 16-bit value.
+void MixText(uint32_t& h, std::string_view text) {
+    for (size_t i = 0; i < text.size();) {
+        size_t length = 1;
+        const char32_t cp = core::utf8::DecodeAt(text, i, length);
+        i += length;
+        if (cp >= 0x10000) {
+            const char32_t v = cp - 0x10000;
+            Mix(h, 0xD800u + static_cast<uint32_t>(v >> 10));
+            Mix(h, 0xDC00u + static_cast<uint32_t>(v & 0x3FF));
+        } else {
+            Mix(h, static_cast<uint32_t>(cp));
+        }
+    }
+}
+
+}  // namespace
+
 int32_t DeterministicRandom::HashCombine(int32_t seed, std::optional<std::string_view> tag) {
     uint32_t h = kFnvOffset;
     const auto s = static_cast<uint32_t>(seed);
     for (int shift = 0; shift < 32; shift += 8) Mix(h, (s >> shift) & 0xFFu);
-    if (tag) {
-        const std::string_view text = *tag;
-        for (size_t i = 0; i < text.size();) {
-            size_t length = 1;
-            const char32_t cp = core::utf8::DecodeAt(text, i, length);
-            i += length;
-            if (cp >= 0x10000) {
-                const char32_t v = cp - 0x10000;
-                Mix(h, 0xD800u + static_cast<uint32_t>(v >> 10));
-                Mix(h, 0xDC00u + static_cast<uint32_t>(v & 0x3FF));
-            } else {
-                Mix(h, static_cast<uint32_t>(cp));
-            }
-        }
-    }
+    if (tag) MixText(h, *tag);
+    return static_cast<int32_t>(h);
+}
+
+int32_t DeterministicRandom::TextHash(std::string_view text) {
+    uint32_t h = kFnvOffset;
+    MixText(h, text);
     return static_cast<int32_t>(h);
 }
 

@@ -36,6 +36,9 @@ public:
     // UTF-16 code units, each mixed as one 16-bit value; read as signed. The tag is UTF-8 here
     // and converted to UTF-16 first. No tag hashes the seed alone.
     static int32_t HashCombine(int32_t seed, std::optional<std::string_view> tag);
+    // 32-bit FNV-1a over the text's UTF-16 code units alone (as HashCombine mixes a tag); read as
+    // signed. Stable across builds and platforms, unlike std::hash: stored and replayed seeds use it.
+    static int32_t TextHash(std::string_view text);
 
     // The element at Next(0, count), one draw. An empty list logs an error and gives T{} without
     // a draw.

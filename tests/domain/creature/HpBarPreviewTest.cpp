@@ -80,7 +80,7 @@ TEST(HpBarPreview, TextsBadgesAndTheHeroBarWidth) {
     for (const auto& c : widths) EXPECT_FLOAT_EQ(HpBarPreview::BarWidthRatio(c.Max, c.Reference), c.Ratio) << c.Max;
 }
 
-class FixedCamera final : public ICameraController {
+class ScalingCamera final : public ICameraController {
 public:
     void Shake(bool) override {}
     bool IsAlive() const override { return alive; }
@@ -88,15 +88,15 @@ public:
     bool alive = true;
 };
 
-class CameraBattle final : public test::RecordingBattle {
+class ScalingCameraBattle final : public test::RecordingBattle {
 public:
-    ICameraController* Camera() const override { return const_cast<FixedCamera*>(&camera); }
-    FixedCamera camera;
+    ICameraController* Camera() const override { return const_cast<ScalingCamera*>(&camera); }
+    ScalingCamera camera;
 };
 
 TEST(WorldUiFollower, SpreadsSlotsAroundTheAnchorScaledByTheCamera) {
     test::CombatBindings bindings;
-    CameraBattle battle;
+    ScalingCameraBattle battle;
     HeadlessCreatureView view;
     view.root.worldPosition = {10, 0, 0};
     view.collider.size = {2, 4};

@@ -1,0 +1,39 @@
+#pragma once
+// Effect nodes that change the player's HP, and the option that only talks or leaves. They reach
+// the run through the bound battle context (BattleContext::Current, bound in every room of a
+// run); without one they do nothing and still let the walk go on.
+
+#include <cstdint>
+
+#include "domain/graph/mystery/MRNode.h"
+
+namespace cb::domain {
+
+// An option with only a title and an animation (leaving, talking).
+class MREffNoneNode final : public MREffectNode {
+    CB_BEHAVIOR_CLASS()
+};
+
+// Heals the player, then each ally buddy, by HealPercent of their maximum HP.
+class MREffHealNode final : public MREffectNode {
+    CB_BEHAVIOR_CLASS()
+public:
+    float HealPercent = 10;
+    async::Task<bool> ExecuteAsync(async::CancellationToken ct) override;
+    std::string GetEffectDescription() const override;
+};
+
+// Costs the player HpCostPercent of its current HP, through its own damage intake (shields and
+// damage modifiers apply). Outside battle nothing may kill the player: the cost always leaves at
+// least 1 HP, whatever the percentage and the modifiers.
+class MREffHpCostNode final : public MREffectNode {
+    CB_BEHAVIOR_CLASS()
+public:
+    float HpCostPercent = 0;
+    async::Task<bool> ExecuteAsync(async::CancellationToken ct) override;
+    std::string GetEffectDescription() const override;
+    // currentHp x percent / 100 in float, truncated toward zero (0 for a percent of 0 or less).
+    static int32_t ComputeCost(int32_t currentHp, float percent);
+};
+
+}  // namespace cb::domain

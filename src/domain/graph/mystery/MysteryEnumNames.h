@@ -1,0 +1,28 @@
+#pragma once
+// The names the graph documents write the mystery enumerations with. Heavy (the behaviour field
+// codecs): included only by the sources that define field tables.
+
+#include <span>
+
+#include "domain/graph/enemy/EnemyGraphEnumNames.h"
+#include "domain/graph/mystery/MysteryEnums.h"
+#include "tables/behavior/BehaviorClassBuilder.h"
+
+namespace cb::tables {
+
+#define CB_MYSTERY_ENUM_NAMES(E, ...)                                                                  \
+    template <>                                                                                        \
+    struct BehaviorEnumNames<E> {                                                                      \
+        static std::span<const SheetEnumMember> Members() {                                            \
+            static const SheetEnumMember members[] = {__VA_ARGS__};                                    \
+            return members;                                                                            \
+        }                                                                                              \
+    };
+
+CB_MYSTERY_ENUM_NAMES(::cb::domain::EventNpcAniName, {"Default", 0}, {"Slot_01", 1}, {"Slot_02", 2}, {"Slot_03", 3})
+CB_MYSTERY_ENUM_NAMES(::cb::domain::MapEnvMode, {"LightsOn", 0}, {"LightsOff", 1})
+CB_MYSTERY_ENUM_NAMES(::cb::domain::MysteryRoomMode, {"Default", 0}, {"Expand", 1}, {"Exclusive", 2}, {"Rest", 3}, {"Treasure", 4})
+
+#undef CB_MYSTERY_ENUM_NAMES
+
+}  // namespace cb::tables

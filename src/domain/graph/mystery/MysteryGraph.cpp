@@ -1,0 +1,79 @@
+#include "domain/graph/mystery/MysteryGraph.h"
+
+#include "domain/graph/mystery/MysteryEnumNames.h"
+#include "tables/behavior/BehaviorJsonContract.h"
+
+namespace cb::tables::detail {
+
+// A 3D vector as [x, y, z].
+template <>
+struct FieldCodec<::cb::Vector3> {
+    static constexpr BehaviorFieldKind Kind = BehaviorFieldKind::List;
+    static BehaviorJson Write(const ::cb::Vector3& v) { return BehaviorJson::array({WriteFloat(v.x), WriteFloat(v.y), WriteFloat(v.z)}); }
+    static void Read(::cb::Vector3& v, const BehaviorJson& j, BehaviorReadContext& ctx, const std::string& path) {
+        if (!j.is_array() || j.size() != 3) WrongToken(ctx, j, "a vector [x, y, z]", path);
+        FieldCodec<float>::Read(v.x, j[0], ctx, IndexPath(path, 0));
+        FieldCodec<float>::Read(v.y, j[1], ctx, IndexPath(path, 1));
+        FieldCodec<float>::Read(v.z, j[2], ctx, IndexPath(path, 2));
+    }
+};
+
+}  // namespace cb::tables::detail
+
+namespace cb::domain {
+
+namespace tb = ::cb::tables;
+
+const tb::BehaviorClassInfo& MysteryGraphSettings::StaticClass() {
+    static const tb::BehaviorClassInfo info =
+        tb::BehaviorClassBuilder<MysteryGraphSettings>("MysteryGraphSettings", "cb::domain::MysteryGraphSettings")
+            .Single(true)
+            .Field("IconDim", &MysteryGraphSettings::IconDim)
+            .Field("IconDark", &MysteryGraphSettings::IconDark)
+            .Field("IconBright", &MysteryGraphSettings::IconBright)
+            .Field("NpcRef", &MysteryGraphSettings::NpcRef)
+            .Field("NpcPosition", &MysteryGraphSettings::NpcPosition)
+            .Field("MapEnvMode", &MysteryGraphSettings::MapEnvMode)
+            .Field("RoomMode", &MysteryGraphSettings::RoomMode)
+            .Field("EnterOnce", &MysteryGraphSettings::EnterOnce)
+            .Build();
+    return info;
+}
+
+MysteryGraphSettings& MysteryGraph::Settings() {
+    if (!settings_) settings_ = std::make_unique<MysteryGraphSettings>();
+    return *settings_;
+}
+
+std::unique_ptr<MysteryGraph> MysteryGraph::FromDocument(const GraphDocument& document, const tb::BehaviorTypeRegistry& registry,
+                                                         GraphFindings& findings) {
+    auto graph = std::make_unique<MysteryGraph>();
+    graph->Name = document.Name;
+    if (!document.SettingsJson.empty()) {
+        auto settings = tb::BehaviorJsonContract::TryDeserialize<MysteryGraphSettings>(document.SettingsJson, registry);
+        if (!settings.Error.empty()) findings.Error(document.File, "", "settings: " + settings.Error);
+        else if (settings.Value) graph->SetSettings(std::move(settings.Value));
+    }
+    for (size_t i = 0; i < document.Nodes.size(); ++i) {
+        const GraphNodeRecord& record = document.Nodes[i];
+        auto node = tb::BehaviorJsonContract::TryDeserialize<MRNode>(record.Json, registry);
+        if (!node.Error.empty()) findings.Error(document.File, record.Id, node.Error);
+        if (node.Value) node.Value->SetPlace(record.Id, static_cast<int32_t>(i));
+        graph->Nodes.push_back(std::move(node.Value));
+    }
+    for (size_t i = 0; i < document.Nodes.size(); ++i) {
+        MRNode* node = graph->Nodes[i].get();
+        if (!node) continue;
+        std::vector<MRNode*> outputs;
+        for (int32_t target : document.Nodes[i].Out) outputs.push_back(target >= 0 ? graph->Nodes[static_cast<size_t>(target)].get() : nullptr);
+        node->SetOutputs(std::move(outputs));
+    }
+    if (const GraphNodeRecord* start = document.StartNode()) {
+        graph->HasStart = true;
+        graph->StartType = start->Type;
+        graph->Start = graph->Nodes[static_cast<size_t>(document.Start)].get();
+    }
+    return graph;
+}
+
+}  // namespace cb::domain

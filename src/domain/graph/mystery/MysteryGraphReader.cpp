@@ -1,0 +1,46 @@
+#include "domain/graph/mystery/MysteryGraphReader.h"
+
+namespace cb::domain {
+
+void MysteryGraphReader::ValidateStructure(const MysteryGraph& graph, Result& result) {
+    for (const auto& node : graph.Nodes)
+        if (dynamic_cast<const MRChoiceNode*>(node.get()) && node->Children().empty())
+            result.Warnings.push_back("'" + graph.Name + "' 선택 노드: 연결된 옵션이 없음.");
+}
+
+MysteryGraphReader::Result MysteryGraphReader::Convert(std::shared_ptr<MysteryGraph> graph, const std::string& code) {
+    Result result;
+    if (!graph) {
+        result.Errors.push_back("graph == null");
+        return result;
+    }
+    if (code.empty()) {
+        result.Errors.push_back("'" + graph->Name + "': 식별 코드 비어있음");
+        return result;
+    }
+    if (!graph->HasStart) {
+        result.Errors.push_back("'" + code + "': prime 노드 없음 — 첫 노드를 Make Start로 지정해야 함");
+        return result;
+    }
+    if (!graph->Start) {
+        result.Errors.push_back("'" + code + "': prime 노드가 MRNode 아님 (" + graph->StartType + ")");
+        return result;
+    }
+    const MysteryGraphSettings& settings = graph->Settings();
+    auto definition = std::make_shared<MysteryDefinition>();
+    definition->CodeName = code;
+    definition->IconDim = settings.IconDim;
+    definition->IconDark = settings.IconDark;
+    definition->IconBright = settings.IconBright;
+    definition->NpcRef = settings.NpcRef;
+    definition->NpcPosition = settings.NpcPosition;
+    definition->MapEnvMode = settings.MapEnvMode;
+    definition->EnterOnce = settings.EnterOnce;
+    definition->Root = graph->Start;
+    ValidateStructure(*graph, result);
+    definition->Graph = std::move(graph);
+    result.Definition = std::move(definition);
+    return result;
+}
+
+}  // namespace cb::domain

@@ -1,0 +1,46 @@
+#pragma once
+// A bound battle for mystery events: the player and buddies on the fixture stats, and graph
+// documents served by address (the loads recorded).
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "domain/context/IAddressableService.h"
+#include "tests/fixtures/CreatureFixture.h"
+
+namespace cb::domain::mysterytest {
+
+using test::CombatBindings;
+
+class Documents final : public IAddressableService {
+public:
+    std::map<std::string, std::string> texts;
+    std::vector<std::string> loads;
+    async::Task<std::optional<std::string>> LoadDocumentAsync(std::string address, bool, async::CancellationToken) override {
+        loads.push_back(address);
+        auto it = texts.find(address);
+        if (it == texts.end()) return async::Task<std::optional<std::string>>::FromResult(std::nullopt);
+        return async::Task<std::optional<std::string>>::FromResult(it->second);
+    }
+};
+
+class MysteryBattle : public test::RecordingBattle {
+public:
+    Documents documents;
+    IAddressableService* Addressable() const override { return const_cast<Documents*>(&documents); }
+    Creature& AddHero() {
+        owned.push_back(test::MakeCreature("Hero", this, nullptr, std::make_unique<test::FakeBuffList>()));
+        hero = owned.back().get();
+        return *hero;
+    }
+    Creature& AddBuddy(const std::string& name) {
+        owned.push_back(test::MakeCreature(name, this, nullptr, std::make_unique<test::FakeBuffList>()));
+        buddies.push_back(owned.back().get());
+        return *owned.back();
+    }
+};
+
+}  // namespace cb::domain::mysterytest
