@@ -300,6 +300,23 @@ TEST(BehaviorClassCheckTest, CardCellsMustNameRegisteredClassesOfTheirRoot) {
     EXPECT_FALSE(BehaviorClassCheck::Check("Card", "Charge", R"({"trigger":"NoSuchTrigger"})").Ok());
 }
 
+TEST(BehaviorClassCheckTest, RoomRewardCellsMustNameRegisteredRewardClasses) {
+    struct Case {
+        const char* cell;
+        bool ok;
+    };
+    const Case cases[] = {
+        {R"([{"$type":"BootyBehaviorTakeCurrency","currencyCode":"Gold","minValue":10,"maxValue":20}])", true},
+        {R"([{"$type":"BootyBhRelics","relicPoolCodes":["Lamp"]}])", true},
+        {R"([{"$type":"BootyBhManna"}])", false},             // no such class: the reward would have none
+        {R"([{"$type":"CardBhApplyDamage"}])", false},        // another root
+        {R"([{"$type":"BootyBhMana","count":"two"}])", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(BehaviorClassCheck::Check("Booty", "BehaviorJson", c.cell).Ok(), c.ok) << c.cell;
+    }
+}
+
 TEST(RepositoryContent, HoldsWhatABattleNeeds) {
     const ReadResult read = ContentReader::ReadFolder(std::filesystem::path(CB_SOURCE_DIR) / "content" / "tables");
     ASSERT_TRUE(read.Errors.empty()) << read.Errors.front().ToString();

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 #include <string>
 
@@ -77,13 +78,17 @@ TEST(GraphLintToolTest, AFolderIsSearchedAndEveryGraphCounted) {
 }
 
 TEST(GraphLintToolTest, TheSampleContentIsClean) {
-    const LintRun run = Lint({std::string(CB_SOURCE_DIR) + "/content"});
+    // The argument list is built from a named path: GCC 12 reports a false array-bounds error on a
+    // concatenation inside the braced list once the unity batch inlines it.
+    const std::vector<std::string> args{(std::filesystem::path(CB_SOURCE_DIR) / "content").string()};
+    const LintRun run = Lint(args);
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.err.find("graph_lint: 8 graphs, 0 errors, 0 warnings"), std::string::npos) << run.err;
 }
 
 TEST(GraphLintToolTest, DotPrintsOneGraph) {
-    const LintRun run = Lint({"--dot", std::string(CB_SOURCE_DIR) + "/content/Common/Orc.json"});
+    const std::vector<std::string> args{"--dot", (std::filesystem::path(CB_SOURCE_DIR) / "content/Common/Orc.json").string()};
+    const LintRun run = Lint(args);
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out.rfind("digraph \"Orc\" {", 0), 0u);
     EXPECT_NE(run.out.find("\"flurry\" -> \"hit1\" [label=\"member 1\" style=dashed];"), std::string::npos) << run.out;

@@ -6,6 +6,7 @@
 #include "domain/buff/BuffBehaviorRegistration.h"
 #include "domain/card/CardBehaviorRegistration.h"
 #include "domain/card/CardCharge.h"
+#include "domain/relic/reward/RewardBehaviorRegistration.h"
 #include "platform/base/Log.h"
 #include "tables/behavior/BehaviorJsonContract.h"
 #include "tables/behavior/BehaviorObject.h"
@@ -24,6 +25,7 @@ struct CheckedColumn {
 };
 
 constexpr CheckedColumn kChecked[] = {
+    {"Booty", "BehaviorJson", "BootyBehavior", false},
     {"Buff", "Behavior", "BuffBehavior", true},
     {"Card", "Charge", "CardCharge", true, true},
     {"Card_Ability", "ExecuteBehaviors", "CardBehavior", false},
@@ -65,8 +67,9 @@ const tables::BehaviorTypeRegistry& BehaviorClassCheck::GameRegistry() {
     static tables::BehaviorTypeRegistry registry;
     static const bool registered = [] {
         const bool buffs = domain::RegisterBuffBehaviors(registry);
+        const bool rewards = domain::RegisterRewardBehaviors(registry);
         const bool allies = domain::RegisterAllyBehaviors(registry);
-        return domain::RegisterCardBehaviors(registry) && buffs && allies;
+        return domain::RegisterCardBehaviors(registry) && buffs && rewards && allies;
     }();
     (void)registered;
     return registry;

@@ -20,6 +20,7 @@
 #include "profile/gacha/Gacha.h"
 #include "tables/manager/SpecDataManager.h"
 #include "catalog/lookup/ConfigText.h"
+#include "tables/behavior/BehaviorTypeRegistry.h"
 #include "catalog/lookup/NounTokenSource.h"
 #include "text/description/DescriptionPipeline.h"
 #include "text/language/ExtensionLocalization.h"
@@ -135,8 +136,11 @@ void SpecLookup::BuildSpiritsAndBooties() {
     bootyIndex_.clear();
     booties_.clear();
     if (const auto* rows = RowsOf<::cb::tables::BootyRow>()) {
+        // Reward behaviour cells are read once here, so a bad one is reported at load, not in play.
+        (void)cb::domain::Booty::CheckRows(*rows, ::cb::tables::BehaviorTypeRegistry::Shared());
         for (const auto& row : *rows) {
-            auto booty = std::make_shared<const cb::domain::Booty>(cb::domain::Booty::FromSpec(row));
+            auto booty = std::make_shared<const cb::domain::Booty>(
+                cb::domain::Booty::FromSpec(row, cb::domain::TextResolver(&LocalizeOrValue)));
             if (booty->CodeName().empty()) continue;
             const auto [it, inserted] = bootyIndex_.try_emplace(booty->CodeName(), booties_.size());
             if (inserted) {

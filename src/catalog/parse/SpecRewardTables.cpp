@@ -59,6 +59,18 @@ bool SpecRewardTables::IsCardExcluded(std::string_view cardCode) const {
     return cb::domain::CardAcquisitionFilter::IsExcluded(lookup_.CardObject(cardCode).get());
 }
 
+std::shared_ptr<const cb::domain::Card> SpecRewardTables::CardObject(std::string_view code) const {
+    return code.empty() ? nullptr : lookup_.CardObject(code);
+}
+
+std::shared_ptr<const cb::domain::Relics> SpecRewardTables::RelicObject(std::string_view code) const {
+    return code.empty() ? nullptr : lookup_.RelicsObject(code);
+}
+
+std::shared_ptr<const cb::profile::Currency> SpecRewardTables::CurrencyObject(std::string_view code) const {
+    return code.empty() ? nullptr : lookup_.CurrencyObject(code);
+}
+
 bool SpecRewardTables::IsCurrency(std::string_view currencyCode) const {
     return !currencyCode.empty() && lookup_.CurrencyObject(currencyCode) != nullptr;
 }

@@ -25,6 +25,9 @@ public:
     std::optional<cb::text::ObtainableItem> ParseObtainItem(std::string_view token) const override;
     std::optional<CampaignRewards> Campaign(std::string_view campaignCode) const override;
     std::optional<FloorRewards> LobbyDungeonFloor(std::string_view dungeonCode, int32_t floor) const override;
+    std::shared_ptr<const cb::domain::Card> CardObject(std::string_view code) const override;
+    std::shared_ptr<const cb::domain::Relics> RelicObject(std::string_view code) const override;
+    std::shared_ptr<const cb::profile::Currency> CurrencyObject(std::string_view code) const override;
 
     // The pools refused for rolling themselves.
     const std::set<std::string, std::less<>>& RefusedPools() const { return refused_; }

@@ -38,6 +38,10 @@ class IHpBar;
 class IBuffBar;
 class IRunData;
 class IEnemyIntentFactory;
+class DungeonRandom;
+class ICardPicker;
+class IRewardFx;
+class IRewardTables;
 class SpiritCreature;
 class SpiritHandler;
 class IAddressableService;
@@ -103,6 +107,13 @@ public:
     virtual void PlaySfx(std::string_view /*audioId*/) {}
     // The run data of the current run, or null.
     virtual IRunData* GameUserData() const { return nullptr; }
+    // The run's seeded random streams, or null.
+    virtual ::cb::domain::DungeonRandom* DungeonRandom() const { return nullptr; }
+    // The in-run card choice screens and the reward presentations, or null.
+    virtual ICardPicker* Picker() const { return nullptr; }
+    virtual IRewardFx* RewardFx() const { return nullptr; }
+    // The loaded game tables as rewards read them (cards, relics, currencies by code), or null.
+    virtual const IRewardTables* RewardTables() const { return nullptr; }
     // The smallest heal that shows a number (the game balance's HealFloatingMinDisplay).
     virtual int32_t HealFloatingMinDisplay() const { return 1; }
     virtual const IInGameEffectSettings* EffectSettings() const { return nullptr; }

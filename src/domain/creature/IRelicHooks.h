@@ -6,9 +6,12 @@
 // and completes when it is done; the callers start them without waiting.
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string_view>
+#include <vector>
 
+#include "domain/creature/Buddy.h"
 #include "platform/async/CancellationToken.h"
 #include "platform/async/Task.h"
 
@@ -20,6 +23,9 @@ class IBattleContext;
 struct DamageContext;
 
 class Card;
+class DeckConfig;
+class DungeonRandom;
+class Relics;
 
 class IRelicHooks {
 public:
@@ -38,14 +44,22 @@ public:
     virtual async::Task<void> ExecuteTakeDamage(Creature* /*applyCreature*/, int32_t /*damage*/, IBattleContext*, Ct) { return Done(); }
     virtual async::Task<void> ExecuteEvasion(IBattleContext*, Ct) { return Done(); }
     virtual async::Task<void> ExecuteChangedHp(float /*currentValue*/, IBattleContext*, Ct) { return Done(); }
+    // The run hooks that rewards start: the relic was gained in a run (its game-start list), and a
+    // room reward put a card into the run deck.
+    virtual async::Task<void> ExecuteGameStart(IBattleContext*, Ct) { return Done(); }
+    virtual async::Task<void> ExecuteBootyCardGet(Card* /*card*/, IBattleContext*, Ct) { return Done(); }
 
 private:
     static async::Task<void> Done() { return async::Task<void>::CompletedTask(); }
 };
 
-// The run's data as the battle reads it.
+// The run's data as the battle and the rewards read and change it. The run controller
+// implements it; every member but Relics has a "nothing here" default.
 class IRunData {
 public:
+    using RelicPtr = std::shared_ptr<const ::cb::domain::Relics>;
+    using RelicList = std::vector<RelicPtr>;
+
     virtual ~IRunData() = default;
     // The run's relics, in acquisition order.
     virtual std::span<IRelicHooks* const> Relics() const = 0;
@@ -54,6 +68,35 @@ public:
     // Appends a card instance to the run's deck (it stays for the rest of the run).
     virtual void AddDeckCard(Card* /*card*/) {}
     virtual void NotifyCardsChanged() {}
+
+    // ---- what rewards and deck edits use
+    // The run deck, in deck order.
+    virtual std::vector<Card*> Cards() const { return {}; }
+    // The deck definition of the run (null without one).
+    virtual const DeckConfig* Deck() const { return nullptr; }
+    // Adds a new copy of the card (with the player's default enhance level for it) to the run
+    // deck, or to the special cards for a special card, and raises the cards-changed event;
+    // acquired reports the acquisition. The copy belongs to the run; null when none was made.
+    virtual Card* AddCard(const Card& /*card*/, bool /*acquired*/) { return nullptr; }
+    // Takes that card object out of the run deck (removed reports the removal); false, with
+    // nothing changed, when the deck does not hold it.
+    virtual bool RemoveCard(Card* /*card*/, bool /*removed*/) { return false; }
+    // Appends a clone of the relic to the run's relics (its acquire behaviours start without
+    // waiting) and gives the clone, which belongs to the run; null when none was added.
+    virtual IRelicHooks* AddRelics(const ::cb::domain::Relics& /*relic*/) { return nullptr; }
+    // Up to count relics for a reward from the pool (empty or null: the random relic pool),
+    // never one the run holds, drawn on the given streams.
+    virtual RelicList GetAvailableRelics(const RelicList* /*pool*/, int32_t /*count*/, DungeonRandom* /*random*/) { return {}; }
+    // Adds the amount to the run's currency of that code (creating it), raising the
+    // currency-changed event.
+    virtual void AddCurrency(std::string_view /*code*/, int64_t /*amount*/) {}
+    // Adds to the out-game gains the run's result pays out; nothing for an empty code or an
+    // amount not above 0.
+    virtual void AddOutgameGained(std::string_view /*code*/, int64_t /*amount*/) {}
+    // One reward card for each living owned buddy of the formation (each draw is recorded).
+    virtual std::vector<BuddyCardDraw> DrawBuddyRewardCards() { return {}; }
+    // Whether the player has unlocked the card (the player's card record; true without one).
+    virtual bool IsCardUnlocked(std::string_view /*code*/) const { return true; }
 };
 
 }  // namespace cb::domain

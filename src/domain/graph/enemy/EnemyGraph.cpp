@@ -1,5 +1,6 @@
 #include "domain/graph/enemy/EnemyGraph.h"
 
+#include "domain/graph/model/GraphWiring.h"
 #include "tables/behavior/BehaviorJsonContract.h"
 
 namespace cb::domain {
@@ -30,17 +31,10 @@ std::unique_ptr<EnemyGraph> EnemyGraph::FromDocument(const GraphDocument& docume
         if (node.Value) node.Value->SetNodeId(record.Id);
         graph->Nodes.push_back(std::move(node.Value));
     }
-    for (size_t i = 0; i < document.Nodes.size(); ++i) {
-        MoveNode* node = graph->Nodes[i].get();
-        if (!node) continue;
-        std::vector<MoveNode*> outputs;
-        for (int32_t target : document.Nodes[i].Out) outputs.push_back(target >= 0 ? graph->Nodes[static_cast<size_t>(target)].get() : nullptr);
-        node->SetOutputs(std::move(outputs));
-    }
+    graph->Start = WireGraphPorts(document, graph->Nodes);
     if (const GraphNodeRecord* start = document.StartNode()) {
         graph->HasStart = true;
         graph->StartType = start->Type;
-        graph->Start = graph->Nodes[static_cast<size_t>(document.Start)].get();
     }
     return graph;
 }

@@ -1,5 +1,6 @@
 #pragma once
-// The names the graph documents write the move nodes' enumerations with. Heavy (the behaviour
+// The names the graph documents write the move nodes' enumerations with (CB_GRAPH_ENUM_NAMES
+// serves the other graph kinds' enumerations too). Heavy (the behaviour
 // field codecs): included only by the node sources that define field tables.
 
 #include <span>
@@ -28,6 +29,5 @@ CB_GRAPH_ENUM_NAMES(::cb::domain::EnemyBuffTarget, {"Self", 0}, {"LowestHp", 1},
 CB_GRAPH_ENUM_NAMES(::cb::domain::RepeatRule, {"CanRepeat", 0}, {"CannotRepeat", 1}, {"UseOnlyOnce", 2})
 CB_GRAPH_ENUM_NAMES(::cb::domain::CardInsertTarget, {"Hand", 0}, {"Deck", 1}, {"Cemetery", 2})
 
-#undef CB_GRAPH_ENUM_NAMES
 
 }  // namespace cb::tables

@@ -10,19 +10,8 @@
 
 namespace cb::tables {
 
-#define CB_MYSTERY_ENUM_NAMES(E, ...)                                                                  \
-    template <>                                                                                        \
-    struct BehaviorEnumNames<E> {                                                                      \
-        static std::span<const SheetEnumMember> Members() {                                            \
-            static const SheetEnumMember members[] = {__VA_ARGS__};                                    \
-            return members;                                                                            \
-        }                                                                                              \
-    };
-
-CB_MYSTERY_ENUM_NAMES(::cb::domain::EventNpcAniName, {"Default", 0}, {"Slot_01", 1}, {"Slot_02", 2}, {"Slot_03", 3})
-CB_MYSTERY_ENUM_NAMES(::cb::domain::MapEnvMode, {"LightsOn", 0}, {"LightsOff", 1})
-CB_MYSTERY_ENUM_NAMES(::cb::domain::MysteryRoomMode, {"Default", 0}, {"Expand", 1}, {"Exclusive", 2}, {"Rest", 3}, {"Treasure", 4})
-
-#undef CB_MYSTERY_ENUM_NAMES
+CB_GRAPH_ENUM_NAMES(::cb::domain::EventNpcAniName, {"Default", 0}, {"Slot_01", 1}, {"Slot_02", 2}, {"Slot_03", 3})
+CB_GRAPH_ENUM_NAMES(::cb::domain::MapEnvMode, {"LightsOn", 0}, {"LightsOff", 1})
+CB_GRAPH_ENUM_NAMES(::cb::domain::MysteryRoomMode, {"Default", 0}, {"Expand", 1}, {"Exclusive", 2}, {"Rest", 3}, {"Treasure", 4})
 
 }  // namespace cb::tables

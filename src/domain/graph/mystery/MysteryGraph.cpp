@@ -1,6 +1,7 @@
 #include "domain/graph/mystery/MysteryGraph.h"
 
 #include "domain/graph/mystery/MysteryEnumNames.h"
+#include "domain/graph/model/GraphWiring.h"
 #include "tables/behavior/BehaviorJsonContract.h"
 
 namespace cb::tables::detail {
@@ -61,17 +62,10 @@ std::unique_ptr<MysteryGraph> MysteryGraph::FromDocument(const GraphDocument& do
         if (node.Value) node.Value->SetPlace(record.Id, static_cast<int32_t>(i));
         graph->Nodes.push_back(std::move(node.Value));
     }
-    for (size_t i = 0; i < document.Nodes.size(); ++i) {
-        MRNode* node = graph->Nodes[i].get();
-        if (!node) continue;
-        std::vector<MRNode*> outputs;
-        for (int32_t target : document.Nodes[i].Out) outputs.push_back(target >= 0 ? graph->Nodes[static_cast<size_t>(target)].get() : nullptr);
-        node->SetOutputs(std::move(outputs));
-    }
+    graph->Start = WireGraphPorts(document, graph->Nodes);
     if (const GraphNodeRecord* start = document.StartNode()) {
         graph->HasStart = true;
         graph->StartType = start->Type;
-        graph->Start = graph->Nodes[static_cast<size_t>(document.Start)].get();
     }
     return graph;
 }

@@ -12,7 +12,14 @@
 #include "domain/relic/RandomReward.h"
 #include "text/tokens/ObtainableItem.h"
 
+namespace cb::profile {
+class Currency;
+}
+
 namespace cb::domain {
+
+class Card;
+class Relics;
 
 class IRewardTables {
 public:
@@ -44,6 +51,11 @@ public:
         std::vector<std::string> RewardsFail;
     };
     virtual std::optional<FloorRewards> LobbyDungeonFloor(std::string_view dungeonCode, int32_t floor) const = 0;
+
+    // The table templates by code name, or null (room rewards resolve their codes with them).
+    virtual std::shared_ptr<const Card> CardObject(std::string_view /*code*/) const { return nullptr; }
+    virtual std::shared_ptr<const Relics> RelicObject(std::string_view /*code*/) const { return nullptr; }
+    virtual std::shared_ptr<const profile::Currency> CurrencyObject(std::string_view /*code*/) const { return nullptr; }
 };
 
 }  // namespace cb::domain

@@ -25,6 +25,7 @@
 #include "domain/graph/enemy/RandomNode.h"
 #include "tables/behavior/BehaviorTypeRegistry.h"
 #include "tests/fixtures/CreatureFixture.h"
+#include "tests/fixtures/DocumentFixture.h"
 
 namespace cb::domain::graphtest {
 
@@ -119,17 +120,7 @@ public:
     }
 };
 
-class Documents final : public IAddressableService {
-public:
-    std::map<std::string, std::string> texts;
-    std::vector<std::string> loads;
-    async::Task<std::optional<std::string>> LoadDocumentAsync(std::string address, bool, async::CancellationToken) override {
-        loads.push_back(address);
-        auto it = texts.find(address);
-        if (it == texts.end()) return async::Task<std::optional<std::string>>::FromResult(std::nullopt);
-        return async::Task<std::optional<std::string>>::FromResult(it->second);
-    }
-};
+using test::Documents;
 
 class SummonRecorder final : public IEnemySummoner {
 public:

@@ -10,22 +10,13 @@
 
 #include "domain/context/IAddressableService.h"
 #include "tests/fixtures/CreatureFixture.h"
+#include "tests/fixtures/DocumentFixture.h"
 
 namespace cb::domain::mysterytest {
 
 using test::CombatBindings;
 
-class Documents final : public IAddressableService {
-public:
-    std::map<std::string, std::string> texts;
-    std::vector<std::string> loads;
-    async::Task<std::optional<std::string>> LoadDocumentAsync(std::string address, bool, async::CancellationToken) override {
-        loads.push_back(address);
-        auto it = texts.find(address);
-        if (it == texts.end()) return async::Task<std::optional<std::string>>::FromResult(std::nullopt);
-        return async::Task<std::optional<std::string>>::FromResult(it->second);
-    }
-};
+using test::Documents;
 
 class MysteryBattle : public test::RecordingBattle {
 public:

@@ -1,0 +1,18 @@
+#pragma once
+// Start-up registration of the room reward classes (BootyBehavior root). False when any class
+// was refused (each refusal is logged once; the rest is registered).
+
+#include <span>
+
+namespace cb::tables {
+class BehaviorTypeRegistry;
+class BehaviorClassInfo;
+}
+
+namespace cb::domain {
+
+bool RegisterRewardBehaviors(::cb::tables::BehaviorTypeRegistry& registry);
+// The room reward classes, in registration order.
+std::span<const ::cb::tables::BehaviorClassInfo* const> RewardBehaviorClasses();
+
+}  // namespace cb::domain
