@@ -22,6 +22,7 @@
 #include "catalog/lookup/ConfigText.h"
 #include "tables/behavior/BehaviorTypeRegistry.h"
 #include "catalog/lookup/NounTokenSource.h"
+#include "tables/behavior/BehaviorTypeRegistry.h"
 #include "text/description/DescriptionPipeline.h"
 #include "text/language/ExtensionLocalization.h"
 
@@ -72,6 +73,9 @@ void SpecLookup::Build(std::shared_ptr<const SpecTables> tables) {
     equipObjects_.Reset(equips_.Size());
     relics_.Rebuild(RowsOf<::cb::tables::RelicsRow>(), byCodeName);
     relicsObjects_.Reset(relics_.Size());
+    // Relic behaviour cells are read once here, so a bad one is reported at load, not in play.
+    if (const auto* relicRows = RowsOf<::cb::tables::RelicsRow>())
+        (void)cb::domain::Relics::CheckRows(*relicRows, ::cb::tables::BehaviorTypeRegistry::Shared());
     randomPoolRelics_.reset();
     buffs_.Rebuild(RowsOf<::cb::tables::BuffRow>(), byCodeName);
     buffObjects_.Reset(buffs_.Size());
@@ -161,7 +165,8 @@ SpecLookup::Ptr<Object> SpecLookup::ObjectOf(CodeIndex<Row>& index, ObjectSlots<
     if (at == CodeIndex<Row>::NotFound) return nullptr;
     const auto position = static_cast<size_t>(at);
     return slots.GetOrCreate(position, [&] {
-        if constexpr (std::is_same_v<Object, cb::domain::StatDef> || std::is_same_v<Object, cb::profile::Equip>) {
+        if constexpr (std::is_same_v<Object, cb::domain::StatDef> || std::is_same_v<Object, cb::profile::Equip> ||
+                      std::is_same_v<Object, cb::domain::Relics>) {
             return std::make_shared<const Object>(index.RowAt(position), cb::domain::TextResolver(&LocalizeOrValue));
         } else if constexpr (std::is_same_v<Object, cb::domain::Buff>) {
             return std::make_shared<const Object>(index.RowAt(position), cb::domain::TextResolver(&LocalizeOrValue), nullptr,
@@ -227,12 +232,11 @@ std::optional<cb::domain::CardNounText> SpecLookup::NounText(cb::domain::CardExt
             const int32_t at = relics_.Find(code);
             if (at == CodeIndex<RelicsRow>::NotFound) return std::nullopt;
             const auto& row = relics_.RowAt(static_cast<size_t>(at));
-            const std::string table = cb::domain::Relics::SpecTableName;
-            const std::string prefix = table + "." + std::string(code) + ".";
-            const std::string description = LocalizeOrValue(prefix + "Description", row.Description);
-            return cb::domain::CardNounText{LocalizeOrValue(prefix + "DisplayName", row.DisplayName),
-                                            cb::text::DescriptionPipeline::Resolve(description, {}, NounTokenSource::FromLookup(this), false),
-                                            "Relic", row.IconKey.empty() ? std::string(code) : std::string(row.IconKey)};
+            // The relic's own description: its value slots quote its behaviours.
+            const auto relic = RelicsObject(code);
+            if (!relic) return std::nullopt;
+            return cb::domain::CardNounText{relic->DisplayName(), relic->Description(NounTokenSource::FromLookup(this)), "Relic",
+                                            row.IconKey.empty() ? std::string(code) : std::string(row.IconKey)};
         }
         case Kind::Stat: {
             const auto stat = StatDef(code);

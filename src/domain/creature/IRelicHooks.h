@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -31,6 +32,9 @@ class IRelicHooks {
 public:
     using Ct = async::CancellationToken;
     virtual ~IRelicHooks() = default;
+    // The relic's code and its shown name (for the battle log's relic lines).
+    virtual std::string_view RelicCodeName() const { return {}; }
+    virtual std::string RelicDisplayName() const { return {}; }
     // The product of the multipliers of the relic's damage modifiers for the context (1 without).
     virtual float GetDamageMultiplier(const DamageContext& context) const = 0;
 

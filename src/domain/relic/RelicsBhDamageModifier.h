@@ -3,21 +3,26 @@
 // damage-modifier cell holds an array of them. Its conditions are behaviour objects with their
 // own "$type".
 //
-// Fields only, in field order: "conditions" (all must hold for the hit), "multiplier" (percent
-// per step), "unit" (count units per step, 1) and "maxMultiplier" (cap on the total percent; 0 or
-// less: none). The step count ("count", a card count descriptor) and the multiplier rule come
-// with the relic rules.
+// Fields, in field order: "conditions" (all must hold for the hit), "multiplier" (percent per
+// step), "count" (the card count descriptor giving the steps; absent: 1), "unit" (count units
+// per step) and "maxMultiplier" (cap on the total percent; 0 or less: none). For a hit of the
+// player the entry gives 1 + min(multiplier x max(count / unit, 0), cap) percent, or exactly 1
+// when a condition fails.
 
 #include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "domain/card/BehaviorCondition.h"
+#include "domain/card/CardBhCount.h"
+#include "domain/relic/IRelicsDynamicBonus.h"
 #include "tables/behavior/BehaviorObject.h"
 
 namespace cb::domain {
 
-class RelicsBhDamageModifier final : public ::cb::tables::BehaviorObject {
+struct DamageContext;
+
+class RelicsBhDamageModifier final : public ::cb::tables::BehaviorObject, public IRelicsDynamicBonus {
     CB_BEHAVIOR_CLASS()
 public:
     RelicsBhDamageModifier() = default;
@@ -26,14 +31,30 @@ public:
     std::vector<std::unique_ptr<BehaviorCondition>>& MutableConditions() { return conditions_; }
     float Multiplier() const { return multiplier_; }
     void SetMultiplier(float v) { multiplier_ = v; }
+    const CardBhCount* Count() const { return count_.get(); }
+    void SetCount(std::unique_ptr<CardBhCount> v) { count_ = std::move(v); }
     int32_t Unit() const { return unit_; }
     void SetUnit(int32_t v) { unit_ = v; }
     float MaxMultiplier() const { return maxMultiplier_; }
     void SetMaxMultiplier(float v) { maxMultiplier_ = v; }
 
+    // The factor for one hit: 1 when a condition fails, else 1 + bonus x 0.01. Allocates nothing.
+    float GetMultiplier(const DamageContext& context) const;
+    // The bonus percent for a count: multiplier x max(count / unit, 0) (unit above 1 divides,
+    // cutting toward zero), capped by max when max > 0.
+    static float ScaledBonus(float multiplier, int32_t count, int32_t unit, float max);
+
+    // IRelicsDynamicBonus: dynamic when the count reads the battle state.
+    bool IsDynamic() const override;
+    int32_t CurrentSteps(IBattleContext* context) const override;
+    float CurrentBonus(IBattleContext* context) const override;
+
 private:
+    int32_t Steps(IBattleContext* context) const;
+
     std::vector<std::unique_ptr<BehaviorCondition>> conditions_;
     float multiplier_ = 0;
+    std::unique_ptr<CardBhCount> count_;
     int32_t unit_ = 1;
     float maxMultiplier_ = 0;
 };

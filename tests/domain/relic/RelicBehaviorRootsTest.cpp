@@ -34,6 +34,9 @@ const BehaviorClassInfo& BhCdTestShielded::StaticClass() {
 class RelicsBhTestHeal final : public RelicsBehavior {
     CB_BEHAVIOR_CLASS()
 public:
+    async::Task<bool> OnExecuteAsync(Relics&, RelicTriggerPayload, IBattleContext*, Ct) override {
+        return async::Task<bool>::FromResult(false);
+    }
     int32_t healValue = 0;
 };
 const BehaviorClassInfo& RelicsBhTestHeal::StaticClass() {
@@ -75,8 +78,8 @@ TEST_F(RelicRootsTest, DamageModifierIsAPlainObjectWithGatesThatCarryTheirType) 
     // A "$type" on an element (as the run save writes one) is ignored.
     EXPECT_EQ(list[1]->MaxMultiplier(), 100.0f);
     EXPECT_EQ(BehaviorJsonContract::SerializeCompact(list),
-              R"([{"conditions":[{"$type":"BhCdTestShielded"}],"multiplier":25.0,"unit":1,"maxMultiplier":0.0},)"
-              R"({"conditions":[],"multiplier":0.0,"unit":1,"maxMultiplier":100.0}])");
+              R"([{"conditions":[{"$type":"BhCdTestShielded"}],"multiplier":25.0,"count":null,"unit":1,"maxMultiplier":0.0},)"
+              R"({"conditions":[],"multiplier":0.0,"count":null,"unit":1,"maxMultiplier":100.0}])");
 }
 
 TEST_F(RelicRootsTest, RelicAndRewardListsKeepToTheirRoots) {

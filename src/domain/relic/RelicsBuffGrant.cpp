@@ -1,0 +1,144 @@
+#include "domain/relic/RelicsBuffGrant.h"
+
+#include <exception>
+#include <string>
+
+#include "core/routines/TaskExtensions.h"
+#include "domain/buff/Buff.h"
+#include "domain/buff/CreatureBuffHandler.h"
+#include "domain/context/IEnemyField.h"
+#include "domain/creature/AllyScope.h"
+#include "domain/creature/Creature.h"
+#include "domain/creature/IBattleContext.h"
+#include "platform/async/ExceptionText.h"
+#include "platform/async/OperationCanceledException.h"
+#include "platform/async/WhenAll.h"
+#include "platform/base/Log.h"
+
+namespace cb::domain {
+
+std::shared_ptr<const Buff> RelicsBuffGrant::Template(IBattleContext* context, std::string_view code) {
+    if (!context || code.empty()) return nullptr;
+    return context->BuffTemplate(code);
+}
+
+::cb::async::Task<int32_t> RelicsBuffGrant::GrantUnguarded(Creature* player, Creature* receiver, std::shared_ptr<const Buff> buffTemplate,
+                                                        const std::vector<BuffOverride>* overrides, ::cb::async::CancellationToken ct,
+                                                        int32_t count) {
+    if (!player || !receiver || !buffTemplate || count < 1) co_return 0;
+    auto* list = dynamic_cast<CreatureBuffHandler*>(&player->BuffHandler());
+    if (!list) co_return 0;
+    const std::vector<BuffOverride>* given = overrides && !overrides->empty() ? overrides : nullptr;
+    const auto held = co_await list->ApplyBuff(*buffTemplate, player, receiver, given, ct, count);
+    co_return held ? count : 0;
+}
+
+::cb::async::Task<int32_t> RelicsBuffGrant::Grant(std::string_view className, Creature* player, Creature* receiver,
+                                               std::shared_ptr<const Buff> buffTemplate, const std::vector<BuffOverride>* overrides,
+                                               ::cb::async::CancellationToken ct, int32_t count) {
+    const std::string name(className);
+    std::exception_ptr failure;
+    int32_t taken = 0;
+    try {
+        taken = co_await GrantUnguarded(player, receiver, std::move(buffTemplate), overrides, ct, count);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!failure) co_return taken;
+    if (::cb::async::IsCancellation(failure)) std::rethrow_exception(failure);
+    ::cb::log::Error("[" + name + "] 버프 적용 중 예외: " + ::cb::async::DescribeException(failure));
+    co_return 0;
+}
+
+::cb::async::Task<std::vector<int32_t>> RelicsBuffGrant::GrantAll(std::string_view className, Creature* player, std::vector<Creature*> receivers,
+                                                  std::shared_ptr<const Buff> buffTemplate, const std::vector<BuffOverride>* overrides,
+                                                  ::cb::async::CancellationToken ct, int32_t count) {
+    std::vector<::cb::async::Task<int32_t>> grants;
+    grants.reserve(receivers.size());
+    for (Creature* receiver : receivers) grants.push_back(Grant(className, player, receiver, buffTemplate, overrides, ct, count));
+    co_return co_await ::cb::async::WhenAll(std::move(grants));
+}
+
+bool RelicsBuffGrant::IsAlive(const Creature* creature) { return AllyScope::IsAlive(creature); }
+
+::cb::async::Task<void> RelicsBuffGrant::GrantRecorded(std::string_view className, IBattleContext* context, bool toPlayer,
+                                                       std::shared_ptr<const Buff> buffTemplate, const std::vector<BuffOverride>* overrides,
+                                                       ::cb::async::CancellationToken ct, int32_t count, RelicsGrantLedger& ledger) {
+    const std::string name(className);
+    Creature* player = context ? context->Player() : nullptr;
+    if (toPlayer) {
+        ledger.Add(player, co_await Grant(name, player, player, std::move(buffTemplate), overrides, ct, count));
+        co_return;
+    }
+    const auto enemies = AliveEnemies(context);
+    const auto taken = co_await GrantAll(name, player, enemies, std::move(buffTemplate), overrides, ct, count);
+    for (size_t i = 0; i < enemies.size() && i < taken.size(); ++i) ledger.Add(enemies[i], taken[i]);
+}
+
+void RelicsBuffGrant::TakeBack(const Buff& buffTemplate, Creature* holder, int32_t count, std::string_view member) {
+    if (count < 1 || !AllyScope::IsAlive(holder)) return;
+    auto* list = dynamic_cast<CreatureBuffHandler*>(&holder->BuffHandler());
+    if (!list) return;
+    ::cb::core::TaskExtensions::FireAndLog(list->SubStack(buffTemplate, count), member, __FILE__, __LINE__);
+}
+
+std::vector<Creature*> RelicsBuffGrant::AliveEnemies(IBattleContext* context) {
+    IEnemyField* field = context ? context->GameProceduralMapHandler() : nullptr;
+    return field ? field->AliveEnemies() : std::vector<Creature*>{};
+}
+
+void RelicsGrantLedger::Add(Creature* receiver, int32_t stacks) {
+    if (!receiver || stacks < 0) return;
+    for (auto& entry : entries_)
+        if (entry.Identity == receiver && entry.Receiver.Get() == receiver) {
+            entry.Stacks += stacks;
+            return;
+        }
+    entries_.push_back({::cb::engine::Ref<Creature>(receiver), receiver, stacks});
+}
+
+int32_t RelicsGrantLedger::Of(const Creature* creature) const {
+    for (const auto& entry : entries_)
+        if (entry.Identity == creature && entry.Receiver.Get() == creature) return entry.Stacks;
+    return 0;
+}
+
+int32_t RelicsGrantLedger::Total() const {
+    int32_t total = 0;
+    for (const auto& entry : entries_) total += entry.Stacks;
+    return total;
+}
+
+bool RelicsGrantLedger::Holds(const Creature* creature) const {
+    for (const auto& entry : entries_)
+        if (creature && entry.Identity == creature && entry.Receiver.Get() == creature) return true;
+    return false;
+}
+
+void RelicsGrantLedger::TakeBackAll(const Buff* buffTemplate, std::string_view member) {
+    if (buffTemplate)
+        for (const auto& entry : entries_) RelicsBuffGrant::TakeBack(*buffTemplate, entry.Receiver.Get(), entry.Stacks, member);
+    entries_.clear();
+}
+
+void RelicsGrantLedger::TakeBackOne(const Buff* buffTemplate, const Creature* creature, std::string_view member) {
+    for (size_t i = 0; i < entries_.size(); ++i) {
+        if (entries_[i].Identity != creature) continue;
+        if (buffTemplate) RelicsBuffGrant::TakeBack(*buffTemplate, entries_[i].Receiver.Get(), entries_[i].Stacks, member);
+        entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(i));
+        return;
+    }
+}
+
+void RelicsGrantLedger::DropDead() {
+    std::erase_if(entries_, [](const Entry& entry) { return !AllyScope::IsAlive(entry.Receiver.Get()); });
+}
+
+std::vector<Creature*> RelicsGrantLedger::Receivers() const {
+    std::vector<Creature*> out;
+    for (const auto& entry : entries_)
+        if (Creature* receiver = entry.Receiver.Get()) out.push_back(receiver);
+    return out;
+}
+
+}  // namespace cb::domain

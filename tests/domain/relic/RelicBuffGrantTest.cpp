@@ -1,0 +1,446 @@
+// The buff-granting relic behaviours, as scenarios: a relic with one behaviour in one list, then
+// triggers in order, with every creature's buffs (and the hero's attack) after each. Grants and
+// take-backs are symmetric: an end removes exactly what the behaviour granted since its last
+// end, never stacks of the same buff from another source.
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "domain/buff/Buff.h"
+#include "domain/creature/Stats.h"
+#include "domain/relic/RelicsRandom.h"
+#include "platform/base/Log.h"
+#include "tests/fixtures/RelicFixture.h"
+
+namespace cb::domain::test {
+namespace {
+
+struct Step {
+    std::string action;
+    std::string expected;  // "" leaves the state unchecked
+};
+
+struct Scenario {
+    std::string name;
+    std::string column;
+    std::string behavior;
+    int enemies = 2;
+    int buddies = 0;
+    std::vector<Step> steps;
+    int relicLines = -1;  // when set, the battle log's relic lines at the end
+};
+
+std::vector<std::string> Split(const std::string& text, char by) {
+    std::vector<std::string> parts;
+    std::stringstream in(text);
+    std::string part;
+    while (std::getline(in, part, by)) parts.push_back(part);
+    return parts;
+}
+
+// "hero[Strength:2] atk12 e1[Weaken:1] e2[]"; buddies after the hero.
+std::string State(RelicBattleFixture& world) {
+    const auto list = [](Creature& creature) {
+        std::string text = creature.DisplayName() + "[";
+        bool first = true;
+        for (const auto& buff : dynamic_cast<CreatureBuffHandler&>(creature.BuffHandler()).Buffs()) {
+            text += (first ? "" : " ") + buff->CodeName().str() + ":" + std::to_string(buff->Stack());
+            first = false;
+        }
+        return text + "]";
+    };
+    std::string text = list(*world.hero) + " atk" + std::to_string(static_cast<int>(world.hero->GetStats()->GetValue("Atk")));
+    for (auto& buddy : world.buddies) text += " " + list(*buddy);
+    for (auto& enemy : world.enemies) text += " " + list(*enemy);
+    return text;
+}
+
+Creature* Named(RelicBattleFixture& world, const std::string& name) {
+    if (name == "hero") return world.hero.get();
+    for (auto& c : world.buddies)
+        if (c->DisplayName() == name) return c.get();
+    for (auto& c : world.enemies)
+        if (c->DisplayName() == name) return c.get();
+    return nullptr;
+}
+
+// Actions: "pt" player turn; "cu:CODE[:Skill|Fortify][:who][xN]" a card play (recorded in the
+// hand, N entries for a repeat count); "cd:CODE" a card into the hand; "end:TIMING" the relic's
+// end timing; "turn" a new turn (turn start ends, the hand's record empties); "bs" battle start;
+// "remove" the relic leaves the run; "give:WHO:BUFF:N" another source's buff; "take:WHO:BUFF:N"
+// stacks lost to another effect; "kill:WHO"; "buddy:NAME" a buddy joins.
+void Act(RelicBattleFixture& world, Relics& relic, std::vector<std::unique_ptr<Card>>& cards, const std::string& action) {
+    const auto parts = Split(action, ':');
+    IBattleContext* ctx = &world.battle;
+    const auto run = [](async::Task<void> task) {
+        ASSERT_TRUE(task.IsCompleted());
+        if (task.IsFaulted()) std::rethrow_exception(task.Exception());
+    };
+    const std::string& verb = parts[0];
+    if (verb == "pt") {
+        run(relic.ExecutePlayerTurn(ctx));
+    } else if (verb == "cu") {
+        auto type = tables::CardExecuteType::Attack;
+        Creature* who = world.hero.get();
+        int repeats = 1;
+        for (size_t i = 2; i < parts.size(); ++i) {
+            if (parts[i] == "Skill") type = tables::CardExecuteType::Skill;
+            else if (parts[i] == "Fortify") type = tables::CardExecuteType::Fortify;
+            else if (parts[i][0] == 'x') repeats = std::stoi(parts[i].substr(1));
+            else who = Named(world, parts[i]);
+        }
+        cards.push_back(MakeRelicCard(parts[1], type));
+        for (int i = 0; i < repeats; ++i) world.battle.hands.plays.push_back(cards.back().get());
+        world.battle.hands.playsBy[who] += repeats;
+        run(relic.ExecuteCardUsed(cards.back().get(), ctx));
+    } else if (verb == "cd") {
+        cards.push_back(MakeRelicCard(parts[1]));
+        run(relic.ExecuteCardDraw(cards.back().get(), ctx));
+    } else if (verb == "end") {
+        const std::map<std::string, RelicsBhEndTiming> timings = {{"TurnStart", RelicsBhEndTiming::TurnStart},
+                                                                  {"TurnEnd", RelicsBhEndTiming::TurnEnd},
+                                                                  {"BattleEnd", RelicsBhEndTiming::BattleEnd}};
+        relic.EndTiming(timings.at(parts[1]), ctx);
+    } else if (verb == "turn") {
+        relic.EndTiming(RelicsBhEndTiming::TurnEnd, ctx);
+        ++world.battle.queue.turn;
+        world.battle.hands.plays.clear();
+        world.battle.hands.playsBy.clear();
+        relic.EndTiming(RelicsBhEndTiming::TurnStart, ctx);
+    } else if (verb == "bs") {
+        relic.EndTiming(RelicsBhEndTiming::BattleStart, ctx);
+        run(relic.ExecuteBattleStart(ctx));
+    } else if (verb == "remove") {
+        relic.EndTiming(RelicsBhEndTiming::None, ctx);
+        relic.EndTiming(RelicsBhEndTiming::BattleEnd, ctx);
+    } else if (verb == "give") {
+        world.GiveBuff(*Named(world, parts[1]), parts[2], std::stoi(parts[3]));
+    } else if (verb == "take") {
+        auto& list = dynamic_cast<CreatureBuffHandler&>(Named(world, parts[1])->BuffHandler());
+        run(list.SubStack(*world.battle.buffs.at(parts[2]), std::stoi(parts[3])));
+    } else if (verb == "kill") {
+        Named(world, parts[1])->SetCurrentHp(0);
+    } else if (verb == "buddy") {
+        world.AddBuddy(parts[1]);
+    } else {
+        FAIL() << "unknown action " << action;
+    }
+}
+
+void Play(const Scenario& s) {
+    SCOPED_TRACE(s.name);
+    RelicBattleFixture world(s.enemies);
+    for (int i = 0; i < s.buddies; ++i) world.AddBuddy("b" + std::to_string(i + 1));
+    auto relic = MakeRelic("Charm", {{s.column, "[" + s.behavior + "]"}});
+    ASSERT_EQ(Relics::CheckRow(relic->Row(), RelicRegistry()).size(), 0u) << "the scenario's behaviour must be well authored";
+    world.battle.relics.list = {relic.get()};
+    std::vector<std::unique_ptr<Card>> cards;
+    for (const auto& step : s.steps) {
+        Act(world, *relic, cards, step.action);
+        if (!step.expected.empty()) {
+            EXPECT_EQ(State(world), step.expected) << "after " << step.action;
+        }
+    }
+    if (s.relicLines >= 0) {
+        EXPECT_EQ(world.battle.relicLog.RelicLines(), s.relicLines);
+    }
+    world.battle.relics.list.clear();
+}
+
+TEST(RelicBuffGrant, BuffToPlayerAndEnemies) {
+    const std::vector<Scenario> scenarios = {
+        {"three turns of 2, all taken back at battle end",
+         "PlayerTurnBehaviors",
+         R"({"$type":"RelicsBhBuff","buff":"Strength","count":{"count":2},"isEnd":true,"endTiming":"BattleEnd"})",
+         1, 0,
+         {{"pt", "hero[Strength:2] atk12 e1[]"},
+          {"pt", "hero[Strength:4] atk14 e1[]"},
+          {"pt", "hero[Strength:6] atk16 e1[]"},
+          {"end:BattleEnd", "hero[] atk10 e1[]"}},
+         3},
+        {"without isEnd the stacks stay",
+         "PlayerTurnBehaviors",
+         R"({"$type":"RelicsBhBuff","buff":"Strength","count":{"count":1},"endTiming":"TurnEnd"})",
+         1, 0,
+         {{"pt", "hero[Strength:1] atk11 e1[]"}, {"end:TurnEnd", "hero[Strength:1] atk11 e1[]"}, {"pt", "hero[Strength:2] atk12 e1[]"}}},
+        {"take-back leaves another source's stacks",
+         "PlayerTurnBehaviors",
+         R"({"$type":"RelicsBhBuff","buff":"Strength","count":{"count":2},"isEnd":true,"endTiming":"TurnEnd"})",
+         1, 0,
+         {{"give:hero:Strength:3", "hero[Strength:3] atk13 e1[]"},
+          {"pt", "hero[Strength:5] atk15 e1[]"},
+          {"end:TurnEnd", "hero[Strength:3] atk13 e1[]"},
+          {"end:TurnEnd", "hero[Strength:3] atk13 e1[]"}}},
+        {"removing the relic takes back a None-timed grant",
+         "AcquireBehaviors",
+         R"({"$type":"RelicsBhBuff","buff":"Strength","count":{"count":1},"isEnd":true})",
+         1, 0,
+         {{"bs", "hero[] atk10 e1[]"}}},
+        {"all enemies: an enemy holding the buff from elsewhere keeps it",
+         "PlayerTurnBehaviors",
+         R"({"$type":"RelicsBhBuff","buff":"Weaken","target":"AllEnemy","count":{"count":1},"isEnd":true,"endTiming":"TurnEnd"})",
+         2, 0,
+         {{"pt", "hero[] atk10 e1[Weaken:1] e2[Weaken:1]"},
+          {"give:e2:Weaken:2", "hero[] atk10 e1[Weaken:1] e2[Weaken:3]"},
+          {"end:TurnEnd", "hero[] atk10 e1[] e2[Weaken:2]"}}},
+        {"a buff absent from the tables grants nothing and still counts its use",
+         "PlayerTurnBehaviors",
+         R"({"$type":"RelicsBhBuff","buff":"Nowhere","count":{"count":1},"isEnd":true,"usesPerBattle":1})",
+         1, 0,
+         {{"pt", "hero[] atk10 e1[]"}, {"pt", "hero[] atk10 e1[]"}},
+         1},
+    };
+    for (const auto& s : scenarios) Play(s);
+}
+
+TEST(RelicBuffGrant, BuffToAllAlliesReconciles) {
+    const std::string barrierHolders =
+        R"({"$type":"RelicsBhBuff","buff":"Strength","target":"AllAllies","count":{"count":1},"isEnd":true,"endTiming":"BattleEnd",)"
+        R"("conditions":[{"$type":"BhCdTargetHasBuff","buff":"Regeneration"}]})";
+    const std::vector<Scenario> scenarios = {
+        {"every living ally once, one use per firing that grants",
+         "PlayerTurnBehaviors",
+         R"({"$type":"RelicsBhBuff","buff":"Strength","target":"AllAllies","count":{"count":1},"isEnd":true,"endTiming":"BattleEnd"})",
+         1, 2,
+         {{"pt", "hero[Strength:1] atk11 b1[Strength:1] b2[Strength:1] e1[]"},
+          {"pt", "hero[Strength:1] atk11 b1[Strength:1] b2[Strength:1] e1[]"},
+          {"kill:b2", ""},
+          {"buddy:b3", ""},
+          {"pt", "hero[Strength:1] atk11 b1[Strength:1] b2[Strength:1] b3[Strength:1] e1[]"},
+          {"end:BattleEnd", "hero[] atk10 b1[] b2[Strength:1] b3[] e1[]"}},
+         2},
+        {"an ally that stops qualifying loses its grant, the others keep theirs",
+         "PlayerTurnBehaviors", barrierHolders, 1, 2,
+         {{"give:hero:Regeneration:3", ""},
+          {"give:b1:Regeneration:3", ""},
+          {"pt", "hero[Regeneration:3 Strength:1] atk11 b1[Regeneration:3 Strength:1] b2[] e1[]"},
+          {"take:b1:Regeneration:3", ""},
+          {"give:b2:Regeneration:3", ""},
+          {"pt", "hero[Regeneration:3 Strength:1] atk11 b1[] b2[Regeneration:3 Strength:1] e1[]"},
+          {"remove", "hero[Regeneration:3] atk10 b1[] b2[Regeneration:3] e1[]"}}},
+        {"with the battle's use spent nothing is granted or taken back",
+         "PlayerTurnBehaviors",
+         R"({"$type":"RelicsBhBuff","buff":"Strength","target":"AllAllies","count":{"count":1},"usesPerBattle":1,)"
+         R"("conditions":[{"$type":"BhCdTargetHasBuff","buff":"Regeneration"}]})",
+         1, 1,
+         {{"give:hero:Regeneration:2", ""},
+          {"give:b1:Regeneration:2", ""},
+          {"pt", "hero[Regeneration:2 Strength:1] atk11 b1[Regeneration:2 Strength:1] e1[]"},
+          {"take:b1:Regeneration:2", ""},
+          {"pt", "hero[Regeneration:2 Strength:1] atk11 b1[Strength:1] e1[]"}},
+         1},
+    };
+    for (const auto& s : scenarios) Play(s);
+}
+
+TEST(RelicBuffGrant, CardDrawBuff) {
+    const std::vector<Scenario> scenarios = {
+        {"only the named card fires; another card spends no use",
+         "CardDrawBehaviors",
+         R"({"$type":"RelicsBhCardDrawBuff","card":"Spark","buff":"Strength","count":{"count":1},"isEnd":true,"endTiming":"TurnEnd","usesPerTurn":1})",
+         1, 0,
+         {{"cd:Other", "hero[] atk10 e1[]"},
+          {"cd:Spark", "hero[Strength:1] atk11 e1[]"},
+          {"cd:Spark", "hero[Strength:1] atk11 e1[]"},
+          {"turn", "hero[] atk10 e1[]"},
+          {"give:hero:Strength:2", ""},
+          {"cd:Other", ""},
+          {"turn", "hero[Strength:2] atk12 e1[]"}},
+         1},
+        {"all enemies",
+         "CardDrawBehaviors",
+         R"({"$type":"RelicsBhCardDrawBuff","card":"Spark","buff":"Weaken","target":"AllEnemy","count":{"count":2},"isEnd":true,"endTiming":"TurnEnd"})",
+         2, 0,
+         {{"cd:Spark", "hero[] atk10 e1[Weaken:2] e2[Weaken:2]"}, {"turn", "hero[] atk10 e1[] e2[]"}}},
+    };
+    for (const auto& s : scenarios) Play(s);
+}
+
+TEST(RelicBuffGrant, CardPlayBuffs) {
+    const std::vector<Scenario> scenarios = {
+        {"player buff on the named card; the end takes back every play's stacks",
+         "CardUseBehaviors",
+         R"({"$type":"RelicsBhCardUsePlayerBuff","card":"Slash","buff":"Strength","count":2,"isEnd":true,"endTiming":"TurnEnd"})",
+         1, 0,
+         {{"cu:Guard", "hero[] atk10 e1[]"},
+          {"cu:Slash", "hero[Strength:2] atk12 e1[]"},
+          {"cu:Slash", "hero[Strength:4] atk14 e1[]"},
+          {"cu:Slash", "hero[Strength:6] atk16 e1[]"},
+          {"end:TurnEnd", "hero[] atk10 e1[]"}}},
+        {"a card of another code does not use up the turn's use",
+         "CardUseBehaviors",
+         R"({"$type":"RelicsBhCardUsePlayerBuff","card":"Slash","buff":"Strength","count":1,"usesPerTurn":1})",
+         1, 0,
+         {{"cu:Guard", "hero[] atk10 e1[]"}, {"cu:Slash", "hero[Strength:1] atk11 e1[]"}, {"cu:Slash", "hero[Strength:1] atk11 e1[]"}},
+         1},
+        {"a window of other cards takes nothing from another source",
+         "CardUseBehaviors",
+         R"({"$type":"RelicsBhCardUsePlayerBuff","card":"Slash","buff":"Strength","count":1,"isEnd":true,"endTiming":"TurnEnd"})",
+         1, 0,
+         {{"give:hero:Strength:3", ""}, {"cu:Guard", ""}, {"end:TurnEnd", "hero[Strength:3] atk13 e1[]"}}},
+        {"assist: skills and fortifies grant, attacks do not",
+         "CardUseBehaviors",
+         R"({"$type":"RelicsBhAssistCardUsePlayerBuff","buff":"Strength","count":1,"isEnd":true,"endTiming":"TurnEnd"})",
+         1, 0,
+         {{"cu:Slash", "hero[] atk10 e1[]"},
+          {"cu:Guard:Skill", "hero[Strength:1] atk11 e1[]"},
+          {"cu:Wall:Fortify", "hero[Strength:2] atk12 e1[]"},
+          {"end:TurnEnd", "hero[] atk10 e1[]"}}},
+        {"enemies on the named card, never taken back",
+         "CardUseBehaviors",
+         R"({"$type":"RelicsBhCardUseBuff","card":"Hex","buff":"Weaken","count":1,"endTiming":"TurnEnd"})",
+         2, 0,
+         {{"cu:Slash", "hero[] atk10 e1[] e2[]"},
+          {"cu:Hex", "hero[] atk10 e1[Weaken:1] e2[Weaken:1]"},
+          {"end:TurnEnd", "hero[] atk10 e1[Weaken:1] e2[Weaken:1]"}}},
+        {"enemies on attack cards",
+         "CardUseBehaviors",
+         R"({"$type":"RelicsBhAttackCardUseBuff","buff":"Weaken","count":2})",
+         2, 0,
+         {{"cu:Guard:Skill", "hero[] atk10 e1[] e2[]"}, {"cu:Slash", "hero[] atk10 e1[Weaken:2] e2[Weaken:2]"}}},
+        {"no living enemy: nothing granted",
+         "CardUseBehaviors",
+         R"({"$type":"RelicsBhCardUseBuff","card":"Hex","buff":"Weaken","count":1})",
+         1, 0,
+         {{"kill:e1", ""}, {"cu:Hex", "hero[] atk10 e1[]"}},
+         1},
+    };
+    for (const auto& s : scenarios) Play(s);
+}
+
+TEST(RelicBuffGrant, TurnCountBuff) {
+    const std::vector<Scenario> scenarios = {
+        {"third play of each turn, once per turn",
+         "CardUseBehaviors",
+         R"({"$type":"RelicsBhTurnCountBuff","threshold":3,"buff":"Strength","count":1,"hasTriggeredOnce":true,"endTiming":"TurnEnd"})",
+         1, 0,
+         {{"cu:A", "hero[] atk10 e1[]"},
+          {"cu:A", "hero[] atk10 e1[]"},
+          {"cu:A", "hero[Strength:1] atk11 e1[]"},
+          {"cu:A", "hero[Strength:1] atk11 e1[]"},
+          {"turn", "hero[Strength:1] atk11 e1[]"},
+          {"cu:A:x2", "hero[Strength:1] atk11 e1[]"},
+          {"cu:A", "hero[Strength:2] atk12 e1[]"}},
+         2},
+        {"without gates every play at or above the threshold grants",
+         "CardUseBehaviors",
+         R"({"$type":"RelicsBhTurnCountBuff","threshold":3,"buff":"Strength","count":1})",
+         1, 0,
+         {{"cu:A:x2", "hero[] atk10 e1[]"}, {"cu:A", "hero[Strength:1] atk11 e1[]"}, {"cu:A", "hero[Strength:2] atk12 e1[]"}}},
+        {"fifth card drawn in a turn; the count restarts at the turn end",
+         "CardDrawBehaviors",
+         R"({"$type":"RelicsBhTurnCountBuff","countType":"CardDraw","threshold":5,"buff":"Strength","count":2,"endTiming":"TurnEnd"})",
+         1, 0,
+         {{"cd:A", ""}, {"cd:A", ""}, {"cd:A", ""}, {"cd:A", "hero[] atk10 e1[]"},
+          {"cd:A", "hero[Strength:2] atk12 e1[]"},
+          {"turn", "hero[Strength:2] atk12 e1[]"},
+          {"cd:A", "hero[Strength:2] atk12 e1[]"}}},
+        {"with no end timing the draw count runs on across battles",
+         "CardDrawBehaviors",
+         R"({"$type":"RelicsBhTurnCountBuff","countType":"CardDraw","threshold":2,"buff":"Strength","count":1})",
+         1, 0,
+         {{"cd:A", "hero[] atk10 e1[]"}, {"end:BattleEnd", ""}, {"bs", ""}, {"cd:A", "hero[Strength:1] atk11 e1[]"},
+          {"cd:A", "hero[Strength:2] atk12 e1[]"}}},
+        {"all enemies",
+         "CardUseBehaviors",
+         R"({"$type":"RelicsBhTurnCountBuff","threshold":1,"targetType":"AllEnemy","buff":"Weaken","count":1,"usesPerTurn":1})",
+         2, 0,
+         {{"cu:A", "hero[] atk10 e1[Weaken:1] e2[Weaken:1]"}, {"cu:A", "hero[] atk10 e1[Weaken:1] e2[Weaken:1]"}}},
+        {"allies by their own plays",
+         "CardUseBehaviors",
+         R"({"$type":"RelicsBhTurnCountBuff","threshold":2,"targetType":"AllAllies","buff":"Strength","count":1})",
+         1, 1,
+         {{"cu:A:b1", "hero[] atk10 b1[] e1[]"},
+          {"cu:A", "hero[] atk10 b1[] e1[]"},
+          {"cu:A:b1", "hero[] atk10 b1[Strength:1] e1[]"},
+          {"cu:A", "hero[Strength:1] atk11 b1[Strength:2] e1[]"}},
+         2},
+    };
+    for (const auto& s : scenarios) Play(s);
+}
+
+TEST(RelicBuffGrant, TurnCountBuffPicksOneRandomEnemyFromTheInjectedSource) {
+    struct Case {
+        double roll;
+        std::string expected;
+    };
+    for (const Case& c : std::vector<Case>{{0.0, "hero[] atk10 e1[Weaken:1] e2[] e3[]"},
+                                           {50.0, "hero[] atk10 e1[] e2[Weaken:1] e3[]"},
+                                           {99.9, "hero[] atk10 e1[] e2[] e3[Weaken:1]"}}) {
+        RelicBattleFixture world(3);
+        world.bindings.rolls.rolls = {c.roll};
+        RelicsRandom::SetRandomSource(&world.bindings.rolls);
+        auto relic = MakeRelic("Dice", {{"CardUseBehaviors",
+                                         R"([{"$type":"RelicsBhTurnCountBuff","threshold":1,"targetType":"RandomEnemy","buff":"Weaken"}])"}});
+        std::vector<std::unique_ptr<Card>> cards;
+        Act(world, *relic, cards, "cu:A");
+        RelicsRandom::SetRandomSource(nullptr);
+        EXPECT_EQ(State(world), c.expected);
+        EXPECT_EQ(world.bindings.rolls.drawn, 1);
+    }
+}
+
+TEST(RelicBuffGrant, BuffsScaledByHeldBuffs) {
+    const std::vector<Scenario> scenarios = {
+        {"two of three enemies hold the buff; the end takes back both firings' stacks",
+         "CardUseBehaviors",
+         R"({"$type":"RelicsBhEnemyBuffCountPlayerBuff","enemyBuff":"Weaken","playerBuff":"Strength","stackPerEnemy":2,"isEnd":true,"endTiming":"TurnEnd"})",
+         3, 0,
+         {{"give:e1:Weaken:5", ""},
+          {"give:e2:Weaken:1", ""},
+          {"cu:A", "hero[Strength:4] atk14 e1[Weaken:5] e2[Weaken:1] e3[]"},
+          {"kill:e2", ""},
+          {"cu:A", "hero[Strength:6] atk16 e1[Weaken:5] e2[Weaken:1] e3[]"},
+          {"end:TurnEnd", "hero[] atk10 e1[Weaken:5] e2[Weaken:1] e3[]"}}},
+        {"no enemy holds it: nothing granted, a use counted",
+         "CardUseBehaviors",
+         R"({"$type":"RelicsBhEnemyBuffCountPlayerBuff","enemyBuff":"Weaken","playerBuff":"Strength","usesPerBattle":1})",
+         2, 0,
+         {{"cu:A", "hero[] atk10 e1[] e2[]"}, {"give:e1:Weaken:1", ""}, {"cu:A", "hero[] atk10 e1[Weaken:1] e2[]"}},
+         1},
+        {"without isEnd the stacks stay",
+         "CardUseBehaviors",
+         R"({"$type":"RelicsBhEnemyBuffCountPlayerBuff","enemyBuff":"Weaken","playerBuff":"Strength","endTiming":"TurnEnd"})",
+         1, 0,
+         {{"give:e1:Weaken:1", ""}, {"cu:A", "hero[Strength:1] atk11 e1[Weaken:1]"}, {"end:TurnEnd", "hero[Strength:1] atk11 e1[Weaken:1]"}}},
+        {"held buffs count once each, harmful ones and its own included",
+         "CardUseBehaviors",
+         R"({"$type":"RelicsBhBuffCountBuff","buff":"Strength","stackPerBuff":1,"endTiming":"TurnEnd"})",
+         1, 0,
+         {{"cu:A", "hero[] atk10 e1[]"},
+          {"give:hero:Weaken:2", ""},
+          {"give:hero:Regeneration:1", ""},
+          {"give:hero:Barrier:4", ""},
+          {"cu:A", "hero[Weaken:2 Regeneration:1 Barrier:4 Strength:3] atk13 e1[]"},
+          {"cu:A", "hero[Weaken:2 Regeneration:1 Barrier:4 Strength:7] atk17 e1[]"},
+          {"end:TurnEnd", "hero[Weaken:2 Regeneration:1 Barrier:4] atk10 e1[]"}}},
+    };
+    for (const auto& s : scenarios) Play(s);
+}
+
+TEST(RelicBuffGrant, BuffTakeDamageHitsTheReceiverOfTheBuff) {
+    RelicBattleFixture world(2);
+    auto relic = MakeRelic("Spikes", {{"EnemyBuffTakeBehaviors",
+                                       R"([{"$type":"RelicsBhBuffTakeDamage","targetBuff":"Poison","damageValue":50,"waitTime":0}])"}});
+    Creature& e1 = *world.enemies[0];
+    Buff& poison = const_cast<Buff&>(*world.battle.buffs.at("Poison"));
+    Buff& weaken = const_cast<Buff&>(*world.battle.buffs.at("Weaken"));
+    const float full = e1.CurrentHp();
+    auto other = relic->ExecuteEnemyBuffTake(weaken, world.hero.get(), &e1, &world.battle, {});
+    ASSERT_TRUE(other.IsCompletedSuccessfully());
+    EXPECT_EQ(e1.CurrentHp(), full) << "another buff: no hit";
+    auto hit = relic->ExecuteEnemyBuffTake(poison, world.hero.get(), &e1, &world.battle, {});
+    ASSERT_TRUE(hit.IsCompletedSuccessfully());
+    EXPECT_LT(e1.CurrentHp(), full);
+    EXPECT_EQ(world.battle.relicLog.RelicLines(), 1);
+    e1.SetCurrentHp(0);
+    auto dead = relic->ExecuteEnemyBuffTake(poison, world.hero.get(), &e1, &world.battle, {});
+    ASSERT_TRUE(dead.IsCompletedSuccessfully());
+    EXPECT_EQ(world.battle.relicLog.RelicLines(), 1) << "a receiver that died of the buff spends no use";
+}
+
+}  // namespace
+}  // namespace cb::domain::test
