@@ -17,4 +17,15 @@ public:
     static float PlayerHpPercent();
 };
 
+// The run's count of the currency "Gold", compared with Threshold; 0 without a bound context or
+// run data.
+class MRIfGoldNode final : public MRConditionNode {
+    CB_BEHAVIOR_CLASS()
+public:
+    CompareOp Compare = CompareOp::GreaterEqual;
+    int32_t Threshold = 100;
+    bool Evaluate() const override;
+    static int64_t RunGold();
+};
+
 }  // namespace cb::domain

@@ -13,7 +13,7 @@ bool RegisterMysteryGraphNodes(::cb::tables::BehaviorTypeRegistry& registry) {
     for (const auto* info : {&MRDialogueNode::StaticClass(), &MRNarrationNode::StaticClass(), &MRChoiceNode::StaticClass(),
                              &MRComboNode::StaticClass(), &MRRandomNode::StaticClass(), &MRLoopNode::StaticClass(),
                              &MREffNoneNode::StaticClass(), &MREffHealNode::StaticClass(), &MREffHpCostNode::StaticClass(),
-                             &MRIfHpPercentNode::StaticClass()})
+                             &MRIfHpPercentNode::StaticClass(), &MRIfGoldNode::StaticClass()})
         ok &= registry.Register(*info);
     ok &= registry.RegisterPlain(MysteryGraphSettings::StaticClass());
     return ok;

@@ -9,6 +9,7 @@
 #include <set>
 #include <sstream>
 
+#include "domain/creature/IRelicHooks.h"
 #include "domain/dungeon/DeterministicRandom.h"
 #include "domain/graph/mystery/MysteryConditions.h"
 #include "domain/graph/mystery/MysteryEffects.h"
@@ -336,6 +337,40 @@ TEST_F(MysteryEffectTest, HpConditionComparesThePlayersPercentOr100WithoutOne) {
     BattleContext::SetCurrent(nullptr);
     gate.Threshold = 100;
     EXPECT_TRUE(gate.Evaluate());
+}
+
+class GoldRun final : public IRunData {
+public:
+    int64_t gold = 0;
+    std::span<IRelicHooks* const> Relics() const override { return {}; }
+    int64_t GetCurrencyCount(std::string_view code) const override { return code == "Gold" ? gold : 0; }
+};
+
+TEST_F(MysteryEffectTest, GoldConditionComparesTheRunsGoldOr0WithoutARun) {
+    MRIfGoldNode gate;  // GreaterEqual 100
+    EXPECT_FALSE(gate.Evaluate());  // no run data: 0
+    GoldRun run;
+    battle.run = &run;
+    struct Case {
+        int64_t gold;
+        CompareOp op;
+        int32_t threshold;
+        bool holds;
+    } cases[] = {{100, CompareOp::GreaterEqual, 100, true},  {99, CompareOp::GreaterEqual, 100, false},
+                 {40, CompareOp::Less, 50, true},            {50, CompareOp::Less, 50, false},
+                 {int64_t{1} << 40, CompareOp::Greater, 2000000000, true}, {0, CompareOp::Equal, 0, true}};
+    for (const auto& c : cases) {
+        run.gold = c.gold;
+        gate.Compare = c.op;
+        gate.Threshold = c.threshold;
+        EXPECT_EQ(gate.Evaluate(), c.holds) << c.gold << " vs " << c.threshold;
+    }
+    run.gold = 500;
+    gate.Compare = CompareOp::GreaterEqual;
+    gate.Threshold = 100;
+    EXPECT_TRUE(gate.Evaluate());
+    BattleContext::SetCurrent(nullptr);
+    EXPECT_FALSE(gate.Evaluate());
 }
 
 class MysteryLookupTest : public ::testing::Test {

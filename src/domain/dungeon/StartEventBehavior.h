@@ -1,0 +1,35 @@
+#pragma once
+// Events a dungeon's settings list to run when a run starts in it or a campaign advances into
+// it. Each is stored polymorphically; the run controller awaits them in list order.
+
+#include <memory>
+#include <span>
+#include <string_view>
+
+#include "platform/async/CancellationToken.h"
+#include "platform/async/Task.h"
+
+namespace cb::domain {
+
+// What a start event may ask of the run it opens (the run controller supplies it).
+class IStartEventContext {
+public:
+    virtual ~IStartEventContext() = default;
+    // Fills the player's ultimate charge (the run data's own operation).
+    virtual async::Task<void> FillPlayerUltimateChargeAsync(async::CancellationToken cancellation) = 0;
+    // True only when the player's tutorial record exists and reports that tutorial completed.
+    virtual bool IsTutorialCompleted(std::string_view tutorialCode) const = 0;
+};
+
+class StartEventBehavior {
+public:
+    virtual ~StartEventBehavior() = default;
+    virtual async::Task<void> ExecuteAsync(IStartEventContext& context, async::CancellationToken cancellation) = 0;
+};
+
+// Awaits the events one after another in list order, skipping missing entries and stopping
+// before the next event once cancellation is requested.
+async::Task<void> RunStartEventsAsync(std::span<const std::shared_ptr<StartEventBehavior>> events,
+                                      IStartEventContext& context, async::CancellationToken cancellation);
+
+}  // namespace cb::domain
