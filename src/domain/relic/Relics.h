@@ -129,7 +129,7 @@ public:
     ::cb::async::Task<void> ExecuteAcquire(IBattleContext* context, Ct ct = {});
     // As ExecuteAcquire, and waits for each behaviour's pending interaction before the next.
     ::cb::async::Task<void> ExecuteAcquireAsync(IBattleContext* context, Ct ct = {});
-    ::cb::async::Task<void> ExecuteGameStart(IBattleContext* context, Ct ct = {});
+    ::cb::async::Task<void> ExecuteGameStart(IBattleContext* context, Ct ct = {}) override;
     // Resets the battle state of every behaviour first.
     ::cb::async::Task<void> ExecuteBattleStart(IBattleContext* context, Ct ct = {});
     ::cb::async::Task<void> ExecuteBattleEnd(IBattleContext* context, Ct ct = {});
@@ -140,7 +140,7 @@ public:
     ::cb::async::Task<void> ExecuteCardUsed(Card* card, IBattleContext* context, Ct ct = {});
     ::cb::async::Task<void> ExecuteCardDraw(Card* card, IBattleContext* context, Ct ct = {});
     ::cb::async::Task<void> ExecuteHandEmpty(IBattleContext* context, Ct ct = {});
-    ::cb::async::Task<void> ExecuteBootyCardGet(Card* card, IBattleContext* context, Ct ct = {});
+    ::cb::async::Task<void> ExecuteBootyCardGet(Card* card, IBattleContext* context, Ct ct = {}) override;
     ::cb::async::Task<void> ExecuteEnemyKill(Creature* enemy, IBattleContext* context, Ct ct = {});
     // A card play, after its mana is spent and before its repeat count is read.
     void ExecuteBeforeCardUse(Card& card, IBattleContext* context);

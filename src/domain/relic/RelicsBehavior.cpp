@@ -6,6 +6,7 @@
 #include "domain/creature/IBattleContext.h"
 #include "domain/creature/IBattleLogService.h"
 #include "domain/relic/Relics.h"
+#include "domain/relic/RelicsEffects.h"
 
 namespace cb::domain {
 
@@ -81,6 +82,13 @@ void RelicsBehavior::ResolveConditionalAllies(Relics& relics, IBattleContext* co
             }
         }
     }
+}
+
+bool RelicsBehavior::ResolveReceivers(Relics& relics, IBattleContext* context, RelicsTarget target, AllyList& receivers) {
+    if (target == RelicsTarget::AllAllies) return TryResolveAllyTargets(relics, context, receivers, nullptr);
+    if (!CheckTriggerable(relics, context)) return false;
+    receivers.push_back(RelicsEffects::Player(context));
+    return true;
 }
 
 bool RelicsBehavior::TryResolveAllyTargets(Relics& relics, IBattleContext* context, AllyList& result, const AllyList* candidates) {

@@ -95,6 +95,9 @@ protected:
     // Gates, then the allies passing the conditions into result, then one marking. candidates:
     // null fills result afresh; result itself filters its content; another list is copied first.
     bool TryResolveAllyTargets(Relics& relics, IBattleContext* context, AllyList& result, const AllyList* candidates);
+    // The receivers of a heal or shield: the allies passing the conditions (AllAllies) or the
+    // player alone, after the gates and with one marking; false when the relic does not fire.
+    bool ResolveReceivers(Relics& relics, IBattleContext* context, RelicsTarget target, AllyList& receivers);
     // The gates alone (nothing is marked).
     bool CheckAllyGates(IBattleContext* context);
     // Fills (unless keepExisting) result with the player when alive and the living buddies, then

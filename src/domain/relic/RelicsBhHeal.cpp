@@ -16,12 +16,7 @@ const ::cb::tables::BehaviorClassInfo& RelicsBhHeal::StaticClass() {
 
 ::cb::async::Task<bool> RelicsBhHeal::OnExecuteAsync(Relics& relics, RelicTriggerPayload, IBattleContext* context, Ct ct) {
     AllyList receivers;
-    if (target_ == RelicsTarget::AllAllies) {
-        if (!TryResolveAllyTargets(relics, context, receivers, nullptr)) co_return false;
-    } else {
-        if (!CheckTriggerable(relics, context)) co_return false;
-        receivers.push_back(RelicsEffects::Player(context));
-    }
+    if (!ResolveReceivers(relics, context, target_, receivers)) co_return false;
     for (Creature* receiver : receivers)
         if (receiver) RelicsEffects::Heal(context, receiver, receiver->MaxHp() * value_ * 0.01f);
     co_await RelicsEffects::Play(context, RelicsEffects::HealKey(context, effectRef_), receivers, ct);

@@ -15,12 +15,7 @@ const ::cb::tables::BehaviorClassInfo& RelicsBhShield::StaticClass() {
 
 ::cb::async::Task<bool> RelicsBhShield::OnExecuteAsync(Relics& relics, RelicTriggerPayload, IBattleContext* context, Ct ct) {
     AllyList receivers;
-    if (target_ == RelicsTarget::AllAllies) {
-        if (!TryResolveAllyTargets(relics, context, receivers, nullptr)) co_return false;
-    } else {
-        if (!CheckTriggerable(relics, context)) co_return false;
-        receivers.push_back(RelicsEffects::Player(context));
-    }
+    if (!ResolveReceivers(relics, context, target_, receivers)) co_return false;
     const bool visual = !effectRef_.empty();
     if (visual) co_await RelicsEffects::Play(context, effectRef_, receivers, ct);
     for (Creature* receiver : receivers) RelicsEffects::PushShield(context, receiver, value_, visual);
