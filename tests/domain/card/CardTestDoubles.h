@@ -15,6 +15,7 @@
 #include "domain/context/IDeckZone.h"
 #include "domain/context/IEnemyField.h"
 #include "domain/context/IHandCard.h"
+#include "tests/fixtures/HandCardDouble.h"
 #include "domain/context/IHandZone.h"
 #include "domain/context/IHands.h"
 #include "domain/context/IManaZone.h"
@@ -46,18 +47,6 @@ public:
 
     int32_t turn = 1;
     std::vector<Job> jobs;
-};
-
-class FakeHandCard final : public IHandCard {
-public:
-    explicit FakeHandCard(Card* c) : card(c) {}
-    Card* GetCard() const override { return card; }
-    bool IsCardViewAlive() const override { return true; }
-    void Destroy() override {}
-    void ChangeCard(Card* c) override { card = c; }
-    void SmokeParticle() override {}
-    void CardEffect(const std::string&) override {}
-    Card* card;
 };
 
 class FakeHands final : public IHands, public IHandZone, public IManaZone, public ICemeteryZone {
