@@ -81,19 +81,24 @@ function(cb_tests name)
     target_precompile_headers(${target} REUSE_FROM cb_test_pch)
   endif()
   set_property(TARGET ${target} PROPERTY JOB_POOL_COMPILE cb_heavy_compile_jobs)
-  cb_test_debug_info(${target})
+  cb_test_code_options(${target})
   add_dependencies(test_programs ${target})
   add_test(NAME ${name} COMMAND ${target} --gtest_brief=1)
   set_tests_properties(${name} PROPERTIES TIMEOUT 600)
 endfunction()
 
-# Test programs carry line tables only (-g1) in the default RelWithDebInfo build: a failing
-# test's backtrace still names file and line, and full debug info of the test sources (most of
-# them gtest macro expansions) was about a third of their compile time. -DCB_TEST_FULL_DEBUG_INFO=ON
-# gives them full debug info again (to step through a test in a debugger).
-function(cb_test_debug_info target)
-  if(NOT CB_TEST_FULL_DEBUG_INFO)
-    target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo>:-g1>)
+# Test programs and their helpers are optimised less (CB_TEST_OPTIMIZATION, -Og by default) in
+# the optimised build types: most of a test source's compile time went to the optimiser working
+# on gtest expansions that run once, while the libraries under test keep the build type's own
+# level (-O2), so the tests check the code the program ships. Their debug info is line tables,
+# as for everything (CB_FULL_DEBUG_INFO), unless CB_TEST_FULL_DEBUG_INFO asks for full debug info
+# (to step through a test in a debugger).
+function(cb_test_code_options target)
+  if(CB_TEST_FULL_DEBUG_INFO OR CB_FULL_DEBUG_INFO)
+    target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo>:-g>)
+  endif()
+  if(CB_TEST_OPTIMIZATION)
+    target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo,Release,MinSizeRel>:${CB_TEST_OPTIMIZATION}>)
   endif()
 endfunction()
 
@@ -135,8 +140,9 @@ function(cb_test_pch)
   file(WRITE "${PROJECT_BINARY_DIR}/test_pch/test_pch.cpp" "// the precompiled test headers' own unit\n")
   add_library(cb_test_pch STATIC "${PROJECT_BINARY_DIR}/test_pch/test_pch.cpp")
   target_compile_options(cb_test_pch PRIVATE ${CB_WARNINGS} ${CB_FP_FLAGS})
-  # The same debug info as the test programs, or the compiler would not take the header.
-  cb_test_debug_info(cb_test_pch)
+  # The same debug info and optimisation as the test programs, or the compiler would not take
+  # the header.
+  cb_test_code_options(cb_test_pch)
   target_link_libraries(cb_test_pch PRIVATE GTest::gmock GTest::gtest nlohmann_json::nlohmann_json)
   # With the standard headers most test sources read beside them.
   target_precompile_headers(cb_test_pch PRIVATE <gtest/gtest.h> <gmock/gmock.h> <nlohmann/json.hpp>
