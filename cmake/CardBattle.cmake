@@ -57,7 +57,9 @@ endfunction()
 
 # cb_tests(<name> [DEPS <targets>...])
 # One GoogleTest program <name>_tests from every .cpp under the current directory, registered
-# with CTest. CB_TEST_DATA_DIR points at the directory so tests can read their fixtures.
+# with CTest. Tests find the checkout's files through support/SourceTree.h: no path of the
+# checkout is on a test's compile command, so a compiler cache shares test objects across
+# checkouts.
 function(cb_tests name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   cb_glob_own(sources "*.cpp")
@@ -67,14 +69,7 @@ function(cb_tests name)
   endif()
   set(target ${name}_tests)
   add_executable(${target} ${sources})
-  # GCC reports false array-bounds, overflow and restrict errors inside std::string once a
-  # test's path literal (CB_SOURCE_DIR + "...") is inlined into a large unity batch. The
-  # sanitizer stage checks the tests' memory accesses at run time; the libraries keep them.
-  target_compile_options(${target} PRIVATE ${CB_WARNINGS} ${CB_FP_FLAGS}
-    $<$<CXX_COMPILER_ID:GNU>:-Wno-array-bounds -Wno-stringop-overflow -Wno-restrict>)
-  target_compile_definitions(${target} PRIVATE
-    CB_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}"
-    CB_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  target_compile_options(${target} PRIVATE ${CB_WARNINGS} ${CB_FP_FLAGS})
   target_include_directories(${target} PRIVATE "${PROJECT_SOURCE_DIR}")
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} cb_testsupport GTest::gmock GTest::gtest_main)
   if(CB_TEST_PCH)
@@ -219,8 +214,6 @@ function(cb_header_check)
   add_library(header_check OBJECT EXCLUDE_FROM_ALL ${sources})
   set_target_properties(header_check PROPERTIES UNITY_BUILD OFF)
   target_compile_options(header_check PRIVATE ${CB_WARNINGS} -O0 -g0)
-  # Compiled, never run: the same text in every checkout, so a compiler cache can share them.
-  target_compile_definitions(header_check PRIVATE CB_SOURCE_DIR="." CB_TEST_DATA_DIR=".")
   target_include_directories(header_check PRIVATE "${PROJECT_SOURCE_DIR}" "${PROJECT_SOURCE_DIR}/src"
     "${PROJECT_SOURCE_DIR}/tests")
   # Every library of ours (for the third-party include folders and definitions they carry).

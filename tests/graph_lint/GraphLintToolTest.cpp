@@ -8,11 +8,12 @@
 #include <string>
 
 #include "GraphLintTool.h"
+#include "support/SourceTree.h"
 
 namespace cb::tools {
 namespace {
 
-const std::string kFaulty = std::string(CB_TEST_DATA_DIR) + "/faulty/";
+const std::string kFaulty = cb::testsupport::SourcePath("tests/graph_lint/faulty/");
 
 struct LintRun {
     int status;
@@ -80,14 +81,14 @@ TEST(GraphLintToolTest, AFolderIsSearchedAndEveryGraphCounted) {
 TEST(GraphLintToolTest, TheSampleContentIsClean) {
     // The argument list is built from a named path: GCC 12 reports a false array-bounds error on a
     // concatenation inside the braced list once the unity batch inlines it.
-    const std::vector<std::string> args{(std::filesystem::path(CB_SOURCE_DIR) / "content").string()};
+    const std::vector<std::string> args{(std::filesystem::path(cb::testsupport::SourceDir()) / "content").string()};
     const LintRun run = Lint(args);
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.err.find("graph_lint: 8 graphs, 0 errors, 0 warnings"), std::string::npos) << run.err;
 }
 
 TEST(GraphLintToolTest, DotPrintsOneGraph) {
-    const std::vector<std::string> args{"--dot", (std::filesystem::path(CB_SOURCE_DIR) / "content/Common/Orc.json").string()};
+    const std::vector<std::string> args{"--dot", (std::filesystem::path(cb::testsupport::SourceDir()) / "content/Common/Orc.json").string()};
     const LintRun run = Lint(args);
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out.rfind("digraph \"Orc\" {", 0), 0u);
