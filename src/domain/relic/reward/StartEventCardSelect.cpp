@@ -1,5 +1,6 @@
 #include "domain/relic/reward/StartEventCardSelect.h"
 
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -23,15 +24,13 @@ const ::cb::tables::BehaviorClassInfo& StartEventCardSelect::StaticClass() {
 }
 
 CardPickOptions StartEventCardSelect::PickOptions() const {
-    CardPickOptions options;
-    options.ExcludeNormal = false;
-    options.ExcludeCommon = true;
-    options.EnforceGradeGate = true;
-    options.Cancelable = false;
-    options.ForcedRoute.reset();
-    options.HighOddsLastRounds = HighOddsLastRounds;
-    options.HintGuaranteeFromRound = HintGuaranteeRound;
-    return options;
+    return CardPickOptions{.ExcludeNormal = false,
+                           .ExcludeCommon = true,
+                           .EnforceGradeGate = true,
+                           .Cancelable = false,
+                           .ForcedRoute = std::nullopt,
+                           .HighOddsLastRounds = HighOddsLastRounds,
+                           .HintGuaranteeFromRound = HintGuaranteeRound};
 }
 
 async::Task<void> StartEventCardSelect::ExecuteAsync(IStartEventContext& context, async::CancellationToken cancellation) {
