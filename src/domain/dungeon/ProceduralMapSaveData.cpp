@@ -239,7 +239,9 @@ std::string ProceduralMapSaveData::ToJson() const {
                              {"Enhance", c.Enhance},
                              {"Discount", c.Discount},
                              {"AddedKeywordsJson", c.AddedKeywordsJson ? Json(*c.AddedKeywordsJson) : Json(nullptr)},
-                             {"RemovedKeywordTypes", c.RemovedKeywordTypes}});
+                             {"RemovedKeywordTypes", c.RemovedKeywordTypes},
+                             {"EnhanceGrantKeys", c.EnhanceGrantKeys},
+                             {"EnhanceGrantLevels", c.EnhanceGrantLevels}});
     }
     j["CardStates"] = std::move(cards);
     j["RelicCodeNames"] = RelicCodeNames;
@@ -314,6 +316,8 @@ bool ProceduralMapSaveData::TryParse(std::string_view text, ProceduralMapSaveDat
         card.Int("Discount", out.Discount);
         card.Text("AddedKeywordsJson", out.AddedKeywordsJson);
         card.Texts("RemovedKeywordTypes", out.RemovedKeywordTypes);
+        card.Texts("EnhanceGrantKeys", out.EnhanceGrantKeys);
+        card.Ints("EnhanceGrantLevels", out.EnhanceGrantLevels);
         return card.Error().empty();
     });
     in.Texts("RelicCodeNames", r.RelicCodeNames);

@@ -40,6 +40,10 @@
 #include "domain/relic/RelicsBhStatBonus.h"
 #include "domain/relic/RelicsBhHpMax.h"
 #include "domain/relic/RelicsBhHpMaxDecrease.h"
+#include "domain/relic/RelicsBhRevealMystery.h"
+#include "domain/relic/RelicsBhSetMysteryRoom.h"
+#include "domain/relic/RelicsBhSummonSpirit.h"
+#include "domain/relic/RelicsBhBootyCardEnhance.h"
 #include "tables/behavior/BehaviorTypeRegistry.h"
 
 namespace cb::domain {
@@ -83,6 +87,10 @@ std::span<const ::cb::tables::BehaviorClassInfo* const> RelicBehaviorClasses() {
         &RelicsBhStatBonus::StaticClass(),
         &RelicsBhHpMax::StaticClass(),
         &RelicsBhHpMaxDecrease::StaticClass(),
+        &RelicsBhRevealMystery::StaticClass(),
+        &RelicsBhSetMysteryRoom::StaticClass(),
+        &RelicsBhSummonSpirit::StaticClass(),
+        &RelicsBhBootyCardEnhance::StaticClass(),
     };
     return classes;
 }

@@ -1,5 +1,7 @@
 #pragma once
-// Start-up registration of the room reward classes (BootyBehavior root). False when any class
+// Start-up registration of the room reward classes (BootyBehavior root) and of the relic
+// behaviours that grant through the run reward and deck-edit use cases (RelicsBehavior root;
+// they live here because the relic target sits below those use cases). False when any class
 // was refused (each refusal is logged once; the rest is registered).
 
 #include <span>
@@ -14,5 +16,7 @@ namespace cb::domain {
 bool RegisterRewardBehaviors(::cb::tables::BehaviorTypeRegistry& registry);
 // The room reward classes, in registration order.
 std::span<const ::cb::tables::BehaviorClassInfo* const> RewardBehaviorClasses();
+// The relic behaviour classes of this target (currency grant, card swap), in registration order.
+std::span<const ::cb::tables::BehaviorClassInfo* const> RunRelicBehaviorClasses();
 
 }  // namespace cb::domain
