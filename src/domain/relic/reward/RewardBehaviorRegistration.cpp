@@ -13,6 +13,8 @@
 #include "domain/relic/reward/BootyBhCardGrant.h"
 #include "domain/relic/reward/RelicsBhCardSwap.h"
 #include "domain/relic/reward/RelicsBhCurrency.h"
+#include "domain/relic/reward/StartEventCardSelect.h"
+#include "domain/dungeon/StartEventBehavior.h"
 #include "tables/behavior/BehaviorTypeRegistry.h"
 
 namespace cb::domain {
@@ -47,6 +49,11 @@ bool RegisterRewardBehaviors(::cb::tables::BehaviorTypeRegistry& registry) {
     for (const auto* info : RewardBehaviorClasses()) ok = registry.Register(*info) && ok;
     for (const auto* info : RunRelicBehaviorClasses()) ok = registry.Register(*info) && ok;
     return ok;
+}
+
+bool RegisterStartEventBehaviors(::cb::tables::BehaviorTypeRegistry& registry) {
+    const bool ok = RegisterStartEvents(registry);
+    return registry.Register(StartEventCardSelect::StaticClass()) && ok;
 }
 
 }  // namespace cb::domain
