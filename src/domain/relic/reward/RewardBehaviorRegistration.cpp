@@ -11,6 +11,8 @@
 #include "domain/relic/reward/BootyBhMana.h"
 #include "domain/relic/reward/BootyBhRelics.h"
 #include "domain/relic/reward/BootyBhCardGrant.h"
+#include "domain/relic/reward/StartEventCardSelect.h"
+#include "domain/dungeon/StartEventBehavior.h"
 #include "tables/behavior/BehaviorTypeRegistry.h"
 
 namespace cb::domain {
@@ -36,6 +38,11 @@ bool RegisterRewardBehaviors(::cb::tables::BehaviorTypeRegistry& registry) {
     bool ok = registry.RegisterRoot(BootyBehavior::StaticRoot());
     for (const auto* info : RewardBehaviorClasses()) ok = registry.Register(*info) && ok;
     return ok;
+}
+
+bool RegisterStartEventBehaviors(::cb::tables::BehaviorTypeRegistry& registry) {
+    const bool ok = RegisterStartEvents(registry);
+    return registry.Register(StartEventCardSelect::StaticClass()) && ok;
 }
 
 }  // namespace cb::domain
