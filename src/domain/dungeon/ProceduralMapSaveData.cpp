@@ -245,6 +245,9 @@ std::string ProceduralMapSaveData::ToJson() const {
     }
     j["CardStates"] = std::move(cards);
     j["RelicCodeNames"] = RelicCodeNames;
+    j["CardSurchargeRelicIndices"] = CardSurchargeRelicIndices;
+    j["CardSurchargeBehaviorIndices"] = CardSurchargeBehaviorIndices;
+    j["CardSurchargeCardIndices"] = CardSurchargeCardIndices;
     j["Gold"] = Gold;
     j["OutgameGainedCodes"] = OutgameGainedCodes;
     j["OutgameGainedValues"] = OutgameGainedValues;
@@ -321,6 +324,9 @@ bool ProceduralMapSaveData::TryParse(std::string_view text, ProceduralMapSaveDat
         return card.Error().empty();
     });
     in.Texts("RelicCodeNames", r.RelicCodeNames);
+    in.Ints("CardSurchargeRelicIndices", r.CardSurchargeRelicIndices);
+    in.Ints("CardSurchargeBehaviorIndices", r.CardSurchargeBehaviorIndices);
+    in.Ints("CardSurchargeCardIndices", r.CardSurchargeCardIndices);
     in.Int("Gold", r.Gold);
     in.Texts("OutgameGainedCodes", r.OutgameGainedCodes);
     in.Ints("OutgameGainedValues", r.OutgameGainedValues);

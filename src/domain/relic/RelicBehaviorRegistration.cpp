@@ -30,6 +30,8 @@
 #include "domain/relic/RelicsBhEnemyBuffMana.h"
 #include "domain/relic/RelicsBhEnemyBuffCountMana.h"
 #include "domain/relic/RelicsBhRandomCostReduce.h"
+#include "domain/relic/RelicsBhCardSurcharge.h"
+#include "domain/relic/RelicsBhInsertRandomCard.h"
 #include "domain/relic/RelicsBhHeal.h"
 #include "domain/relic/RelicsBhShield.h"
 #include "domain/relic/RelicsBhCleanseShield.h"
@@ -77,6 +79,8 @@ std::span<const ::cb::tables::BehaviorClassInfo* const> RelicBehaviorClasses() {
         &RelicsBhEnemyBuffMana::StaticClass(),
         &RelicsBhEnemyBuffCountMana::StaticClass(),
         &RelicsBhRandomCostReduce::StaticClass(),
+        &RelicsBhCardSurcharge::StaticClass(),
+        &RelicsBhInsertRandomCard::StaticClass(),
         &RelicsBhHeal::StaticClass(),
         &RelicsBhShield::StaticClass(),
         &RelicsBhCleanseShield::StaticClass(),
