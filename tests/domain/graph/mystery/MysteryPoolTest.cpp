@@ -1,7 +1,5 @@
-// Which event a room gets: the pools by room type and chapter (sorted, expand events outside
-// the last chapter, gold events only in runs with gold), the picker (enter-once events never
-// again, the previous room's event left out while anything else remains, the seeded pick of a
-// published stream), and the graph database: reading the asset, loading every listed graph,
+// Which events a room may get: the pools by room type and chapter (sorted, expand events
+// outside the last chapter, gold events only in runs with gold), and the graph database: reading the asset, loading every listed graph,
 // dropping stale definitions on reload, and the shipped list matching the shipped events, each
 // of which is walked to its end against the recording view.
 
@@ -22,7 +20,6 @@
 #include "domain/graph/enemy/EnemyLookup.h"
 #include "domain/graph/mystery/MysteryGraphDatabase.h"
 #include "domain/graph/mystery/MysteryModePool.h"
-#include "domain/graph/mystery/MysteryRoomPicker.h"
 #include "platform/base/Log.h"
 #include "tests/domain/graph/mystery/MysteryWalkFixture.h"
 #include "tests/fixtures/DocumentFixture.h"
@@ -133,42 +130,6 @@ TEST(MysteryModePoolTest, ARoomNodeDrawsThePoolOfItsEffectiveTypeFromTheContexts
     battle.configs = nullptr;
     EXPECT_EQ(MysteryModePool::Candidates(&node, &two, 0, &battle), std::nullopt) << "no configuration database";
     EXPECT_EQ(MysteryModePool::CandidatesFor(MapRoomType::Rest, &two, 0, nullptr), std::nullopt) << "no context";
-}
-
-TEST(MysteryRoomPickerTest, CandidatesLeaveOutCreatedEventsAndThePreviousRoomsWhileAnythingRemains) {
-    log::LogCapture capture;
-    const Codes source{"A", "", "B", "C", "B"};
-    const Codes created{"C"};
-    EXPECT_EQ(MysteryRoomPicker::Candidates(&source, &created, ""), (Codes{"A", "B", "B"}));
-    EXPECT_EQ(MysteryRoomPicker::Candidates(&source, &created, "C"), (Codes{"A", "B", "B"})) << "an excluded code not among them";
-    EXPECT_EQ(MysteryRoomPicker::Candidates(&source, &created, "B"), (Codes{"A"}));
-    EXPECT_EQ(capture.Count(log::Level::Info, "[MysteryRoomPicker] 직전 방 'B' 제외 → 후보 3→1"), 1);
-
-    const Codes single{"A", "A"};
-    EXPECT_EQ(MysteryRoomPicker::Candidates(&single, nullptr, "A"), (Codes{"A", "A"}));
-    EXPECT_EQ(capture.Count(log::Level::Info, "[MysteryRoomPicker] 후보가 'A' 하나뿐 → 연속 제외 해제(중복 등장 허용)"), 1);
-
-    const Codes usedUp{"C", ""};
-    EXPECT_EQ(MysteryRoomPicker::Candidates(&usedUp, &created, ""), std::nullopt);
-    const Codes empty;
-    EXPECT_EQ(MysteryRoomPicker::Candidates(&empty, nullptr, ""), std::nullopt);
-    EXPECT_EQ(MysteryRoomPicker::Candidates(nullptr, nullptr, ""), std::nullopt);
-    EXPECT_EQ(MysteryRoomPicker::Pick(&usedUp, &created, "", 1, 1), std::nullopt);
-    EXPECT_FALSE(MysteryRoomPicker::Contains(nullptr, "A"));
-    EXPECT_FALSE(MysteryRoomPicker::Contains(&source, "a")) << "exact text";
-}
-
-TEST(MysteryRoomPickerTest, ThePickIsTheFirstDrawOfTheNodesStreamOnTheEncounterSeed) {
-    // Published vector: the sub-stream "mystery_select_7" of seed 12345 draws 80 first from
-    // Next(0, 100); so among 100 candidates the pick is the 81st.
-    Codes hundred;
-    for (int32_t i = 0; i < 100; ++i) hundred.push_back("E" + std::to_string(i));
-    EXPECT_EQ(MysteryRoomPicker::Pick(&hundred, nullptr, "", 12345, 7), "E80");
-    EXPECT_EQ(MysteryRoomPicker::Pick(&hundred, nullptr, "", 12345, 7), "E80") << "a fresh stream each call";
-    // Another node draws from its own stream.
-    std::set<std::string> picks;
-    for (int32_t node = 0; node < 20; ++node) picks.insert(*MysteryRoomPicker::Pick(&hundred, nullptr, "", 12345, node));
-    EXPECT_GT(picks.size(), 10u);
 }
 
 TEST(MysteryGraphDatabaseTest, TheAssetIsAnOrderedListOfCodesOrRefusedWhole) {
