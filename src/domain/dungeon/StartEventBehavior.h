@@ -1,6 +1,7 @@
 #pragma once
 // Events a dungeon's settings list to run when a run starts in it or a campaign advances into
-// it. Each is stored polymorphically; the run controller awaits them in list order.
+// it. Each is stored polymorphically (behaviour JSON under the root "StartEventBehavior", each
+// element naming its class in "$type"); the run controller awaits them in list order.
 
 #include <memory>
 #include <span>
@@ -8,6 +9,11 @@
 
 #include "platform/async/CancellationToken.h"
 #include "platform/async/Task.h"
+#include "tables/behavior/BehaviorObject.h"
+
+namespace cb::tables {
+class BehaviorTypeRegistry;
+}
 
 namespace cb::domain {
 
@@ -21,9 +27,10 @@ public:
     virtual bool IsTutorialCompleted(std::string_view tutorialCode) const = 0;
 };
 
-class StartEventBehavior {
+class StartEventBehavior : public ::cb::tables::BehaviorObject {
+    CB_BEHAVIOR_ROOT()
 public:
-    virtual ~StartEventBehavior() = default;
+    ~StartEventBehavior() override = default;
     virtual async::Task<void> ExecuteAsync(IStartEventContext& context, async::CancellationToken cancellation) = 0;
 };
 
@@ -31,5 +38,10 @@ public:
 // before the next event once cancellation is requested.
 async::Task<void> RunStartEventsAsync(std::span<const std::shared_ptr<StartEventBehavior>> events,
                                       IStartEventContext& context, async::CancellationToken cancellation);
+
+// Registers the root and the start event classes of this target with a behaviour registry (a
+// class living elsewhere registers itself under StartEventBehavior::StaticRoot()). False when
+// any was refused (the registry logs why).
+bool RegisterStartEvents(::cb::tables::BehaviorTypeRegistry& registry);
 
 }  // namespace cb::domain
