@@ -17,6 +17,10 @@ class BehaviorTypeRegistry;
 
 namespace cb::domain {
 
+// The run's battle context (domain/creature): only handed on through here, never used by this
+// target, so a declaration is enough.
+class IBattleContext;
+
 // What a start event may ask of the run it opens (the run controller supplies it).
 class IStartEventContext {
 public:
@@ -25,6 +29,9 @@ public:
     virtual async::Task<void> FillPlayerUltimateChargeAsync(async::CancellationToken cancellation) = 0;
     // True only when the player's tutorial record exists and reports that tutorial completed.
     virtual bool IsTutorialCompleted(std::string_view tutorialCode) const = 0;
+    // The battle context the run binds for its whole length, through which the in-run grants
+    // reach the run (null when none is bound: those grants then change nothing).
+    virtual IBattleContext* Battle() const { return nullptr; }
 };
 
 class StartEventBehavior : public ::cb::tables::BehaviorObject {
