@@ -1,10 +1,13 @@
 #pragma once
-// The enemies of the current room as effects see them.
+// The enemies of the current room as effects see them, and the chapter map the room belongs to
+// (the run's map walker serves both).
 
+#include <cstdint>
 #include <vector>
 
 namespace cb::domain {
 
+class Campaign;
 class Creature;
 class ProceduralMapSession;
 
@@ -14,8 +17,13 @@ public:
     virtual std::vector<Creature*> AliveEnemies() const = 0;
     // Enemies alive once the damage already reserved by queued cards has landed.
     virtual std::vector<Creature*> ReserveAliveEnemies() const = 0;
-    // The current chapter's map session (its walk, pins and follow-up events), or null.
+
+    // The current chapter's map session; null without a map.
     virtual ProceduralMapSession* Session() const { return nullptr; }
+    // The campaign of the run; null without one.
+    virtual const ::cb::domain::Campaign* Campaign() const { return nullptr; }
+    // The index of the current chapter in the campaign; -1 without one.
+    virtual int32_t CampaignChapterIndex() const { return -1; }
 };
 
 }  // namespace cb::domain

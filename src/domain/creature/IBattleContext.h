@@ -48,6 +48,9 @@ class IAddressableService;
 class IEnemySummoner;
 class IEnemyPresentation;
 class ICombatFx;
+class Campaign;
+class Spirit;
+enum class MapRoomType : int32_t;
 }  // namespace cb::domain
 namespace cb::engine {
 class GameObject;
@@ -200,6 +203,16 @@ public:
     virtual async::Task<LoadedAnimatorOverride> LoadAnimatorOverrideAsync(std::string address, async::CancellationToken ct);
     // The spirit's offset from the hero in the battle layout settings; none without them.
     virtual std::optional<Vector3> SpiritOffset() const { return std::nullopt; }
+    // The spirit template of a code (the current tables' one), or null.
+    virtual std::shared_ptr<const ::cb::domain::Spirit> SpiritTemplate(std::string_view /*code*/) const { return nullptr; }
+
+    // ---- what the map relics reach
+    // The mystery event codes a room of the type may draw in that chapter of the campaign (the
+    // mystery pools of the run's event database, sorted); none without a database.
+    virtual std::optional<std::vector<std::string>> MysteryCandidatesFor(MapRoomType /*roomType*/, const Campaign* /*campaign*/,
+                                                                         int32_t /*chapterIndex*/) const {
+        return std::nullopt;
+    }
 
     // ---- what the enemy move graphs and the enemy builder reach
     // The asset loader (enemy graphs load at "Common/" + code); null without one.

@@ -239,10 +239,15 @@ std::string ProceduralMapSaveData::ToJson() const {
                              {"Enhance", c.Enhance},
                              {"Discount", c.Discount},
                              {"AddedKeywordsJson", c.AddedKeywordsJson ? Json(*c.AddedKeywordsJson) : Json(nullptr)},
-                             {"RemovedKeywordTypes", c.RemovedKeywordTypes}});
+                             {"RemovedKeywordTypes", c.RemovedKeywordTypes},
+                             {"EnhanceGrantKeys", c.EnhanceGrantKeys},
+                             {"EnhanceGrantLevels", c.EnhanceGrantLevels}});
     }
     j["CardStates"] = std::move(cards);
     j["RelicCodeNames"] = RelicCodeNames;
+    j["CardSurchargeRelicIndices"] = CardSurchargeRelicIndices;
+    j["CardSurchargeBehaviorIndices"] = CardSurchargeBehaviorIndices;
+    j["CardSurchargeCardIndices"] = CardSurchargeCardIndices;
     j["Gold"] = Gold;
     j["OutgameGainedCodes"] = OutgameGainedCodes;
     j["OutgameGainedValues"] = OutgameGainedValues;
@@ -314,9 +319,14 @@ bool ProceduralMapSaveData::TryParse(std::string_view text, ProceduralMapSaveDat
         card.Int("Discount", out.Discount);
         card.Text("AddedKeywordsJson", out.AddedKeywordsJson);
         card.Texts("RemovedKeywordTypes", out.RemovedKeywordTypes);
+        card.Texts("EnhanceGrantKeys", out.EnhanceGrantKeys);
+        card.Ints("EnhanceGrantLevels", out.EnhanceGrantLevels);
         return card.Error().empty();
     });
     in.Texts("RelicCodeNames", r.RelicCodeNames);
+    in.Ints("CardSurchargeRelicIndices", r.CardSurchargeRelicIndices);
+    in.Ints("CardSurchargeBehaviorIndices", r.CardSurchargeBehaviorIndices);
+    in.Ints("CardSurchargeCardIndices", r.CardSurchargeCardIndices);
     in.Int("Gold", r.Gold);
     in.Texts("OutgameGainedCodes", r.OutgameGainedCodes);
     in.Ints("OutgameGainedValues", r.OutgameGainedValues);
