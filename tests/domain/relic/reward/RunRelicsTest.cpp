@@ -13,7 +13,7 @@
 #include "domain/relic/reward/RewardBehaviorRegistration.h"
 #include "platform/base/Log.h"
 #include "tests/domain/relic/reward/RewardFixture.h"
-#include "tests/domain/relic/reward/RunFixture.h"
+#include "tests/fixtures/RunFixture.h"
 
 namespace cb::domain {
 namespace {
