@@ -24,6 +24,9 @@ public:
     virtual const ::cb::domain::Campaign* Campaign() const { return nullptr; }
     // The index of the current chapter in the campaign; -1 without one.
     virtual int32_t CampaignChapterIndex() const { return -1; }
+    // Whether the run has somewhere to spend gold (the mystery pools leave gold events out of
+    // runs that do not); a run uses gold unless its map walker says otherwise.
+    virtual bool RunUsesGold() const { return true; }
 };
 
 }  // namespace cb::domain

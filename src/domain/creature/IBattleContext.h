@@ -45,6 +45,7 @@ class IRewardTables;
 class SpiritCreature;
 class SpiritHandler;
 class IAddressableService;
+class IIODatabaseService;
 class IEnemySummoner;
 class IEnemyPresentation;
 class ICombatFx;
@@ -217,6 +218,8 @@ public:
     // ---- what the enemy move graphs and the enemy builder reach
     // The asset loader (enemy graphs load at "Common/" + code); null without one.
     virtual IAddressableService* Addressable() const { return nullptr; }
+    // The configuration database (the mystery graph database); null without one.
+    virtual IIODatabaseService* IODatabase() const { return nullptr; }
     // The battle's enemy spawner for summons; null without one.
     virtual IEnemySummoner* Summoner() const { return nullptr; }
     // The enemy object template and looks; null without a presentation (enemies are then built

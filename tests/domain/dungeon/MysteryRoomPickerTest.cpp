@@ -77,5 +77,13 @@ TEST(MysteryRoomPicker, ContainsIsExactTextEquality) {
     EXPECT_FALSE(MysteryRoomPicker::Contains(nullptr, "Fountain"));
 }
 
+TEST(MysteryRoomPicker, ThePickIsTheFirstDrawOfThePublishedNodeStream) {
+    // Published vector: the sub-stream "mystery_select_7" of seed 12345 draws 80 first from
+    // Next(0, 100); so among 100 candidates the pick is the 81st.
+    std::vector<std::string> hundred;
+    for (int32_t i = 0; i < 100; ++i) hundred.push_back("E" + std::to_string(i));
+    EXPECT_EQ(MysteryRoomPicker::Pick(&hundred, nullptr, "", 12345, 7), "E80");
+}
+
 }  // namespace
 }  // namespace cb::domain

@@ -21,6 +21,7 @@
 #include "domain/relic/Relics.h"
 #include "domain/relic/RelicsBhSummonSpirit.h"
 #include "domain/relic/RelicsRandom.h"
+#include "platform/async/CancellationTokenSource.h"
 #include "tests/fixtures/AllyFixture.h"
 #include "tests/fixtures/RelicFixture.h"
 
@@ -353,6 +354,19 @@ TEST_F(RelicSpiritTest, ASummonThatCannotHappenLeavesTheBehaviourReady) {
     auto relic = MakeRelic("Bell", {{"BattleStartBehaviors", R"([{"$type":"RelicsBhSummonSpirit","spirit":"Wisp"}])"}});
     BattleStart(*relic);
     EXPECT_TRUE(battle.spirits.HasSpirit()) << "the same relic summons once the summon can happen";
+}
+
+TEST_F(RelicSpiritTest, ACancelledSummonLeavesTheBehaviourReady) {
+    battle.loadGate.emplace();
+    async::CancellationTokenSource cancel;
+    auto relic = MakeRelic("Bell", {{"BattleStartBehaviors", R"([{"$type":"RelicsBhSummonSpirit","spirit":"Wisp"}])"}});
+    auto start = relic->ExecuteBattleStart(&battle, cancel.Token());
+    ASSERT_FALSE(start.IsCompleted()) << "the summon waits for the spirit's looks";
+    EXPECT_TRUE(Behavior(*relic).IsInactive()) << "no second firing while the summon runs";
+    cancel.Cancel();
+    ASSERT_TRUE(start.IsCompleted());
+    EXPECT_FALSE(battle.spirits.HasSpirit());
+    EXPECT_FALSE(Behavior(*relic).IsInactive());
 }
 
 // ---- room-reward card enhancements

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "domain/relic/Relics.h"
 #include "domain/relic/reward/RewardBehaviorRegistration.h"
 #include "platform/base/Log.h"
+#include "tables/behavior/BehaviorObject.h"
 #include "tests/domain/relic/reward/RewardFixture.h"
 #include "tests/fixtures/RunFixture.h"
 
@@ -161,6 +164,22 @@ TEST(RelicsBhCardSwapTest, EachFiringOffersItsOwnSwap) {
     EXPECT_EQ(s.d.picker.deckChoices[1].second, (Strings{"Give", "New"}));
     s.d.picker.pending->TrySetResult(s.DeckCard(0));
     EXPECT_EQ(s.Deck(), (Strings{"New", "New"}));
+}
+
+TEST(SampleRelics, EveryRelicBehaviourClassHasASampleRelic) {
+    std::ifstream in(std::string(CB_SOURCE_DIR) + "/content/tables/Relics.json");
+    ASSERT_TRUE(in.good());
+    const auto sheet = nlohmann::json::parse(in);
+    std::set<std::string> authored;
+    for (const auto& row : sheet)
+        for (const auto& [column, cell] : row.items())
+            if (cell.is_array())
+                for (const auto& element : cell)
+                    if (element.is_object() && element.contains("$type")) authored.insert(element["$type"].get<std::string>());
+    std::vector<const tables::BehaviorClassInfo*> classes;
+    for (const auto* info : RelicBehaviorClasses()) classes.push_back(info);
+    for (const auto* info : RunRelicBehaviorClasses()) classes.push_back(info);
+    for (const auto* info : classes) EXPECT_EQ(authored.count(info->Name), 1u) << info->Name << " has no sample relic";
 }
 
 }  // namespace
