@@ -32,7 +32,7 @@
 namespace cb::domain {
 namespace {
 
-using namespace cb::domain::testing;
+namespace rf = ::cb::domain::testing;
 using Strings = std::vector<std::string>;
 
 std::string LanguageTable() {
@@ -65,7 +65,7 @@ std::shared_ptr<const Relics> NamedRelic(const std::string& code) {
     return std::make_shared<const Relics>(row);
 }
 
-Strings Codes(const std::vector<Card*>& cards) {
+Strings CardCodes(const std::vector<Card*>& cards) {
     Strings out;
     for (const Card* c : cards) out.push_back(c->CodeName().str());
     return out;
@@ -94,7 +94,7 @@ protected:
     }
     void Table(const std::shared_ptr<const Card>& card) { d.tables.cards[card->CodeName().str()] = card; }
     void Table(const std::shared_ptr<const Relics>& relic) { d.tables.relics[relic->CodeName().str()] = relic; }
-    Strings DeckCodes() const { return Codes(d.run.Cards()); }
+    Strings DeckCodes() const { return CardCodes(d.run.Cards()); }
     Strings PickerKinds() const {
         Strings out;
         for (const auto& choice : d.picker.deckChoices) out.push_back(choice.first);
@@ -102,7 +102,7 @@ protected:
     }
 
     test::CombatBindings bindings;
-    RunDoubles d;
+    rf::RunDoubles d;
     std::unique_ptr<Creature> hero;
 };
 
@@ -375,10 +375,10 @@ TEST_F(MysteryRunTest, RelicObtainGrantsOnlyARelicTheRunDoesNotHold) {
 }
 
 TEST_F(MysteryRunTest, RandomRelicDrawsOnceFromTheKnownCodesOnTheRunsStreams) {
-    for (const char* code : {"A", "B", "C"}) Table(MakeRunRelic(code));
+    for (const char* code : {"A", "B", "C"}) Table(rf::MakeRunRelic(code));
     DungeonRandom random(77);
     d.context.random = &random;
-    d.run.randomPool = {MakeRunRelic("FromTable")};
+    d.run.randomPool = {rf::MakeRunRelic("FromTable")};
     struct Case {
         Strings codes;
         Strings pool;
@@ -414,7 +414,7 @@ TEST_F(MysteryRunTest, RandomRelicDrawsOnceFromTheKnownCodesOnTheRunsStreams) {
 TEST_F(MysteryRunTest, RelicRemovalTakesOnlyAHeldRelic) {
     Table(NamedRelic("Amulet"));
     Table(NamedRelic("Ring"));
-    d.run.AddRelics(*MakeRunRelic("Amulet"));
+    d.run.AddRelics(*rf::MakeRunRelic("Amulet"));
     d.run.journal.clear();
     struct Case {
         const char* code;
@@ -435,7 +435,7 @@ TEST_F(MysteryRunTest, RelicRemovalTakesOnlyAHeldRelic) {
 // ---- currencies
 
 TEST_F(MysteryRunTest, CurrencyGainDoesNotWaitForItsPresentation) {
-    d.tables.currencies["Gold"] = MakeCurrency("Gold");
+    d.tables.currencies["Gold"] = rf::MakeCurrency("Gold");
     d.fx.gate = std::make_unique<async::CompletionSource<void>>();
     MREffCurrencyNode node;
     node.CurrencyCode = "Gold";
@@ -464,19 +464,19 @@ TEST_F(MysteryRunTest, CurrencyGainDoesNotWaitForItsPresentation) {
 TEST_F(MysteryRunTest, AFailedCurrencyPresentationIsLoggedAndTheGainStands) {
     class FailingFx final : public IRewardFx {
     public:
-        Task<void> CurrencyGain(const profile::Currency&, int32_t) override {
-            return Task<void>::FromException(std::make_exception_ptr(std::runtime_error("no coin art")));
+        async::Task<void> CurrencyGain(const profile::Currency&, int32_t) override {
+            return async::Task<void>::FromException(std::make_exception_ptr(std::runtime_error("no coin art")));
         }
-        Task<void> OutgameCurrencyGain(const profile::Currency&, int32_t) override { return Task<void>::CompletedTask(); }
-        Task<void> ManaGain(int32_t, int32_t) override { return Task<void>::CompletedTask(); }
-        Task<void> RelicObtain(const Relics&) override { return Task<void>::CompletedTask(); }
-        Task<void> CardObtain(const Card&) override { return Task<void>::CompletedTask(); }
-        Task<void> CardsObtain(std::vector<std::shared_ptr<const Card>>, Ct) override { return Task<void>::CompletedTask(); }
-        Task<void> BuddyCardsObtain(std::vector<BuddyCardDraw>, Ct) override { return Task<void>::CompletedTask(); }
+        async::Task<void> OutgameCurrencyGain(const profile::Currency&, int32_t) override { return async::Task<void>::CompletedTask(); }
+        async::Task<void> ManaGain(int32_t, int32_t) override { return async::Task<void>::CompletedTask(); }
+        async::Task<void> RelicObtain(const Relics&) override { return async::Task<void>::CompletedTask(); }
+        async::Task<void> CardObtain(const Card&) override { return async::Task<void>::CompletedTask(); }
+        async::Task<void> CardsObtain(std::vector<std::shared_ptr<const Card>>, Ct) override { return async::Task<void>::CompletedTask(); }
+        async::Task<void> BuddyCardsObtain(std::vector<BuddyCardDraw>, Ct) override { return async::Task<void>::CompletedTask(); }
         void CreditOutgameImmediately(std::string_view, int32_t) override {}
     } failing;
     d.context.fx = &failing;
-    d.tables.currencies["Gold"] = MakeCurrency("Gold");
+    d.tables.currencies["Gold"] = rf::MakeCurrency("Gold");
     log::LogCapture capture;
     MREffCurrencyNode node;
     node.CurrencyCode = "Gold";
@@ -487,7 +487,7 @@ TEST_F(MysteryRunTest, AFailedCurrencyPresentationIsLoggedAndTheGainStands) {
 }
 
 TEST_F(MysteryRunTest, CurrencyCostSpendsAtMostWhatTheRunHolds) {
-    d.tables.currencies["Gold"] = MakeCurrency("Gold");
+    d.tables.currencies["Gold"] = rf::MakeCurrency("Gold");
     struct Case {
         int64_t held;
         int32_t amount;
@@ -633,7 +633,7 @@ TEST_F(MysteryRunTest, FollowUpWaitsInTheMapSessionForTheNextChapter) {
 // ---- conditions
 
 TEST_F(MysteryRunTest, HasRelicAndHasCardCompareWhatTheRunHoldsWithShouldHave) {
-    d.run.AddRelics(*MakeRunRelic("Amulet"));
+    d.run.AddRelics(*rf::MakeRunRelic("Amulet"));
     d.run.Hold(CostCard("Blade", 1));
     struct Case {
         const char* code;
@@ -672,7 +672,7 @@ TEST_F(MysteryRunTest, HasRelicAndHasCardCompareWhatTheRunHoldsWithShouldHave) {
 
 // ---- the sample events
 
-std::string ReadText(const std::filesystem::path& path) {
+std::string ReadSampleText(const std::filesystem::path& path) {
     std::ifstream in(path);
     std::stringstream text;
     text << in.rdbuf();
@@ -696,7 +696,7 @@ std::map<std::string, SampleEvent> SampleEvents() {
     std::map<std::string, SampleEvent> events;
     for (const auto& entry : std::filesystem::directory_iterator(std::string(CB_SOURCE_DIR) + "/content/Common")) {
         if (entry.path().extension() != ".json") continue;
-        const std::string text = ReadText(entry.path());
+        const std::string text = ReadSampleText(entry.path());
         const auto doc = nlohmann::json::parse(text);
         if (doc.value("graph", "") != "MysteryGraph") continue;
         const std::string code = entry.path().stem().string();
