@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/GraphCacheReload.h"
 #include "app/MapCommand.h"
 #include "core/lz4/LZ4SizePrefixedBlock.h"
 #include "domain/buff/Buff.h"
@@ -145,6 +146,9 @@ int Start(const StartOptions& options, std::ostream& out, std::ostream& err) {
     // The table service loads the shipped tables and rebuilds the lookup over them; their version
     // goes to the static record the backend client and telemetry read.
     tables::SpecManager service({.Shipped = &loader, .Versions = &tables::SpecVersion::Sink()});
+    // Graph definitions built under earlier tables are dropped on every reload.
+    GraphCacheReload graphCaches;
+    service.Construct(&graphCaches);
     service.Initialize();
     if (!service.LoadFromLocal()) {
         err << "cardbattle: the game tables could not be loaded from the shipped table database "

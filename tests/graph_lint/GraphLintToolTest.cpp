@@ -54,6 +54,40 @@ TEST(GraphLintToolTest, EachPlantedFaultStopsWithItsFileAndNode) {
     }
 }
 
+// One broken map graph per check of the map conversion and per connection limit of the room
+// classes; each finding names what was checked.
+TEST(GraphLintToolTest, EachMapGraphCheckHasAFixtureThatFailsIt) {
+    struct Case {
+        const char* file;
+        bool error;  // false: a warning, which does not stop the build
+        const char* line;
+    } cases[] = {
+        {"map_unnamed", true, "map_unnamed.json: '" CB_TEST_DATA_DIR "/faulty/map_unnamed.json': 식별 코드(DungeonCodes 키)가 비어있음"},
+        {"map_no_rooms", false, "map_no_rooms.json: 'map_no_rooms': RoomNode 없음 — 미작성 던전, 스킵"},
+        {"map_ids", false, "map_ids.json: 'map_ids': NodeId 미부여/중복 → #4 임시 부여(에디터에서 정규화 권장)"},
+        {"map_two_starts", true, "map_two_starts.json: 'map_two_starts': Start 노드는 정확히 1개여야 함 (현재 2)"},
+        {"map_orphan", true, "map_orphan.json: 'map_orphan': Start에서 도달 불가(고아) #3 (Shop)"},
+        {"map_cycle", true, "map_cycle.json: 'map_cycle': 사이클 존재 (DAG여야 함)"},
+        {"map_one_lane", false, "map_one_lane.json: 'map_one_lane': 레인 미동기화(LaneX 전부 동일)"},
+        {"map_row_inversion", true, "map_row_inversion.json: 'map_row_inversion': 엣지 행 역행 #3(row -1) → #4(row -1)"},
+        {"map_first_wave_empty", true, "map_first_wave_empty.json: 'map_first_wave_empty' #2: 난입 웨이브가 있는데 1차(Waves[0])가 비어있음"},
+        {"map_later_wave_empty", false, "map_later_wave_empty.json: 'map_later_wave_empty' #2: 2차 웨이브가 비어있음 — drop"},
+        {"map_waves_without_enemies", false,
+         "map_waves_without_enemies.json: 'map_waves_without_enemies' #2: Waves 저작인데 유효 슬롯 0 — 적 없는 방이 된다"},
+        {"map_start_inbound", true, "map_start_inbound.json: node 's': a Start room takes no in-connections; 1 lead here"},
+        {"map_boss_out", true, "map_boss_out.json: node 'b': BossRoomNode has 1 out-connections; it takes at most 0"},
+        {"map_self_loop", true, "map_self_loop.json: node 'm': a room cannot lead to itself"},
+        {"map_start_field", true, "map_start_field.json: node 'm': only a Start room can be the start node, not a Monster room"},
+        {"map_bad_field", true, "map_bad_field.json: node 'b': Unexpected string where an integer was expected — path 'Waves[0].Enemies[0].HpOffset'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const LintRun run = Lint({kFaulty + c.file + ".json"});
+        EXPECT_EQ(run.status, c.error ? 1 : 0) << run.err;
+        EXPECT_NE(run.err.find(std::string(c.error ? "error: " : "warning: ") + kFaulty + c.line), std::string::npos) << run.err;
+    }
+}
+
 TEST(GraphLintToolTest, AWarningAloneDoesNotStopTheBuild) {
     const LintRun run = Lint({kFaulty + "unreachable.json"});
     EXPECT_EQ(run.status, 0);
@@ -75,7 +109,7 @@ TEST(GraphLintToolTest, AFolderIsSearchedAndEveryGraphCounted) {
     const LintRun run = Lint({kFaulty});
     EXPECT_EQ(run.status, 1);
     // The malformed file is reported but is no graph; every other file is one.
-    EXPECT_NE(run.err.find("graph_lint: 15 graphs, "), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("graph_lint: 31 graphs, "), std::string::npos) << run.err;
 }
 
 TEST(GraphLintToolTest, TheSampleContentIsClean) {
@@ -84,7 +118,7 @@ TEST(GraphLintToolTest, TheSampleContentIsClean) {
     const std::vector<std::string> args{(std::filesystem::path(cb::testsupport::SourceDir()) / "content").string()};
     const LintRun run = Lint(args);
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_NE(run.err.find("graph_lint: 8 graphs, 0 errors, 0 warnings"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("graph_lint: 12 graphs, 0 errors, 0 warnings"), std::string::npos) << run.err;
 }
 
 TEST(GraphLintToolTest, DotPrintsOneGraph) {

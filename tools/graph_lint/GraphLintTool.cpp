@@ -9,6 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "domain/dungeon/DungeonMapGraph.h"
+#include "domain/dungeon/DungeonMapGraphKind.h"
 #include "domain/graph/enemy/EnemyGraphKind.h"
 #include "domain/graph/enemy/EnemyGraphRegistration.h"
 #include "domain/graph/model/GraphLint.h"
@@ -27,6 +29,8 @@ void RegisterGraphKinds(::cb::domain::GraphKindRegistry& kinds, ::cb::tables::Be
     kinds.Add(std::make_unique<::cb::domain::EnemyGraphKind>(registry));
     ::cb::domain::RegisterMysteryGraphNodes(registry);
     kinds.Add(std::make_unique<::cb::domain::MysteryGraphKind>(registry));
+    ::cb::domain::RegisterDungeonMapGraphNodes(registry);
+    kinds.Add(std::make_unique<::cb::domain::DungeonMapGraphKind>(registry));
 }
 
 namespace {

@@ -32,7 +32,7 @@ class Campaign;
 struct CampaignRewardEntry;
 struct DeterministicCardDrawRow;
 struct DeterministicMapRow;
-struct DungeonMapGraph;
+class DungeonMapGraph;
 }  // namespace cb::domain
 
 namespace cb::tables {

@@ -83,6 +83,7 @@ std::unique_ptr<Card> Card::Clone() const {
     copy->category_ = category_;
     copy->limitCount_ = limitCount_;
     copy->enhance_.SetValue(Enhance());
+    copy->enhanceGrants_ = enhanceGrants_;
     copy->discount_.SetValue(Discount());
     copy->removedKeywordTypes_ = removedKeywordTypes_;
     copy->targetTypeOverride_ = targetTypeOverride_;
@@ -157,6 +158,47 @@ void Card::SetEnhance(int32_t value) {
     if (value == before) return;
     enhance_.SetValue(value);
     InvalidateDescription(value > before);
+}
+
+int32_t Card::EnhanceGrantOf(std::string_view key) const {
+    for (const auto& [k, levels] : enhanceGrants_)
+        if (k == key) return levels;
+    return 0;
+}
+
+void Card::AddEnhanceGrant(std::string_view key, int32_t levels) {
+    if (key.empty() || levels <= 0) return;
+    SetEnhance(Enhance() + levels);
+    for (auto& [k, recorded] : enhanceGrants_) {
+        if (k != key) continue;
+        recorded += levels;
+        return;
+    }
+    enhanceGrants_.emplace_back(std::string(key), levels);
+}
+
+int32_t Card::TakeEnhanceGrant(std::string_view key) {
+    for (auto it = enhanceGrants_.begin(); it != enhanceGrants_.end(); ++it) {
+        if (it->first != key) continue;
+        const int32_t levels = it->second;
+        enhanceGrants_.erase(it);
+        SetEnhance(std::max(0, Enhance() - levels));
+        return levels;
+    }
+    return 0;
+}
+
+void Card::RestoreEnhanceGrants(EnhanceGrantList grants) {
+    enhanceGrants_.clear();
+    for (auto& [key, levels] : grants) {
+        if (key.empty() || levels <= 0) continue;
+        auto same = std::find_if(enhanceGrants_.begin(), enhanceGrants_.end(), [&](const auto& e) { return e.first == key; });
+        if (same != enhanceGrants_.end()) {
+            same->second += levels;
+        } else {
+            enhanceGrants_.emplace_back(std::move(key), levels);
+        }
+    }
 }
 
 bool Card::IsUseRamp() const {

@@ -121,6 +121,20 @@ public:
     // it rises).
     void SetEnhance(int32_t value);
     ::cb::reactive::ReactiveProperty<int32_t>& EnhanceRx() { return enhance_; }
+    // Enhance levels a named source (a relic behaviour) added to this card, kept with the card's
+    // saved state so the source takes back exactly what it gave, also after a restored run.
+    using EnhanceGrantList = std::vector<std::pair<std::string, int32_t>>;
+    const EnhanceGrantList& EnhanceGrants() const { return enhanceGrants_; }
+    // The levels recorded under key (0 when none).
+    int32_t EnhanceGrantOf(std::string_view key) const;
+    // Raises the enhance level by levels (above 0) and records them under key.
+    void AddEnhanceGrant(std::string_view key, int32_t levels);
+    // Lowers the enhance level by the levels recorded under key (never below 0) and forgets the
+    // record; gives the levels it recorded.
+    int32_t TakeEnhanceGrant(std::string_view key);
+    // Replaces the records (a restore; the enhance level itself is restored on its own). Entries
+    // with an empty key or no levels are left out.
+    void RestoreEnhanceGrants(EnhanceGrantList grants);
     // The number of enhance levels.
     int32_t MaxEnhance() const { return AbilityCount() - 1; }
     bool IsCheckEnhance() const { return Enhance() < MaxEnhance(); }
@@ -316,6 +330,7 @@ private:
     mutable std::vector<std::unique_ptr<CardAbilityBehaviors>> parsed_;
 
     ::cb::reactive::ReactiveProperty<int32_t> enhance_{0};
+    EnhanceGrantList enhanceGrants_;
     ::cb::reactive::ReactiveProperty<int32_t> discount_{0};
     ::cb::reactive::ReactiveProperty<int32_t> modifierDiscount_{0};
     ::cb::reactive::ReactiveProperty<int32_t> surcharge_{0};

@@ -45,9 +45,13 @@ class IRewardTables;
 class SpiritCreature;
 class SpiritHandler;
 class IAddressableService;
+class IIODatabaseService;
 class IEnemySummoner;
 class IEnemyPresentation;
 class ICombatFx;
+class Campaign;
+class Spirit;
+enum class MapRoomType : int32_t;
 }  // namespace cb::domain
 namespace cb::engine {
 class GameObject;
@@ -200,10 +204,22 @@ public:
     virtual async::Task<LoadedAnimatorOverride> LoadAnimatorOverrideAsync(std::string address, async::CancellationToken ct);
     // The spirit's offset from the hero in the battle layout settings; none without them.
     virtual std::optional<Vector3> SpiritOffset() const { return std::nullopt; }
+    // The spirit template of a code (the current tables' one), or null.
+    virtual std::shared_ptr<const ::cb::domain::Spirit> SpiritTemplate(std::string_view /*code*/) const { return nullptr; }
+
+    // ---- what the map relics reach
+    // The mystery event codes a room of the type may draw in that chapter of the campaign (the
+    // mystery pools of the run's event database, sorted); none without a database.
+    virtual std::optional<std::vector<std::string>> MysteryCandidatesFor(MapRoomType /*roomType*/, const Campaign* /*campaign*/,
+                                                                         int32_t /*chapterIndex*/) const {
+        return std::nullopt;
+    }
 
     // ---- what the enemy move graphs and the enemy builder reach
     // The asset loader (enemy graphs load at "Common/" + code); null without one.
     virtual IAddressableService* Addressable() const { return nullptr; }
+    // The configuration database (the mystery graph database); null without one.
+    virtual IIODatabaseService* IODatabase() const { return nullptr; }
     // The battle's enemy spawner for summons; null without one.
     virtual IEnemySummoner* Summoner() const { return nullptr; }
     // The enemy object template and looks; null without a presentation (enemies are then built

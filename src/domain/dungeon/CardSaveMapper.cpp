@@ -1,5 +1,6 @@
 #include "domain/dungeon/CardSaveMapper.h"
 
+#include <algorithm>
 #include <string>
 
 #include "domain/card/CardKeyword.h"
@@ -17,6 +18,10 @@ std::optional<CardSaveState> Capture(const Card* card) {
         state.AddedKeywordsJson = ::cb::tables::BehaviorJsonContract::SerializeCompact(card->RuntimeAddedKeywords());
     }
     state.RemovedKeywordTypes = card->RuntimeRemovedKeywordTypes();
+    for (const auto& [key, levels] : card->EnhanceGrants()) {
+        state.EnhanceGrantKeys.push_back(key);
+        state.EnhanceGrantLevels.push_back(levels);
+    }
     return state;
 }
 
@@ -39,6 +44,11 @@ void Apply(Card* card, const CardSaveState* state, const ::cb::tables::BehaviorT
     }
     card->RestoreRemovedKeywordTypes(state->RemovedKeywordTypes);
     card->SetEnhance(state->Enhance);
+    // Keys and levels pair up by position; a level without its key (a damaged save) is dropped.
+    Card::EnhanceGrantList grants;
+    const size_t pairs = std::min(state->EnhanceGrantKeys.size(), state->EnhanceGrantLevels.size());
+    for (size_t i = 0; i < pairs; ++i) grants.emplace_back(state->EnhanceGrantKeys[i], state->EnhanceGrantLevels[i]);
+    card->RestoreEnhanceGrants(std::move(grants));
     card->SetDiscount(state->Discount);
 }
 

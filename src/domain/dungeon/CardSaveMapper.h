@@ -1,6 +1,6 @@
 #pragma once
-// One run card's state into the run save and back: enhance level, run cost discount, and the
-// keywords the run added to or removed from the card.
+// One run card's state into the run save and back: enhance level, run cost discount, the
+// keywords the run added to or removed from the card, and the enhance levels named sources added.
 
 #include <optional>
 
@@ -15,7 +15,7 @@ std::optional<CardSaveState> Capture(const Card* card);
 
 // Restores the state onto a card of the same code: the saved added keywords are added (adding a
 // keyword whose type was removed lifts the removal), the removed keyword types replaced, then the
-// enhance level and discount set. Nothing for a missing card or state, or a state of another code
+// enhance level, its named grants and the discount set. Nothing for a missing card or state, or a state of another code
 // (logged). A keyword list that does not read is logged and left out; the rest is still restored.
 void Apply(Card* card, const CardSaveState* state,
            const ::cb::tables::BehaviorTypeRegistry& registry = ::cb::tables::BehaviorTypeRegistry::Shared());

@@ -6,6 +6,7 @@
 #include <deque>
 #include <numeric>
 #include <set>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 
@@ -47,7 +48,7 @@ Result DungeonMapGraphConverter::Convert(const DungeonMapGraph* graph, std::stri
         r.Errors.push_back(Quoted(graph->Name) + ": 식별 코드(DungeonCodes 키)가 비어있음");
         return r;
     }
-    const auto& rooms = graph->Rooms;
+    const std::vector<const RoomNode*> rooms = graph->Rooms();
     const size_t n = rooms.size();
     if (n == 0) {
         r.Warnings.push_back(Quoted(code) + ": RoomNode 없음 — 미작성 던전, 스킵");
@@ -59,11 +60,11 @@ Result DungeonMapGraphConverter::Convert(const DungeonMapGraph* graph, std::stri
     // the largest one.
     std::vector<int32_t> ids(n);
     int32_t runningMax = 0;
-    for (const auto& room : rooms) runningMax = std::max(runningMax, room.NodeId);
+    for (const RoomNode* room : rooms) runningMax = std::max(runningMax, room->NodeId);
     {
         std::unordered_set<int32_t> seen;
         for (size_t i = 0; i < n; ++i) {
-            const int32_t id = rooms[i].NodeId;
+            const int32_t id = rooms[i]->NodeId;
             if (id > 0 && seen.insert(id).second) {
                 ids[i] = id;
                 continue;
@@ -84,7 +85,7 @@ Result DungeonMapGraphConverter::Convert(const DungeonMapGraph* graph, std::stri
     size_t startCount = 0;
     std::optional<size_t> start;
     for (size_t i = 0; i < n; ++i) {
-        if (rooms[i].RoomType != spec::MapRoomType::Start) continue;
+        if (rooms[i]->RoomType() != spec::MapRoomType::Start) continue;
         ++startCount;
         if (!start) start = i;
     }
@@ -92,13 +93,17 @@ Result DungeonMapGraphConverter::Convert(const DungeonMapGraph* graph, std::stri
         r.Errors.push_back(head + ": Start 노드는 정확히 1개여야 함 (현재 " + std::to_string(startCount) + ")");
     }
 
-    // Edges, as positions; each only once, in order of discovery.
+    // Edges, as positions; each only once, in order of discovery. A connection to anything that
+    // is not a room of this graph counts for nothing.
+    std::unordered_map<const RoomNode*, size_t> position;
+    for (size_t i = 0; i < n; ++i) position.emplace(rooms[i], i);
     std::vector<std::vector<size_t>> children(n);
     std::vector<std::vector<size_t>> parents(n);
     for (size_t i = 0; i < n; ++i) {
-        for (const int32_t target : rooms[i].Outputs) {
-            if (target < 0 || static_cast<size_t>(target) >= n) continue;
-            const auto t = static_cast<size_t>(target);
+        for (const RoomNode* target : rooms[i]->Outputs()) {
+            const auto found = position.find(target);
+            if (found == position.end()) continue;
+            const size_t t = found->second;
             AddOnce(children[i], t);
             AddOnce(parents[t], i);
         }
@@ -122,7 +127,7 @@ Result DungeonMapGraphConverter::Convert(const DungeonMapGraph* graph, std::stri
         for (size_t i = 0; i < n; ++i) {
             if (reached[i]) continue;
             r.Errors.push_back(head + ": Start에서 도달 불가(고아) #" + std::to_string(ids[i]) + " (" +
-                               std::string(spec::ToString(rooms[i].RoomType)) + ")");
+                               std::string(spec::ToString(rooms[i]->RoomType())) + ")");
         }
     }
 
@@ -177,12 +182,12 @@ Result DungeonMapGraphConverter::Convert(const DungeonMapGraph* graph, std::stri
     // Rows and columns.
     std::vector<int32_t> row(n);
     std::vector<int32_t> column(n);
-    float minLane = rooms[0].LaneX;
-    for (const auto& room : rooms) minLane = std::min(minLane, room.LaneX);
+    float minLane = rooms[0]->LaneX;
+    for (const RoomNode* room : rooms) minLane = std::min(minLane, room->LaneX);
     for (size_t i = 0; i < n; ++i) {
         row[i] = depth[i] < 0 ? -1 : depth[i] - 1;
         // Halves round to even (the default rounding mode).
-        const float x = std::nearbyint((rooms[i].LaneX - minLane) / LaneUnitsPerColumn);
+        const float x = std::nearbyint((rooms[i]->LaneX - minLane) / LaneUnitsPerColumn);
         column[i] = std::isfinite(x) && x < 2147483520.0f ? static_cast<int32_t>(x) : 0;
     }
 
@@ -192,7 +197,7 @@ Result DungeonMapGraphConverter::Convert(const DungeonMapGraph* graph, std::stri
         std::set<int32_t> rowsSeen;
         for (size_t i = 0; i < n && !sharedRow; ++i) sharedRow = !rowsSeen.insert(row[i]).second;
         const bool sameLane = std::all_of(rooms.begin(), rooms.end(),
-                                          [&](const RoomNode& room) { return room.LaneX == rooms[0].LaneX; });
+                                          [&](const RoomNode* room) { return room->LaneX == rooms[0]->LaneX; });
         if (sharedRow && sameLane) {
             r.Warnings.push_back(head +
                                  ": 레인 미동기화(LaneX 전부 동일) — Tools/Dungeon Map/모든 그래프 레인 동기화 실행 "
@@ -205,7 +210,7 @@ Result DungeonMapGraphConverter::Convert(const DungeonMapGraph* graph, std::stri
         std::vector<size_t> order(n);
         std::iota(order.begin(), order.end(), size_t{0});
         std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-            if (rooms[a].LaneX != rooms[b].LaneX) return rooms[a].LaneX < rooms[b].LaneX;
+            if (rooms[a]->LaneX != rooms[b]->LaneX) return rooms[a]->LaneX < rooms[b]->LaneX;
             return ids[a] < ids[b];
         });
         std::set<std::pair<int32_t, int32_t>> occupied;
@@ -229,24 +234,26 @@ Result DungeonMapGraphConverter::Convert(const DungeonMapGraph* graph, std::stri
     std::iota(byId.begin(), byId.end(), size_t{0});
     std::stable_sort(byId.begin(), byId.end(), [&](size_t a, size_t b) { return ids[a] < ids[b]; });
     for (const size_t i : byId) {
-        const RoomNode& room = rooms[i];
+        const RoomNode& room = *rooms[i];
+        const auto* battle = dynamic_cast<const BattleRoomNode*>(&room);
+        const auto* special = dynamic_cast<const SpecialRoomNode*>(&room);
         const std::string idText = std::to_string(ids[i]);
         DeterministicMapRow out;
         out.ScenarioId = std::string(code);
         out.NodeId = ids[i];
-        out.RoomType = room.RoomType;
+        out.RoomType = room.RoomType();
         for (size_t p = 0; p < parents[i].size(); ++p) {
             if (p > 0) out.ParentNodeIds += ",";
             out.ParentNodeIds += std::to_string(ids[parents[i][p]]);
         }
-        if (room.IsSpecial()) out.RoomCodes = room.RoomCodes;
+        if (special) out.RoomCodes = special->RoomCodes;
         out.GridX = column[i];
         out.GridY = row[i];
 
-        if (room.IsBattle() && !room.Waves.empty()) {
-            DeterministicWaveRow first = FilterWave(room.Waves[0]);
-            for (size_t w = 1; w < room.Waves.size(); ++w) {
-                DeterministicWaveRow extra = FilterWave(room.Waves[w]);
+        if (battle && !battle->Waves.empty()) {
+            DeterministicWaveRow first = FilterWave(battle->Waves[0]);
+            for (size_t w = 1; w < battle->Waves.size(); ++w) {
+                DeterministicWaveRow extra = FilterWave(battle->Waves[w]);
                 if (extra.Enemies.empty()) {
                     r.Warnings.push_back(head + " #" + idText + ": " + std::to_string(w + 1) +
                                          "차 웨이브가 비어있음 — drop(이후 웨이브 번호가 당겨짐)");
@@ -265,16 +272,16 @@ Result DungeonMapGraphConverter::Convert(const DungeonMapGraph* graph, std::stri
             out.AtkOffsets = std::move(first.AtkOffsets);
             out.HpOffsets = std::move(first.HpOffsets);
         }
-        if (room.IsBattle() && !room.CardDraw.empty()) {
+        if (battle && !battle->CardDraw.empty()) {
             const std::string scenario = std::string(code) + "__n" + idText;
             int32_t drawIndex = 0;
-            for (const auto& card : room.CardDraw) {
+            for (const auto& card : battle->CardDraw) {
                 if (card.empty()) continue;
                 r.CardDraws.push_back(DeterministicCardDrawRow{0, scenario, drawIndex++, card});
             }
             if (drawIndex > 0) out.CardScenarioId = scenario;
         }
-        if (room.RoomType != spec::MapRoomType::Start) {
+        if (room.RoomType() != spec::MapRoomType::Start) {
             for (const auto& slot : room.Booties) {
                 if (slot.Code.empty()) continue;
                 out.Booties.push_back(slot.Code);
@@ -282,12 +289,13 @@ Result DungeonMapGraphConverter::Convert(const DungeonMapGraph* graph, std::stri
             }
         }
         if (!room.Tutorial.empty()) out.TutorialCodeNames.push_back(room.Tutorial);
-        out.ForceUseAllCards = room.IsBattle() && room.ForceUseAllCards;
+        out.ForceUseAllCards = battle && battle->ForceUseAllCards;
         r.Maps.push_back(std::move(out));
     }
 
     // The chapter definition.
-    const DungeonGraphSettings settings = graph->DungeonSettings.value_or(DungeonGraphSettings{});
+    const DungeonGraphSettings empty;
+    const DungeonGraphSettings& settings = graph->FindDungeonSettings() ? *graph->FindDungeonSettings() : empty;
     auto dungeon = std::make_shared<DungeonData>();
     dungeon->Id = 0;
     dungeon->CodeName = std::string(code);
@@ -298,6 +306,7 @@ Result DungeonMapGraphConverter::Convert(const DungeonMapGraph* graph, std::stri
     dungeon->ForceNextSelect = settings.ForceNextSelect;
     dungeon->MultiEnemyRules = settings.MultiEnemyRules;
     dungeon->BehaviorInfoCodes = settings.BehaviorInfoCodes;
+    dungeon->StartEvents = settings.StartEvents;  // the same event objects as the graph's
     r.Dungeon = std::move(dungeon);
     return r;
 }

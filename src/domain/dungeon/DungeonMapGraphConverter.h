@@ -5,7 +5,8 @@
 // table lookup registers only results without errors.
 //
 // The graph is not changed: ids that have to be renumbered (missing or repeated) are
-// renumbered in the rows only.
+// renumbered in the rows only, the same way on every conversion, so each conversion of one graph
+// gives the same rows (and repeats its warnings).
 
 #include <memory>
 #include <string>
@@ -21,7 +22,7 @@ namespace cb::domain {
 
 class DungeonMapGraphConverter {
 public:
-    static constexpr float LaneUnitsPerColumn = 180.0f;
+    static constexpr float LaneUnitsPerColumn = RoomNode::LaneUnitsPerColumn;
 
     struct Result {
         std::string Code;

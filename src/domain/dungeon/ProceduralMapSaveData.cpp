@@ -7,10 +7,10 @@
 namespace cb::domain {
 namespace {
 
-using Json = nlohmann::ordered_json;
+using SaveJson = nlohmann::ordered_json;
 
-Json Odds(const MysteryOddsState& s) {
-    return Json{{"_oddsMonster", s.OddsMonster()},
+SaveJson Odds(const MysteryOddsState& s) {
+    return SaveJson{{"_oddsMonster", s.OddsMonster()},
                 {"_oddsElite", s.OddsElite()},
                 {"_oddsTreasure", s.OddsTreasure()},
                 {"_oddsShop", s.OddsShop()}};
@@ -19,10 +19,10 @@ Json Odds(const MysteryOddsState& s) {
 // Reads members of a parsed record; the first mistake is kept and later reads do nothing.
 class Reader {
 public:
-    explicit Reader(const Json& object) : object_(object) {}
+    explicit Reader(const SaveJson& object) : object_(object) {}
     const std::string& Error() const { return error_; }
 
-    const Json* Member(const char* name) {
+    const SaveJson* Member(const char* name) {
         if (!error_.empty()) return nullptr;
         const auto it = object_.find(name);
         if (it == object_.end() || it->is_null()) return nullptr;
@@ -31,7 +31,7 @@ public:
     void Fail(const char* name, const char* what) {
         if (error_.empty()) error_ = std::string("\"") + name + "\" " + what;
     }
-    static bool AsInt(const Json& v, int64_t lo, int64_t hi, int64_t& out) {
+    static bool AsInt(const SaveJson& v, int64_t lo, int64_t hi, int64_t& out) {
         if (v.is_number_unsigned()) {
             const auto u = v.get<uint64_t>();
             if (u > static_cast<uint64_t>(hi)) return false;
@@ -43,13 +43,13 @@ public:
         return out >= lo && out <= hi;
     }
     void Int(const char* name, int32_t& field) {
-        if (const Json* v = Member(name)) {
+        if (const SaveJson* v = Member(name)) {
             int64_t n = 0;
             if (!AsInt(*v, INT32_MIN, INT32_MAX, n)) return Fail(name, "is not a 32-bit integer");
             field = static_cast<int32_t>(n);
         }
     }
-    static bool AsFloat(const Json& v, float& out) {
+    static bool AsFloat(const SaveJson& v, float& out) {
         if (!v.is_number()) return false;
         const double d = v.get<double>();
         if (!(d >= -std::numeric_limits<float>::max() && d <= std::numeric_limits<float>::max())) return false;
@@ -57,25 +57,25 @@ public:
         return true;
     }
     void Float(const char* name, float& field) {
-        if (const Json* v = Member(name)) {
+        if (const SaveJson* v = Member(name)) {
             if (!AsFloat(*v, field)) Fail(name, "is not a number");
         }
     }
     void Bool(const char* name, bool& field) {
-        if (const Json* v = Member(name)) {
+        if (const SaveJson* v = Member(name)) {
             if (!v->is_boolean()) return Fail(name, "is not true or false");
             field = v->get<bool>();
         }
     }
     void Text(const char* name, std::optional<std::string>& field) {
-        if (const Json* v = Member(name)) {
+        if (const SaveJson* v = Member(name)) {
             if (!v->is_string()) return Fail(name, "is not a text");
             field = v->get<std::string>();
         }
     }
     template <typename T, typename F>
     bool List(const char* name, std::vector<T>& field, F&& element) {
-        const Json* v = Member(name);
+        const SaveJson* v = Member(name);
         if (v == nullptr) return false;
         if (!v->is_array()) {
             Fail(name, "is not a list");
@@ -83,7 +83,7 @@ public:
         }
         std::vector<T> read;
         read.reserve(v->size());
-        for (const Json& e : *v) {
+        for (const SaveJson& e : *v) {
             T item{};
             if (!element(e, item)) {
                 Fail(name, "holds an element of the wrong type");
@@ -95,7 +95,7 @@ public:
         return true;
     }
     void Ints(const char* name, std::vector<int32_t>& field) {
-        List(name, field, [](const Json& e, int32_t& out) {
+        List(name, field, [](const SaveJson& e, int32_t& out) {
             int64_t n = 0;
             if (!AsInt(e, INT32_MIN, INT32_MAX, n)) return false;
             out = static_cast<int32_t>(n);
@@ -103,20 +103,20 @@ public:
         });
     }
     void Longs(const char* name, std::vector<int64_t>& field) {
-        List(name, field, [](const Json& e, int64_t& out) { return AsInt(e, INT64_MIN, INT64_MAX, out); });
+        List(name, field, [](const SaveJson& e, int64_t& out) { return AsInt(e, INT64_MIN, INT64_MAX, out); });
     }
     void Floats(const char* name, std::vector<float>& field) {
-        List(name, field, [](const Json& e, float& out) { return AsFloat(e, out); });
+        List(name, field, [](const SaveJson& e, float& out) { return AsFloat(e, out); });
     }
     void Texts(const char* name, std::vector<std::string>& field) {
-        List(name, field, [](const Json& e, std::string& out) {
+        List(name, field, [](const SaveJson& e, std::string& out) {
             if (!e.is_string()) return false;
             out = e.get<std::string>();
             return true;
         });
     }
     void Odds(const char* name, std::optional<MysteryOddsState>& field) {
-        const Json* v = Member(name);
+        const SaveJson* v = Member(name);
         if (v == nullptr) return;
         if (!v->is_object()) return Fail(name, "is not an object");
         MysteryOddsState s;
@@ -138,7 +138,7 @@ public:
     }
 
 private:
-    const Json& object_;
+    const SaveJson& object_;
     std::string error_;
 };
 
@@ -201,7 +201,7 @@ std::optional<std::array<int64_t, 8>> ProceduralMapSaveData::StreamPositionArray
 }
 
 std::string ProceduralMapSaveData::ToJson() const {
-    Json j;
+    SaveJson j;
     j["ChapterIndex"] = ChapterIndex;
     j["MapSeed"] = MapSeed;
     j["EncounterSeed"] = EncounterSeed;
@@ -210,13 +210,13 @@ std::string ProceduralMapSaveData::ToJson() const {
     j["MysteryOddsState"] = Odds(MysteryOddsState);
     j["VisitedEventIds"] = VisitedEventIds;
     j["CreatedEnterOnceCodes"] = CreatedEnterOnceCodes;
-    j["LastMysteryCode"] = LastMysteryCode ? Json(*LastMysteryCode) : Json(nullptr);
+    j["LastMysteryCode"] = LastMysteryCode ? SaveJson(*LastMysteryCode) : SaveJson(nullptr);
     j["PinnedMysteryNodeIds"] = PinnedMysteryNodeIds;
     j["PinnedMysteryCodeNames"] = PinnedMysteryCodeNames;
     j["PendingFollowUps"] = PendingFollowUps;
     j["GeneratorVersion"] = GeneratorVersion;
     j["FirstCampaign"] = FirstCampaign;
-    j["PreRollOddsState"] = PreRollOddsState ? Odds(*PreRollOddsState) : Json(nullptr);
+    j["PreRollOddsState"] = PreRollOddsState ? Odds(*PreRollOddsState) : SaveJson(nullptr);
     j["StreamPositions"] = StreamPositions;
     j["PlayerHp"] = PlayerHp;
     j["RelicStatBonusCodes"] = RelicStatBonusCodes;
@@ -230,19 +230,24 @@ std::string ProceduralMapSaveData::ToJson() const {
     j["DeadBuddyCodes"] = DeadBuddyCodes;
     j["BuddyAcquiredBuddyCodes"] = BuddyAcquiredBuddyCodes;
     j["BuddyAcquiredCardCodes"] = BuddyAcquiredCardCodes;
-    j["BuddyHpCodes"] = BuddyHpCodes ? Json(*BuddyHpCodes) : Json(nullptr);
-    j["BuddyHpValues"] = BuddyHpValues ? Json(*BuddyHpValues) : Json(nullptr);
+    j["BuddyHpCodes"] = BuddyHpCodes ? SaveJson(*BuddyHpCodes) : SaveJson(nullptr);
+    j["BuddyHpValues"] = BuddyHpValues ? SaveJson(*BuddyHpValues) : SaveJson(nullptr);
     j["CardCodeNames"] = CardCodeNames;
-    Json cards = Json::array();
+    SaveJson cards = SaveJson::array();
     for (const CardSaveState& c : CardStates) {
-        cards.push_back(Json{{"Code", c.Code},
+        cards.push_back(SaveJson{{"Code", c.Code},
                              {"Enhance", c.Enhance},
                              {"Discount", c.Discount},
-                             {"AddedKeywordsJson", c.AddedKeywordsJson ? Json(*c.AddedKeywordsJson) : Json(nullptr)},
-                             {"RemovedKeywordTypes", c.RemovedKeywordTypes}});
+                             {"AddedKeywordsJson", c.AddedKeywordsJson ? SaveJson(*c.AddedKeywordsJson) : SaveJson(nullptr)},
+                             {"RemovedKeywordTypes", c.RemovedKeywordTypes},
+                             {"EnhanceGrantKeys", c.EnhanceGrantKeys},
+                             {"EnhanceGrantLevels", c.EnhanceGrantLevels}});
     }
     j["CardStates"] = std::move(cards);
     j["RelicCodeNames"] = RelicCodeNames;
+    j["CardSurchargeRelicIndices"] = CardSurchargeRelicIndices;
+    j["CardSurchargeBehaviorIndices"] = CardSurchargeBehaviorIndices;
+    j["CardSurchargeCardIndices"] = CardSurchargeCardIndices;
     j["Gold"] = Gold;
     j["OutgameGainedCodes"] = OutgameGainedCodes;
     j["OutgameGainedValues"] = OutgameGainedValues;
@@ -250,7 +255,7 @@ std::string ProceduralMapSaveData::ToJson() const {
 }
 
 bool ProceduralMapSaveData::TryParse(std::string_view text, ProceduralMapSaveData& record, std::string& error) {
-    const Json doc = Json::parse(text.begin(), text.end(), nullptr, false);
+    const SaveJson doc = SaveJson::parse(text.begin(), text.end(), nullptr, false);
     if (doc.is_discarded()) {
         error = "the save is not valid JSON";
         return false;
@@ -292,7 +297,7 @@ bool ProceduralMapSaveData::TryParse(std::string_view text, ProceduralMapSaveDat
     in.Texts("BuddyAcquiredBuddyCodes", r.BuddyAcquiredBuddyCodes);
     in.Texts("BuddyAcquiredCardCodes", r.BuddyAcquiredCardCodes);
     std::vector<std::string> hpCodes;
-    if (in.List("BuddyHpCodes", hpCodes, [](const Json& e, std::string& out) {
+    if (in.List("BuddyHpCodes", hpCodes, [](const SaveJson& e, std::string& out) {
             if (!e.is_string()) return false;
             out = e.get<std::string>();
             return true;
@@ -300,11 +305,11 @@ bool ProceduralMapSaveData::TryParse(std::string_view text, ProceduralMapSaveDat
         r.BuddyHpCodes = std::move(hpCodes);
     }
     std::vector<float> hpValues;
-    if (in.List("BuddyHpValues", hpValues, [](const Json& e, float& out) { return Reader::AsFloat(e, out); })) {
+    if (in.List("BuddyHpValues", hpValues, [](const SaveJson& e, float& out) { return Reader::AsFloat(e, out); })) {
         r.BuddyHpValues = std::move(hpValues);
     }
     in.Texts("CardCodeNames", r.CardCodeNames);
-    in.List("CardStates", r.CardStates, [](const Json& e, CardSaveState& out) {
+    in.List("CardStates", r.CardStates, [](const SaveJson& e, CardSaveState& out) {
         if (!e.is_object()) return false;
         Reader card(e);
         std::optional<std::string> code;
@@ -314,9 +319,14 @@ bool ProceduralMapSaveData::TryParse(std::string_view text, ProceduralMapSaveDat
         card.Int("Discount", out.Discount);
         card.Text("AddedKeywordsJson", out.AddedKeywordsJson);
         card.Texts("RemovedKeywordTypes", out.RemovedKeywordTypes);
+        card.Texts("EnhanceGrantKeys", out.EnhanceGrantKeys);
+        card.Ints("EnhanceGrantLevels", out.EnhanceGrantLevels);
         return card.Error().empty();
     });
     in.Texts("RelicCodeNames", r.RelicCodeNames);
+    in.Ints("CardSurchargeRelicIndices", r.CardSurchargeRelicIndices);
+    in.Ints("CardSurchargeBehaviorIndices", r.CardSurchargeBehaviorIndices);
+    in.Ints("CardSurchargeCardIndices", r.CardSurchargeCardIndices);
     in.Int("Gold", r.Gold);
     in.Texts("OutgameGainedCodes", r.OutgameGainedCodes);
     in.Ints("OutgameGainedValues", r.OutgameGainedValues);

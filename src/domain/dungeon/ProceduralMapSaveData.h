@@ -17,6 +17,10 @@
 //   (per-turn mana, hand size and alike).
 // - "RelicStatBonusKeys": the bonus key of each relic stat bonus entry, so a restored bonus is put
 //   back under its own key and a relic granting it again replaces it instead of adding to it.
+// - "CardSurchargeRelicIndices" / "CardSurchargeBehaviorIndices" / "CardSurchargeCardIndices":
+//   one entry per deck card a relic's deck-wide cost raise holds (the relic's index in
+//   RelicCodeNames, the raise's ordinal among that relic's raises, the card's index in
+//   CardCodeNames), so removing the relic after a resume gives the raise back.
 
 #include <array>
 #include <cstdint>
@@ -69,6 +73,9 @@ struct ProceduralMapSaveData {
     std::vector<std::string> CardCodeNames;
     std::vector<CardSaveState> CardStates;
     std::vector<std::string> RelicCodeNames;
+    std::vector<int32_t> CardSurchargeRelicIndices;
+    std::vector<int32_t> CardSurchargeBehaviorIndices;
+    std::vector<int32_t> CardSurchargeCardIndices;
     int32_t Gold = 0;
     std::vector<std::string> OutgameGainedCodes;
     std::vector<int32_t> OutgameGainedValues;

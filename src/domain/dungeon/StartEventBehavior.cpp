@@ -1,6 +1,20 @@
 #include "domain/dungeon/StartEventBehavior.h"
 
+#include "domain/dungeon/StartEventFillUltimate.h"
+#include "tables/behavior/BehaviorTypeRegistry.h"
+
 namespace cb::domain {
+
+const ::cb::tables::BehaviorRootInfo& StartEventBehavior::StaticRoot() {
+    static const ::cb::tables::BehaviorRootInfo root{"StartEventBehavior", false};
+    return root;
+}
+
+bool RegisterStartEvents(::cb::tables::BehaviorTypeRegistry& registry) {
+    bool ok = registry.RegisterRoot(StartEventBehavior::StaticRoot());
+    ok &= registry.Register(StartEventFillUltimate::StaticClass());
+    return ok;
+}
 
 async::Task<void> RunStartEventsAsync(std::span<const std::shared_ptr<StartEventBehavior>> events,
                                       IStartEventContext& context, async::CancellationToken cancellation) {

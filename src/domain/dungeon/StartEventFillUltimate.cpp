@@ -1,6 +1,17 @@
 #include "domain/dungeon/StartEventFillUltimate.h"
 
+#include "tables/behavior/BehaviorClassBuilder.h"
+
 namespace cb::domain {
+
+const ::cb::tables::BehaviorClassInfo& StartEventFillUltimate::StaticClass() {
+    static const ::cb::tables::BehaviorClassInfo info =
+        ::cb::tables::BehaviorClassBuilder<StartEventFillUltimate>("StartEventFillUltimate", "cb::domain::StartEventFillUltimate")
+            .Root(StartEventBehavior::StaticRoot())
+            .Field("SkipUntilTutorialCompleted", &StartEventFillUltimate::SkipUntilTutorialCompleted)
+            .Build();
+    return info;
+}
 
 async::Task<void> StartEventFillUltimate::ExecuteAsync(IStartEventContext& context,
                                                        async::CancellationToken cancellation) {

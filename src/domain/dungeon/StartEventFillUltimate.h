@@ -9,6 +9,7 @@
 namespace cb::domain {
 
 class StartEventFillUltimate final : public StartEventBehavior {
+    CB_BEHAVIOR_CLASS()
 public:
     // A tutorial code; empty fills the charge unconditionally.
     std::string SkipUntilTutorialCompleted;

@@ -30,6 +30,8 @@
 #include "domain/relic/RelicsBhEnemyBuffMana.h"
 #include "domain/relic/RelicsBhEnemyBuffCountMana.h"
 #include "domain/relic/RelicsBhRandomCostReduce.h"
+#include "domain/relic/RelicsBhCardSurcharge.h"
+#include "domain/relic/RelicsBhInsertRandomCard.h"
 #include "domain/relic/RelicsBhHeal.h"
 #include "domain/relic/RelicsBhShield.h"
 #include "domain/relic/RelicsBhCleanseShield.h"
@@ -40,6 +42,10 @@
 #include "domain/relic/RelicsBhStatBonus.h"
 #include "domain/relic/RelicsBhHpMax.h"
 #include "domain/relic/RelicsBhHpMaxDecrease.h"
+#include "domain/relic/RelicsBhRevealMystery.h"
+#include "domain/relic/RelicsBhSetMysteryRoom.h"
+#include "domain/relic/RelicsBhSummonSpirit.h"
+#include "domain/relic/RelicsBhBootyCardEnhance.h"
 #include "tables/behavior/BehaviorTypeRegistry.h"
 
 namespace cb::domain {
@@ -73,6 +79,8 @@ std::span<const ::cb::tables::BehaviorClassInfo* const> RelicBehaviorClasses() {
         &RelicsBhEnemyBuffMana::StaticClass(),
         &RelicsBhEnemyBuffCountMana::StaticClass(),
         &RelicsBhRandomCostReduce::StaticClass(),
+        &RelicsBhCardSurcharge::StaticClass(),
+        &RelicsBhInsertRandomCard::StaticClass(),
         &RelicsBhHeal::StaticClass(),
         &RelicsBhShield::StaticClass(),
         &RelicsBhCleanseShield::StaticClass(),
@@ -83,6 +91,10 @@ std::span<const ::cb::tables::BehaviorClassInfo* const> RelicBehaviorClasses() {
         &RelicsBhStatBonus::StaticClass(),
         &RelicsBhHpMax::StaticClass(),
         &RelicsBhHpMaxDecrease::StaticClass(),
+        &RelicsBhRevealMystery::StaticClass(),
+        &RelicsBhSetMysteryRoom::StaticClass(),
+        &RelicsBhSummonSpirit::StaticClass(),
+        &RelicsBhBootyCardEnhance::StaticClass(),
     };
     return classes;
 }

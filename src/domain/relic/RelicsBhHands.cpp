@@ -1,7 +1,6 @@
 #include "domain/relic/RelicsBhHands.h"
 
-#include <algorithm>
-
+#include "domain/creature/BuddyHandsState.h"
 #include "domain/creature/IBattleContext.h"
 #include "domain/relic/RelicsBehaviorFields.h"
 #include "domain/relic/RelicsResources.h"
@@ -15,18 +14,25 @@ const ::cb::tables::BehaviorClassInfo& RelicsBhHands::StaticClass() {
 }
 
 ::cb::async::Task<bool> RelicsBhHands::OnExecuteAsync(Relics& relics, RelicTriggerPayload, IBattleContext* context, Ct) {
-    bool toPlayer = true;
     if (target_ == RelicsTarget::AllAllies) {
         if (!TryResolveAllyTargets(relics, context, allies_, nullptr)) co_return false;
-        toPlayer = std::find(allies_.begin(), allies_.end(), context->Player()) != allies_.end();
-    } else if (!CheckTriggerable(relics, context)) {
-        co_return false;
+        for (Creature* ally : allies_) {
+            if (!ally) continue;
+            if (ally == context->Player()) GrantToPlayer(context);
+            else if (BuddyHandsState* hands = RelicsResources::PendingBuddyHands(ally, EndTiming())) hands->PendingBonusHandCount += count_;
+        }
+        co_return true;
     }
-    if (core::Stat* hands = RelicsResources::Hands(context); hands && toPlayer) {
+    if (!CheckTriggerable(relics, context)) co_return false;
+    GrantToPlayer(context);
+    co_return true;
+}
+
+void RelicsBhHands::GrantToPlayer(IBattleContext* context) {
+    if (core::Stat* hands = RelicsResources::Hands(context)) {
         RelicsResources::RaiseDefault(hands, static_cast<float>(count_));
         added_ += count_;
     }
-    co_return true;
 }
 
 bool RelicsBhHands::OnEnd(Relics& relics, IBattleContext* context) {

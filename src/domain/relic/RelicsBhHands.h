@@ -1,7 +1,9 @@
 #pragma once
 // Hand size: each firing raises the player's Hands stat by "count"; the end step lowers it by
-// exactly what the firings since the last end raised. With the target AllAllies and no end
-// timing it also gives every buddy "count" more hand size (AddPermanentAllyResource).
+// exactly what the firings since the last end raised. With the target AllAllies a firing with an
+// end timing also makes each receiving buddy's next acting hand "count" cards larger; with no
+// end timing every buddy gets "count" more hand size at each battle start instead
+// (AddPermanentAllyResource).
 
 #include <cstdint>
 
@@ -20,6 +22,8 @@ public:
     int32_t Added() const { return added_; }
 
 private:
+    void GrantToPlayer(IBattleContext* context);
+
     int32_t count_ = 0;
     RelicsTarget target_ = RelicsTarget::Player;
     AllyList allies_;

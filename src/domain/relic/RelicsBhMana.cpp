@@ -1,6 +1,7 @@
 #include "domain/relic/RelicsBhMana.h"
 
 #include "core/stat/Stat.h"
+#include "domain/creature/BuddyHandsState.h"
 #include "domain/creature/IBattleContext.h"
 #include "domain/relic/Relics.h"
 #include "domain/relic/RelicsBehaviorFields.h"
@@ -26,10 +27,11 @@ void RelicsBhMana::GrantToPlayer(const Relics& relics, IBattleContext* context) 
 ::cb::async::Task<bool> RelicsBhMana::OnExecuteAsync(Relics& relics, RelicTriggerPayload, IBattleContext* context, Ct) {
     if (target_ == RelicsTarget::AllAllies) {
         if (!TryResolveAllyTargets(relics, context, allies_, nullptr)) co_return false;
-        // Buddies take their share through the permanent ally resource; only the player's
-        // bonus is set by a firing.
-        for (Creature* ally : allies_)
-            if (ally && ally == context->Player()) GrantToPlayer(relics, context);
+        for (Creature* ally : allies_) {
+            if (!ally) continue;
+            if (ally == context->Player()) GrantToPlayer(relics, context);
+            else if (BuddyHandsState* hands = RelicsResources::PendingBuddyHands(ally, EndTiming())) hands->PendingBonusMana += count_;
+        }
         co_return true;
     }
     if (!CheckTriggerable(relics, context)) co_return false;

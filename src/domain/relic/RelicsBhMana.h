@@ -1,8 +1,9 @@
 #pragma once
 // Per-turn mana: at each firing the player's Mana stat carries a keyed bonus of "count" (key
 // "RelicsBhMana_" + relic code, one per behaviour; set, not added), removed at the end step.
-// With the target AllAllies and no end timing it also gives every buddy "count" more mana at
-// each battle start (AddPermanentAllyResource). A bonus a restored save put back under the key
+// With the target AllAllies a firing with an end timing also gives each receiving buddy "count"
+// mana for its next acting turn; with no end timing every buddy gets "count" more mana at each
+// battle start instead (AddPermanentAllyResource). A bonus a restored save put back under the key
 // is replaced by the next firing and removed by the end step, so it never counts twice.
 
 #include <cstdint>

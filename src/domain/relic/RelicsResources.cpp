@@ -1,6 +1,7 @@
 #include "domain/relic/RelicsResources.h"
 
 #include "core/stat/Stat.h"
+#include "domain/ally/BuddyCreature.h"
 #include "domain/context/CardZoneEnums.h"
 #include "domain/context/IHandZone.h"
 #include "domain/context/IHands.h"
@@ -47,6 +48,12 @@ int32_t RelicsResources::CurrentMana(IBattleContext* context) {
 int32_t RelicsResources::TurnPlays(IBattleContext* context) {
     IHands* hands = context ? context->UICardHands() : nullptr;
     return hands ? static_cast<int32_t>(hands->CurrentTurnUseCards().size()) : 0;
+}
+
+BuddyHandsState* RelicsResources::PendingBuddyHands(Creature* ally, RelicsBhEndTiming endTiming) {
+    if (endTiming == RelicsBhEndTiming::None) return nullptr;
+    auto* buddy = dynamic_cast<BuddyCreature*>(ally);
+    return buddy ? buddy->HandsState() : nullptr;
 }
 
 }  // namespace cb::domain

@@ -14,7 +14,8 @@
 // Field types: int32_t, int64_t, float, double, bool, std::string, enumerations (written by
 // member name; a sheet enumeration's names come from its table, any other enumeration needs a
 // BehaviorEnumNames<E> specialisation), std::vector of any of these, std::unique_ptr<R> and
-// std::vector<std::unique_ptr<R>> of a root R (nested objects with their own "$type"), and plain
+// std::vector<std::unique_ptr<R>> of a root R (nested objects with their own "$type"; also as
+// std::shared_ptr<R> where the objects are shared), and plain
 // classes P (by value, std::unique_ptr<P> or std::vector<P>).
 
 #include <charconv>
@@ -143,6 +144,11 @@ template <class U>
 struct IsUniquePtr<std::unique_ptr<U>> : std::true_type {
     using Element = U;
 };
+
+template <class T>
+struct IsSharedPtr : std::false_type {};
+template <class U>
+struct IsSharedPtr<std::shared_ptr<U>> : std::true_type {};
 
 template <class T>
 concept PlainValue = BehaviorPlainType<T> && std::derived_from<T, BehaviorObject> && std::is_move_assignable_v<T> &&
@@ -275,6 +281,19 @@ struct FieldCodec<std::unique_ptr<R>> {
     }
 };
 
+// A nested object held shared (a list that a definition shares with the asset it was built
+// from): read and written as the owned form.
+template <class R>
+struct FieldCodec<std::shared_ptr<R>> {
+    static constexpr BehaviorFieldKind Kind = FieldCodec<std::unique_ptr<R>>::Kind;
+    static BehaviorJson Write(const std::shared_ptr<R>& v) { return WriteBehaviorJson(v.get()); }
+    static void Read(std::shared_ptr<R>& v, const BehaviorJson& j, BehaviorReadContext& ctx, const std::string& path) {
+        std::unique_ptr<R> owned;
+        FieldCodec<std::unique_ptr<R>>::Read(owned, j, ctx, path);
+        v = std::move(owned);
+    }
+};
+
 // A nested plain object held by value.
 template <PlainValue P>
 struct FieldCodec<P> {
@@ -305,7 +324,7 @@ struct FieldCodec<std::vector<U, A>> {
         for (std::size_t i = 0; i < j.size(); ++i) {
             const auto elementPath = IndexPath(path, i);
             U element{};
-            if constexpr (IsUniquePtr<U>::value) {
+            if constexpr (IsUniquePtr<U>::value || IsSharedPtr<U>::value) {
                 // Objects only: a null (or another root's object, already warned about) is left out.
                 if (j[i].is_null()) {
                     ctx.Warn("[BehaviorJsonContract] null element skipped — path '" + elementPath + "'");

@@ -100,10 +100,14 @@ TEST(SpecCampaignIndex, GraphsAreConvertedOnceOnTheFirstQueryAfterPriming) {
     EXPECT_TRUE(index.DeterministicMapsForScenario("D1")->empty());
     EXPECT_EQ(index.Dungeon("D1"), nullptr);
 
-    auto broken = ChainGraph(2);
-    broken->Rooms[0].RoomType = MapRoomType::Monster;  // no start room
+    auto broken = std::make_shared<cb::domain::DungeonMapGraph>();  // no start room
+    auto& monster = broken->Add(cb::domain::RoomNode::Create(MapRoomType::Monster));
+    monster.NodeId = 1;
+    auto& boss = broken->Add(cb::domain::RoomNode::Create(MapRoomType::Boss));
+    boss.NodeId = 2;
+    monster.AddOutput(&boss);
     auto withDraws = ChainGraph(2);
-    withDraws->Rooms[1].CardDraw = {"Strike"};
+    static_cast<cb::domain::BattleRoomNode&>(*withDraws->Nodes[1]).CardDraw = {"Strike"};
     LogCapture capture;
     index.PrimeGraphs(Graphs({{"D1", ChainGraph(3)}, {"Bad", broken}, {"D2", withDraws}, {"Null", nullptr}}));
     EXPECT_EQ(capture.Entries().size(), 0u);  // nothing converted yet
@@ -131,7 +135,7 @@ TEST(SpecCampaignIndex, GraphsAreConvertedOnceOnTheFirstQueryAfterPriming) {
 
 TEST(SpecCampaignIndex, WarningsAreLoggedJoinedAndTheGraphStillRegistered) {
     auto graph = ChainGraph(2);
-    graph->Rooms[1].NodeId = 0;
+    graph->Nodes[1]->NodeId = 0;
     SpecCampaignIndex index;
     LogCapture capture;
     index.PrimeGraphs(Graphs({{"D1", graph}}));
@@ -143,9 +147,9 @@ TEST(SpecCampaignIndex, WarningsAreLoggedJoinedAndTheGraphStillRegistered) {
 
 TEST(SpecCampaignIndex, CardDrawsOfOneScenarioFromTwoGraphsFormOneList) {
     auto first = ChainGraph(2);
-    first->Rooms[1].CardDraw = {"A1", "A2"};
+    static_cast<cb::domain::BattleRoomNode&>(*first->Nodes[1]).CardDraw = {"A1", "A2"};
     auto second = ChainGraph(2);
-    second->Rooms[1].CardDraw = {"B1"};
+    static_cast<cb::domain::BattleRoomNode&>(*second->Nodes[1]).CardDraw = {"B1"};
     SpecCampaignIndex index;
     // Both graphs are registered under one code, so their draw scenarios share an id.
     index.PrimeGraphs(Graphs({{"D1", first}, {"D1", second}}));
@@ -158,7 +162,12 @@ TEST(SpecCampaignIndex, CardDrawsOfOneScenarioFromTwoGraphsFormOneList) {
 
 TEST(SpecCampaignIndex, HeightsComeFromTheBossRowElseTheHighestRow) {
     auto noBoss = ChainGraph(3);
-    noBoss->Rooms.back().RoomType = MapRoomType::Elite;
+    {  // the boss at the end becomes an elite room
+        auto elite = cb::domain::RoomNode::Create(MapRoomType::Elite);
+        elite->NodeId = noBoss->Nodes.back()->NodeId;
+        noBoss->Nodes[noBoss->Nodes.size() - 2]->SetOutputs({elite.get()});
+        noBoss->Nodes.back() = std::move(elite);
+    }
     SpecCampaignIndex index;
     index.PrimeGraphs(Graphs({{"Boss7", ChainGraph(8, {}, 2)}, {"NoBoss", noBoss}, {"Five", ChainGraph(5)}}));
     EXPECT_EQ(index.DungeonBossFloor("Boss7"), 8);  // rooms reach row 9, the boss sits on row 7

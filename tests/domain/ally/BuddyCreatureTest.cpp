@@ -10,7 +10,7 @@
 #include "domain/ally/BuddyCreature.h"
 #include "domain/creature/StatOverride.h"
 #include "platform/base/Log.h"
-#include "tests/domain/ally/AllyFixture.h"
+#include "tests/fixtures/AllyFixture.h"
 
 namespace cb::domain {
 namespace {

@@ -13,7 +13,7 @@
 #include "domain/ally/SpiritBhHeal.h"
 #include "platform/base/Log.h"
 #include "tables/behavior/BehaviorJsonContract.h"
-#include "tests/domain/ally/AllyFixture.h"
+#include "tests/fixtures/AllyFixture.h"
 
 namespace cb::domain {
 namespace {

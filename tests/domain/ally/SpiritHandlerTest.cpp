@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/base/Log.h"
-#include "tests/domain/ally/AllyFixture.h"
+#include "tests/fixtures/AllyFixture.h"
 
 namespace cb::domain {
 namespace {

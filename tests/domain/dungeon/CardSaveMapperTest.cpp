@@ -8,6 +8,7 @@
 #include "domain/card/CardAbility.h"
 #include "domain/card/CardBehaviorRegistration.h"
 #include "domain/card/CardKeywords.h"
+#include "domain/dungeon/ProceduralMapSaveData.h"
 #include "platform/base/Log.h"
 
 namespace cb::domain {
@@ -84,6 +85,73 @@ TEST(CardSaveMapper, MissingMismatchedAndDamagedStatesLoseNothingElse) {
     EXPECT_EQ(card->Enhance(), 1);  // the rest of the state still applies
     EXPECT_FALSE(card->HasKeyword<CKeyRestrict>());
     EXPECT_EQ(log.Count(log::Level::Warning, "do not read"), 1);
+}
+
+TEST(CardSaveMapper, EnhanceLevelsGivenByNamedSourcesSurviveTheRunSaveText) {
+    auto played = MakeCard("Strike");
+    played->AddEnhanceGrant("RelicA", 1);
+    played->AddEnhanceGrant("RelicB", 1);
+    played->AddEnhanceGrant("RelicA", 1);
+    ASSERT_EQ(played->Enhance(), 3);
+
+    ProceduralMapSaveData record;
+    record.CardStates = {*CardSaveMapper::Capture(played.get())};
+    ProceduralMapSaveData loaded;
+    std::string error;
+    ASSERT_TRUE(ProceduralMapSaveData::TryParse(record.ToJson(), loaded, error)) << error;
+    ASSERT_EQ(loaded.CardStates.size(), 1u);
+
+    auto resumed = MakeCard("Strike");
+    CardSaveMapper::Apply(resumed.get(), &loaded.CardStates[0], Registry());
+    EXPECT_EQ(resumed->Enhance(), 3);
+    EXPECT_EQ(resumed->EnhanceGrantOf("RelicA"), 2);
+    EXPECT_EQ(resumed->TakeEnhanceGrant("RelicA"), 2);
+    EXPECT_EQ(resumed->Enhance(), 1) << "only the levels RelicA gave go";
+    EXPECT_EQ(resumed->TakeEnhanceGrant("RelicA"), 0) << "nothing is taken back twice";
+    EXPECT_EQ(resumed->EnhanceGrantOf("RelicB"), 1);
+
+    // A save written before the grants existed restores the level alone.
+    ASSERT_TRUE(ProceduralMapSaveData::TryParse(R"({"CardStates": [{"Code": "Strike", "Enhance": 2}]})", loaded, error)) << error;
+    auto older = MakeCard("Strike");
+    CardSaveMapper::Apply(older.get(), &loaded.CardStates[0], Registry());
+    EXPECT_EQ(older->Enhance(), 2);
+    EXPECT_TRUE(older->EnhanceGrants().empty());
+}
+
+TEST(CardSaveMapper, DamagedEnhanceGrantsKeepOnlyWhatPairsUp) {
+    struct Case {
+        const char* Name;
+        std::vector<std::string> Keys;
+        std::vector<int32_t> Levels;
+        Card::EnhanceGrantList Kept;
+    } cases[] = {
+        {"a level without its key", {"A"}, {1, 2}, {{"A", 1}}},
+        {"a key without its level", {"A", "B"}, {2}, {{"A", 2}}},
+        {"empty key and levels not above 0", {"", "B", "C"}, {1, 0, -1}, {}},
+        {"the same key twice adds up", {"A", "A"}, {1, 2}, {{"A", 3}}},
+    };
+    for (const auto& c : cases) {
+        CardSaveState state("Strike");
+        state.Enhance = 2;
+        state.EnhanceGrantKeys = c.Keys;
+        state.EnhanceGrantLevels = c.Levels;
+        auto card = MakeCard("Strike");
+        CardSaveMapper::Apply(card.get(), &state, Registry());
+        EXPECT_EQ(card->EnhanceGrants(), c.Kept) << c.Name;
+        EXPECT_EQ(card->Enhance(), 2) << c.Name << ": the saved level itself is kept";
+    }
+}
+
+TEST(CardSaveMapper, ATakeBackNeverLowersTheLevelBelowTheBase) {
+    auto card = MakeCard("Strike");
+    card->AddEnhanceGrant("A", 2);
+    card->SetEnhance(1);  // something else lowered it meanwhile
+    EXPECT_EQ(card->TakeEnhanceGrant("A"), 2);
+    EXPECT_EQ(card->Enhance(), 0);
+    card->AddEnhanceGrant("A", 0);
+    card->AddEnhanceGrant("", 1);
+    EXPECT_TRUE(card->EnhanceGrants().empty()) << "nothing to record";
+    EXPECT_EQ(card->Enhance(), 0);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "domain/dungeon/DungeonMapGraphConverter.h"
+#include "domain/dungeon/StartEventFillUltimate.h"
 
 namespace cb::domain {
 namespace {
@@ -16,18 +17,18 @@ struct GraphBuilder {
     DungeonMapGraph graph;
 
     size_t Add(MapRoomType type, int32_t id, float lane = 0.0f) {
-        RoomNode room;
-        room.RoomType = type;
+        RoomNode& room = graph.Add(RoomNode::Create(type));
         room.NodeId = id;
         room.LaneX = lane;
-        graph.Rooms.push_back(room);
-        return graph.Rooms.size() - 1;
+        return graph.Nodes.size() - 1;
     }
     GraphBuilder& Link(size_t from, size_t to) {
-        graph.Rooms[from].Outputs.push_back(static_cast<int32_t>(to));
+        graph.Nodes[from]->AddOutput(graph.Nodes[to].get());
         return *this;
     }
-    RoomNode& At(size_t at) { return graph.Rooms[at]; }
+    RoomNode& At(size_t at) { return *graph.Nodes[at]; }
+    BattleRoomNode& Battle(size_t at) { return dynamic_cast<BattleRoomNode&>(At(at)); }
+    SpecialRoomNode& Special(size_t at) { return dynamic_cast<SpecialRoomNode&>(At(at)); }
 };
 
 const DeterministicMapRow* RowOf(const Converter::Result& r, int32_t id) {
@@ -100,7 +101,7 @@ TEST(DungeonMapGraphConverter, MissingAndRepeatedIdsAreRenumberedAboveTheLargest
     EXPECT_EQ(r.Maps[0].NodeId, 3);
     EXPECT_EQ(r.Maps[1].RoomType, MapRoomType::Start);
     EXPECT_EQ(r.Maps[2].ParentNodeIds, "4");
-    EXPECT_EQ(b.graph.Rooms[0].NodeId, 0);  // the graph itself is not changed
+    EXPECT_EQ(b.graph.Nodes[0]->NodeId, 0);  // the graph itself is not changed
 }
 
 TEST(DungeonMapGraphConverter, WithoutAStartEveryConnectionIsARowInversion) {
@@ -173,8 +174,8 @@ TEST(DungeonMapGraphConverter, WavesAreFilteredAndEmptyLaterWavesDropped) {
     const auto m = b.Add(MapRoomType::Monster, 2);
     const auto e = b.Add(MapRoomType::Elite, 3);
     b.Link(s, m).Link(m, e);
-    b.At(m).Waves = {Wave({"Slime", "", "Bat"}), Wave({}), Wave({"Orc"})};
-    b.At(e).Waves = {Wave({""}), Wave({"Orc"})};
+    b.Battle(m).Waves = {Wave({"Slime", "", "Bat"}), Wave({}), Wave({"Orc"})};
+    b.Battle(e).Waves = {Wave({""}), Wave({"Orc"})};
     const auto r = Converter::Convert(&b.graph, "D1");
     EXPECT_EQ(r.Errors, std::vector<std::string>{"'D1' #3: 난입 웨이브가 있는데 1차(Waves[0])가 비어있음"});
     EXPECT_EQ(r.Warnings, std::vector<std::string>{"'D1' #2: 2차 웨이브가 비어있음 — drop(이후 웨이브 번호가 당겨짐)"});
@@ -189,7 +190,7 @@ TEST(DungeonMapGraphConverter, WavesAreFilteredAndEmptyLaterWavesDropped) {
     const auto ls = lone.Add(MapRoomType::Start, 1);
     const auto lm = lone.Add(MapRoomType::Monster, 2);
     lone.Link(ls, lm);
-    lone.At(lm).Waves = {Wave({""})};
+    lone.Battle(lm).Waves = {Wave({""})};
     const auto empty = Converter::Convert(&lone.graph, "D1");
     EXPECT_TRUE(empty.Ok());
     EXPECT_EQ(empty.Warnings, std::vector<std::string>{"'D1' #2: Waves 저작인데 유효 슬롯 0 — 적 없는 방이 된다"});
@@ -204,14 +205,15 @@ TEST(DungeonMapGraphConverter, CardDrawsBootiesRoomCodesAndTheChapterDefinition)
     const auto boss = b.Add(MapRoomType::Boss, 5);
     b.Link(s, m).Link(m, shop).Link(shop, rest).Link(rest, boss);
     b.At(s).Booties = {BootySlot{"Gold", 2}};
-    b.At(m).CardDraw = {"Strike", "", "Guard"};
+    b.Battle(m).CardDraw = {"Strike", "", "Guard"};
     b.At(m).Booties = {BootySlot{"", 9}, BootySlot{"Gold", 3}};
     b.At(m).Tutorial = "T1";
-    b.At(m).ForceUseAllCards = true;
-    b.At(shop).RoomCodes = {"X"};
-    b.At(rest).RoomCodes = {"Camp"};
-    b.At(boss).CardDraw = {""};
-    b.graph.DungeonSettings = DungeonGraphSettings{"Dungeon.D1", "Env1", true, false, {"Info1"}};
+    b.Battle(m).ForceUseAllCards = true;
+    b.Special(rest).RoomCodes = {"Camp"};
+    b.Battle(boss).CardDraw = {""};
+    b.graph.SetDungeonSettings(std::make_unique<DungeonGraphSettings>("Dungeon.D1", "Env1", true, false, std::vector<std::string>{"Info1"}));
+    auto event = std::make_shared<StartEventFillUltimate>("T0");
+    b.graph.DungeonSettings().StartEvents = {event};
 
     const auto r = Converter::Convert(&b.graph, "D1");
     ASSERT_TRUE(r.Ok());
@@ -237,6 +239,16 @@ TEST(DungeonMapGraphConverter, CardDrawsBootiesRoomCodesAndTheChapterDefinition)
     EXPECT_EQ(r.Dungeon->MapAddressableKey, "Env1");
     EXPECT_TRUE(r.Dungeon->ForceNextSelect);
     EXPECT_EQ(r.Dungeon->BehaviorInfoCodes, std::vector<std::string>{"Info1"});
+    ASSERT_EQ(r.Dungeon->StartEvents.size(), 1u);
+    EXPECT_EQ(r.Dungeon->StartEvents[0], event);  // the graph's own event object
+
+    // Without settings the definition has empty texts, both flags off and no events.
+    b.graph.SetDungeonSettings(nullptr);
+    const auto bare = Converter::Convert(&b.graph, "D1");
+    ASSERT_NE(bare.Dungeon, nullptr);
+    EXPECT_EQ(bare.Dungeon->DisplayNameKey, "");
+    EXPECT_FALSE(bare.Dungeon->ForceNextSelect);
+    EXPECT_TRUE(bare.Dungeon->StartEvents.empty());
 }
 
 TEST(DungeonMapGraphConverter, ConnectionsOutsideTheGraphAreIgnored) {
@@ -244,8 +256,10 @@ TEST(DungeonMapGraphConverter, ConnectionsOutsideTheGraphAreIgnored) {
     const auto s = b.Add(MapRoomType::Start, 1);
     const auto boss = b.Add(MapRoomType::Boss, 2);
     b.Link(s, boss);
-    b.At(s).Outputs.push_back(-1);
-    b.At(s).Outputs.push_back(99);
+    MonsterRoomNode stranger;  // a room of no graph
+    b.At(s).AddOutput(nullptr);
+    b.At(s).AddOutput(&stranger);
+    b.graph.Nodes.push_back(nullptr);  // a node that did not read is no room
     const auto r = Converter::Convert(&b.graph, "D1");
     EXPECT_TRUE(r.Ok());
     EXPECT_EQ(RowOf(r, 2)->GridY, 0);

@@ -300,6 +300,15 @@ public:
         if (cancelAfter_ != nullptr) cancelAfter_->Cancel();
         return async::Task<void>::CompletedTask();
     }
+    const ::cb::tables::BehaviorClassInfo& ClassInfo() const override {
+        static const ::cb::tables::BehaviorClassInfo info = [] {
+            ::cb::tables::BehaviorClassInfo i;
+            i.Name = "LoggingEvent";
+            i.Root = &StartEventBehavior::StaticRoot();
+            return i;
+        }();
+        return info;
+    }
 
 private:
     std::string name_;

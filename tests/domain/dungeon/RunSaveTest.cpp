@@ -140,6 +140,10 @@ TEST(RunSave, SaveTextsLoadToTheirStatedResult) {
              r.StreamPositions = {0, 0, 1, 2, 3, 4, 0, 0};
              r.BuddyHpCodes = std::vector<std::string>{"B"};
              r.CardStates = {CardSaveState("C1")};
+             r.RelicCodeNames = {"R"};
+             r.CardSurchargeRelicIndices = {0};
+             r.CardSurchargeBehaviorIndices = {0};
+             r.CardSurchargeCardIndices = {0};
              r.LastMysteryCode = "M";
              return r.ToJson();
          }(), true, "round trip"},
@@ -156,6 +160,7 @@ TEST(RunSave, SaveTextsLoadToTheirStatedResult) {
         {"bad list element", R"({"VisitedNodeIds": [1, "2"]})", false, "\"VisitedNodeIds\" holds an element"},
         {"bad odds", R"({"MysteryOddsState": {"_oddsMonster": "x"}})", false, "\"MysteryOddsState\" holds odds"},
         {"bad card state", R"({"CardStates": [{"Code": 5}]})", false, "\"CardStates\" holds an element"},
+        {"bad raised card index", R"({"CardSurchargeCardIndices": [0, 1.5]})", false, "\"CardSurchargeCardIndices\" holds an element"},
         {"float overflow", R"({"PlayerHp": 1e300})", false, "\"PlayerHp\" is not a number"},
     };
     for (const Case& c : cases) {

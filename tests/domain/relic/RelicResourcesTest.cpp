@@ -298,6 +298,55 @@ TEST(RelicResources, ManaRestoredBySaveIsReplacedNotDoubledAndEnds) {
     EXPECT_EQ(hands, 1);
 }
 
+TEST(RelicResources, AlliesFiringsGiveBuddiesTheirNextTurnsManaAndHandSize) {
+    struct Case {
+        const char* name;
+        std::string behavior;
+        int firings;
+        std::string prepare;  // an action before the firings
+        std::string player;   // "mana hands" of the player after the firings
+        int32_t pendingMana, pendingHands;
+    };
+    const std::vector<Case> cases = {
+        {"mana with an end timing: the player's bonus is set, the buddy's adds up", R"({"$type":"RelicsBhMana","count":2,"target":"AllAllies","endTiming":"TurnEnd"})",
+         2, "", "5 5", 4, 0},
+        {"hand size with an end timing: both add up", R"({"$type":"RelicsBhHands","count":1,"target":"AllAllies","endTiming":"TurnEnd"})", 2, "",
+         "3 7", 0, 2},
+        {"run-long mana: the buddy's share comes at battle start, not from a firing",
+         R"({"$type":"RelicsBhMana","count":2,"target":"AllAllies"})", 1, "", "5 5", 0, 0},
+        {"run-long hand size likewise", R"({"$type":"RelicsBhHands","count":1,"target":"AllAllies"})", 1, "", "3 6", 0, 0},
+        {"a dead buddy gets nothing", R"({"$type":"RelicsBhMana","count":2,"target":"AllAllies","endTiming":"TurnEnd"})", 1, "kill:b1", "5 5",
+         0, 0},
+        {"the player target leaves the buddy alone", R"({"$type":"RelicsBhHands","count":1,"endTiming":"TurnEnd"})", 1, "", "3 6", 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RelicBattleFixture world(1);
+        world.AddBuddy("b1");
+        auto relic = MakeRelic("Pact", {{"PlayerTurnBehaviors", "[" + c.behavior + "]"}});
+        ASSERT_EQ(Relics::CheckRow(relic->Row(), RelicRegistry()).size(), 0u);
+        std::vector<std::unique_ptr<Card>> cards;
+        if (!c.prepare.empty()) Act(world, *relic, cards, c.prepare);
+        for (int i = 0; i < c.firings; ++i) Act(world, *relic, cards, "pt");
+        EXPECT_EQ(Num(StatOf(*world.hero, "Mana").Value()) + " " + Num(StatOf(*world.hero, "Hands").Value()), c.player);
+        auto* hands = dynamic_cast<BuddyCreature&>(*world.buddies[0]).HandsState();
+        EXPECT_EQ(hands->PendingBonusMana, c.pendingMana);
+        EXPECT_EQ(hands->PendingBonusHandCount, c.pendingHands);
+        const auto budget = hands->TakeTurnBudget();
+        EXPECT_EQ(budget.Mana, 2 + c.pendingMana) << "the buddy's next turn starts with the bonus";
+        EXPECT_EQ(budget.Draw, 3 + c.pendingHands);
+        EXPECT_EQ(hands->PendingBonusMana + hands->PendingBonusHandCount, 0) << "spent by that turn";
+    }
+
+    // A buddy without a battle hand is a receiver that takes nothing.
+    RelicBattleFixture world(1);
+    dynamic_cast<BuddyCreature&>(world.AddBuddy("b1")).SetHandsState(nullptr);
+    auto relic = MakeRelic("Pact", {{"PlayerTurnBehaviors", R"([{"$type":"RelicsBhMana","count":2,"target":"AllAllies","endTiming":"TurnEnd"}])"}});
+    std::vector<std::unique_ptr<Card>> cards;
+    Act(world, *relic, cards, "pt");
+    EXPECT_EQ(StatOf(*world.hero, "Mana").Value(), 5.0f);
+}
+
 TEST(RelicResources, DrawsAndCosts) {
     RelicBattleFixture world(2);
     std::vector<std::unique_ptr<Card>> cards;

@@ -70,4 +70,12 @@ std::unique_ptr<MysteryGraph> MysteryGraph::FromDocument(const GraphDocument& do
     return graph;
 }
 
+std::unique_ptr<MysteryGraph> MysteryGraph::FromText(std::string_view text, std::string file, const tb::BehaviorTypeRegistry& registry,
+                                                     GraphFindings& findings) {
+    auto document = GraphDocumentReader::Parse(text, std::move(file), findings);
+    if (!document) return nullptr;
+    if (document->Kind != KIND) findings.Error(document->File, "", "the graph is a '" + document->Kind + "', not a MysteryGraph");
+    return FromDocument(*document, registry, findings);
+}
+
 }  // namespace cb::domain

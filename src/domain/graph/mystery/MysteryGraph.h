@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "domain/graph/model/GraphDocument.h"
@@ -53,6 +54,10 @@ public:
     // is an error naming the file and node.
     static std::unique_ptr<MysteryGraph> FromDocument(const GraphDocument& document, const ::cb::tables::BehaviorTypeRegistry& registry,
                                                       GraphFindings& findings);
+    // Parses a graph document (`file` names it in messages) and reads it as above; a document of
+    // another kind is an error too. None when the text is no graph document.
+    static std::unique_ptr<MysteryGraph> FromText(std::string_view text, std::string file, const ::cb::tables::BehaviorTypeRegistry& registry,
+                                                  GraphFindings& findings);
 
 private:
     std::unique_ptr<MysteryGraphSettings> settings_;

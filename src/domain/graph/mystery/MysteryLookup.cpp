@@ -25,13 +25,7 @@ std::shared_ptr<MysteryDefinition> MysteryLookup::FromDocument(std::string_view 
                                                                const ::cb::tables::BehaviorTypeRegistry& registry,
                                                                std::vector<std::string>& errors, std::vector<std::string>* warnings) {
     GraphFindings findings;
-    auto document = GraphDocumentReader::Parse(text, std::string(ADDR_GROUP_PREFIX) + code, findings);
-    std::unique_ptr<MysteryGraph> graph;
-    if (document) {
-        if (document->Kind != MysteryGraph::KIND)
-            findings.Error(document->File, "", "the graph is a '" + document->Kind + "', not a MysteryGraph");
-        graph = MysteryGraph::FromDocument(*document, registry, findings);
-    }
+    std::unique_ptr<MysteryGraph> graph = MysteryGraph::FromText(text, std::string(ADDR_GROUP_PREFIX) + code, registry, findings);
     if (findings.HasErrors()) {
         errors = findings.ErrorMessages();
         return nullptr;

@@ -11,6 +11,10 @@
 #include "domain/relic/reward/BootyBhMana.h"
 #include "domain/relic/reward/BootyBhRelics.h"
 #include "domain/relic/reward/BootyBhCardGrant.h"
+#include "domain/relic/reward/RelicsBhCardSwap.h"
+#include "domain/relic/reward/RelicsBhCurrency.h"
+#include "domain/relic/reward/StartEventCardSelect.h"
+#include "domain/dungeon/StartEventBehavior.h"
 #include "tables/behavior/BehaviorTypeRegistry.h"
 
 namespace cb::domain {
@@ -32,10 +36,24 @@ std::span<const ::cb::tables::BehaviorClassInfo* const> RewardBehaviorClasses() 
     return classes;
 }
 
+std::span<const ::cb::tables::BehaviorClassInfo* const> RunRelicBehaviorClasses() {
+    static const ::cb::tables::BehaviorClassInfo* const classes[] = {
+        &RelicsBhCurrency::StaticClass(),
+        &RelicsBhCardSwap::StaticClass(),
+    };
+    return classes;
+}
+
 bool RegisterRewardBehaviors(::cb::tables::BehaviorTypeRegistry& registry) {
     bool ok = registry.RegisterRoot(BootyBehavior::StaticRoot());
     for (const auto* info : RewardBehaviorClasses()) ok = registry.Register(*info) && ok;
+    for (const auto* info : RunRelicBehaviorClasses()) ok = registry.Register(*info) && ok;
     return ok;
+}
+
+bool RegisterStartEventBehaviors(::cb::tables::BehaviorTypeRegistry& registry) {
+    const bool ok = RegisterStartEvents(registry);
+    return registry.Register(StartEventCardSelect::StaticClass()) && ok;
 }
 
 }  // namespace cb::domain

@@ -1,0 +1,105 @@
+#include "domain/relic/RelicsBhCardSurcharge.h"
+
+#include <algorithm>
+
+#include "domain/card/Card.h"
+#include "domain/creature/IBattleContext.h"
+#include "domain/creature/IRelicHooks.h"
+#include "domain/dungeon/ProceduralMapSaveData.h"
+#include "domain/relic/Relics.h"
+#include "domain/relic/RelicsBehaviorFields.h"
+#include "platform/base/Log.h"
+
+namespace cb::domain {
+
+const ::cb::tables::BehaviorClassInfo& RelicsBhCardSurcharge::StaticClass() {
+    static const ::cb::tables::BehaviorClassInfo info = RelicsBehaviorFieldTable::Finish(
+        RelicsClass<RelicsBhCardSurcharge>("RelicsBhCardSurcharge").Field("_amount", &RelicsBhCardSurcharge::amount_));
+    return info;
+}
+
+::cb::async::Task<bool> RelicsBhCardSurcharge::OnExecuteAsync(Relics& relics, RelicTriggerPayload, IBattleContext* context, Ct) {
+    IRunData* run = context ? context->GameUserData() : nullptr;
+    const std::vector<Card*> deck = run ? run->Cards() : std::vector<Card*>{};
+    if (deck.empty() || !CheckTriggerable(relics, context)) co_return false;
+    if (amount_ < 1) co_return true;
+    std::erase_if(raised_, [&](Card* card) { return std::find(deck.begin(), deck.end(), card) == deck.end() || card->IsDisposed(); });
+    for (Card* card : deck) {
+        if (!card || card->IsDisposed()) continue;
+        card->SetDiscount(card->Discount() - amount_);
+        raised_.push_back(card);
+    }
+    co_return true;
+}
+
+bool RelicsBhCardSurcharge::OnEnd(Relics& relics, IBattleContext* context) {
+    const bool fired = RelicsBehavior::OnEnd(relics, context);
+    // A card that left the deck may be gone: only cards the deck still holds are touched. Without
+    // run data every raised card that is not disposed gets its cost back.
+    IRunData* run = context ? context->GameUserData() : nullptr;
+    const std::vector<Card*> deck = run ? run->Cards() : std::vector<Card*>{};
+    for (Card* card : raised_) {
+        if (run && std::find(deck.begin(), deck.end(), card) == deck.end()) continue;
+        if (!card->IsDisposed()) card->SetDiscount(card->Discount() + amount_);
+    }
+    raised_.clear();
+    return fired;
+}
+
+std::vector<RelicsBhCardSurcharge*> RelicsBhCardSurcharge::SurchargesOf(const Relics& relics) {
+    std::vector<RelicsBhCardSurcharge*> found;
+    for (RelicsBehavior* behavior : relics.AllBehaviors())
+        if (auto* surcharge = dynamic_cast<RelicsBhCardSurcharge*>(behavior)) found.push_back(surcharge);
+    return found;
+}
+
+void RelicsBhCardSurcharge::CaptureRaised(std::span<const Relics* const> relics, const std::vector<Card*>& deck, ProceduralMapSaveData& record) {
+    record.CardSurchargeRelicIndices.clear();
+    record.CardSurchargeBehaviorIndices.clear();
+    record.CardSurchargeCardIndices.clear();
+    for (size_t r = 0; r < relics.size(); ++r) {
+        if (!relics[r]) continue;
+        const auto surcharges = SurchargesOf(*relics[r]);
+        for (size_t b = 0; b < surcharges.size(); ++b)
+            for (Card* card : surcharges[b]->raised_) {
+                const auto at = std::find(deck.begin(), deck.end(), card);
+                if (at == deck.end()) continue;
+                record.CardSurchargeRelicIndices.push_back(static_cast<int32_t>(r));
+                record.CardSurchargeBehaviorIndices.push_back(static_cast<int32_t>(b));
+                record.CardSurchargeCardIndices.push_back(static_cast<int32_t>(at - deck.begin()));
+            }
+    }
+}
+
+void RelicsBhCardSurcharge::RestoreRaised(std::span<Relics* const> relics, const std::vector<Card*>& deck, const ProceduralMapSaveData& record) {
+    // The record is the whole truth: applying it twice gives the same lists.
+    for (Relics* relic : relics)
+        if (relic)
+            for (RelicsBhCardSurcharge* surcharge : SurchargesOf(*relic)) surcharge->raised_.clear();
+    const size_t n = std::min({record.CardSurchargeRelicIndices.size(), record.CardSurchargeBehaviorIndices.size(),
+                               record.CardSurchargeCardIndices.size()});
+    for (size_t i = 0; i < n; ++i) {
+        const int32_t r = record.CardSurchargeRelicIndices[i];
+        const int32_t b = record.CardSurchargeBehaviorIndices[i];
+        const int32_t c = record.CardSurchargeCardIndices[i];
+        if (r < 0 || static_cast<size_t>(r) >= relics.size() || !relics[r] || c < 0 || static_cast<size_t>(c) >= deck.size() || !deck[c] ||
+            b < 0) {
+            log::Warning("[RelicsBhCardSurcharge] saved raised card " + std::to_string(i) + " does not match the run; skipped");
+            continue;
+        }
+        const Relics& relic = *relics[r];
+        if (static_cast<size_t>(r) < record.RelicCodeNames.size() && record.RelicCodeNames[r] != relic.CodeName().view()) {
+            log::Warning("[RelicsBhCardSurcharge] saved raised card " + std::to_string(i) + " names relic " + record.RelicCodeNames[r] +
+                         ", the run holds " + relic.CodeName().str() + "; skipped");
+            continue;
+        }
+        const auto surcharges = SurchargesOf(relic);
+        if (static_cast<size_t>(b) >= surcharges.size()) {
+            log::Warning("[RelicsBhCardSurcharge] relic " + relic.CodeName().str() + " has no surcharge " + std::to_string(b) + "; skipped");
+            continue;
+        }
+        surcharges[b]->raised_.push_back(deck[c]);
+    }
+}
+
+}  // namespace cb::domain

@@ -1,0 +1,53 @@
+#include "domain/relic/reward/StartEventCardSelect.h"
+
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "domain/relic/reward/RunRewards.h"
+#include "platform/async/CancellationToken.h"
+#include "platform/async/CompletionSource.h"
+#include "platform/async/OperationCanceledException.h"
+#include "platform/async/WhenAny.h"
+#include "tables/behavior/BehaviorClassBuilder.h"
+
+namespace cb::domain {
+
+const ::cb::tables::BehaviorClassInfo& StartEventCardSelect::StaticClass() {
+    static const ::cb::tables::BehaviorClassInfo info =
+        ::cb::tables::BehaviorClassBuilder<StartEventCardSelect>("StartEventCardSelect", "cb::domain::StartEventCardSelect")
+            .Root(StartEventBehavior::StaticRoot())
+            .Field("Count", &StartEventCardSelect::Count)
+            .Field("HighOddsLastRounds", &StartEventCardSelect::HighOddsLastRounds)
+            .Build();
+    return info;
+}
+
+CardPickOptions StartEventCardSelect::PickOptions() const {
+    return CardPickOptions{.ExcludeNormal = false,
+                           .ExcludeCommon = true,
+                           .EnforceGradeGate = true,
+                           .Cancelable = false,
+                           .ForcedRoute = std::nullopt,
+                           .HighOddsLastRounds = HighOddsLastRounds,
+                           .HintGuaranteeFromRound = HintGuaranteeRound};
+}
+
+async::Task<void> StartEventCardSelect::ExecuteAsync(IStartEventContext& context, async::CancellationToken cancellation) {
+    if (Count < 1) co_return;
+    try {
+        // The picks get the token, and the wait ends as soon as it is cancelled even when the
+        // picker has not looked at it yet (the picks are then left to wind down on their own).
+        async::CompletionSource<void> cancelled;
+        async::CancellationRegistration onCancel = cancellation.Register([cancelled]() mutable { cancelled.TrySetCanceled(); });
+        std::vector<async::Task<void>> waits;
+        waits.push_back(RunRewards::SelectAndGrantCardsWithBuddyDraws(context.Battle(), Count, PickOptions(), {}, cancellation));
+        waits.push_back(cancelled.Task());
+        auto first = async::WhenAny(std::move(waits));
+        co_await first;
+    } catch (const async::OperationCanceledException&) {
+        // The run is going away: the event ends without failing the run's start.
+    }
+}
+
+}  // namespace cb::domain

@@ -1,0 +1,218 @@
+// The relics that change the run deck or put cards into the hand: the deck-wide cost raise and
+// its give-back (also after a save and resume in between), and the random card insertion.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "domain/dungeon/CardSaveMapper.h"
+#include "domain/dungeon/ProceduralMapSaveData.h"
+#include "domain/relic/RelicsBhCardSurcharge.h"
+#include "domain/relic/RelicsRandom.h"
+#include "platform/base/Log.h"
+#include "tests/fixtures/RelicFixture.h"
+
+namespace cb::domain::test {
+namespace {
+
+std::string Surcharge(int amount) { return R"([{"$type":"RelicsBhCardSurcharge","amount":)" + std::to_string(amount) + "}]"; }
+
+// A run deck of cost-1 cards named D0, D1, ...
+struct Deck {
+    std::vector<std::unique_ptr<Card>> owned;
+    void Add(RelicBattle& battle, const std::string& code) {
+        owned.push_back(MakeRelicCard(code));
+        battle.relics.deck.push_back(owned.back().get());
+    }
+    Deck(RelicBattle& battle, int size) {
+        for (int i = 0; i < size; ++i) Add(battle, "D" + std::to_string(i));
+    }
+};
+
+std::vector<int32_t> Costs(const std::vector<Card*>& cards) {
+    std::vector<int32_t> costs;
+    for (const Card* card : cards) costs.push_back(card->Cost());
+    return costs;
+}
+
+void Finish(async::Task<void> task) {
+    ASSERT_TRUE(task.IsCompleted());
+    if (task.IsFaulted()) std::rethrow_exception(task.Exception());
+}
+
+void Remove(Relics& relic, IBattleContext* context) {
+    relic.EndTiming(RelicsBhEndTiming::None, context);
+    relic.EndTiming(RelicsBhEndTiming::BattleEnd, context);
+}
+
+TEST(RelicDeck, TheSurchargeRaisesTheDeckOnAcquisitionAndTheRemovalGivesItBack) {
+    struct Case {
+        int amount;
+        int32_t raisedCost;
+    };
+    for (const Case& c : std::vector<Case>{{1, 2}, {3, 4}, {0, 1}}) {
+        SCOPED_TRACE(c.amount);
+        RelicBattleFixture world(1);
+        Deck deck(world.battle, 10);
+        auto relic = MakeRelic("Toll", {{"AcquireBehaviors", Surcharge(c.amount)}});
+        ASSERT_EQ(Relics::CheckRow(relic->Row(), RelicRegistry()).size(), 0u);
+        Finish(relic->ExecuteAcquire(&world.battle));
+        EXPECT_EQ(Costs(world.battle.relics.deck), std::vector<int32_t>(10, c.raisedCost));
+        EXPECT_EQ(world.battle.relicLog.RelicLines(), 1);
+
+        deck.Add(world.battle, "Bought");
+        EXPECT_EQ(world.battle.relics.deck.back()->Cost(), 1) << "a card added later keeps its cost";
+        // A card that left the deck is not the relic's any more.
+        Card* sold = world.battle.relics.deck.front();
+        world.battle.relics.deck.erase(world.battle.relics.deck.begin());
+
+        Remove(*relic, &world.battle);
+        EXPECT_EQ(Costs(world.battle.relics.deck), std::vector<int32_t>(10, 1)) << "every raised card and the later one cost 1";
+        EXPECT_EQ(sold->Cost(), c.raisedCost) << "a card outside the deck is left alone";
+        Remove(*relic, &world.battle);
+        EXPECT_EQ(Costs(world.battle.relics.deck), std::vector<int32_t>(10, 1)) << "a second end gives nothing more";
+    }
+}
+
+TEST(RelicDeck, TheSurchargeNeedsADeckAndOnlyTheAcquireList) {
+    RelicBattleFixture world(1);
+    auto relic = MakeRelic("Toll", {{"AcquireBehaviors", Surcharge(1)}});
+    Finish(relic->ExecuteAcquire(&world.battle));
+    EXPECT_EQ(world.battle.relicLog.RelicLines(), 0) << "an empty deck: no firing, nothing logged";
+
+    auto misplaced = MakeRelic("Toll", {{"PlayerTurnBehaviors", Surcharge(1)}});
+    Deck deck(world.battle, 2);
+    Finish(misplaced->ExecutePlayerTurn(&world.battle));
+    EXPECT_EQ(Costs(world.battle.relics.deck), (std::vector<int32_t>{1, 1})) << "it stands in the acquire list only";
+}
+
+// Saves the run (relic raise and cards) as the record's text, builds the resumed deck and relic
+// from it, and gives the resumed relic its raised cards back. savedRelicCode: the relic code the
+// record names (empty: the relic's own).
+struct Resumed {
+    std::vector<std::unique_ptr<Card>> owned;
+    std::vector<Card*> deck;
+    std::unique_ptr<Relics> relic;
+};
+
+Resumed SaveAndResume(const Relics& relic, const std::vector<Card*>& deck, const std::string& savedRelicCode) {
+    ProceduralMapSaveData record;
+    record.RelicCodeNames = {savedRelicCode.empty() ? relic.CodeName().str() : savedRelicCode};
+    for (const Card* card : deck) {
+        record.CardCodeNames.push_back(card->CodeName().str());
+        record.CardStates.push_back(*CardSaveMapper::Capture(card));
+    }
+    const Relics* relics[] = {&relic};
+    RelicsBhCardSurcharge::CaptureRaised(relics, deck, record);
+
+    ProceduralMapSaveData loaded;
+    std::string error;
+    EXPECT_TRUE(ProceduralMapSaveData::TryParse(record.ToJson(), loaded, error)) << error;
+    Resumed resumed;
+    for (size_t i = 0; i < loaded.CardCodeNames.size(); ++i) {
+        resumed.owned.push_back(MakeRelicCard(loaded.CardCodeNames[i]));
+        CardSaveMapper::Apply(resumed.owned.back().get(), &loaded.CardStates[i], RelicRegistry());
+        resumed.deck.push_back(resumed.owned.back().get());
+    }
+    resumed.relic = relic.Clone();
+    Relics* restored[] = {resumed.relic.get()};
+    RelicsBhCardSurcharge::RestoreRaised(restored, resumed.deck, loaded);
+    RelicsBhCardSurcharge::RestoreRaised(restored, resumed.deck, loaded);  // applying twice changes nothing
+    return resumed;
+}
+
+TEST(RelicDeck, RemovingTheSurchargeAfterAResumeGivesTheRaiseBack) {
+    struct Case {
+        const char* name;
+        std::string savedRelicCode;
+        std::vector<int32_t> afterRemoval;
+    };
+    const std::vector<Case> cases = {
+        {"resumed with the raised cards", "", {1, 1, 1, 1}},
+        {"a record of another relic is not applied", "Other", {3, 3, 3, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RelicBattleFixture world(1);
+        Deck deck(world.battle, 3);
+        auto relic = MakeRelic("Toll", {{"AcquireBehaviors", Surcharge(2)}});
+        Finish(relic->ExecuteAcquire(&world.battle));
+        deck.Add(world.battle, "Bought");
+        ASSERT_EQ(Costs(world.battle.relics.deck), (std::vector<int32_t>{3, 3, 3, 1}));
+
+        log::LogCapture capture;
+        Resumed resumed = SaveAndResume(*relic, world.battle.relics.deck, c.savedRelicCode);
+        EXPECT_EQ(Costs(resumed.deck), (std::vector<int32_t>{3, 3, 3, 1})) << "the saved discounts come back as they were";
+        world.battle.relics.deck = resumed.deck;
+        Remove(*resumed.relic, &world.battle);
+        EXPECT_EQ(Costs(resumed.deck), c.afterRemoval);
+        if (!c.savedRelicCode.empty()) {
+            EXPECT_GE(capture.Count(log::Level::Warning, "[RelicsBhCardSurcharge]"), 1);
+        }
+    }
+}
+
+TEST(RelicDeck, RestoredEntriesOutsideTheRunAreSkipped) {
+    RelicBattleFixture world(1);
+    Deck deck(world.battle, 2);
+    auto relic = MakeRelic("Toll", {{"AcquireBehaviors", Surcharge(1)}});
+    ProceduralMapSaveData record;
+    record.RelicCodeNames = {"Toll"};
+    // Relic 1 is not in the run, surcharge 1 not in the relic, card 5 not in the deck, then one
+    // good entry for card 1.
+    record.CardSurchargeRelicIndices = {1, 0, 0, -1, 0};
+    record.CardSurchargeBehaviorIndices = {0, 1, 0, 0, 0};
+    record.CardSurchargeCardIndices = {0, 0, 5, 0, 1};
+    Relics* relics[] = {relic.get()};
+    log::LogCapture capture;
+    RelicsBhCardSurcharge::RestoreRaised(relics, world.battle.relics.deck, record);
+    const auto* surcharge = dynamic_cast<const RelicsBhCardSurcharge*>(relic->AllBehaviors()[0]);
+    EXPECT_EQ(surcharge->Raised(), std::vector<Card*>{world.battle.relics.deck[1]});
+    EXPECT_EQ(capture.Count(log::Level::Warning, "[RelicsBhCardSurcharge]"), 4);
+}
+
+TEST(RelicDeck, InsertionPutsCopiesOfOneRandomCardAtTheFrontOfTheHand) {
+    struct Case {
+        double roll;
+        std::string code;
+    };
+    for (const Case& c : std::vector<Case>{{10.0, "Ember"}, {60.0, "Frost"}}) {
+        SCOPED_TRACE(c.code);
+        RelicBattleFixture world(1);
+        world.battle.cards["Ember"] = MakeRelicCard("Ember");
+        world.battle.cards["Frost"] = MakeRelicCard("Frost");
+        world.bindings.rolls.rolls = {c.roll};
+        RelicsRandom::SetRandomSource(&world.bindings.rolls);
+        auto relic = MakeRelic("Kiln", {{"PlayerTurnBehaviors", R"([{"$type":"RelicsBhInsertRandomCard","cards":["Ember","Frost"],"count":2}])"}});
+        Finish(relic->ExecutePlayerTurn(&world.battle));
+        RelicsRandom::SetRandomSource(nullptr);
+        const auto& hands = world.battle.hands;
+        ASSERT_EQ(hands.inserted.size(), 2u);
+        EXPECT_NE(hands.inserted[0], hands.inserted[1]) << "two instances";
+        for (const Card* card : hands.inserted) EXPECT_EQ(card->CodeName(), c.code);
+        EXPECT_NE(hands.inserted[0], world.battle.cards[c.code].get()) << "copies, never the template";
+        EXPECT_TRUE(hands.insertedAtFront);
+        EXPECT_EQ(hands.insertTarget, CardInsertTarget::Hand);
+        EXPECT_TRUE(world.battle.relics.deck.empty()) << "the copies are for this battle, not the run deck";
+        EXPECT_EQ(world.battle.relicLog.RelicLines(), 1);
+    }
+}
+
+TEST(RelicDeck, InsertionOfAnUnknownCardInsertsNothingAndSpendsNoUse) {
+    RelicBattleFixture world(1);
+    world.battle.cards["Ember"] = MakeRelicCard("Ember");
+    auto relic = MakeRelic("Kiln", {{"PlayerTurnBehaviors", R"([{"$type":"RelicsBhInsertRandomCard","cards":["Lost"],"usesPerBattle":1},
+                                                                 {"$type":"RelicsBhInsertRandomCard"}])"}});
+    log::LogCapture capture;
+    Finish(relic->ExecutePlayerTurn(&world.battle));
+    EXPECT_TRUE(world.battle.hands.inserted.empty());
+    EXPECT_EQ(world.battle.relicLog.RelicLines(), 0);
+    EXPECT_EQ(capture.Count(log::Level::Error, "[RelicsBhInsertRandomCard] no card 'Lost' (relics: Kiln)"), 1);
+    const auto* unknown = relic->AllBehaviors()[0];
+    EXPECT_EQ(unknown->UsesThisBattle(), 0);
+}
+
+}  // namespace
+}  // namespace cb::domain::test
