@@ -70,10 +70,17 @@ function(cb_tests name)
   set(target ${name}_tests)
   add_executable(${target} ${sources})
   target_compile_options(${target} PRIVATE ${CB_WARNINGS} ${CB_FP_FLAGS})
+  # The older spelling of the test's own folder (support/SourceTree.h), relative to the checkout.
+  file(RELATIVE_PATH test_dir "${PROJECT_SOURCE_DIR}" "${CMAKE_CURRENT_SOURCE_DIR}")
+  target_compile_definitions(${target} PRIVATE "CB_TEST_DATA_DIR=(::cb::testsupport::SourcePath(\"${test_dir}\").c_str())")
   target_include_directories(${target} PRIVATE "${PROJECT_SOURCE_DIR}")
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} cb_testsupport GTest::gmock GTest::gtest_main)
+  # Every test source sees support/SourceTree.h first: through the precompiled header, or else
+  # included on the command line.
   if(CB_TEST_PCH)
     target_precompile_headers(${target} REUSE_FROM cb_test_pch)
+  else()
+    target_compile_options(${target} PRIVATE "SHELL:-include support/SourceTree.h")
   endif()
   set_property(TARGET ${target} PROPERTY JOB_POOL_COMPILE cb_heavy_compile_jobs)
   cb_test_code_options(${target})
@@ -139,8 +146,10 @@ function(cb_test_pch)
   # the header.
   cb_test_code_options(cb_test_pch)
   target_link_libraries(cb_test_pch PRIVATE GTest::gmock GTest::gtest nlohmann_json::nlohmann_json)
-  # With the standard headers most test sources read beside them.
-  target_precompile_headers(cb_test_pch PRIVATE <gtest/gtest.h> <gmock/gmock.h> <nlohmann/json.hpp>
+  target_include_directories(cb_test_pch PRIVATE "${PROJECT_SOURCE_DIR}/tests")
+  # With the standard headers most test sources read beside them, and where the tests find the
+  # checkout (named by its include path, so the header's text is the same in every checkout).
+  target_precompile_headers(cb_test_pch PRIVATE <gtest/gtest.h> <gmock/gmock.h> <nlohmann/json.hpp> <support/SourceTree.h>
     <algorithm> <array> <chrono> <cstdint> <filesystem> <fstream> <functional> <map> <memory>
     <optional> <set> <span> <sstream> <string> <string_view> <unordered_map> <unordered_set>
     <utility> <variant> <vector>)
@@ -213,7 +222,9 @@ function(cb_header_check)
   endforeach()
   add_library(header_check OBJECT EXCLUDE_FROM_ALL ${sources})
   set_target_properties(header_check PROPERTIES UNITY_BUILD OFF)
-  target_compile_options(header_check PRIVATE ${CB_WARNINGS} -O0 -g0)
+  # The test programs' first include (cb_tests), for the test headers.
+  target_compile_options(header_check PRIVATE ${CB_WARNINGS} -O0 -g0 "SHELL:-include support/SourceTree.h")
+  target_compile_definitions(header_check PRIVATE "CB_TEST_DATA_DIR=(::cb::testsupport::SourcePath(\"tests\").c_str())")
   target_include_directories(header_check PRIVATE "${PROJECT_SOURCE_DIR}" "${PROJECT_SOURCE_DIR}/src"
     "${PROJECT_SOURCE_DIR}/tests")
   # Every library of ours (for the third-party include folders and definitions they carry).

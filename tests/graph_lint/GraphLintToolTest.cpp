@@ -60,9 +60,9 @@ TEST(GraphLintToolTest, EachMapGraphCheckHasAFixtureThatFailsIt) {
     struct Case {
         const char* file;
         bool error;  // false: a warning, which does not stop the build
-        const char* line;
+        std::string line;
     } cases[] = {
-        {"map_unnamed", true, "map_unnamed.json: '" CB_TEST_DATA_DIR "/faulty/map_unnamed.json': 식별 코드(DungeonCodes 키)가 비어있음"},
+        {"map_unnamed", true, "map_unnamed.json: '" + kFaulty + "map_unnamed.json': 식별 코드(DungeonCodes 키)가 비어있음"},
         {"map_no_rooms", false, "map_no_rooms.json: 'map_no_rooms': RoomNode 없음 — 미작성 던전, 스킵"},
         {"map_ids", false, "map_ids.json: 'map_ids': NodeId 미부여/중복 → #4 임시 부여(에디터에서 정규화 권장)"},
         {"map_two_starts", true, "map_two_starts.json: 'map_two_starts': Start 노드는 정확히 1개여야 함 (현재 2)"},

@@ -13,3 +13,10 @@ const std::string& SourceDir();
 std::string SourcePath(const std::string& relative);
 
 }  // namespace cb::testsupport
+
+// The older spelling, for tests written before SourceDir(): std::string(CB_SOURCE_DIR) + "/...".
+// Every test program is compiled with this header included first (cb_tests), so those tests
+// keep building; new code calls SourceDir() or SourcePath(). The path is known at run time only:
+// a literal concatenation ("..." CB_SOURCE_DIR) does not compile.
+#define CB_SOURCE_DIR (::cb::testsupport::SourceDir().c_str())
+// (CB_TEST_DATA_DIR, the test program's own folder, is defined the same way by cb_tests.)
