@@ -1,5 +1,7 @@
 #include "GoldAuthoringCheck.h"
 
+#include "BehaviorClassCheck.h"
+
 #include <algorithm>
 #include <fstream>
 #include <optional>
@@ -13,7 +15,6 @@
 #include "domain/graph/mystery/DungeonGoldValidator.h"
 #include "domain/graph/mystery/MysteryGraphDatabase.h"
 #include "domain/graph/mystery/MysteryGraphRegistration.h"
-#include "domain/relic/reward/RewardBehaviorRegistration.h"
 #include "platform/base/Log.h"
 #include "tables/behavior/BehaviorTypeRegistry.h"
 #include "tables/schema/SpecTables.h"
@@ -79,9 +80,9 @@ std::shared_ptr<const domain::MysteryGraphDatabase> MysteryEvents(const fs::path
 }  // namespace
 
 std::vector<ContentError> GoldAuthoringCheck::Check(const tables::SpecRowSet& rows, const fs::path& contentDir) {
-    // Room rewards read their behaviour through the shared registry, as in the game.
-    static const bool rewardsRegistered = domain::RegisterRewardBehaviors(tables::BehaviorTypeRegistry::Shared());
-    (void)rewardsRegistered;
+    // The lookup reads room rewards and relics through the shared registry, as in the game
+    // (registering a class again is a no-op).
+    BehaviorClassCheck::RegisterGameBehaviors(tables::BehaviorTypeRegistry::Shared());
     tables::BehaviorTypeRegistry registry;
     domain::RegisterDungeonMapGraphNodes(registry);
     domain::RegisterMysteryGraphNodes(registry);
