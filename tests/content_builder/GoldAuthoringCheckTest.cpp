@@ -15,6 +15,7 @@
 #include "support/Corpus.h"
 #include "tables/behavior/BehaviorTypeRegistry.h"
 #include "tables/schema/SpecRowSet.h"
+#include "tests/fixtures/LookupFixture.h"
 
 namespace cb::content {
 namespace {
@@ -24,23 +25,6 @@ namespace fs = std::filesystem;
 void Write(const fs::path& path, const std::string& text) {
     fs::create_directories(path.parent_path());
     std::ofstream(path, std::ios::binary) << text;
-}
-
-tables::BootyRow Booty(int32_t id, std::string code, std::string behavior) {
-    tables::BootyRow row;
-    row.Id = id;
-    row.CodeName = std::move(code);
-    row.BehaviorJson = std::move(behavior);
-    return row;
-}
-
-tables::CampaignRow Campaign(std::string code, std::string chapters) {
-    tables::CampaignRow row;
-    row.Id = 1;
-    row.CampaignCodeName = std::move(code);
-    row.Order = 1;
-    row.DungeonCodes = std::move(chapters);
-    return row;
 }
 
 // A chapter: start, a battle with the booties, a mystery room with the room codes, then a shop
@@ -67,9 +51,9 @@ const tables::BehaviorTypeRegistry& Rooms() {
 class GoldCheck : public ::testing::Test {
 protected:
     void SetUp() override {
-        rows.Booty = {Booty(1, "GoldBag", R"([{"$type":"BootyBehaviorTakeCurrency","currencyCode":"Gold","minValue":5,"maxValue":9}])"),
-                      Booty(2, "Pick", R"([{"$type":"BootyBehaviorCardSelect","count":1}])")};
-        rows.Campaign = {Campaign("Tale", "TaleA")};
+        rows.Booty = {tables::testing::MakeBooty(1, "GoldBag", R"([{"$type":"BootyBehaviorTakeCurrency","currencyCode":"Gold","minValue":5,"maxValue":9}])"),
+                      tables::testing::MakeBooty(2, "Pick", R"([{"$type":"BootyBehaviorCardSelect","count":1}])")};
+        rows.Campaign = {tables::testing::MakeCampaign(1, "Tale", 1, "TaleA")};
         // "Omen" sets "Hoard" as a follow-up, and "Hoard" grants gold.
         Write(Dir() / "Common" / "Omen.json",
               R"({"graph": "MysteryGraph", "name": "Omen", "start": "e", "nodes": [{"id": "e", "$type": "MREffSetMysteryRoomNode", "FollowUpRoom": "Hoard"}]})");

@@ -134,23 +134,15 @@ std::shared_ptr<DungeonMapGraph> GoldChapter(const std::vector<GoldRoom>& rooms)
     return graph;
 }
 
-tables::BootyRow GoldBootyRow(int32_t id, std::string code, std::string behavior) {
-    tables::BootyRow row;
-    row.Id = id;
-    row.CodeName = std::move(code);
-    row.BehaviorJson = std::move(behavior);
-    return row;
-}
-
 // Campaigns, room rewards and chapters: "Shop*" chapters hold a shop, "Gen*" codes have no map.
 class GoldLookup : public ::testing::Test {
 protected:
     void SetUp() override {
         RegisterRewardBehaviors(tables::BehaviorTypeRegistry::Shared());
         tables::SpecRowSet rows;
-        rows.Booty = {GoldBootyRow(1, "GoldBag", R"([{"$type":"BootyBehaviorTakeCurrency","currencyCode":"Gold","minValue":5,"maxValue":9}])"),
-                      GoldBootyRow(2, "GemBag", R"([{"$type":"BootyBehaviorTakeCurrency","currencyCode":"Gem","minValue":5,"maxValue":9}])"),
-                      GoldBootyRow(3, "Pick", R"([{"$type":"BootyBehaviorCardSelect","count":1}])")};
+        rows.Booty = {tables::testing::MakeBooty(1, "GoldBag", R"([{"$type":"BootyBehaviorTakeCurrency","currencyCode":"Gold","minValue":5,"maxValue":9}])"),
+                      tables::testing::MakeBooty(2, "GemBag", R"([{"$type":"BootyBehaviorTakeCurrency","currencyCode":"Gem","minValue":5,"maxValue":9}])"),
+                      tables::testing::MakeBooty(3, "Pick", R"([{"$type":"BootyBehaviorCardSelect","count":1}])")};
         rows.Campaign = {tables::testing::MakeCampaign(1, "NoShopRun", 1, "NoShopA, NoShopB"),
                          tables::testing::MakeCampaign(2, "ShopRun", 2, "GoldOnly,ShopC"),
                          tables::testing::MakeCampaign(3, "GenRun", 3, "GoldOnly2,GenX"),
