@@ -117,7 +117,7 @@ TEST(GraphLintToolTest, TheSampleContentIsClean) {
     const std::vector<std::string> args{(std::filesystem::path(CB_SOURCE_DIR) / "content").string()};
     const LintRun run = Lint(args);
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_NE(run.err.find("graph_lint: 9 graphs, 0 errors, 0 warnings"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("graph_lint: 12 graphs, 0 errors, 0 warnings"), std::string::npos) << run.err;
 }
 
 TEST(GraphLintToolTest, DotPrintsOneGraph) {

@@ -101,6 +101,24 @@ public:
     virtual std::vector<BuddyCardDraw> DrawBuddyRewardCards() { return {}; }
     // Whether the player has unlocked the card (the player's card record; true without one).
     virtual bool IsCardUnlocked(std::string_view /*code*/) const { return true; }
+
+    // ---- what mystery room effects use
+    // Whether the run holds a relic of that code.
+    virtual bool IsHaveRelics(std::string_view relicCode) const {
+        for (const IRelicHooks* held : Relics())
+            if (held && held->RelicCodeName() == relicCode) return true;
+        return false;
+    }
+    // Takes the first run relic of the relic's code out of the run (its end steps run first:
+    // None, then BattleEnd), raising the relic-removed event; nothing when the run holds none.
+    virtual void RemoveRelics(const ::cb::domain::Relics& /*relic*/) {}
+    // Spends value of the currency when the run holds at least that much (raising the
+    // currency-changed event) and gives true; otherwise spends nothing and gives false (true for
+    // a value below 1 when the run holds none of it).
+    virtual bool UseCurrency(std::string_view /*code*/, int64_t /*value*/) { return false; }
+    // Adds to the run's total of maximum-HP changes made by mystery events (the run save keeps
+    // it; a resumed run sets it again as the player's Hp stat bonus "MysteryMaxHp").
+    virtual void AddMysteryMaxHpDelta(int32_t /*delta*/) {}
 };
 
 }  // namespace cb::domain

@@ -1,6 +1,8 @@
 #pragma once
 // Condition nodes: gates on a choice's options, read while the options are resolved.
 
+#include <string>
+
 #include "domain/graph/enemy/ConditionNode.h"
 #include "domain/graph/mystery/MRNode.h"
 
@@ -26,6 +28,25 @@ public:
     int32_t Threshold = 100;
     bool Evaluate() const override;
     static int64_t RunGold();
+};
+
+// Whether the run holds the relic of code RelicCode (ShouldHave) or not (ShouldHave cleared);
+// false for an empty code or without a bound context or run data, whichever ShouldHave says.
+class MRIfHasRelicNode final : public MRConditionNode {
+    CB_BEHAVIOR_CLASS()
+public:
+    std::string RelicCode;
+    bool ShouldHave = true;
+    bool Evaluate() const override;
+};
+
+// The same over the run deck's cards and CardCode.
+class MRIfHasCardNode final : public MRConditionNode {
+    CB_BEHAVIOR_CLASS()
+public:
+    std::string CardCode;
+    bool ShouldHave = true;
+    bool Evaluate() const override;
 };
 
 }  // namespace cb::domain

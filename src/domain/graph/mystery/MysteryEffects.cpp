@@ -2,9 +2,13 @@
 
 #include <algorithm>
 
+#include "core/stat/Stat.h"
+#include "domain/creature/CombatRounding.h"
 #include "domain/creature/Creature.h"
 #include "domain/creature/IBattleContext.h"
-#include "domain/graph/mystery/MysteryEnumNames.h"
+#include "domain/creature/IRelicHooks.h"
+#include "domain/creature/Stats.h"
+#include "domain/graph/mystery/MysteryNodeFields.h"
 #include "text/language/ExtensionLocalization.h"
 
 namespace cb::domain {
@@ -12,21 +16,13 @@ namespace cb::domain {
 namespace tb = ::cb::tables;
 
 const tb::BehaviorClassInfo& MREffNoneNode::StaticClass() {
-    static const tb::BehaviorClassInfo info = tb::BehaviorClassBuilder<MREffNoneNode>("MREffNoneNode", "cb::domain::MREffNoneNode")
-                                                  .Root(MRNode::StaticRoot())
-                                                  .Field("ScriptKey", &MREffectNode::ScriptKey)
-                                                  .Field("Anim", &MRAnimNode::Anim)
-                                                  .Build();
+    static const tb::BehaviorClassInfo info = MysteryNodeFields::FinishEffect(MysteryNodeClass<MREffNoneNode>("MREffNoneNode"));
     return info;
 }
 
 const tb::BehaviorClassInfo& MREffHealNode::StaticClass() {
-    static const tb::BehaviorClassInfo info = tb::BehaviorClassBuilder<MREffHealNode>("MREffHealNode", "cb::domain::MREffHealNode")
-                                                  .Root(MRNode::StaticRoot())
-                                                  .Field("HealPercent", &MREffHealNode::HealPercent)
-                                                  .Field("ScriptKey", &MREffectNode::ScriptKey)
-                                                  .Field("Anim", &MRAnimNode::Anim)
-                                                  .Build();
+    static const tb::BehaviorClassInfo info = MysteryNodeFields::FinishEffect(
+        MysteryNodeClass<MREffHealNode>("MREffHealNode").Field("HealPercent", &MREffHealNode::HealPercent));
     return info;
 }
 
@@ -48,12 +44,8 @@ std::string MREffHealNode::GetEffectDescription() const {
 }
 
 const tb::BehaviorClassInfo& MREffHpCostNode::StaticClass() {
-    static const tb::BehaviorClassInfo info = tb::BehaviorClassBuilder<MREffHpCostNode>("MREffHpCostNode", "cb::domain::MREffHpCostNode")
-                                                  .Root(MRNode::StaticRoot())
-                                                  .Field("HpCostPercent", &MREffHpCostNode::HpCostPercent)
-                                                  .Field("ScriptKey", &MREffectNode::ScriptKey)
-                                                  .Field("Anim", &MRAnimNode::Anim)
-                                                  .Build();
+    static const tb::BehaviorClassInfo info = MysteryNodeFields::FinishEffect(
+        MysteryNodeClass<MREffHpCostNode>("MREffHpCostNode").Field("HpCostPercent", &MREffHpCostNode::HpCostPercent));
     return info;
 }
 
@@ -80,6 +72,41 @@ async::Task<bool> MREffHpCostNode::ExecuteAsync(async::CancellationToken) {
 std::string MREffHpCostNode::GetEffectDescription() const {
     if (HpCostPercent <= 0) return {};
     return ::cb::text::LocalizeFormat("Code.MysteryEffect.HpCost", HpCostPercent);
+}
+
+const tb::BehaviorClassInfo& MREffMaxHpNode::StaticClass() {
+    static const tb::BehaviorClassInfo info =
+        MysteryNodeFields::FinishEffect(MysteryNodeClass<MREffMaxHpNode>("MREffMaxHpNode").Field("Amount", &MREffMaxHpNode::Amount));
+    return info;
+}
+
+int32_t MREffMaxHpNode::ComputeDelta(int32_t maxHp, int32_t percent) {
+    // The share is a float division: an integer one would drop every percent below 100.
+    const int32_t change = RoundHalfEven(static_cast<float>(percent) / 100.0f * static_cast<float>(maxHp));
+    const int64_t next = std::max<int64_t>(int64_t{maxHp} + change, 1);
+    return static_cast<int32_t>(next - maxHp);
+}
+
+async::Task<bool> MREffMaxHpNode::ExecuteAsync(async::CancellationToken) {
+    IBattleContext* context = BattleContext::Current();
+    Creature* player = context ? context->Player() : nullptr;
+    Stats* stats = player ? player->GetStats() : nullptr;
+    core::Stat* hp = stats ? stats->hpStat : nullptr;
+    if (Amount != 0 && hp) {
+        const int32_t delta = ComputeDelta(static_cast<int32_t>(player->MaxHp()), Amount);
+        if (delta != 0) {
+            const core::StatKey key(BonusKey);
+            hp->SetBonusValue(key, hp->GetBonusValue(key) + static_cast<float>(delta));
+            if (IRunData* run = context->GameUserData()) run->AddMysteryMaxHpDelta(delta);
+        }
+    }
+    return async::Task<bool>::FromResult(true);
+}
+
+std::string MREffMaxHpNode::GetEffectDescription() const {
+    if (Amount == 0) return {};
+    return Amount > 0 ? ::cb::text::LocalizeFormat("Code.MysteryEffect.MaxHpUp", Amount)
+                      : ::cb::text::LocalizeFormat("Code.MysteryEffect.MaxHpDown", -int64_t{Amount});
 }
 
 }  // namespace cb::domain

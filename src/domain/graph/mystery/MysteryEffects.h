@@ -1,5 +1,6 @@
 #pragma once
-// Effect nodes that change the player's HP, and the option that only talks or leaves. They reach
+// Effect nodes that change the player's HP and maximum HP, and the option that only talks or
+// leaves. They reach
 // the run through the bound battle context (BattleContext::Current, bound in every room of a
 // run); without one they do nothing and still let the walk go on.
 
@@ -34,6 +35,21 @@ public:
     std::string GetEffectDescription() const override;
     // currentHp x percent / 100 in float, truncated toward zero (0 for a percent of 0 or less).
     static int32_t ComputeCost(int32_t currentHp, float percent);
+};
+
+// Changes the player's maximum HP by Amount percent (negative lowers it, never below 1), as a
+// bonus of the HP stat under BonusKey that the run data totals for the run save. Current HP
+// follows the stat (a rise adds as much, a fall caps it).
+class MREffMaxHpNode final : public MREffectNode {
+    CB_BEHAVIOR_CLASS()
+public:
+    static constexpr const char* BonusKey = "MysteryMaxHp";
+    int32_t Amount = 0;
+    async::Task<bool> ExecuteAsync(async::CancellationToken ct) override;
+    std::string GetEffectDescription() const override;
+    // The change of a maximum of maxHp for the percent: maxHp x percent / 100 in single
+    // precision, rounded half to even, the new maximum at least 1.
+    static int32_t ComputeDelta(int32_t maxHp, int32_t percent);
 };
 
 }  // namespace cb::domain

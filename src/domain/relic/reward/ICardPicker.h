@@ -14,6 +14,7 @@
 namespace cb::domain {
 
 class Card;
+class CardKeyword;
 
 class ICardPicker {
 public:
@@ -37,6 +38,12 @@ public:
     // The player chooses the card to give away for the shown replacement (the caller makes the
     // exchange). Null when cancelled.
     virtual async::Task<Card*> Change(std::vector<Card*> candidates, std::shared_ptr<const Card> replacement, Ct ct) = 0;
+    // The player picks a candidate; the screen lowers its cost by amount (decrease) or raises it.
+    // Null when the player backs out.
+    virtual async::Task<Card*> ChangeCost(int32_t amount, bool decrease, std::vector<Card*> candidates, Ct ct) = 0;
+    // The player picks a candidate; the screen gives it the keyword (add) or takes the keyword's
+    // class from it. Null when the player backs out.
+    virtual async::Task<Card*> ChangeKeyword(std::unique_ptr<CardKeyword> keyword, bool add, std::vector<Card*> candidates, Ct ct) = 0;
 };
 
 }  // namespace cb::domain

@@ -19,7 +19,12 @@
 #include "domain/graph/enemy/EnemyGraphRegistration.h"
 #include "domain/graph/enemy/EnemyLookup.h"
 #include "domain/graph/mystery/MysteryGraphDatabase.h"
+#include "domain/dungeon/DungeonMap.h"
+#include "domain/dungeon/DungeonRandom.h"
+#include "domain/dungeon/ProceduralMapSession.h"
 #include "domain/graph/mystery/MysteryModePool.h"
+#include "domain/graph/mystery/MysteryRoomEvent.h"
+#include "domain/graph/mystery/MysteryRoomSeed.h"
 #include "platform/base/Log.h"
 #include "tests/domain/graph/mystery/MysteryWalkFixture.h"
 #include "tests/fixtures/DocumentFixture.h"
@@ -89,6 +94,8 @@ TEST(MysteryModePoolTest, ExpandEventsAppearInEveryChapterButTheLast) {
 class GoldField final : public IEnemyField {
 public:
     bool gold = true;
+    ProceduralMapSession* session = nullptr;
+    ProceduralMapSession* Session() const override { return session; }
     std::vector<Creature*> AliveEnemies() const override { return {}; }
     std::vector<Creature*> ReserveAliveEnemies() const override { return {}; }
     bool RunUsesGold() const override { return gold; }
@@ -108,6 +115,8 @@ public:
     IEnemyField* GameProceduralMapHandler() const override { return field; }
     IIODatabaseService* IODatabase() const override { return configs; }
     IAddressableService* Addressable() const override { return const_cast<test::Documents*>(&documents); }
+    ::cb::domain::DungeonRandom* random = nullptr;
+    ::cb::domain::DungeonRandom* DungeonRandom() const override { return random; }
 };
 
 TEST(MysteryModePoolTest, ARoomNodeDrawsThePoolOfItsEffectiveTypeFromTheContextsDatabase) {
@@ -227,6 +236,109 @@ TEST_F(MysteryGraphDatabaseLoadTest, ReloadingTheGraphsDropsCachedDefinitionsSoT
     ASSERT_NE(Load(), nullptr);
     EXPECT_EQ(FirstLine("Spring"), "New");
     EXPECT_EQ(EnemyLookup::CachedCount(), 0u) << "enemy definitions are read again too";
+}
+
+std::string EventDoc(const std::string& name, const std::string& mode, const std::string& line);
+
+// A chapter map of a start room and rooms 1.. of the given types, with a session over it, and
+// the events' graphs served by the battle's asset service.
+class MysteryRoomEventTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RegisterMysteryGraphNodes(::cb::tables::BehaviorTypeRegistry::Shared());
+        MysteryLookup::Clear();
+        auto map = std::make_unique<DungeonMap>(5, 99);
+        map->AddNode(std::make_unique<MapNode>(0, 0, 0)).SetRoomType(MapRoomType::Start);
+        for (int32_t id = 1; id <= 20; ++id) map->AddNode(std::make_unique<MapNode>(id, 0, id)).SetRoomType(MapRoomType::Mystery);
+        map->GetNode(19)->SetRoomType(MapRoomType::Rest);
+        map->GetNode(20)->SetRoomType(MapRoomType::Elite);
+        session = std::make_unique<ProceduralMapSession>(std::move(map), 0, std::make_shared<MysteryOddsState>());
+        configs.database = std::make_shared<const MysteryGraphDatabase>(std::vector<std::shared_ptr<MysteryGraph>>{
+            Event("Altar", MysteryRoomMode::Default), Event("Tomb", MysteryRoomMode::Default), Event("Camp", MysteryRoomMode::Rest)});
+        for (const char* code : {"Altar", "Tomb", "Camp", "Duel"}) battle.documents.texts[std::string("Common/") + code] = EventDoc(code, "Default", code);
+        battle.configs = &configs;
+        battle.field = &field;
+        field.session = session.get();
+    }
+    void TearDown() override { MysteryLookup::Clear(); }
+    std::string Enter(int32_t nodeId) {
+        auto resolving = MysteryRoomEvent::ResolveAsync(session->Map()->GetNode(nodeId), session.get(), nullptr, 0, &battle, {});
+        EXPECT_TRUE(resolving.IsCompleted());
+        auto definition = resolving.Result();
+        return definition ? definition->CodeName : "";
+    }
+    std::unique_ptr<ProceduralMapSession> session;
+    Configs configs;
+    GoldField field;
+    PoolBattle battle;
+};
+
+TEST_F(MysteryRoomEventTest, ADrawnEventIsPinnedRememberedAndShownAgainOnARevisit) {
+    const std::string first = Enter(1);
+    ASSERT_TRUE(first == "Altar" || first == "Tomb") << first;
+    EXPECT_EQ(session->GetPinnedMysteryCodeName(1), first);
+    EXPECT_EQ(session->LastMysteryCode(), first);
+    EXPECT_TRUE(session->CreatedEnterOnceCodes().empty());
+    configs.database = nullptr;  // the pin alone brings it back
+    EXPECT_EQ(Enter(1), first);
+    EXPECT_EQ(Enter(2), "") << "nothing to draw without a database";
+}
+
+TEST_F(MysteryRoomEventTest, ThePreviousMysteryRoomsEventIsNotDrawnNextAndRestRoomsDrawTheirOwn) {
+    log::LogCapture capture;
+    std::string previous = Enter(1);
+    for (int32_t node = 2; node <= 18; ++node) {
+        const std::string drawn = Enter(node);
+        EXPECT_NE(drawn, previous) << "node " << node;
+        previous = drawn;
+    }
+    EXPECT_EQ(Enter(19), "Camp");
+    EXPECT_EQ(session->LastMysteryCode(), previous) << "a rest room is no mystery room";
+    EXPECT_EQ(Enter(20), "") << "an elite room has no event";
+}
+
+TEST_F(MysteryRoomEventTest, AuthoredCodesAreTheSourceEnterOnceEventsComeOnceAndTheExclusionIsThePoolsOnly) {
+    battle.documents.texts["Common/Duel"] =
+        R"({"graph": "MysteryGraph", "name": "Duel", "settings": {"EnterOnce": true}, "start": "a", "nodes": [{"id": "a", "$type": "MRDialogueNode", "TextKey": "x"}]})";
+    session->Map()->GetNode(1)->RoomCodes = {"Duel"};
+    session->Map()->GetNode(2)->RoomCodes = {"Duel"};
+    EXPECT_EQ(Enter(1), "Duel");
+    EXPECT_EQ(session->CreatedEnterOnceCodes(), (Codes{"Duel"}));
+    EXPECT_EQ(Enter(2), "") << "created once already";
+    // Authored codes ignore the previous room's event.
+    int32_t altars = 0;
+    for (int32_t node = 3; node <= 14; ++node) {
+        session->Map()->GetNode(node)->RoomCodes = {"Altar", "Tomb"};
+        session->SetLastMysteryCode("Altar");
+        altars += Enter(node) == "Altar";
+    }
+    EXPECT_GT(altars, 0);
+}
+
+TEST_F(MysteryRoomEventTest, AnEventThatDoesNotLoadIsNotPinned) {
+    log::LogCapture capture;
+    session->Map()->GetNode(1)->RoomCodes = {"Ghost"};
+    EXPECT_EQ(Enter(1), "");
+    EXPECT_FALSE(session->IsMysteryPinned(1));
+    EXPECT_FALSE(session->LastMysteryCode().has_value());
+}
+
+TEST_F(MysteryRoomEventTest, TheRoomSeedMixesVisitsMasterSeedAndEventCode) {
+    ::cb::domain::DungeonRandom random(12345);
+    battle.random = &random;
+    for (int32_t node = 0; node <= 2; ++node) {
+        if (node > 0) session->Map()->GetNode(node - 1)->AddConnection(node);
+        ASSERT_TRUE(session->VisitNode(node));
+    }
+    MysteryDefinition fountain;
+    fountain.CodeName = "Fountain";
+    // Golden value of the seed formula (FNV-1a of "Fountain"), as pinned for MysteryRoomSeed.
+    EXPECT_EQ(MysteryRoomEvent::RoomSeed(&battle, &fountain), -546891419);
+    MysteryDefinition noCode;
+    EXPECT_EQ(MysteryRoomEvent::RoomSeed(&battle, &noCode), (3 * 7919) ^ 12345);
+    EXPECT_EQ(MysteryRoomEvent::RoomSeed(nullptr, &fountain), MysteryRoomSeed::Compute(0, 0, "Fountain"));
+    battle.field = nullptr;
+    EXPECT_EQ(MysteryRoomEvent::RoomSeed(&battle, &fountain), MysteryRoomSeed::Compute(0, 12345, "Fountain"));
 }
 
 // The shipped mystery events: content/Common/*.json of kind MysteryGraph.

@@ -23,7 +23,7 @@
 #include "tables/behavior/BehaviorJsonContract.h"
 #include "tables/behavior/BehaviorRoundTripProbe.h"
 #include "tests/domain/relic/reward/RewardFixture.h"
-#include "tests/domain/relic/reward/RunFixture.h"
+#include "tests/fixtures/RunFixture.h"
 
 namespace cb::domain {
 namespace {

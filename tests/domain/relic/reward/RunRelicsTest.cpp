@@ -16,7 +16,7 @@
 #include "platform/base/Log.h"
 #include "tables/behavior/BehaviorObject.h"
 #include "tests/domain/relic/reward/RewardFixture.h"
-#include "tests/domain/relic/reward/RunFixture.h"
+#include "tests/fixtures/RunFixture.h"
 
 namespace cb::domain {
 namespace {

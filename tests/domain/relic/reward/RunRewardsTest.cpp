@@ -17,7 +17,7 @@
 #include "domain/relic/reward/RunRewards.h"
 #include "tables/behavior/BehaviorClassBuilder.h"
 #include "tests/domain/relic/reward/RewardFixture.h"
-#include "tests/domain/relic/reward/RunFixture.h"
+#include "tests/fixtures/RunFixture.h"
 #include "tests/fixtures/CreatureFixture.h"
 
 namespace cb::domain {
