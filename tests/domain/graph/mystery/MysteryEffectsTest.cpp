@@ -755,5 +755,37 @@ TEST(SampleMysteryEffectsTest, ACancelableComboAndAFollowUpToAnExclusiveEventAre
     }
 }
 
+// The codes of a content table's rows (the column that keys them).
+std::set<std::string> TableCodes(const std::string& sheet, const std::string& column) {
+    std::set<std::string> codes;
+    for (const auto& row : nlohmann::json::parse(ReadSampleText(std::string(CB_SOURCE_DIR) + "/content/tables/" + sheet + ".json")))
+        codes.insert(row.value(column, ""));
+    return codes;
+}
+
+TEST(SampleMysteryEffectsTest, EveryCardAndRelicTheSampleEventsNameIsInTheContentTables) {
+    const auto cards = TableCodes("Card", "CardCode");
+    const auto relics = TableCodes("Relics", "CodeName");
+    int32_t named = 0;
+    for (const auto& [code, event] : SampleEvents()) {
+        if (!event.Definition) continue;
+        for (const auto& node : event.Definition->Graph->Nodes) {
+            std::vector<std::string> cardCodes, relicCodes;
+            if (const auto* n = dynamic_cast<const MREffCardObtainNode*>(node.get())) cardCodes.push_back(n->Card);
+            if (const auto* n = dynamic_cast<const MREffRemoveCardNode*>(node.get())) cardCodes.push_back(n->Card);
+            if (const auto* n = dynamic_cast<const MRIfHasCardNode*>(node.get())) cardCodes.push_back(n->CardCode);
+            if (const auto* n = dynamic_cast<const MREffRelicObtainNode*>(node.get())) relicCodes.push_back(n->RelicCode);
+            if (const auto* n = dynamic_cast<const MREffRemoveRelicNode*>(node.get())) relicCodes.push_back(n->RelicCode);
+            if (const auto* n = dynamic_cast<const MRIfHasRelicNode*>(node.get())) relicCodes.push_back(n->RelicCode);
+            if (const auto* n = dynamic_cast<const MREffRelicObtainRandomNode*>(node.get()))
+                relicCodes.insert(relicCodes.end(), n->RelicCodes.begin(), n->RelicCodes.end());
+            for (const auto& c : cardCodes) EXPECT_TRUE(cards.count(c)) << code << " node " << node->NodeId() << ": no card " << c;
+            for (const auto& r : relicCodes) EXPECT_TRUE(relics.count(r)) << code << " node " << node->NodeId() << ": no relic " << r;
+            named += static_cast<int32_t>(cardCodes.size() + relicCodes.size());
+        }
+    }
+    EXPECT_GE(named, 9);
+}
+
 }  // namespace
 }  // namespace cb::domain

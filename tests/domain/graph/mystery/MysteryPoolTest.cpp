@@ -378,15 +378,18 @@ TEST(ShippedMysteryEventsTest, EveryShippedEventWalksToItsEndWhicheverOptionIsCh
         std::vector<std::string> errors;
         auto definition = MysteryLookup::FromDocument(ReadText(file), code, ::cb::tables::BehaviorTypeRegistry::Shared(), errors);
         ASSERT_NE(definition, nullptr) << code << ": " << (errors.empty() ? "" : errors.front());
-        // Always the k-th offered option (the last one when fewer are offered); gray options
-        // are never chosen, as the panel does not let them be.
+        // The k-th active option first, then the next one at each further offer (so an effect
+        // that backs out without a run does not hold the walk, and every event's way out is
+        // reached); gray options are never chosen, as the panel does not let them be.
         for (int32_t k = 0; k < static_cast<int32_t>(MRChoiceNode::MAX_OPTIONS); ++k) {
             walktest::RecordingMysteryView view;
-            view.Chooser = [k](const std::vector<MROption>& options) {
+            int32_t offered = 0;
+            view.Chooser = [k, &offered](const std::vector<MROption>& options) {
                 std::vector<int32_t> active;
                 for (size_t i = 0; i < options.size(); ++i)
                     if (options[i].State == MROptionState::Active) active.push_back(static_cast<int32_t>(i));
-                return active.empty() ? -1 : active[static_cast<size_t>(std::min<int32_t>(k, static_cast<int32_t>(active.size()) - 1))];
+                if (active.empty()) return -1;
+                return active[static_cast<size_t>(k + offered++) % active.size()];
             };
             auto walking = MysteryWalker::RunAsync(definition, &view, 1000 + k, {});
             ASSERT_TRUE(walking.IsCompleted()) << code << " option " << k;
