@@ -764,14 +764,17 @@ std::set<std::string> TableCodes(const std::string& sheet, const std::string& co
     return codes;
 }
 
-TEST(SampleMysteryEffectsTest, EveryCardAndRelicTheSampleEventsNameIsInTheContentTables) {
+TEST(SampleMysteryEffectsTest, EveryCardRelicAndCurrencyTheSampleEventsNameIsInTheContentTables) {
     const auto cards = TableCodes("Card", "CardCode");
     const auto relics = TableCodes("Relics", "CodeName");
+    const auto currencies = TableCodes("ServerItem", "CodeName");
     int32_t named = 0;
     for (const auto& [code, event] : SampleEvents()) {
         if (!event.Definition) continue;
         for (const auto& node : event.Definition->Graph->Nodes) {
-            std::vector<std::string> cardCodes, relicCodes;
+            std::vector<std::string> cardCodes, relicCodes, currencyCodes;
+            if (const auto* n = dynamic_cast<const MREffCurrencyNode*>(node.get())) currencyCodes.push_back(n->CurrencyCode);
+            if (const auto* n = dynamic_cast<const MREffCurrencyCostNode*>(node.get())) currencyCodes.push_back(n->CurrencyCode);
             if (const auto* n = dynamic_cast<const MREffCardObtainNode*>(node.get())) cardCodes.push_back(n->Card);
             if (const auto* n = dynamic_cast<const MREffRemoveCardNode*>(node.get())) cardCodes.push_back(n->Card);
             if (const auto* n = dynamic_cast<const MRIfHasCardNode*>(node.get())) cardCodes.push_back(n->CardCode);
@@ -782,10 +785,11 @@ TEST(SampleMysteryEffectsTest, EveryCardAndRelicTheSampleEventsNameIsInTheConten
                 relicCodes.insert(relicCodes.end(), n->RelicCodes.begin(), n->RelicCodes.end());
             for (const auto& c : cardCodes) EXPECT_TRUE(cards.count(c)) << code << " node " << node->NodeId() << ": no card " << c;
             for (const auto& r : relicCodes) EXPECT_TRUE(relics.count(r)) << code << " node " << node->NodeId() << ": no relic " << r;
-            named += static_cast<int32_t>(cardCodes.size() + relicCodes.size());
+            for (const auto& c : currencyCodes) EXPECT_TRUE(currencies.count(c)) << code << " node " << node->NodeId() << ": no currency " << c;
+            named += static_cast<int32_t>(cardCodes.size() + relicCodes.size() + currencyCodes.size());
         }
     }
-    EXPECT_GE(named, 9);
+    EXPECT_GE(named, 13);
 }
 
 // ---- sample events played against the run
