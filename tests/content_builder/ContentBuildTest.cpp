@@ -8,6 +8,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <nlohmann/json.hpp>
+
 #include "BehaviorClassCheck.h"
 #include "ContentReader.h"
 #include "ContentVersion.h"
@@ -131,6 +133,34 @@ TEST_F(ContentBuild, AnAuthorsMistakeStopsTheBuildAndKeepsTheEarlierOutput) {
     // The version was not raised for content that did not build.
     std::vector<ContentError> errors;
     EXPECT_EQ(ContentVersionFile::Read(Content() / "version.json", errors)->GameTables.Version, 5);
+}
+
+TEST_F(ContentBuild, GoldARunCannotSpendStopsTheBuildNamingWhereItIsGranted) {
+    // One scripted chapter without a shop, whose first battle grants gold.
+    WriteText(Content() / "tables" / "Booty.json",
+              R"([{"Id": 1, "CodeName": "Purse", "BehaviorJson": [{"$type": "BootyBehaviorTakeCurrency", "currencyCode": "Gold", "minValue": 1, "maxValue": 2}]}])");
+    WriteText(Content() / "tables" / "Campaign.json", R"([{"Id": 1, "CampaignCodeName": "Tale", "Order": 1, "DungeonCodes": "TaleA"}])");
+    auto chapter = [](bool shop) {
+        return std::string(R"({"graph": "DungeonMapGraph", "name": "TaleA", "start": "s", "nodes": [)"
+                           R"({"id": "s", "$type": "StartRoomNode", "NodeId": 1, "out": ["m"]},)"
+                           R"({"id": "m", "$type": "MonsterRoomNode", "NodeId": 2, "Waves": [{"Enemies": [{"EnemyCode": "Slime"}]}],)"
+                           R"( "Booties": [{"Code": "Purse"}], "out": [")") +
+               (shop ? R"(shop"]}, {"id": "shop", "$type": "ShopRoomNode", "NodeId": 4, "out": ["b"]},)" : R"(b"]},)") +
+               R"({"id": "b", "$type": "BossRoomNode", "NodeId": 3, "Waves": [{"Enemies": [{"EnemyCode": "Orc"}]}]}]})";
+    };
+    WriteText(Content() / "Maps" / "TaleA.json", chapter(false));
+    EXPECT_EQ(Run(true), 1);
+    EXPECT_NE(err_.str().find((Content() / "tables" / "Campaign.json").string() +
+                              ": [DungeonGold] 'Tale'에 상점 방이 없는데 Gold 획득처가 저작돼 있다 — 쓸 곳 없는 Gold:\n - TaleA 노드 2 전리품 'Purse'"),
+              std::string::npos)
+        << err_.str();
+    EXPECT_NE(err_.str().find("1 mistake in the content; nothing was written"), std::string::npos) << err_.str();
+    EXPECT_FALSE(std::filesystem::exists(Out() / "specdata"));
+
+    // A shop on the way gives the gold somewhere to go.
+    WriteText(Content() / "Maps" / "TaleA.json", chapter(true));
+    ASSERT_TRUE(nlohmann::json::accept(chapter(true)));
+    EXPECT_EQ(Run(true), 0) << err_.str();
 }
 
 TEST_F(ContentBuild, ABlankSourceTextOfAnAuthoredRowStopsTheBuildAMissingOneOnlyWarns) {

@@ -120,6 +120,13 @@ TEST(GraphLintToolTest, TheSampleContentIsClean) {
     EXPECT_NE(run.err.find("graph_lint: 12 graphs, 0 errors, 0 warnings"), std::string::npos) << run.err;
 }
 
+TEST(GraphLintToolTest, AMapsStartEventsReadAsEveryStartEventClass) {
+    const std::vector<std::string> args{std::string(CB_TEST_DATA_DIR) + "/clean/map_start_events.json"};
+    const LintRun run = Lint(args);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.err.find("graph_lint: 1 graphs, 0 errors, 0 warnings"), std::string::npos) << run.err;
+}
+
 TEST(GraphLintToolTest, DotPrintsOneGraph) {
     const std::vector<std::string> args{"--dot", (std::filesystem::path(CB_SOURCE_DIR) / "content/Common/Orc.json").string()};
     const LintRun run = Lint(args);

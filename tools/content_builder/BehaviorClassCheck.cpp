@@ -102,15 +102,17 @@ std::string RelicAuthoringError(std::string_view column, std::string_view text, 
 
 }  // namespace
 
+bool BehaviorClassCheck::RegisterGameBehaviors(tables::BehaviorTypeRegistry& registry) {
+    const bool buffs = domain::RegisterBuffBehaviors(registry);
+    const bool rewards = domain::RegisterRewardBehaviors(registry);
+    const bool allies = domain::RegisterAllyBehaviors(registry);
+    const bool relics = domain::RegisterRelicBehaviors(registry);
+    return domain::RegisterCardBehaviors(registry) && buffs && rewards && allies && relics;
+}
+
 const tables::BehaviorTypeRegistry& BehaviorClassCheck::GameRegistry() {
     static tables::BehaviorTypeRegistry registry;
-    static const bool registered = [] {
-        const bool buffs = domain::RegisterBuffBehaviors(registry);
-        const bool rewards = domain::RegisterRewardBehaviors(registry);
-        const bool allies = domain::RegisterAllyBehaviors(registry);
-        const bool relics = domain::RegisterRelicBehaviors(registry);
-        return domain::RegisterCardBehaviors(registry) && buffs && rewards && allies && relics;
-    }();
+    static const bool registered = RegisterGameBehaviors(registry);
     (void)registered;
     return registry;
 }

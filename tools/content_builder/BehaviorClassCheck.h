@@ -26,6 +26,10 @@ class BehaviorClassCheck {
 public:
     // The registry of the game's behaviour classes, as the program registers them at start-up.
     static const tables::BehaviorTypeRegistry& GameRegistry();
+    // Registers the game's behaviour classes with a registry (the shared one, for what reads its
+    // cells through it, such as the table lookup's room rewards and relics). False when any was
+    // refused.
+    static bool RegisterGameBehaviors(tables::BehaviorTypeRegistry& registry);
     // Fails with the author's mistake when the cell (compact JSON as written to the payload;
     // empty: none) of a checked column does not read; succeeds when it reads or the column is
     // not checked.

@@ -13,6 +13,7 @@
 #include "ContentGate.h"
 #include "ContentReader.h"
 #include "ContentVersion.h"
+#include "GoldAuthoringCheck.h"
 #include "LanguageCoverageCheck.h"
 #include "ShippedDbWriter.h"
 #include "core/lz4/LZ4SizePrefixedBlock.h"
@@ -93,6 +94,10 @@ int ContentBuilder::Run(const BuildOptions& options, std::ostream& out, std::ost
             << " notes\n";
     }
     if (!coverage.Errors.empty()) return Fail(err, coverage.Errors);
+
+    // Gold granted where a run has nowhere to spend it (tables, chapter maps and mystery events
+    // together, as the game loads them).
+    if (const auto gold = GoldAuthoringCheck::Check(read.Rows, options.ContentDir); !gold.empty()) return Fail(err, gold);
 
     // Registered card classes that no authored cell names are reported (not a mistake).
     if (const auto unused = BehaviorClassCheck::UnusedCardClasses(); !unused.empty()) {

@@ -16,6 +16,7 @@
 #include "domain/graph/model/GraphLint.h"
 #include "domain/graph/mystery/MysteryGraphKind.h"
 #include "domain/graph/mystery/MysteryGraphRegistration.h"
+#include "domain/relic/reward/RewardBehaviorRegistration.h"
 #include "tables/behavior/BehaviorTypeRegistry.h"
 
 namespace cb::tools {
@@ -30,6 +31,8 @@ void RegisterGraphKinds(::cb::domain::GraphKindRegistry& kinds, ::cb::tables::Be
     ::cb::domain::RegisterMysteryGraphNodes(registry);
     kinds.Add(std::make_unique<::cb::domain::MysteryGraphKind>(registry));
     ::cb::domain::RegisterDungeonMapGraphNodes(registry);
+    // A map's settings list start events of every class, the card select among them.
+    ::cb::domain::RegisterStartEventBehaviors(registry);
     kinds.Add(std::make_unique<::cb::domain::DungeonMapGraphKind>(registry));
 }
 

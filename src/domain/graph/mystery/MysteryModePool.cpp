@@ -8,17 +8,10 @@
 #include "domain/creature/IBattleContext.h"
 #include "domain/dungeon/Campaign.h"
 #include "domain/dungeon/RoomType.h"
+#include "domain/graph/mystery/DungeonGold.h"
 #include "domain/graph/mystery/MysteryGraphDatabase.h"
 
 namespace cb::domain {
-
-namespace {
-
-// Whether the event (or a follow-up it sets) grants or costs gold. The gold rules own the
-// answer; until they are in, no event counts as touching gold.
-bool EventTouchesGold(const MysteryGraphDatabase&, const std::string&) { return false; }
-
-}  // namespace
 
 MysteryModePool::CodeList MysteryModePool::Candidates(const MapNode* node, const Campaign* campaign, int32_t chapterIndex,
                                                       const IBattleContext* context) {
@@ -65,7 +58,7 @@ std::vector<std::string> MysteryModePool::Collect(const MysteryGraphDatabase& da
     std::vector<std::string> codes;
     for (const auto& graph : database.Graphs()) {
         if (!graph || graph->Name.empty() || graph->Settings().RoomMode != mode) continue;
-        if (!allowGold && EventTouchesGold(database, graph->Name)) continue;
+        if (!allowGold && DungeonGold::TouchesGold(&database, graph->Name)) continue;
         codes.push_back(graph->Name);
     }
     return codes;

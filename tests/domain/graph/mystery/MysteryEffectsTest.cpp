@@ -28,6 +28,7 @@
 #include "tests/fixtures/CreatureFixture.h"
 #include "tests/fixtures/LocalizationFixture.h"
 #include "tests/fixtures/RunFixture.h"
+#include "tests/domain/graph/mystery/MysteryWalkFixture.h"
 
 namespace cb::domain {
 namespace {
@@ -763,14 +764,17 @@ std::set<std::string> TableCodes(const std::string& sheet, const std::string& co
     return codes;
 }
 
-TEST(SampleMysteryEffectsTest, EveryCardAndRelicTheSampleEventsNameIsInTheContentTables) {
+TEST(SampleMysteryEffectsTest, EveryCardRelicAndCurrencyTheSampleEventsNameIsInTheContentTables) {
     const auto cards = TableCodes("Card", "CardCode");
     const auto relics = TableCodes("Relics", "CodeName");
+    const auto currencies = TableCodes("ServerItem", "CodeName");
     int32_t named = 0;
     for (const auto& [code, event] : SampleEvents()) {
         if (!event.Definition) continue;
         for (const auto& node : event.Definition->Graph->Nodes) {
-            std::vector<std::string> cardCodes, relicCodes;
+            std::vector<std::string> cardCodes, relicCodes, currencyCodes;
+            if (const auto* n = dynamic_cast<const MREffCurrencyNode*>(node.get())) currencyCodes.push_back(n->CurrencyCode);
+            if (const auto* n = dynamic_cast<const MREffCurrencyCostNode*>(node.get())) currencyCodes.push_back(n->CurrencyCode);
             if (const auto* n = dynamic_cast<const MREffCardObtainNode*>(node.get())) cardCodes.push_back(n->Card);
             if (const auto* n = dynamic_cast<const MREffRemoveCardNode*>(node.get())) cardCodes.push_back(n->Card);
             if (const auto* n = dynamic_cast<const MRIfHasCardNode*>(node.get())) cardCodes.push_back(n->CardCode);
@@ -781,10 +785,97 @@ TEST(SampleMysteryEffectsTest, EveryCardAndRelicTheSampleEventsNameIsInTheConten
                 relicCodes.insert(relicCodes.end(), n->RelicCodes.begin(), n->RelicCodes.end());
             for (const auto& c : cardCodes) EXPECT_TRUE(cards.count(c)) << code << " node " << node->NodeId() << ": no card " << c;
             for (const auto& r : relicCodes) EXPECT_TRUE(relics.count(r)) << code << " node " << node->NodeId() << ": no relic " << r;
-            named += static_cast<int32_t>(cardCodes.size() + relicCodes.size());
+            for (const auto& c : currencyCodes) EXPECT_TRUE(currencies.count(c)) << code << " node " << node->NodeId() << ": no currency " << c;
+            named += static_cast<int32_t>(cardCodes.size() + relicCodes.size() + currencyCodes.size());
         }
     }
-    EXPECT_GE(named, 9);
+    EXPECT_GE(named, 13);
+}
+
+// ---- sample events played against the run
+
+// The options' titles of one offer, "(gray)" after a gray one; hidden ones left out.
+std::string Titles(const std::vector<MROption>& options) {
+    std::string out;
+    for (const MROption& option : options) {
+        if (option.State == MROptionState::Hidden) continue;
+        out += (out.empty() ? "" : "|") + option.Script + (option.State == MROptionState::Gray ? "(gray)" : "");
+    }
+    return out;
+}
+
+class SampleEventRunTest : public MysteryRunTest {
+protected:
+    // Plays the sample event; chooser gets each offer with its number (0 for the first).
+    void Play(const std::string& code, std::function<int32_t(int32_t, const std::vector<MROption>&)> chooser) {
+        std::vector<std::string> errors;
+        auto definition = MysteryLookup::FromDocument(ReadSampleText(std::string(CB_SOURCE_DIR) + "/content/Common/" + code + ".json"), code,
+                                                      SampleRegistry(), errors);
+        ASSERT_NE(definition, nullptr) << (errors.empty() ? "" : errors.front());
+        int32_t offer = 0;
+        view.Chooser = [&](const std::vector<MROption>& options) {
+            offers.push_back(Titles(options));
+            return chooser(offer++, options);
+        };
+        auto walking = MysteryWalker::RunAsync(definition, &view, 1, {});
+        ASSERT_TRUE(walking.IsCompleted());
+        EXPECT_EQ(view.Ends, 1);
+    }
+    static int32_t IndexOf(const std::vector<MROption>& options, const std::string& title) {
+        for (size_t i = 0; i < options.size(); ++i)
+            if (options[i].Script == title) return static_cast<int32_t>(i);
+        ADD_FAILURE() << "no option " << title;
+        return -1;
+    }
+    walktest::RecordingMysteryView view;
+    Strings offers;
+};
+
+TEST_F(SampleEventRunTest, TheBlacksmithsTemperingAsksFirstSoABackOutCostsNoGold) {
+    d.tables.currencies["Gold"] = rf::MakeCurrency("Gold");
+    d.run.currencies["Gold"] = 60;
+    d.run.Hold(CostCard("Blade", 1));
+    std::vector<int64_t> goldAtOffer;
+    Play("Blacksmith", [&](int32_t offer, const std::vector<MROption>& options) {
+        goldAtOffer.push_back(d.run.currencies["Gold"]);
+        if (offer == 0) d.picker.answer.reset();  // backs out of the card choice
+        else d.picker.answer = 0;
+        return IndexOf(options, "Temper a weapon");
+    });
+    // No Burden in the deck: that option stays hidden; the gold gate holds with 60.
+    EXPECT_EQ(offers, (Strings{"Temper a weapon|Look at the bench", "Temper a weapon|Look at the bench"}));
+    EXPECT_EQ(goldAtOffer, (std::vector<int64_t>{60, 60}));
+    EXPECT_EQ(PickerKinds(), (Strings{"Enhance", "Enhance"}));
+    EXPECT_EQ(d.run.currencies["Gold"], 10);
+    EXPECT_EQ(view.Events.back(), "end");
+    EXPECT_EQ(view.Events[view.Events.size() - 2], "line:That's fine work now.@3");
+}
+
+TEST_F(SampleEventRunTest, TheBlacksmithMeltsOneBurdenForGoldWhenTheDeckHoldsOne) {
+    d.tables.currencies["Gold"] = rf::MakeCurrency("Gold");
+    for (const char* code : {"Burden", "Blade", "Burden"}) d.run.Hold(CostCard(code, 1));
+    Play("Blacksmith", [&](int32_t, const std::vector<MROption>& options) { return IndexOf(options, "Melt down the burden"); });
+    // Without gold the tempering is gray.
+    EXPECT_EQ(offers, Strings{"Temper a weapon(gray)|Melt down the burden|Look at the bench"});
+    EXPECT_EQ(DeckCodes(), (Strings{"Blade", "Burden"}));
+    EXPECT_EQ(d.run.currencies["Gold"], 20);
+}
+
+TEST_F(SampleEventRunTest, TheShrinesBloodOfferingCostsMaxHpGivesManaAndSendsTheHermitAhead) {
+    ProceduralMapSession session(std::make_unique<DungeonMap>(1, 2), 0, std::make_shared<MysteryOddsState>());
+    SessionField field;
+    field.session = &session;
+    d.context.field = &field;
+    for (const char* code : {"HexedCoin", "Sanctuary"}) Table(NamedRelic(code));
+    d.run.AddRelics(*NamedRelic("Sanctuary"));
+    const float maxBefore = hero->MaxHp();
+    Play("Shrine", [&](int32_t, const std::vector<MROption>& options) { return IndexOf(options, "Offer blood"); });
+    // No hexed coin: hidden; Sanctuary held: the prayer is gray.
+    EXPECT_EQ(offers, Strings{"Pray(gray)|Offer blood"});
+    EXPECT_EQ(hero->MaxHp(), maxBefore - 10);
+    EXPECT_EQ(d.hands.initMana, 4);
+    EXPECT_EQ(session.PendingFollowUps(), Strings{"Hermit"});
+    EXPECT_EQ(view.Events[view.Events.size() - 2], "line:A hermit's hut appears before your eyes.@0");
 }
 
 }  // namespace

@@ -1,0 +1,106 @@
+#include "GoldAuthoringCheck.h"
+
+#include "BehaviorClassCheck.h"
+
+#include <algorithm>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+
+#include "catalog/lookup/SpecLookup.h"
+#include "domain/dungeon/DungeonMapGraph.h"
+#include "domain/dungeon/DungeonMapGraphLoader.h"
+#include "domain/context/IAddressableService.h"
+#include "domain/graph/mystery/DungeonGoldValidator.h"
+#include "domain/graph/mystery/MysteryGraphDatabase.h"
+#include "domain/graph/mystery/MysteryGraphRegistration.h"
+#include "platform/base/Log.h"
+#include "tables/behavior/BehaviorTypeRegistry.h"
+#include "tables/schema/SpecTables.h"
+
+namespace cb::content {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::optional<std::string> ReadText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    return buffer.str();
+}
+
+std::vector<fs::path> JsonFiles(const fs::path& folder) {
+    std::vector<fs::path> files;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(folder, ec))
+        if (entry.is_regular_file() && entry.path().extension() == ".json") files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+// Every chapter map graph that reads, by its file's code (its address is "Maps/" + code).
+std::shared_ptr<tables::DungeonGraphMap> MapGraphs(const fs::path& contentDir, const tables::BehaviorTypeRegistry& registry) {
+    auto graphs = std::make_shared<tables::DungeonGraphMap>();
+    for (const auto& file : JsonFiles(contentDir / "Maps")) {
+        const auto text = ReadText(file);
+        if (!text) continue;
+        std::vector<std::string> errors;
+        const std::string code = file.stem().string();
+        if (auto graph = domain::DungeonMapGraphLoader::FromDocument(*text, code, registry, errors)) graphs->emplace_back(code, std::move(graph));
+    }
+    return graphs;
+}
+
+// The authored documents by address, as the game's asset service serves them from the packaged
+// content: "Common/Hoard" is content/Common/Hoard.json; the configuration assets sit in config/.
+class ContentFolderAssets final : public domain::IAddressableService {
+public:
+    explicit ContentFolderAssets(fs::path contentDir) : contentDir_(std::move(contentDir)) {}
+    async::Task<std::optional<std::string>> LoadDocumentAsync(std::string address, bool, async::CancellationToken) override {
+        const fs::path file = address == domain::MysteryGraphDatabase::ADDRESS ? contentDir_ / "config" / (address + ".json")
+                                                                                : contentDir_ / (address + ".json");
+        return async::Task<std::optional<std::string>>::FromResult(ReadText(file));
+    }
+
+private:
+    fs::path contentDir_;
+};
+
+// The mystery graph database as the game loads it (what does not load is left out, logged).
+std::shared_ptr<const domain::MysteryGraphDatabase> MysteryEvents(const fs::path& contentDir, const tables::BehaviorTypeRegistry& registry) {
+    if (!fs::exists(contentDir / "config" / (std::string(domain::MysteryGraphDatabase::ADDRESS) + ".json"))) return nullptr;
+    ContentFolderAssets assets(contentDir);
+    auto loading = domain::MysteryGraphDatabase::LoadAsync(&assets, registry, {});
+    return loading.IsCompletedSuccessfully() ? loading.Result() : nullptr;
+}
+
+}  // namespace
+
+std::vector<ContentError> GoldAuthoringCheck::Check(const tables::SpecRowSet& rows, const fs::path& contentDir) {
+    // The lookup reads room rewards and relics through the shared registry, as in the game
+    // (registering a class again is a no-op).
+    BehaviorClassCheck::RegisterGameBehaviors(tables::BehaviorTypeRegistry::Shared());
+    tables::BehaviorTypeRegistry registry;
+    domain::RegisterDungeonMapGraphNodes(registry);
+    domain::RegisterMysteryGraphNodes(registry);
+
+    std::vector<ContentError> errors;
+    tables::SpecLookup lookup;
+    lookup.Build(tables::SpecTables::Build(rows));
+    const auto graphs = MapGraphs(contentDir, registry);
+    std::vector<std::string> codes;
+    for (const auto& [code, graph] : *graphs) codes.push_back(code);
+    lookup.PrimeGraphs(graphs);
+    const auto events = MysteryEvents(contentDir, registry);
+
+    for (const auto& report : domain::DungeonGoldValidator::Reports(&lookup, events.get(), codes)) {
+        const fs::path file = report.IsCampaign ? contentDir / "tables" / "Campaign.json" : contentDir / "Maps" / (report.Scope + ".json");
+        errors.push_back({file.string(), 0, "", "", report.Text});
+    }
+    return errors;
+}
+
+}  // namespace cb::content
