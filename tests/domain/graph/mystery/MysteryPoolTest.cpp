@@ -241,6 +241,35 @@ TEST_F(MysteryGraphDatabaseLoadTest, ReloadingTheGraphsDropsCachedDefinitionsSoT
 
 std::string EventDoc(const std::string& name, const std::string& mode, const std::string& line);
 
+TEST_F(MysteryGraphDatabaseLoadTest, ARunWithoutGoldDrawsNoEventThatGrantsCostsOrLeadsToGold) {
+    const auto eventWith = [](const std::string& name, const std::string& node) {
+        return R"({"graph": "MysteryGraph", "name": ")" + name + R"(", "start": "a", "nodes": [{"id": "a", )" + node + "}]}";
+    };
+    battle.documents.texts["MysteryGraphDatabase"] = R"({"Graphs": ["Rich", "Toll", "Gem", "Guide", "Plain"]})";
+    battle.documents.texts["Common/Rich"] = eventWith("Rich", R"("$type": "MREffCurrencyNode", "CurrencyCode": "Gold", "Amount": 5)");
+    battle.documents.texts["Common/Toll"] = eventWith("Toll", R"("$type": "MREffCurrencyCostNode", "CurrencyCode": "Gold", "Amount": 5)");
+    battle.documents.texts["Common/Gem"] = eventWith("Gem", R"("$type": "MREffCurrencyNode", "CurrencyCode": "Gem", "Amount": 5)");
+    battle.documents.texts["Common/Guide"] = eventWith("Guide", R"("$type": "MREffSetMysteryRoomNode", "FollowUpRoom": "Rich")");
+    battle.documents.texts["Common/Plain"] = EventDoc("Plain", "Default", "Hi");
+    Configs configs;
+    configs.database = Load();
+    ASSERT_NE(configs.database, nullptr);
+    ASSERT_EQ(configs.database->Graphs().size(), 5u);
+    EXPECT_EQ(MysteryModePool::CandidatesFor(MapRoomType::Mystery, configs.database.get(), false, true),
+              (Codes{"Gem", "Guide", "Plain", "Rich", "Toll"}));
+    EXPECT_EQ(MysteryModePool::CandidatesFor(MapRoomType::Mystery, configs.database.get(), false, false), (Codes{"Gem", "Plain"}));
+    // Through the run: the map walker says whether the run uses gold.
+    GoldField field;
+    field.gold = false;
+    battle.configs = &configs;
+    battle.field = &field;
+    MapNode node(1, 0, 1);
+    node.SetRoomType(MapRoomType::Mystery);
+    EXPECT_EQ(MysteryModePool::Candidates(&node, nullptr, 0, &battle), (Codes{"Gem", "Plain"}));
+    field.gold = true;
+    EXPECT_EQ(MysteryModePool::Candidates(&node, nullptr, 0, &battle)->size(), 5u);
+}
+
 // A chapter map of a start room and rooms 1.. of the given types, with a session over it, and
 // the events' graphs served by the battle's asset service.
 class MysteryRoomEventTest : public ::testing::Test {
