@@ -16,7 +16,7 @@ bool RegisterStartEvents(::cb::tables::BehaviorTypeRegistry& registry) {
     return ok;
 }
 
-async::Task<void> RunStartEventsAsync(std::span<const std::shared_ptr<StartEventBehavior>> events,
+async::Task<void> RunStartEventsAsync(std::vector<std::shared_ptr<StartEventBehavior>> events,
                                       IStartEventContext& context, async::CancellationToken cancellation) {
     for (const auto& event : events) {
         if (cancellation.IsCancellationRequested()) co_return;

@@ -4,7 +4,7 @@
 // element naming its class in "$type"); the run controller awaits them in list order.
 
 #include <memory>
-#include <span>
+#include <vector>
 #include <string_view>
 
 #include "platform/async/CancellationToken.h"
@@ -42,8 +42,10 @@ public:
 };
 
 // Awaits the events one after another in list order, skipping missing entries and stopping
-// before the next event once cancellation is requested.
-async::Task<void> RunStartEventsAsync(std::span<const std::shared_ptr<StartEventBehavior>> events,
+// before the next event once cancellation is requested. The list is taken by value: the events
+// stay alive and in order while a pick waits, even when the tables that listed them are
+// reloaded meanwhile.
+async::Task<void> RunStartEventsAsync(std::vector<std::shared_ptr<StartEventBehavior>> events,
                                       IStartEventContext& context, async::CancellationToken cancellation);
 
 // Registers the root and the start event classes of this target with a behaviour registry (a

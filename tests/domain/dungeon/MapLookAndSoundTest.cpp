@@ -335,5 +335,42 @@ TEST(RunStartEvents, RunsInListOrderSkipsMissingEntriesAndStopsOnCancellation) {
     EXPECT_EQ(stopped.charge, 0);
 }
 
+// Replaces the chapter's list while it runs, as a table reload does: the list it stood in
+// lets go of it and names another second event.
+class ReloadingEvent final : public StartEventBehavior {
+public:
+    explicit ReloadingEvent(std::vector<std::shared_ptr<StartEventBehavior>>* listed) : listed_(listed) {}
+    async::Task<void> ExecuteAsync(IStartEventContext& context, async::CancellationToken) override {
+        auto& run = static_cast<RecordingRun&>(context);
+        std::vector<std::shared_ptr<StartEventBehavior>>* listed = listed_;
+        (*listed)[1] = std::make_shared<LoggingEvent>("reloaded");
+        (*listed)[0] = nullptr;  // this event's last owner in the tables
+        run.log.push_back("reload");
+        return async::Task<void>::CompletedTask();
+    }
+    const ::cb::tables::BehaviorClassInfo& ClassInfo() const override {
+        static const ::cb::tables::BehaviorClassInfo info = [] {
+            ::cb::tables::BehaviorClassInfo i;
+            i.Name = "ReloadingEvent";
+            i.Root = &StartEventBehavior::StaticRoot();
+            return i;
+        }();
+        return info;
+    }
+
+private:
+    std::vector<std::shared_ptr<StartEventBehavior>>* listed_;
+};
+
+TEST(RunStartEvents, RunsTheEventsListedWhenItStartedEvenWhenTheListChangesMeanwhile) {
+    RecordingRun run;
+    std::vector<std::shared_ptr<StartEventBehavior>> listed;
+    listed.push_back(std::make_shared<ReloadingEvent>(&listed));
+    listed.push_back(std::make_shared<LoggingEvent>("b"));
+    auto running = RunStartEventsAsync(listed, run, {});
+    EXPECT_TRUE(running.IsCompletedSuccessfully());
+    EXPECT_EQ(run.log, (std::vector<std::string>{"reload", "b"}));
+}
+
 }  // namespace
 }  // namespace cb::domain
