@@ -57,7 +57,9 @@ endfunction()
 
 # cb_tests(<name> [DEPS <targets>...])
 # One GoogleTest program <name>_tests from every .cpp under the current directory, registered
-# with CTest. CB_TEST_DATA_DIR points at the directory so tests can read their fixtures.
+# with CTest. Tests find the checkout's files through support/SourceTree.h: no path of the
+# checkout is on a test's compile command, so a compiler cache shares test objects across
+# checkouts.
 function(cb_tests name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   cb_glob_own(sources "*.cpp")
@@ -67,33 +69,38 @@ function(cb_tests name)
   endif()
   set(target ${name}_tests)
   add_executable(${target} ${sources})
-  # GCC reports false array-bounds, overflow and restrict errors inside std::string once a
-  # test's path literal (CB_SOURCE_DIR + "...") is inlined into a large unity batch. The
-  # sanitizer stage checks the tests' memory accesses at run time; the libraries keep them.
-  target_compile_options(${target} PRIVATE ${CB_WARNINGS} ${CB_FP_FLAGS}
-    $<$<CXX_COMPILER_ID:GNU>:-Wno-array-bounds -Wno-stringop-overflow -Wno-restrict>)
-  target_compile_definitions(${target} PRIVATE
-    CB_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}"
-    CB_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  target_compile_options(${target} PRIVATE ${CB_WARNINGS} ${CB_FP_FLAGS})
+  # The older spelling of the test's own folder (support/SourceTree.h), relative to the checkout.
+  file(RELATIVE_PATH test_dir "${PROJECT_SOURCE_DIR}" "${CMAKE_CURRENT_SOURCE_DIR}")
+  target_compile_definitions(${target} PRIVATE "CB_TEST_DATA_DIR=(::cb::testsupport::SourcePath(\"${test_dir}\").c_str())")
   target_include_directories(${target} PRIVATE "${PROJECT_SOURCE_DIR}")
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} cb_testsupport GTest::gmock GTest::gtest_main)
+  # Every test source sees support/SourceTree.h first: through the precompiled header, or else
+  # included on the command line.
   if(CB_TEST_PCH)
     target_precompile_headers(${target} REUSE_FROM cb_test_pch)
+  else()
+    target_compile_options(${target} PRIVATE "SHELL:-include support/SourceTree.h")
   endif()
   set_property(TARGET ${target} PROPERTY JOB_POOL_COMPILE cb_heavy_compile_jobs)
-  cb_test_debug_info(${target})
+  cb_test_code_options(${target})
   add_dependencies(test_programs ${target})
   add_test(NAME ${name} COMMAND ${target} --gtest_brief=1)
   set_tests_properties(${name} PROPERTIES TIMEOUT 600)
 endfunction()
 
-# Test programs carry line tables only (-g1) in the default RelWithDebInfo build: a failing
-# test's backtrace still names file and line, and full debug info of the test sources (most of
-# them gtest macro expansions) was about a third of their compile time. -DCB_TEST_FULL_DEBUG_INFO=ON
-# gives them full debug info again (to step through a test in a debugger).
-function(cb_test_debug_info target)
-  if(NOT CB_TEST_FULL_DEBUG_INFO)
-    target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo>:-g1>)
+# Test programs and their helpers are optimised less (CB_TEST_OPTIMIZATION, -Og by default) in
+# the optimised build types: most of a test source's compile time went to the optimiser working
+# on gtest expansions that run once, while the libraries under test keep the build type's own
+# level (-O2), so the tests check the code the program ships. Their debug info is line tables,
+# as for everything (CB_FULL_DEBUG_INFO), unless CB_TEST_FULL_DEBUG_INFO asks for full debug info
+# (to step through a test in a debugger).
+function(cb_test_code_options target)
+  if(CB_TEST_FULL_DEBUG_INFO OR CB_FULL_DEBUG_INFO)
+    target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo>:-g>)
+  endif()
+  if(CB_TEST_OPTIMIZATION)
+    target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo,Release,MinSizeRel>:${CB_TEST_OPTIMIZATION}>)
   endif()
 endfunction()
 
@@ -135,11 +142,14 @@ function(cb_test_pch)
   file(WRITE "${PROJECT_BINARY_DIR}/test_pch/test_pch.cpp" "// the precompiled test headers' own unit\n")
   add_library(cb_test_pch STATIC "${PROJECT_BINARY_DIR}/test_pch/test_pch.cpp")
   target_compile_options(cb_test_pch PRIVATE ${CB_WARNINGS} ${CB_FP_FLAGS})
-  # The same debug info as the test programs, or the compiler would not take the header.
-  cb_test_debug_info(cb_test_pch)
+  # The same debug info and optimisation as the test programs, or the compiler would not take
+  # the header.
+  cb_test_code_options(cb_test_pch)
   target_link_libraries(cb_test_pch PRIVATE GTest::gmock GTest::gtest nlohmann_json::nlohmann_json)
-  # With the standard headers most test sources read beside them.
-  target_precompile_headers(cb_test_pch PRIVATE <gtest/gtest.h> <gmock/gmock.h> <nlohmann/json.hpp>
+  target_include_directories(cb_test_pch PRIVATE "${PROJECT_SOURCE_DIR}/tests")
+  # With the standard headers most test sources read beside them, and where the tests find the
+  # checkout (named by its include path, so the header's text is the same in every checkout).
+  target_precompile_headers(cb_test_pch PRIVATE <gtest/gtest.h> <gmock/gmock.h> <nlohmann/json.hpp> <support/SourceTree.h>
     <algorithm> <array> <chrono> <cstdint> <filesystem> <fstream> <functional> <map> <memory>
     <optional> <set> <span> <sstream> <string> <string_view> <unordered_map> <unordered_set>
     <utility> <variant> <vector>)
@@ -212,9 +222,9 @@ function(cb_header_check)
   endforeach()
   add_library(header_check OBJECT EXCLUDE_FROM_ALL ${sources})
   set_target_properties(header_check PROPERTIES UNITY_BUILD OFF)
-  target_compile_options(header_check PRIVATE ${CB_WARNINGS} -O0 -g0)
-  # Compiled, never run: the same text in every checkout, so a compiler cache can share them.
-  target_compile_definitions(header_check PRIVATE CB_SOURCE_DIR="." CB_TEST_DATA_DIR=".")
+  # The test programs' first include (cb_tests), for the test headers.
+  target_compile_options(header_check PRIVATE ${CB_WARNINGS} -O0 -g0 "SHELL:-include support/SourceTree.h")
+  target_compile_definitions(header_check PRIVATE "CB_TEST_DATA_DIR=(::cb::testsupport::SourcePath(\"tests\").c_str())")
   target_include_directories(header_check PRIVATE "${PROJECT_SOURCE_DIR}" "${PROJECT_SOURCE_DIR}/src"
     "${PROJECT_SOURCE_DIR}/tests")
   # Every library of ours (for the third-party include folders and definitions they carry).

@@ -16,6 +16,7 @@
 #include "support/Corpus.h"
 #include "tables/payload/SpecPayloadWriter.h"
 #include "tests/fixtures/StoreFixture.h"
+#include "support/SourceTree.h"
 
 namespace cb::app {
 namespace {
@@ -144,7 +145,7 @@ TEST_F(AppStart, TheDataFolderDefaultsToTheUsersDataHome) {
 }
 
 TEST_F(AppStart, ByDefaultItShipsWhatTheBuildMadeFromTheContent) {
-    std::ifstream versionFile(std::filesystem::path(CB_SOURCE_DIR) / "content" / "version.json");
+    std::ifstream versionFile(std::filesystem::path(cb::testsupport::SourceDir()) / "content" / "version.json");
     const auto versions = nlohmann::json::parse(versionFile);
     const int version = versions["GameTables"]["Version"];
     const auto result = RunApp({"--data", Data().string()});
@@ -154,7 +155,7 @@ TEST_F(AppStart, ByDefaultItShipsWhatTheBuildMadeFromTheContent) {
     EXPECT_NE(result.Out.find("  Card_Ability "), std::string::npos) << result.Out;
 
     // Every authored buff behaviour reads through the classes the program registers.
-    std::ifstream buffFile(std::filesystem::path(CB_SOURCE_DIR) / "content" / "tables" / "Buff.json");
+    std::ifstream buffFile(std::filesystem::path(cb::testsupport::SourceDir()) / "content" / "tables" / "Buff.json");
     const auto buffs = nlohmann::json::parse(buffFile);
     size_t withBehavior = 0;
     for (const auto& row : buffs) withBehavior += row.contains("Behavior") ? 1 : 0;

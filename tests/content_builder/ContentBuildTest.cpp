@@ -21,6 +21,7 @@
 #include "tables/payload/SpecPayloadWriter.h"
 #include "tables/local/SpecLocalLoads.h"
 #include "tests/fixtures/StoreFixture.h"
+#include "support/SourceTree.h"
 
 namespace cb::content {
 namespace {
@@ -286,7 +287,7 @@ TEST(ContentVersionTest, DigestIsSha256OfTheBytes) {
 // The sample buffs exercise every buff behaviour the game registers, so each class is played
 // by the program's battles and the tests that load the shipped content.
 TEST(RepositoryContent, UsesEveryRegisteredBuffBehaviourClass) {
-    const ReadResult read = ContentReader::ReadFolder(std::filesystem::path(CB_SOURCE_DIR) / "content" / "tables");
+    const ReadResult read = ContentReader::ReadFolder(std::filesystem::path(cb::testsupport::SourceDir()) / "content" / "tables");
     ASSERT_TRUE(read.Errors.empty()) << read.Errors.front().ToString();
     const auto& registry = BehaviorClassCheck::GameRegistry();
     const auto* root = registry.RootNamed("BuffBehavior");
@@ -302,7 +303,7 @@ TEST(RepositoryContent, UsesEveryRegisteredBuffBehaviourClass) {
 
 // Every card behaviour, gate and keyword class the game registers is named by a sample card.
 TEST(RepositoryContent, UsesEveryRegisteredCardClass) {
-    const ReadResult read = ContentReader::ReadFolder(std::filesystem::path(CB_SOURCE_DIR) / "content" / "tables");
+    const ReadResult read = ContentReader::ReadFolder(std::filesystem::path(cb::testsupport::SourceDir()) / "content" / "tables");
     ASSERT_TRUE(read.Errors.empty()) << read.Errors.front().ToString();
     EXPECT_EQ(BehaviorClassCheck::UnusedCardClasses(), std::vector<std::string>{});
 }
@@ -348,7 +349,7 @@ TEST(BehaviorClassCheckTest, RoomRewardCellsMustNameRegisteredRewardClasses) {
 }
 
 TEST(RepositoryContent, HoldsWhatABattleNeeds) {
-    const ReadResult read = ContentReader::ReadFolder(std::filesystem::path(CB_SOURCE_DIR) / "content" / "tables");
+    const ReadResult read = ContentReader::ReadFolder(std::filesystem::path(cb::testsupport::SourceDir()) / "content" / "tables");
     ASSERT_TRUE(read.Errors.empty()) << read.Errors.front().ToString();
     const auto& rows = read.Rows;
     int deck = 0;

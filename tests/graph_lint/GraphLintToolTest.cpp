@@ -8,11 +8,12 @@
 #include <string>
 
 #include "GraphLintTool.h"
+#include "support/SourceTree.h"
 
 namespace cb::tools {
 namespace {
 
-const std::string kFaulty = std::string(CB_TEST_DATA_DIR) + "/faulty/";
+const std::string kFaulty = cb::testsupport::SourcePath("tests/graph_lint/faulty/");
 
 struct LintRun {
     int status;
@@ -59,9 +60,9 @@ TEST(GraphLintToolTest, EachMapGraphCheckHasAFixtureThatFailsIt) {
     struct Case {
         const char* file;
         bool error;  // false: a warning, which does not stop the build
-        const char* line;
+        std::string line;
     } cases[] = {
-        {"map_unnamed", true, "map_unnamed.json: '" CB_TEST_DATA_DIR "/faulty/map_unnamed.json': 식별 코드(DungeonCodes 키)가 비어있음"},
+        {"map_unnamed", true, "map_unnamed.json: '" + kFaulty + "map_unnamed.json': 식별 코드(DungeonCodes 키)가 비어있음"},
         {"map_no_rooms", false, "map_no_rooms.json: 'map_no_rooms': RoomNode 없음 — 미작성 던전, 스킵"},
         {"map_ids", false, "map_ids.json: 'map_ids': NodeId 미부여/중복 → #4 임시 부여(에디터에서 정규화 권장)"},
         {"map_two_starts", true, "map_two_starts.json: 'map_two_starts': Start 노드는 정확히 1개여야 함 (현재 2)"},
@@ -114,7 +115,7 @@ TEST(GraphLintToolTest, AFolderIsSearchedAndEveryGraphCounted) {
 TEST(GraphLintToolTest, TheSampleContentIsClean) {
     // The argument list is built from a named path: GCC 12 reports a false array-bounds error on a
     // concatenation inside the braced list once the unity batch inlines it.
-    const std::vector<std::string> args{(std::filesystem::path(CB_SOURCE_DIR) / "content").string()};
+    const std::vector<std::string> args{(std::filesystem::path(cb::testsupport::SourceDir()) / "content").string()};
     const LintRun run = Lint(args);
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.err.find("graph_lint: 12 graphs, 0 errors, 0 warnings"), std::string::npos) << run.err;
@@ -128,7 +129,7 @@ TEST(GraphLintToolTest, AMapsStartEventsReadAsEveryStartEventClass) {
 }
 
 TEST(GraphLintToolTest, DotPrintsOneGraph) {
-    const std::vector<std::string> args{"--dot", (std::filesystem::path(CB_SOURCE_DIR) / "content/Common/Orc.json").string()};
+    const std::vector<std::string> args{"--dot", (std::filesystem::path(cb::testsupport::SourceDir()) / "content/Common/Orc.json").string()};
     const LintRun run = Lint(args);
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out.rfind("digraph \"Orc\" {", 0), 0u);

@@ -9,9 +9,7 @@
 #include <random>
 #include <system_error>
 
-#ifndef CB_SOURCE_DIR_FOR_SUPPORT
-#define CB_SOURCE_DIR_FOR_SUPPORT ""
-#endif
+#include "support/SourceTree.h"
 
 namespace cb::testsupport {
 
@@ -21,7 +19,7 @@ std::vector<uint8_t> ReadFileBytes(const std::filesystem::path& path) {
 }
 
 std::vector<CorpusFile> LoadCorpus(const std::string& target) {
-    const std::filesystem::path dir = std::filesystem::path(CB_SOURCE_DIR_FOR_SUPPORT) / "fuzz" / target / "corpus";
+    const std::filesystem::path dir = std::filesystem::path(SourceDir()) / "fuzz" / target / "corpus";
     std::vector<CorpusFile> files;
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {

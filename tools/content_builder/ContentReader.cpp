@@ -164,6 +164,49 @@ std::string_view ColumnTypeOf(const tables::SheetSchema& schema, std::string_vie
     return {};
 }
 
+// One row's reading: what a cell is read against and where its errors and references go. Not a
+// template, so the column reader below is compiled once per cell type instead of once per
+// column of every sheet.
+struct RowReading {
+    const Json& Item;
+    const std::string& File;
+    int RowNumber = 0;
+    const std::string& RowKey;
+    std::string_view Sheet;
+    const tables::SheetSchema& Schema;
+    std::vector<ContentError>& Errors;
+    std::vector<PendingReference>& References;
+
+    void Error(std::string_view column, std::string message) const {
+        Errors.push_back({File, RowNumber, RowKey, std::string(column), std::move(message)});
+    }
+};
+
+// Reads the row's cell of one column into the member; a column the row leaves out keeps the
+// record's default.
+template <class T>
+void ReadColumn(const RowReading& reading, std::string_view column, T& member) {
+    const auto it = reading.Item.find(std::string(column));
+    if (it == reading.Item.end()) {
+        // A single behaviour object cannot be read from an empty cell.
+        if (BehaviorCells::ShapeOf(reading.Sheet, column) == BehaviorShape::OneTyped) {
+            reading.Error(column, "a buff needs its behaviour: one object with \"$type\"");
+        }
+        return;
+    }
+    const CellContext context{reading.Sheet, column, ColumnTypeOf(reading.Schema, column)};
+    if (auto read = ReadCell(*it, member, context); !read.Ok()) {
+        reading.Error(column, read.Error);
+        return;
+    }
+    if constexpr (std::is_same_v<T, int32_t>) {
+        if (context.ColumnType.starts_with("int:")) {
+            reading.References.push_back({{reading.File, reading.RowNumber, reading.RowKey, std::string(column), ""},
+                                          std::string(context.ColumnType.substr(4)), member});
+        }
+    }
+}
+
 template <tables::SheetRow Row>
 void ReadSheet(const Json& document, const std::string& file, ReadResult& result) {
     using Traits = tables::SheetTraits<Row>;
@@ -198,27 +241,8 @@ void ReadSheet(const Json& document, const std::string& file, ReadResult& result
         }
         Row row{};
         std::vector<PendingReference> refs;
-        tables::VisitColumns(row, [&](std::string_view column, auto& member) {
-            const auto it = item.find(std::string(column));
-            if (it == item.end()) {
-                // A single behaviour object cannot be read from an empty cell.
-                if (BehaviorCells::ShapeOf(Traits::Name, column) == BehaviorShape::OneTyped) {
-                    error(rowNumber, rowKey, std::string(column), "a buff needs its behaviour: one object with \"$type\"");
-                }
-                return;
-            }
-            const CellContext context{Traits::Name, column, ColumnTypeOf(schema, column)};
-            if (auto read = ReadCell(*it, member, context); !read.Ok()) {
-                error(rowNumber, rowKey, std::string(column), read.Error);
-                return;
-            }
-            if constexpr (std::is_same_v<std::decay_t<decltype(member)>, int32_t>) {
-                if (context.ColumnType.starts_with("int:")) {
-                    refs.push_back({{file, rowNumber, rowKey, std::string(column), ""},
-                                    std::string(context.ColumnType.substr(4)), member});
-                }
-            }
-        });
+        const RowReading reading{item, file, rowNumber, rowKey, Traits::Name, schema, result.Errors, refs};
+        tables::VisitColumns(row, [&](std::string_view column, auto& member) { ReadColumn(reading, column, member); });
         if (result.Errors.size() != errorsBefore) continue;
         const auto& key = Traits::KeyOf(row);
         const auto [seen, inserted] = seenKeys.emplace(key, rowNumber);

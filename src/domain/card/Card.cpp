@@ -190,7 +190,10 @@ int32_t Card::TakeEnhanceGrant(std::string_view key) {
 
 void Card::RestoreEnhanceGrants(EnhanceGrantList grants) {
     enhanceGrants_.clear();
-    for (auto& [key, levels] : grants) {
+    for (auto& grant : grants) {
+        // Named references, not a structured binding: clang refuses to capture a binding.
+        std::string& key = grant.first;
+        const int32_t levels = grant.second;
         if (key.empty() || levels <= 0) continue;
         auto same = std::find_if(enhanceGrants_.begin(), enhanceGrants_.end(), [&](const auto& e) { return e.first == key; });
         if (same != enhanceGrants_.end()) {

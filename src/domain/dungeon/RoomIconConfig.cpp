@@ -6,12 +6,11 @@ namespace cb::domain {
 
 namespace {
 
-using config_asset::Json;
 using config_asset::NonEmpty;
 
 std::string IconConfigFail(std::string_view what) { return "[RoomIconConfig] " + std::string(what); }
 
-Result<RoomType> ReadIconRoomType(const Json& value, const std::string& where) {
+Result<RoomType> ReadIconRoomType(const config_asset::Json& value, const std::string& where) {
     using R = Result<RoomType>;
     if (value.is_number_integer()) {
         const auto number = value.get<int64_t>();

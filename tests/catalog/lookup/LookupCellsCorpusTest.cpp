@@ -9,6 +9,7 @@
 #include "support/Corpus.h"
 #include "tables/payload/SpecPayloadWriter.h"
 #include "tests/fixtures/LookupFixture.h"
+#include "support/SourceTree.h"
 
 namespace cb::tables {
 namespace {
@@ -42,7 +43,7 @@ TEST(LookupCellsCorpus, DISABLED_WriteTableSeeds) {
     rows.Booty = {booty};
     rows.GameConfig = {ConfigRow("CardLevelUp_Hero_Coeff", "1e30"), ConfigRow("BuddyLevelUpCurrency_Divisor", "0")};
     const auto payload = SpecPayloadWriter::Write(rows);
-    std::ofstream out(std::string(CB_SOURCE_DIR) + "/fuzz/lookup_cells/corpus/tables_small", std::ios::binary);
+    std::ofstream out(cb::testsupport::SourceDir() + "/fuzz/lookup_cells/corpus/tables_small", std::ios::binary);
     out.put('\x01');
     out.write(reinterpret_cast<const char*>(payload.data()), static_cast<std::streamsize>(payload.size()));
 }

@@ -27,6 +27,7 @@
 #include "tables/behavior/BehaviorTypeRegistry.h"
 #include "tests/fixtures/DocumentFixture.h"
 #include "tests/fixtures/LookupFixture.h"
+#include "support/SourceTree.h"
 
 namespace cb::tables {
 namespace {
@@ -35,7 +36,7 @@ namespace fs = std::filesystem;
 using cb::domain::DeterministicMapRow;
 using cb::domain::spec::MapRoomType;
 
-const fs::path kContent = fs::path(CB_SOURCE_DIR) / "content";
+const fs::path kContent = fs::path(cb::testsupport::SourceDir()) / "content";
 
 std::string ReadText(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);

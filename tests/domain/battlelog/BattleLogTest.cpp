@@ -24,6 +24,7 @@
 #include "tests/fixtures/CreatureFixture.h"
 #include "tests/fixtures/LocalizationFixture.h"
 #include "text/language/ExtensionLocalization.h"
+#include "support/SourceTree.h"
 
 namespace cb::domain {
 namespace {
@@ -39,7 +40,7 @@ std::string ReadFile(const std::string& path) {
 
 // The content's language table with the names of two test enemies added.
 std::string LanguageTable() {
-    auto table = nlohmann::ordered_json::parse(ReadFile(std::string(CB_SOURCE_DIR) + "/content/text/language.json"));
+    auto table = nlohmann::ordered_json::parse(ReadFile(cb::testsupport::SourceDir() + "/content/text/language.json"));
     auto& rows = table["LocalizationTable"];
     rows.push_back({{"Key", "Test.Enemy.Goblin"}, {"ko-KR", "고블린"}, {"en-US", "Goblin"}});
     rows.push_back({{"Key", "Test.Enemy.Slime"}, {"ko-KR", "슬라임"}, {"en-US", "Slime"}});

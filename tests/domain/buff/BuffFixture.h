@@ -22,6 +22,7 @@
 #include "domain/context/IObserverService.h"
 #include "tables/schema/SheetEnums.h"
 #include "tests/fixtures/CreatureFixture.h"
+#include "support/SourceTree.h"
 
 namespace cb::domain::test {
 
@@ -41,7 +42,7 @@ E EnumNamed(const nlohmann::json& row, const char* column, E fallback) {
 // The repository's sample buff rows, read the way the content builder writes them (behaviour
 // as compact JSON text).
 inline std::vector<tables::BuffRow> SampleBuffRows() {
-    std::ifstream in(std::string(CB_SOURCE_DIR) + "/content/tables/Buff.json");
+    std::ifstream in(cb::testsupport::SourceDir() + "/content/tables/Buff.json");
     const auto sheet = nlohmann::json::parse(in);
     std::vector<tables::BuffRow> rows;
     for (const auto& item : sheet) {

@@ -10,6 +10,7 @@
 #include "CardTestClasses.h"
 #include "domain/buff/Buff.h"
 #include "domain/buff/BuffBehaviorRegistration.h"
+#include "support/SourceTree.h"
 
 namespace cb::domain {
 namespace {
@@ -18,7 +19,7 @@ using namespace cb::domain::testing;
 using Json = nlohmann::json;
 
 Json ReadContent(const std::string& relative) {
-    std::ifstream in(std::string(CB_SOURCE_DIR) + "/content/" + relative);
+    std::ifstream in(cb::testsupport::SourceDir() + "/content/" + relative);
     return Json::parse(in);
 }
 

@@ -13,6 +13,7 @@
 #include "platform/loop/FrameLoop.h"
 #include "platform/loop/VirtualClock.h"
 #include "tests/fixtures/CreatureFixture.h"
+#include "support/SourceTree.h"
 
 namespace cb::domain {
 namespace {
@@ -22,7 +23,7 @@ using test::ScriptedRolls;
 
 // The stat definitions of content/tables/Stat.json, as the table lookup builds them.
 std::shared_ptr<const StatCatalog::List> ShippedStats() {
-    std::ifstream file(std::string(CB_SOURCE_DIR) + "/content/tables/Stat.json");
+    std::ifstream file(cb::testsupport::SourceDir() + "/content/tables/Stat.json");
     const nlohmann::json rows = nlohmann::json::parse(file);
     auto list = std::make_shared<StatCatalog::List>();
     for (const auto& item : rows) {

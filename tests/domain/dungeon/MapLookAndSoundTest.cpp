@@ -11,12 +11,13 @@
 #include "domain/dungeon/RoomIconConfig.h"
 #include "domain/dungeon/StartEventFillUltimate.h"
 #include "platform/async/CancellationTokenSource.h"
+#include "support/SourceTree.h"
 
 namespace cb::domain {
 namespace {
 
 std::string ReadShipped(const std::string& name) {
-    std::ifstream in(std::filesystem::path(CB_SOURCE_DIR) / "content" / "config" / name, std::ios::binary);
+    std::ifstream in(std::filesystem::path(cb::testsupport::SourceDir()) / "content" / "config" / name, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
     return text.str();

@@ -10,6 +10,7 @@
 #include "domain/dungeon/MysteryOddsState.h"
 #include "domain/dungeon/RoomType.h"
 #include "platform/base/Log.h"
+#include "support/SourceTree.h"
 
 namespace cb::domain {
 namespace {
@@ -159,7 +160,7 @@ TEST(MapGenerationConfig, EmptyArraysLogAndGiveZero) {
 }
 
 TEST(MapGenerationConfig, TheShippedAssetHoldsTheBuiltInValues) {
-    std::ifstream in(std::string(CB_SOURCE_DIR) + "/content/config/MapGenerationConfig.json");
+    std::ifstream in(cb::testsupport::SourceDir() + "/content/config/MapGenerationConfig.json");
     ASSERT_TRUE(in);
     std::stringstream text;
     text << in.rdbuf();

@@ -7,6 +7,7 @@
 
 #include "platform/base/Log.h"
 #include "profile/content/DungeonEntryConfig.h"
+#include "support/SourceTree.h"
 
 namespace cb::profile {
 namespace {
@@ -14,7 +15,7 @@ namespace {
 using Type = DungeonEntryConfig::CurrencyType;
 
 TEST(DungeonEntryConfigTest, TheShippedAssetReads) {
-    std::ifstream in(std::filesystem::path(CB_SOURCE_DIR) / "content" / "config" / "DungeonEntryConfig.json",
+    std::ifstream in(std::filesystem::path(cb::testsupport::SourceDir()) / "content" / "config" / "DungeonEntryConfig.json",
                      std::ios::binary);
     ASSERT_TRUE(in);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

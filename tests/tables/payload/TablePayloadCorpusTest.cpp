@@ -18,6 +18,7 @@
 #include "tables/manager/SpecVersion.h"
 #include "tests/fixtures/PayloadBuilder.h"
 #include "tests/fixtures/SyntheticRows.h"
+#include "support/SourceTree.h"
 
 namespace cb::tables {
 namespace {
@@ -111,7 +112,7 @@ std::vector<std::pair<std::string, Bytes>> Seeds() {
 // Not a check: rewrites the seed files. Run with
 //   tables_tests --gtest_also_run_disabled_tests --gtest_filter='*WriteSeeds'
 TEST(TablePayloadCorpus, DISABLED_WriteSeeds) {
-    const std::string dir = std::string(CB_SOURCE_DIR) + "/fuzz/table_payload/corpus/";
+    const std::string dir = cb::testsupport::SourceDir() + "/fuzz/table_payload/corpus/";
     for (const auto& [name, bytes] : Seeds()) {
         std::ofstream out(dir + name, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));

@@ -10,12 +10,13 @@
 
 #include "tables/payload/SpecRowCodec.h"
 #include "tables/schema/SpecColumnSnapshot.h"
+#include "support/SourceTree.h"
 
 namespace cb::tables {
 namespace {
 
 std::vector<std::string> DataLines(const std::string& file) {
-    std::ifstream in(std::string(CB_TEST_DATA_DIR) + "/data/" + file);
+    std::ifstream in(cb::testsupport::SourcePath("tests/tables/schema") + "/data/" + file);
     std::vector<std::string> lines;
     for (std::string line; std::getline(in, line);) {
         if (!line.empty() && line[0] != '#') lines.push_back(line);

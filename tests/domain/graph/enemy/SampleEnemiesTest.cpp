@@ -10,12 +10,13 @@
 #include "platform/loop/FrameLoop.h"
 #include "platform/loop/VirtualClock.h"
 #include "tests/domain/graph/enemy/GraphFixture.h"
+#include "support/SourceTree.h"
 
 namespace cb::domain::graphtest {
 namespace {
 
 std::string ReadContent(const std::string& code) {
-    std::ifstream in(std::string(CB_SOURCE_DIR) + "/content/Common/" + code + ".json");
+    std::ifstream in(cb::testsupport::SourceDir() + "/content/Common/" + code + ".json");
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();

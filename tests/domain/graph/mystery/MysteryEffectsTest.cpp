@@ -28,6 +28,7 @@
 #include "tests/fixtures/CreatureFixture.h"
 #include "tests/fixtures/LocalizationFixture.h"
 #include "tests/fixtures/RunFixture.h"
+#include "support/SourceTree.h"
 #include "tests/domain/graph/mystery/MysteryWalkFixture.h"
 
 namespace cb::domain {
@@ -37,7 +38,7 @@ namespace rf = ::cb::domain::testing;
 using Strings = std::vector<std::string>;
 
 std::string LanguageTable() {
-    std::ifstream in(std::string(CB_SOURCE_DIR) + "/content/text/language.json");
+    std::ifstream in(cb::testsupport::SourceDir() + "/content/text/language.json");
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
@@ -695,7 +696,7 @@ struct SampleEvent {
 // Every mystery graph of content/Common by code, read as the game reads it.
 std::map<std::string, SampleEvent> SampleEvents() {
     std::map<std::string, SampleEvent> events;
-    for (const auto& entry : std::filesystem::directory_iterator(std::string(CB_SOURCE_DIR) + "/content/Common")) {
+    for (const auto& entry : std::filesystem::directory_iterator(cb::testsupport::SourceDir() + "/content/Common")) {
         if (entry.path().extension() != ".json") continue;
         const std::string text = ReadSampleText(entry.path());
         const auto doc = nlohmann::json::parse(text);

@@ -20,6 +20,7 @@
 #include "platform/base/Log.h"
 #include "tables/behavior/BehaviorTypeRegistry.h"
 #include "tests/domain/graph/mystery/MysteryFixture.h"
+#include "support/SourceTree.h"
 
 namespace cb::domain {
 namespace {
@@ -427,7 +428,7 @@ TEST_F(MysteryLookupTest, AMissingGraphWarnsAndAFaultyOneErrsAndNothingIsCached)
 }
 
 std::string ReadContent(const std::string& code) {
-    std::ifstream in(std::string(CB_SOURCE_DIR) + "/content/Common/" + code + ".json");
+    std::ifstream in(cb::testsupport::SourceDir() + "/content/Common/" + code + ".json");
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();

@@ -28,6 +28,7 @@
 #include "platform/base/Log.h"
 #include "tests/domain/graph/mystery/MysteryWalkFixture.h"
 #include "tests/fixtures/DocumentFixture.h"
+#include "support/SourceTree.h"
 
 namespace cb::domain {
 namespace {
@@ -373,7 +374,7 @@ TEST_F(MysteryRoomEventTest, TheRoomSeedMixesVisitsMasterSeedAndEventCode) {
 // The shipped mystery events: content/Common/*.json of kind MysteryGraph.
 std::vector<std::filesystem::path> ShippedEvents() {
     std::vector<std::filesystem::path> files;
-    for (const auto& entry : std::filesystem::directory_iterator(std::string(CB_SOURCE_DIR) + "/content/Common")) {
+    for (const auto& entry : std::filesystem::directory_iterator(cb::testsupport::SourceDir() + "/content/Common")) {
         std::ifstream in(entry.path());
         std::ostringstream text;
         text << in.rdbuf();
@@ -391,7 +392,7 @@ std::string ReadText(const std::filesystem::path& path) {
 }
 
 TEST(ShippedMysteryEventsTest, TheShippedListNamesEveryShippedEventOnce) {
-    const auto codes = MysteryGraphDatabase::ReadCodes(ReadText(std::string(CB_SOURCE_DIR) + "/content/config/MysteryGraphDatabase.json"));
+    const auto codes = MysteryGraphDatabase::ReadCodes(ReadText(cb::testsupport::SourceDir() + "/content/config/MysteryGraphDatabase.json"));
     ASSERT_TRUE(codes.Ok()) << codes.Error;
     std::set<std::string> shipped;
     for (const auto& file : ShippedEvents()) shipped.insert(file.stem().string());

@@ -16,6 +16,7 @@
 #include "platform/loop/FrameLoop.h"
 #include "platform/loop/VirtualClock.h"
 #include "tests/domain/graph/mystery/MysteryWalkFixture.h"
+#include "support/SourceTree.h"
 
 namespace cb::domain {
 namespace {
@@ -322,7 +323,7 @@ TEST_F(MysteryWalkClockTest, TheWalkWaitsForTheViewOnTheClockAndACancellationEnd
 // room plays out the same on every build (seeded generator, FNV-1a over the event code, the
 // node's place in the graph).
 TEST_F(MysteryWalkerTest, ASeededWalkGivesTheSameLinesForTheSameRoomSeed) {
-    std::ifstream in(std::string(CB_SOURCE_DIR) + "/content/Common/Wanderer.json");
+    std::ifstream in(cb::testsupport::SourceDir() + "/content/Common/Wanderer.json");
     std::ostringstream text;
     text << in.rdbuf();
     std::vector<std::string> errors;

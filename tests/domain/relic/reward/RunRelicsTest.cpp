@@ -18,6 +18,7 @@
 #include "tables/behavior/BehaviorObject.h"
 #include "tests/domain/relic/reward/RewardFixture.h"
 #include "tests/fixtures/RunFixture.h"
+#include "support/SourceTree.h"
 
 namespace cb::domain {
 namespace {
@@ -183,7 +184,7 @@ TEST(RelicsBhCardSwapTest, EachFiringOffersItsOwnSwap) {
 }
 
 TEST(SampleRelics, EveryRelicBehaviourClassHasASampleRelic) {
-    std::ifstream in(std::string(CB_SOURCE_DIR) + "/content/tables/Relics.json");
+    std::ifstream in(cb::testsupport::SourceDir() + "/content/tables/Relics.json");
     ASSERT_TRUE(in.good());
     const auto sheet = nlohmann::json::parse(in);
     std::set<std::string> authored;
