@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "domain/graph/model/GraphReading.h"
 #include "domain/graph/model/GraphWiring.h"
 #include "tables/behavior/BehaviorClassBuilder.h"
 #include "tables/behavior/BehaviorJsonContract.h"
@@ -146,16 +147,8 @@ std::unique_ptr<DungeonMapGraph> DungeonMapGraph::FromDocument(const GraphDocume
                                                                GraphFindings& findings) {
     auto graph = std::make_unique<DungeonMapGraph>();
     graph->Name = document.Name;
-    if (!document.SettingsJson.empty()) {
-        auto settings = tb::BehaviorJsonContract::TryDeserialize<DungeonGraphSettings>(document.SettingsJson, registry);
-        if (!settings.Error.empty()) findings.Error(document.File, "", "settings: " + settings.Error);
-        else if (settings.Value) graph->SetDungeonSettings(std::move(settings.Value));
-    }
-    for (const GraphNodeRecord& record : document.Nodes) {
-        auto node = tb::BehaviorJsonContract::TryDeserialize<RoomNode>(record.Json, registry);
-        if (!node.Error.empty()) findings.Error(document.File, record.Id, node.Error);
-        graph->Nodes.push_back(std::move(node.Value));
-    }
+    if (auto settings = ReadGraphSettings<DungeonGraphSettings>(document, registry, findings)) graph->SetDungeonSettings(std::move(settings));
+    graph->Nodes = ReadGraphNodes<RoomNode>(document, registry, findings, [](RoomNode&, const GraphNodeRecord&, size_t) {});
     WireGraphPorts(document, graph->Nodes);
     return graph;
 }

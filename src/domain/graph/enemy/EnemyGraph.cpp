@@ -1,5 +1,6 @@
 #include "domain/graph/enemy/EnemyGraph.h"
 
+#include "domain/graph/model/GraphReading.h"
 #include "domain/graph/model/GraphWiring.h"
 #include "tables/behavior/BehaviorJsonContract.h"
 
@@ -18,19 +19,10 @@ std::unique_ptr<EnemyGraph> EnemyGraph::FromDocument(const GraphDocument& docume
                                                      GraphFindings& findings) {
     auto graph = std::make_unique<EnemyGraph>();
     graph->Name = document.Name;
-    if (!document.SettingsJson.empty()) {
-        auto settings = tb::BehaviorJsonContract::TryDeserialize<EnemyGraphSettings>(document.SettingsJson, registry);
-        if (!settings.Error.empty())
-            findings.Error(document.File, "", "settings: " + settings.Error);
-        else if (settings.Value)
-            graph->SetSettings(std::shared_ptr<EnemyGraphSettings>(std::move(settings.Value)));
-    }
-    for (const GraphNodeRecord& record : document.Nodes) {
-        auto node = tb::BehaviorJsonContract::TryDeserialize<MoveNode>(record.Json, registry);
-        if (!node.Error.empty()) findings.Error(document.File, record.Id, node.Error);
-        if (node.Value) node.Value->SetNodeId(record.Id);
-        graph->Nodes.push_back(std::move(node.Value));
-    }
+    if (auto settings = ReadGraphSettings<EnemyGraphSettings>(document, registry, findings))
+        graph->SetSettings(std::shared_ptr<EnemyGraphSettings>(std::move(settings)));
+    graph->Nodes = ReadGraphNodes<MoveNode>(document, registry, findings,
+                                            [](MoveNode& node, const GraphNodeRecord& record, size_t) { node.SetNodeId(record.Id); });
     graph->Start = WireGraphPorts(document, graph->Nodes);
     if (const GraphNodeRecord* start = document.StartNode()) {
         graph->HasStart = true;

@@ -94,7 +94,7 @@ int32_t MRRandomNode::SeededIndex(int32_t roomSeed, int32_t nodeIndex, int32_t c
 
 MRNode* MRRandomNode::Pick(int32_t roomSeed) const {
     const std::vector<MRNode*> members = Members();
-    const int32_t index = SeededIndex(roomSeed, GraphIndex(), static_cast<int32_t>(members.size()));
+    const int32_t index = SeededIndex(roomSeed, SeedPlace(), static_cast<int32_t>(members.size()));
     return index < 0 ? nullptr : members[static_cast<size_t>(index)];
 }
 

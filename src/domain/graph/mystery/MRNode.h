@@ -40,6 +40,9 @@ public:
     // The node's id and its place in the graph's stored node list (seeded picks depend on it).
     const std::string& NodeId() const { return nodeId_; }
     int32_t GraphIndex() const { return graphIndex_; }
+    // The place seeded picks mix in: the graph index; a node that belongs to no graph mixes in
+    // the bare multiplier, as the first node of a graph does.
+    int32_t SeedPlace() const { return graphIndex_ < 0 ? 0 : graphIndex_; }
     void SetPlace(std::string id, int32_t index) {
         nodeId_ = std::move(id);
         graphIndex_ = index;

@@ -48,7 +48,8 @@ const tb::BehaviorClassInfo& MREffCardChangeNode::StaticClass() {
 }
 
 async::Task<bool> MREffCardChangeNode::ExecuteAsync(async::CancellationToken ct) {
-    Card* given = co_await DeckEdit::SwapRandom(MysteryRunAccess::Context(), ct);
+    auto swapping = DeckEdit::SwapRandom(MysteryRunAccess::Context(), ct);
+    Card* given = co_await std::move(swapping);
     co_return given != nullptr;
 }
 
@@ -70,7 +71,8 @@ async::Task<bool> MREffCardChangeCostNode::ExecuteAsync(async::CancellationToken
     const bool decrease = Mode == MRCardCostMode::Decrease;
     auto candidates = DeckCardsWhere(context, [decrease](const Card& card) { return !card.IsVariableCost() && (!decrease || card.Cost() >= 1); });
     if (candidates.empty()) co_return false;
-    Card* changed = co_await picker->ChangeCost(Amount, decrease, std::move(candidates), ct);
+    auto changing = picker->ChangeCost(Amount, decrease, std::move(candidates), ct);
+    Card* changed = co_await std::move(changing);
     co_return changed != nullptr;
 }
 
@@ -114,7 +116,8 @@ async::Task<bool> MREffCardChangeKeywordNode::ExecuteAsync(async::CancellationTo
     const CardKeyword* probe = keyword.get();
     auto candidates = DeckCardsWhere(context, [add, probe](const Card& card) { return card.IsKeyword(probe) != add; });
     if (candidates.empty()) co_return false;
-    Card* changed = co_await picker->ChangeKeyword(std::move(keyword), add, std::move(candidates), ct);
+    auto changing = picker->ChangeKeyword(std::move(keyword), add, std::move(candidates), ct);
+    Card* changed = co_await std::move(changing);
     co_return changed != nullptr;
 }
 
@@ -134,7 +137,8 @@ const tb::BehaviorClassInfo& MREffCardEnhanceNode::StaticClass() {
 }
 
 async::Task<bool> MREffCardEnhanceNode::ExecuteAsync(async::CancellationToken ct) {
-    Card* enhanced = co_await DeckEdit::ChooseEnhance(MysteryRunAccess::Context(), ct);
+    auto choosing = DeckEdit::ChooseEnhance(MysteryRunAccess::Context(), ct);
+    Card* enhanced = co_await std::move(choosing);
     co_return enhanced != nullptr;
 }
 
@@ -146,7 +150,8 @@ const tb::BehaviorClassInfo& MREffCardRemoveNode::StaticClass() {
 }
 
 async::Task<bool> MREffCardRemoveNode::ExecuteAsync(async::CancellationToken ct) {
-    Card* removed = co_await DeckEdit::ChooseRemove(MysteryRunAccess::Context(), ct);
+    auto choosing = DeckEdit::ChooseRemove(MysteryRunAccess::Context(), ct);
+    Card* removed = co_await std::move(choosing);
     co_return removed != nullptr;
 }
 
@@ -164,7 +169,10 @@ async::Task<bool> MREffCardObtainNode::ExecuteAsync(async::CancellationToken) {
     IBattleContext* context = MysteryRunAccess::Context();
     // Held for the presentation, whatever the tables do meanwhile.
     const std::shared_ptr<const ::cb::domain::Card> card = MysteryRunAccess::CardByCode(context, Card);
-    if (card) co_await RunRewards::GrantCard(context, card.get());
+    if (card) {
+        auto granting = RunRewards::GrantCard(context, card.get());
+        co_await std::move(granting);
+    }
     co_return true;
 }
 
@@ -189,7 +197,8 @@ async::Task<bool> MREffCardSelectNode::ExecuteAsync(async::CancellationToken ct)
     options.ExcludeCommon = true;
     options.EnforceGradeGate = Tier == MRCardRewardTier::Normal;
     options.Cancelable = false;
-    co_await RunRewards::SelectAndGrantCards(MysteryRunAccess::Context(), Count, options, nullptr, ct);
+    auto selecting = RunRewards::SelectAndGrantCards(MysteryRunAccess::Context(), Count, options, nullptr, ct);
+    co_await std::move(selecting);
     co_return true;
 }
 

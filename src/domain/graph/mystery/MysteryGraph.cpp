@@ -1,6 +1,7 @@
 #include "domain/graph/mystery/MysteryGraph.h"
 
 #include "domain/graph/mystery/MysteryEnumNames.h"
+#include "domain/graph/model/GraphReading.h"
 #include "domain/graph/model/GraphWiring.h"
 #include "tables/behavior/BehaviorJsonContract.h"
 
@@ -50,18 +51,10 @@ std::unique_ptr<MysteryGraph> MysteryGraph::FromDocument(const GraphDocument& do
                                                          GraphFindings& findings) {
     auto graph = std::make_unique<MysteryGraph>();
     graph->Name = document.Name;
-    if (!document.SettingsJson.empty()) {
-        auto settings = tb::BehaviorJsonContract::TryDeserialize<MysteryGraphSettings>(document.SettingsJson, registry);
-        if (!settings.Error.empty()) findings.Error(document.File, "", "settings: " + settings.Error);
-        else if (settings.Value) graph->SetSettings(std::move(settings.Value));
-    }
-    for (size_t i = 0; i < document.Nodes.size(); ++i) {
-        const GraphNodeRecord& record = document.Nodes[i];
-        auto node = tb::BehaviorJsonContract::TryDeserialize<MRNode>(record.Json, registry);
-        if (!node.Error.empty()) findings.Error(document.File, record.Id, node.Error);
-        if (node.Value) node.Value->SetPlace(record.Id, static_cast<int32_t>(i));
-        graph->Nodes.push_back(std::move(node.Value));
-    }
+    if (auto settings = ReadGraphSettings<MysteryGraphSettings>(document, registry, findings)) graph->SetSettings(std::move(settings));
+    graph->Nodes = ReadGraphNodes<MRNode>(document, registry, findings, [](MRNode& node, const GraphNodeRecord& record, size_t index) {
+        node.SetPlace(record.Id, static_cast<int32_t>(index));
+    });
     graph->Start = WireGraphPorts(document, graph->Nodes);
     if (const GraphNodeRecord* start = document.StartNode()) {
         graph->HasStart = true;

@@ -84,7 +84,7 @@ MROption MysteryOptionResolver::Combine(MROptionState gateState, MROption inner)
 }
 
 int32_t MysteryOptionResolver::SeededIndex(const MRNode* node, int32_t roomSeed, int32_t count) {
-    return MRRandomNode::SeededIndex(roomSeed, node ? node->GraphIndex() : -1, count);
+    return MRRandomNode::SeededIndex(roomSeed, node ? node->SeedPlace() : 0, count);
 }
 
 MRNode* MysteryOptionResolver::FirstChild(const MRNode* node) { return node ? node->FirstChild() : nullptr; }

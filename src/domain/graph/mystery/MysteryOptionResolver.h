@@ -38,7 +38,7 @@ public:
     static MROption Combine(MROptionState gateState, MROption inner);
     static MROptionState Worse(MROptionState a, MROptionState b) { return a > b ? a : b; }
     // A fresh seeded generator on roomSeed ^ ((index in the graph's node list + 1) x 0x9E3779B1),
-    // one draw below count.
+    // one draw below count; a node outside any graph (or none) mixes in 0x9E3779B1 alone.
     static int32_t SeededIndex(const MRNode* node, int32_t roomSeed, int32_t count);
     static MRNode* FirstChild(const MRNode* node);
     static std::vector<MRNode*> Children(const MRNode* node);

@@ -35,7 +35,10 @@ async::Task<bool> MREffRelicObtainNode::ExecuteAsync(async::CancellationToken ct
     IBattleContext* context = MysteryRunAccess::Context();
     const IRunData* run = MysteryRunAccess::RunData(context);
     const auto relic = MysteryRunAccess::RelicByCode(context, RelicCode);
-    if (relic && run && !run->IsHaveRelics(relic->CodeName().view())) co_await RunRewards::GrantRelic(context, relic.get(), ct);
+    if (relic && run && !run->IsHaveRelics(relic->CodeName().view())) {
+        auto granting = RunRewards::GrantRelic(context, relic.get(), ct);
+        co_await std::move(granting);
+    }
     co_return true;
 }
 
@@ -61,7 +64,10 @@ async::Task<bool> MREffRelicObtainRandomNode::ExecuteAsync(async::CancellationTo
     for (const std::string& code : RelicCodes)
         if (auto relic = MysteryRunAccess::RelicByCode(context, code)) pool.push_back(std::move(relic));
     const IRunData::RelicList drawn = run->GetAvailableRelics(&pool, 1, context->DungeonRandom());
-    if (!drawn.empty() && drawn.front()) co_await RunRewards::GrantRelic(context, drawn.front().get(), ct);
+    if (!drawn.empty() && drawn.front()) {
+        auto granting = RunRewards::GrantRelic(context, drawn.front().get(), ct);
+        co_await std::move(granting);
+    }
     co_return true;
 }
 

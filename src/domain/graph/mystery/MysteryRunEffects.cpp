@@ -28,7 +28,8 @@ namespace {
 
 // The gain, holding the currency row until its presentation is over.
 async::Task<void> GrantHeldCurrency(IBattleContext* context, std::shared_ptr<const profile::Currency> currency, int32_t amount) {
-    co_await RunRewards::GrantCurrency(context, currency.get(), amount);
+    auto granting = RunRewards::GrantCurrency(context, currency.get(), amount);
+    co_await std::move(granting);
 }
 
 // The key's text with the amount and the currency's code; empty without the currency or an
@@ -128,8 +129,12 @@ async::Task<bool> MREffManaNode::ExecuteAsync(async::CancellationToken) {
     if (Amount != 0 && zone) {
         const int32_t before = zone->InitMana();
         const int32_t target = std::max(0, before + Amount);
-        if (target > before) co_await RunRewards::GrantMana(context, target - before);
-        else if (target < before) zone->SetInitMana(target);
+        if (target > before) {
+            auto granting = RunRewards::GrantMana(context, target - before);
+            co_await std::move(granting);
+        } else if (target < before) {
+            zone->SetInitMana(target);
+        }
     }
     co_return true;
 }

@@ -79,6 +79,9 @@ async::Task<MRNode*> MysteryWalker::RunChoiceAsync(MRChoiceNode* choice, Mystery
     const int32_t index = co_await std::move(picking);
     if (index < 0 || index >= static_cast<int32_t>(options.size())) co_return nullptr;
     const MROption& chosen = options[static_cast<size_t>(index)];
+    // A gray option's gate holds it back (too little gold, a relic missing): a view that let it
+    // be picked is refused, and the same options are offered again (one step of the walk each).
+    if (chosen.State != MROptionState::Active) co_return choice;
     view.PlayNpcAnim(chosen.Anim);
     state.PendingLoops = MysteryOptionResolver::LoopsOnBranch(entries[static_cast<size_t>(index)], chosen.HeadNode, state);
     co_return chosen.HeadNode;

@@ -36,8 +36,9 @@ public:
     static async::Task<void> RunAsync(std::shared_ptr<const MysteryDefinition> def, IMysteryView* view, int32_t roomSeed,
                                       async::CancellationToken ct);
     // Offers the choice's options; the chosen head, or none to end the walk (a pick outside the
-    // list). With every option hidden: the walk goes on after the first hidden option's head
-    // (without carrying it out), or ends when no hidden option has one.
+    // list), or the choice itself to offer it again (a pick of a gray option, which the view
+    // should not have allowed). With every option hidden: the walk goes on after the first
+    // hidden option's head (without carrying it out), or ends when no hidden option has one.
     static async::Task<MRNode*> RunChoiceAsync(MRChoiceNode* choice, MysteryWalkState& state, IMysteryView& view,
                                                async::CancellationToken ct);
     // The combo's effect members: cancelable ones first, in order, stopping with false at the

@@ -15,6 +15,7 @@
 #include "domain/graph/mystery/MysteryEffects.h"
 #include "domain/graph/mystery/MysteryGraphRegistration.h"
 #include "domain/graph/mystery/MysteryLookup.h"
+#include "domain/graph/mystery/MysteryOptionResolver.h"
 #include "domain/graph/mystery/MysteryRoomSeed.h"
 #include "platform/async/CancellationTokenSource.h"
 #include "platform/base/Log.h"
@@ -228,6 +229,14 @@ TEST(MysteryRandomTest, TheSeededPickDependsOnTheRoomSeedAndTheNodesPlace) {
         EXPECT_EQ(random->Pick(seed), random->Pick(seed));
     }
     EXPECT_EQ(dynamic_cast<MRRandomNode*>(Node(*loaded.definition, "none"))->Pick(5), nullptr);
+
+    // A random node that belongs to no graph mixes in the multiplier alone (as a graph's first
+    // node does), not zero: its stream is the one seeded roomSeed ^ 0x9E3779B1.
+    const MRRandomNode loose;
+    ASSERT_EQ(loose.GraphIndex(), -1);
+    EXPECT_EQ(MysteryOptionResolver::SeededIndex(&loose, 12345, 100), 31);
+    EXPECT_EQ(MysteryOptionResolver::SeededIndex(nullptr, 12345, 100), 31);
+    EXPECT_EQ(MysteryOptionResolver::SeededIndex(random, 12345, 100), 33);
 }
 
 TEST(MysteryRoomSeedTest, TheEventCodeIsHashedWithFnv1a) {

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -261,6 +262,30 @@ TEST_F(MysteryWalkerTest, APickOutsideTheListEndsTheWalk) {
         EXPECT_EQ(view.Events, (std::vector<std::string>{"pick:A|B", "end"})) << pick;
         EXPECT_TRUE(Journal().empty());
     }
+}
+
+TEST_F(MysteryWalkerTest, APickOfAGrayOptionIsRefusedAndTheChoiceOfferedAgain) {
+    // "pay" is gray (its gold gate is false): a view that lets it be picked anyway does not get
+    // it carried out; the same options come back and the next pick counts.
+    const std::string nodes = R"({"id": "c", "$type": "MRChoiceNode", "out": ["gold", "leave"]},
+        {"id": "gold", "$type": "TestFlagCondition", "Flag": "rich", "out": ["pay"]},)" +
+                              Step("pay", "Pay", "", R"(, "Anim": "Slot_01")") + "," + Step("leave", "Leave", "", R"(, "Anim": "Slot_02")");
+    int32_t picks = 0;
+    view.Chooser = [&](const std::vector<MROption>&) { return picks++ < 2 ? 0 : 1; };
+    Walk(Graph("c", nodes));
+    EXPECT_EQ(view.Events, (std::vector<std::string>{"pick:Pay(gray)|Leave", "pick:Pay(gray)|Leave", "pick:Pay(gray)|Leave", "anim:2",
+                                                     "end"}));
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"evaluate:rich", "evaluate:rich", "evaluate:rich", "run:Leave"}));
+
+    // A view that only ever picks the gray option: nothing runs, and the step limit ends it.
+    view = RecordingMysteryView{};
+    view.Chooser = [](const std::vector<MROption>&) { return 0; };
+    Journal().clear();
+    Walk(Graph("c", nodes));
+    EXPECT_EQ(view.Offers.size(), static_cast<size_t>(MysteryWalker::MAX_STEPS));
+    EXPECT_EQ(std::count(Journal().begin(), Journal().end(), "run:Pay"), 0);
+    EXPECT_EQ(view.Events.back(), "end");
+    EXPECT_EQ(view.Ends, 1);
 }
 
 TEST_F(MysteryWalkerTest, ACycleEndsAfterTheStepLimit) {
