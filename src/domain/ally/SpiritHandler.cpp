@@ -211,8 +211,8 @@ void SpiritHandler::ReturnSourceCardIfAny(SpiritCreature& spirit) {
 }
 
 void SpiritHandler::ReactivateSourceRelicsBehaviorIfAny(SpiritCreature& spirit) {
-    if (spirit.Origin() != SpiritOriginType::Relics || !spirit.Source().Summoner) return;
-    spirit.Source().Summoner->SetSummonInactive(false);
+    if (spirit.Origin() != SpiritOriginType::Relics) return;
+    if (ISpiritSummoner* summoner = spirit.Source().Summoner.Get()) summoner->SetSummonInactive(false);
 }
 
 void SpiritHandler::ClearCurrentIfMatches(const SpiritCreature* spirit) {

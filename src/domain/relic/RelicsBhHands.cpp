@@ -16,11 +16,8 @@ const ::cb::tables::BehaviorClassInfo& RelicsBhHands::StaticClass() {
 ::cb::async::Task<bool> RelicsBhHands::OnExecuteAsync(Relics& relics, RelicTriggerPayload, IBattleContext* context, Ct) {
     if (target_ == RelicsTarget::AllAllies) {
         if (!TryResolveAllyTargets(relics, context, allies_, nullptr)) co_return false;
-        for (Creature* ally : allies_) {
-            if (!ally) continue;
-            if (ally == context->Player()) GrantToPlayer(context);
-            else if (BuddyHandsState* hands = RelicsResources::PendingBuddyHands(ally, EndTiming())) hands->PendingBonusHandCount += count_;
-        }
+        RelicsResources::ShareAmongAllies(allies_, context, EndTiming(), &BuddyHandsState::PendingBonusHandCount, count_,
+                                          [&] { GrantToPlayer(context); });
         co_return true;
     }
     if (!CheckTriggerable(relics, context)) co_return false;

@@ -27,11 +27,8 @@ void RelicsBhMana::GrantToPlayer(const Relics& relics, IBattleContext* context) 
 ::cb::async::Task<bool> RelicsBhMana::OnExecuteAsync(Relics& relics, RelicTriggerPayload, IBattleContext* context, Ct) {
     if (target_ == RelicsTarget::AllAllies) {
         if (!TryResolveAllyTargets(relics, context, allies_, nullptr)) co_return false;
-        for (Creature* ally : allies_) {
-            if (!ally) continue;
-            if (ally == context->Player()) GrantToPlayer(relics, context);
-            else if (BuddyHandsState* hands = RelicsResources::PendingBuddyHands(ally, EndTiming())) hands->PendingBonusMana += count_;
-        }
+        RelicsResources::ShareAmongAllies(allies_, context, EndTiming(), &BuddyHandsState::PendingBonusMana, count_,
+                                          [&] { GrantToPlayer(relics, context); });
         co_return true;
     }
     if (!CheckTriggerable(relics, context)) co_return false;

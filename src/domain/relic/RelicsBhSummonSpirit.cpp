@@ -25,9 +25,11 @@ const ::cb::tables::BehaviorClassInfo& RelicsBhSummonSpirit::StaticClass() {
         co_return true;
     }
     bool summoned = false;
+    // The source is a named local: GCC 12 may destroy a temporary in an awaited call twice.
+    SpiritSource source{nullptr, this};
     try {
         summoned = co_await context->Spirits()->TrySummonAsync(std::move(spec), context->Player(), SpiritOriginType::Relics,
-                                                               SpiritSource{nullptr, this}, 0, ct);
+                                                               source, 0, ct);
     } catch (...) {
         // A cancelled or broken summon leaves no spirit behind, so the relic may summon again.
         SetInactive(false);

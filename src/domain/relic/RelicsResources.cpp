@@ -50,10 +50,18 @@ int32_t RelicsResources::TurnPlays(IBattleContext* context) {
     return hands ? static_cast<int32_t>(hands->CurrentTurnUseCards().size()) : 0;
 }
 
-BuddyHandsState* RelicsResources::PendingBuddyHands(Creature* ally, RelicsBhEndTiming endTiming) {
-    if (endTiming == RelicsBhEndTiming::None) return nullptr;
-    auto* buddy = dynamic_cast<BuddyCreature*>(ally);
-    return buddy ? buddy->HandsState() : nullptr;
+void RelicsResources::ShareAmongAllies(const std::vector<Creature*>& allies, IBattleContext* context, RelicsBhEndTiming endTiming,
+                                       int32_t BuddyHandsState::*buddyBonus, int32_t count, const std::function<void()>& grantPlayer) {
+    for (Creature* ally : allies) {
+        if (!ally) continue;
+        if (context && ally == context->Player()) {
+            grantPlayer();
+            continue;
+        }
+        if (endTiming == RelicsBhEndTiming::None) continue;
+        auto* buddy = dynamic_cast<BuddyCreature*>(ally);
+        if (BuddyHandsState* hands = buddy ? buddy->HandsState() : nullptr) hands->*buddyBonus += count;
+    }
 }
 
 }  // namespace cb::domain

@@ -4,6 +4,8 @@
 // zone, the hand's current mana, and a buddy's bonuses for its next acting turn.
 
 #include <cstdint>
+#include <functional>
+#include <vector>
 
 #include "domain/relic/RelicsEnums.h"
 
@@ -29,10 +31,12 @@ public:
     static int32_t CurrentMana(IBattleContext* context);
     // Entries of the turn's played-card record (one per resolution).
     static int32_t TurnPlays(IBattleContext* context);
-    // The hand state whose next-turn bonuses a firing adds to: the ally's when it is a buddy
-    // with one and the effect has an end timing; null otherwise (a run-long effect reaches the
-    // buddies through the battle's permanent ally resources instead).
-    static BuddyHandsState* PendingBuddyHands(Creature* ally, RelicsBhEndTiming endTiming);
+    // A firing for all allies: grantPlayer for the player among allies, and for each buddy
+    // with a hands state "count" more of the next-acting-turn bonus named by buddyBonus
+    // (PendingBonusMana or PendingBonusHandCount), only when the effect has an end timing (a
+    // run-long effect reaches the buddies through the battle's permanent ally resources).
+    static void ShareAmongAllies(const std::vector<Creature*>& allies, IBattleContext* context, RelicsBhEndTiming endTiming,
+                                 int32_t BuddyHandsState::*buddyBonus, int32_t count, const std::function<void()>& grantPlayer);
 };
 
 }  // namespace cb::domain

@@ -307,7 +307,7 @@ TEST_F(RelicSpiritTest, TheSpiritComesAtBattleStartStaysAloneWhileItLivesAndCome
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->Spec()->CodeName(), "Wisp");
     EXPECT_EQ(first->Origin(), SpiritOriginType::Relics);
-    EXPECT_EQ(first->Source().Summoner, &Behavior(*relic));
+    EXPECT_EQ(first->Source().Summoner.Get(), &Behavior(*relic));
     EXPECT_TRUE(Behavior(*relic).IsInactive());
     EXPECT_EQ(battle.relicLog.RelicLines(), 1);
 
@@ -323,6 +323,19 @@ TEST_F(RelicSpiritTest, TheSpiritComesAtBattleStartStaysAloneWhileItLivesAndCome
     ASSERT_NE(battle.spirits.CurrentSpirit(), nullptr);
     EXPECT_EQ(battle.made, 2);
     EXPECT_EQ(battle.relicLog.RelicLines(), 2);
+}
+
+TEST_F(RelicSpiritTest, ASpiritThatOutlivesItsRelicDoesNotReachTheGoneBehaviour) {
+    auto relic = MakeRelic("Bell", {{"BattleStartBehaviors", R"([{"$type":"RelicsBhSummonSpirit","spirit":"Wisp"}])"}});
+    BattleStart(*relic);
+    SpiritCreature* spirit = battle.spirits.CurrentSpirit();
+    ASSERT_NE(spirit, nullptr);
+    ASSERT_NE(spirit->Source().Summoner.Get(), nullptr);
+    relic.reset();  // the relic goes (removed, or the run torn down) while its spirit lives
+    EXPECT_EQ(spirit->Source().Summoner.Get(), nullptr);
+    // The spirit's end gives its source back; with a dangling summoner this wrote to freed memory.
+    battle.spirits.OnBattleEnd();
+    EXPECT_FALSE(battle.spirits.HasSpirit());
 }
 
 TEST_F(RelicSpiritTest, ASummonThatCannotHappenLeavesTheBehaviourReady) {

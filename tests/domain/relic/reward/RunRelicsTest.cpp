@@ -6,6 +6,7 @@
 #include <fstream>
 #include <memory>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -84,6 +85,21 @@ TEST(RelicsBhCurrencyTest, TheGrantDoesNotWaitForItsPresentation) {
     auto again = relic->ExecuteRest(&d.context);
     EXPECT_TRUE(again.IsCompletedSuccessfully());
     EXPECT_EQ(d.run.currencies["Gold"], 20) << "a grant is never taken back and fires at every rest";
+}
+
+TEST(RelicsBhCurrencyTest, AFailedPresentationIsLoggedWithTheMemberAndKeepsTheGrant) {
+    RunDoubles d;
+    d.tables.currencies["Gold"] = MakeCurrency("Gold");
+    d.fx.gate = std::make_unique<CompletionSource<void>>();
+    cb::log::LogCapture log;
+    auto relic = RelicWith("", R"([{"$type":"RelicsBhCurrency","currencyCode":"Gold","value":10}])");
+    auto rest = relic->ExecuteRest(&d.context);
+    ASSERT_TRUE(rest.IsCompletedSuccessfully());
+    d.fx.gate->TrySetException(std::make_exception_ptr(std::runtime_error("gain view broke")));
+    EXPECT_EQ(log.Count(cb::log::Level::Error, "RelicsBhCurrency.cpp"), 1);
+    EXPECT_EQ(log.Count(cb::log::Level::Error, "(OnExecuteAsync)"), 1);
+    EXPECT_EQ(log.Count(cb::log::Level::Error, "gain view broke"), 1);
+    EXPECT_EQ(d.run.currencies["Gold"], 10) << "the currency is the run's before the presentation";
 }
 
 struct SwapRun {
