@@ -1,5 +1,7 @@
 #include "domain/relic/RelicsBhBootyCardEnhance.h"
 
+#include <string>
+
 #include "domain/card/Card.h"
 #include "domain/creature/IBattleContext.h"
 #include "domain/creature/IRelicHooks.h"
@@ -24,7 +26,18 @@ RelicsBhBootyCardEnhance::~RelicsBhBootyCardEnhance() = default;
 
 int32_t RelicsBhBootyCardEnhance::GetPercent(IBattleContext* context) const { return percent_ ? percent_->GetCount(context, nullptr) : 0; }
 
-std::string RelicsBhBootyCardEnhance::GetGrantKey(const Relics& relics) const { return KeyPrefix + relics.CodeName().str(); }
+std::string RelicsBhBootyCardEnhance::GetGrantKey(const Relics& relics) const {
+    // Each enhance behaviour of a relic keeps its own record, so one that ends (say at the battle
+    // end) takes back only its levels; the first one's key is the bare relic key.
+    int32_t ordinal = 0;
+    for (const RelicsBehavior* behavior : relics.AllBehaviors()) {
+        if (behavior == this) break;
+        if (dynamic_cast<const RelicsBhBootyCardEnhance*>(behavior)) ++ordinal;
+    }
+    std::string key = KeyPrefix + relics.CodeName().str();
+    if (ordinal > 0) key += "#" + std::to_string(ordinal);
+    return key;
+}
 
 ::cb::async::Task<bool> RelicsBhBootyCardEnhance::OnExecuteAsync(Relics& relics, RelicTriggerPayload obj, IBattleContext* context, Ct) {
     if (!CheckTriggerable(relics, context)) co_return false;

@@ -2,7 +2,8 @@
 // Each card gained from a room reward (payload: the run's copy of the card) has a chance of
 // "percent" (a count resolved with the context and no target) to gain one enhance level, with no
 // upper limit. The levels are recorded on the card under "RelicsBhBootyCardEnhance_" + relic
-// code, which the card's saved state keeps; the end step (its end timing, or the relic's removal
+// code (+ "#n" for the relic's n-th further enhance behaviour), which the card's saved state
+// keeps; the end step (its end timing, or the relic's removal
 // for end timing None) takes back from every card of the run deck exactly the levels recorded
 // under that key, also when they were put back by a restored save rather than given since.
 
@@ -25,6 +26,7 @@ public:
     bool OnEnd(Relics& relics, IBattleContext* context) override;
     // The chance in percent.
     int32_t GetPercent(IBattleContext* context) const;
+    // The key of this behaviour's levels on a card.
     std::string GetGrantKey(const Relics& relics) const;
 
 private:

@@ -469,6 +469,21 @@ TEST_F(BootyEnhanceTest, ABattleEndTimingTakesTheLevelsBackAtTheBattleEnd) {
     EXPECT_EQ(card.Enhance(), 0);
 }
 
+TEST_F(BootyEnhanceTest, TwoEnhanceBehavioursOfOneRelicTakeBackOnlyTheirOwnLevels) {
+    roll.value = 0.0;
+    Card& card = DeckCard("Strike");
+    const std::string run = Cell("100");
+    const std::string battleOnly = Cell("100", "BattleEnd");
+    // One list of both: the lasting one first, the battle-long one second.
+    auto relic = MakeRelic("Hammer", {{"BootyCardGetBehaviors", run.substr(0, run.size() - 1) + "," + battleOnly.substr(1)}});
+    Gain(*relic, card);
+    ASSERT_EQ(card.Enhance(), 2);
+    relic->EndTiming(RelicsBhEndTiming::BattleEnd, &battle);
+    EXPECT_EQ(card.Enhance(), 1) << "the battle end takes back the battle-long level only";
+    relic->EndTiming(RelicsBhEndTiming::None, &battle);
+    EXPECT_EQ(card.Enhance(), 0) << "the removal takes back the lasting one";
+}
+
 TEST_F(BootyEnhanceTest, TheTakeBackSurvivesASaveAndRestore) {
     roll.value = 0.0;
     auto saved = MakeRelicCard("Strike");
