@@ -1,6 +1,8 @@
 #include "domain/graph/mystery/MysteryOptionResolver.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <map>
 
 #include "domain/graph/mystery/MRNode.h"
 
@@ -8,35 +10,59 @@ namespace cb::domain {
 
 namespace {
 
-// The random nodes whose member choice is in progress further up the current resolution.
-using OpenRandoms = std::vector<const MRNode*>;
+// One resolution's bookkeeping. Open: the random nodes whose member choice is in progress
+// further up (reaching one again resolves as hidden instead of recursing without end).
+// Settled: what a random node's member resolved to. Within one resolution a random node of an
+// acyclic graph always comes to the same result (the only change resolving makes is recording
+// picks, which it then follows), so it is worked out once: branches that join again would
+// otherwise multiply the work with every random node behind them. A result that leaned on a
+// node open further up is not kept; in random nodes that lead back into one another the result
+// worked out first stands.
+struct Resolution {
+    std::vector<const MRNode*> open;
+    size_t lowestOpenReached = SIZE_MAX;  // the highest open node reached again (its index)
+    std::map<const MRNode*, MROption> settled;
+};
 
 MROption HiddenOption() { return MROption{}; }
 
-MROption ResolveChain(MRNode* entry, MysteryWalkState& state, OpenRandoms& open);
+MROption ResolveChain(MRNode* entry, MysteryWalkState& state, Resolution& resolution);
 
-MROption ResolveRandomNode(MRRandomNode* random, MysteryWalkState& state, MROptionState gate, OpenRandoms& open) {
-    if (std::find(open.begin(), open.end(), random) != open.end()) return HiddenOption();
-    open.push_back(random);
+MROption ResolveMember(MRRandomNode* random, MysteryWalkState& state, Resolution& resolution) {
     MRNode* member = nullptr;
     if (auto it = state.RandomPicks.find(random); it != state.RandomPicks.end()) {
         member = it->second;
     } else {
         std::vector<MRNode*> candidates;
         for (MRNode* child : random->Children())
-            if (ResolveChain(child, state, open).State != MROptionState::Hidden) candidates.push_back(child);
+            if (ResolveChain(child, state, resolution).State != MROptionState::Hidden) candidates.push_back(child);
         if (!candidates.empty()) {
             const int32_t index = MysteryOptionResolver::SeededIndex(random, state.RoomSeed, static_cast<int32_t>(candidates.size()));
             member = candidates[static_cast<size_t>(index)];
             state.RandomPicks[random] = member;
         }
     }
-    MROption result = member ? MysteryOptionResolver::Combine(gate, ResolveChain(member, state, open)) : HiddenOption();
-    open.pop_back();
-    return result;
+    return member ? ResolveChain(member, state, resolution) : HiddenOption();
 }
 
-MROption ResolveChain(MRNode* entry, MysteryWalkState& state, OpenRandoms& open) {
+MROption ResolveRandomNode(MRRandomNode* random, MysteryWalkState& state, MROptionState gate, Resolution& resolution) {
+    if (auto it = std::find(resolution.open.begin(), resolution.open.end(), random); it != resolution.open.end()) {
+        resolution.lowestOpenReached = std::min(resolution.lowestOpenReached, static_cast<size_t>(it - resolution.open.begin()));
+        return HiddenOption();
+    }
+    if (auto it = resolution.settled.find(random); it != resolution.settled.end()) return MysteryOptionResolver::Combine(gate, it->second);
+    const size_t depth = resolution.open.size();
+    const size_t outerReached = resolution.lowestOpenReached;
+    resolution.lowestOpenReached = SIZE_MAX;
+    resolution.open.push_back(random);
+    MROption inner = ResolveMember(random, state, resolution);
+    resolution.open.pop_back();
+    if (resolution.lowestOpenReached >= depth) resolution.settled.emplace(random, inner);
+    resolution.lowestOpenReached = std::min(outerReached, resolution.lowestOpenReached);
+    return MysteryOptionResolver::Combine(gate, std::move(inner));
+}
+
+MROption ResolveChain(MRNode* entry, MysteryWalkState& state, Resolution& resolution) {
     MROptionState gate = MROptionState::Active;
     MRNode* node = entry;
     for (int32_t examined = 0; node && examined < MysteryOptionResolver::MAX_CHAIN; ++examined) {
@@ -46,7 +72,7 @@ MROption ResolveChain(MRNode* entry, MysteryWalkState& state, OpenRandoms& open)
         } else if (const auto* loop = dynamic_cast<const MRLoopNode*>(node)) {
             if (loop->Exhausted(state.LoopUses(loop))) gate = MysteryOptionResolver::Worse(gate, MROptionState::Gray);
         } else if (auto* random = dynamic_cast<MRRandomNode*>(node)) {
-            return ResolveRandomNode(random, state, gate, open);
+            return ResolveRandomNode(random, state, gate, resolution);
         } else if (const auto* head = dynamic_cast<const IOptionHead*>(node)) {
             return MROption{head->Script(), head->Description(), head->Anim(), gate, node};
         }
@@ -58,14 +84,14 @@ MROption ResolveChain(MRNode* entry, MysteryWalkState& state, OpenRandoms& open)
 }  // namespace
 
 MROption MysteryOptionResolver::Resolve(MRNode* entry, MysteryWalkState& state) {
-    OpenRandoms open;
-    return ResolveChain(entry, state, open);
+    Resolution resolution;
+    return ResolveChain(entry, state, resolution);
 }
 
 MROption MysteryOptionResolver::ResolveRandom(MRRandomNode* random, MysteryWalkState& state, MROptionState gateState) {
     if (!random) return HiddenOption();
-    OpenRandoms open;
-    return ResolveRandomNode(random, state, gateState, open);
+    Resolution resolution;
+    return ResolveRandomNode(random, state, gateState, resolution);
 }
 
 MRNode* MysteryOptionResolver::PickInline(MRRandomNode* random, MysteryWalkState& state) {

@@ -230,6 +230,33 @@ TEST_F(MysteryWalkerTest, ARandomMemberLeadingBackIntoItsRandomNodeIsHiddenNotEn
     EXPECT_EQ(option.HeadNode, NodeOf(*def, "h"));
 }
 
+TEST_F(MysteryWalkerTest, RandomNodesWhoseBranchesJoinAgainAreResolvedOnceNotOncePerPath) {
+    // r0 .. r11 each lead twice to the next; behind the last a gate, then a head (or nothing).
+    // Worked out per path, a gate behind which nothing lies is looked at 2^12 times; once
+    // settled, each random node is worked out once and the gate is looked at a few times.
+    for (const bool withHead : {true, false}) {
+        SCOPED_TRACE(withHead ? "a head at the end" : "nothing at the end");
+        const int32_t depth = 12;
+        std::string nodes;
+        for (int32_t i = 0; i < depth; ++i) {
+            const std::string next = "\"r" + std::to_string(i + 1) + "\"";
+            nodes += R"({"id": "r)" + std::to_string(i) + R"(", "$type": "MRRandomNode", "out": [)" + next + ", " + next + "]},";
+        }
+        nodes += R"({"id": "r)" + std::to_string(depth) + R"(", "$type": "MRRandomNode", "out": ["gate"]},
+            {"id": "gate", "$type": "TestFlagCondition", "Flag": "f")" + (withHead ? R"(, "out": ["h"]},)" + Step("h", "H") : "}");
+        auto def = Define(Graph("r0", nodes));
+        ASSERT_NE(def, nullptr);
+        Journal().clear();
+        MysteryWalkState state;
+        const MROption option = MysteryOptionResolver::Resolve(NodeOf(*def, "r0"), state);
+        EXPECT_EQ(option.State, withHead ? MROptionState::Gray : MROptionState::Hidden);
+        EXPECT_EQ(option.HeadNode, withHead ? NodeOf(*def, "h") : nullptr);
+        EXPECT_LE(Journal().size(), 4u) << "the gate was looked at once per path";
+        // The picks are recorded as the walk will follow them.
+        EXPECT_EQ(state.RandomPicks.count(NodeOf(*def, "r0")), withHead ? 1u : 0u);
+    }
+}
+
 TEST_F(MysteryWalkerTest, AChoiceWithEveryOptionHiddenGoesOnAfterTheFirstHiddenHeadWithoutRunningIt) {
     const std::string hidden = R"({"id": "gate", "$type": "TestFlagCondition", "Flag": "f", "GrayOutWhenFalse": false, "out": ["a"]},)";
     Walk(Graph("c", R"({"id": "c", "$type": "MRChoiceNode", "out": ["gate"]},)" + hidden + Step("a", "A", R"("next")") +
