@@ -248,6 +248,9 @@ std::string ProceduralMapSaveData::ToJson() const {
     j["CardSurchargeRelicIndices"] = CardSurchargeRelicIndices;
     j["CardSurchargeBehaviorIndices"] = CardSurchargeBehaviorIndices;
     j["CardSurchargeCardIndices"] = CardSurchargeCardIndices;
+    j["HandsRaiseRelicIndices"] = HandsRaiseRelicIndices;
+    j["HandsRaiseBehaviorIndices"] = HandsRaiseBehaviorIndices;
+    j["HandsRaiseAmounts"] = HandsRaiseAmounts;
     j["Gold"] = Gold;
     j["OutgameGainedCodes"] = OutgameGainedCodes;
     j["OutgameGainedValues"] = OutgameGainedValues;
@@ -327,6 +330,9 @@ bool ProceduralMapSaveData::TryParse(std::string_view text, ProceduralMapSaveDat
     in.Ints("CardSurchargeRelicIndices", r.CardSurchargeRelicIndices);
     in.Ints("CardSurchargeBehaviorIndices", r.CardSurchargeBehaviorIndices);
     in.Ints("CardSurchargeCardIndices", r.CardSurchargeCardIndices);
+    in.Ints("HandsRaiseRelicIndices", r.HandsRaiseRelicIndices);
+    in.Ints("HandsRaiseBehaviorIndices", r.HandsRaiseBehaviorIndices);
+    in.Ints("HandsRaiseAmounts", r.HandsRaiseAmounts);
     in.Int("Gold", r.Gold);
     in.Texts("OutgameGainedCodes", r.OutgameGainedCodes);
     in.Ints("OutgameGainedValues", r.OutgameGainedValues);

@@ -21,6 +21,10 @@
 //   one entry per deck card a relic's deck-wide cost raise holds (the relic's index in
 //   RelicCodeNames, the raise's ordinal among that relic's raises, the card's index in
 //   CardCodeNames), so removing the relic after a resume gives the raise back.
+// - "HandsRaiseRelicIndices" / "HandsRaiseBehaviorIndices" / "HandsRaiseAmounts": one entry per
+//   hand-size relic behaviour holding a raise of the Hands base value (the relic's index in
+//   RelicCodeNames, the behaviour's ordinal among that relic's hand-size behaviours, the sum it
+//   added), so removing the relic after a resume takes exactly that sum back.
 
 #include <array>
 #include <cstdint>
@@ -76,6 +80,9 @@ struct ProceduralMapSaveData {
     std::vector<int32_t> CardSurchargeRelicIndices;
     std::vector<int32_t> CardSurchargeBehaviorIndices;
     std::vector<int32_t> CardSurchargeCardIndices;
+    std::vector<int32_t> HandsRaiseRelicIndices;
+    std::vector<int32_t> HandsRaiseBehaviorIndices;
+    std::vector<int32_t> HandsRaiseAmounts;
     int32_t Gold = 0;
     std::vector<std::string> OutgameGainedCodes;
     std::vector<int32_t> OutgameGainedValues;

@@ -6,6 +6,7 @@
 #include "domain/creature/IBattleContext.h"
 #include "domain/creature/IRelicHooks.h"
 #include "domain/dungeon/ProceduralMapSaveData.h"
+#include "domain/relic/RelicSaveEntries.h"
 #include "domain/relic/Relics.h"
 #include "domain/relic/RelicsBehaviorFields.h"
 #include "platform/base/Log.h"
@@ -47,10 +48,7 @@ bool RelicsBhCardSurcharge::OnEnd(Relics& relics, IBattleContext* context) {
 }
 
 std::vector<RelicsBhCardSurcharge*> RelicsBhCardSurcharge::SurchargesOf(const Relics& relics) {
-    std::vector<RelicsBhCardSurcharge*> found;
-    for (RelicsBehavior* behavior : relics.AllBehaviors())
-        if (auto* surcharge = dynamic_cast<RelicsBhCardSurcharge*>(behavior)) found.push_back(surcharge);
-    return found;
+    return RelicSaveEntries::BehaviorsOf<RelicsBhCardSurcharge>(relics);
 }
 
 void RelicsBhCardSurcharge::CaptureRaised(std::span<const Relics* const> relics, const std::vector<Card*>& deck, ProceduralMapSaveData& record) {
@@ -82,23 +80,12 @@ void RelicsBhCardSurcharge::RestoreRaised(std::span<Relics* const> relics, const
         const int32_t r = record.CardSurchargeRelicIndices[i];
         const int32_t b = record.CardSurchargeBehaviorIndices[i];
         const int32_t c = record.CardSurchargeCardIndices[i];
-        if (r < 0 || static_cast<size_t>(r) >= relics.size() || !relics[r] || c < 0 || static_cast<size_t>(c) >= deck.size() || !deck[c] ||
-            b < 0) {
-            log::Warning("[RelicsBhCardSurcharge] saved raised card " + std::to_string(i) + " does not match the run; skipped");
+        if (c < 0 || static_cast<size_t>(c) >= deck.size() || !deck[c]) {
+            log::Warning("[RelicsBhCardSurcharge] saved raised card " + std::to_string(i) + " is outside the deck; skipped");
             continue;
         }
-        const Relics& relic = *relics[r];
-        if (static_cast<size_t>(r) < record.RelicCodeNames.size() && record.RelicCodeNames[r] != relic.CodeName().view()) {
-            log::Warning("[RelicsBhCardSurcharge] saved raised card " + std::to_string(i) + " names relic " + record.RelicCodeNames[r] +
-                         ", the run holds " + relic.CodeName().str() + "; skipped");
-            continue;
-        }
-        const auto surcharges = SurchargesOf(relic);
-        if (static_cast<size_t>(b) >= surcharges.size()) {
-            log::Warning("[RelicsBhCardSurcharge] relic " + relic.CodeName().str() + " has no surcharge " + std::to_string(b) + "; skipped");
-            continue;
-        }
-        surcharges[b]->raised_.push_back(deck[c]);
+        if (auto* surcharge = RelicSaveEntries::Named<RelicsBhCardSurcharge>(relics, record, r, b, "RelicsBhCardSurcharge", i))
+            surcharge->raised_.push_back(deck[c]);
     }
 }
 

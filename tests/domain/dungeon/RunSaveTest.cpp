@@ -144,6 +144,9 @@ TEST(RunSave, SaveTextsLoadToTheirStatedResult) {
              r.CardSurchargeRelicIndices = {0};
              r.CardSurchargeBehaviorIndices = {0};
              r.CardSurchargeCardIndices = {0};
+             r.HandsRaiseRelicIndices = {0};
+             r.HandsRaiseBehaviorIndices = {1};
+             r.HandsRaiseAmounts = {2};
              r.LastMysteryCode = "M";
              return r.ToJson();
          }(), true, "round trip"},
@@ -161,6 +164,7 @@ TEST(RunSave, SaveTextsLoadToTheirStatedResult) {
         {"bad odds", R"({"MysteryOddsState": {"_oddsMonster": "x"}})", false, "\"MysteryOddsState\" holds odds"},
         {"bad card state", R"({"CardStates": [{"Code": 5}]})", false, "\"CardStates\" holds an element"},
         {"bad raised card index", R"({"CardSurchargeCardIndices": [0, 1.5]})", false, "\"CardSurchargeCardIndices\" holds an element"},
+        {"bad hand size raise", R"({"HandsRaiseAmounts": ["2"]})", false, "\"HandsRaiseAmounts\" holds an element"},
         {"float overflow", R"({"PlayerHp": 1e300})", false, "\"PlayerHp\" is not a number"},
     };
     for (const Case& c : cases) {

@@ -1,5 +1,6 @@
 // The relics that change the run deck or put cards into the hand: the deck-wide cost raise and
-// its give-back (also after a save and resume in between), and the random card insertion.
+// its give-back (also after a save and resume in between), the run-long hand size raise and its
+// take-back across a resume, and the random card insertion.
 
 #include <gtest/gtest.h>
 
@@ -7,9 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "core/stat/Stat.h"
 #include "domain/dungeon/CardSaveMapper.h"
 #include "domain/dungeon/ProceduralMapSaveData.h"
+#include "domain/dungeon/RelicStatBonusSnapshot.h"
 #include "domain/relic/RelicsBhCardSurcharge.h"
+#include "domain/relic/RelicsBhHands.h"
 #include "domain/relic/RelicsRandom.h"
 #include "platform/base/Log.h"
 #include "tests/fixtures/RelicFixture.h"
@@ -171,6 +175,74 @@ TEST(RelicDeck, RestoredEntriesOutsideTheRunAreSkipped) {
     const auto* surcharge = dynamic_cast<const RelicsBhCardSurcharge*>(relic->AllBehaviors()[0]);
     EXPECT_EQ(surcharge->Raised(), std::vector<Card*>{world.battle.relics.deck[1]});
     EXPECT_EQ(capture.Count(log::Level::Warning, "[RelicsBhCardSurcharge]"), 4);
+}
+
+core::Stat& HandsOf(RelicBattleFixture& world) { return *world.hero->GetStats()->GetStat("Hands"); }
+
+TEST(RelicDeck, RemovingARunLongHandSizeRaiseAfterAResumeTakesItBack) {
+    struct Case {
+        const char* name;
+        std::string savedRelicCode;
+        float afterRemoval;
+    };
+    const std::vector<Case> cases = {
+        {"resumed with its tally", "", 5.0f},
+        {"a record of another relic is not applied", "Other", 8.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RelicBattleFixture world(1);
+        ASSERT_EQ(HandsOf(world).DefaultValue(), 5.0f);
+        // Two behaviours, so the second one's tally is saved under its own ordinal.
+        auto relic = MakeRelic("Palm", {{"AcquireBehaviors", R"([{"$type":"RelicsBhHands","count":2},{"$type":"RelicsBhHands","count":1}])"}});
+        Finish(relic->ExecuteAcquire(&world.battle));
+        ASSERT_EQ(HandsOf(world).DefaultValue(), 8.0f);
+
+        ProceduralMapSaveData record;
+        record.RelicCodeNames = {c.savedRelicCode.empty() ? relic->CodeName().str() : c.savedRelicCode};
+        const core::Stat* stats[] = {&HandsOf(world)};
+        RelicStatBonusSnapshot::CaptureDefaults(stats, &record);
+        const Relics* relics[] = {relic.get()};
+        RelicsBhHands::CaptureAdded(relics, record);
+        ProceduralMapSaveData loaded;
+        std::string error;
+        ASSERT_TRUE(ProceduralMapSaveData::TryParse(record.ToJson(), loaded, error)) << error;
+
+        log::LogCapture capture;
+        RelicBattleFixture resumed(1);
+        core::Stat* restoredStats[] = {&HandsOf(resumed)};
+        RelicStatBonusSnapshot::ApplyDefaults(restoredStats, &loaded);
+        EXPECT_EQ(HandsOf(resumed).DefaultValue(), 8.0f) << "the raised base value comes back with the stats";
+        auto clone = relic->Clone();
+        Relics* restored[] = {clone.get()};
+        RelicsBhHands::RestoreAdded(restored, loaded);
+        RelicsBhHands::RestoreAdded(restored, loaded);  // applying twice changes nothing
+        EXPECT_EQ(HandsOf(resumed).DefaultValue(), 8.0f) << "restoring the tally leaves the stat alone";
+
+        Remove(*clone, &resumed.battle);
+        EXPECT_EQ(HandsOf(resumed).DefaultValue(), c.afterRemoval);
+        Remove(*clone, &resumed.battle);
+        EXPECT_EQ(HandsOf(resumed).DefaultValue(), c.afterRemoval) << "a second end takes nothing more";
+        EXPECT_EQ(capture.Count(log::Level::Warning, "[RelicsBhHands]"), c.savedRelicCode.empty() ? 0 : 4) << "one per saved tally at each of the two restores";
+    }
+}
+
+TEST(RelicDeck, RestoredHandSizeEntriesOutsideTheRunAreSkipped) {
+    auto relic = MakeRelic("Palm", {{"AcquireBehaviors", R"([{"$type":"RelicsBhHands","count":1}])"}});
+    ProceduralMapSaveData record;
+    record.RelicCodeNames = {"Palm"};
+    // Relic 1 is not in the run, behaviour 1 not in the relic, relic -1 and behaviour -1 name
+    // nothing, then one good entry; the amounts list is one short of the others.
+    record.HandsRaiseRelicIndices = {1, 0, -1, 0, 0, 0};
+    record.HandsRaiseBehaviorIndices = {0, 1, 0, -1, 0, 0};
+    record.HandsRaiseAmounts = {7, 7, 7, 7, 3};
+    Relics* relics[] = {relic.get()};
+    log::LogCapture capture;
+    RelicsBhHands::RestoreAdded(relics, record);
+    const auto* hands = dynamic_cast<const RelicsBhHands*>(relic->AllBehaviors()[0]);
+    ASSERT_NE(hands, nullptr);
+    EXPECT_EQ(hands->Added(), 3);
+    EXPECT_EQ(capture.Count(log::Level::Warning, "[RelicsBhHands]"), 4);
 }
 
 TEST(RelicDeck, InsertionPutsCopiesOfOneRandomCardAtTheFrontOfTheHand) {
