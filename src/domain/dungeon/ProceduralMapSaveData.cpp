@@ -61,6 +61,13 @@ public:
             if (!AsFloat(*v, field)) Fail(name, "is not a number");
         }
     }
+    void Float(const char* name, std::optional<float>& field) {
+        float value = 0.0f;
+        if (const SaveJson* v = Member(name)) {
+            if (!AsFloat(*v, value)) return Fail(name, "is not a number");
+            field = value;
+        }
+    }
     void Bool(const char* name, bool& field) {
         if (const SaveJson* v = Member(name)) {
             if (!v->is_boolean()) return Fail(name, "is not true or false");
@@ -251,6 +258,11 @@ std::string ProceduralMapSaveData::ToJson() const {
     j["HandsRaiseRelicIndices"] = HandsRaiseRelicIndices;
     j["HandsRaiseBehaviorIndices"] = HandsRaiseBehaviorIndices;
     j["HandsRaiseAmounts"] = HandsRaiseAmounts;
+    j["PlayerHealAmplifier"] = PlayerHealAmplifier ? SaveJson(*PlayerHealAmplifier) : SaveJson(nullptr);
+    j["PlayerIncreasedShieldGain"] = PlayerIncreasedShieldGain ? SaveJson(*PlayerIncreasedShieldGain) : SaveJson(nullptr);
+    j["AmplifyRaiseRelicIndices"] = AmplifyRaiseRelicIndices;
+    j["AmplifyRaiseBehaviorIndices"] = AmplifyRaiseBehaviorIndices;
+    j["AmplifyRaiseAmounts"] = AmplifyRaiseAmounts;
     j["Gold"] = Gold;
     j["OutgameGainedCodes"] = OutgameGainedCodes;
     j["OutgameGainedValues"] = OutgameGainedValues;
@@ -333,6 +345,11 @@ bool ProceduralMapSaveData::TryParse(std::string_view text, ProceduralMapSaveDat
     in.Ints("HandsRaiseRelicIndices", r.HandsRaiseRelicIndices);
     in.Ints("HandsRaiseBehaviorIndices", r.HandsRaiseBehaviorIndices);
     in.Ints("HandsRaiseAmounts", r.HandsRaiseAmounts);
+    in.Float("PlayerHealAmplifier", r.PlayerHealAmplifier);
+    in.Float("PlayerIncreasedShieldGain", r.PlayerIncreasedShieldGain);
+    in.Ints("AmplifyRaiseRelicIndices", r.AmplifyRaiseRelicIndices);
+    in.Ints("AmplifyRaiseBehaviorIndices", r.AmplifyRaiseBehaviorIndices);
+    in.Floats("AmplifyRaiseAmounts", r.AmplifyRaiseAmounts);
     in.Int("Gold", r.Gold);
     in.Texts("OutgameGainedCodes", r.OutgameGainedCodes);
     in.Ints("OutgameGainedValues", r.OutgameGainedValues);

@@ -25,6 +25,11 @@
 //   hand-size relic behaviour holding a raise of the Hands base value (the relic's index in
 //   RelicCodeNames, the behaviour's ordinal among that relic's hand-size behaviours, the sum it
 //   added), so removing the relic after a resume takes exactly that sum back.
+// - "PlayerHealAmplifier" / "PlayerIncreasedShieldGain": the player's two amplifiers (fractions;
+//   absent in older saves, which leave the player's amplifiers as they are).
+// - "AmplifyRaiseRelicIndices" / "AmplifyRaiseBehaviorIndices" / "AmplifyRaiseAmounts": the same
+//   for the relic behaviours raising one of those amplifiers (the ordinal among the relic's
+//   amplifier behaviours of either kind, the fraction added).
 
 #include <array>
 #include <cstdint>
@@ -83,6 +88,11 @@ struct ProceduralMapSaveData {
     std::vector<int32_t> HandsRaiseRelicIndices;
     std::vector<int32_t> HandsRaiseBehaviorIndices;
     std::vector<int32_t> HandsRaiseAmounts;
+    std::optional<float> PlayerHealAmplifier;
+    std::optional<float> PlayerIncreasedShieldGain;
+    std::vector<int32_t> AmplifyRaiseRelicIndices;
+    std::vector<int32_t> AmplifyRaiseBehaviorIndices;
+    std::vector<float> AmplifyRaiseAmounts;
     int32_t Gold = 0;
     std::vector<std::string> OutgameGainedCodes;
     std::vector<int32_t> OutgameGainedValues;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "domain/creature/IPlayerCombatant.h"
+
 namespace cb::domain::RelicStatBonusSnapshot {
 namespace {
 
@@ -71,6 +73,18 @@ void ApplyDefaults(std::span<cb::core::Stat* const> stats, const ProceduralMapSa
             stat->SetDefaultValue(record->StatDefaultValues[i]);
         }
     }
+}
+
+void CaptureAmplifiers(const IPlayerCombatant& player, ProceduralMapSaveData* record) {
+    if (record == nullptr) return;
+    record->PlayerHealAmplifier = player.HealAmplifier();
+    record->PlayerIncreasedShieldGain = player.IncreasedShieldGain();
+}
+
+void ApplyAmplifiers(IPlayerCombatant& player, const ProceduralMapSaveData* record) {
+    if (record == nullptr) return;
+    if (record->PlayerHealAmplifier) player.SetHealAmplifier(*record->PlayerHealAmplifier);
+    if (record->PlayerIncreasedShieldGain) player.SetIncreasedShieldGain(*record->PlayerIncreasedShieldGain);
 }
 
 }  // namespace cb::domain::RelicStatBonusSnapshot

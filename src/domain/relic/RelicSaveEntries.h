@@ -1,9 +1,10 @@
 #pragma once
 // A run save names a relic behaviour by the relic's index in the record's RelicCodeNames and the
 // behaviour's ordinal among that relic's behaviours of one class. Behaviours that keep their own
-// share in the save (the deck-wide cost raise, the hand-size tally) find and check the entries
-// here alike. Included by those behaviours' sources only.
+// share in the save (the deck-wide cost raise, the hand-size and amplifier tallies) find and check
+// the entries here alike. Included by those behaviours' sources only.
 
+#include <algorithm>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -47,6 +48,39 @@ B* Named(std::span<Relics* const> relics, const ProceduralMapSaveData& record, i
         return nullptr;
     }
     return behaviors[b];
+}
+
+// Rewrites the three lists with one entry per B behaviour whose tally is not 0: the relic's index
+// in relics, the behaviour's ordinal among the relic's B behaviours, the tally.
+template <class B, class T>
+void CaptureTallies(std::span<const Relics* const> relics, T B::*tally, std::vector<int32_t>& relicIndices, std::vector<int32_t>& behaviorIndices,
+                    std::vector<T>& amounts) {
+    relicIndices.clear();
+    behaviorIndices.clear();
+    amounts.clear();
+    for (size_t r = 0; r < relics.size(); ++r) {
+        if (!relics[r]) continue;
+        const auto behaviors = BehaviorsOf<B>(*relics[r]);
+        for (size_t b = 0; b < behaviors.size(); ++b) {
+            if (behaviors[b]->*tally == T{}) continue;
+            relicIndices.push_back(static_cast<int32_t>(r));
+            behaviorIndices.push_back(static_cast<int32_t>(b));
+            amounts.push_back(behaviors[b]->*tally);
+        }
+    }
+}
+
+// The tallies of the relics' B behaviours become the saved ones (the lists are the whole truth:
+// applying them twice gives the same tallies); entries that do not match the run are skipped.
+template <class B, class T>
+void RestoreTallies(std::span<Relics* const> relics, const ProceduralMapSaveData& record, T B::*tally, const std::vector<int32_t>& relicIndices,
+                    const std::vector<int32_t>& behaviorIndices, const std::vector<T>& amounts, std::string_view tag) {
+    for (Relics* relic : relics)
+        if (relic)
+            for (B* behavior : BehaviorsOf<B>(*relic)) behavior->*tally = T{};
+    const size_t n = std::min({relicIndices.size(), behaviorIndices.size(), amounts.size()});
+    for (size_t i = 0; i < n; ++i)
+        if (B* behavior = Named<B>(relics, record, relicIndices[i], behaviorIndices[i], tag, i)) behavior->*tally = amounts[i];
 }
 
 }  // namespace cb::domain::RelicSaveEntries

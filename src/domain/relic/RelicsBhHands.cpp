@@ -1,7 +1,5 @@
 #include "domain/relic/RelicsBhHands.h"
 
-#include <algorithm>
-
 #include "domain/creature/BuddyHandsState.h"
 #include "domain/creature/IBattleContext.h"
 #include "domain/relic/RelicSaveEntries.h"
@@ -48,31 +46,13 @@ void RelicsBhHands::AddPermanentAllyResource(int32_t&, int32_t& hands) {
 }
 
 void RelicsBhHands::CaptureAdded(std::span<const Relics* const> relics, ProceduralMapSaveData& record) {
-    record.HandsRaiseRelicIndices.clear();
-    record.HandsRaiseBehaviorIndices.clear();
-    record.HandsRaiseAmounts.clear();
-    for (size_t r = 0; r < relics.size(); ++r) {
-        if (!relics[r]) continue;
-        const auto behaviors = RelicSaveEntries::BehaviorsOf<RelicsBhHands>(*relics[r]);
-        for (size_t b = 0; b < behaviors.size(); ++b) {
-            if (behaviors[b]->added_ == 0) continue;
-            record.HandsRaiseRelicIndices.push_back(static_cast<int32_t>(r));
-            record.HandsRaiseBehaviorIndices.push_back(static_cast<int32_t>(b));
-            record.HandsRaiseAmounts.push_back(behaviors[b]->added_);
-        }
-    }
+    RelicSaveEntries::CaptureTallies(relics, &RelicsBhHands::added_, record.HandsRaiseRelicIndices, record.HandsRaiseBehaviorIndices,
+                                     record.HandsRaiseAmounts);
 }
 
 void RelicsBhHands::RestoreAdded(std::span<Relics* const> relics, const ProceduralMapSaveData& record) {
-    // The record is the whole truth: applying it twice gives the same tallies.
-    for (Relics* relic : relics)
-        if (relic)
-            for (RelicsBhHands* behavior : RelicSaveEntries::BehaviorsOf<RelicsBhHands>(*relic)) behavior->added_ = 0;
-    const size_t n = std::min({record.HandsRaiseRelicIndices.size(), record.HandsRaiseBehaviorIndices.size(), record.HandsRaiseAmounts.size()});
-    for (size_t i = 0; i < n; ++i)
-        if (auto* behavior = RelicSaveEntries::Named<RelicsBhHands>(relics, record, record.HandsRaiseRelicIndices[i],
-                                                                    record.HandsRaiseBehaviorIndices[i], "RelicsBhHands", i))
-            behavior->added_ = record.HandsRaiseAmounts[i];
+    RelicSaveEntries::RestoreTallies(relics, record, &RelicsBhHands::added_, record.HandsRaiseRelicIndices, record.HandsRaiseBehaviorIndices,
+                                     record.HandsRaiseAmounts, "RelicsBhHands");
 }
 
 }  // namespace cb::domain

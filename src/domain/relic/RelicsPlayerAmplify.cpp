@@ -1,6 +1,8 @@
 #include "domain/relic/RelicsPlayerAmplify.h"
 
 #include "domain/creature/IPlayerCombatant.h"
+#include "domain/dungeon/ProceduralMapSaveData.h"
+#include "domain/relic/RelicSaveEntries.h"
 #include "domain/relic/RelicsEffects.h"
 
 namespace cb::domain {
@@ -16,10 +18,21 @@ namespace cb::domain {
 }
 
 bool RelicsPlayerAmplify::OnEnd(Relics& relics, IBattleContext* context) {
-    if (!RelicsBehavior::OnEnd(relics, context)) return false;
+    const bool fired = RelicsBehavior::OnEnd(relics, context);
+    // Whatever the tally holds goes back, also when a restore put it back with no firing since.
     if (IPlayerCombatant* player = RelicsEffects::PlayerCombatant(context); player && added_ != 0) Write(*player, Read(*player) - added_);
     added_ = 0;
-    return true;
+    return fired;
+}
+
+void RelicsPlayerAmplify::CaptureAdded(std::span<const Relics* const> relics, ProceduralMapSaveData& record) {
+    RelicSaveEntries::CaptureTallies(relics, &RelicsPlayerAmplify::added_, record.AmplifyRaiseRelicIndices, record.AmplifyRaiseBehaviorIndices,
+                                     record.AmplifyRaiseAmounts);
+}
+
+void RelicsPlayerAmplify::RestoreAdded(std::span<Relics* const> relics, const ProceduralMapSaveData& record) {
+    RelicSaveEntries::RestoreTallies(relics, record, &RelicsPlayerAmplify::added_, record.AmplifyRaiseRelicIndices,
+                                     record.AmplifyRaiseBehaviorIndices, record.AmplifyRaiseAmounts, "RelicsPlayerAmplify");
 }
 
 }  // namespace cb::domain

@@ -147,6 +147,10 @@ TEST(RunSave, SaveTextsLoadToTheirStatedResult) {
              r.HandsRaiseRelicIndices = {0};
              r.HandsRaiseBehaviorIndices = {1};
              r.HandsRaiseAmounts = {2};
+             r.PlayerHealAmplifier = 0.5f;
+             r.AmplifyRaiseRelicIndices = {0};
+             r.AmplifyRaiseBehaviorIndices = {1};
+             r.AmplifyRaiseAmounts = {0.25f};
              r.LastMysteryCode = "M";
              return r.ToJson();
          }(), true, "round trip"},
@@ -165,6 +169,8 @@ TEST(RunSave, SaveTextsLoadToTheirStatedResult) {
         {"bad card state", R"({"CardStates": [{"Code": 5}]})", false, "\"CardStates\" holds an element"},
         {"bad raised card index", R"({"CardSurchargeCardIndices": [0, 1.5]})", false, "\"CardSurchargeCardIndices\" holds an element"},
         {"bad hand size raise", R"({"HandsRaiseAmounts": ["2"]})", false, "\"HandsRaiseAmounts\" holds an element"},
+        {"bad amplifier", R"({"PlayerIncreasedShieldGain": "0.5"})", false, "\"PlayerIncreasedShieldGain\" is not a number"},
+        {"bad amplifier raise", R"({"AmplifyRaiseAmounts": [0.5, true]})", false, "\"AmplifyRaiseAmounts\" holds an element"},
         {"float overflow", R"({"PlayerHp": 1e300})", false, "\"PlayerHp\" is not a number"},
     };
     for (const Case& c : cases) {

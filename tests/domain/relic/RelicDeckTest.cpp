@@ -1,6 +1,6 @@
 // The relics that change the run deck or put cards into the hand: the deck-wide cost raise and
-// its give-back (also after a save and resume in between), the run-long hand size raise and its
-// take-back across a resume, and the random card insertion.
+// its give-back (also after a save and resume in between), the run-long hand size and amplifier
+// raises and their take-back across a resume, and the random card insertion.
 
 #include <gtest/gtest.h>
 
@@ -14,6 +14,7 @@
 #include "domain/dungeon/RelicStatBonusSnapshot.h"
 #include "domain/relic/RelicsBhCardSurcharge.h"
 #include "domain/relic/RelicsBhHands.h"
+#include "domain/relic/RelicsPlayerAmplify.h"
 #include "domain/relic/RelicsRandom.h"
 #include "platform/base/Log.h"
 #include "tests/fixtures/RelicFixture.h"
@@ -243,6 +244,63 @@ TEST(RelicDeck, RestoredHandSizeEntriesOutsideTheRunAreSkipped) {
     ASSERT_NE(hands, nullptr);
     EXPECT_EQ(hands->Added(), 3);
     EXPECT_EQ(capture.Count(log::Level::Warning, "[RelicsBhHands]"), 4);
+}
+
+TEST(RelicDeck, RemovingRunLongAmplifierRaisesAfterAResumeTakesThemBack) {
+    struct Case {
+        const char* name;
+        std::string savedRelicCode;  // empty: the relic's own
+        bool olderRecord;            // a save from before the amplifiers were kept
+        float healResumed, gainResumed, healAfterRemoval, gainAfterRemoval;
+        int warnings;
+    };
+    const std::vector<Case> cases = {
+        {"resumed with their tallies", "", false, 0.55f, 0.6f, 0.25f, 0.5f, 0},
+        {"a record of another relic is not applied", "Other", false, 0.55f, 0.6f, 0.55f, 0.6f, 4},
+        {"an older record changes nothing", "", true, 0.125f, 0.125f, 0.125f, 0.125f, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RelicBattleFixture world(1);
+        world.hero->SetHealAmplifier(0.25f);
+        world.hero->SetIncreasedShieldGain(0.5f);
+        // Both amplifiers in one relic, so the shield gain's tally is saved under its own ordinal.
+        auto relic = MakeRelic("Salve", {{"AcquireBehaviors", R"([{"$type":"RelicsBhHealAmplify","value":30},{"$type":"RelicsBhShieldGainAmplify","value":10}])"}});
+        Finish(relic->ExecuteAcquire(&world.battle));
+        ASSERT_NEAR(world.hero->HealAmplifier(), 0.55f, 1e-6f);
+        ASSERT_NEAR(world.hero->IncreasedShieldGain(), 0.6f, 1e-6f);
+
+        ProceduralMapSaveData record;
+        record.RelicCodeNames = {c.savedRelicCode.empty() ? relic->CodeName().str() : c.savedRelicCode};
+        RelicStatBonusSnapshot::CaptureAmplifiers(*world.hero, &record);
+        const Relics* relics[] = {relic.get()};
+        RelicsPlayerAmplify::CaptureAdded(relics, record);
+        ASSERT_EQ(record.AmplifyRaiseAmounts.size(), 2u);
+        const std::string text = c.olderRecord ? R"({"RelicCodeNames": ["Salve"]})" : record.ToJson();
+        ProceduralMapSaveData loaded;
+        std::string error;
+        ASSERT_TRUE(ProceduralMapSaveData::TryParse(text, loaded, error)) << error;
+
+        log::LogCapture capture;
+        RelicBattleFixture resumed(1);
+        resumed.hero->SetHealAmplifier(0.125f);
+        resumed.hero->SetIncreasedShieldGain(0.125f);
+        RelicStatBonusSnapshot::ApplyAmplifiers(*resumed.hero, &loaded);
+        auto clone = relic->Clone();
+        Relics* restored[] = {clone.get()};
+        RelicsPlayerAmplify::RestoreAdded(restored, loaded);
+        RelicsPlayerAmplify::RestoreAdded(restored, loaded);  // applying twice changes nothing
+        EXPECT_NEAR(resumed.hero->HealAmplifier(), c.healResumed, 1e-6f);
+        EXPECT_NEAR(resumed.hero->IncreasedShieldGain(), c.gainResumed, 1e-6f);
+
+        Remove(*clone, &resumed.battle);
+        EXPECT_NEAR(resumed.hero->HealAmplifier(), c.healAfterRemoval, 1e-6f);
+        EXPECT_NEAR(resumed.hero->IncreasedShieldGain(), c.gainAfterRemoval, 1e-6f);
+        Remove(*clone, &resumed.battle);
+        EXPECT_NEAR(resumed.hero->HealAmplifier(), c.healAfterRemoval, 1e-6f) << "a second end takes nothing more";
+        EXPECT_NEAR(resumed.hero->IncreasedShieldGain(), c.gainAfterRemoval, 1e-6f) << "a second end takes nothing more";
+        EXPECT_EQ(capture.Count(log::Level::Warning, "[RelicsPlayerAmplify]"), c.warnings) << "one per saved tally at each of the two restores";
+    }
 }
 
 TEST(RelicDeck, InsertionPutsCopiesOfOneRandomCardAtTheFrontOfTheHand) {
