@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "domain/creature/IPlayerCombatant.h"
-
 namespace cb::domain::RelicStatBonusSnapshot {
 namespace {
 
@@ -73,18 +71,6 @@ void ApplyDefaults(std::span<cb::core::Stat* const> stats, const ProceduralMapSa
             stat->SetDefaultValue(record->StatDefaultValues[i]);
         }
     }
-}
-
-void CaptureAmplifiers(const IPlayerCombatant& player, ProceduralMapSaveData* record) {
-    if (record == nullptr) return;
-    record->PlayerHealAmplifier = player.HealAmplifier();
-    record->PlayerIncreasedShieldGain = player.IncreasedShieldGain();
-}
-
-void ApplyAmplifiers(IPlayerCombatant& player, const ProceduralMapSaveData* record) {
-    if (record == nullptr) return;
-    if (record->PlayerHealAmplifier) player.SetHealAmplifier(*record->PlayerHealAmplifier);
-    if (record->PlayerIncreasedShieldGain) player.SetIncreasedShieldGain(*record->PlayerIncreasedShieldGain);
 }
 
 }  // namespace cb::domain::RelicStatBonusSnapshot

@@ -12,10 +12,6 @@
 #include "core/stat/Stat.h"
 #include "domain/dungeon/ProceduralMapSaveData.h"
 
-namespace cb::domain {
-class IPlayerCombatant;
-}
-
 namespace cb::domain::RelicStatBonusSnapshot {
 
 inline constexpr std::string_view RestoreKey = "RelicStatBonusSnapshot.Restore";
@@ -31,10 +27,5 @@ void Apply(std::span<cb::core::Stat* const> stats, const ProceduralMapSaveData* 
 // The base values of the given stats (raised for good during the run: per-turn mana, hand size).
 void CaptureDefaults(std::span<const cb::core::Stat* const> stats, ProceduralMapSaveData* record);
 void ApplyDefaults(std::span<cb::core::Stat* const> stats, const ProceduralMapSaveData* record);
-
-// The player's heal and shield gain amplifiers (raised for good by run-long relics). Applying a
-// record that lacks them (an older save) leaves the player's amplifiers as they are.
-void CaptureAmplifiers(const IPlayerCombatant& player, ProceduralMapSaveData* record);
-void ApplyAmplifiers(IPlayerCombatant& player, const ProceduralMapSaveData* record);
 
 }  // namespace cb::domain::RelicStatBonusSnapshot

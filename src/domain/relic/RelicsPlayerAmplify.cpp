@@ -35,4 +35,14 @@ void RelicsPlayerAmplify::RestoreAdded(std::span<Relics* const> relics, const Pr
                                      record.AmplifyRaiseBehaviorIndices, record.AmplifyRaiseAmounts, "RelicsPlayerAmplify");
 }
 
+void RelicsPlayerAmplify::CaptureAmplifiers(const IPlayerCombatant& player, ProceduralMapSaveData& record) {
+    record.PlayerHealAmplifier = player.HealAmplifier();
+    record.PlayerIncreasedShieldGain = player.IncreasedShieldGain();
+}
+
+void RelicsPlayerAmplify::ApplyAmplifiers(IPlayerCombatant& player, const ProceduralMapSaveData& record) {
+    if (record.PlayerHealAmplifier) player.SetHealAmplifier(*record.PlayerHealAmplifier);
+    if (record.PlayerIncreasedShieldGain) player.SetIncreasedShieldGain(*record.PlayerIncreasedShieldGain);
+}
+
 }  // namespace cb::domain

@@ -3,7 +3,8 @@
 // timing, lowers it by exactly what it raised since the last end (two firings of 30 raise it by
 // 0.6 and the end takes 0.6 back), so nothing it added outlives the period.
 //
-// The tally is part of the run save (CaptureAdded/RestoreAdded, one list for both amplifiers):
+// The tally is part of the run save (CaptureAdded/RestoreAdded, one list for both amplifiers,
+// beside the amplifiers themselves: CaptureAmplifiers/ApplyAmplifiers):
 // the raised amplifiers are saved with the player, so a resumed run must know what a run-long
 // raise added, or removing the relic after the resume would keep the raise for good.
 
@@ -34,6 +35,10 @@ public:
     // amplifiers. relics[i] is the restored clone of the record's relic i (null when it could not
     // be restored). An entry naming a relic of another code or a missing behaviour is skipped.
     static void RestoreAdded(std::span<Relics* const> relics, const ProceduralMapSaveData& record);
+    // The player's heal and shield gain amplifiers themselves (what the tallies were added to).
+    // Applying a record that lacks them (an older save) leaves the player's amplifiers as they are.
+    static void CaptureAmplifiers(const IPlayerCombatant& player, ProceduralMapSaveData& record);
+    static void ApplyAmplifiers(IPlayerCombatant& player, const ProceduralMapSaveData& record);
 
 protected:
     explicit RelicsPlayerAmplify(float value) : value_(value) {}

@@ -272,7 +272,7 @@ TEST(RelicDeck, RemovingRunLongAmplifierRaisesAfterAResumeTakesThemBack) {
 
         ProceduralMapSaveData record;
         record.RelicCodeNames = {c.savedRelicCode.empty() ? relic->CodeName().str() : c.savedRelicCode};
-        RelicStatBonusSnapshot::CaptureAmplifiers(*world.hero, &record);
+        RelicsPlayerAmplify::CaptureAmplifiers(*world.hero, record);
         const Relics* relics[] = {relic.get()};
         RelicsPlayerAmplify::CaptureAdded(relics, record);
         ASSERT_EQ(record.AmplifyRaiseAmounts.size(), 2u);
@@ -285,7 +285,7 @@ TEST(RelicDeck, RemovingRunLongAmplifierRaisesAfterAResumeTakesThemBack) {
         RelicBattleFixture resumed(1);
         resumed.hero->SetHealAmplifier(0.125f);
         resumed.hero->SetIncreasedShieldGain(0.125f);
-        RelicStatBonusSnapshot::ApplyAmplifiers(*resumed.hero, &loaded);
+        RelicsPlayerAmplify::ApplyAmplifiers(*resumed.hero, loaded);
         auto clone = relic->Clone();
         Relics* restored[] = {clone.get()};
         RelicsPlayerAmplify::RestoreAdded(restored, loaded);
