@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "domain/graph/enemy/ComboNode.h"
+#include "domain/graph/model/GraphHeadCheck.h"
 
 namespace cb::domain {
 
@@ -35,22 +36,7 @@ std::vector<std::string> EnemyGraphReader::SelfContainingCombos(const EnemyGraph
 
 EnemyGraphReader::Result EnemyGraphReader::Convert(std::shared_ptr<EnemyGraph> graph, const std::string& code) {
     Result result;
-    if (!graph) {
-        result.Errors.push_back("graph == null");
-        return result;
-    }
-    if (code.empty()) {
-        result.Errors.push_back("'" + graph->Name + "': 식별 코드 비어있음");
-        return result;
-    }
-    if (!graph->HasStart) {
-        result.Errors.push_back("'" + code + "': prime(root) 노드 없음 — 노드 하나를 Make Start로 지정해야 함");
-        return result;
-    }
-    if (!graph->Start) {
-        result.Errors.push_back("'" + code + "': prime 노드가 MoveNode 아님 (" + graph->StartType + ")");
-        return result;
-    }
+    if (!CheckGraphHead(graph.get(), code, "prime(root) 노드 없음 — 노드 하나를 Make Start로 지정해야 함", "MoveNode", result.Errors)) return result;
     if (const auto combos = SelfContainingCombos(*graph); !combos.empty()) {
         result.Errors.push_back("'" + code + "': combo '" + combos.front() + "' contains itself through its member ports");
         return result;

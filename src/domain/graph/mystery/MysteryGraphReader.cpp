@@ -1,5 +1,7 @@
 #include "domain/graph/mystery/MysteryGraphReader.h"
 
+#include "domain/graph/model/GraphHeadCheck.h"
+
 namespace cb::domain {
 
 void MysteryGraphReader::ValidateStructure(const MysteryGraph& graph, Result& result) {
@@ -10,22 +12,7 @@ void MysteryGraphReader::ValidateStructure(const MysteryGraph& graph, Result& re
 
 MysteryGraphReader::Result MysteryGraphReader::Convert(std::shared_ptr<MysteryGraph> graph, const std::string& code) {
     Result result;
-    if (!graph) {
-        result.Errors.push_back("graph == null");
-        return result;
-    }
-    if (code.empty()) {
-        result.Errors.push_back("'" + graph->Name + "': 식별 코드 비어있음");
-        return result;
-    }
-    if (!graph->HasStart) {
-        result.Errors.push_back("'" + code + "': prime 노드 없음 — 첫 노드를 Make Start로 지정해야 함");
-        return result;
-    }
-    if (!graph->Start) {
-        result.Errors.push_back("'" + code + "': prime 노드가 MRNode 아님 (" + graph->StartType + ")");
-        return result;
-    }
+    if (!CheckGraphHead(graph.get(), code, "prime 노드 없음 — 첫 노드를 Make Start로 지정해야 함", "MRNode", result.Errors)) return result;
     const MysteryGraphSettings& settings = graph->Settings();
     auto definition = std::make_shared<MysteryDefinition>();
     definition->CodeName = code;
