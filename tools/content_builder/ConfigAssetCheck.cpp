@@ -11,7 +11,7 @@
 #include "domain/dungeon/MapGenerationConfig.h"
 #include "managers/assets/PackagedContent.h"
 #include "managers/config/IODatabaseManager.h"
-#include "profile/content/DungeonEntryConfig.h"
+#include "player/content/DungeonEntryConfig.h"
 
 namespace cb::content {
 namespace {

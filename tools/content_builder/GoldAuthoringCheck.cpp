@@ -11,7 +11,7 @@
 #include "catalog/lookup/SpecLookup.h"
 #include "domain/dungeon/DungeonMapGraph.h"
 #include "domain/dungeon/DungeonMapGraphLoader.h"
-#include "domain/graph/mystery/DungeonGoldValidator.h"
+#include "managers/config/DungeonGoldValidator.h"
 #include "domain/graph/mystery/MysteryGraphDatabase.h"
 #include "domain/graph/mystery/MysteryGraphRegistration.h"
 #include "managers/assets/PackagedContent.h"

@@ -9,7 +9,7 @@
 #include "domain/context/IAddressableService.h"
 #include "domain/dungeon/Campaign.h"
 #include "domain/dungeon/DungeonMapGraphLoader.h"
-#include "domain/graph/mystery/DungeonGoldValidator.h"
+#include "managers/config/DungeonGoldValidator.h"
 #include "domain/graph/mystery/MysteryGraphDatabase.h"
 #include "platform/base/Log.h"
 #include "text/language/ExtensionLocalization.h"

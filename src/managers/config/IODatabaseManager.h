@@ -29,7 +29,7 @@
 #include "domain/dungeon/MapGenerationConfig.h"
 #include "platform/async/CancellationToken.h"
 #include "platform/async/Task.h"
-#include "profile/content/DungeonEntryConfig.h"
+#include "player/content/DungeonEntryConfig.h"
 
 namespace cb::tables {
 class BehaviorTypeRegistry;
