@@ -50,6 +50,7 @@ class IIODatabaseService;
 class IEnemySummoner;
 class IEnemyPresentation;
 class ICombatFx;
+class IEffectObjectSource;
 class Campaign;
 class Spirit;
 enum class MapRoomType : int32_t;
@@ -177,6 +178,9 @@ public:
                                                      async::CancellationToken subjectLifetime);
     // Gives an effect object back to the asset service that made it. The default destroys it.
     virtual void ReleaseEffectObject(engine::GameObject& effectObject);
+    // Effect objects made from their templates by key (what the effect player plays); null
+    // without them, and every hit then lands directly.
+    virtual IEffectObjectSource* EffectObjects() const { return nullptr; }
 
     // ---- what the hero and the enemies reach
     // Starts the defeat flow (ignored when the run is not in a state to lose).
