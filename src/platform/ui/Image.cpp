@@ -163,7 +163,7 @@ void Image::Filled(UiMesh& mesh, const ui::Rect& r, Color c) {
     const float lo = std::min(start, start + sweep), hi = std::max(start, start + sweep);
     float inner[8];
     int m = 0;
-    for (int turn = -1; turn <= 1; ++turn)
+    for (int turn = -2; turn <= 1; ++turn)
         for (float cd : corners) {
             const float a = cd + 360.0f * static_cast<float>(turn);
             if (a > lo && a < hi && m < 8) inner[m++] = a;
