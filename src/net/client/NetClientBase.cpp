@@ -59,37 +59,9 @@ std::string NetClientBase::ConvertToString(const std::vector<std::string>& value
     return joined;
 }
 
-async::Task<ApiResultOf<RawResponse>> NetClientBase::SendForResultAsync(std::unique_ptr<HttpRequestMessage> request,
-                                                                         int32_t expectedStatus,
-                                                                         async::CancellationToken token) {
-    ApiResultOf<RawResponse> result;
-    BeginEnvelopeCapture();
-    std::exception_ptr failure;
-    try {
-        std::shared_ptr<HttpClient> client = CreateHttpClient();
-        async::Task<HttpResponsePtr> sending = client->SendAsync(*request, token);
-        HttpResponsePtr response = co_await std::move(sending);
-        if (response->StatusCode != expectedStatus) {
-            throw ApiException("The HTTP status code of the response was not expected (" +
-                                   std::to_string(response->StatusCode) + ").",
-                               response->StatusCode);
-        }
-        RawResponse raw;
-        raw.StatusCode = response->StatusCode;
-        if (response->Content) {
-            raw.Body.assign(response->Content->Text());
-            raw.ContentType = response->Content->ContentType();
-        }
-        const EnvelopeCapture capture = ConsumeEnvelopeCapture();
-        result.Response = std::move(raw);
-        result.StatusCode = capture.StatusCode;
-        result.ResponseStatus = capture.Status;
-        result.ErrorInfo = capture.Error;
-        co_return result;
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    const EnvelopeCapture capture = ConsumeEnvelopeCapture();
+namespace detail {
+
+void FillFailure(ApiResult& result, std::exception_ptr failure, const EnvelopeCapture& capture) {
     result.Exception = failure;
     result.ResponseStatus = capture.Status;
     result.ErrorInfo = capture.Error;
@@ -102,7 +74,8 @@ async::Task<ApiResultOf<RawResponse>> NetClientBase::SendForResultAsync(std::uni
         result.StatusCode = error.StatusCode();
     } catch (...) {
     }
-    co_return result;
 }
+
+}  // namespace detail
 
 }  // namespace cb::net

@@ -39,14 +39,6 @@ private:
     std::string requestId_;
 };
 
-// The body of an answer after the chain: the unwrapped "data" of a 2xx envelope, or whatever
-// came when it was no envelope.
-struct RawResponse {
-    int32_t StatusCode = 0;
-    std::string Body;
-    std::string ContentType;
-};
-
 struct EnvelopeCapture {
     std::shared_ptr<const ResponseStatus> Status;
     std::shared_ptr<const ErrorInfo> Error;
@@ -84,14 +76,16 @@ public:
     static std::string ConvertToString(int64_t value) { return std::to_string(value); }
     static std::string ConvertToString(const std::optional<std::string>& value) { return value.value_or(std::string()); }
 
-    // Sends through the shared client inside an envelope capture. Success: the 2xx answer and
-    // the captured status (200 when none), status and error info. An ApiException: its status
-    // and the captured envelope; any other failure (the transport, a cancellation, a start-up
-    // error of the client): status 0 and the captured envelope. A status other than
-    // expectedStatus fails with ApiException "The HTTP status code of the response was not
-    // expected (<n>)." carrying the error envelope.
-    async::Task<ApiResultOf<RawResponse>> SendForResultAsync(std::unique_ptr<HttpRequestMessage> request,
-                                                              int32_t expectedStatus, async::CancellationToken token);
+    // Sends through the shared client inside an envelope capture and reads the answer's body
+    // (the unwrapped "data") as T. Success: the record and the captured status (200 when none),
+    // status and error info. An ApiException: its status and the captured envelope; any other
+    // failure (the transport, a cancellation, an unreadable envelope, a start-up error of the
+    // client): status 0 and the captured envelope. A status other than expectedStatus fails
+    // with ApiException "The HTTP status code of the response was not expected (<n>).", an
+    // empty or null body with "Response was null which was not expected.".
+    template <class T>
+    async::Task<ApiResultOf<T>> SendForResultAsync(std::unique_ptr<HttpRequestMessage> request, int32_t expectedStatus,
+                                                   std::string typeName, async::CancellationToken token);
 
 protected:
     InternalClientConfig& configuration_;
@@ -99,6 +93,43 @@ protected:
 private:
     std::string baseUrl_;
 };
+
+namespace detail {
+// The failure part of a result: the failure, the captured envelope, and the status of an
+// ApiException (0 for every other failure).
+void FillFailure(ApiResult& result, std::exception_ptr failure, const EnvelopeCapture& capture);
+}  // namespace detail
+
+template <class T>
+async::Task<ApiResultOf<T>> NetClientBase::SendForResultAsync(std::unique_ptr<HttpRequestMessage> request,
+                                                              int32_t expectedStatus, std::string typeName,
+                                                              async::CancellationToken token) {
+    ApiResultOf<T> result;
+    BeginEnvelopeCapture();
+    std::exception_ptr failure;
+    try {
+        std::shared_ptr<HttpClient> client = CreateHttpClient();
+        async::Task<HttpResponsePtr> sending = client->SendAsync(*request, std::move(token));
+        HttpResponsePtr response = co_await std::move(sending);
+        if (response->StatusCode != expectedStatus) {
+            throw ApiException("The HTTP status code of the response was not expected (" +
+                                   std::to_string(response->StatusCode) + ").",
+                               response->StatusCode);
+        }
+        std::optional<T> record = ReadObjectResponse<T>(*response, typeName);
+        if (!record) throw ApiException("Response was null which was not expected.", response->StatusCode);
+        const EnvelopeCapture capture = ConsumeEnvelopeCapture();
+        result.Response = std::move(record);
+        result.StatusCode = capture.StatusCode;
+        result.ResponseStatus = capture.Status;
+        result.ErrorInfo = capture.Error;
+        co_return result;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    detail::FillFailure(result, failure, ConsumeEnvelopeCapture());
+    co_return result;
+}
 
 template <class T>
 std::optional<T> NetClientBase::ReadObjectResponse(const HttpResponseMessage& response, std::string_view typeName) {
