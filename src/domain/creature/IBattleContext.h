@@ -18,6 +18,7 @@
 #include "platform/async/CancellationToken.h"
 #include "platform/async/Task.h"
 #include "platform/base/IDisposable.h"
+#include "platform/base/StaticAccessPoint.h"
 #include "platform/base/Vector.h"
 
 namespace cb::domain {
@@ -250,11 +251,11 @@ public:
 // The static access point to the battle of the running in-run scene.
 class BattleContext {
 public:
-    static IBattleContext* Current() { return current_; }
-    static void SetCurrent(IBattleContext* context) { current_ = context; }
+    static IBattleContext* Current() { return Point::Get(); }
+    static void SetCurrent(IBattleContext* context) { Point::Bind(context); }
 
 private:
-    static inline IBattleContext* current_ = nullptr;
+    using Point = StaticAccessPoint<"BattleContext", IBattleContext*>;
 };
 
 }  // namespace cb::domain
