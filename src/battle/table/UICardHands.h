@@ -176,7 +176,7 @@ private:
     void Switch(bool flag) { switchFlag_ = flag; }
     void BuildDrawPile();
     void ProceedTurnEnd();
-    async::Task<void> AskTurnEndAsync();
+    static async::Task<void> AskTurnEndAsync(UICardHands* self, std::shared_ptr<const bool> alive);
     void ArmLethalWarning();
     void UnwatchLethalWarning();
     void EvaluateLethalWarning();
@@ -223,6 +223,8 @@ private:
     Subscription handsExecuteSubscription_;
     std::vector<domain::Card*> deckScratch_;
     async::CancellationTokenSource destroy_;
+    // False once the table is gone: a task that waited past the table's end stops there.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     Event<bool> anyCardDragChanged_;
 };
 

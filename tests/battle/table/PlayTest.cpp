@@ -7,6 +7,7 @@
 
 #include "TableFixture.h"
 #include "domain/card/CardModifier.h"
+#include "platform/async/CompletionSource.h"
 
 namespace cb::battle::test {
 namespace {
@@ -371,6 +372,39 @@ TEST(TurnEndTest, TheDontShowAgainToggleSilencesLaterQuestionsWhicheverTheAnswer
         f.table->OnClickTurnEnd();
         EXPECT_EQ(f.prompt.Questions, 1);
         EXPECT_EQ(f.host.endedTurns, confirmed ? 2 : 1);
+    }
+}
+
+// Answers the turn-end question only when the test says so.
+class LatePrompt final : public ICardTablePrompt {
+public:
+    void ShowToastKey(std::string_view) override {}
+    void ShowToastText(std::string_view) override {}
+    async::Task<TurnEndAnswer> ConfirmTurnEndAsync(async::CancellationToken) override { return answer.Task(); }
+    async::CompletionSource<TurnEndAnswer> answer;
+};
+
+TEST(TurnEndTest, AnAnswerAfterTheTableIsGoneEndsNothing) {
+    for (bool destroyFirst : {false, true}) {
+        TableFixture f;
+        f.MakeDeck("D", 6);
+        LatePrompt prompt;
+        CardTableServices services{&f.battle, &f.random, &prompt, &f.host};
+        auto table = std::make_unique<UICardHands>(services);
+        f.battle.hands = table.get();
+        table->Initialize(std::nullopt);
+        table->Open();
+        table->PlayerTurnStart();
+        table->EnableActorInput();
+        table->OnClickTurnEnd();
+        EXPECT_EQ(f.host.endedTurns, 0) << "waits for the answer";
+        if (destroyFirst) {
+            f.battle.hands = f.table.get();
+            table.reset();
+        }
+        prompt.answer.TrySetResult(ICardTablePrompt::TurnEndAnswer{true, false});
+        EXPECT_EQ(f.host.endedTurns, destroyFirst ? 0 : 1);
+        f.battle.hands = f.table.get();
     }
 }
 
