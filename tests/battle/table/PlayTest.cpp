@@ -58,6 +58,26 @@ TEST(HandCardTest, ManaChangesRegreyOnlyRestingCards) {
     EXPECT_FALSE(dear->IsGray());
 }
 
+TEST(HandCardTest, ALockedCardStaysInOriginAndADestroyedDragEndsTheDrag) {
+    PlayFixture f;
+    HandCard* card = f.Add(f.MakeCard("C"));
+    card->ChangeState(HandCardMode::Use);
+    EXPECT_EQ(f.table->DragCount(), 1);
+    card->SetLockedToOrigin(true);
+    EXPECT_EQ(card->Mode(), HandCardMode::Origin);
+    EXPECT_EQ(f.table->DragCount(), 0);
+    for (HandCardMode refused : {HandCardMode::View, HandCardMode::Use}) {
+        card->ChangeState(refused);
+        EXPECT_EQ(card->Mode(), HandCardMode::Origin);
+    }
+    card->SetLockedToOrigin(false);
+    card->ChangeState(HandCardMode::Use);
+    ASSERT_EQ(f.table->DragCount(), 1);
+    f.table->Sort().RemoveHand(card);
+    EXPECT_FALSE(card->IsCardViewAlive());
+    EXPECT_EQ(f.table->DragCount(), 0);
+}
+
 TEST(HandCardTest, ABuddyTurnUnderAutoPlayIsNotForTheHand) {
     PlayFixture f;
     HandCard* card = f.Add(f.MakeCard("C"));
