@@ -86,6 +86,15 @@ void UICardHands::OnManaChanged(int32_t) {
     }
 }
 
+void UICardHands::RefreshHandGray() {
+    for (domain::IHandCard* card : sort_.HandCards()) static_cast<HandCard*>(card)->OnStateChanged();
+}
+
+void UICardHands::EnableActorInput() {
+    turnEndButtonOn_ = true;
+    RefreshHandGray();
+}
+
 void UICardHands::Open() {
     Switch(true);
     turnEndButtonOn_ = false;

@@ -95,7 +95,12 @@ public:
     void EndActorHands(domain::BuddyHandsState& state);
     void DiscardStashedHand(domain::BuddyHandsState* state);
     void ClearStashedHands();
-    void EnableActorInput() { turnEndButtonOn_ = true; }
+    // The input window opens: the turn-end button on, every resting hand card's grey look
+    // checked again.
+    void EnableActorInput();
+    // Every resting hand card checks its grey look again (the battle loop calls it at round
+    // start and when the hero's buffs change).
+    void RefreshHandGray();
     void DisablePlayerInput() { turnEndButtonOn_ = false; }
     bool IsTurnEndButtonOn() const { return turnEndButtonOn_; }
     void EnterAutoTurnPhase(AutoTurnPhase phase, std::string buddyName);

@@ -45,6 +45,17 @@ TEST(HandCardTest, GreyWhenNotUsableNow) {
     }
 }
 
+TEST(HandCardTest, OpeningTheInputWindowChecksTheGreyLookAgain) {
+    PlayFixture f;
+    f.queue.manual = false;
+    HandCard* card = f.Add(f.MakeCard("C"));
+    ASSERT_TRUE(card->IsGray());
+    f.queue.manual = true;
+    EXPECT_TRUE(card->IsGray()) << "nothing told it yet";
+    f.table->EnableActorInput();
+    EXPECT_FALSE(card->IsGray());
+}
+
 TEST(HandCardTest, ManaChangesRegreyOnlyRestingCards) {
     PlayFixture f;
     HandCard* dear = f.Add(f.MakeCard("Dear", 3));
