@@ -88,11 +88,12 @@ void HandsCemetery::RemoveCemetery(int32_t index) {
     EmitCount(static_cast<int32_t>(domain::CardBhCountType::CemeteryCardCount));
 }
 
-void HandsCemetery::RemoveCemeteryCard(domain::Card* card) {
+bool HandsCemetery::RemoveCemeteryCard(domain::Card* card) {
     const auto it = std::find(cards_.begin(), cards_.end(), card);
-    if (it == cards_.end()) return;
+    if (it == cards_.end()) return false;
     cards_.erase(it);
     EmitCount(static_cast<int32_t>(domain::CardBhCountType::CemeteryCardCount));
+    return true;
 }
 
 int32_t HandsCemetery::CemeteryToDeck() {
