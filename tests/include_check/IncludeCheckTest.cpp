@@ -126,5 +126,134 @@ TEST_F(IncludeCheckTest, DependencyCycleIsReported) {
     EXPECT_NE(cycles[0].find("cb_high -> cb_low -> cb_high"), std::string::npos) << cycles[0];
 }
 
+// ---- layers ---------------------------------------------------------------------------------
+
+// Four layers (engine, text, domain; ui above the presentation line) with one target each, and a
+// test program outside them.
+class LayerCheckTest : public IncludeCheckTest {
+protected:
+    void SetUp() override {
+        IncludeCheckTest::SetUp();
+        Write("src/platform/engine/Engine.h", "#pragma once\n");
+        Write("src/text/language/Text.h", "#pragma once\n#include \"platform/engine/Engine.h\"\n");
+        Write("src/domain/card/Card.h", "#pragma once\n#include \"text/language/Text.h\"\n");
+        Write("src/ui/widgets/Widget.h", "#pragma once\n#include \"domain/card/Card.h\"\n");
+        Write("tests/domain/card/CardTest.cpp", "#include \"ui/widgets/Widget.h\"\n");
+    }
+
+    static LayerTable Layers() {
+        std::istringstream in("# Design\n\nSome prose.\n```\nnot the table\n```\n```layers\n# layer  what\n"
+                              "platform  engine\ntext      texts\n\ndomain    rules\n--- presentation line\n"
+                              "ui        widgets\n```\nafter  the table\n");
+        return LayerTable::Read(in);
+    }
+
+    IncludeCheck Checked(const std::string& rules) {
+        IncludeCheck check(root_, Rules(rules));
+        check.SetLayers(Layers());
+        return check;
+    }
+
+    static constexpr const char* kLayered =
+        "cb_platform_engine|src/platform/engine|1|\n"
+        "cb_text_language|src/text/language|1|cb_platform_engine\n"
+        "cb_domain_card|src/domain/card|1|cb_text_language\n"
+        "cb_ui_widgets|src/ui/widgets|1|cb_domain_card\n"
+        "domain_card_tests|tests/domain/card|0|cb_domain_card;cb_ui_widgets\n";
+};
+
+TEST_F(LayerCheckTest, TheTableIsTheFencedLayersBlockBottomFirstWithItsPresentationLine) {
+    const LayerTable table = Layers();
+    EXPECT_EQ(table.Names, (std::vector<std::string>{"platform", "text", "domain", "ui"}));
+    EXPECT_EQ(table.PresentationFrom, 3u);
+    EXPECT_EQ(table.Rank("platform"), 0);
+    EXPECT_EQ(table.Rank("ui"), 3);
+    EXPECT_EQ(table.Rank("lobby"), -1);
+    EXPECT_TRUE(table.IsPresentation("ui"));
+    EXPECT_FALSE(table.IsPresentation("domain"));
+    EXPECT_FALSE(table.IsPresentation("lobby"));
+
+    std::istringstream none("# no table here\n```\nplatform\n```\n");
+    EXPECT_TRUE(LayerTable::Read(none).Empty());
+    std::istringstream noLine("```layers\ncore\ntables\n```\n");
+    const LayerTable flat = LayerTable::Read(noLine);
+    EXPECT_EQ(flat.PresentationFrom, 2u);
+    EXPECT_FALSE(flat.IsPresentation("tables"));
+}
+
+TEST_F(LayerCheckTest, AStackInLayerOrderPasses) {
+    const IncludeCheck check = Checked(kLayered);
+    EXPECT_TRUE(check.LayerViolations().empty());
+    // The test program includes a layer above the one it mirrors: tests stand outside the layers.
+    EXPECT_TRUE(check.Check({"src", "tests"}).empty());
+    EXPECT_EQ(check.LayerOf("cb_domain_card"), "domain");
+    EXPECT_EQ(check.LayerOf("domain_card_tests"), "");
+}
+
+TEST_F(LayerCheckTest, AnEngineTargetDeclaringATextTargetIsRefusedWithoutACycle) {
+    // Declared, not included and no cycle: the order alone refuses it.
+    const IncludeCheck check = Checked(std::string(kLayered) + "cb_platform_io|src/platform/io|1|cb_text_language\n");
+    EXPECT_TRUE(check.Cycles().empty());
+    const auto violations = check.LayerViolations();
+    ASSERT_EQ(violations.size(), 1u);
+    const auto& v = violations[0];
+    EXPECT_EQ(v.Target, "cb_platform_io");
+    EXPECT_EQ(v.TargetLayer, "platform");
+    EXPECT_EQ(v.Dependency, "cb_text_language");
+    EXPECT_EQ(v.DependencyLayer, "text");
+    EXPECT_FALSE(v.CrossesPresentationLine);
+    const std::string message = v.Message();
+    EXPECT_NE(message.find("cb_platform_io (layer platform) declares cb_text_language of the higher layer text"),
+              std::string::npos)
+        << message;
+}
+
+TEST_F(LayerCheckTest, ADomainTargetOnAPresentationTargetCrossesTheLine) {
+    const IncludeCheck check = Checked(std::string(kLayered) + "cb_domain_relic|src/domain/relic|1|cb_ui_widgets;cb_domain_card\n");
+    const auto violations = check.LayerViolations();
+    ASSERT_EQ(violations.size(), 1u);
+    EXPECT_EQ(violations[0].Dependency, "cb_ui_widgets");
+    EXPECT_TRUE(violations[0].CrossesPresentationLine);
+    EXPECT_NE(violations[0].Message().find("presentation line"), std::string::npos) << violations[0].Message();
+}
+
+TEST_F(LayerCheckTest, AFolderUnderSrcThatIsNoLayerIsNamed) {
+    const IncludeCheck check = Checked(std::string(kLayered) + "cb_lobby_menu|src/lobby/menu|1|\n");
+    const auto violations = check.LayerViolations();
+    ASSERT_EQ(violations.size(), 1u);
+    EXPECT_EQ(violations[0].Target, "cb_lobby_menu");
+    EXPECT_TRUE(violations[0].Dependency.empty());
+    EXPECT_NE(violations[0].Message().find("src/lobby is no layer"), std::string::npos) << violations[0].Message();
+}
+
+TEST_F(LayerCheckTest, AnIncludeOfAHigherLayerNamesFileLineAndBothLayersEvenWhenDeclared) {
+    // The text target declares the domain one (refused as a declaration too) and includes it.
+    Write("src/text/language/Text.cpp", "#include \"text/language/Text.h\"\n\n#include \"domain/card/Card.h\"\n");
+    const IncludeCheck check = Checked(
+        "cb_platform_engine|src/platform/engine|1|\n"
+        "cb_text_language|src/text/language|0|cb_platform_engine;cb_domain_card\n"
+        "cb_domain_card|src/domain/card|1|\n");
+    ASSERT_EQ(check.LayerViolations().size(), 1u);
+    const auto violations = check.Check({"src"});
+    std::vector<IncludeViolation> layered;
+    for (const auto& v : violations)
+        if (!v.TargetLayer.empty()) layered.push_back(v);
+    ASSERT_EQ(layered.size(), 1u);
+    const auto& v = layered[0];
+    EXPECT_EQ(v.File.generic_string(), "src/text/language/Text.cpp");
+    EXPECT_EQ(v.Line, 3);
+    EXPECT_EQ(v.OwnerLayer, "text");
+    EXPECT_EQ(v.TargetLayer, "domain");
+    const std::string message = v.Message();
+    EXPECT_NE(message.find("src/text/language/Text.cpp:3"), std::string::npos) << message;
+    EXPECT_NE(message.find("in layer domain, above cb_text_language's layer text"), std::string::npos) << message;
+}
+
+TEST_F(LayerCheckTest, WithoutATableOnlyTheIncludeRuleHolds) {
+    IncludeCheck check(root_, Rules(std::string(kLayered) + "cb_platform_io|src/platform/io|1|cb_text_language\n"));
+    EXPECT_TRUE(check.LayerViolations().empty());
+    EXPECT_TRUE(check.Check({"src"}).empty());
+}
+
 }  // namespace
 }  // namespace cb::tools

@@ -12,7 +12,7 @@
 #include "domain/dungeon/DungeonMapGraph.h"
 #include "domain/dungeon/DungeonMapGraphLoader.h"
 #include "domain/context/IAddressableService.h"
-#include "domain/graph/mystery/DungeonGoldValidator.h"
+#include "DungeonGoldValidator.h"
 #include "domain/graph/mystery/MysteryGraphDatabase.h"
 #include "domain/graph/mystery/MysteryGraphRegistration.h"
 #include "platform/base/Log.h"

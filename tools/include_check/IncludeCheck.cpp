@@ -38,8 +38,73 @@ bool IsSource(const fs::path& p) {
 
 }  // namespace
 
+LayerTable LayerTable::Read(std::istream& in) {
+    LayerTable table;
+    std::string line;
+    bool inside = false;
+    bool lineSeen = false;
+    while (std::getline(in, line)) {
+        const auto first = line.find_first_not_of(" \t");
+        const std::string text = first == std::string::npos ? std::string() : line.substr(first);
+        if (!inside) {
+            if (text.rfind("```layers", 0) == 0) inside = true;
+            continue;
+        }
+        if (text.rfind("```", 0) == 0) break;
+        if (text.empty() || text[0] == '#') continue;
+        if (text.rfind("---", 0) == 0) {
+            table.PresentationFrom = table.Names.size();
+            lineSeen = true;
+            continue;
+        }
+        table.Names.push_back(text.substr(0, text.find_first_of(" \t")));
+    }
+    if (!lineSeen) table.PresentationFrom = table.Names.size();
+    return table;
+}
+
+int LayerTable::Rank(const std::string& layer) const {
+    for (size_t i = 0; i < Names.size(); ++i) {
+        if (Names[i] == layer) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+bool LayerTable::IsPresentation(const std::string& layer) const {
+    const int rank = Rank(layer);
+    return rank >= 0 && static_cast<size_t>(rank) >= PresentationFrom;
+}
+
+namespace {
+
+std::string LayerRule(bool crossesLine) {
+    return crossesLine ? "(rule: nothing below the presentation line reaches a layer above it)"
+                       : "(rule: a layer includes nothing of a layer above its own)";
+}
+
+}  // namespace
+
+std::string LayerViolation::Message() const {
+    std::ostringstream out;
+    if (Dependency.empty()) {
+        out << Target << ": its folder src/" << TargetLayer
+            << " is no layer of the layer table (every folder directly under src/ is one layer; add it to "
+               "the table in ARCHITECTURE.md at its place)";
+        return out.str();
+    }
+    out << Target << " (layer " << TargetLayer << ") declares " << Dependency << " of the higher layer "
+        << DependencyLayer << " " << LayerRule(CrossesPresentationLine);
+    return out.str();
+}
+
 std::string IncludeViolation::Message() const {
     std::ostringstream out;
+    if (!TargetLayer.empty()) {
+        out << File.generic_string() << ":" << Line << ": includes \"" << Include << "\" of " << Target
+            << " in layer " << TargetLayer << ", above " << Owner << "'s layer " << OwnerLayer << " "
+            << LayerRule(CrossesPresentationLine);
+        return out.str();
+    }
     out << File.generic_string() << ":" << Line << ": includes \"" << Include << "\" of " << Target << ", but "
         << Owner << " does not declare " << Target
         << " as a dependency (rule: a target includes only its own headers and those of the targets it "
@@ -160,8 +225,8 @@ void IncludeCheck::CheckFile(const fs::path& relative, const std::string& owner,
             CheckFile(target, owner, allowed, seen, reportAs.empty() ? relative : reportAs, out);
             continue;
         }
-        if (allowed.count(of)) continue;
         IncludeViolation v;
+        if (!Above(owner, of, v) && allowed.count(of)) continue;
         v.File = relative;
         v.Line = number;
         v.Include = include;
@@ -170,6 +235,50 @@ void IncludeCheck::CheckFile(const fs::path& relative, const std::string& owner,
         if (!reportAs.empty()) v.Owner += " (through " + reportAs.generic_string() + ")";
         out.push_back(std::move(v));
     }
+}
+
+std::string IncludeCheck::LayerOf(const std::string& target) const {
+    auto it = targets_.find(target);
+    if (it == targets_.end()) return {};
+    auto part = it->second.Dir.begin();
+    if (part == it->second.Dir.end() || *part != "src") return {};
+    if (++part == it->second.Dir.end()) return {};
+    return part->string();
+}
+
+bool IncludeCheck::Above(const std::string& owner, const std::string& target, IncludeViolation& v) const {
+    if (layers_.Empty()) return false;
+    const std::string ownerLayer = LayerOf(owner);
+    const std::string targetLayer = LayerOf(target);
+    const int ownerRank = layers_.Rank(ownerLayer);
+    const int targetRank = layers_.Rank(targetLayer);
+    if (ownerRank < 0 || targetRank <= ownerRank) return false;
+    v.OwnerLayer = ownerLayer;
+    v.TargetLayer = targetLayer;
+    v.CrossesPresentationLine = !layers_.IsPresentation(ownerLayer) && layers_.IsPresentation(targetLayer);
+    return true;
+}
+
+std::vector<LayerViolation> IncludeCheck::LayerViolations() const {
+    std::vector<LayerViolation> out;
+    if (layers_.Empty()) return out;
+    for (const auto& [name, t] : targets_) {
+        const std::string layer = LayerOf(name);
+        if (layer.empty()) continue;
+        const int rank = layers_.Rank(layer);
+        if (rank < 0) {
+            out.push_back({name, layer, {}, {}, false});
+            continue;
+        }
+        for (const auto& dep : t.Deps) {
+            const std::string depLayer = LayerOf(dep);
+            const int depRank = layers_.Rank(depLayer);
+            if (depRank <= rank) continue;  // lower, the same, or outside src/ (checked where it lives)
+            out.push_back({name, layer, dep, depLayer,
+                           !layers_.IsPresentation(layer) && layers_.IsPresentation(depLayer)});
+        }
+    }
+    return out;
 }
 
 std::vector<fs::path> IncludeCheck::Orphans(const std::vector<std::string>& folders) const {

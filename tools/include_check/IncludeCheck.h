@@ -4,6 +4,12 @@
 // aggregate target (header-less, only gathering others, like cb_tables) counts as declaring what
 // it gathers. Files that belong to no target (shared test fixtures, fuzz bodies) are checked as
 // part of every file that includes them.
+//
+// Above the targets stand the layers: every folder directly under src/ is one layer, and the
+// layers stack in one order (the table in ARCHITECTURE.md). A target of src/ declares nothing of
+// a layer above its own and a file includes nothing of one, even where no cycle would follow;
+// the layers above the presentation line are the screens, HUD and widgets, which nothing below
+// the line reaches.
 
 #include <filesystem>
 #include <iosfwd>
@@ -22,12 +28,43 @@ struct IncludeTarget {
     bool Interface = false;              // an INTERFACE library
 };
 
+// The layers, bottom first, and where the presentation line runs.
+struct LayerTable {
+    std::vector<std::string> Names;      // bottom first
+    size_t PresentationFrom = 0;         // the first layer above the line (Names.size(): none)
+
+    // The table from a text holding it as a fenced block opened by "```layers": one layer a line
+    // (its folder name first; what follows is its description), bottom first, "#" lines left
+    // out, and one line beginning with "---" where the presentation line runs. Empty when the
+    // text holds no such block.
+    static LayerTable Read(std::istream& in);
+
+    // The rank of a layer (0 for the bottom), or -1 when it is not in the table.
+    int Rank(const std::string& layer) const;
+    bool IsPresentation(const std::string& layer) const;
+    bool Empty() const { return Names.empty(); }
+};
+
 struct IncludeViolation {
     std::filesystem::path File;          // relative to the root
     int Line = 0;
     std::string Include;                 // as written
     std::string Owner;                   // target of the including file (or of its includer)
     std::string Target;                  // target the included header belongs to
+    std::string OwnerLayer;              // set when the include reaches a higher layer
+    std::string TargetLayer;
+    bool CrossesPresentationLine = false;
+    std::string Message() const;
+};
+
+// A declared dependency on a target of a higher layer, or a target of src/ in a folder that is
+// no layer of the table.
+struct LayerViolation {
+    std::string Target;
+    std::string TargetLayer;
+    std::string Dependency;              // empty: the target's folder is not in the table
+    std::string DependencyLayer;
+    bool CrossesPresentationLine = false;
     std::string Message() const;
 };
 
@@ -49,6 +86,16 @@ public:
     // put in a layer folder instead of its target's folder).
     std::vector<std::filesystem::path> Orphans(const std::vector<std::string>& folders) const;
 
+    // Checks the layers of the table from now on (for Check and LayerViolations).
+    void SetLayers(LayerTable layers) { layers_ = std::move(layers); }
+
+    // Every declared dependency of a src/ target on a higher layer's target, and every src/
+    // target outside the table's layers, sorted by target. Nothing without a table.
+    std::vector<LayerViolation> LayerViolations() const;
+
+    // The layer of a target: the folder directly under src/ holding it, or "" outside src/.
+    std::string LayerOf(const std::string& target) const;
+
     // Cycles among the declared dependencies, each as "a -> b -> a" (a cycle is a design fault).
     std::vector<std::string> Cycles() const;
 
@@ -63,7 +110,11 @@ private:
     std::filesystem::path Resolve(const std::filesystem::path& from, const std::string& include) const;
     bool IsAggregate(const IncludeTarget& t) const;
 
+    // Fills the layer fields of v when the included target's layer is above the owner's.
+    bool Above(const std::string& owner, const std::string& target, IncludeViolation& v) const;
+
     std::filesystem::path root_;
+    LayerTable layers_;
     std::set<std::string> everyone_;
     std::map<std::string, IncludeTarget> targets_;
     std::vector<std::pair<std::filesystem::path, std::string>> dirs_;  // longest first

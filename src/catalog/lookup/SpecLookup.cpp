@@ -16,7 +16,7 @@
 #include "domain/relic/RandomReward.h"
 #include "domain/relic/Relics.h"
 #include "platform/base/Log.h"
-#include "profile/equip/Equip.h"
+#include "domain/equip/Equip.h"
 #include "profile/gacha/Gacha.h"
 #include "tables/manager/SpecDataManager.h"
 #include "catalog/lookup/ConfigText.h"

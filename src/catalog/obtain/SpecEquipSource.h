@@ -6,7 +6,7 @@
 #include <memory>
 #include <string_view>
 
-#include "profile/equip/IEquipSpecSource.h"
+#include "domain/equip/IEquipSpecSource.h"
 
 namespace cb::tables {
 

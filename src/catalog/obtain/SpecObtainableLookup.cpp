@@ -5,7 +5,7 @@
 #include "domain/card/Card.h"
 #include "domain/creature/Buddy.h"
 #include "domain/relic/RandomReward.h"
-#include "profile/equip/Equip.h"
+#include "domain/equip/Equip.h"
 #include "text/language/ExtensionLocalization.h"
 #include "text/language/LocalizationKey.h"
 

@@ -7,7 +7,7 @@
 #include "platform/base/Log.h"
 #include "catalog/lookup/SpecCatalog.h"
 #include "catalog/lookup/SpecLookup.h"
-#include "profile/equip/Equip.h"
+#include "domain/equip/Equip.h"
 #include "text/tokens/CardCategory.h"
 #include "text/tokens/Grade.h"
 #include "text/tokens/ObtainTokenGrammar.h"

@@ -1,6 +1,7 @@
 #include "platform/io/HmacSha256.h"
 
-#include <openssl/crypto.h>
+#include "platform/io/ConstantTime.h"
+
 #include <openssl/evp.h>
 #include <openssl/hmac.h>
 
@@ -26,8 +27,7 @@ HmacSha256::Tag HmacSha256::Compute(std::span<const uint8_t> key, std::span<cons
 
 bool HmacSha256::Verify(std::span<const uint8_t> key, std::span<const uint8_t> data, std::span<const uint8_t> tag) {
     const Tag expected = Compute(key, data);
-    if (tag.size() != expected.size()) return false;
-    return CRYPTO_memcmp(expected.data(), tag.data(), expected.size()) == 0;
+    return ConstantTime::Equal(expected, tag);
 }
 
 }  // namespace cb::io

@@ -10,7 +10,7 @@
 #include "domain/card/CardLevelUnlock.h"
 #include "platform/base/Log.h"
 #include "catalog/lookup/SpecLookup.h"
-#include "profile/equip/Equip.h"
+#include "domain/equip/Equip.h"
 #include "tests/fixtures/LookupFixture.h"
 
 namespace cb::tables {

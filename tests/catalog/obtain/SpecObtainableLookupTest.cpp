@@ -12,7 +12,7 @@
 #include "domain/creature/Buddy.h"
 #include "domain/relic/RandomReward.h"
 #include "profile/currency/Currency.h"
-#include "profile/equip/Equip.h"
+#include "domain/equip/Equip.h"
 #include "catalog/lookup/SpecCatalog.h"
 #include "catalog/lookup/SpecLookup.h"
 #include "catalog/obtain/SpecObtainableLookup.h"

@@ -2,8 +2,6 @@
 
 #include <memory>
 
-#include "catalog/lookup/SpecCatalog.h"
-#include "catalog/lookup/SpecLookup.h"
 #include "core/pool/IconAtlas.h"
 #include "core/routines/TaskExtensions.h"
 #include "domain/buff/Buff.h"
@@ -32,10 +30,12 @@ std::string_view ToString(EnemyBuffTarget target) {
 
 namespace {
 
-std::shared_ptr<const Buff> BuffTemplate(const std::string& code) {
-    tb::SpecLookup* lookup = tb::SpecCatalog::Current();
-    if (!lookup || code.empty()) return nullptr;
-    return lookup->BuffObject(code);
+// The battle serves the templates of the current tables: the one the node acts in, or for the
+// intent's texts and icon (asked without a battle) the battle that is running.
+std::shared_ptr<const Buff> BuffTemplate(const std::string& code, IBattleContext* context = nullptr) {
+    if (!context) context = BattleContext::Current();
+    if (!context || code.empty()) return nullptr;
+    return context->BuffTemplate(code);
 }
 
 std::string BuffName(const std::string& code, const char* fallbackKey) {
@@ -50,8 +50,8 @@ std::string BuffDesc(const std::string& code, const char* fallbackKey) {
     return text::ExtensionLocalization::Localize(fallbackKey);
 }
 
-core::IconSpritePtr BuffIcon(const std::string& code) {
-    const auto buff = BuffTemplate(code);
+core::IconSpritePtr BuffIcon(const std::string& code, IBattleContext* context) {
+    const auto buff = BuffTemplate(code, context);
     if (!buff) return nullptr;
     return core::IconAtlas::Get("Buff", buff->IconKey().view());
 }
@@ -82,7 +82,7 @@ const tb::BehaviorClassInfo& BuffNode::StaticClass() {
 std::string BuffNode::ActionName() const { return BuffName(Buff, NameKey); }
 std::string BuffNode::ActionDesc() const { return BuffDesc(Buff, DescKey); }
 core::IconSpritePtr BuffNode::GetIcon(IBattleContext* context) const {
-    if (auto icon = BuffIcon(Buff)) return icon;
+    if (auto icon = BuffIcon(Buff, context)) return icon;
     return ActionNode::GetIcon(context);
 }
 std::string BuffNode::GetScript(Creature&, IBattleContext*) const { return std::to_string(Count); }
@@ -115,7 +115,7 @@ async::Task<void> BuffNode::PlayCastMotionAsync(Creature& creature, async::Cance
 }
 
 async::Task<void> BuffNode::OnExecuteAsync(Creature& creature, IBattleContext* context, async::CancellationToken ct) {
-    const auto buff = BuffTemplate(Buff);
+    const auto buff = BuffTemplate(Buff, context);
     if (!buff) co_return;
     std::vector<async::Task<void>> applications;
     for (Creature* target : GetTargets(creature, context))
@@ -139,14 +139,14 @@ const tb::BehaviorClassInfo& DebuffNode::StaticClass() {
 std::string DebuffNode::ActionName() const { return BuffName(Buff, NameKey); }
 std::string DebuffNode::ActionDesc() const { return BuffDesc(Buff, DescKey); }
 core::IconSpritePtr DebuffNode::GetIcon(IBattleContext* context) const {
-    if (auto icon = BuffIcon(Buff)) return icon;
+    if (auto icon = BuffIcon(Buff, context)) return icon;
     return ActionNode::GetIcon(context);
 }
 std::string DebuffNode::GetScript(Creature&, IBattleContext*) const { return std::to_string(Count); }
 
 async::Task<void> DebuffNode::OnExecuteAsync(Creature& creature, IBattleContext* context, async::CancellationToken ct) {
     if (!creature.IsAlive()) co_return;
-    const auto buff = BuffTemplate(Buff);
+    const auto buff = BuffTemplate(Buff, context);
     if (!buff) co_return;
     std::vector<Creature*> targets;
     EnemyTargetPool::Fill(context, targets);

@@ -1,7 +1,5 @@
 #include "domain/graph/enemy/InsertCardNode.h"
 
-#include "catalog/lookup/SpecCatalog.h"
-#include "catalog/lookup/SpecLookup.h"
 #include "domain/card/Card.h"
 #include "domain/card/CardInsertHandler.h"
 #include "domain/creature/IBattleContext.h"
@@ -23,10 +21,12 @@ const tb::BehaviorClassInfo& InsertCardNode::StaticClass() {
 }
 
 namespace {
-std::shared_ptr<const Card> CardTemplate(const std::string& code) {
-    tb::SpecLookup* lookup = tb::SpecCatalog::Current();
-    if (!lookup || code.empty()) return nullptr;
-    return lookup->CardObject(code);
+// The card template of the current tables, from the battle the node acts in or (for the
+// intent's text, asked without a battle) the battle that is running.
+std::shared_ptr<const Card> CardTemplate(const std::string& code, IBattleContext* context = nullptr) {
+    if (!context) context = BattleContext::Current();
+    if (!context || code.empty()) return nullptr;
+    return context->CardTemplate(code);
 }
 }  // namespace
 
@@ -51,7 +51,7 @@ std::string InsertCardNode::GetScript(Creature&, IBattleContext*) const { return
 
 async::Task<void> InsertCardNode::OnExecuteAsync(Creature&, IBattleContext* context, async::CancellationToken ct) {
     if (InsertCard.empty() || !context) co_return;
-    const auto card = CardTemplate(InsertCard);
+    const auto card = CardTemplate(InsertCard, context);
     if (!card) co_return;
     CardInsertHandler* handler = context->CardInsertHandler();
     if (!handler) co_return;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <unordered_set>
 
-#include "catalog/lookup/SpecLookup.h"
 #include "domain/dungeon/DeterministicMapRow.h"
 #include "domain/graph/mystery/MysteryGraphDatabase.h"
 #include "domain/graph/mystery/MysteryRunEffects.h"
@@ -14,16 +13,6 @@ bool DungeonGold::HasShop(const std::vector<DeterministicMapRow>* rows) {
     if (rows == nullptr) return false;
     return std::any_of(rows->begin(), rows->end(),
                        [](const DeterministicMapRow& row) { return row.RoomType == spec::MapRoomType::Shop; });
-}
-
-bool DungeonGold::RunUsesGold(::cb::tables::SpecLookup* lookup, std::span<const std::string> dungeonCodes) {
-    if (lookup == nullptr || dungeonCodes.empty()) return true;
-    for (const std::string& code : dungeonCodes) {
-        const auto rows = lookup->DeterministicMapsForScenario(code);
-        // A dungeon without map rows is generated, and a generated map may hold shops.
-        if (rows == nullptr || rows->empty() || HasShop(rows.get())) return true;
-    }
-    return false;
 }
 
 const MysteryGraph* DungeonGold::Find(const MysteryGraphDatabase* database, std::string_view code) {

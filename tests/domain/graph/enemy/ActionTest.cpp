@@ -68,10 +68,19 @@ protected:
         ::cb::tables::SpecCatalog::Bind(&catalog);
         // Binding the catalog binds its (empty) stat table: the fixture's stats again.
         StatCatalog::BindList(test::FixtureStats());
+        ServeTemplates(battle);
+        // The intent's texts are asked without a battle: the running one answers.
+        BattleContext::SetCurrent(&battle);
     }
     void TearDown() override {
+        BattleContext::SetCurrent(nullptr);
         ::cb::tables::SpecCatalog::Bind(nullptr);
         core::IconAtlas::Bind({});
+    }
+    // The battle serves the templates of the fixture's tables.
+    void ServeTemplates(GraphBattle& on) {
+        on.buffTemplates = [this](std::string_view code) { return catalog.lookup.BuffObject(code); };
+        on.cardTemplates = [this](std::string_view code) { return catalog.lookup.CardObject(code); };
     }
     // An enemy holding a single action node of the given JSON, with the attack stat raised by atkBonus.
     std::unique_ptr<Enemy> Actor(const std::string& node, float atkBonus = 0, bool realBuffs = false) {
@@ -398,6 +407,7 @@ public:
 
 TEST_F(ActionTest, InsertingCardsPutsBattleCopiesIntoThePileUpFront) {
     CardBattle cards;
+    ServeTemplates(cards);
     def = Load(Doc(R"({"id": "n", "$type": "InsertCardNode", "InsertCard": "Burden", "Count": 2, "Target": "Deck", "out": ["n"]})", "n"));
     auto enemy = MakeEnemy(cards, def, "E");
     EXPECT_EQ(Action().GetDisplayScript(*enemy, &cards), "2");
@@ -416,6 +426,7 @@ TEST_F(ActionTest, InsertingCardsPutsBattleCopiesIntoThePileUpFront) {
 
 TEST_F(ActionTest, InsertingAnUnknownOrNoCardDoesNothingAndSaysSo) {
     CardBattle cards;
+    ServeTemplates(cards);
     def = Load(Doc(R"({"id": "n", "$type": "InsertCardNode", "InsertCard": "Nope", "out": ["n"]})", "n"));
     auto enemy = MakeEnemy(cards, def, "E");
     Act(*enemy);

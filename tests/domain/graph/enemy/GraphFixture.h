@@ -3,6 +3,7 @@
 // document loads, scripted random draws, and enemies on the fixture stats.
 
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -155,6 +156,16 @@ public:
     HealSettings healSettings;
     std::vector<std::string> effects;
     bool failEffect = false;
+    // The tables' templates the battle serves (none unless a test gives them).
+    std::function<std::shared_ptr<const Buff>(std::string_view)> buffTemplates;
+    std::function<std::shared_ptr<const Card>(std::string_view)> cardTemplates;
+
+    std::shared_ptr<const Buff> BuffTemplate(std::string_view code) const override {
+        return buffTemplates ? buffTemplates(code) : nullptr;
+    }
+    std::shared_ptr<const Card> CardTemplate(std::string_view code) const override {
+        return cardTemplates ? cardTemplates(code) : nullptr;
+    }
 
     CreatureList AliveEnemies() const override {
         CreatureList alive;

@@ -1,0 +1,49 @@
+#include "player/user/UserEncyclopediaData.h"
+
+#include <algorithm>
+
+#include "profile/records/RecordJson.h"
+#include "player/user/EncyclopediaReward.h"
+#include "catalog/lookup/SpecCatalog.h"
+#include "catalog/lookup/SpecLookup.h"
+
+namespace cb::profile {
+
+bool UserEncyclopediaData::IsClaimed(std::string_view codeName) const {
+    return !codeName.empty() && std::find(claimed_.begin(), claimed_.end(), codeName) != claimed_.end();
+}
+
+void UserEncyclopediaData::Internal_Claim(std::string_view codeName) {
+    if (codeName.empty() || IsClaimed(codeName)) return;
+    claimed_.emplace_back(codeName);
+    MarkDirty();
+    OnChanged.Raise();
+}
+
+std::vector<UserStatBonus> UserEncyclopediaData::GetStats() const {
+    std::vector<UserStatBonus> stats;
+    auto* lookup = cb::tables::SpecCatalog::IsLoaded() ? cb::tables::SpecCatalog::Current() : nullptr;
+    if (!lookup) return stats;
+    for (const auto* milestone : lookup->AllSpecialEncyMilestones()) {
+        if (!milestone || !IsClaimed(milestone->CodeName)) continue;
+        for (size_t i = 0; i < milestone->Rewards.size(); ++i) {
+            const auto reward = EncyclopediaRewardParser::Parse(milestone->Rewards[i]);
+            if (reward.Kind != EncyclopediaRewardKind::Stat || !reward.Code || reward.Code->empty()) continue;
+            stats.push_back({std::string(Category()) + ":" + milestone->CodeName + ":" + std::to_string(i),
+                             *reward.Code, reward.Value});
+        }
+    }
+    return stats;
+}
+
+std::string UserEncyclopediaData::ToJson() const {
+    RecordJson::Out state = RecordJson::Out::object();
+    state["ClaimedCodeNames"] = claimed_;
+    return RecordJson::Write(state);
+}
+
+void UserEncyclopediaData::ReadState(std::string_view json) {
+    RecordJson::Read(RecordJson::ParseObject(json), "ClaimedCodeNames", claimed_);
+}
+
+}  // namespace cb::profile

@@ -1,0 +1,174 @@
+// The training settlement on a virtual millisecond clock: debounce and longest wait, rollback
+// of refused upgrades while later ones stay, serialized flushes and unknown outcomes.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "platform/async/CompletionSource.h"
+#include "platform/async/Task.h"
+#include "player/user/TrainingSettlement.h"
+#include "player/user/UserTrainingData.h"
+
+namespace cb::profile {
+namespace {
+
+using cb::async::CancellationToken;
+using cb::async::CompletionSource;
+using cb::async::Task;
+
+// Waits that end when the test moves the virtual time past them.
+class VirtualDelays {
+public:
+    Task<void> Delay(int32_t ms, CancellationToken token) {
+        auto wait = std::make_shared<Wait>(now_ + ms, token);
+        waits_.push_back(wait);
+        co_await wait->Done.Task();
+    }
+    void AdvanceTo(int64_t time) {
+        while (true) {
+            std::shared_ptr<Wait> next;
+            for (const auto& w : waits_) {
+                if (w->Done.IsCompleted()) continue;
+                if (w->Token.IsCancellationRequested()) {
+                    w->Done.TrySetCanceled(w->Token);
+                    continue;
+                }
+                if (w->Due <= time && (!next || w->Due < next->Due)) next = w;
+            }
+            if (!next) break;
+            now_ = next->Due;
+            next->Done.TrySetResult();
+        }
+        now_ = time;
+    }
+    int64_t Now() const { return now_; }
+
+private:
+    struct Wait {
+        Wait(int64_t due, CancellationToken token) : Due(due), Token(std::move(token)) {}
+        int64_t Due;
+        CancellationToken Token;
+        CompletionSource<void> Done;
+    };
+    int64_t now_ = 0;
+    std::vector<std::shared_ptr<Wait>> waits_;
+};
+
+class TrainingSettlementTest : public ::testing::Test {
+protected:
+    // A settlement destroyed with its timer running cancels the timer's wait; the virtual clock
+    // ends cancelled waits when it next moves, so move it once more and no wait is left behind.
+    void TearDown() override { delays.AdvanceTo(delays.Now()); }
+
+    Task<SettleOutcome> Settle() {
+        settleTimes.push_back(delays.Now());
+        if (gate) {
+            const auto outcome = co_await gate->Task();
+            co_return outcome;
+        }
+        co_return outcome;
+    }
+    Task<void> Save() {
+        ++saves;
+        co_return;
+    }
+    std::unique_ptr<TrainingSettlement> Make() {
+        return std::make_unique<TrainingSettlement>(
+            &record, [this] { return Settle(); }, [this] { return Save(); },
+            [this](int32_t ms, CancellationToken token) { return delays.Delay(ms, std::move(token)); });
+    }
+    // One upgrade of the attack level, reported as the service does.
+    void UpgradeAtk(TrainingSettlement& settlement) {
+        const int32_t atk = record.AtkLevel();
+        const int32_t hp = record.HpLevel();
+        record.Internal_SetLevels(atk + 1, hp);
+        settlement.Touch(atk, hp);
+    }
+
+    UserTrainingData record;
+    VirtualDelays delays;
+    SettleOutcome outcome = SettleOutcome::Settled;
+    std::optional<CompletionSource<SettleOutcome>> gate;
+    std::vector<int64_t> settleTimes;
+    int saves = 0;
+};
+
+TEST_F(TrainingSettlementTest, SettlesAfterAPauseWithoutChanges) {
+    auto settlement = Make();
+    UpgradeAtk(*settlement);
+    delays.AdvanceTo(200);
+    UpgradeAtk(*settlement);
+    delays.AdvanceTo(400);
+    UpgradeAtk(*settlement);
+    delays.AdvanceTo(999);
+    EXPECT_TRUE(settleTimes.empty());
+    delays.AdvanceTo(1000);
+    EXPECT_EQ(settleTimes, std::vector<int64_t>{1000});
+    EXPECT_FALSE(settlement->HasPending());
+    EXPECT_EQ(saves, 1);
+}
+
+TEST_F(TrainingSettlementTest, SteadyUpgradesSettleAtTheLongestWait) {
+    auto settlement = Make();
+    for (int64_t t = 0; t <= 10000; t += 400) {
+        delays.AdvanceTo(t);
+        UpgradeAtk(*settlement);
+    }
+    delays.AdvanceTo(10000);
+    EXPECT_EQ(settleTimes, (std::vector<int64_t>{3000, 6200, 9400}));
+}
+
+TEST_F(TrainingSettlementTest, ARefusalRollsBackOnlyTheRefusedSteps) {
+    auto settlement = Make();
+    int rejected = 0;
+    auto sub = settlement->OnRejected.Subscribe([&] { ++rejected; });
+    UpgradeAtk(*settlement);  // 0 -> 1, refused below
+    gate.emplace();
+    auto flush = settlement->FlushAsync();
+    UpgradeAtk(*settlement);  // 1 -> 2 and 2 -> 3 while the settlement runs
+    UpgradeAtk(*settlement);
+    outcome = SettleOutcome::Rejected;
+    gate->TrySetResult(SettleOutcome::Rejected);
+    EXPECT_TRUE(flush.IsCompleted());
+    EXPECT_EQ(record.AtkLevel(), 2);
+    EXPECT_TRUE(settlement->HasPending());
+    EXPECT_EQ(rejected, 1);
+    EXPECT_EQ(saves, 1);
+
+    // The next settlement is accepted: nothing more is pending.
+    gate.reset();
+    outcome = SettleOutcome::Settled;
+    auto again = settlement->FlushAsync();
+    EXPECT_TRUE(again.IsCompleted());
+    EXPECT_FALSE(settlement->HasPending());
+    EXPECT_EQ(record.AtkLevel(), 2);
+}
+
+TEST_F(TrainingSettlementTest, FlushesRunOneAtATimeAndUnknownKeepsThePending) {
+    auto settlement = Make();
+    UpgradeAtk(*settlement);
+    gate.emplace();
+    auto first = settlement->FlushAsync();
+    auto second = settlement->FlushAsync();
+    EXPECT_EQ(settleTimes.size(), 1u);
+    gate->TrySetResult(SettleOutcome::Settled);
+    EXPECT_TRUE(first.IsCompleted());
+    EXPECT_TRUE(second.IsCompleted());
+    EXPECT_EQ(settleTimes.size(), 1u);  // nothing was left for the second
+
+    gate.reset();
+    outcome = SettleOutcome::Unknown;
+    UpgradeAtk(*settlement);
+    auto unknown = settlement->FlushAsync();
+    EXPECT_TRUE(unknown.IsCompleted());
+    EXPECT_TRUE(settlement->HasPending());
+    EXPECT_EQ(record.AtkLevel(), 2);
+    delays.AdvanceTo(5000);  // the flush stopped the timer: no settlement of its own
+    EXPECT_EQ(settleTimes.size(), 2u);
+}
+
+}  // namespace
+}  // namespace cb::profile
