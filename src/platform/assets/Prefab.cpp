@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 
 #include "platform/engine/World.h"
@@ -25,19 +26,28 @@ using engine::GameObject;
 
 // Nested prefabs deeper than this are taken for a runaway chain.
 constexpr size_t MaxNesting = 16;
+// Objects nested deeper than this within one document are refused.
+constexpr int MaxDepth = 64;
 
 std::string FileOf(const std::string& address) { return address + ".json"; }
 
 // ---- value readers: each returns an error text, empty on success ------------------------
 
+// Numbers beyond this are taken for mistakes (and would not fit a float's range).
+constexpr double MaxMagnitude = 1e7;
+
+bool InRange(const json& v) { return v.is_number() && std::abs(v.get<double>()) <= MaxMagnitude; }
+
 std::string ReadFloat(const json& v, float& out) {
     if (!v.is_number()) return "not a number";
-    out = v.get<float>();
+    if (!InRange(v)) return "out of range";
+    out = static_cast<float>(v.get<double>());
     return {};
 }
 std::string ReadInt(const json& v, int& out) {
     if (!v.is_number_integer()) return "not a whole number";
-    out = v.get<int>();
+    if (!InRange(v)) return "out of range";
+    out = static_cast<int>(v.get<int64_t>());
     return {};
 }
 std::string ReadBool(const json& v, bool& out) {
@@ -52,15 +62,16 @@ std::string ReadString(const json& v, std::string& out) {
 }
 std::string ReadVec2(const json& v, Vector2& out) {
     if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number()) return "not a pair of numbers";
-    out = {v[0].get<float>(), v[1].get<float>()};
+    if (!InRange(v[0]) || !InRange(v[1])) return "out of range";
+    out = {static_cast<float>(v[0].get<double>()), static_cast<float>(v[1].get<double>())};
     return {};
 }
 std::string ReadColor(const json& v, ui::Color& out) {
     if (v.is_array() && (v.size() == 3 || v.size() == 4)) {
         float c[4] = {1, 1, 1, 1};
         for (size_t i = 0; i < v.size(); ++i) {
-            if (!v[i].is_number()) return "not a colour";
-            c[i] = v[i].get<float>();
+            if (!v[i].is_number() || !InRange(v[i])) return "not a colour";
+            c[i] = static_cast<float>(v[i].get<double>());
         }
         out = {c[0], c[1], c[2], c[3]};
         return {};
@@ -235,7 +246,11 @@ struct Build {
         if (entry->finish) entry->finish(*this, comp);
     }
 
-    GameObject& Node(const json& node, const std::string& path, GameObject* parent) {
+    GameObject& Node(const json& node, const std::string& path, GameObject* parent, int depth = 0) {
+        if (depth > MaxDepth) {
+            Error(path, "nested deeper than " + std::to_string(MaxDepth) + " objects");
+            return Placeholder(NewObject("TooDeep", parent), "?");
+        }
         if (!node.is_object()) {
             Error(path, "not an object");
             return Placeholder(NewObject("Invalid", parent), "?");
@@ -267,7 +282,7 @@ struct Build {
         if (auto it = node.find("children"); it != node.end()) {
             if (!it->is_array()) Error(path + "/children", "not a list");
             else
-                for (size_t i = 0; i < it->size(); ++i) Node((*it)[i], fmt::format("{}/children/{}", path, i), go);
+                for (size_t i = 0; i < it->size(); ++i) Node((*it)[i], fmt::format("{}/children/{}", path, i), go, depth + 1);
         }
         if (auto it = node.find("active"); it != node.end()) {
             bool active = true;
@@ -351,7 +366,7 @@ void GroupFields(TypeEntry& e) {
     e.fields.insert(Field<G>("padding", [](Build&, G& g, const json& v, const std::string&) -> std::string {
         if (!v.is_array() || v.size() != 4) return "not [left, right, top, bottom]";
         for (const auto& n : v)
-            if (!n.is_number()) return "not [left, right, top, bottom]";
+            if (!InRange(n)) return "not [left, right, top, bottom]";
         g.padding = {v[0].get<float>(), v[1].get<float>(), v[2].get<float>(), v[3].get<float>()};
         return {};
     }));
@@ -480,7 +495,7 @@ std::vector<TypeEntry> MakeRegistry() {
         e.fields.insert(Field<ui::Image>("spriteBorder", [](Build&, ui::Image& i, const json& v, const std::string&) -> std::string {
             if (!v.is_array() || v.size() != 4) return "not [left, bottom, right, top]";
             for (const auto& n : v)
-                if (!n.is_number()) return "not [left, bottom, right, top]";
+                if (!InRange(n)) return "not [left, bottom, right, top]";
             ui::Sprite s = i.GetSprite();
             s.borderLeft = v[0].get<float>(), s.borderBottom = v[1].get<float>(), s.borderRight = v[2].get<float>(), s.borderTop = v[3].get<float>();
             i.SetSprite(s);
@@ -610,7 +625,7 @@ std::vector<TypeEntry> MakeRegistry() {
             if (!v.is_array()) return "not a list of [x, y, u, v, colour]";
             std::vector<ui::UiVertex> strip;
             for (const auto& p : v) {
-                if (!p.is_array() || p.size() != 5 || !p[0].is_number() || !p[1].is_number() || !p[2].is_number() || !p[3].is_number())
+                if (!p.is_array() || p.size() != 5 || !InRange(p[0]) || !InRange(p[1]) || !InRange(p[2]) || !InRange(p[3]))
                     return "not a list of [x, y, u, v, colour]";
                 ui::Color c;
                 if (auto err = ReadColor(p[4], c); !err.empty()) return err;

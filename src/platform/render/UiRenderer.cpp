@@ -81,6 +81,14 @@ SDL_Texture* UiRenderer::Caption(const std::string& text) {
     return texture;
 }
 
+SDL_Texture* UiRenderer::Texture(const ui::TextureRef& t) {
+    switch (t.kind) {
+        case ui::TextureRef::Kind::Glyph: return Glyph(t.codepoint, t.fontSize, t.bold);
+        case ui::TextureRef::Kind::Sprite: return Sprite(t.sprite->address);
+        default: return nullptr;
+    }
+}
+
 void UiRenderer::Placeholder(const ui::Canvas& canvas, uint32_t firstIndex, uint32_t indexCount, const std::string& address) {
     const auto& idx = canvas.DrawIndices();
     scratch_.clear();

@@ -43,6 +43,10 @@ public:
     // Draws one sorting canvas's current draw list.
     void DrawCanvas(const ui::Canvas& canvas);
 
+    // The texture a draw command samples (nullptr: plain colour, a missing sprite, or a glyph the
+    // fonts lack), loaded on first use.
+    SDL_Texture* Texture(const ui::TextureRef& texture);
+
     // Sprite addresses that could not be loaded (each once, in the order met).
     const std::vector<std::string>& MissingSprites() const { return missing_; }
     // Geometry calls made by the last Draw.
