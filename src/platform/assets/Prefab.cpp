@@ -188,9 +188,11 @@ struct Build {
         // Applied in this order whatever the document's order: anchors and pivot, then size and
         // position in them.
         static const char* const order[] = {"anchorMin", "anchorMax", "pivot", "sizeDelta", "anchoredPosition", "rotation", "scale"};
-        for (const auto& [key, v] : rect.items())
+        for (const auto& item : rect.items()) {
+            const std::string key = item.key();
             if (std::find_if(std::begin(order), std::end(order), [&](const char* k) { return key == k; }) == std::end(order))
                 Error(path + "/" + key, "unknown member");
+        }
         for (const char* key : order) {
             const auto it = rect.find(key);
             if (it == rect.end()) continue;
