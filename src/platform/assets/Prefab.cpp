@@ -320,6 +320,10 @@ struct Build {
             const auto line = 1 + std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(upTo), '\n');
             Error(fmt::format("line {}", line), "not JSON");
             root = &Placeholder(NewObject(address, parent), address);
+        } catch (const json::exception&) {
+            // A number beyond what a double holds: the parser names no place for it.
+            Error("/", "a number out of range");
+            root = &Placeholder(NewObject(address, parent), address);
         }
         if (!root) {
             if (!doc.is_object() || !doc.contains("root")) {

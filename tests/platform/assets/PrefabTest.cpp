@@ -118,6 +118,8 @@ TEST_F(PrefabTest, BadMembersNameTheirJsonPathAndTheRestBuilds) {
         {R"({"root": {"active": "yes"}})", "/root/active", "not true or false"},
         {R"({"root": {}, "extra": 1})", "/extra", "unknown member"},
         {R"([1, 2])", "/", "no \"root\" object"},
+        {R"({"root": {"rect": {"scale": [1e400, 1]}}})", "/", "a number out of range"},
+        {R"({"root": {"rect": {"scale": [1e30, 1]}}})", "/root/rect/scale", "out of range"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.json);
