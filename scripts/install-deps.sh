@@ -2,6 +2,8 @@
 # Installs every system package the build, the tests and the tools need (Debian 12).
 # Quick and quiet when everything is already there.
 set -euo pipefail
+# The local backend serves HTTP with Boost.Beast (libboost-dev), not cpp-httplib: its realtime
+# gateway must share the API's port, and cpp-httplib 0.11 has no WebSocket.
 
 PACKAGES=(
   cmake ninja-build g++ pkg-config
@@ -9,7 +11,7 @@ PACKAGES=(
   nlohmann-json3-dev libmsgpack-cxx-dev liblz4-dev libsqlcipher-dev
   libssl-dev zlib1g-dev libcurl4-openssl-dev libboost-dev libpcre2-dev libfmt-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev fonts-nanum
-  clang-14 libclang-rt-14-dev ccache libcpp-httplib-dev time
+  clang-14 libclang-rt-14-dev ccache time
 )
 
 missing=()

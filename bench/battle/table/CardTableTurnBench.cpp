@@ -1,6 +1,6 @@
 // One player turn at the card table: a 10-card deck, five cards drawn (the draw pile runs dry
 // every other turn, so the discard pile is shuffled back in), three cards played through the
-// battle queue, the rest discarded at the turn's end. Items processed = turns.
+// battle facade's job queue, the rest discarded at the turn's end. Items processed = turns.
 // Baseline: the same card moves on plain lists (pop five, three and two onto the discard pile,
 // shuffle it back when the pile is empty): what any table must do, without rules or events.
 // Allocations are counted by replacing the global operator new (bench/support/CountingAllocator.h).
@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "battle/queue/GameBattleHandler.h"
 #include "battle/table/HandCard.h"
 #include "battle/table/UICardHands.h"
 #include "bench/support/CountingAllocator.h"
@@ -40,21 +41,6 @@ public:
     std::mt19937_64 engine{5};
 };
 
-// Runs each job as it is pushed.
-class RunningQueue final : public IBattleQueue {
-public:
-    int32_t TurnCount() const override { return 1; }
-    bool IsPlayerTurn() const override { return true; }
-    bool IsManualAllyTurn() const override { return true; }
-    bool IsEnemyTurn() const override { return false; }
-    void PushExecute(Job job) override {
-        auto task = job({});
-        if (!task.IsCompletedSuccessfully()) std::abort();
-        ++pushed;
-    }
-    int64_t pushed = 0;
-};
-
 class BenchRun final : public IRunData {
 public:
     std::span<IRelicHooks* const> Relics() const override { return {}; }
@@ -76,6 +62,7 @@ struct Table {
         battle.withLog = false;
         battle.withFloating = false;
         battle.queue = &queue;
+        completed = queue.OnExecuteComplete.Subscribe([this] { ++drains; });
         battle.run = &run;
         hero = test::MakeCreature("hero", &battle, nullptr, std::make_unique<test::FakeBuffList>());
         battle.hero = hero.get();
@@ -113,9 +100,11 @@ struct Table {
     bool registered = RegisterCardBehaviors(registry);
     SeededSource random;
     HeadlessCardTablePrompt prompt;
-    RunningQueue queue;
     BenchRun run;
     BenchBattle battle;
+    cb::battle::GameBattleHandler queue{&battle};
+    int64_t drains = 0;
+    cb::Subscription completed;
     std::unique_ptr<Creature> hero;
     std::vector<std::unique_ptr<Card>> cards;
     std::unique_ptr<UICardHands> table;
@@ -134,7 +123,8 @@ void RunTurns(benchmark::State& state, const char* execute) {
     state.counters["allocs_per_turn"] = benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
     if (table.table->Cemetery().CardCount() + static_cast<int32_t>(table.table->Deck().Cards().size()) != 10)
         state.SkipWithError("cards went missing");
-    if (table.queue.pushed == 0 && std::string_view(execute) != "[]") state.SkipWithError("nothing went through the queue");
+    if (table.drains == 0 && std::string_view(execute) != "[]") state.SkipWithError("nothing went through the queue");
+    if (table.queue.JobCount() != 0) state.SkipWithError("jobs were left in the queue");
 }
 
 // What the table itself costs: the played cards queue no behaviours.

@@ -5,13 +5,12 @@
 
 namespace cb::tables {
 
-ISpecCatalogSource* SpecCatalog::source_ = nullptr;
 
-SpecLookup* SpecCatalog::Current() { return source_ != nullptr ? source_->Lookup() : nullptr; }
-SpecDataManager* SpecCatalog::Spec() { return source_ != nullptr ? source_->Spec() : nullptr; }
-bool SpecCatalog::IsLoaded() { return source_ != nullptr && source_->IsLoaded(); }
+SpecLookup* SpecCatalog::Current() { return Point::IsBound() ? Point::Get()->Lookup() : nullptr; }
+SpecDataManager* SpecCatalog::Spec() { return Point::IsBound() ? Point::Get()->Spec() : nullptr; }
+bool SpecCatalog::IsLoaded() { return Point::IsBound() && Point::Get()->IsLoaded(); }
 void SpecCatalog::Bind(ISpecCatalogSource* source) {
-    source_ = source;
+    Point::Bind(source);
     // Creatures build their stats from the current tables' stat definitions; the combat code
     // sits below this lookup, so it reads them through its own access point.
     if (source) {
@@ -23,6 +22,6 @@ void SpecCatalog::Bind(ISpecCatalogSource* source) {
         cb::domain::StatCatalog::Bind({});
     }
 }
-ISpecCatalogSource* SpecCatalog::Source() { return source_; }
+ISpecCatalogSource* SpecCatalog::Source() { return Point::Get(); }
 
 }  // namespace cb::tables

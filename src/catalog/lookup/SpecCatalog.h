@@ -3,6 +3,7 @@
 // The table service binds itself in its Initialize; before that every answer is none/false.
 
 #include "catalog/lookup/ISpecCatalogSource.h"
+#include "platform/base/StaticAccessPoint.h"
 
 namespace cb::tables {
 
@@ -20,7 +21,7 @@ public:
     static ISpecCatalogSource* Source();
 
 private:
-    static ISpecCatalogSource* source_;
+    using Point = StaticAccessPoint<"SpecCatalog", ISpecCatalogSource*>;
 };
 
 }  // namespace cb::tables

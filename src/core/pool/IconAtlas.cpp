@@ -4,19 +4,13 @@
 
 namespace cb::core {
 
-namespace {
-IconAtlas::Resolver& Bound() {
-    static IconAtlas::Resolver resolver;
-    return resolver;
-}
-}  // namespace
 
 IconSpritePtr IconAtlas::Get(std::string_view atlasKey, std::string_view spriteName) {
-    const Resolver resolver = Bound();  // a copy: the resolver may rebind the port
+    const Resolver resolver = Point::Get();  // a copy: the resolver may rebind the port
     if (!resolver) return nullptr;
     return resolver(atlasKey, spriteName);
 }
 
-void IconAtlas::Bind(Resolver get) { Bound() = std::move(get); }
+void IconAtlas::Bind(Resolver get) { Point::Bind(std::move(get)); }
 
 }  // namespace cb::core

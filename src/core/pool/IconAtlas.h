@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "core/pool/IconSprite.h"
+#include "platform/base/StaticAccessPoint.h"
 
 namespace cb::core {
 
@@ -18,6 +19,9 @@ public:
     static IconSpritePtr Get(std::string_view atlasKey, std::string_view spriteName);
     // Replaces the resolver; an empty one unbinds it.
     static void Bind(Resolver get);
+
+private:
+    using Point = StaticAccessPoint<"IconAtlas", Resolver>;
 };
 
 }  // namespace cb::core

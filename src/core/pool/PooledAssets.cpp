@@ -9,12 +9,6 @@
 
 namespace cb::core {
 
-namespace {
-PooledAssets::DestroyFunction& BoundDestroy() {
-    static PooledAssets::DestroyFunction destroy;
-    return destroy;
-}
-}  // namespace
 
 void PooledAssets::Destroy(engine::GameObject* go) {
     if (go == nullptr) return;
@@ -26,13 +20,13 @@ void PooledAssets::Destroy(engine::GameObject* go) {
         poolable->returned_ = true;
     }
     // A copy: the function may rebind the port while it runs.
-    if (const DestroyFunction destroy = BoundDestroy()) {
+    if (const DestroyFunction destroy = Point::Get()) {
         destroy(*go);
     } else if (!go->IsDestroyPending()) {
         go->GetWorld().Destroy(*go);
     }
 }
 
-void PooledAssets::Bind(DestroyFunction destroy) { BoundDestroy() = std::move(destroy); }
+void PooledAssets::Bind(DestroyFunction destroy) { Point::Bind(std::move(destroy)); }
 
 }  // namespace cb::core

@@ -9,6 +9,8 @@
 
 #include <functional>
 
+#include "platform/base/StaticAccessPoint.h"
+
 namespace cb::engine {
 class GameObject;
 }
@@ -23,6 +25,9 @@ public:
     static void Destroy(engine::GameObject* go);
     // Replaces the function; an empty one unbinds it.
     static void Bind(DestroyFunction destroy);
+
+private:
+    using Point = StaticAccessPoint<"PooledAssets", DestroyFunction>;
 };
 
 }  // namespace cb::core

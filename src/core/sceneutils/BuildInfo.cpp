@@ -6,15 +6,11 @@
 
 namespace cb::core {
 
-namespace {
-device::IPackageInfo* g_package = nullptr;
-}
 
-void BuildInfo::Bind(device::IPackageInfo* package) { g_package = package; }
+void BuildInfo::Bind(device::IPackageInfo* package) { Point::Bind(package); }
 
 std::string BuildInfo::GetVersionCode() {
-    if (!g_package) throw std::logic_error("BuildInfo::GetVersionCode: no package service is bound");
-    return std::to_string(g_package->VersionCode());
+    return std::to_string(Point::Required()->VersionCode());
 }
 
 }  // namespace cb::core

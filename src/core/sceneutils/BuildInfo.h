@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "platform/base/StaticAccessPoint.h"
+
 namespace cb::device {
 class IPackageInfo;
 }
@@ -15,6 +17,9 @@ public:
     // Bound at start-up; unbound, GetVersionCode is a caller fault (std::logic_error).
     static void Bind(device::IPackageInfo* package);
     static std::string GetVersionCode();
+
+private:
+    using Point = StaticAccessPoint<"BuildInfo", device::IPackageInfo*>;
 };
 
 }  // namespace cb::core

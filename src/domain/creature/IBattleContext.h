@@ -18,6 +18,7 @@
 #include "platform/async/CancellationToken.h"
 #include "platform/async/Task.h"
 #include "platform/base/IDisposable.h"
+#include "platform/base/StaticAccessPoint.h"
 #include "platform/base/Vector.h"
 
 namespace cb::domain {
@@ -49,6 +50,7 @@ class IIODatabaseService;
 class IEnemySummoner;
 class IEnemyPresentation;
 class ICombatFx;
+class IEffectObjectSource;
 class Campaign;
 class Spirit;
 enum class MapRoomType : int32_t;
@@ -176,6 +178,9 @@ public:
                                                      async::CancellationToken subjectLifetime);
     // Gives an effect object back to the asset service that made it. The default destroys it.
     virtual void ReleaseEffectObject(engine::GameObject& effectObject);
+    // Effect objects made from their templates by key (what the effect player plays); null
+    // without them, and every hit then lands directly.
+    virtual IEffectObjectSource* EffectObjects() const { return nullptr; }
 
     // ---- what the hero and the enemies reach
     // Starts the defeat flow (ignored when the run is not in a state to lose).
@@ -246,11 +251,11 @@ public:
 // The static access point to the battle of the running in-run scene.
 class BattleContext {
 public:
-    static IBattleContext* Current() { return current_; }
-    static void SetCurrent(IBattleContext* context) { current_ = context; }
+    static IBattleContext* Current() { return Point::Get(); }
+    static void SetCurrent(IBattleContext* context) { Point::Bind(context); }
 
 private:
-    static inline IBattleContext* current_ = nullptr;
+    using Point = StaticAccessPoint<"BattleContext", IBattleContext*>;
 };
 
 }  // namespace cb::domain

@@ -6,12 +6,8 @@
 
 namespace cb::domain {
 
-PlayerStatComposer::UserStatSource& PlayerStatComposer::Bound() {
-    static UserStatSource source;
-    return source;
-}
 
-void PlayerStatComposer::BindUserStats(UserStatSource source) { Bound() = std::move(source); }
+void PlayerStatComposer::BindUserStats(UserStatSource source) { Point::Bind(std::move(source)); }
 
 std::unique_ptr<Stats> PlayerStatComposer::CreatePlayerStats() {
     auto stats = std::make_unique<Stats>();
@@ -23,7 +19,7 @@ std::unique_ptr<Stats> PlayerStatComposer::CreatePlayerStats() {
 void PlayerStatComposer::ApplyUserStats(Stats* stats) {
     if (!stats) return;
     for (const auto& stat : stats->Gets()) stat->RemoveBonusValue(USER_STAT_KEY);
-    if (const UserStatSource& source = Bound()) {
+    if (const UserStatSource& source = Point::Get()) {
         for (const UserStatEntry& entry : source()) {
             if (auto* stat = stats->GetStat(entry.StatCode)) stat->SetPermanentBonus(USER_STAT_KEY, entry.Source, entry.Value);
         }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "domain/creature/StatCatalog.h"
+#include "platform/base/StaticAccessPoint.h"
 
 namespace cb::domain {
 
@@ -39,7 +40,7 @@ public:
     static void BindUserStats(UserStatSource source);
 
 private:
-    static UserStatSource& Bound();
+    using Point = StaticAccessPoint<"PlayerStatComposer.UserStats", UserStatSource>;
 };
 
 }  // namespace cb::domain

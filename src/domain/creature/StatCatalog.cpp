@@ -4,20 +4,15 @@
 
 namespace cb::domain {
 
-StatCatalog::Source& StatCatalog::Bound() {
-    static Source source;
-    return source;
-}
-
 std::shared_ptr<const StatCatalog::List> StatCatalog::AllStatDefs() {
     static const auto empty = std::make_shared<const List>();
-    const Source& source = Bound();
+    const Source& source = Point::Get();
     if (!source) return empty;
     auto list = source();
     return list ? list : empty;
 }
 
-void StatCatalog::Bind(Source source) { Bound() = std::move(source); }
+void StatCatalog::Bind(Source source) { Point::Bind(std::move(source)); }
 
 void StatCatalog::BindList(std::shared_ptr<const List> list) {
     if (!list) {

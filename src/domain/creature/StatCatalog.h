@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "domain/creature/StatDef.h"
+#include "platform/base/StaticAccessPoint.h"
 
 namespace cb::domain {
 
@@ -25,7 +26,7 @@ public:
     static void BindList(std::shared_ptr<const List> list);
 
 private:
-    static Source& Bound();
+    using Point = StaticAccessPoint<"StatCatalog", Source>;
 };
 
 }  // namespace cb::domain

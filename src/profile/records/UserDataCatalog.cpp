@@ -2,10 +2,9 @@
 
 namespace cb::profile {
 
-IUserDataSource* UserDataCatalog::current_ = nullptr;
 
-IUserDataSource* UserDataCatalog::Current() { return current_; }
+IUserDataSource* UserDataCatalog::Current() { return Point::Get(); }
 
-void UserDataCatalog::Bind(IUserDataSource* source) { current_ = source; }
+void UserDataCatalog::Bind(IUserDataSource* source) { Point::Bind(source); }
 
 }  // namespace cb::profile

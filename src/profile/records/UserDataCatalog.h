@@ -3,6 +3,7 @@
 // binds the registry at start-up; rule code reads Current at each use and never keeps it.
 // Unbound, readers answer as for a player without data.
 
+#include "platform/base/StaticAccessPoint.h"
 #include "profile/records/IUserDataSource.h"
 
 namespace cb::profile {
@@ -14,7 +15,7 @@ public:
     static void Bind(IUserDataSource* source);
 
 private:
-    static IUserDataSource* current_;
+    using Point = StaticAccessPoint<"UserDataCatalog", IUserDataSource*>;
 };
 
 }  // namespace cb::profile

@@ -19,11 +19,6 @@ using Bytes = std::vector<uint8_t>;
 
 namespace {
 
-std::unique_ptr<RuntimeSpecDataCache>& Bound() {
-    static std::unique_ptr<RuntimeSpecDataCache> instance;
-    return instance;
-}
-
 // Runs a read; a database error is logged and gives the fallback answer.
 template <typename T, typename F>
 T Guarded(const char* what, T fallback, F&& query) {
@@ -100,29 +95,23 @@ RuntimeSpecDataCache::RuntimeSpecDataCache(std::unique_ptr<RuntimeDbLoader> load
       settings_(std::move(settings)),
       fallback_(std::move(fallback)) {}
 
-RuntimeSpecDataCache* RuntimeSpecDataCache::Instance() { return Bound().get(); }
+RuntimeSpecDataCache* RuntimeSpecDataCache::Instance() { return Point::Get().get(); }
 
 IRuntimeSpecDataCache& RuntimeSpecDataCache::Spec() {
-    if (!Bound()) {
-        throw std::logic_error("RuntimeSpecDataCache is not bound");
-    }
-    return *Bound();
+    return *Point::Required();
 }
 
 IRuntimeSpecDataLevelCache& RuntimeSpecDataCache::Level() {
-    if (!Bound()) {
-        throw std::logic_error("RuntimeSpecDataCache is not bound");
-    }
-    return *Bound();
+    return *Point::Required();
 }
 
 void RuntimeSpecDataCache::Bind(std::unique_ptr<RuntimeSpecDataCache> instance) {
-    Bound() = std::move(instance);
+    Point::Bind(std::move(instance));
     RegisterBuildFallback();
 }
 
 void RuntimeSpecDataCache::Reset() {
-    Bound().reset();
+    Point::Reset();
     RuntimeSpecDataCacheFallback::Reset();
 }
 

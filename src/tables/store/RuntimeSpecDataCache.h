@@ -16,6 +16,7 @@
 #include "tables/store/RuntimeDbLoader.h"
 #include "tables/store/SpecCacheFallback.h"
 #include "tables/store/SpecDbKeySettings.h"
+#include "platform/base/StaticAccessPoint.h"
 
 namespace cb::tables {
 
@@ -67,6 +68,7 @@ public:
     RuntimeDbLoader& Loader() { return *loader_; }
 
 private:
+    using Point = StaticAccessPoint<"RuntimeSpecDataCache", std::unique_ptr<RuntimeSpecDataCache>>;
     int32_t ResolveSpecVersion(SpecType type, SpecDataSource source);
     std::optional<std::vector<uint8_t>> ResolveSpecBinary(SpecType type, SpecDataSource source);
     std::optional<std::string> ResolveSpecString(SpecType type, SpecDataSource source);

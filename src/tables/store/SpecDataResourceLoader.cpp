@@ -10,11 +10,6 @@
 namespace cb::tables {
 
 namespace {
-std::unique_ptr<SpecDataResourceLoader>& BoundShipped() {
-    static std::unique_ptr<SpecDataResourceLoader> instance;
-    return instance;
-}
-
 const io::Collection* Ptr(const std::optional<io::Collection>& collection) {
     return collection ? &*collection : nullptr;
 }
@@ -34,25 +29,19 @@ T GuardedQuery(const char* what, T fallback, F&& query) {
 SpecDataResourceLoader::SpecDataResourceLoader(std::unique_ptr<StreamingDbLoader> loader, SpecDbKeySettings settings)
     : loader_(std::move(loader)), settings_(std::move(settings)) {}
 
-SpecDataResourceLoader* SpecDataResourceLoader::Instance() { return BoundShipped().get(); }
+SpecDataResourceLoader* SpecDataResourceLoader::Instance() { return Point::Get().get(); }
 
 ISpecDataResourceLoader& SpecDataResourceLoader::Spec() {
-    if (!BoundShipped()) {
-        throw std::logic_error("SpecDataResourceLoader is not bound");
-    }
-    return *BoundShipped();
+    return *Point::Required();
 }
 
 ISpecDataLevelResourceLoader& SpecDataResourceLoader::Level() {
-    if (!BoundShipped()) {
-        throw std::logic_error("SpecDataResourceLoader is not bound");
-    }
-    return *BoundShipped();
+    return *Point::Required();
 }
 
-void SpecDataResourceLoader::Bind(std::unique_ptr<SpecDataResourceLoader> instance) { BoundShipped() = std::move(instance); }
+void SpecDataResourceLoader::Bind(std::unique_ptr<SpecDataResourceLoader> instance) { Point::Bind(std::move(instance)); }
 
-void SpecDataResourceLoader::Reset() { BoundShipped().reset(); }
+void SpecDataResourceLoader::Reset() { Point::Reset(); }
 
 std::string SpecDataResourceLoader::GetKey() {
     if (!cachedKey_) {

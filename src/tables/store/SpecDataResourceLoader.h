@@ -13,6 +13,7 @@
 #include "tables/store/ISpecDataResourceLoader.h"
 #include "tables/store/SpecDbKeySettings.h"
 #include "tables/store/StreamingDbLoader.h"
+#include "platform/base/StaticAccessPoint.h"
 
 namespace cb::tables {
 
@@ -62,6 +63,7 @@ public:
     StreamingDbLoader& Loader() { return *loader_; }
 
 private:
+    using Point = StaticAccessPoint<"SpecDataResourceLoader", std::unique_ptr<SpecDataResourceLoader>>;
     std::unique_ptr<StreamingDbLoader> loader_;
     SpecDbKeySettings settings_;
     std::optional<std::string> cachedKey_;

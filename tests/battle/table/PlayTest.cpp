@@ -149,6 +149,24 @@ TEST(PlayPipelineTest, AContinuousCountOfThreeRecordsThreeAndDiscardsOnce) {
     EXPECT_EQ(f.table->PreviousTurnUseCards().size(), 3u);
 }
 
+TEST(PlayPipelineTest, HeldCardsReactToAnotherPlayAndToTheHolderBeingHit) {
+    PlayFixture f;
+    const std::string drawOne = R"([{"$type":"CardBgDraw","count":{"count":1}}])";
+    CardSpec watcher{"Watcher"};
+    watcher.exeCardOnHands = drawOne;
+    watcher.takeDamageOnHands = drawOne;
+    f.Add(f.MakeCard(watcher));
+    HandCard* played = f.Add(f.MakeCard("Played"));
+    const int32_t before = f.table->Sort().Count();
+    ASSERT_TRUE(f.table->AutoExecute(*played, {}));
+    f.queue.Drain();
+    EXPECT_EQ(f.table->Sort().Count(), before) << "one card left, one drawn by the watcher";
+
+    f.enemies[0]->ApplyDamage(f.hero.get(), 100.0f, nullptr, false, domain::DamageKind::Normal);
+    f.queue.Drain();
+    EXPECT_EQ(f.table->Sort().Count(), before + 1);
+}
+
 TEST(PlayPipelineTest, AZeroCostPlayCountsWhenTheQueueReachesIt) {
     PlayFixture f;
     HandCard* free = f.Add(f.MakeCard("Free", 0));

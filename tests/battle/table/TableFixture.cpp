@@ -17,11 +17,18 @@ const tables::BehaviorClassInfo& CardBhTableSelect::StaticClass() {
     return info;
 }
 
+const tables::BehaviorClassInfo& CardBhTableRamp::StaticClass() {
+    static const tables::BehaviorClassInfo info =
+        tables::BehaviorClassBuilder<CardBhTableRamp>("CardBhTableRamp").Root(domain::CardBehavior::StaticRoot()).Build();
+    return info;
+}
+
 const tables::BehaviorTypeRegistry& TableRegistry() {
     static tables::BehaviorTypeRegistry registry;
     static const bool filled = [] {
         domain::RegisterCardBehaviors(registry);
         registry.Register(CardBhTableSelect::StaticClass());
+        registry.Register(CardBhTableRamp::StaticClass());
         return true;
     }();
     (void)filled;
@@ -72,9 +79,15 @@ Card* TableFixture::MakeCard(const CardSpec& spec) {
     ability.ExecuteType = spec.executeType;
     ability.Keywords = spec.keywords;
     ability.ExecuteBehaviors = spec.execute;
+    ability.ExeCardOnHands = spec.exeCardOnHands;
+    ability.TakeDamageOnHands = spec.takeDamageOnHands;
     tables::CardRow row{};
     row.CardCode = spec.code;
     std::vector<tables::Card_AbilityRow> rows{ability};
+    for (int32_t level = 1; level <= spec.levels; ++level) {
+        rows.push_back(ability);
+        rows.back().Level = level;
+    }
     cards.push_back(std::make_unique<Card>(row, domain::CardAbility::Select(spec.code, rows), domain::TextResolver{},
                                            &TableRegistry()));
     return cards.back().get();

@@ -40,6 +40,13 @@ public:
     std::string verb;
 };
 
+// A behaviour that raises its own card's level while it is used (a ramping card).
+class CardBhTableRamp final : public domain::CardBehavior {
+    CB_BEHAVIOR_CLASS()
+public:
+    bool EnhancesSelf() const override { return true; }
+};
+
 const tables::BehaviorTypeRegistry& TableRegistry();
 
 // Keeps every pushed job until Drain runs them in push order.
@@ -133,6 +140,8 @@ public:
     bool IsAutoActive() const override { return autoActive; }
     bool ForceUseAllCards() const override { return forceAll; }
     void IncrementCardUse() override { ++cardUses; }
+    std::optional<int32_t> DefaultEnhance(std::string_view) const override { return defaultEnhance; }
+    std::optional<int32_t> defaultEnhance;
     int32_t endedTurns = 0;
     int32_t cardUses = 0;
     bool buddyTurn = false;
@@ -148,6 +157,11 @@ struct CardSpec {
     std::string keywords = "[]";
     std::string execute = "[]";
     tables::CardExecuteType executeType = tables::CardExecuteType::Attack;
+    // Behaviours while held: another card is played; the holder is hit.
+    std::string exeCardOnHands = "[]";
+    std::string takeDamageOnHands = "[]";
+    // Enhance levels above the base, each a copy of the base row.
+    int32_t levels = 0;
 };
 
 class TableFixture {

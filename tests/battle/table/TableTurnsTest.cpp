@@ -61,6 +61,24 @@ TEST(CardTableOpenTest, TheBattleShufflesACopyAndEqualSeedsGiveEqualDraws) {
     EXPECT_NE(first, runDeck) << "the seed shuffles the pile";
 }
 
+TEST(CardTableOpenTest, ARampingCardStartsEachBattleAtItsDefaultLevel) {
+    struct Case {
+        std::optional<int32_t> defaultLevel;
+        int32_t expected;
+    };
+    for (const Case c : {Case{0, 0}, Case{1, 1}, Case{5, 2}, Case{std::nullopt, 2}}) {
+        TableFixture f;
+        CardSpec spec{"Ramp", 1, tables::CardTargetType::Instance, "[]", R"([{"$type":"CardBhTableRamp"}])"};
+        spec.levels = 2;
+        Card* ramp = f.MakeCard(spec);
+        ramp->SetEnhance(2);
+        f.run.deck.push_back(ramp);
+        f.host.defaultEnhance = c.defaultLevel;
+        f.table->Open();
+        EXPECT_EQ(ramp->Enhance(), c.expected);
+    }
+}
+
 class Script final : public IScriptedDrawQueue {
 public:
     bool IsActive() const override { return true; }

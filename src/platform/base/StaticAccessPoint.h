@@ -1,0 +1,66 @@
+#pragma once
+// One static access point: a process-wide slot that start-up binds (src/app, test set-up), tests
+// reset, and rule code reads. Every named static port is one of these, so binding, resetting and
+// reading mean the same everywhere:
+//
+//   class IconAtlas : public StaticAccessPoint<"IconAtlas", IconAtlas::Resolver> { ... };
+//   IconAtlas::Bind(resolver);     // start-up; an empty value unbinds
+//   IconAtlas::Get();              // the bound value, or the empty one (a reader that has a default)
+//   IconAtlas::Required();         // the bound value; reading it unbound throws UnboundAccessPoint
+//   IconAtlas::Reset();            // tests, reboot
+//
+// The value is anything with an empty state that tests false: a raw pointer, a std::function, a
+// std::unique_ptr (the point then owns what is bound). Required is for readers where any default
+// would be wrong (a version code, the shipped database): the failure names the point. Not
+// synchronised: points are bound before the frame loop starts and read on its thread; a battle's
+// own state is never one (it belongs to the battle).
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <utility>
+
+namespace cb {
+
+// Read unbound where nothing can stand in for the bound value.
+class UnboundAccessPoint : public std::logic_error {
+public:
+    using std::logic_error::logic_error;
+};
+
+// The name of a point as a template argument ("IconAtlas"): each name is its own slot.
+template <size_t N>
+struct AccessPointName {
+    constexpr AccessPointName(const char (&text)[N]) {  // NOLINT: implicit from a literal on purpose
+        for (size_t i = 0; i < N; ++i) Text[i] = text[i];
+    }
+    constexpr std::string_view View() const { return {Text, N - 1}; }
+    char Text[N]{};
+};
+
+template <AccessPointName Name, class Value>
+class StaticAccessPoint {
+public:
+    // Makes the value current (replacing, and for an owning value destroying, any earlier one).
+    static void Bind(Value value) { slot_ = std::move(value); }
+    // Back to unbound.
+    static void Reset() { slot_ = Value{}; }
+    static bool IsBound() { return static_cast<bool>(slot_); }
+    // The bound value, or the empty one when nothing is bound.
+    static const Value& Get() { return slot_; }
+    // The bound value; throws UnboundAccessPoint naming the point when nothing is bound.
+    static const Value& Required() {
+        if (!IsBound()) {
+            throw UnboundAccessPoint(std::string(Name.View()) + " is read, but nothing is bound to it");
+        }
+        return slot_;
+    }
+
+protected:
+    StaticAccessPoint() = default;
+
+private:
+    static inline Value slot_{};
+};
+
+}  // namespace cb
