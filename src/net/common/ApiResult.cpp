@@ -3,18 +3,10 @@
 #include <algorithm>
 
 #include "net/common/ApiException.h"
+#include "net/envelope/AsciiCase.h"
 
 namespace cb::net {
 
-namespace {
-
-bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-    const auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return lower(x) == lower(y); });
-}
-
-}  // namespace
 
 std::string ApiResult::ErrorMessage() const {
     if (!Exception) return IsSuccess() ? std::string() : "ApiResult failure (StatusCode=" + std::to_string(StatusCode) + ").";
@@ -44,7 +36,7 @@ void ApiResult::ThrowIfError() const {
 }
 
 bool ApiResult::IsStandardEnvelopeKey(std::string_view name) {
-    return EqualsIgnoreCase(name, "responseStatus") || EqualsIgnoreCase(name, "errorInfo");
+    return EqualsIgnoreAsciiCase(name, "responseStatus") || EqualsIgnoreAsciiCase(name, "errorInfo");
 }
 
 }  // namespace cb::net
