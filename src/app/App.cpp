@@ -15,6 +15,8 @@
 #include "catalog/lookup/SpecManager.h"
 #include "core/lz4/LZ4SizePrefixedBlock.h"
 #include "domain/buff/Buff.h"
+#include "managers/behaviors/GameBehaviors.h"
+#include "tables/behavior/BehaviorTypeRegistry.h"
 #include "tables/manager/SpecDataManager.h"
 #include "tables/manager/SpecVersion.h"
 #include "tables/store/SpecDataResourceLoader.h"
@@ -36,6 +38,13 @@ void PrintTables(const tables::SpecDataManager& manager, std::ostream& out) {
 #include "tables/schema/Sheets.def"
 }
 
+// "<label> behaviours: N of M rows read", naming the rows that do not read.
+void PrintReadRows(std::string_view label, size_t withCells, const std::vector<std::string>& unread, std::ostream& out) {
+    out << label << " behaviours: " << withCells - unread.size() << " of " << withCells << " rows read";
+    for (size_t i = 0; i < unread.size(); ++i) out << (i == 0 ? " (unreadable: " : ", ") << unread[i];
+    out << (unread.empty() ? "\n" : ")\n");
+}
+
 // Every buff row's behaviour read through the registered classes: "buff behaviours: N of M
 // rows read", naming the codes that do not read (each was also logged when read).
 void PrintBuffBehaviors(tables::SpecLookup& lookup, std::ostream& out) {
@@ -46,9 +55,26 @@ void PrintBuffBehaviors(tables::SpecLookup& lookup, std::ostream& out) {
         ++withCell;
         if (buff->Behavior() == nullptr) unread.push_back(buff->CodeName().str());
     }
-    out << "buff behaviours: " << withCell - unread.size() << " of " << withCell << " rows read";
-    for (size_t i = 0; i < unread.size(); ++i) out << (i == 0 ? " (unreadable: " : ", ") << unread[i];
-    out << (unread.empty() ? "\n" : ")\n");
+    PrintReadRows("buff", withCell, unread, out);
+}
+
+// The other sheets with behaviour cells, counted the same way: a row reads when all its
+// behaviour cells read through the registered classes.
+void PrintSheetBehaviors(const tables::SpecDataManager& manager, std::ostream& out) {
+    const tables::SpecRowSet rows = manager.Tables()->CopyRows();
+    const auto& registry = tables::BehaviorTypeRegistry::Shared();
+    const std::pair<const char*, std::vector<std::string_view>> groups[] = {
+        {"card", {"Card", "Card_Ability"}}, {"relic", {"Relics"}}, {"reward", {"Booty"}}, {"spirit", {"Spirit"}}};
+    for (const auto& [label, sheets] : groups) {
+        size_t withCells = 0;
+        std::vector<std::string> unread;
+        for (const std::string_view sheet : sheets) {
+            auto report = managers::GameBehaviors::ReadRows(rows, sheet, registry);
+            withCells += report.WithCells;
+            for (auto& key : report.Unread) unread.push_back(std::string(sheet) + " " + key);
+        }
+        PrintReadRows(label, withCells, unread, out);
+    }
 }
 
 // No command: load the shipped tables the way the game starts and report what was loaded.
@@ -62,6 +88,7 @@ int Start(const CommandLine& line, std::ostream& out, std::ostream& err) {
     out << "shipped table database: " << loaded->Shipped().Loader().CopyPath().string() << "\n";
     PrintTables(*service.Spec(), out);
     PrintBuffBehaviors(*service.Lookup(), out);
+    PrintSheetBehaviors(*service.Spec(), out);
     out << "language table: version " << loaded->Shipped().GetSpecLanguageVersion() << "\n";
     return 0;
 }

@@ -5,7 +5,7 @@
 
 #include "app/GraphCacheReload.h"
 #include "catalog/lookup/SpecManager.h"
-#include "domain/buff/BuffBehaviorRegistration.h"
+#include "managers/behaviors/GameBehaviors.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/PosixFileSystem.h"
 #include "tables/behavior/BehaviorTypeRegistry.h"
@@ -71,8 +71,9 @@ std::unique_ptr<ShippedTables> ShippedTables::Open(const ProgramOptions& options
         tables::SpecDbKeySettings{}));
     parts->binding = std::make_unique<ShippedBinding>();
 
-    // The behaviour classes every table cell names are known before any table is read.
-    domain::RegisterBuffBehaviors(tables::BehaviorTypeRegistry::Shared());
+    // Every behaviour class a table cell names is known before any table is read (the content
+    // check registers the same classes through the same call).
+    managers::GameBehaviors::Register(tables::BehaviorTypeRegistry::Shared());
 
     // The table service loads the shipped tables and rebuilds the lookup over them; their version
     // goes to the static record the backend client and telemetry read.

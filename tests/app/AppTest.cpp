@@ -162,6 +162,13 @@ TEST_F(AppStart, ByDefaultItShipsWhatTheBuildMadeFromTheContent) {
     ASSERT_GT(withBehavior, 0u);
     const std::string n = std::to_string(withBehavior);
     EXPECT_NE(result.Out.find("buff behaviours: " + n + " of " + n + " rows read\n"), std::string::npos) << result.Out;
+    // And every other behaviour cell of the authored content reads through them.
+    for (const char* label : {"card", "relic", "reward", "spirit"}) {
+        const auto at = result.Out.find(std::string(label) + " behaviours: ");
+        ASSERT_NE(at, std::string::npos) << label;
+        const std::string line = result.Out.substr(at, result.Out.find('\n', at) - at);
+        EXPECT_EQ(line.find("unreadable"), std::string::npos) << line;
+    }
 }
 
 TEST_F(AppStart, BuffRowsWhoseBehaviourDoesNotReadAreNamed) {
@@ -182,6 +189,31 @@ TEST_F(AppStart, BuffRowsWhoseBehaviourDoesNotReadAreNamed) {
     ASSERT_EQ(result.Code, 0) << result.Err;
     EXPECT_NE(result.Out.find("buff behaviours: 1 of 2 rows read (unreadable: Bad)\n"), std::string::npos) << result.Out;
     EXPECT_EQ(capture.Count(log::Level::Warning, "[Buff]"), 1);
+}
+
+TEST_F(AppStart, EverySheetWithBehaviourCellsIsCountedAndItsUnreadableRowsNamed) {
+    tables::SpecRowSet rows;
+    rows.Card_Ability.resize(3);
+    rows.Card_Ability[0].Id = 11;
+    rows.Card_Ability[0].ExecuteBehaviors = R"([{"$type":"CardBhNoSuchClass"}])";
+    rows.Card_Ability[1].Id = 12;  // no behaviour cell: not counted
+    rows.Card_Ability[2].Id = 13;
+    rows.Card_Ability[2].ExecuteBehaviors = "[]";
+    rows.Spirit.resize(1);
+    rows.Spirit[0].Id = 5;
+    rows.Spirit[0].DestroyConditionsJson = R"([{"$type":"SpiritDcTurnCount"}])";  // a creature class
+    rows.Relics.resize(1);
+    rows.Relics[0].Id = 9;
+    rows.Relics[0].AcquireBehaviors = "not json";
+    WriteShippedDb(Package() / "specdata",
+                   ShippedContent::Usual(7, tables::SpecPayloadWriter::Write(rows), 3, "{\"LocalizationTable\": []}"));
+    log::LogCapture capture;
+    const auto result = RunApp({"--data", Data().string(), "--package", Package().string()});
+    ASSERT_EQ(result.Code, 0) << result.Err;
+    EXPECT_NE(result.Out.find("card behaviours: 1 of 2 rows read (unreadable: Card_Ability Id 11)\n"), std::string::npos) << result.Out;
+    EXPECT_NE(result.Out.find("spirit behaviours: 1 of 1 rows read\n"), std::string::npos) << result.Out;
+    EXPECT_NE(result.Out.find("relic behaviours: 0 of 1 rows read (unreadable: Relics Id 9)\n"), std::string::npos) << result.Out;
+    EXPECT_NE(result.Out.find("reward behaviours: 0 of 0 rows read\n"), std::string::npos) << result.Out;
 }
 
 TEST(AppCommandLine, RefusesBadArguments) {

@@ -35,7 +35,7 @@ public:
     void DiscardFromHand(HandCard& handCard, domain::CemeteryReason reason);
 
     void RemoveCemetery(int32_t index);
-    void RemoveCemeteryCard(domain::Card* card);
+    bool RemoveCemeteryCard(domain::Card* card) override;
     // Moves the whole pile onto the draw pile, oldest first (so it ends lowest); the number moved.
     int32_t CemeteryToDeck();
     void ResetTurnCounters();

@@ -61,6 +61,10 @@ TEST(HandsManaTest, RaisedBaseManaLastsOverTurnsAndActorZoneIgnoresThePlayerStat
     mana.SetInitMana(4);  // a reward's raise
     mana.InitCharge();
     EXPECT_EQ(mana.CurrentMana(), 4);
+    f.table->Close();
+    f.table->Open();  // the next battle
+    f.table->PlayerTurnStart();
+    EXPECT_EQ(mana.CurrentMana(), 4);
     mana.RestoreState(2, 0, 0, true);
     f.hero->GetStats()->manaStat->SetDefaultValue(3.0f);
     EXPECT_EQ(mana.StatMana(), 0);

@@ -1,4 +1,4 @@
-#include "DungeonGoldValidator.h"
+#include "managers/config/DungeonGoldValidator.h"
 
 #include <algorithm>
 #include <set>

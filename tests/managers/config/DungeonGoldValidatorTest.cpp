@@ -1,7 +1,7 @@
 // The gold authoring check's rules over a table lookup of small authored campaigns, room rewards
 // and scripted chapter maps, and a database of small mystery events.
 
-#include "DungeonGoldValidator.h"
+#include "managers/config/DungeonGoldValidator.h"
 
 #include <gtest/gtest.h>
 
