@@ -51,7 +51,9 @@ backend::BackendRequest ToRequest(const io::InProcessRequest& request) {
 struct CoreHost {
     CoreHost() {
         store = backend::BackendStore::Open(dir.Path() / "backend.db");
-        core = std::make_unique<backend::BackendCore>(*store, content, clock, backend::BackendOptions{});
+        backend::BackendOptions options;
+        options.TestControl = true;
+        core = std::make_unique<backend::BackendCore>(*store, content, clock, options);
     }
     testsupport::TempDir dir;
     backend::BackendContent content;
@@ -73,6 +75,23 @@ protected:
         manager.Startup(config);
     }
     void TearDown() override { manager.Shutdown(); }
+
+    void SignIn() {
+        const auto signIn = fixture.Send(manager, "POST", "api/auth/authenticate",
+                                         R"({"authPlatformList":[{"authId":"device-42","platform":"guest"}]})");
+        ASSERT_TRUE(signIn.IsSuccess()) << signIn.ErrorMessage();
+    }
+    // Arms a fault of the backend's test control for the next call of a route (a plain call of
+    // the core, beside the client).
+    void ArmFault(const std::string& route, const std::string& kind) {
+        backend::BackendRequest arm;
+        arm.Method = "POST";
+        arm.Target = "/_test/fault";
+        arm.Headers["content-type"] = "application/json";
+        const std::string body = R"({"route":")" + route + R"(","kind":")" + kind + R"(","nth":1,"holdMs":30000})";
+        arm.Body.assign(body.begin(), body.end());
+        ASSERT_EQ(host.core->Handle(arm).Status, 200);
+    }
 
     log::LogCapture logs;
     CoreHost host;
@@ -112,6 +131,40 @@ TEST_F(LocalBackendInProcessTest, TheBackendsSignedRefusalsReachTheResult) {
     EXPECT_EQ(list.StatusCode, 401);
     ASSERT_NE(list.ErrorInfo, nullptr) << list.ErrorMessage();
     EXPECT_EQ(list.ErrorInfo->ErrorType, "HMAC_TIMESTAMP_EXPIRED");
+}
+
+// The backend's own faults after it applied a call: each gives a failed result with the
+// client's message and status, no record, and the session untouched.
+TEST_F(LocalBackendInProcessTest, TheBackendsDeliveryFaultsFailCleanly) {
+    struct Case {
+        const char* Kind;
+        std::string Message;
+        int32_t Status;
+    };
+    const Case cases[] = {
+        {"unsigned", "Success response is not signed.", 200},
+        {"badsign", "Response HMAC verification failed.", 200},
+        {"malformed", "Could not deserialize the response body stream as ObjectRecord.", 200},
+        {"wrongtype", "Could not deserialize the response body stream as ObjectRecord.", 200},
+        {"business", "Business failure on 2xx envelope (/api/inventory/list, code=500).", 200},
+        {"huge", "Connection error: The response body exceeds the limit of 67108864 bytes", 0},
+        {"close", "Connection error: Transferred a partial file: the connection closed half-way through the body", 0},
+        {"hold", "Connection error: Operation timed out after 10 seconds", 0},
+    };
+    SignIn();
+    const std::string session = manager.Session()->SessionId();
+    for (const auto& c : cases) {
+        ArmFault("/api/inventory/list", c.Kind);
+        const auto list = fixture.Send(manager, "GET", "api/inventory/list?page=0&limit=100");
+        EXPECT_FALSE(list.IsSuccess()) << c.Kind;
+        EXPECT_EQ(list.ErrorMessage(), c.Message) << c.Kind;
+        EXPECT_EQ(list.StatusCode, c.Status) << c.Kind;
+        EXPECT_FALSE(list.Response.has_value()) << c.Kind;
+        ASSERT_NE(manager.Session(), nullptr);
+        EXPECT_EQ(manager.Session()->SessionId(), session) << c.Kind;
+    }
+    // And the next call goes through again.
+    EXPECT_TRUE(fixture.Send(manager, "GET", "api/inventory/list?page=0&limit=100").IsSuccess());
 }
 
 }  // namespace
