@@ -122,6 +122,18 @@ TEST(CurlWebRequests, SendsTheRequestAndReadsTheAnswer) {
     EXPECT_EQ(received.find("Expect:"), std::string::npos);
 }
 
+TEST(CurlWebRequests, AnEmptyUploadIsSentAsAnEmptyBody) {
+    ScriptedServer server("HTTP/1.1 200 OK\r\nContent-Length: 0\r\n\r\n");
+    CurlWebRequests web;
+    auto request = web.Send(WebRequestSpec{server.Url(), "GET", {}, std::vector<uint8_t>{}, "application/octet-stream", 5});
+    Pump(web, *request);
+    EXPECT_EQ(request->Result(), WebRequestResult::Success) << request->Error();
+    const std::string received = server.Received();
+    EXPECT_EQ(received.rfind("GET /x HTTP/1.1\r\n", 0), 0u) << received;
+    EXPECT_NE(received.find("Content-Length: 0\r\n"), std::string::npos) << received;
+    EXPECT_NE(received.find("Content-Type: application/octet-stream\r\n"), std::string::npos) << received;
+}
+
 TEST(CurlWebRequests, OutcomesOfTheAnswer) {
     struct Case {
         const char* Name;
