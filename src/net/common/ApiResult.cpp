@@ -4,19 +4,14 @@
 
 #include "net/common/ApiException.h"
 #include "net/envelope/AsciiCase.h"
+#include "net/logging/NetLogger.h"
 
 namespace cb::net {
 
 
 std::string ApiResult::ErrorMessage() const {
     if (!Exception) return IsSuccess() ? std::string() : "ApiResult failure (StatusCode=" + std::to_string(StatusCode) + ").";
-    try {
-        std::rethrow_exception(Exception);
-    } catch (const std::exception& failure) {
-        return failure.what();
-    } catch (...) {
-        return "unknown failure";
-    }
+    return FailureMessage(Exception);
 }
 
 void ApiResult::ThrowIfError() const {

@@ -21,16 +21,6 @@ namespace {
 
 std::string PathOf(const HttpRequestMessage& request) { return RoutePolicy::GetPath(request.Uri).value_or(std::string()); }
 
-std::string FailureMessage(const std::exception_ptr& failure) {
-    try {
-        std::rethrow_exception(failure);
-    } catch (const std::exception& error) {
-        return error.what();
-    } catch (...) {
-        return "unknown failure";
-    }
-}
-
 // "HttpRequestError" out of "cb::net::HttpRequestError: message".
 std::string SimpleTypeName(const std::exception_ptr& failure) {
     std::string described = async::DescribeException(failure);
