@@ -236,6 +236,24 @@ TEST(ServerProcess, HeldAndBrokenAnswersUseTimersAndOtherCallsGoOn) {
     EXPECT_EQ(client.Count(1), 502);
 }
 
+TEST(ServerProcess, ARequestInFlightFinishesBeforeTheStop) {
+    LocalBackendProcess server;
+    Client client(server);
+    ASSERT_EQ(client.Login("device-1").Status, 200);
+    ASSERT_EQ(client.Plain("POST", "/_test/fault", Json{{"route", "/api/inventory/diff"}, {"kind", "hold"}, {"nth", 1}, {"holdMs", 1500}}).Status, 200);
+    HttpReply answered;
+    std::thread pending([&] { answered = client.Diff("in-flight", 1, 4); });
+    Client probe(server);
+    probe.SessionId = client.SessionId;
+    for (int i = 0; i < 500 && probe.Count(1) != 504; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    const auto stopping = std::chrono::steady_clock::now();
+    EXPECT_EQ(server.Stop(), 0);
+    EXPECT_LT(std::chrono::steady_clock::now() - stopping, std::chrono::milliseconds(4500));
+    pending.join();
+    EXPECT_EQ(answered.Status, 200) << answered.Error;
+    EXPECT_EQ(client.Open(answered)["data"]["rewards"][0]["afterCount"], 504);
+}
+
 TEST(ServerProcess, NoSecretInItsOutput) {
     LocalBackendProcess::Options options;
     options.Verbose = true;

@@ -159,6 +159,10 @@ TEST(HandsCemeteryTest, PileToDeckPutsTheOldestLowest) {
     Card* b = f.MakeCard("B");
     f.table->Cemetery().AddCemetery(a, CemeteryReason::Use);
     f.table->Cemetery().AddCemetery(b, CemeteryReason::Use);
+    Card* gone = f.MakeCard("Gone");
+    f.table->Cemetery().AddCemetery(gone, CemeteryReason::Use);
+    EXPECT_TRUE(f.table->Cemetery().RemoveCemeteryCard(gone));
+    EXPECT_FALSE(f.table->Cemetery().RemoveCemeteryCard(gone));
     EXPECT_EQ(f.table->Cemetery().CemeteryToDeck(), 2);
     EXPECT_EQ(f.table->Deck().Cards(), (std::vector<Card*>{a, b}));
     EXPECT_EQ(f.table->Cemetery().CardCount(), 0);
