@@ -56,7 +56,7 @@ void HeadlessBattleContext::AddEnemy(domain::Creature* enemy) {
 }
 
 HeadlessCasePorts& HeadlessBattleContext::CasePorts() const {
-    if (!casePorts_) casePorts_ = std::make_unique<HeadlessCasePorts>(const_cast<SeededRandomSource&>(botRandom_), services_.Time,
+    if (!casePorts_) casePorts_ = std::make_unique<HeadlessCasePorts>(botRandom_, services_.Time,
                                                                       runData_.get(), lifetime_.Token());
     return *casePorts_;
 }

@@ -115,7 +115,7 @@ private:
     mutable domain::CardInsertHandler cardInsert_;
     mutable domain::DungeonRandom dungeonRandom_;
     mutable Field field_;
-    SeededRandomSource botRandom_;
+    mutable SeededRandomSource botRandom_;
     SeededRandomSource buddyRandom_;
     mutable std::unique_ptr<HeadlessCasePorts> casePorts_;
     domain::Creature* hero_ = nullptr;
