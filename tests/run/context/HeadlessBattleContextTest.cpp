@@ -8,13 +8,11 @@
 
 #include "catalog/lookup/SpecLookup.h"
 #include "domain/card/Card.h"
-#include "domain/card/CardBehaviorRegistration.h"
 #include "battle/table/HandCard.h"
 #include "domain/creature/Creature.h"
 #include "domain/creature/Stats.h"
-#include "domain/relic/RelicBehaviorRegistration.h"
 #include "domain/relic/Relics.h"
-#include "domain/relic/reward/RewardBehaviorRegistration.h"
+#include "managers/behaviors/GameBehaviors.h"
 #include "managers/observer/ObserverManager.h"
 #include "managers/time/TimeManager.h"
 #include "platform/async/Async.h"
@@ -63,14 +61,8 @@ public:
 class ContextTest : public ::testing::Test {
 protected:
     ContextTest() {
-        static const bool registered = [] {
-            auto& shared = tables::BehaviorTypeRegistry::Shared();
-            (void)domain::RegisterCardBehaviors(shared);
-            (void)domain::RegisterRelicBehaviors(shared);
-            (void)domain::RegisterRewardBehaviors(shared);
-            return true;
-        }();
-        (void)registered;
+        // The lookup reads its relics with the shared registry.
+        EXPECT_TRUE(managers::GameBehaviors::Register(tables::BehaviorTypeRegistry::Shared()));
         tables::SpecRowSet rows;
         tables::RelicsRow purse{};
         purse.Id = 1;
