@@ -11,6 +11,7 @@
 
 #include "app/CommandLine.h"
 #include "app/MapCommand.h"
+#include "app/RenderCommand.h"
 #include "app/ShippedTables.h"
 #include "catalog/lookup/SpecManager.h"
 #include "core/lz4/LZ4SizePrefixedBlock.h"
@@ -166,6 +167,7 @@ constexpr std::array kCommands{
     Command{"lz4-pack", "IN OUT", "write IN as a size-prefixed LZ4 block", Lz4Pack},
     Command{"lz4-unpack", "IN OUT", "decode a size-prefixed LZ4 block", Lz4Unpack},
     Command{"map", kMapArguments, "print the generated map of a chapter (code or index) and seed", MapCommand},
+    Command{"render", kRenderArguments, "draw a prefab document into a PNG (headless)", RenderCommand},
 };
 
 void PrintCommandUsage(const Command& command, std::ostream& os) {

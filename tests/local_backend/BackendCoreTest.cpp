@@ -116,6 +116,12 @@ TEST_F(BackendCoreTest, SecuredRoutesCheckSessionTimeStampAndSignatureInOrder) {
         {"stamp unreadable", [](SignOptions& o, BackendCaller&) { o.TimestampText = "12x"; }, 400, "HMAC_TIMESTAMP_INVALID", true},
         {"stamp in seconds", [](SignOptions& o, BackendCaller&) { o.TimestampText = std::to_string(kStart / 1000); }, 401,
          "HMAC_TIMESTAMP_EXPIRED", true},
+        {"stamp the largest", [](SignOptions& o, BackendCaller&) { o.TimestampText = "9223372036854775807"; }, 401,
+         "HMAC_TIMESTAMP_EXPIRED", true},
+        {"stamp the smallest", [](SignOptions& o, BackendCaller&) { o.TimestampText = "-9223372036854775808"; }, 401,
+         "HMAC_TIMESTAMP_EXPIRED", true},
+        {"stamp beyond 64 bits", [](SignOptions& o, BackendCaller&) { o.TimestampText = "99999999999999999999"; }, 400,
+         "HMAC_TIMESTAMP_INVALID", true},
         {"tampered body", [](SignOptions& o, BackendCaller&) { o.TamperBody = true; }, 401, "HMAC_SIGNATURE_INVALID", true},
     };
     for (const Case& c : cases) {
@@ -350,8 +356,14 @@ TEST_F(BackendCoreTest, PlayerDataIsStoredWithinItsLimits) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(caller_->Secured("POST", "/api/player-data/set", c.body, std::string("pd-bad-") + std::to_string(&c - cases.data())).Status, c.status);
     }
-    Json fifty = Json::object();
-    for (int i = 0; i < 50; ++i) fifty[std::string(100, static_cast<char>('a' + i % 26)) + std::to_string(i)] = "{}";
+    // The limit is on the plain body: exactly 1 MB passes, one byte more does not.
+    auto sized = [](std::size_t bytes) {
+        const std::size_t base = Json{{"playerDatas", Json{{"Big", "{\"x\":\"\"}"}}}}.dump().size();
+        return Json{{"playerDatas", Json{{"Big", "{\"x\":\"" + std::string(bytes - base, 'x') + "\"}"}}}};
+    };
+    ASSERT_EQ(sized(1024 * 1024).dump().size(), 1024u * 1024u);
+    EXPECT_EQ(caller_->Secured("POST", "/api/player-data/set", sized(1024 * 1024), "pd-1mb").Status, 200);
+    EXPECT_EQ(caller_->Secured("POST", "/api/player-data/set", sized(1024 * 1024 + 1), "pd-1mb-1").Status, 413);
     EXPECT_EQ(caller_->Secured("POST", "/api/player-data/set", Json{{"playerDatas", Json{{std::string(100, 'k'), "{}"}}}}, "pd-100").Status, 200);
     EXPECT_EQ(caller_->Secured("GET", "/api/player-data/list?categories=Currency", nullptr, "").Data()["itemList"][0]["data"],
               R"({"coins":5})");

@@ -225,8 +225,8 @@ BackendAnswer BackendCore::Impl::HandleRoute(const BackendRequest& request, cons
         if (session.value("superseded", false)) return fail(401, "SESSION_SUPERSEDED", "A later login replaced the session.");
         const auto stamp = ParseInt64(request.Header("x-timestamp"));
         if (!stamp) return fail(400, "HMAC_TIMESTAMP_INVALID", "The request time stamp cannot be read.");
-        const int64_t skew = *stamp > nowMs ? *stamp - nowMs : nowMs - *stamp;
-        if (*stamp == std::numeric_limits<int64_t>::min() || skew < 0 || skew > Options.TimestampWindowMilliseconds) {
+        // Compared as bounds, so no stamp however large or small overflows the arithmetic.
+        if (*stamp > nowMs + Options.TimestampWindowMilliseconds || *stamp < nowMs - Options.TimestampWindowMilliseconds) {
             return fail(401, "HMAC_TIMESTAMP_EXPIRED", "The request time stamp is outside the accepted window.");
         }
         if (!io::PayloadSigner::Verify(keys->HmacKey, *stamp, request.Body, request.Header("x-signature"))) {
@@ -243,6 +243,7 @@ BackendAnswer BackendCore::Impl::HandleRoute(const BackendRequest& request, cons
         if (status == "banned") return fail(403, "USER_BANNED", "User is banned.");
         if (status == "purged") return fail(401, "USER_ALREADY_PURGED", "User is already permanently deleted.");
     }
+    call.PlainBodyBytes = plain.size();
     if (!plain.empty()) {
         call.Body = Json::parse(plain.begin(), plain.end(), nullptr, false);
         if (call.Body.is_discarded()) return fail(400, "VALIDATION_FAILED", "The body is not JSON.");

@@ -430,7 +430,7 @@ bool IsGzipBase64(const std::string& text) {
 }
 
 RouteResult SetPlayerData(RouteEnv& env, Call& call) {
-    if (call.Request->Body.size() > env.Options.MaxPlayerDataBytes) {
+    if (call.PlainBodyBytes > env.Options.MaxPlayerDataBytes) {
         return RouteResult::Fail(413, "REQUEST_BODY_TOO_LARGE", "The request body is over 1 MB.");
     }
     if (!call.Body.is_object() || !call.Body.contains("playerDatas") || !call.Body["playerDatas"].is_object()) {

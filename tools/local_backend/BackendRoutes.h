@@ -41,6 +41,7 @@ struct Call {
     std::multimap<std::string, std::string> Query;
     const BackendRequest* Request = nullptr;
     Json Body;                   // null when the body is empty
+    std::size_t PlainBodyBytes = 0;  // the body's size after decryption
     std::string RequestId;
     int64_t NowMs = 0;
     int64_t Uid = 0;             // 0 on the exempt routes

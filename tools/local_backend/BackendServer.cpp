@@ -212,7 +212,7 @@ private:
 class Listener {
 public:
     Listener(asio::io_context& io, ServerState& state, asio::ssl::context* tls, tcp::endpoint endpoint)
-        : io_(io), state_(state), tls_(tls), acceptor_(io) {
+        : state_(state), tls_(tls), acceptor_(io) {
         acceptor_.open(endpoint.protocol());
         acceptor_.set_option(asio::socket_base::reuse_address(true));
         acceptor_.bind(endpoint);
@@ -240,7 +240,6 @@ public:
     }
 
 private:
-    asio::io_context& io_;
     ServerState& state_;
     asio::ssl::context* tls_;
     tcp::acceptor acceptor_;

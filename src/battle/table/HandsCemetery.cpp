@@ -68,7 +68,8 @@ void HandsCemetery::DiscardFromHand(HandCard& handCard, domain::CemeteryReason r
 }
 
 bool HandsCemetery::ReturnToHand(domain::Card* card) {
-    if (!card) return false;
+    // A switched-off table takes no card into the hand: the card stays on the pile.
+    if (!card || !table_->IsSwitchFlag()) return false;
     const auto it = std::find_if(cards_.begin(), cards_.end(), [&](const domain::Card* held) {
         return held && held->CodeName().view() == card->CodeName().view();
     });
@@ -76,11 +77,7 @@ bool HandsCemetery::ReturnToHand(domain::Card* card) {
     domain::Card* found = *it;
     cards_.erase(it);
     EmitCount(static_cast<int32_t>(domain::CardBhCountType::CemeteryCardCount));
-    if (!table_->Sort().AddHandNow(found, true)) {
-        // The table is switched off: the card stays on the pile rather than being lost.
-        cards_.insert(cards_.begin(), found);
-        return false;
-    }
+    table_->Sort().AddHandNow(found, true);
     return true;
 }
 

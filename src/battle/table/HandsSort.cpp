@@ -55,7 +55,7 @@ void HandsSort::DrawStop() {
 }
 
 void HandsSort::Draw(int32_t count, domain::DrawOrigin origin) {
-    if (count <= 0) return;
+    count = std::max(0, count);
     if (origin != domain::DrawOrigin::NormalTurn) abilityDrawPending_ += count;
     if (isDrawing_) {
         drawingCount_ += count;

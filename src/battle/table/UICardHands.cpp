@@ -45,6 +45,7 @@ UICardHands::UICardHands(CardTableServices services)
 }
 
 UICardHands::~UICardHands() {
+    *alive_ = false;
     destroy_.Cancel();
     select_.Hide();
 }
@@ -83,6 +84,15 @@ void UICardHands::OnManaChanged(int32_t) {
         auto* handCard = static_cast<HandCard*>(card);
         if (handCard->IsManaTracking()) handCard->OnStateChanged();
     }
+}
+
+void UICardHands::RefreshHandGray() {
+    for (domain::IHandCard* card : sort_.HandCards()) static_cast<HandCard*>(card)->OnStateChanged();
+}
+
+void UICardHands::EnableActorInput() {
+    turnEndButtonOn_ = true;
+    RefreshHandGray();
 }
 
 void UICardHands::Open() {
@@ -330,14 +340,14 @@ void UICardHands::OnClickTurnEnd() {
         ProceedTurnEnd();
         return;
     }
-    core::TaskExtensions::FireAndLog(AskTurnEndAsync());
+    core::TaskExtensions::FireAndLog(AskTurnEndAsync(this, alive_));
 }
 
-async::Task<void> UICardHands::AskTurnEndAsync() {
-    const ICardTablePrompt::TurnEndAnswer answer = co_await services_.Prompt->ConfirmTurnEndAsync(destroy_.Token());
-    if (destroy_.IsCancellationRequested()) co_return;
-    if (answer.DontShowAgain) skipTurnEndWarning_ = true;
-    if (answer.Confirmed) ProceedTurnEnd();
+async::Task<void> UICardHands::AskTurnEndAsync(UICardHands* self, std::shared_ptr<const bool> alive) {
+    const ICardTablePrompt::TurnEndAnswer answer = co_await self->services_.Prompt->ConfirmTurnEndAsync(self->destroy_.Token());
+    if (!*alive) co_return;
+    if (answer.DontShowAgain) self->skipTurnEndWarning_ = true;
+    if (answer.Confirmed) self->ProceedTurnEnd();
 }
 
 void UICardHands::ProceedTurnEnd() {
@@ -401,13 +411,14 @@ async::Task<void> UICardHands::InsertCardsAsync(std::vector<domain::Card*> cards
         live.push_back(card);
     }
     if (live.empty()) co_return;
+    const std::shared_ptr<const bool> alive = alive_;
     ICardInsertPresentation& presentation = *services_.InsertPresentation;
     try {
         co_await presentation.PresentAsync(live, source, ct);
         for (size_t i = 0; i < live.size(); ++i) {
-            if (ct.IsCancellationRequested() || destroy_.IsCancellationRequested()) co_return;
+            if (!*alive || ct.IsCancellationRequested()) co_return;
             co_await presentation.DistributeAsync(live[i], target, static_cast<int32_t>(i), ct);
-            if (ct.IsCancellationRequested() || destroy_.IsCancellationRequested()) co_return;
+            if (!*alive || ct.IsCancellationRequested()) co_return;
             switch (target) {
                 case domain::CardInsertTarget::Hand:
                     // Switched off: the card enters no zone.
@@ -427,7 +438,7 @@ async::Task<void> UICardHands::InsertCardsAsync(std::vector<domain::Card*> cards
         log::Error(std::string("[UICardHands] InsertCards stopped: ") + error.what());
         co_return;
     }
-    if (target == domain::CardInsertTarget::Deck) deck_.DeckShuffle();
+    if (*alive && target == domain::CardInsertTarget::Deck) deck_.DeckShuffle();
 }
 
 }  // namespace cb::battle

@@ -95,7 +95,12 @@ public:
     void EndActorHands(domain::BuddyHandsState& state);
     void DiscardStashedHand(domain::BuddyHandsState* state);
     void ClearStashedHands();
-    void EnableActorInput() { turnEndButtonOn_ = true; }
+    // The input window opens: the turn-end button on, every resting hand card's grey look
+    // checked again.
+    void EnableActorInput();
+    // Every resting hand card checks its grey look again (the battle loop calls it at round
+    // start and when the hero's buffs change).
+    void RefreshHandGray();
     void DisablePlayerInput() { turnEndButtonOn_ = false; }
     bool IsTurnEndButtonOn() const { return turnEndButtonOn_; }
     void EnterAutoTurnPhase(AutoTurnPhase phase, std::string buddyName);
@@ -176,7 +181,7 @@ private:
     void Switch(bool flag) { switchFlag_ = flag; }
     void BuildDrawPile();
     void ProceedTurnEnd();
-    async::Task<void> AskTurnEndAsync();
+    static async::Task<void> AskTurnEndAsync(UICardHands* self, std::shared_ptr<const bool> alive);
     void ArmLethalWarning();
     void UnwatchLethalWarning();
     void EvaluateLethalWarning();
@@ -223,6 +228,8 @@ private:
     Subscription handsExecuteSubscription_;
     std::vector<domain::Card*> deckScratch_;
     async::CancellationTokenSource destroy_;
+    // False once the table is gone: a task that waited past the table's end stops there.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     Event<bool> anyCardDragChanged_;
 };
 

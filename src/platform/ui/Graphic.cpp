@@ -29,8 +29,10 @@ void UiMesh::AddQuad(const UiVertex& bl, const UiVertex& tl, const UiVertex& tr,
     AddVertex(tl);
     AddVertex(tr);
     AddVertex(br);
-    AddTriangle(i, i + 1, i + 2);
-    AddTriangle(i, i + 2, i + 3);
+    // Split along the top-left to bottom-right diagonal: SDL's software renderer turns such a
+    // pair into a texture copy, and maps the texture wrongly for the other diagonal.
+    AddTriangle(i + 1, i + 2, i + 3);
+    AddTriangle(i + 1, i + 3, i);
 }
 
 void UiMesh::AddRectQuad(ui::Rect r, Color c, ui::Rect uv) {

@@ -71,12 +71,6 @@ void RectTransform::SetAnchors(Vector2 min, Vector2 max) {
 }
 
 void RectTransform::SetPivot(Vector2 v) {
-    // The rectangle stays put: the pivot point moves inside it, so the anchored position moves
-    // by the pivot's shift times the size (and the anchor reference by the shift times the span).
-    const Vector2 ps = ParentSize();
-    const Vector2 d = v - pivot_;
-    const Vector2 span{(anchorMax_.x - anchorMin_.x) * ps.x, (anchorMax_.y - anchorMin_.y) * ps.y};
-    anchoredPosition_ = anchoredPosition_ + Scale(d, size_) - Scale(d, span);
     pivot_ = v;
     Apply(false);
 }

@@ -33,7 +33,7 @@ public:
     void SetAnchorMin(Vector2 v);
     void SetAnchorMax(Vector2 v);
     void SetAnchors(Vector2 min, Vector2 max);
-    // Moving the pivot keeps the rectangle where it is (the anchored position follows).
+    // The anchored position stays: the rectangle moves around its new pivot point.
     void SetPivot(Vector2 v);
     void SetAnchoredPosition(Vector2 v);
     void SetSizeDelta(Vector2 v);

@@ -126,7 +126,11 @@ void ScrollRect::OnDrag(PointerEventData& e) {
 
 void ScrollRect::OnEndDrag(PointerEventData&) { dragging_ = false; }
 
-void ScrollRect::LateUpdate() { Tick(GetWorld().Time().UnscaledDeltaTime); }
+void ScrollRect::LateUpdate() {
+    Tick(GetWorld().Time().UnscaledDeltaTime);
+    // The content may have been laid out anew: the bars show its current size.
+    SyncScrollbars();
+}
 
 void ScrollRect::Tick(float dt) {
     if (!content_ || dt <= 0) return;

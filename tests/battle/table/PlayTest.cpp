@@ -7,6 +7,7 @@
 
 #include "TableFixture.h"
 #include "domain/card/CardModifier.h"
+#include "platform/async/CompletionSource.h"
 
 namespace cb::battle::test {
 namespace {
@@ -44,6 +45,17 @@ TEST(HandCardTest, GreyWhenNotUsableNow) {
     }
 }
 
+TEST(HandCardTest, OpeningTheInputWindowChecksTheGreyLookAgain) {
+    PlayFixture f;
+    f.queue.manual = false;
+    HandCard* card = f.Add(f.MakeCard("C"));
+    ASSERT_TRUE(card->IsGray());
+    f.queue.manual = true;
+    EXPECT_TRUE(card->IsGray()) << "nothing told it yet";
+    f.table->EnableActorInput();
+    EXPECT_FALSE(card->IsGray());
+}
+
 TEST(HandCardTest, ManaChangesRegreyOnlyRestingCards) {
     PlayFixture f;
     HandCard* dear = f.Add(f.MakeCard("Dear", 3));
@@ -55,6 +67,26 @@ TEST(HandCardTest, ManaChangesRegreyOnlyRestingCards) {
     EXPECT_TRUE(dear->IsGray()) << "a dragged card keeps its look";
     dear->SetOriginMode();
     EXPECT_FALSE(dear->IsGray());
+}
+
+TEST(HandCardTest, ALockedCardStaysInOriginAndADestroyedDragEndsTheDrag) {
+    PlayFixture f;
+    HandCard* card = f.Add(f.MakeCard("C"));
+    card->ChangeState(HandCardMode::Use);
+    EXPECT_EQ(f.table->DragCount(), 1);
+    card->SetLockedToOrigin(true);
+    EXPECT_EQ(card->Mode(), HandCardMode::Origin);
+    EXPECT_EQ(f.table->DragCount(), 0);
+    for (HandCardMode refused : {HandCardMode::View, HandCardMode::Use}) {
+        card->ChangeState(refused);
+        EXPECT_EQ(card->Mode(), HandCardMode::Origin);
+    }
+    card->SetLockedToOrigin(false);
+    card->ChangeState(HandCardMode::Use);
+    ASSERT_EQ(f.table->DragCount(), 1);
+    f.table->Sort().RemoveHand(card);
+    EXPECT_FALSE(card->IsCardViewAlive());
+    EXPECT_EQ(f.table->DragCount(), 0);
 }
 
 TEST(HandCardTest, ABuddyTurnUnderAutoPlayIsNotForTheHand) {
@@ -371,6 +403,39 @@ TEST(TurnEndTest, TheDontShowAgainToggleSilencesLaterQuestionsWhicheverTheAnswer
         f.table->OnClickTurnEnd();
         EXPECT_EQ(f.prompt.Questions, 1);
         EXPECT_EQ(f.host.endedTurns, confirmed ? 2 : 1);
+    }
+}
+
+// Answers the turn-end question only when the test says so.
+class LatePrompt final : public ICardTablePrompt {
+public:
+    void ShowToastKey(std::string_view) override {}
+    void ShowToastText(std::string_view) override {}
+    async::Task<TurnEndAnswer> ConfirmTurnEndAsync(async::CancellationToken) override { return answer.Task(); }
+    async::CompletionSource<TurnEndAnswer> answer;
+};
+
+TEST(TurnEndTest, AnAnswerAfterTheTableIsGoneEndsNothing) {
+    for (bool destroyFirst : {false, true}) {
+        TableFixture f;
+        f.MakeDeck("D", 6);
+        LatePrompt prompt;
+        CardTableServices services{&f.battle, &f.random, &prompt, &f.host};
+        auto table = std::make_unique<UICardHands>(services);
+        f.battle.hands = table.get();
+        table->Initialize(std::nullopt);
+        table->Open();
+        table->PlayerTurnStart();
+        table->EnableActorInput();
+        table->OnClickTurnEnd();
+        EXPECT_EQ(f.host.endedTurns, 0) << "waits for the answer";
+        if (destroyFirst) {
+            f.battle.hands = f.table.get();
+            table.reset();
+        }
+        prompt.answer.TrySetResult(ICardTablePrompt::TurnEndAnswer{true, false});
+        EXPECT_EQ(f.host.endedTurns, destroyFirst ? 0 : 1);
+        f.battle.hands = f.table.get();
     }
 }
 

@@ -136,6 +136,18 @@ TEST(CardTableDrawTest, AnEmptyPileIsRefilledFromTheDiscardPile) {
     EXPECT_EQ(f.table->Sort().BattleAbilityDrawCount(), 5) << "turn draws are no ability draws";
 }
 
+TEST(CardTableDrawTest, ATurnDrawOfNothingStillCompletes) {
+    TableFixture f;
+    f.MakeDeck("C", 3);
+    f.table->Initialize(CardTableBalance{3, 0});
+    f.table->Open();
+    int32_t completed = 0;
+    auto sub = f.table->Sort().OnDrawComplete().Subscribe([&] { ++completed; });
+    f.table->PlayerTurnStart();
+    EXPECT_EQ(f.table->Sort().Count(), 0);
+    EXPECT_EQ(completed, 1);
+}
+
 TEST(CardTableDrawTest, ADrawAskedBetweenTurnsIsDrawn) {
     TableFixture f;
     f.MakeDeck("C", 10);

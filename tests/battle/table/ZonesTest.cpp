@@ -61,6 +61,10 @@ TEST(HandsManaTest, RaisedBaseManaLastsOverTurnsAndActorZoneIgnoresThePlayerStat
     mana.SetInitMana(4);  // a reward's raise
     mana.InitCharge();
     EXPECT_EQ(mana.CurrentMana(), 4);
+    f.table->Close();
+    f.table->Open();  // the next battle
+    f.table->PlayerTurnStart();
+    EXPECT_EQ(mana.CurrentMana(), 4);
     mana.RestoreState(2, 0, 0, true);
     f.hero->GetStats()->manaStat->SetDefaultValue(3.0f);
     EXPECT_EQ(mana.StatMana(), 0);
@@ -155,6 +159,10 @@ TEST(HandsCemeteryTest, PileToDeckPutsTheOldestLowest) {
     Card* b = f.MakeCard("B");
     f.table->Cemetery().AddCemetery(a, CemeteryReason::Use);
     f.table->Cemetery().AddCemetery(b, CemeteryReason::Use);
+    Card* gone = f.MakeCard("Gone");
+    f.table->Cemetery().AddCemetery(gone, CemeteryReason::Use);
+    EXPECT_TRUE(f.table->Cemetery().RemoveCemeteryCard(gone));
+    EXPECT_FALSE(f.table->Cemetery().RemoveCemeteryCard(gone));
     EXPECT_EQ(f.table->Cemetery().CemeteryToDeck(), 2);
     EXPECT_EQ(f.table->Deck().Cards(), (std::vector<Card*>{a, b}));
     EXPECT_EQ(f.table->Cemetery().CardCount(), 0);

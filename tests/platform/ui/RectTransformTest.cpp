@@ -93,10 +93,15 @@ TEST_F(RectTransformTest, OffsetsAndPivotSettersKeepWhatTheyPromise) {
     EXPECT_EQ(rt.OffsetMax(), (Vector2{-30, -40}));
     EXPECT_EQ(rt.Size(), (Vector2{360, 140}));
     const auto before = rt.GetWorldCorners();
+    const Vector2 anchored = rt.AnchoredPosition();
     rt.SetPivot({0, 1});
+    // The anchored position stays, now measured from the anchors' top-left to the rectangle's
+    // top-left: the rectangle moves by (-20, +30).
+    EXPECT_EQ(rt.AnchoredPosition(), anchored);
     const auto after = rt.GetWorldCorners();
-    for (int i = 0; i < 4; ++i) ExpectNear({after[i].x, after[i].y}, {before[i].x, before[i].y});
-    EXPECT_EQ(rt.OffsetMin(), (Vector2{10, 20}));
+    for (int i = 0; i < 4; ++i) ExpectNear({after[i].x, after[i].y}, {before[i].x - 20, before[i].y + 30});
+    EXPECT_EQ(rt.OffsetMin(), (Vector2{-10, 50}));
+    rt.SetPivot({0.5f, 0.5f});
     // Writing the local position moves the anchored position with it.
     rt.SetLocalPosition({rt.LocalPosition().x + 7, rt.LocalPosition().y, 0});
     EXPECT_EQ(rt.OffsetMin(), (Vector2{17, 20}));

@@ -1,4 +1,4 @@
-#include "platform/io/CipherDetail.h"
+#include "platform/io/AesCbc.h"
 
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace cb::io::detail {
+namespace cb::io {
 
 namespace {
 
@@ -18,6 +18,8 @@ using CipherContext = std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_f
 const EVP_CIPHER* CipherFor(std::size_t keyBytes) {
     return keyBytes == 16 ? EVP_aes_128_cbc() : EVP_aes_256_cbc();
 }
+
+const char* NameFor(std::size_t keyBytes) { return keyBytes == 16 ? "Aes128Cbc" : "Aes256Cbc"; }
 
 void CheckSizes(const char* name, std::size_t keyBytes, std::span<const uint8_t> key, std::span<const uint8_t> iv) {
     if (key.size() != keyBytes) {
@@ -34,8 +36,11 @@ CipherContext NewContext(const char* name) {
 
 }  // namespace
 
-std::vector<uint8_t> AesCbcEncrypt(const char* name, std::size_t keyBytes, std::span<const uint8_t> key,
-                                   std::span<const uint8_t> iv, std::span<const uint8_t> plain) {
+template <std::size_t KeyBytes>
+std::vector<uint8_t> AesCbc<KeyBytes>::Encrypt(std::span<const uint8_t> key, std::span<const uint8_t> iv,
+                                               std::span<const uint8_t> plain) {
+    const char* name = NameFor(KeyBytes);
+    constexpr std::size_t keyBytes = KeyBytes;
     CheckSizes(name, keyBytes, key, iv);
     if (plain.size() > static_cast<std::size_t>(INT_MAX) - kBlock) {
         throw std::invalid_argument("[" + std::string(name) + "] The text is too long");
@@ -53,8 +58,11 @@ std::vector<uint8_t> AesCbcEncrypt(const char* name, std::size_t keyBytes, std::
     return out;
 }
 
-std::optional<std::vector<uint8_t>> AesCbcDecrypt(const char* name, std::size_t keyBytes, std::span<const uint8_t> key,
-                                                  std::span<const uint8_t> iv, std::span<const uint8_t> cipher) {
+template <std::size_t KeyBytes>
+std::optional<std::vector<uint8_t>> AesCbc<KeyBytes>::Decrypt(std::span<const uint8_t> key, std::span<const uint8_t> iv,
+                                                              std::span<const uint8_t> cipher) {
+    const char* name = NameFor(KeyBytes);
+    constexpr std::size_t keyBytes = KeyBytes;
     CheckSizes(name, keyBytes, key, iv);
     if (cipher.empty() || cipher.size() % kBlock != 0 || cipher.size() > static_cast<std::size_t>(INT_MAX)) {
         return std::nullopt;
@@ -73,4 +81,7 @@ std::optional<std::vector<uint8_t>> AesCbcDecrypt(const char* name, std::size_t 
     return out;
 }
 
-}  // namespace cb::io::detail
+template class AesCbc<16>;
+template class AesCbc<32>;
+
+}  // namespace cb::io
