@@ -15,3 +15,10 @@ endif()
 pkg_check_modules(LZ4 REQUIRED IMPORTED_TARGET liblz4)
 pkg_check_modules(SQLCIPHER REQUIRED IMPORTED_TARGET sqlcipher)
 pkg_check_modules(PCRE2 REQUIRED IMPORTED_TARGET libpcre2-8)
+# SDL2 with SDL2_ttf and SDL2_image as one target, without the -D_REENTRANT of their pkg-config
+# flags: glibc has no use for it, and a define on the test programs would keep them from the
+# shared precompiled header.
+pkg_check_modules(SDL2 REQUIRED sdl2 SDL2_ttf SDL2_image)
+add_library(cb_sdl2 INTERFACE)
+target_include_directories(cb_sdl2 SYSTEM INTERFACE ${SDL2_INCLUDE_DIRS})
+target_link_libraries(cb_sdl2 INTERFACE ${SDL2_LINK_LIBRARIES})

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs every system package the build, the tests and the tools need (Debian 12).
-# Quick and quiet when everything is already there.
+# Quick and quiet when everything is already there; shows its progress while it installs.
 set -euo pipefail
+# The local backend serves HTTP with Boost.Beast (libboost-dev), not cpp-httplib: its realtime
+# gateway must share the API's port, and cpp-httplib 0.11 has no WebSocket.
 
 PACKAGES=(
   cmake ninja-build g++ pkg-config
@@ -9,7 +11,7 @@ PACKAGES=(
   nlohmann-json3-dev libmsgpack-cxx-dev liblz4-dev libsqlcipher-dev
   libssl-dev zlib1g-dev libcurl4-openssl-dev libboost-dev libpcre2-dev libfmt-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev fonts-nanum
-  clang-14 libclang-rt-14-dev ccache libcpp-httplib-dev time
+  clang-14 libclang-rt-14-dev ccache time
 )
 
 missing=()
@@ -24,12 +26,25 @@ SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 echo "[install-deps] installing: ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
-# apt's output is kept quiet while it works and shown whole when it fails.
+# While apt works it shows one line per package (downloaded, then set up) and every error or
+# warning line at once; when it fails its whole output follows.
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
+progress() {
+  sed -u -n -E \
+    -e 's/^Get:[0-9]+ [^ ]+ [^ ]+ [^ ]+ ([^ ]+) [^ ]+ ([^ ]+) .*/[install-deps] downloaded \1 \2/p' \
+    -e 's/^Setting up ([^ ]+) .*/[install-deps] set up \1/p' \
+    -e 's/^([EW]: .*)/[install-deps] \1/p'
+}
 run_apt() {
-  if ! $SUDO apt-get "$@" >"$log" 2>&1; then
-    echo "[install-deps] apt-get $1 failed:" >&2
+  echo "[install-deps] apt-get $1"
+  local status=0
+  set +e
+  $SUDO apt-get "$@" 2>&1 | tee "$log" | progress
+  status=${PIPESTATUS[0]}
+  set -e
+  if [ "$status" -ne 0 ]; then
+    echo "[install-deps] apt-get $1 failed (exit $status):" >&2
     cat "$log" >&2
     exit 1
   fi

@@ -20,6 +20,8 @@ namespace {
 
 using namespace cb::tables;
 
+// Built once per process; every benchmark asks for it before its timed loop, so a benchmark run
+// alone (with a filter) does not time the building.
 const std::vector<uint8_t>& Payload() {
     static const std::vector<uint8_t> payload = SpecPayloadWriter::Write(testing::MakeSyntheticRowSet(5000));
     return payload;
@@ -39,6 +41,7 @@ bool WalkWithMsgpackCxx(const std::vector<uint8_t>& decoded) {
 }
 
 void BM_DecompressOnly(benchmark::State& state) {
+    (void)Payload();  // built before the timed loop, not by its first iteration
     for (auto _ : state) {
         auto decoded = cb::core::LZ4SizePrefixedBlock::Decompress(Payload());
         benchmark::DoNotOptimize(decoded.data());
@@ -48,6 +51,7 @@ void BM_DecompressOnly(benchmark::State& state) {
 BENCHMARK(BM_DecompressOnly)->Unit(benchmark::kMillisecond);
 
 void BM_DecompressAndWalkMsgpackCxx(benchmark::State& state) {
+    (void)Payload();  // built before the timed loop, not by its first iteration
     for (auto _ : state) {
         const auto decoded = cb::core::LZ4SizePrefixedBlock::Decompress(Payload());
         if (!WalkWithMsgpackCxx(decoded)) state.SkipWithError("walk did not cover the payload");
@@ -57,6 +61,7 @@ void BM_DecompressAndWalkMsgpackCxx(benchmark::State& state) {
 BENCHMARK(BM_DecompressAndWalkMsgpackCxx)->Unit(benchmark::kMillisecond);
 
 void BM_DecompressAndUnpackMsgpackCxx(benchmark::State& state) {
+    (void)Payload();  // built before the timed loop, not by its first iteration
     for (auto _ : state) {
         const auto decoded = cb::core::LZ4SizePrefixedBlock::Decompress(Payload());
         msgpack::object_handle handle = msgpack::unpack(reinterpret_cast<const char*>(decoded.data()), decoded.size());
@@ -67,6 +72,7 @@ void BM_DecompressAndUnpackMsgpackCxx(benchmark::State& state) {
 BENCHMARK(BM_DecompressAndUnpackMsgpackCxx)->Unit(benchmark::kMillisecond);
 
 void BM_WholeLoad(benchmark::State& state) {
+    (void)Payload();  // built before the timed loop, not by its first iteration
     SpecDataManager manager;
     int64_t allocations = 0;
     for (auto _ : state) {
@@ -83,6 +89,7 @@ BENCHMARK(BM_WholeLoad)->Unit(benchmark::kMillisecond);
 // The same load with the previous table set freed outside the timed part: how much of the
 // whole load is the teardown of the tables it replaces.
 void BM_WholeLoadWithoutTeardown(benchmark::State& state) {
+    (void)Payload();  // built before the timed loop, not by its first iteration
     SpecDataManager manager;
     for (auto _ : state) {
         state.PauseTiming();
@@ -99,6 +106,7 @@ BENCHMARK(BM_WholeLoadWithoutTeardown)->Unit(benchmark::kMillisecond);
 
 // Dropping a replaced table set alone: the last holder lets go of it.
 void BM_DropReplacedSet(benchmark::State& state) {
+    (void)Payload();  // built before the timed loop, not by its first iteration
     SpecDataManager manager;
     for (auto _ : state) {
         state.PauseTiming();
@@ -113,6 +121,7 @@ BENCHMARK(BM_DropReplacedSet)->Unit(benchmark::kMillisecond);
 
 // The target ratio in one run: whole load time over (decompress + msgpack-cxx walk) time.
 void BM_LoadOverDecompressAndWalk(benchmark::State& state) {
+    (void)Payload();  // built before the timed loop, not by its first iteration
     using Clock = std::chrono::steady_clock;
     SpecDataManager manager;
     double loadSeconds = 0, walkSeconds = 0;

@@ -1,98 +1,29 @@
 #include "app/App.h"
 
-#include <cstdlib>
+#include <array>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <iomanip>
 #include <iostream>
-#include <iterator>
 #include <memory>
-#include <optional>
+#include <span>
 
-#include "app/GraphCacheReload.h"
+#include "app/CommandLine.h"
 #include "app/MapCommand.h"
+#include "app/RenderCommand.h"
+#include "app/ShippedTables.h"
+#include "catalog/lookup/SpecManager.h"
 #include "core/lz4/LZ4SizePrefixedBlock.h"
 #include "domain/buff/Buff.h"
-#include "domain/buff/BuffBehaviorRegistration.h"
-#include "platform/engine/Application.h"
-#include "platform/engine/PosixFileSystem.h"
+#include "managers/behaviors/GameBehaviors.h"
+#include "tables/behavior/BehaviorTypeRegistry.h"
 #include "tables/manager/SpecDataManager.h"
 #include "tables/manager/SpecVersion.h"
-#include "catalog/lookup/SpecManager.h"
-#include "tables/behavior/BehaviorTypeRegistry.h"
 #include "tables/store/SpecDataResourceLoader.h"
 
 namespace cb::app {
 namespace {
-
-constexpr const char* kUsage =
-    "usage: cardbattle [--data DIR] [--package DIR]   load the shipped game tables and report them\n"
-    "       cardbattle lz4-pack IN OUT                write IN as a size-prefixed LZ4 block\n"
-    "       cardbattle lz4-unpack IN OUT              decode a size-prefixed LZ4 block\n"
-    "       cardbattle map CHAPTER SEED [--encounter SEED] [--first-run] [--config FILE]\n"
-    "                                                 print the generated map of a chapter and seed\n"
-    "  --data DIR     persistent data folder (default $XDG_DATA_HOME/cardbattle or ~/.local/share/cardbattle)\n"
-    "  --package DIR  packaged read-only files, holding \"specdata\" (default: the build's content folder)\n";
-
-bool ReadAll(const std::string& path, std::vector<uint8_t>& bytes) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return true;
-}
-
-bool WriteAll(const std::string& path, const std::vector<uint8_t>& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    return static_cast<bool>(out);
-}
-
-int Lz4(bool pack, const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    if (args.size() != 3) {
-        err << kUsage;
-        return 2;
-    }
-    std::vector<uint8_t> input;
-    if (!ReadAll(args[1], input)) {
-        err << "cardbattle: cannot read " << args[1] << "\n";
-        return 1;
-    }
-    using Block = cb::core::LZ4SizePrefixedBlock;
-    const auto result = pack ? Block::Compress(input) : Block::Decompress(input);
-    if (result.empty()) {
-        err << "cardbattle: " << (pack ? "nothing to pack (empty or above 128 MiB): " : "not a valid block: ")
-            << args[1] << "\n";
-        return 1;
-    }
-    if (!WriteAll(args[2], result)) {
-        err << "cardbattle: cannot write " << args[2] << "\n";
-        return 1;
-    }
-    out << args[1] << " (" << input.size() << " bytes) -> " << args[2] << " (" << result.size() << " bytes)\n";
-    return 0;
-}
-
-// The per-user data folder: $XDG_DATA_HOME/cardbattle when that is an absolute path, else
-// $HOME/.local/share/cardbattle.
-std::optional<std::filesystem::path> DefaultDataFolder() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && std::filesystem::path(xdg).is_absolute()) {
-        return std::filesystem::path(xdg) / "cardbattle";
-    }
-    if (const char* home = std::getenv("HOME"); home != nullptr && std::filesystem::path(home).is_absolute()) {
-        return std::filesystem::path(home) / ".local" / "share" / "cardbattle";
-    }
-    return std::nullopt;
-}
-
-struct StartOptions {
-    std::optional<std::filesystem::path> Data;
-    std::filesystem::path Package = CB_PACKAGE_DIR;
-};
-
-// Unbinds the shipped database (closing it) however the start ends.
-struct ShippedBinding {
-    ~ShippedBinding() { tables::SpecDataResourceLoader::Reset(); }
-};
 
 void PrintTables(const tables::SpecDataManager& manager, std::ostream& out) {
     const tables::SpecRowSet rows = manager.Tables()->CopyRows();
@@ -108,6 +39,13 @@ void PrintTables(const tables::SpecDataManager& manager, std::ostream& out) {
 #include "tables/schema/Sheets.def"
 }
 
+// "<label> behaviours: N of M rows read", naming the rows that do not read.
+void PrintReadRows(std::string_view label, size_t withCells, const std::vector<std::string>& unread, std::ostream& out) {
+    out << label << " behaviours: " << withCells - unread.size() << " of " << withCells << " rows read";
+    for (size_t i = 0; i < unread.size(); ++i) out << (i == 0 ? " (unreadable: " : ", ") << unread[i];
+    out << (unread.empty() ? "\n" : ")\n");
+}
+
 // Every buff row's behaviour read through the registered classes: "buff behaviours: N of M
 // rows read", naming the codes that do not read (each was also logged when read).
 void PrintBuffBehaviors(tables::SpecLookup& lookup, std::ostream& out) {
@@ -118,82 +56,168 @@ void PrintBuffBehaviors(tables::SpecLookup& lookup, std::ostream& out) {
         ++withCell;
         if (buff->Behavior() == nullptr) unread.push_back(buff->CodeName().str());
     }
-    out << "buff behaviours: " << withCell - unread.size() << " of " << withCell << " rows read";
-    for (size_t i = 0; i < unread.size(); ++i) out << (i == 0 ? " (unreadable: " : ", ") << unread[i];
-    out << (unread.empty() ? "\n" : ")\n");
+    PrintReadRows("buff", withCell, unread, out);
 }
 
-int Start(const StartOptions& options, std::ostream& out, std::ostream& err) {
-    const auto data = options.Data ? options.Data : DefaultDataFolder();
-    if (!data) {
-        err << "cardbattle: no data folder (neither XDG_DATA_HOME nor HOME is set); pass --data DIR\n";
-        return 2;
+// The other sheets with behaviour cells, counted the same way: a row reads when all its
+// behaviour cells read through the registered classes.
+void PrintSheetBehaviors(const tables::SpecDataManager& manager, std::ostream& out) {
+    const tables::SpecRowSet rows = manager.Tables()->CopyRows();
+    const auto& registry = tables::BehaviorTypeRegistry::Shared();
+    const std::pair<const char*, std::vector<std::string_view>> groups[] = {
+        {"card", {"Card", "Card_Ability"}}, {"relic", {"Relics"}}, {"reward", {"Booty"}}, {"spirit", {"Spirit"}}};
+    for (const auto& [label, sheets] : groups) {
+        size_t withCells = 0;
+        std::vector<std::string> unread;
+        for (const std::string_view sheet : sheets) {
+            auto report = managers::GameBehaviors::ReadRows(rows, sheet, registry);
+            withCells += report.WithCells;
+            for (auto& key : report.Unread) unread.push_back(std::string(sheet) + " " + key);
+        }
+        PrintReadRows(label, withCells, unread, out);
     }
-    engine::PosixFileSystem fs;
-    engine::Application application({CB_APP_VERSION, CB_APP_IDENTIFIER, *data, options.Package, false}, fs);
+}
 
-    out << "cardbattle " << application.Version() << "\n";
-    tables::SpecDataResourceLoader::Bind(std::make_unique<tables::SpecDataResourceLoader>(
-        std::make_unique<tables::StreamingDbLoader>(application.PackagePath(), application.PersistentDataPath(),
-                                                    application.Version(), application.Preferences()),
-        tables::SpecDbKeySettings{}));
-    ShippedBinding binding;
-    auto& loader = *tables::SpecDataResourceLoader::Instance();
-
-    // The behaviour classes every table cell names are known before any table is read.
-    domain::RegisterBuffBehaviors(tables::BehaviorTypeRegistry::Shared());
-
-    // The table service loads the shipped tables and rebuilds the lookup over them; their version
-    // goes to the static record the backend client and telemetry read.
-    tables::SpecManager service({.Shipped = &loader, .Versions = &tables::SpecVersion::Sink()});
-    // Graph definitions built under earlier tables are dropped on every reload.
-    GraphCacheReload graphCaches;
-    service.Construct(&graphCaches);
-    service.Initialize();
-    if (!service.LoadFromLocal()) {
-        err << "cardbattle: the game tables could not be loaded from the shipped table database "
-            << (application.PackagePath() / "specdata").string() << " (see the log above)\n";
-        return 1;
-    }
-    out << "shipped table database: " << loader.Loader().CopyPath().string() << "\n";
+// No command: load the shipped tables the way the game starts and report what was loaded.
+int Start(const CommandLine& line, std::ostream& out, std::ostream& err) {
+    NoMoreArguments(line.Args, 0);
+    out << "cardbattle " << CB_APP_VERSION << "\n";
+    int code = 0;
+    const auto loaded = ShippedTables::Open(line.Options, err, code);
+    if (!loaded) return code;
+    tables::SpecManager& service = loaded->Service();
+    out << "shipped table database: " << loaded->Shipped().Loader().CopyPath().string() << "\n";
     PrintTables(*service.Spec(), out);
     PrintBuffBehaviors(*service.Lookup(), out);
-    out << "language table: version " << loader.GetSpecLanguageVersion() << "\n";
+    PrintSheetBehaviors(*service.Spec(), out);
+    out << "language table: version " << loaded->Shipped().GetSpecLanguageVersion() << "\n";
     return 0;
+}
+
+bool WriteAll(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return static_cast<bool>(out);
+}
+
+int Lz4(bool pack, const CommandLine& line, std::ostream& out, std::ostream& err) {
+    const auto& args = line.Args;
+    if (args.size() < 2) throw UsageError(std::string(pack ? "lz4-pack" : "lz4-unpack") + " needs IN and OUT");
+    NoMoreArguments(args, 2);
+    std::string text;
+    if (!ReadFileArgument("IN", args[0], text, err)) return kExitFailure;
+    const std::vector<uint8_t> input(text.begin(), text.end());
+    using Block = cb::core::LZ4SizePrefixedBlock;
+    const auto result = pack ? Block::Compress(input) : Block::Decompress(input);
+    if (result.empty()) {
+        err << "cardbattle: IN: " << (pack ? "nothing to pack (empty or above 128 MiB): " : "not a valid block: ")
+            << args[0] << "\n";
+        return kExitFailure;
+    }
+    if (std::filesystem::is_directory(args[1])) {
+        err << "cardbattle: OUT: cannot write " << args[1] << ": it is a folder, not a file\n";
+        return kExitFailure;
+    }
+    if (!WriteAll(args[1], result)) {
+        err << "cardbattle: OUT: cannot write " << args[1] << "\n";
+        return kExitFailure;
+    }
+    out << args[0] << " (" << input.size() << " bytes) -> " << args[1] << " (" << result.size() << " bytes)\n";
+    return 0;
+}
+
+int Lz4Pack(const CommandLine& line, std::ostream& out, std::ostream& err) { return Lz4(true, line, out, err); }
+int Lz4Unpack(const CommandLine& line, std::ostream& out, std::ostream& err) { return Lz4(false, line, out, err); }
+
+// One row per command; the first (no name) runs when the command line names none. A new
+// command is one more row: the program options, the top-level handler and the exit codes
+// apply to it as they are.
+struct Command {
+    std::string_view Name;
+    std::string_view Arguments;
+    std::string_view Summary;
+    int (*Run)(const CommandLine& line, std::ostream& out, std::ostream& err);
+};
+
+constexpr std::array kCommands{
+    Command{"", "", "load the shipped game tables and report them", Start},
+    Command{"lz4-pack", "IN OUT", "write IN as a size-prefixed LZ4 block", Lz4Pack},
+    Command{"lz4-unpack", "IN OUT", "decode a size-prefixed LZ4 block", Lz4Unpack},
+    Command{"map", kMapArguments, "print the generated map of a chapter (code or index) and seed", MapCommand},
+    Command{"render", kRenderArguments, "draw a prefab document into a PNG (headless)", RenderCommand},
+};
+
+void PrintCommandUsage(const Command& command, std::ostream& os) {
+    os << "usage: cardbattle";
+    if (!command.Name.empty()) os << " " << command.Name;
+    if (!command.Arguments.empty()) os << " " << command.Arguments;
+    os << " [--data DIR] [--package DIR]\n";
+}
+
+void PrintUsage(std::ostream& os) {
+    os << "usage: cardbattle [--data DIR] [--package DIR] [COMMAND ARGUMENTS...]\n";
+    for (const Command& command : kCommands) {
+        std::string synopsis = "cardbattle";
+        if (!command.Name.empty()) synopsis += " " + std::string(command.Name);
+        if (!command.Arguments.empty()) synopsis += " " + std::string(command.Arguments);
+        os << "  " << synopsis << "\n      " << command.Summary << "\n";
+    }
+    os << "options (before or after the command):\n"
+          "  --data DIR     persistent data folder (default $XDG_DATA_HOME/cardbattle or ~/.local/share/cardbattle)\n"
+          "  --package DIR  packaged read-only files, holding \"specdata\" (default: the build's content folder)\n"
+          "  --help         this text\n";
+}
+
+const Command* FindCommand(std::string_view name) {
+    for (const Command& command : kCommands) {
+        if (command.Name == name) return &command;
+    }
+    return nullptr;
 }
 
 }  // namespace
 
 int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    if (!args.empty()) {
-        if (args[0] == "lz4-pack") return Lz4(true, args, out, err);
-        if (args[0] == "lz4-unpack") return Lz4(false, args, out, err);
-        if (args[0] == "map") return MapCommand(args, CB_PACKAGE_DIR, out, err);
-        if (args[0] == "--help" || args[0] == "-h") {
-            out << kUsage;
-            return 0;
-        }
-    }
-    StartOptions options;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if ((arg == "--data" || arg == "--package") && i + 1 < args.size() && !args[i + 1].empty()) {
-            const std::filesystem::path folder(args[++i]);
-            if (arg == "--data") {
-                options.Data = folder;
-            } else {
-                options.Package = folder;
+    const Command* command = nullptr;
+    try {
+        CommandLine line;
+        line.Options.Package = CB_PACKAGE_DIR;
+        std::vector<std::string> words;
+        for (size_t i = 0; i < args.size(); ++i) {
+            if (args[i] == "--help" || args[i] == "-h") {
+                PrintUsage(out);
+                return 0;
             }
-            continue;
+            if (args[i] == "--data") {
+                line.Options.Data = std::filesystem::path(OptionValue(args, i, "a folder"));
+            } else if (args[i] == "--package") {
+                line.Options.Package = OptionValue(args, i, "a folder");
+            } else {
+                words.push_back(args[i]);
+            }
         }
-        if (arg == "--data" || arg == "--package") {
-            err << "cardbattle: " << arg << " needs a folder\n" << kUsage;
+        const std::string name = words.empty() ? std::string() : words.front();
+        command = FindCommand(name);
+        if (command == nullptr) {
+            throw UsageError((name.starts_with("-") ? "unknown option '" : "unknown command '") + name + "'");
+        }
+        if (!words.empty()) line.Args.assign(words.begin() + 1, words.end());
+        return command->Run(line, out, err);
+    } catch (const UsageError& e) {
+        err << "cardbattle: " << e.what() << "\n";
+        if (command != nullptr) {
+            PrintCommandUsage(*command, err);
         } else {
-            err << "cardbattle: unknown command '" << arg << "'\n" << kUsage;
+            PrintUsage(err);
         }
-        return 2;
+        return kExitUsage;
+    } catch (const std::exception& e) {
+        err << "cardbattle: failed: " << e.what() << "\n";
+        return kExitFailure;
+    } catch (...) {
+        err << "cardbattle: failed with an unknown error\n";
+        return kExitFailure;
     }
-    return Start(options, out, err);
 }
 
 }  // namespace cb::app

@@ -162,6 +162,13 @@ TEST_F(AppStart, ByDefaultItShipsWhatTheBuildMadeFromTheContent) {
     ASSERT_GT(withBehavior, 0u);
     const std::string n = std::to_string(withBehavior);
     EXPECT_NE(result.Out.find("buff behaviours: " + n + " of " + n + " rows read\n"), std::string::npos) << result.Out;
+    // And every other behaviour cell of the authored content reads through them.
+    for (const char* label : {"card", "relic", "reward", "spirit"}) {
+        const auto at = result.Out.find(std::string(label) + " behaviours: ");
+        ASSERT_NE(at, std::string::npos) << label;
+        const std::string line = result.Out.substr(at, result.Out.find('\n', at) - at);
+        EXPECT_EQ(line.find("unreadable"), std::string::npos) << line;
+    }
 }
 
 TEST_F(AppStart, BuffRowsWhoseBehaviourDoesNotReadAreNamed) {
@@ -182,6 +189,31 @@ TEST_F(AppStart, BuffRowsWhoseBehaviourDoesNotReadAreNamed) {
     ASSERT_EQ(result.Code, 0) << result.Err;
     EXPECT_NE(result.Out.find("buff behaviours: 1 of 2 rows read (unreadable: Bad)\n"), std::string::npos) << result.Out;
     EXPECT_EQ(capture.Count(log::Level::Warning, "[Buff]"), 1);
+}
+
+TEST_F(AppStart, EverySheetWithBehaviourCellsIsCountedAndItsUnreadableRowsNamed) {
+    tables::SpecRowSet rows;
+    rows.Card_Ability.resize(3);
+    rows.Card_Ability[0].Id = 11;
+    rows.Card_Ability[0].ExecuteBehaviors = R"([{"$type":"CardBhNoSuchClass"}])";
+    rows.Card_Ability[1].Id = 12;  // no behaviour cell: not counted
+    rows.Card_Ability[2].Id = 13;
+    rows.Card_Ability[2].ExecuteBehaviors = "[]";
+    rows.Spirit.resize(1);
+    rows.Spirit[0].Id = 5;
+    rows.Spirit[0].DestroyConditionsJson = R"([{"$type":"SpiritDcTurnCount"}])";  // a creature class
+    rows.Relics.resize(1);
+    rows.Relics[0].Id = 9;
+    rows.Relics[0].AcquireBehaviors = "not json";
+    WriteShippedDb(Package() / "specdata",
+                   ShippedContent::Usual(7, tables::SpecPayloadWriter::Write(rows), 3, "{\"LocalizationTable\": []}"));
+    log::LogCapture capture;
+    const auto result = RunApp({"--data", Data().string(), "--package", Package().string()});
+    ASSERT_EQ(result.Code, 0) << result.Err;
+    EXPECT_NE(result.Out.find("card behaviours: 1 of 2 rows read (unreadable: Card_Ability Id 11)\n"), std::string::npos) << result.Out;
+    EXPECT_NE(result.Out.find("spirit behaviours: 1 of 1 rows read\n"), std::string::npos) << result.Out;
+    EXPECT_NE(result.Out.find("relic behaviours: 0 of 1 rows read (unreadable: Relics Id 9)\n"), std::string::npos) << result.Out;
+    EXPECT_NE(result.Out.find("reward behaviours: 0 of 0 rows read\n"), std::string::npos) << result.Out;
 }
 
 TEST(AppCommandLine, RefusesBadArguments) {
@@ -214,7 +246,15 @@ TEST(AppCommandLine, Lz4PackAndUnpackRoundTrip) {
 namespace cb::app {
 namespace {
 
-TEST(AppMap, PrintsTheGeneratedMapOfAChapterAndSeed) {
+// The map command loads the shipped tables as the start does; its tests keep the copy out of
+// the user's data folder.
+class AppMap : public ::testing::Test {
+protected:
+    testsupport::TempDir home_;
+    ScopedEnv xdg_{"XDG_DATA_HOME", home_.Path().string().c_str()};
+};
+
+TEST_F(AppMap, PrintsTheGeneratedMapOfAChapterAndSeed) {
     const RunResult first = RunApp({"map", "2", "12345"});
     ASSERT_EQ(first.Code, 0) << first.Err;
     EXPECT_NE(first.Out.find("chapter 2, map seed 12345, encounter seed -1590900175, generator 1"), std::string::npos);
@@ -236,7 +276,7 @@ TEST(AppMap, PrintsTheGeneratedMapOfAChapterAndSeed) {
     EXPECT_NE(RunApp({"map", "2", "12346"}).Out, first.Out);
 }
 
-TEST(AppMap, RefusesBadArgumentsAndAConfigWithMistakes) {
+TEST_F(AppMap, RefusesBadArgumentsAndAConfigWithMistakes) {
     for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
              {"map"}, {"map", "x", "1"}, {"map", "0", "1.5"}, {"map", "-1", "3"}, {"map", "0", "1", "--encounter"},
              {"map", "0", "1", "--bogus"}}) {
@@ -260,6 +300,112 @@ TEST(AppMap, RefusesBadArgumentsAndAConfigWithMistakes) {
     EXPECT_EQ(wide.Code, 0) << wide.Err;
     EXPECT_NE(wide.Out.find(", first run"), std::string::npos);
     std::filesystem::remove_all(dir);
+}
+
+TEST_F(AppMap, TakesAChapterCodeOfTheSampleCampaignOrItsIndex) {
+    const RunResult byCode = RunApp({"map", "Chapter_03", "12345"});
+    ASSERT_EQ(byCode.Code, 0) << byCode.Err;
+    EXPECT_NE(byCode.Out.find("campaign Campaign_01, chapter Chapter_03\nchapter 2, map seed 12345"), std::string::npos)
+        << byCode.Out;
+    EXPECT_EQ(RunApp({"map", "2", "12345"}).Out, byCode.Out);
+    const RunResult first = RunApp({"map", "Chapter_01", "7"});
+    ASSERT_EQ(first.Code, 0) << first.Err;
+    EXPECT_NE(first.Out.find("chapter Chapter_01\nchapter 0,"), std::string::npos) << first.Out;
+}
+
+TEST_F(AppMap, ProgramOptionsStandBeforeOrAfterTheCommand) {
+    // A package of its own: one campaign of two chapters, the content's generation config.
+    testsupport::TempDir dir;
+    const auto package = dir.Path() / "package";
+    const auto data = dir.Path() / "data";
+    tables::SpecRowSet rows;
+    rows.Campaign.resize(1);
+    rows.Campaign[0].Id = 1;
+    rows.Campaign[0].CampaignCodeName = "Campaign_T";
+    rows.Campaign[0].Order = 1;
+    rows.Campaign[0].DungeonCodes = "First, Second";
+    WriteShippedDb(package / "specdata",
+                   ShippedContent::Usual(7, tables::SpecPayloadWriter::Write(rows), 3, "{\"LocalizationTable\": []}"));
+    std::filesystem::copy_file(testsupport::SourcePath("content/config/MapGenerationConfig.json"),
+                               package / "MapGenerationConfig.json");
+    const RunResult shipped = RunApp({"map", "1", "1"});
+    ASSERT_EQ(shipped.Code, 0) << shipped.Err;
+    const std::string picture = shipped.Out.substr(shipped.Out.find("chapter 1,"));
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"--package", package.string(), "--data", data.string(), "map", "Second", "1"},
+             {"map", "--package", package.string(), "Second", "--data", data.string(), "1"},
+             {"map", "Second", "1", "--data", data.string(), "--package", package.string()},
+             {"--data", data.string(), "map", "1", "--package", package.string(), "1"}}) {
+        const RunResult r = RunApp(args);
+        ASSERT_EQ(r.Code, 0) << ::testing::PrintToString(args) << r.Err;
+        EXPECT_EQ(r.Out, "campaign Campaign_T, chapter Second\n" + picture) << ::testing::PrintToString(args);
+    }
+    EXPECT_TRUE(std::filesystem::exists(data / "streaming" / "specdata"));
+    EXPECT_TRUE(std::filesystem::exists(home_.Path() / "cardbattle" / "streaming" / "specdata"));
+}
+
+// Every bad invocation ends with its exit code (2 usage, 1 failure) and a message that names
+// the argument and why, never with an escaped exception.
+TEST(AppCommandLine, BadInvocationsNameTheArgumentAndExitWithTheirCode) {
+    testsupport::TempDir dir;
+    const auto data = (dir.Path() / "data").string();
+    const auto fresh = (dir.Path() / "fresh").string();  // a data folder without a copy of the tables
+    const auto folder = (dir.Path() / "folder").string();
+    std::filesystem::create_directories(folder);
+    const auto file = (dir.Path() / "file.txt").string();
+    std::ofstream(file) << "some text";
+    const auto missing = (dir.Path() / "missing.txt").string();
+    const auto out = (dir.Path() / "out.bin").string();
+    const auto emptyPackage = (dir.Path() / "empty").string();
+    std::filesystem::create_directories(emptyPackage);
+    struct Case {
+        std::vector<std::string> Args;
+        int Code;
+        std::string Message;
+    };
+    const std::vector<Case> cases = {
+        {{"--data"}, 2, "--data needs a folder"},
+        {{"--package", ""}, 2, "--package needs a folder"},
+        {{"--bogus"}, 2, "unknown option '--bogus'"},
+        {{"play"}, 2, "unknown command 'play'"},
+        {{"--data", data, "--package", emptyPackage}, 1, "the game tables could not be loaded from the shipped table database"},
+        {{"lz4-pack"}, 2, "lz4-pack needs IN and OUT"},
+        {{"lz4-unpack", file}, 2, "lz4-unpack needs IN and OUT"},
+        {{"lz4-pack", file, out, "more"}, 2, "unexpected argument 'more'"},
+        {{"lz4-pack", folder, out}, 1, "IN: cannot read " + folder + ": it is a folder, not a file"},
+        {{"lz4-unpack", folder, out}, 1, "IN: cannot read " + folder + ": it is a folder, not a file"},
+        {{"lz4-pack", missing, out}, 1, "IN: cannot read " + missing + ": it does not exist"},
+        {{"lz4-pack", file, folder}, 1, "OUT: cannot write " + folder + ": it is a folder"},
+        {{"lz4-unpack", file, out}, 1, "IN: not a valid block"},
+        {{"map", "--data", data}, 2, "map needs CHAPTER and SEED"},
+        {{"map", "1", "--data", data}, 2, "map needs SEED after CHAPTER"},
+        {{"map", "0", "abc", "--data", data}, 2, "seed: 'abc' is not a whole number"},
+        {{"map", "0", "1.5", "--data", data}, 2, "seed: '1.5' is not a whole number"},
+        {{"map", "0", "1", "2", "--data", data}, 2, "unexpected argument '2'"},
+        {{"map", "Chapter_09", "1", "--data", data}, 2,
+         "chapter: 'Chapter_09' is neither a chapter code of the campaign Campaign_01 (Chapter_01, Chapter_02, "
+         "Chapter_03) nor a chapter index"},
+        {{"map", "3", "1", "--data", data}, 2, "chapter: 3 is outside the campaign Campaign_01's 3 chapters (0 to 2)"},
+        {{"map", "-1", "1", "--data", data}, 2, "chapter: -1 is outside"},
+        {{"map", "0", "1", "--data", data, "--encounter"}, 2, "--encounter needs a seed"},
+        {{"map", "0", "1", "--data", data, "--encounter", "x"}, 2, "--encounter: 'x' is not a whole number"},
+        {{"map", "0", "1", "--data", data, "--config"}, 2, "--config needs a file"},
+        {{"map", "0", "1", "--data", data, "--bogus"}, 2, "unknown option '--bogus'"},
+        {{"map", "0", "1", "--data"}, 2, "--data needs a folder"},
+        {{"map", "0", "1", "--data", data, "--config", folder}, 1,
+         "--config: cannot read " + folder + ": it is a folder, not a file"},
+        {{"map", "0", "1", "--data", data, "--config", missing}, 1, "--config: cannot read " + missing + ": it does not exist"},
+        {{"map", "0", "1", "--data", fresh, "--package", emptyPackage}, 1, "the game tables could not be loaded"},
+    };
+    for (const Case& c : cases) {
+        const RunResult r = RunApp(c.Args);
+        EXPECT_EQ(r.Code, c.Code) << ::testing::PrintToString(c.Args) << "\n" << r.Err;
+        EXPECT_NE(r.Err.find("cardbattle: " + c.Message), std::string::npos) << ::testing::PrintToString(c.Args) << "\n"
+                                                                            << r.Err;
+        // A usage refusal shows how the command is called; a failure does not.
+        EXPECT_EQ(r.Err.find("usage: cardbattle") != std::string::npos, c.Code == 2) << ::testing::PrintToString(c.Args);
+        EXPECT_TRUE(r.Out.empty() || c.Code == 1) << ::testing::PrintToString(c.Args) << r.Out;
+    }
 }
 
 }  // namespace

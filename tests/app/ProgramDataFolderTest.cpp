@@ -164,5 +164,19 @@ TEST_F(ProgramDataFolder, StartsWhereverThePackageIsGoodAndFailsWithOneClearLine
     }
 }
 
+// The process itself: a folder where a file belongs is a failure with one line, not an abort.
+TEST_F(ProgramDataFolder, AFolderGivenForAFileFailsWithOneLineInsteadOfAborting) {
+    fs::create_directories(Package());
+    const fs::path err = Data().parent_path() / "lz4-err.txt";
+    const std::string command = std::string("'") + CB_PROGRAM + "' lz4-pack '" + Package().string() + "' '" +
+                                (Data().parent_path() / "out.lz4").string() + "' 2>'" + err.string() + "'";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by a signal";
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    const std::string text = ReadText(err);
+    EXPECT_EQ(LinesStartingWith(text, "cardbattle: IN: cannot read " + Package().string() + ": it is a folder"), 1)
+        << text;
+}
+
 }  // namespace
 }  // namespace cb::app

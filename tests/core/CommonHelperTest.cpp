@@ -330,6 +330,8 @@ TEST(CommonHelper, DictionaryHelpers) {
 }  // namespace
 }  // namespace cb::core
 
+#include <iostream>
+
 #include "fuzz/common_text/Fuzz.h"
 #include "platform/base/Log.h"
 #include "support/Corpus.h"
@@ -347,6 +349,23 @@ TEST(CommonHelper, SeedCorpusOfTheTextParsersFuzzTargetReplaysCleanly) {
         EXPECT_EQ(cb::fuzz::common_text::FuzzOne(file.Bytes.data(), file.Bytes.size()), 0);
         (void)testing::internal::GetCapturedStdout();
     }
+}
+
+// The fuzz body writes nothing for input the parsers refuse (a line per input drowned the
+// fuzzer's report), and leaves the log and standard output working after it.
+TEST(CommonHelper, TheTextParsersFuzzTargetIsQuietOnRefusedInput) {
+    const std::vector<std::string> refused{"[1, 2", "not a date", "{\"a\": }", "$[", "12abc"};
+    cb::log::LogCapture log;
+    testing::internal::CaptureStdout();
+    for (const auto& text : refused) {
+        EXPECT_EQ(cb::fuzz::common_text::FuzzOne(reinterpret_cast<const uint8_t*>(text.data()), text.size()), 0);
+    }
+    std::cout << "after";
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(out, "after");
+    EXPECT_TRUE(log.Entries().empty()) << log.Entries().front().Message;
+    cb::log::Error("still logged");
+    EXPECT_TRUE(log.Contains("still logged"));
 }
 
 }  // namespace

@@ -73,6 +73,24 @@ TEST_F(IncludeCheckTest, PlantedViolationNamesFileLineIncludeAndRule) {
     EXPECT_NE(message.find("rule:"), std::string::npos) << message;
 }
 
+// Every spelling of a quoted include is read; other lines (comments, system headers, an
+// unclosed quote) are not includes.
+TEST_F(IncludeCheckTest, ReadsEveryWrittenFormOfAQuotedInclude) {
+    Write("src/low/Low.cpp",
+          "  #  include   \"high/High.h\"\n"
+          "#include\"high/High.h\" // no space\n"
+          "\t#\tinclude \"high/High.h\"\n"
+          "// #include \"high/High.h\"\n"
+          "#include <high/High.h>\n"
+          "#include \"high/High.h\n"
+          "#included \"high/High.h\"\n");
+    IncludeCheck check(root_, Rules(kRules));
+    const auto violations = check.Check({"src", "tests"});
+    std::vector<int> lines;
+    for (const auto& v : violations) lines.push_back(v.Line);
+    EXPECT_EQ(lines, (std::vector<int>{1, 2, 3}));
+}
+
 TEST_F(IncludeCheckTest, DependenciesAreNotTransitive) {
     // The test program declares only cb_high; cb_high's own dependency is not its to include.
     IncludeCheck check(root_, Rules("cb_low|src/low|1|\ncb_high|src/high|0|cb_low\n"

@@ -13,6 +13,7 @@
 #include "ContentGate.h"
 #include "ContentReader.h"
 #include "ContentVersion.h"
+#include "ConfigAssetCheck.h"
 #include "GoldAuthoringCheck.h"
 #include "LanguageCoverageCheck.h"
 #include "ShippedDbWriter.h"
@@ -98,6 +99,7 @@ int ContentBuilder::Run(const BuildOptions& options, std::ostream& out, std::ost
     // Gold granted where a run has nowhere to spend it (tables, chapter maps and mystery events
     // together, as the game loads them).
     if (const auto gold = GoldAuthoringCheck::Check(read.Rows, options.ContentDir); !gold.empty()) return Fail(err, gold);
+    if (const auto configs = ConfigAssetCheck::Check(options.ContentDir); !configs.empty()) return Fail(err, configs);
 
     // Registered card classes that no authored cell names are reported (not a mistake).
     if (const auto unused = BehaviorClassCheck::UnusedCardClasses(); !unused.empty()) {

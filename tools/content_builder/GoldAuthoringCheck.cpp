@@ -11,10 +11,10 @@
 #include "catalog/lookup/SpecLookup.h"
 #include "domain/dungeon/DungeonMapGraph.h"
 #include "domain/dungeon/DungeonMapGraphLoader.h"
-#include "domain/context/IAddressableService.h"
-#include "DungeonGoldValidator.h"
+#include "managers/config/DungeonGoldValidator.h"
 #include "domain/graph/mystery/MysteryGraphDatabase.h"
 #include "domain/graph/mystery/MysteryGraphRegistration.h"
+#include "managers/assets/PackagedContent.h"
 #include "platform/base/Log.h"
 #include "tables/behavior/BehaviorTypeRegistry.h"
 #include "tables/schema/SpecTables.h"
@@ -23,14 +23,6 @@ namespace cb::content {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::optional<std::string> ReadText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    return buffer.str();
-}
 
 std::vector<fs::path> JsonFiles(const fs::path& folder) {
     std::vector<fs::path> files;
@@ -44,35 +36,21 @@ std::vector<fs::path> JsonFiles(const fs::path& folder) {
 // Every chapter map graph that reads, by its file's code (its address is "Maps/" + code).
 std::shared_ptr<tables::DungeonGraphMap> MapGraphs(const fs::path& contentDir, const tables::BehaviorTypeRegistry& registry) {
     auto graphs = std::make_shared<tables::DungeonGraphMap>();
+    const managers::PackagedContent content(contentDir);
     for (const auto& file : JsonFiles(contentDir / "Maps")) {
-        const auto text = ReadText(file);
+        const std::string code = file.stem().string();
+        const auto text = content.ReadDocument(domain::DungeonMapGraphLoader::ADDR_GROUP_PREFIX + code);
         if (!text) continue;
         std::vector<std::string> errors;
-        const std::string code = file.stem().string();
         if (auto graph = domain::DungeonMapGraphLoader::FromDocument(*text, code, registry, errors)) graphs->emplace_back(code, std::move(graph));
     }
     return graphs;
 }
 
-// The authored documents by address, as the game's asset service serves them from the packaged
-// content: "Common/Hoard" is content/Common/Hoard.json; the configuration assets sit in config/.
-class ContentFolderAssets final : public domain::IAddressableService {
-public:
-    explicit ContentFolderAssets(fs::path contentDir) : contentDir_(std::move(contentDir)) {}
-    async::Task<std::optional<std::string>> LoadDocumentAsync(std::string address, bool, async::CancellationToken) override {
-        const fs::path file = address == domain::MysteryGraphDatabase::ADDRESS ? contentDir_ / "config" / (address + ".json")
-                                                                                : contentDir_ / (address + ".json");
-        return async::Task<std::optional<std::string>>::FromResult(ReadText(file));
-    }
-
-private:
-    fs::path contentDir_;
-};
-
 // The mystery graph database as the game loads it (what does not load is left out, logged).
 std::shared_ptr<const domain::MysteryGraphDatabase> MysteryEvents(const fs::path& contentDir, const tables::BehaviorTypeRegistry& registry) {
     if (!fs::exists(contentDir / "config" / (std::string(domain::MysteryGraphDatabase::ADDRESS) + ".json"))) return nullptr;
-    ContentFolderAssets assets(contentDir);
+    managers::PackagedContent assets(contentDir);
     auto loading = domain::MysteryGraphDatabase::LoadAsync(&assets, registry, {});
     return loading.IsCompletedSuccessfully() ? loading.Result() : nullptr;
 }

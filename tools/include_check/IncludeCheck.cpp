@@ -1,10 +1,11 @@
 #include "IncludeCheck.h"
 
 #include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <istream>
-#include <regex>
 #include <sstream>
+#include <string_view>
 
 namespace fs = std::filesystem;
 
@@ -204,19 +205,42 @@ fs::path IncludeCheck::Resolve(const fs::path& from, const std::string& include)
     return {};
 }
 
+namespace {
+
+// The header of a line `#include "header"` (white space allowed around '#' and before the
+// quote), or nothing for any other line.
+std::string QuotedInclude(std::string_view line) {
+    size_t i = 0;
+    const auto skipSpace = [&] {
+        while (i < line.size() && std::isspace(static_cast<unsigned char>(line[i]))) ++i;
+    };
+    skipSpace();
+    if (i >= line.size() || line[i] != '#') return {};
+    ++i;
+    skipSpace();
+    constexpr std::string_view kInclude = "include";
+    if (line.substr(i, kInclude.size()) != kInclude) return {};
+    i += kInclude.size();
+    skipSpace();
+    if (i >= line.size() || line[i] != '"') return {};
+    const size_t close = line.find('"', i + 1);
+    if (close == std::string_view::npos || close == i + 1) return {};
+    return std::string(line.substr(i + 1, close - i - 1));
+}
+
+}  // namespace
+
 void IncludeCheck::CheckFile(const fs::path& relative, const std::string& owner, const std::set<std::string>& allowed,
                              std::set<fs::path>& seen, const fs::path& reportAs,
                              std::vector<IncludeViolation>& out) const {
     if (!seen.insert(relative).second) return;
     std::ifstream in(root_ / relative);
-    static const std::regex includeLine(R"re(^\s*#\s*include\s*"([^"]+)")re");
     std::string line;
     int number = 0;
     while (std::getline(in, line)) {
         ++number;
-        std::smatch m;
-        if (!std::regex_search(line, m, includeLine)) continue;
-        const std::string include = m[1];
+        const std::string include = QuotedInclude(line);
+        if (include.empty()) continue;
         const fs::path target = Resolve(relative, include);
         if (target.empty()) continue;  // not ours (a library header written with quotes)
         const std::string of = OwnerOf(target);

@@ -1,6 +1,7 @@
 #pragma once
 // The definition behind a Stat: its identity, display and limits. The game's stat table rows
-// implement it; tests implement it with a small record.
+// implement it; tests implement it with a small record. A definition does not change once a
+// stat is made over it: the stat reads the limits once, when it is made.
 
 #include <cstdint>
 #include <string>

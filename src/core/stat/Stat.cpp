@@ -14,11 +14,17 @@ const StatKey& EmptySubKey() {
 }  // namespace
 
 Stat::Stat(std::shared_ptr<const IStatDef> def) : def_(std::move(def)) {
-    defaultValue_ = def_ ? def_->DefaultValue() : 0.0f;
+    if (def_) {
+        defaultValue_ = def_->DefaultValue();
+        min_ = def_->MinValue();
+        max_ = def_->MaxValue();
+    }
 }
 
+void Stat::ThrowNoDefinition() { throw std::logic_error("[Stat] this stat has no definition"); }
+
 const IStatDef& Stat::RequireDef() const {
-    if (!def_) throw std::logic_error("[Stat] this stat has no definition");
+    if (!def_) ThrowNoDefinition();
     return *def_;
 }
 
@@ -27,30 +33,19 @@ std::string Stat::DisplayName() const { return RequireDef().DisplayName(); }
 std::string Stat::Icon() const { return RequireDef().Icon(); }
 bool Stat::IsPercent() const { return RequireDef().IsPercent(); }
 bool Stat::IsPercentType() const { return RequireDef().IsPercentType(); }
-float Stat::MaxValue() const { return RequireDef().MaxValue(); }
-float Stat::MinValue() const { return RequireDef().MinValue(); }
+float Stat::MaxValue() const {
+    RequireDef();
+    return max_;
+}
+float Stat::MinValue() const {
+    RequireDef();
+    return min_;
+}
 std::string Stat::ToValueString(float value) const { return RequireDef().ToValueString(value); }
 
 bool Stat::HasUpperLimit() const {
-    const IStatDef& def = RequireDef();
-    const float max = def.MaxValue();
-    return max > 0.0f && !(def.MinValue() > max);
-}
-
-float Stat::Limit(float sum) const {
-    const IStatDef& def = RequireDef();
-    const float min = def.MinValue();
-    const float max = def.MaxValue();
-    if (max <= 0.0f || min > max) return sum < min ? min : sum;
-    if (sum < min) return min;
-    if (sum > max) return max;
-    return sum;
-}
-
-float Stat::Value() const {
-    const float withBonus = defaultValue_ + bonusValue_;
-    const float sum = withBonus - decreaseValue_;
-    return Limit(sum);
+    RequireDef();
+    return max_ > 0.0f && !(min_ > max_);
 }
 
 float Stat::BaseValue() const { return Limit(defaultValue_ + PermanentBonusValue()); }

@@ -54,8 +54,9 @@ public:
     const KeyedAmounts& DecreaseValuesByKey() const { return decreaseValues_; }
 
     // (default + bonuses) - decreases, limited: from below by MinValue, and from above by
-    // MaxValue when the definition has an upper limit (see HasUpperLimit).
-    float Value() const;
+    // MaxValue when the definition has an upper limit (see HasUpperLimit). Read on every hit:
+    // inline, over the limits read when the stat was made.
+    float Value() const { return Limit((defaultValue_ + bonusValue_) - decreaseValue_); }
     // The default plus the permanent bonuses, limited like Value.
     float BaseValue() const;
     float PermanentBonusValue() const;
@@ -108,7 +109,14 @@ public:
 
 private:
     const IStatDef& RequireDef() const;
-    float Limit(float sum) const;
+    [[noreturn]] static void ThrowNoDefinition();
+    float Limit(float sum) const {
+        if (!def_) ThrowNoDefinition();
+        if (max_ <= 0.0f || min_ > max_) return sum < min_ ? min_ : sum;
+        if (sum < min_) return min_;
+        if (sum > max_) return max_;
+        return sum;
+    }
     static float Sum(const KeyedAmounts& amounts);
     static float Sum(const SubKeyAmounts& amounts);
     void NotifyValue(float current, float previous);
@@ -118,6 +126,9 @@ private:
     void AfterChange(bool bonus, float previous, bool readValueAgain);
 
     std::shared_ptr<const IStatDef> def_;
+    // The definition's limits (0 without one).
+    float min_ = 0.0f;
+    float max_ = 0.0f;
     float defaultValue_ = 0.0f;
     KeyedAmounts bonusValues_;
     KeyedAmounts decreaseValues_;

@@ -432,9 +432,11 @@ void Card::OnExecute(std::span<Creature* const> targets, IBattleContext* battle)
         cb::log::Warning("[Card] '" + CodeName() + "' executed without a battle queue; nothing queued");
         return;
     }
-    auto shared = std::make_shared<const std::vector<Creature*>>(targets.begin(), targets.end());
     const int32_t repeat = std::max(ContinuousCount(), 1);
     const auto& list = Behaviors(CardTiming::Execute);
+    // The queued behaviours share one target list; a card without any makes none.
+    std::shared_ptr<const std::vector<Creature*>> shared;
+    if (!list.empty()) shared = std::make_shared<const std::vector<Creature*>>(targets.begin(), targets.end());
     for (int32_t r = 0; r < repeat; ++r) {
         for (const auto& behavior : list) {
             if (!behavior) continue;

@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/async/CancellationToken.h"
 #include "platform/async/Task.h"
@@ -18,6 +19,8 @@ public:
     // The document's text, or none when nothing is found at the address. With useCache the text
     // stays cached and later loads of the address share it.
     virtual async::Task<std::optional<std::string>> LoadDocumentAsync(std::string address, bool useCache, async::CancellationToken ct) = 0;
+    // Drops the cached text of the address, if any.
+    virtual void Release(std::string_view address) { (void)address; }
 };
 
 }  // namespace cb::domain

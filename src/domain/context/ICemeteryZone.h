@@ -19,6 +19,9 @@ public:
     virtual void AddCemetery(Card* card, CemeteryReason reason) = 0;
     virtual bool SendHandToCemetery(Card* card) = 0;
     virtual void SendCemeteryToHand(IHandCard* handCard, CemeteryReason reason) = 0;
+    // Takes the card out of the pile without moving it anywhere (a destroyed card); false when
+    // the pile does not hold it.
+    virtual bool RemoveCemeteryCard(Card* card) = 0;
 };
 
 }  // namespace cb::domain

@@ -20,7 +20,7 @@ std::string_view ToString(BattleRoll roll) {
 uint64_t BattleRandom::StreamSeed(uint64_t battleSeed, BattleRoll roll) {
     // One SplitMix64 step from the battle's seed offset by the kind: neighbouring battle seeds and
     // kinds give unrelated streams.
-    core::SeededRandomSource mix(battleSeed ^ ((static_cast<uint64_t>(roll) + 1) * 0xD1B54A32D192ED03ull));
+    core::SplitMixRandomSource mix(battleSeed ^ ((static_cast<uint64_t>(roll) + 1) * 0xD1B54A32D192ED03ull));
     return mix.NextBits();
 }
 

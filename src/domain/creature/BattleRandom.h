@@ -15,7 +15,7 @@
 #include <stdexcept>
 #include <string_view>
 
-#include "core/helpers/SeededRandomSource.h"
+#include "core/helpers/SplitMixRandomSource.h"
 
 namespace cb::domain {
 
@@ -71,7 +71,7 @@ private:
     static size_t Index(BattleRoll roll) { return static_cast<size_t>(roll); }
 
     std::optional<uint64_t> seed_;
-    std::array<std::optional<core::SeededRandomSource>, BattleRollCount> streams_{};
+    std::array<std::optional<core::SplitMixRandomSource>, BattleRollCount> streams_{};
     std::array<core::IRandomSource*, BattleRollCount> injected_{};
 };
 

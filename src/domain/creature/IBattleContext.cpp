@@ -4,6 +4,7 @@
 
 #include "domain/context/IObserverService.h"
 #include "domain/creature/Creature.h"
+#include "domain/creature/EffectHits.h"
 #include "platform/base/IDisposable.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/World.h"
@@ -18,11 +19,7 @@ async::Task<void> BattlePresentationFacet::PlayEffectAsync(std::string effectKey
                                                   HitCallback onHit, async::CancellationToken) {
     // Without effect objects every hit lands at once, on the living targets in list order.
     (void)effectKey;
-    if (onHit) {
-        for (int32_t hit = 0; hit < hitCount; ++hit)
-            for (Creature* target : targets)
-                if (target && !target->IsDestroyed() && target->IsAlive()) onHit(*target);
-    }
+    EffectHits::ApplyOnHitFallback(targets, hitCount, onHit);
     return async::Task<void>::CompletedTask();
 }
 

@@ -49,6 +49,7 @@ class IIODatabaseService;
 class IEnemySummoner;
 class IEnemyPresentation;
 class ICombatFx;
+class IEffectObjectSource;
 class Campaign;
 class Spirit;
 enum class MapRoomType : int32_t;
@@ -265,6 +266,9 @@ public:
     virtual void ReleaseEffectObject(engine::GameObject& effectObject);
     // The scene's combat effects (a BattleCombatFx over this battle, made once), or null.
     virtual ICombatFx* CombatFx() { return nullptr; }
+    // Effect objects made from their templates by key (what the effect player plays); null
+    // without them, and every hit then lands directly.
+    virtual IEffectObjectSource* EffectObjects() const { return nullptr; }
     // A one-shot pooled effect at the world position, scaled by the multiplier; completes once
     // it is placed.
     virtual async::Task<void> SpawnEffectAt(std::string effectKey, Vector3 worldPosition, float scale, async::CancellationToken ct);

@@ -55,17 +55,11 @@ public:
         return Choice(std::span<const T>(list));
     }
 
-    // In-place shuffle: for i = count-1 down to 1, j = Next(0, i+1); read j, read i, write i,
-    // write j. Lists of 0 or 1 element make no draw.
+    // In-place shuffle (SeededShuffle): for i = count-1 down to 1, j = Next(0, i+1), exchange i
+    // and j. Lists of 0 or 1 element make no draw.
     template <typename T>
     void Shuffle(std::vector<T>& list) {
-        for (size_t i = list.size(); i-- > 1;) {
-            const auto j = static_cast<size_t>(Next(0, static_cast<int32_t>(i + 1)));
-            T a = std::move(list[j]);
-            T b = std::move(list[i]);
-            list[i] = std::move(a);
-            list[j] = std::move(b);
-        }
+        SeededShuffle(list, [this](int32_t count) { return Next(0, count); });
     }
 
     // Raw draws made so far.

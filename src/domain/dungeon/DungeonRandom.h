@@ -34,17 +34,11 @@ public:
     int32_t Range(DungeonSeedType kind, int32_t min, int32_t max) { return Stream(kind).Next(min, max); }
     // A double in [0, 1) from the kind's stream, narrowed to single precision (can round to 1).
     float Value(DungeonSeedType kind) { return static_cast<float>(Stream(kind).NextDouble()); }
-    // In-place shuffle: for i = n-1 down to 1, j = an integer below i+1, exchange i and j.
+    // In-place shuffle of the kind's stream (SeededShuffle: one draw below i+1 per step).
     template <typename T>
     void Shuffle(DungeonSeedType kind, std::vector<T>& list) {
         SeededRandom& stream = Stream(kind);
-        for (size_t i = list.size(); i-- > 1;) {
-            const auto j = static_cast<size_t>(stream.Next(static_cast<int32_t>(i + 1)));
-            T a = std::move(list[j]);
-            T b = std::move(list[i]);
-            list[i] = std::move(a);
-            list[j] = std::move(b);
-        }
+        SeededShuffle(list, [&stream](int32_t count) { return stream.Next(count); });
     }
 
     // Raw draws made per kind, in kind order.

@@ -9,6 +9,8 @@
 
 #include <array>
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 namespace cb::domain {
 
@@ -43,5 +45,17 @@ private:
     int32_t seed_ = 0;
     int64_t draws_ = 0;
 };
+
+// The seeded streams' in-place shuffle: for i = count-1 down to 1, j = below(i+1) (one call
+// per step, so lists of 0 or 1 element draw nothing), then i and j exchange their elements. A
+// step that draws j == i leaves the element where it is: a self-exchange would move the element
+// out of its slot twice and empty any value that owns memory (a text).
+template <typename T, typename Below>
+void SeededShuffle(std::vector<T>& list, Below&& below) {
+    for (size_t i = list.size(); i-- > 1;) {
+        const auto j = static_cast<size_t>(below(static_cast<int32_t>(i + 1)));
+        if (j != i) std::swap(list[i], list[j]);
+    }
+}
 
 }  // namespace cb::domain

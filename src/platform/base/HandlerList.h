@@ -41,6 +41,8 @@ public:
     // registration ended since (it gets nothing more, not even the rest of this delivery).
     template <class Visit>
     void ForEach(Visit&& visit) const {
+        // Most events have no listener; they then cost no count of the list's owners.
+        if (state_->Entries->empty()) return;
         const std::shared_ptr<const List> list = state_->Entries;
         for (const auto& entry : *list) {
             if (!entry->Removed) visit(entry->Fn);
@@ -50,6 +52,7 @@ public:
     // Visits every handler registered when the call began, even one ended during the delivery.
     template <class Visit>
     void ForEachRegistered(Visit&& visit) const {
+        if (state_->Entries->empty()) return;
         const std::shared_ptr<const List> list = state_->Entries;
         for (const auto& entry : *list) visit(entry->Fn);
     }

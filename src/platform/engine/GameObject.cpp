@@ -105,7 +105,23 @@ void GameObject::SetParent(GameObject* parent) {
         scene_ = &scene;
         scene.roots_.push_back(std::move(owned));
     }
+    transform_->OnParentChanged();
     world_->Reconcile(*this);
+}
+
+void GameObject::ReplaceTransform(std::unique_ptr<Transform> transform) {
+    transform->owner_ = this;
+    transform->localPosition_ = transform_->localPosition_;
+    transform->localEulerAngles_ = transform_->localEulerAngles_;
+    transform->localScale_ = transform_->localScale_;
+    for (auto& c : components_)
+        if (c.get() == transform_) {
+            Transform* t = transform.get();
+            c = std::move(transform);
+            transform_ = t;
+            break;
+        }
+    transform_->OnParentChanged();
 }
 
 void GameObject::Attach(std::unique_ptr<Component> component) {

@@ -48,6 +48,17 @@ public:
     World& GetWorld() const { return *world_; }
     Scene& GetScene() const;
     Transform& GetTransform() const { return *transform_; }
+    // Puts a T (a subclass of Transform) in place of the object's transform, keeping its local
+    // position, rotation and scale; an object that already carries a T keeps it.
+    template <class T>
+    T& UseTransform() {
+        static_assert(std::is_base_of_v<Transform, T>, "T must be a Transform");
+        if (auto* t = dynamic_cast<T*>(transform_)) return *t;
+        auto owned = std::make_unique<T>();
+        T& ref = *owned;
+        ReplaceTransform(std::move(owned));
+        return ref;
+    }
 
     GameObject* Parent() const { return parent_; }
     GameObject& Root();
@@ -118,6 +129,7 @@ private:
     GameObject(World& world, std::string name);
 
     void Attach(std::unique_ptr<Component> component);
+    void ReplaceTransform(std::unique_ptr<Transform> transform);
     // Calls visit(go) in depth-first pre-order while it returns true.
     template <class F>
     bool VisitSubtree(bool includeInactive, F&& visit) const {

@@ -57,6 +57,21 @@ Vector3 Transform::Position() const {
     return {pp.x + rotated.x, pp.y + rotated.y, pp.z + rotated.z};
 }
 
+Vector3 Transform::TransformPoint(const Vector3& local) const {
+    const Vector3 s = LossyScale();
+    const Vector3 r = Rotate({local.x * s.x, local.y * s.y, local.z * s.z}, RotationZ());
+    const Vector3 p = Position();
+    return {p.x + r.x, p.y + r.y, p.z + r.z};
+}
+
+Vector3 Transform::InverseTransformPoint(const Vector3& world) const {
+    const Vector3 p = Position();
+    const Vector3 s = LossyScale();
+    const Vector3 r = Rotate({world.x - p.x, world.y - p.y, world.z - p.z}, -RotationZ());
+    auto div = [](float a, float b) { return b == 0.0f ? 0.0f : a / b; };
+    return {div(r.x, s.x), div(r.y, s.y), div(r.z, s.z)};
+}
+
 void Transform::SetPosition(const Vector3& world) {
     const Transform* p = Parent();
     if (!p) {

@@ -105,9 +105,18 @@ std::unique_ptr<GameObject> World::CloneTree(const GameObject& source) {
     std::unique_ptr<GameObject> copy(new GameObject(*this, source.name_));
     copy->activeSelf_ = source.activeSelf_;
     copy->hidden_ = source.hidden_;
-    copy->transform_->SetLocalPosition(source.transform_->LocalPosition());
-    copy->transform_->SetLocalEulerAngles(source.transform_->LocalEulerAngles());
-    copy->transform_->SetLocalScale(source.transform_->LocalScale());
+    // A transform subclass copies itself (its own fields with the local frame); the plain one
+    // is copied field by field.
+    if (std::unique_ptr<Component> own = source.transform_->Clone()) {
+        std::unique_ptr<Transform> t(static_cast<Transform*>(own.release()));
+        t->owner_ = copy.get();
+        for (auto& c : copy->components_)
+            if (c.get() == copy->transform_) c = std::move(t), copy->transform_ = static_cast<Transform*>(c.get());
+    } else {
+        copy->transform_->SetLocalPosition(source.transform_->LocalPosition());
+        copy->transform_->SetLocalEulerAngles(source.transform_->LocalEulerAngles());
+        copy->transform_->SetLocalScale(source.transform_->LocalScale());
+    }
     for (const auto& c : source.components_) {
         if (c.get() == source.transform_) continue;
         std::unique_ptr<Component> part = c->Clone();
@@ -136,6 +145,7 @@ GameObject& World::Instantiate(const GameObject& original, GameObject* parent) {
         go.scene_ = activeScene_;
         activeScene_->roots_.push_back(std::move(copy));
     }
+    go.transform_->OnParentChanged();
     Reconcile(go);
     return go;
 }

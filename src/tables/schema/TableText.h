@@ -37,11 +37,18 @@ template <class Cell, class T>
 class TableCellStorage {
 public:
     bool IsBorrowed() const noexcept { return size_ != 0 && !owned_; }
-    const T* data() const noexcept { return data_; }
+    // An empty text still reads as "" (c_str); an empty list points nowhere.
+    const T* data() const noexcept {
+        if constexpr (std::is_same_v<T, char>) {
+            return data_ != nullptr ? data_ : "";
+        } else {
+            return data_;
+        }
+    }
     std::size_t size() const noexcept { return size_; }
     bool empty() const noexcept { return size_ == 0; }
-    const T* begin() const noexcept { return data_; }
-    const T* end() const noexcept { return data_ + size_; }
+    const T* begin() const noexcept { return data(); }
+    const T* end() const noexcept { return data() + size_; }
 
     void clear() noexcept {
         Release();
@@ -93,24 +100,18 @@ protected:
     }
 
 private:
-    // Text stays NUL-terminated even when empty (c_str); an empty list points nowhere.
-    static const T* Empty() noexcept {
-        if constexpr (std::is_same_v<T, char>) {
-            return "";
-        } else {
-            return nullptr;
-        }
-    }
     void Release() noexcept {
         if (owned_) delete[] data_;
     }
+    // An empty cell holds no pointer at all (data() gives "" for text), so the only pointers
+    // Release ever sees are null, borrowed, or made by new[]: nothing else can reach delete[].
     void Forget() noexcept {
-        data_ = Empty();
+        data_ = nullptr;
         size_ = 0;
         owned_ = false;
     }
 
-    const T* data_ = Empty();
+    const T* data_ = nullptr;
     uint32_t size_ = 0;
     bool owned_ = false;
 };

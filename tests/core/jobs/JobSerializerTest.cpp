@@ -40,6 +40,37 @@ TEST(JobSerializer, PopsInPushOrderAndGivesNoneWhenEmpty) {
     EXPECT_EQ(journal, (std::vector<std::string>{"A", "B"}));
 }
 
+// Pushes and pops interleaved so that the front walks round the ring several times and the ring
+// grows while its front is not at the start: the order must survive both.
+TEST(JobSerializer, KeepsPushOrderAcrossWrapsAndGrowth) {
+    std::vector<std::string> journal;
+    JobSerializer serializer;
+    std::vector<std::string> expected;
+    int next = 0;
+    auto push = [&](int n) {
+        for (int i = 0; i < n; ++i) serializer.Push(Recording(journal, std::to_string(next++)));
+    };
+    auto pop = [&](int n) {
+        for (int i = 0; i < n; ++i) serializer.Pop()->ExecuteAsync({}).Result();
+    };
+    for (int round = 0; round < 5; ++round) {  // steady state: wraps without growing
+        push(10);
+        pop(10);
+    }
+    push(12);
+    pop(7);
+    push(40);  // grows with the front in the middle of the ring
+    EXPECT_EQ(serializer.Count(), 45);
+    pop(45);
+    EXPECT_EQ(serializer.Pop(), nullptr);
+    for (int i = 0; i < next; ++i) expected.push_back(std::to_string(i));
+    EXPECT_EQ(journal, expected);
+    serializer.Clear();
+    push(3);
+    pop(3);
+    EXPECT_EQ(journal.back(), std::to_string(next - 1));
+}
+
 TEST(JobSerializer, ClearDropsJobsWithoutRunningThem) {
     std::vector<std::string> journal;
     JobSerializer serializer;

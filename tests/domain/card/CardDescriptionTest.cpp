@@ -8,6 +8,7 @@
 #include "core/pool/IconAtlas.h"
 #include "domain/buff/Buff.h"
 #include "domain/buff/BuffBehaviorRegistration.h"
+#include "domain/card/AddBhData.h"
 #include "domain/card/CardExtraInfo.h"
 #include "domain/card/CardKeywords.h"
 
@@ -102,6 +103,37 @@ TEST_F(CardDescriptionTest, ResolvesTheAbilityTextOfEachLanguageOverTheCardsBeha
     auto row = AbilityRow("C", 0, 1, kExecute);
     row.Description = "$[card:Fire]: $[val:execute1.b.damagePercent]|";
     EXPECT_EQ(MakeLinked({row}, Language{}, {})->GetDescription(0), "[Fire]: |");
+}
+
+// A behaviour added to a card describes itself alone: its own numbers under its timing's slot,
+// out of battle (the battle block dropped) and with no raised or lowered colour.
+TEST_F(CardDescriptionTest, AnAddedBehaviourIsDescribedWithItselfAsSlotsOutOfBattle) {
+    const auto damage = std::shared_ptr<const CardBehavior>(tables::BehaviorJsonContract::Deserialize<CardBehavior>(
+        R"({"$type": "CardBhApplyDamage", "damageValue": 7, "damageCount": 2})", TestRegistry()));
+    ASSERT_NE(damage, nullptr);
+    const auto nouns = Card::NameLookup(links);
+    struct Case {
+        CardTiming timing;
+        std::shared_ptr<const CardBehavior> behavior;
+        const char* text;
+        const char* expected;
+    } cases[] = {
+        {CardTiming::Execute, damage, "Deal $[val:execute0.damageValue]\u00d7$[val:execute0.damageCount].",
+         "Deal <color=#E59C40FF>7</color>\u00d7<color=#E59C40FF>2</color>."},
+        // Under another timing the behaviour is that list's first element; the card's other
+        // lists are not there.
+        {CardTiming::NextTurn, damage, "Next turn $[val:nextTurn0.damageValue]|$[val:execute0.damageValue]|",
+         "Next turn <color=#E59C40FF>7</color>||"},
+        {CardTiming::Execute, damage, "Deal $[val:execute0.damageValue].$[battle] Now more.$[/battle] With $[card:Fire].",
+         "Deal <color=#E59C40FF>7</color>. With <color=#8ED2FFFF>Fireball</color>."},
+        {CardTiming::Execute, nullptr, "Deal $[val:execute0.damageValue].", "Deal ."},
+        {CardTiming::Execute, damage, "", ""},
+    };
+    for (const auto& c : cases) {
+        const AddBhData added(c.timing, c.behavior, c.text);
+        EXPECT_EQ(added.Description(nouns), c.expected) << c.text;
+        EXPECT_EQ(added.DescriptionText(), c.text);
+    }
 }
 
 TEST_F(CardDescriptionTest, DescribesEachEnhanceLevelWithItsOwnBehaviours) {

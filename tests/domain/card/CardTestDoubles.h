@@ -97,6 +97,7 @@ public:
     void AddCemetery(Card*, CemeteryReason) override { ++cemeteryCount; }
     bool SendHandToCemetery(Card*) override { return false; }
     void SendCemeteryToHand(IHandCard*, CemeteryReason) override {}
+    bool RemoveCemeteryCard(Card*) override { return false; }
 
     struct DrawCall {
         int32_t Count;

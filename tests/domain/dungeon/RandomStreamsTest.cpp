@@ -194,6 +194,37 @@ TEST(DeterministicRandom, SubStreamsDependOnlyOnSeedAndTag) {
     EXPECT_EQ(got, (std::vector<int32_t>{80, 50, 40, 72, 99}));
 }
 
+// Shuffling texts (values that own memory) keeps every text and gives the order the same
+// shuffle gives their positions: a step that draws its own slot leaves the element in place.
+TEST(SeededShuffles, EveryElementOfAnyTypeSurvivesInTheOrderOfTheIndexShuffle) {
+    for (int32_t seed = 0; seed < 40; ++seed) {
+        for (size_t size = 2; size <= 9; ++size) {
+            std::vector<std::string> texts;
+            std::vector<size_t> positions;
+            for (size_t i = 0; i < size; ++i) {
+                texts.push_back("a text long enough to live on the heap, number " + std::to_string(i));
+                positions.push_back(i);
+            }
+            const auto expected = [&](const std::vector<size_t>& order) {
+                std::vector<std::string> out;
+                for (const size_t p : order) out.push_back(texts[p]);
+                return out;
+            };
+            std::vector<std::string> viaDungeon = texts;
+            std::vector<size_t> dungeonOrder = positions;
+            DungeonRandom(seed).Shuffle(DungeonSeedType::CardPool, viaDungeon);
+            DungeonRandom(seed).Shuffle(DungeonSeedType::CardPool, dungeonOrder);
+            EXPECT_EQ(viaDungeon, expected(dungeonOrder)) << "seed " << seed << ", size " << size;
+
+            std::vector<std::string> viaStream = texts;
+            std::vector<size_t> streamOrder = positions;
+            DeterministicRandom(seed).Shuffle(viaStream);
+            DeterministicRandom(seed).Shuffle(streamOrder);
+            EXPECT_EQ(viaStream, expected(streamOrder)) << "seed " << seed << ", size " << size;
+        }
+    }
+}
+
 TEST(DeterministicRandom, ShuffleAndChoiceConsumeTheStatedDraws) {
     DeterministicRandom random(0);
     std::vector<int> list{0, 1, 2, 3, 4};

@@ -3,7 +3,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/loop/VirtualClock.h"
-#include "tests/platform/engine/CrashingFileSystem.h"
+#include "tests/fixtures/CrashingFileSystem.h"
 #include "tests/platform/engine/Recorder.h"
 
 using namespace cb::engine;

@@ -5,7 +5,7 @@
 #include "platform/engine/FilePreferences.h"
 #include "platform/engine/PosixFileSystem.h"
 #include "support/Corpus.h"
-#include "tests/platform/engine/CrashingFileSystem.h"
+#include "tests/fixtures/CrashingFileSystem.h"
 
 using namespace cb::engine;
 using cb::engine::test::CrashingFileSystem;

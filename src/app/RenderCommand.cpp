@@ -1,0 +1,146 @@
+#include "app/RenderCommand.h"
+
+#include <charconv>
+#include <fstream>
+#include <ostream>
+#include <sstream>
+
+#include "platform/assets/Prefab.h"
+#include "platform/device/DesktopScreen.h"
+#include "platform/engine/World.h"
+#include "platform/render/Fonts.h"
+#include "platform/render/Screenshot.h"
+#include "platform/ui/Canvas.h"
+
+namespace cb::app {
+namespace {
+
+struct RenderRequest {
+    std::string Address;
+    std::filesystem::path Out;
+    int Width = 1080, Height = 2160;
+    std::optional<device::ScreenRect> SafeArea;
+    double Time = 0;
+    std::optional<std::filesystem::path> Content;
+};
+
+// Numbers separated by sep, all of them; UsageError naming the option otherwise.
+std::vector<double> RenderNumbers(std::string_view option, const std::string& text, char sep, size_t count) {
+    std::vector<double> out;
+    size_t start = 0;
+    while (start <= text.size()) {
+        const size_t end = std::min(text.find(sep, start), text.size());
+        double v = 0;
+        const auto r = std::from_chars(text.data() + start, text.data() + end, v);
+        if (r.ec != std::errc() || r.ptr != text.data() + end) break;
+        out.push_back(v);
+        start = end + 1;
+        if (end == text.size()) break;
+    }
+    if (out.size() != count || start < text.size())
+        throw UsageError(std::string(option) + ": '" + text + "' is not " + std::to_string(count) + " numbers separated by '" + sep + "'");
+    return out;
+}
+
+RenderRequest ReadRenderRequest(const std::vector<std::string>& args) {
+    RenderRequest r;
+    std::vector<std::string> positional;
+    bool hasOut = false;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--out") {
+            r.Out = OptionValue(args, i, "a file");
+            hasOut = true;
+        } else if (a == "--size") {
+            const auto v = RenderNumbers("--size", OptionValue(args, i, "WxH"), 'x', 2);
+            if (v[0] < 1 || v[1] < 1 || v[0] > 8192 || v[1] > 8192 || v[0] != static_cast<int>(v[0]) || v[1] != static_cast<int>(v[1]))
+                throw UsageError("--size: '" + args[i] + "' is not a whole width and height from 1 to 8192");
+            r.Width = static_cast<int>(v[0]);
+            r.Height = static_cast<int>(v[1]);
+        } else if (a == "--safe-area") {
+            const auto v = RenderNumbers("--safe-area", OptionValue(args, i, "X,Y,W,H"), ',', 4);
+            if (v[2] < 0 || v[3] < 0) throw UsageError("--safe-area: a negative width or height");
+            r.SafeArea = device::ScreenRect{static_cast<float>(v[0]), static_cast<float>(v[1]), static_cast<float>(v[2]), static_cast<float>(v[3])};
+        } else if (a == "--time") {
+            const auto v = RenderNumbers("--time", OptionValue(args, i, "seconds"), ',', 1);
+            if (v[0] < 0 || v[0] > 3600) throw UsageError("--time: '" + args[i] + "' is not from 0 to 3600 seconds");
+            r.Time = v[0];
+        } else if (a == "--content") {
+            r.Content = OptionValue(args, i, "a folder");
+        } else if (a.starts_with("--")) {
+            throw UsageError("unknown option '" + a + "'");
+        } else {
+            positional.push_back(a);
+        }
+    }
+    if (positional.empty()) throw UsageError("render needs ADDRESS");
+    NoMoreArguments(positional, 1);
+    if (!hasOut) throw UsageError("render needs --out FILE");
+    r.Address = positional[0];
+    return r;
+}
+
+// The document at an address under the content folder; an address that would leave the folder
+// finds nothing.
+std::optional<std::string> ReadContentDocument(const std::filesystem::path& content, const std::string& address) {
+    if (address.empty() || address.front() == '/' || address.find("..") != std::string::npos || address.find('\\') != std::string::npos)
+        return std::nullopt;
+    std::ifstream in(content / (address + ".json"), std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+}  // namespace
+
+int RenderCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
+    const RenderRequest r = ReadRenderRequest(line.Args);
+    const std::filesystem::path content = r.Content ? *r.Content : line.Options.Package;
+
+    device::DesktopScreen screen;
+    screen.SetSize(r.Width, r.Height);
+    screen.SetSafeArea(r.SafeArea);
+    engine::World world;
+    assets::PrefabContext context;
+    context.load = [&](const std::string& address) { return ReadContentDocument(content, address); };
+    context.screen = &screen;
+    const assets::PrefabBuild built = assets::BuildPrefab(world, r.Address, context);
+    for (const assets::PrefabError& e : built.errors) err << e.Text() << "\n";
+
+    std::vector<ui::Canvas*> canvases;
+    ui::Canvas::SortingCanvases(world, canvases);
+    for (ui::Canvas* c : canvases)
+        if (c->IsRootCanvas()) c->SetScreenSize({static_cast<float>(r.Width), static_cast<float>(r.Height)});
+    // Frames on a virtual clock: exactly 60 a second, up to the time asked for.
+    const int frames = 1 + static_cast<int>(r.Time * 60.0 + 1e-9);
+    for (int f = 0; f < frames; ++f) {
+        FrameTime t;
+        t.FrameCount = f;
+        t.Time = t.UnscaledTime = t.RealTime = f / 60.0;
+        t.DeltaTime = t.UnscaledDeltaTime = f == 0 ? 0.0f : 1.0f / 60.0f;
+        world.Tick(t);
+    }
+
+    render::Fonts fonts;
+    render::RenderOptions options;
+    options.width = r.Width;
+    options.height = r.Height;
+    options.contentDir = content.string();
+    const render::RenderResult result = render::RenderToPixels(world, fonts, options);
+    if (!result.error.empty()) {
+        err << "render: " << result.error << "\n";
+        return kExitFailure;
+    }
+    for (const std::string& s : result.missingSprites) err << "render: sprite \"" << s << "\" not found, drawn as a placeholder\n";
+    std::string error;
+    if (!render::SavePng(result.pixels, r.Out.string(), &error)) {
+        err << "--out: " << r.Out.string() << ": cannot be written (" << error << ")\n";
+        return kExitFailure;
+    }
+    out << r.Address << " -> " << r.Out.string() << " (" << r.Width << "x" << r.Height << ", " << frames << " frames, "
+        << built.errors.size() << " content errors)\n";
+    return built.errors.empty() ? 0 : kExitUsage;
+}
+
+}  // namespace cb::app

@@ -1,0 +1,22 @@
+#pragma once
+// `cardbattle render ADDRESS --out FILE [--size WxH] [--safe-area X,Y,W,H] [--time S]
+// [--content DIR]`: builds the prefab document at ADDRESS (content/<ADDRESS>.json), runs its
+// frames on a virtual clock (60 a second) up to S seconds (default 0: one frame), and draws it
+// headless into the PNG FILE at the screen size (default 1080x2160) with the safe area (pixels
+// from the bottom-left; default the whole screen). DIR is the content folder (default the
+// packaged one, --package).
+
+#include <iosfwd>
+#include <string_view>
+
+#include "app/CommandLine.h"
+
+namespace cb::app {
+
+inline constexpr std::string_view kRenderArguments = "ADDRESS --out FILE [--size WxH] [--safe-area X,Y,W,H] [--time S] [--content DIR]";
+
+// Exit code 0; 2 when the document had errors (they are printed; the PNG is still written);
+// 1 when the PNG cannot be written. A bad invocation throws UsageError.
+int RenderCommand(const CommandLine& line, std::ostream& out, std::ostream& err);
+
+}  // namespace cb::app

@@ -1,0 +1,44 @@
+#pragma once
+// The game tables as the program loads them at start, for every command that reads them: the
+// engine's Application over the data and package folders, the shipped table database bound
+// through SpecDataResourceLoader over a StreamingDbLoader (copied into <data>/streaming once per
+// app version and opened read-only), and the table service SpecManager that loads it. The
+// graph lookups' caches are emptied on every reload. Unbinds the shipped database when it ends.
+
+#include <filesystem>
+#include <iosfwd>
+#include <memory>
+
+#include "app/CommandLine.h"
+
+namespace cb::tables {
+class SpecManager;
+class SpecDataResourceLoader;
+}  // namespace cb::tables
+
+namespace cb::app {
+
+class ShippedTables {
+public:
+    // Loads the tables. None, with the reason on err, when no data folder can be chosen
+    // (code 2: pass --data) or the tables do not load (code 1); code is left alone otherwise.
+    static std::unique_ptr<ShippedTables> Open(const ProgramOptions& options, std::ostream& err, int& code);
+    ~ShippedTables();
+    ShippedTables(const ShippedTables&) = delete;
+    ShippedTables& operator=(const ShippedTables&) = delete;
+
+    tables::SpecManager& Service();
+    tables::SpecDataResourceLoader& Shipped();
+    const std::string& AppVersion() const;
+
+private:
+    struct Parts;
+    explicit ShippedTables(std::unique_ptr<Parts> parts);
+    std::unique_ptr<Parts> parts_;
+};
+
+// The per-user data folder: $XDG_DATA_HOME/cardbattle when that is an absolute path, else
+// $HOME/.local/share/cardbattle; none when neither is set.
+std::optional<std::filesystem::path> DefaultDataFolder();
+
+}  // namespace cb::app

@@ -1,0 +1,262 @@
+#include "battle/queue/GameBattleHandler.h"
+
+#include <exception>
+#include <stdexcept>
+#include <string>
+#include <utility>
+
+#include "domain/card/Card.h"
+#include "domain/context/IEnemyField.h"
+#include "domain/creature/IBattleContext.h"
+#include "platform/async/ExceptionText.h"
+#include "platform/async/OperationCanceledException.h"
+#include "platform/base/Log.h"
+
+namespace cb::battle {
+
+using async::CancellationToken;
+using async::Task;
+
+namespace {
+
+// A queued job: the pushed function, kept until the job's task has ended (a coroutine lambda's
+// captures must outlive its task), then given back to the queue's pool.
+class PooledJob final : public core::IJob {
+public:
+    Task<void> ExecuteAsync(CancellationToken ct) override { return Function(std::move(ct)); }
+    domain::IBattleQueue::Job Function;
+};
+
+// How many spare jobs the pool keeps across a Clear.
+constexpr size_t kPoolKeptAcrossClear = 64;
+
+enum class JobEnd { Done, Failed, Cancelled };
+
+void LogFailure(const std::exception_ptr& failure) {
+    log::Error("[BattleHandler] " + async::DescribeException(failure));
+}
+
+}  // namespace
+
+struct GameBattleHandler::Queue {
+    GameBattleHandler* Owner = nullptr;  // null once the facade is gone
+    core::JobSerializer Jobs;
+    async::CancellationTokenSource BattleCts;
+    bool IsExecute = false;
+    uint64_t CurrentDrain = 0;  // 0: no drain is the current one
+    uint64_t LastDrain = 0;
+    std::vector<std::unique_ptr<PooledJob>> Pool;
+
+    std::unique_ptr<PooledJob> TakeJob() {
+        if (Pool.empty()) return std::make_unique<PooledJob>();
+        std::unique_ptr<PooledJob> job = std::move(Pool.back());
+        Pool.pop_back();
+        return job;
+    }
+    void Recycle(std::unique_ptr<PooledJob> job) {
+        job->Function = nullptr;
+        Pool.push_back(std::move(job));
+    }
+    std::unique_ptr<PooledJob> PopJob() {
+        // Only the facade pushes, and it pushes only pooled jobs.
+        return std::unique_ptr<PooledJob>(static_cast<PooledJob*>(Jobs.Pop().release()));
+    }
+};
+
+// The drain runs jobs in a plain loop while they finish inside their call, and hands over to a
+// coroutine only at a job that waits, so a queue of jobs that never wait allocates nothing.
+class DrainRunner {
+public:
+    using Queue = GameBattleHandler::Queue;
+
+    static void Pump(const std::shared_ptr<Queue>& queue, uint64_t drainId, const CancellationToken& token) {
+        while (true) {
+            if (token.IsCancellationRequested() || queue->Jobs.Count() == 0) return Finish(*queue, drainId, token);
+            std::unique_ptr<PooledJob> job = queue->PopJob();
+            Task<void> task;
+            try {
+                task = job->ExecuteAsync(token);
+            } catch (...) {
+                task = Task<void>::FromException(std::current_exception());
+            }
+            if (!task.IsCompleted()) {
+                (void)ContinueAsync(queue, drainId, token, std::move(job), std::move(task));
+                return;
+            }
+            const JobEnd end = Settle(task);
+            queue->Recycle(std::move(job));
+            if (end == JobEnd::Cancelled) return Finish(*queue, drainId, token);
+        }
+    }
+
+private:
+    static Task<void> ContinueAsync(std::shared_ptr<Queue> queue, uint64_t drainId, CancellationToken token,
+                                    std::unique_ptr<PooledJob> job, Task<void> task) {
+        std::exception_ptr failure;
+        try {
+            co_await task;
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        queue->Recycle(std::move(job));
+        if (failure) {
+            if (async::IsCancellation(failure)) {
+                Finish(*queue, drainId, token);
+                co_return;
+            }
+            LogFailure(failure);
+        }
+        Pump(queue, drainId, token);
+    }
+
+    static JobEnd Settle(Task<void>& task) {
+        if (task.IsCompletedSuccessfully()) return JobEnd::Done;
+        const std::exception_ptr failure = task.Exception();
+        if (task.IsCanceled()) return JobEnd::Cancelled;
+        LogFailure(failure);
+        return JobEnd::Failed;
+    }
+
+    static void Finish(Queue& queue, uint64_t drainId, const CancellationToken& token) {
+        // A drain that Clear cancelled is no longer the current one: the flag belongs to the
+        // drain that followed it.
+        if (queue.CurrentDrain == drainId) {
+            queue.IsExecute = false;
+            queue.CurrentDrain = 0;
+        }
+        if (token.IsCancellationRequested() || !queue.Owner) return;
+        try {
+            queue.Owner->OnExecuteComplete.Raise();
+        } catch (...) {
+            LogFailure(std::current_exception());
+        }
+    }
+};
+
+GameBattleHandler::GameBattleHandler(domain::IBattleContext* context, BattleLoopFactory factory)
+    : context_(context), factory_(std::move(factory)), queue_(std::make_shared<Queue>()) {
+    queue_->Owner = this;
+}
+
+GameBattleHandler::~GameBattleHandler() {
+    queue_->Owner = nullptr;
+    queue_->CurrentDrain = 0;
+    queue_->BattleCts.Cancel();
+    queue_->Jobs.Clear();
+}
+
+void GameBattleHandler::PushExecute(Job job) {
+    if (!job) return;
+    std::unique_ptr<PooledJob> pooled = queue_->TakeJob();
+    pooled->Function = std::move(job);
+    queue_->Jobs.Push(std::move(pooled));
+    if (queue_->IsExecute) return;
+    queue_->IsExecute = true;
+    const uint64_t drainId = ++queue_->LastDrain;
+    queue_->CurrentDrain = drainId;
+    const CancellationToken token = queue_->BattleCts.Token();
+    DrainRunner::Pump(queue_, drainId, token);
+}
+
+int32_t GameBattleHandler::JobCount() const { return queue_->Jobs.Count(); }
+
+bool GameBattleHandler::IsExecuting() const { return queue_->IsExecute; }
+
+void GameBattleHandler::FlushIfEmpty() {
+    if (queue_->IsExecute || queue_->Jobs.Count() > 0) return;
+    OnExecuteComplete.Raise();
+}
+
+Task<void> GameBattleHandler::StartBattle(domain::IBattleContext& context, CancellationToken ct) {
+    if (!factory_) throw std::logic_error("[BattleHandler] StartBattle without a battle loop factory");
+    std::shared_ptr<IBattleLoop> loop(factory_(context, *this));
+    if (!loop) throw std::logic_error("[BattleHandler] the battle loop factory made no loop");
+    context_ = &context;
+    loop_ = loop;
+    Task<void> run = loop->RunBattle(std::move(ct), false);
+    co_await run;
+}
+
+Task<void> GameBattleHandler::ResumeBattle(CancellationToken ct) {
+    if (!loop_) {
+        log::Error("[BattleHandler] ResumeBattle — 루프 없음 (StartBattle 미호출 상태의 재개)");
+        co_return;
+    }
+    std::shared_ptr<IBattleLoop> loop = loop_;
+    Task<void> run = loop->RunBattle(std::move(ct), true);
+    co_await run;
+}
+
+void GameBattleHandler::NotifyDefeat() {
+    if (loop_) loop_->NotifyDefeat();
+}
+
+void GameBattleHandler::NotifyVictory() {
+    if (loop_) loop_->NotifyVictory();
+}
+
+void GameBattleHandler::EndPlayerTurn() {
+    if (loop_) loop_->EndPlayerTurn();
+}
+
+void GameBattleHandler::AbortLoopIfRunning() {
+    if (loop_ && loop_->IsRunning()) loop_->NotifyDefeat();
+}
+
+Task<void> GameBattleHandler::FireDeferredBattleEnd() {
+    if (!loop_) return Task<void>::CompletedTask();
+    return loop_->FireDeferredBattleEnd();
+}
+
+void GameBattleHandler::AddTurn() {
+    ++turnCount_;
+    OnTurnEnd.Raise();
+}
+
+void GameBattleHandler::ReserveNextTurn(domain::Card* card) {
+    if (card) nextTurnReservations_.push_back(card);
+}
+
+Task<void> GameBattleHandler::ExecuteNextTurnReservationsAsync(CancellationToken ct) {
+    if (nextTurnReservations_.empty()) co_return;
+    domain::IBattleContext* context = context_;
+    domain::Creature* hero = context ? context->Player() : nullptr;
+    const domain::IEnemyField* field = context ? context->GameProceduralMapHandler() : nullptr;
+    // By index: a behaviour may reserve a card meanwhile, and it runs too.
+    for (size_t i = 0; i < nextTurnReservations_.size(); ++i) {
+        domain::Card* card = nextTurnReservations_[i];
+        Task<void> run = card->ExecuteNextTurnBehaviorsAsync(ResolveTargetsForReservation(*card, hero, field), context, ct);
+        co_await run;
+    }
+    nextTurnReservations_.clear();
+}
+
+std::vector<domain::Creature*> GameBattleHandler::ResolveTargetsForReservation(const domain::Card& card, domain::Creature* player,
+                                                                              const domain::IEnemyField* field) {
+    using tables::CardTargetType;
+    switch (card.TargetType()) {
+        case CardTargetType::AllTarget:
+        case CardTargetType::OneTarget:
+            return field ? field->ReserveAliveEnemies() : std::vector<domain::Creature*>{};
+        default:
+            return player ? std::vector<domain::Creature*>{player} : std::vector<domain::Creature*>{};
+    }
+}
+
+void GameBattleHandler::Clear() {
+    queue_->IsExecute = false;
+    queue_->CurrentDrain = 0;
+    turnCount_ = 0;
+    OnExecuteComplete.Clear();
+    OnTurnStart.Clear();
+    OnTurnEnd.Clear();
+    isBattleStartExecuting_ = false;
+    nextTurnReservations_.clear();
+    loop_.reset();
+    queue_->BattleCts.Cancel();
+    queue_->BattleCts = async::CancellationTokenSource();
+    queue_->Jobs.Clear();
+    if (queue_->Pool.size() > kPoolKeptAcrossClear) queue_->Pool.resize(kPoolKeptAcrossClear);
+}
+
+}  // namespace cb::battle

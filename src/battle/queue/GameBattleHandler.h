@@ -1,0 +1,130 @@
+#pragma once
+// The in-run facade over the current battle: it makes and runs the battle loop, answers which
+// phase the battle is in and which turn it is, and owns the serial job queue through which
+// every asynchronous battle job (card behaviours, keyword and buff effects, dispose triggers,
+// spirit deaths) runs one at a time in push order. It also keeps the cards whose next-turn
+// behaviours run when the next turn starts. One facade lives as long as the in-run scene.
+//
+// The queue: a push into an idle queue starts a drain at once (the job runs until its first
+// wait before PushExecute returns); a push while a drain runs joins it. Each drain hands its
+// jobs the battle token current when it started; a failing job is logged "[BattleHandler] ..."
+// and skipped, a job that ends cancelled ends the drain quietly (the jobs behind it wait for the
+// next push). OnExecuteComplete is raised when a drain ends, unless the battle token was
+// cancelled. Clear cancels the token: a drain it cancelled runs nothing more, raises nothing
+// and leaves IsExecuting to the drain that follows it, so the next battle stays serial even
+// while a job of the old one that ignores its token is still running.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "battle/queue/IBattleLoop.h"
+#include "core/jobs/JobSerializer.h"
+#include "domain/context/IBattleQueue.h"
+#include "platform/async/CancellationTokenSource.h"
+#include "platform/base/Event.h"
+
+namespace cb::domain {
+class Card;
+class Creature;
+class IEnemyField;
+}  // namespace cb::domain
+
+namespace cb::battle {
+
+class DrainRunner;
+
+class GameBattleHandler final : public domain::IBattleQueue {
+public:
+    // context: the scene's battle context, whose hero and field the next-turn reservations
+    // use until a battle starts with its own; factory makes each battle's loop.
+    explicit GameBattleHandler(domain::IBattleContext* context = nullptr, BattleLoopFactory factory = {});
+    ~GameBattleHandler() override;
+    GameBattleHandler(const GameBattleHandler&) = delete;
+    GameBattleHandler& operator=(const GameBattleHandler&) = delete;
+
+    // ---- IBattleQueue
+    // The current turn, from 1: turns ended so far + 1.
+    int32_t TurnCount() const override { return turnCount_ + 1; }
+    bool IsPlayerTurn() const override { return PhaseIs(BattleTurnPhase::Player); }
+    bool IsManualAllyTurn() const override { return loop_ && loop_->AllyInputOpen(); }
+    bool IsEnemyTurn() const override { return PhaseIs(BattleTurnPhase::Enemy); }
+    // Queues the job (a missing one is ignored) and starts a drain when none runs.
+    void PushExecute(Job job) override;
+
+    // ---- the queue
+    // Jobs queued and not yet started (a running job is no longer queued).
+    int32_t JobCount() const;
+    // A drain is running.
+    bool IsExecuting() const;
+    // Raises OnExecuteComplete when no drain runs and nothing is queued.
+    void FlushIfEmpty();
+
+    // ---- the battle
+    bool IsBattleRunning() const { return loop_ && loop_->IsRunning(); }
+    bool IsBuddyTurn() const { return PhaseIs(BattleTurnPhase::Buddy); }
+    bool IsAllyActorPhase() const { return PhaseIs(BattleTurnPhase::Player) || PhaseIs(BattleTurnPhase::Buddy); }
+    IBattleLoop* Loop() const { return loop_.get(); }
+    // Makes the loop over the context with the factory and runs it to its end. Without a
+    // factory the task fails (std::logic_error); errors of the loop reach the caller.
+    async::Task<void> StartBattle(domain::IBattleContext& context, async::CancellationToken ct);
+    // Runs the existing loop again in resume mode; without one logs an error and finishes.
+    async::Task<void> ResumeBattle(async::CancellationToken ct);
+    void NotifyDefeat();
+    void NotifyVictory();
+    void EndPlayerTurn();
+    // Defeat when the loop still runs.
+    void AbortLoopIfRunning();
+    // The loop's battle-end event (once per battle); completed at once without a loop.
+    async::Task<void> FireDeferredBattleEnd();
+
+    // ---- turns
+    // Counts a turn as ended, then raises OnTurnEnd.
+    void AddTurn();
+    void RestoreTurnCount(int32_t count) { turnCount_ = count; }
+    // Appends the card to the next turn's reservations (twice reserved runs twice).
+    void ReserveNextTurn(domain::Card* card);
+    const std::vector<domain::Card*>& NextTurnReservations() const { return nextTurnReservations_; }
+    // Runs each reserved card's next-turn behaviours in reservation order (cards reserved
+    // meanwhile included), then empties the list. A failure ends the run at that card, reaches
+    // the caller and leaves the list as it is.
+    async::Task<void> ExecuteNextTurnReservationsAsync(async::CancellationToken ct);
+    // The targets of a reserved card: the enemies alive in reserve for an all- or one-target
+    // card (none without a field), otherwise only the hero (none without one).
+    static std::vector<domain::Creature*> ResolveTargetsForReservation(const domain::Card& card, domain::Creature* player,
+                                                                       const domain::IEnemyField* field);
+
+    // Resets the facade between battles: no drain, turn 0, no callbacks, no reservations, no
+    // loop, a new battle token (the old one cancelled) and an empty queue.
+    void Clear();
+
+    bool IsBattleStartExecuting() const { return isBattleStartExecuting_; }
+    void SetIsBattleStartExecuting(bool value) { isBattleStartExecuting_ = value; }
+
+    // Raised when a drain ends without its battle token cancelled, and by FlushIfEmpty.
+    Event<> OnExecuteComplete;
+    // Raised by the battle loop at every turn start, after the reservations ran.
+    Event<> OnTurnStart;
+    // Raised by AddTurn.
+    Event<> OnTurnEnd;
+
+private:
+    friend class DrainRunner;
+    struct Queue;
+
+    bool PhaseIs(BattleTurnPhase phase) const { return loop_ && loop_->CurrentPhase() == phase; }
+    static async::Task<void> DrainAsync(std::shared_ptr<Queue> queue, uint64_t drainId, async::CancellationToken token);
+
+    domain::IBattleContext* context_ = nullptr;
+    BattleLoopFactory factory_;
+    // Shared with a running StartBattle or ResumeBattle, so a Clear during the run is safe.
+    std::shared_ptr<IBattleLoop> loop_;
+    // The queue's state is shared with its running drain, so a drain suspended in a job when
+    // the facade goes away ends without touching the facade.
+    std::shared_ptr<Queue> queue_;
+    int32_t turnCount_ = 0;
+    std::vector<domain::Card*> nextTurnReservations_;
+    bool isBattleStartExecuting_ = false;
+};
+
+}  // namespace cb::battle

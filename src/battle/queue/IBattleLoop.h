@@ -1,0 +1,50 @@
+#pragma once
+// What the battle facade needs of one battle loop: its phase, whether it still runs, the run
+// itself (fresh or resumed after a revive) and the outside signals that end a round or the
+// battle. The loop is made by a BattleLoopFactory that the facade is given.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string_view>
+
+#include "platform/async/CancellationToken.h"
+#include "platform/async/Task.h"
+
+namespace cb::domain {
+class IBattleContext;
+}  // namespace cb::domain
+
+namespace cb::battle {
+
+class GameBattleHandler;
+
+// Whose part of the round is running.
+enum class BattleTurnPhase : int32_t { None = 0, Player = 1, Spirit = 2, Buddy = 3, Enemy = 4 };
+
+std::string_view ToString(BattleTurnPhase phase);
+std::optional<BattleTurnPhase> BattleTurnPhaseFromName(std::string_view name);
+
+class IBattleLoop {
+public:
+    virtual ~IBattleLoop() = default;
+    virtual BattleTurnPhase CurrentPhase() const = 0;
+    // An ally is taking manual input.
+    virtual bool AllyInputOpen() const = 0;
+    virtual bool IsRunning() const = 0;
+    // Runs the battle until it ends; resume continues the battle after a revive.
+    virtual async::Task<void> RunBattle(async::CancellationToken ct, bool resume) = 0;
+    // End the battle with that outcome (the loop's own cancellation fires).
+    virtual void NotifyDefeat() = 0;
+    virtual void NotifyVictory() = 0;
+    // Releases the wait for the player's turn end.
+    virtual void EndPlayerTurn() = 0;
+    // Raises the battle-end event, once per battle.
+    virtual async::Task<void> FireDeferredBattleEnd() = 0;
+};
+
+// Makes the loop of a new battle over the context, driving its queue through the facade.
+using BattleLoopFactory = std::function<std::unique_ptr<IBattleLoop>(domain::IBattleContext& context, GameBattleHandler& handler)>;
+
+}  // namespace cb::battle

@@ -1,0 +1,102 @@
+#include "battle/stage/EffectPlayer.h"
+
+#include <exception>
+#include <utility>
+
+#include "battle/stage/SfxDedupeScope.h"
+#include "domain/buff/AttachEffectPlayer.h"
+#include "domain/context/ICombatEffect.h"
+#include "domain/context/IEffectObjectSource.h"
+#include "domain/creature/Creature.h"
+#include "domain/creature/IBattleContext.h"
+#include "platform/async/WhenAll.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Transform.h"
+
+namespace cb::battle {
+
+using async::CancellationToken;
+using async::Task;
+using domain::EffectHits;
+using domain::EffectInstance;
+
+namespace {
+
+// Keeps the sound scope open for as long as it lives.
+class SoundScope {
+public:
+    SoundScope() { SfxDedupeScope::Begin(); }
+    ~SoundScope() { SfxDedupeScope::End(); }
+    SoundScope(const SoundScope&) = delete;
+    SoundScope& operator=(const SoundScope&) = delete;
+};
+
+}  // namespace
+
+Task<void> EffectPlayer::PlayAsync(std::string effectKey, domain::Creature* source, CreatureList targets, int32_t hitCount,
+                                   HitCallback onHit, domain::IBattleContext* context, CancellationToken ct,
+                                   CancellationToken subjectLifetime) {
+    if (targets.empty()) co_return;
+    domain::IEffectObjectSource* objects = context ? context->EffectObjects() : nullptr;
+    if (effectKey.empty() || !objects) {
+        EffectHits::ApplyOnHitFallback(targets, hitCount, onHit);
+        co_return;
+    }
+    Task<EffectInstance> load = objects->InstantiateEffectAsync(effectKey, ct);
+    const EffectInstance made = co_await load;
+    if (!made.Object) {
+        EffectHits::ApplyOnHitFallback(targets, hitCount, onHit);
+        co_return;
+    }
+    if (auto* attach = dynamic_cast<domain::ITargetAttachEffect*>(made.Effect)) {
+        const CreatureList alive = EffectHits::CollectAlive(targets);
+        if (alive.empty()) {
+            objects->DestroyEffect(*made.Object);
+            co_return;
+        }
+        std::vector<Task<void>> openings;
+        openings.push_back(
+            domain::AttachEffectPlayer::Adopt(made.Object, attach, source, alive.front(), subjectLifetime, context, ct, hitCount, onHit));
+        for (size_t i = 1; i < alive.size(); ++i) {
+            Task<EffectInstance> next = objects->InstantiateEffectAsync(effectKey, ct);
+            const EffectInstance copy = co_await next;
+            if (!copy.Object) continue;
+            if (auto* copyAttach = dynamic_cast<domain::ITargetAttachEffect*>(copy.Effect)) {
+                openings.push_back(domain::AttachEffectPlayer::Adopt(copy.Object, copyAttach, source, alive[i], subjectLifetime,
+                                                                     context, ct, hitCount, onHit));
+            } else {
+                objects->DestroyEffect(*copy.Object);
+            }
+        }
+        Task<void> all = async::WhenAll(std::move(openings));
+        co_await all;
+        co_return;
+    }
+    if (!made.Effect) {
+        // A plain object lives by its own lifetime; the hits do not wait for it.
+        domain::Creature* first = EffectHits::FindFirstAlive(targets);
+        made.Object->GetTransform().SetPosition(first ? first->CenterPos() : Vector3{});
+        EffectHits::ApplyOnHitFallback(targets, hitCount, onHit);
+        co_return;
+    }
+    Task<void> play = made.Effect->PlayAsync(source, std::move(targets), hitCount, std::move(onHit), ct);
+    co_await play;
+}
+
+Task<void> EffectPlayer::PlayEachAsync(std::string customKey, std::string fallbackKey, domain::Creature* source,
+                                       CreatureList targets, HitCallback onHit, domain::IBattleContext* context,
+                                       CancellationToken ct, CancellationToken subjectLifetime) {
+    // Without a context each play still lands its hit directly.
+    if (targets.empty()) co_return;
+    const std::string key = customKey.empty() ? std::move(fallbackKey) : std::move(customKey);
+    SoundScope scope;
+    std::vector<Task<void>> plays;
+    for (domain::Creature* target : targets) {
+        if (!EffectHits::IsHittable(target)) continue;
+        plays.push_back(PlayAsync(key, source, CreatureList{target}, 1, onHit, context, ct, subjectLifetime));
+    }
+    Task<void> all = async::WhenAll(std::move(plays));
+    co_await all;
+}
+
+}  // namespace cb::battle

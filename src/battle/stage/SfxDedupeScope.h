@@ -1,0 +1,26 @@
+#pragma once
+// While any scope is open, each sound name may play once: the first request of a name passes,
+// later ones are refused until the outermost scope closes. Outside a scope every sound plays.
+// Process-wide on the main thread; nested and overlapping scopes hold it open together.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+
+namespace cb::battle {
+
+class SfxDedupeScope {
+public:
+    static void Begin();
+    static void End();
+    static bool ShouldPlay(std::string_view soundName);
+    static int32_t Depth() { return depth_; }
+    static void ResetStatics();
+
+private:
+    static inline int32_t depth_ = 0;
+    static inline std::unordered_set<std::string> played_;
+};
+
+}  // namespace cb::battle

@@ -1,0 +1,127 @@
+#include "battle/table/HandCard.h"
+
+#include "battle/table/UICardHands.h"
+#include "domain/card/Card.h"
+#include "domain/context/IBattleQueue.h"
+#include "domain/creature/Creature.h"
+#include "domain/creature/IBattleContext.h"
+
+namespace cb::battle {
+
+namespace {
+constexpr std::string_view StunBuffCode = "Stun";
+}  // namespace
+
+void HandCard::Bind(domain::Card* card) {
+    card_ = card;
+    alive_ = true;
+    mode_ = domain::HandCardMode::Origin;
+    isGray_ = false;
+    excluded_ = false;
+    lockedToOrigin_ = false;
+    manaTracking_ = true;
+    hooked_ = false;
+    selectionHook_ = false;
+    const domain::IBattleContext* context = table_->Context();
+    const domain::IBattleQueue* queue = context ? context->BattleHandler() : nullptr;
+    initTurn_ = queue ? queue->TurnCount() : 0;
+    RefreshGray();
+}
+
+void HandCard::Unbind() {
+    card_ = nullptr;
+    alive_ = false;
+    hooked_ = false;
+    selectionHook_ = false;
+}
+
+void HandCard::Destroy() {
+    if (!alive_) return;
+    if (mode_ != domain::HandCardMode::Origin) {
+        lockedToOrigin_ = false;
+        ChangeState(domain::HandCardMode::Origin);
+    }
+    table_->Sort().Recycle(this);
+}
+
+void HandCard::ChangeCard(domain::Card* card) {
+    card_ = card;
+    RefreshGray();
+}
+
+bool HandCard::CanInteract() const {
+    domain::IBattleContext* context = table_->Context();
+    if (!context) return false;
+    const domain::IBattleQueue* queue = context->BattleHandler();
+    if (!queue) return false;
+    const domain::Creature* caster = context->Caster();
+    if (!caster || !queue->IsManualAllyTurn()) return false;
+    const ICardTableHost* host = table_->Host();
+    if (host && host->IsBattleStartExecuting()) return false;
+    return !caster->BuffHandler().IsApply(StunBuffCode);
+}
+
+bool HandCard::CanUseManually() const {
+    if (!CanInteract()) return false;
+    const ICardTableHost* host = table_->Host();
+    return !(host && host->IsBuddyTurn() && host->IsAutoActive());
+}
+
+bool HandCard::HasEnoughMana() const { return card_ && table_->Mana().CurrentMana() >= card_->Cost(); }
+
+bool HandCard::CanUseNow() const {
+    if (!card_ || !CanInteract() || !HasEnoughMana()) return false;
+    domain::IBattleContext* context = table_->Context();
+    if (!card_->IsKeywordExecuteCheck(const_cast<HandCard*>(this), context)) return false;
+    std::string failure;
+    return card_->CheckUseConditions(context, failure);
+}
+
+void HandCard::RefreshGray() { isGray_ = excluded_ || !CanUseNow(); }
+
+void HandCard::SetExcludedFromSelection(bool excluded) {
+    if (excluded_ == excluded) return;
+    excluded_ = excluded;
+    RefreshGray();
+}
+
+void HandCard::OnStateChanged() {
+    if (mode_ == domain::HandCardMode::Origin) RefreshGray();
+}
+
+void HandCard::ChangeState(domain::HandCardMode mode) {
+    if (!alive_) return;
+    if (lockedToOrigin_ && mode != domain::HandCardMode::Origin) return;
+    const domain::HandCardMode previous = mode_;
+    mode_ = mode;
+    if (previous != domain::HandCardMode::Use && mode == domain::HandCardMode::Use) table_->NotifyDragState(true);
+    if (previous == domain::HandCardMode::Use && mode != domain::HandCardMode::Use) table_->NotifyDragState(false);
+    table_->OnCardMode(*this, mode);
+    if (card_) card_->OnHandCardMode(mode, table_->Context());
+    if (mode == domain::HandCardMode::Origin) RefreshGray();
+}
+
+void HandCard::SetLockedToOrigin(bool locked) {
+    lockedToOrigin_ = locked;
+    if (locked && mode_ != domain::HandCardMode::Origin) ChangeState(domain::HandCardMode::Origin);
+}
+
+void HandCard::Press() {
+    if (!alive_) return;
+    if (selectionHook_) {
+        table_->HandCardSelect().Tap(*this);
+        return;
+    }
+    if (hooked_) table_->OnCardPtrDown(*this);
+}
+
+void HandCard::ReleaseAboveUseLine() {
+    if (!alive_ || !hooked_) return;
+    const bool wasUse = mode_ == domain::HandCardMode::Use;
+    if (!wasUse) ChangeState(domain::HandCardMode::Use);
+    if (mode_ != domain::HandCardMode::Use) return;
+    table_->OnExecute(*this);
+    if (alive_ && mode_ != domain::HandCardMode::Origin) ChangeState(domain::HandCardMode::Origin);
+}
+
+}  // namespace cb::battle

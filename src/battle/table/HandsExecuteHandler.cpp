@@ -1,0 +1,214 @@
+#include "battle/table/HandsExecuteHandler.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+
+#include "battle/table/HandCard.h"
+#include "battle/table/UICardHands.h"
+#include "core/routines/TaskExtensions.h"
+#include "domain/card/Card.h"
+#include "domain/context/IBattleQueue.h"
+#include "domain/context/IObserverService.h"
+#include "domain/creature/Creature.h"
+#include "domain/creature/IBattleContext.h"
+#include "domain/creature/IBattleLogService.h"
+#include "domain/creature/IRelicHooks.h"
+#include "domain/relic/Relics.h"
+
+namespace cb::battle {
+
+namespace {
+
+constexpr std::array<std::string_view, 4> TurnEndActionNames = {"WaitForJobs", "EndImmediately", "Cancel", "Blocked"};
+
+template <class F>
+void ForEachRelic(domain::IBattleContext* context, F&& f) {
+    domain::IRunData* run = context ? context->GameUserData() : nullptr;
+    if (!run) return;
+    for (domain::IRelicHooks* hooks : run->Relics())
+        if (auto* relic = dynamic_cast<domain::Relics*>(hooks)) f(*relic);
+}
+
+}  // namespace
+
+std::string_view ToString(TurnEndAction action) {
+    const auto index = static_cast<size_t>(action);
+    return index < TurnEndActionNames.size() ? TurnEndActionNames[index] : std::string_view{};
+}
+
+std::optional<TurnEndAction> TurnEndActionFromName(std::string_view name) {
+    for (size_t i = 0; i < TurnEndActionNames.size(); ++i)
+        if (TurnEndActionNames[i] == name) return static_cast<TurnEndAction>(i);
+    return std::nullopt;
+}
+
+void HandsExecuteHandler::Initialize() {
+    currentUses_.Clear();
+    previousUses_.Clear();
+    turnZeroCostUseCount_ = 0;
+}
+
+void HandsExecuteHandler::SwapUseCards() {
+    previousUses_.CopyFrom(currentUses_);
+    currentUses_.Clear();
+    if (turnZeroCostUseCount_ != 0) {
+        turnZeroCostUseCount_ = 0;
+        EmitZeroCostUseChanged();
+    }
+}
+
+void HandsExecuteHandler::ClearTurnUseState() {
+    currentUses_.Clear();
+    previousUses_.Clear();
+    turnZeroCostUseCount_ = 0;
+}
+
+void HandsExecuteHandler::FillUseCardsOf(const domain::Creature* actor, bool previousRound,
+                                         std::vector<domain::Card*>& result) const {
+    result.clear();
+    (previousRound ? previousUses_ : currentUses_).FillCardsOf(actor, result);
+}
+
+void HandsExecuteHandler::EmitZeroCostUseChanged() const {
+    if (auto* observer = table_->Observer()) observer->EmitDynamicCountChanged(domain::CardBhCountType::TurnZeroCostUseCount);
+}
+
+void HandsExecuteHandler::Trigger(int32_t type, domain::Card* card) const {
+    auto* observer = table_->Observer();
+    if (!observer) return;
+    domain::BattleTriggerEvent event;
+    event.Type = static_cast<tables::BattleTrigger>(type);
+    event.TriggerCard = card;
+    observer->EmitBattleTrigger(event);
+}
+
+bool HandsExecuteHandler::Execute(HandCard& handCard, std::span<domain::Creature* const> targets, HandsMana& mana,
+                                  HandsCemetery& cemetery, HandsSort& sort) {
+    domain::Card* card = handCard.GetCard();
+    if (!card || !handCard.IsCardViewAlive()) return false;
+    domain::IBattleContext* context = table_->Context();
+    if (!card->IsKeywordExecuteCheck(&handCard, context)) return false;
+    std::string failure;
+    if (!card->CheckUseConditions(context, failure)) {
+        table_->Prompt().ShowToastText(failure);
+        return false;
+    }
+    battle::HandCardSelect& select = table_->HandCardSelect();
+    if (select.IsActive()) return false;
+    int32_t count = 0;
+    domain::HandSelectMode mode = domain::HandSelectMode::Exact;
+    std::string verb;
+    if (!card->TryGetHandSelectRequirement(context, count, mode, verb))
+        return ConsumeAndExecute(handCard, targets, mana, cemetery, sort);
+
+    Trigger(static_cast<int32_t>(tables::BattleTrigger::HandCardSelectStart), card);
+    HandCard* played = &handCard;
+    std::vector<domain::Creature*> kept(targets.begin(), targets.end());
+    select.Show(
+        count, mode, played,
+        [this, played, kept, &mana, &cemetery, &sort](std::vector<HandCard*> chosen) {
+            domain::Card* playedCard = played->GetCard();
+            if (!played->IsCardViewAlive() || !playedCard) {
+                for (HandCard* back : chosen) sort.ReattachHand(back);
+                return;
+            }
+            std::vector<domain::IHandCard*> handed(chosen.begin(), chosen.end());
+            playedCard->SetSelectedHandCards(std::move(handed));
+            if (ConsumeAndExecute(*played, kept, mana, cemetery, sort)) return;
+            // The play failed after the choice (the mana changed meanwhile): the chosen cards go
+            // back to the hand instead of being lost.
+            playedCard->SetSelectedHandCards({});
+            for (HandCard* back : chosen) sort.ReattachHand(back);
+        },
+        [] {}, std::move(verb));
+    return true;
+}
+
+bool HandsExecuteHandler::ConsumeAndExecute(HandCard& handCard, std::span<domain::Creature* const> targets, HandsMana& mana,
+                                            HandsCemetery& cemetery, HandsSort& sort) {
+    domain::Card* card = handCard.GetCard();
+    if (!card || !handCard.IsCardViewAlive()) return false;
+    domain::IBattleContext* context = table_->Context();
+    const int32_t cost = card->Cost();
+    const bool zeroCost = cost == 0 && !card->IsVariableCost();
+    if (!mana.UseMana(cost)) return false;
+    ForEachRelic(context, [&](domain::Relics& relic) { relic.ExecuteBeforeCardUse(*card, context); });
+    const int32_t repeat = std::max(1, card->ContinuousCount());
+    domain::Creature* caster = context ? context->Caster() : nullptr;
+    for (int32_t i = 0; i < repeat; ++i) currentUses_.Add(card, caster);
+    if (!card->IsKeywordUsableCheck(&handCard, context)) {
+        if (zeroCost) {
+            ++turnZeroCostUseCount_;
+            EmitZeroCostUseChanged();
+        }
+        return true;
+    }
+    // The use effect: nothing to play for an empty reference.
+    if (context && !card->UseEffectRef().view().empty()) {
+        std::vector<domain::Creature*> effectTargets(targets.begin(), targets.end());
+        if (effectTargets.empty() && caster) effectTargets.push_back(caster);
+        core::TaskExtensions::FireAndLog(context->PlayEffectAsync(std::string(card->UseEffectRef().view()), caster,
+                                                                  std::move(effectTargets), 1, {}, table_->DestroyToken()));
+    }
+    if (context && context->Log()) context->Log()->RecordCardUsed(caster, card);
+    card->OnExecute(targets, context);
+    domain::IBattleQueue* queue = context ? context->BattleHandler() : nullptr;
+    if (zeroCost && queue) {
+        queue->PushExecute([this](async::CancellationToken) {
+            ++turnZeroCostUseCount_;
+            EmitZeroCostUseChanged();
+            return async::Task<void>::CompletedTask();
+        });
+    }
+    ICardTableHost* host = table_->Host();
+    if (host && card->HasNextTurnBehaviors()) host->ReserveNextTurn(*card);
+    sort.OnCardExecute(card);
+    handsExecute_.Raise(card, targets);
+    for (int32_t i = 0; i < repeat; ++i) handsLogicalExecute_.Raise(card, targets);
+    if (host) {
+        host->IncrementCardUse();
+        if (mana.CurrentMana() == 0) host->OnManaExhaustedAfterCardUse();
+    }
+    ForEachRelic(context, [&](domain::Relics& relic) {
+        core::TaskExtensions::FireAndLog(relic.ExecuteCardUsed(card, context, table_->DestroyToken()));
+    });
+    if (context) {
+        const std::vector<domain::Card*> battleCards = context->Cards();
+        for (domain::Card* other : battleCards)
+            if (other) other->OnCardExe(context);
+    }
+    card->OnKeywordExecute(&handCard, context);
+    cemetery.DiscardFromHand(handCard, domain::CemeteryReason::Use);
+    sort.AllOriginMode();
+    Trigger(static_cast<int32_t>(tables::BattleTrigger::CardExecute), card);
+    switch (card->ExecuteType()) {
+        case tables::CardExecuteType::Attack:
+            Trigger(static_cast<int32_t>(tables::BattleTrigger::AttackCardExecute), card);
+            break;
+        case tables::CardExecuteType::Skill:
+            Trigger(static_cast<int32_t>(tables::BattleTrigger::SkillCardExecute), card);
+            break;
+        case tables::CardExecuteType::Fortify:
+            Trigger(static_cast<int32_t>(tables::BattleTrigger::FortifyCardExecute), card);
+            break;
+        default:
+            break;
+    }
+    if (card->IsCode(DaggerCardCode)) Trigger(static_cast<int32_t>(tables::BattleTrigger::DaggerExecute), card);
+    if (sort.Count() == 0) {
+        ForEachRelic(context, [&](domain::Relics& relic) {
+            core::TaskExtensions::FireAndLog(relic.ExecuteHandEmpty(context, table_->DestroyToken()));
+        });
+    }
+    return true;
+}
+
+TurnEndAction HandsExecuteHandler::OnClickTurnEnd(const domain::IBattleQueue* battleHandler, ICardTableHost* host,
+                                                  bool isButtonOn) const {
+    if (!battleHandler || !battleHandler->IsManualAllyTurn() || !isButtonOn) return TurnEndAction::Blocked;
+    if (host) host->EndPlayerTurn();
+    return TurnEndAction::EndImmediately;
+}
+
+}  // namespace cb::battle

@@ -1,0 +1,246 @@
+#include "battle/table/HandsSort.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "battle/table/HandCard.h"
+#include "battle/table/UICardHands.h"
+#include "core/routines/TaskExtensions.h"
+#include "domain/card/Card.h"
+#include "domain/context/IObserverService.h"
+#include "domain/creature/Creature.h"
+#include "domain/creature/IBattleContext.h"
+#include "domain/creature/IRelicHooks.h"
+#include "domain/creature/Stats.h"
+#include "domain/relic/Relics.h"
+#include "platform/base/Log.h"
+
+namespace cb::battle {
+
+HandsSort::HandsSort(UICardHands& table) : table_(&table) {}
+HandsSort::~HandsSort() = default;
+
+HandCard* HandsSort::At(int32_t index) const { return static_cast<HandCard*>(hand_[static_cast<size_t>(index)]); }
+
+int32_t HandsSort::IndexOf(const HandCard* handCard) const {
+    for (size_t i = 0; i < hand_.size(); ++i)
+        if (hand_[i] == handCard) return static_cast<int32_t>(i);
+    return -1;
+}
+
+bool HandsSort::Contains(const HandCard* handCard) const { return handCard && IndexOf(handCard) >= 0; }
+
+int32_t HandsSort::GetHandsCount() {
+    if (actorHandCountOverride_) return std::max(0, *actorHandCountOverride_);
+    int32_t handsStat = 0;
+    const domain::IBattleContext* context = table_->Context();
+    const domain::Creature* player = context ? context->Player() : nullptr;
+    const domain::Stats* stats = player ? player->GetStats() : nullptr;
+    if (stats && stats->handsStat) handsStat = static_cast<int32_t>(std::trunc(stats->handsStat->Value()));
+    const int32_t count = initHandCount_ + handsStat + pendingExtraDraw_;
+    pendingExtraDraw_ = 0;
+    return std::max(0, count);
+}
+
+void HandsSort::TurnDraw() {
+    AllOriginMode();
+    DrawStop();
+    Draw(GetHandsCount(), domain::DrawOrigin::NormalTurn);
+}
+
+void HandsSort::DrawStop() {
+    isDrawing_ = false;
+    drawingCount_ = 0;
+    abilityDrawPending_ = 0;
+}
+
+void HandsSort::Draw(int32_t count, domain::DrawOrigin origin) {
+    count = std::max(0, count);
+    if (origin != domain::DrawOrigin::NormalTurn) abilityDrawPending_ += count;
+    if (isDrawing_) {
+        drawingCount_ += count;
+        return;
+    }
+    drawingCount_ = count;
+    RunDraw();
+}
+
+void HandsSort::RunDraw() {
+    isDrawing_ = true;
+    while (isDrawing_ && drawingCount_ > 0 && table_->IsSwitchFlag()) {
+        if (domain::Card* card = TryPopForDraw()) {
+            --drawingCount_;
+            if (abilityDrawPending_ > 0) {
+                --abilityDrawPending_;
+                ++battleAbilityDrawCount_;
+                if (auto* observer = table_->Observer())
+                    observer->EmitDynamicCountChanged(domain::CardBhCountType::BattleAbilityDrawCount);
+            }
+            AddHandNow(card, false);
+            continue;
+        }
+        const int32_t moved = table_->Cemetery().CemeteryToDeck();
+        if (moved <= 0) break;
+        table_->Deck().DeckShuffle();
+    }
+    const bool ended = isDrawing_;
+    DrawStop();
+    if (ended) drawComplete_.Raise();
+}
+
+domain::Card* HandsSort::TryPopForDraw() {
+    HandsDeck& deck = table_->Deck();
+    if (deck.Cards().empty()) return nullptr;
+    IScriptedDrawQueue* scripted = table_->ScriptedDraw();
+    while (scripted && scripted->IsActive()) {
+        const auto code = scripted->NextCode();
+        if (!code) break;
+        if (domain::Card* card = deck.TakeFirstOfCode(*code)) return card;
+        log::Error("[DeterministicCardDraw] 덱에 '" + *code + "' 카드 없음 — 다음 큐로 스킵 (Scenario=" + scripted->ScenarioId() + ")");
+    }
+    return deck.PopTop();
+}
+
+HandCard* HandsSort::Acquire(domain::Card* card) {
+    HandCard* handCard = nullptr;
+    if (!free_.empty()) {
+        handCard = free_.back();
+        free_.pop_back();
+    } else {
+        made_.push_back(std::make_unique<HandCard>(*table_));
+        handCard = made_.back().get();
+    }
+    handCard->Bind(card);
+    return handCard;
+}
+
+void HandsSort::Recycle(HandCard* handCard) {
+    if (!handCard || !handCard->IsCardViewAlive()) return;
+    const int32_t index = IndexOf(handCard);
+    if (index >= 0) hand_.erase(hand_.begin() + index);
+    handCard->Unbind();
+    free_.push_back(handCard);
+}
+
+HandCard* HandsSort::AddHandNow(domain::Card* card, bool insertAtFront) {
+    if (!card || !table_->IsSwitchFlag()) return nullptr;
+    HandCard* handCard = Acquire(card);
+    handCard->SetHooked(true);
+    if (insertAtFront) {
+        hand_.insert(hand_.begin(), handCard);
+    } else {
+        hand_.push_back(handCard);
+    }
+    domain::IBattleContext* context = table_->Context();
+    card->OnAddHand(context);
+    addHands_.Raise(handCard);
+    if (domain::IRunData* run = context ? context->GameUserData() : nullptr) {
+        for (domain::IRelicHooks* hooks : run->Relics()) {
+            if (auto* relic = dynamic_cast<domain::Relics*>(hooks))
+                core::TaskExtensions::FireAndLog(relic->ExecuteCardDraw(card, context, table_->DestroyToken()));
+        }
+    }
+    if (auto* observer = table_->Observer()) {
+        domain::BattleTriggerEvent event;
+        event.Type = tables::BattleTrigger::Draw;
+        event.TriggerCard = card;
+        observer->EmitBattleTrigger(event);
+    }
+    if (context) context->PlaySfx("sfx_card_draw");
+    return handCard;
+}
+
+async::Task<domain::IHandCard*> HandsSort::AddHand(domain::Card* card, bool insertAtFront) {
+    return async::Task<domain::IHandCard*>::FromResult(AddHandNow(card, insertAtFront));
+}
+
+void HandsSort::RemoveHand(domain::IHandCard* handCard) {
+    auto* card = static_cast<HandCard*>(handCard);
+    const int32_t index = IndexOf(card);
+    if (index < 0) return;
+    RemoveHandAt(index);
+}
+
+void HandsSort::RemoveHandAt(int32_t index) {
+    HandCard* card = At(index);
+    hand_.erase(hand_.begin() + index);
+    card->SetHooked(false);
+    card->Destroy();
+}
+
+void HandsSort::TakeOutAndDestroy(HandCard* handCard) {
+    if (!handCard) return;
+    const int32_t index = IndexOf(handCard);
+    if (index >= 0) {
+        RemoveHandAt(index);
+        return;
+    }
+    handCard->Destroy();
+}
+
+void HandsSort::DetachHand(HandCard* handCard) {
+    const int32_t index = IndexOf(handCard);
+    if (index < 0) return;
+    handCard->SetHooked(false);
+    hand_.erase(hand_.begin() + index);
+}
+
+void HandsSort::ReattachHand(HandCard* handCard) {
+    if (!handCard || !handCard->IsCardViewAlive() || Contains(handCard)) return;
+    handCard->SetHooked(true);
+    hand_.push_back(handCard);
+}
+
+void HandsSort::RemoveAllHandCards() {
+    table_->ClearTargeting();
+    // A draw asked between turns must still be drawn: the end of a turn leaves no draw behind
+    // that would swallow it.
+    DrawStop();
+    domain::IBattleContext* context = table_->Context();
+    scratch_.clear();
+    for (domain::IHandCard* card : hand_) scratch_.push_back(static_cast<HandCard*>(card));
+    for (HandCard* card : scratch_) {
+        if (!card->IsCardViewAlive() || !Contains(card)) continue;
+        if (card->GetCard() && !card->GetCard()->IsKeywordRemoveAllHandCheck(card, context)) continue;
+        table_->Cemetery().DiscardFromHand(*card, domain::CemeteryReason::TurnEndDiscard);
+    }
+    scratch_.clear();
+}
+
+void HandsSort::AllOriginMode() {
+    scratch_.clear();
+    for (domain::IHandCard* card : hand_) scratch_.push_back(static_cast<HandCard*>(card));
+    for (HandCard* card : scratch_) card->SetOriginMode();
+    scratch_.clear();
+}
+
+bool HandsSort::HasPlayableCard() const {
+    for (domain::IHandCard* card : hand_) {
+        const auto* handCard = static_cast<const HandCard*>(card);
+        if (handCard->GetCard() && handCard->CanUseNow()) return true;
+    }
+    return false;
+}
+
+void HandsSort::OnCardExecute(domain::Card* played) {
+    domain::IBattleContext* context = table_->Context();
+    for (domain::IHandCard* card : hand_) {
+        domain::Card* held = card->GetCard();
+        if (held && held != played) held->ExeCardOnHands(context);
+    }
+}
+
+void HandsSort::OnPlayerTakeDamage(bool indirect) {
+    if (indirect) return;
+    domain::IBattleContext* context = table_->Context();
+    for (domain::IHandCard* card : hand_)
+        if (domain::Card* held = card->GetCard()) held->TakeDamageOnHands(context);
+}
+
+void HandsSort::ResetBattleCounters() {
+    abilityDrawPending_ = 0;
+    battleAbilityDrawCount_ = 0;
+    if (auto* observer = table_->Observer()) observer->EmitDynamicCountChanged(domain::CardBhCountType::BattleAbilityDrawCount);
+}
+
+}  // namespace cb::battle

@@ -1,0 +1,444 @@
+#include "battle/table/UICardHands.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <stdexcept>
+
+#include "battle/table/HandCard.h"
+#include "core/routines/TaskExtensions.h"
+#include "domain/ally/BuddyCreature.h"
+#include "domain/card/Card.h"
+#include "domain/context/IBattleQueue.h"
+#include "domain/context/IEnemyField.h"
+#include "domain/context/IObserverService.h"
+#include "domain/creature/Buddy.h"
+#include "domain/creature/BuddyHandsState.h"
+#include "domain/creature/Creature.h"
+#include "domain/creature/HpBarPreview.h"
+#include "domain/creature/IBattleContext.h"
+#include "domain/creature/IRelicHooks.h"
+#include "domain/creature/Stats.h"
+#include "platform/async/OperationCanceledException.h"
+#include "platform/base/Log.h"
+
+namespace cb::battle {
+
+namespace {
+constexpr std::array<std::string_view, 3> AutoTurnPhaseNames = {"Player", "Buddy", "Enemy"};
+constexpr std::string_view VanguardKeyword = "CKeyVanguard";
+}  // namespace
+
+std::string_view ToString(AutoTurnPhase phase) {
+    const auto index = static_cast<size_t>(phase);
+    return index < AutoTurnPhaseNames.size() ? AutoTurnPhaseNames[index] : std::string_view{};
+}
+
+UICardHands::UICardHands(CardTableServices services)
+    : services_(services), cemetery_(*this), sort_(*this), executeHandler_(*this) {
+    if (!services_.Context) throw std::invalid_argument("[UICardHands] a battle context is required");
+    if (!services_.Random) throw std::invalid_argument("[UICardHands] a random source is required");
+    if (!services_.Prompt) throw std::invalid_argument("[UICardHands] a prompt is required");
+    if (!services_.InsertPresentation) services_.InsertPresentation = &headlessInsert_;
+    deck_.SetRandomSource(services_.Random);
+    deck_.SetScriptedQueue(services_.ScriptedDraw);
+}
+
+UICardHands::~UICardHands() {
+    *alive_ = false;
+    destroy_.Cancel();
+    select_.Hide();
+}
+
+domain::IObserverService* UICardHands::Observer() const { return services_.Context->Observer(); }
+
+void UICardHands::Initialize(std::optional<CardTableBalance> balance) {
+    balance_ = balance.value_or(CardTableBalance{});
+    targetHandler_.Initialize();
+    executeHandler_.Initialize();
+    Switch(false);
+    mana_.SetObserver(Observer());
+    mana_.Initialize(balance_.InitMana);
+    manaChangedSubscription_ = mana_.OnManaChanged().Subscribe([this](int32_t current) { OnManaChanged(current); });
+    sort_.Initialize(balance_.InitHandCount);
+    summoned_.Initialize(this);
+    select_.Initialize(*this, sort_, services_.Chooser);
+    WatchPlayer();
+}
+
+void UICardHands::WatchPlayer() {
+    domain::Creature* player = services_.Context->Player();
+    if (player == watchedPlayer_) return;
+    watchedPlayer_ = player;
+    playerDamageSubscription_ = {};
+    domain::Stats* stats = player ? player->GetStats() : nullptr;
+    mana_.WatchManaStat(stats ? stats->manaStat : nullptr);
+    if (player) {
+        playerDamageSubscription_ = player->OnTakeDamage.Subscribe(
+            [this](domain::Creature&, domain::Creature*, int32_t, bool indirect) { sort_.OnPlayerTakeDamage(indirect); });
+    }
+}
+
+void UICardHands::OnManaChanged(int32_t) {
+    for (domain::IHandCard* card : sort_.HandCards()) {
+        auto* handCard = static_cast<HandCard*>(card);
+        if (handCard->IsManaTracking()) handCard->OnStateChanged();
+    }
+}
+
+void UICardHands::RefreshHandGray() {
+    for (domain::IHandCard* card : sort_.HandCards()) static_cast<HandCard*>(card)->OnStateChanged();
+}
+
+void UICardHands::EnableActorInput() {
+    turnEndButtonOn_ = true;
+    RefreshHandGray();
+}
+
+void UICardHands::Open() {
+    Switch(true);
+    turnEndButtonOn_ = false;
+    autoTurnPhase_ = AutoTurnPhase::Enemy;
+    WatchPlayer();
+    dragCount_ = 0;
+    anyCardDragChanged_.Raise(false);
+    select_.Hide();
+    ClearStashedHands();
+    while (sort_.Count() > 0) sort_.RemoveHandAt(0);
+    deck_.Clear();
+    cemetery_.Clear();
+    cemetery_.ResetBattleCounters();
+    sort_.ResetBattleCounters();
+    sort_.DrawStop();
+    summoned_.Clear();
+    BuildDrawPile();
+    if (services_.Stacks) services_.Stacks->CheckAll();
+    targetHandler_.ClearTarget();
+}
+
+void UICardHands::BuildDrawPile() {
+    domain::IRunData* run = services_.Context->GameUserData();
+    deckScratch_.clear();
+    if (run) {
+        const std::vector<domain::Card*> runDeck = run->Cards();
+        deckScratch_.assign(runDeck.begin(), runDeck.end());
+    }
+    deckScratch_.erase(std::remove(deckScratch_.begin(), deckScratch_.end(), nullptr), deckScratch_.end());
+    // A ramping card starts every battle at its default level, never above its maximum.
+    if (services_.Host) {
+        for (domain::Card* card : deckScratch_) {
+            if (!card->IsUseRamp()) continue;
+            const auto level = services_.Host->DefaultEnhance(card->CodeName().view());
+            if (!level) continue;
+            const int32_t target = std::min(*level, card->MaxEnhance());
+            if (card->Enhance() != target) card->SetEnhance(target);
+        }
+    }
+    int32_t extraDraw = 0;
+    if (services_.ScriptedDraw && services_.ScriptedDraw->IsActive()) {
+        for (domain::Card* card : deckScratch_) deck_.AddDeck(card);
+    } else {
+        // The battle shuffles its own copy: the run deck keeps its order (what the deck viewer
+        // and the run save show).
+        HandsDeck::Shuffle(deckScratch_, *services_.Random);
+        int32_t vanguard = 0;
+        for (domain::Card* card : deckScratch_)
+            if (!card->HasKeyword(VanguardKeyword)) deck_.AddDeck(card);
+        for (domain::Card* card : deckScratch_) {
+            if (!card->HasKeyword(VanguardKeyword)) continue;
+            deck_.AddDeck(card);
+            ++vanguard;
+        }
+        int32_t handsStat = 0;
+        const domain::Creature* player = services_.Context->Player();
+        const domain::Stats* stats = player ? player->GetStats() : nullptr;
+        if (stats && stats->handsStat) handsStat = static_cast<int32_t>(std::trunc(stats->handsStat->Value()));
+        extraDraw = std::max(0, vanguard - balance_.InitHandCount - handsStat);
+    }
+    deckScratch_.clear();
+    sort_.SetPendingExtraDraw(extraDraw);
+}
+
+void UICardHands::Close() {
+    executeHandler_.ClearTurnUseState();
+    UnwatchLethalWarning();
+    select_.Hide();
+    Switch(false);
+}
+
+void UICardHands::RoundStart() {
+    cemetery_.ResetTurnCounters();
+    executeHandler_.SwapUseCards();
+}
+
+void UICardHands::PlayerTurnStart() {
+    mana_.InitCharge();
+    RestoreActorHand(nullptr);
+    sort_.TurnDraw();
+    ArmLethalWarning();
+}
+
+// ---- actor hands
+
+std::vector<HandCard*>& UICardHands::MutableStashOf(domain::BuddyHandsState* owner) {
+    if (!owner) return stashPlayerHand_;
+    for (auto& entry : stashBuddyHands_)
+        if (entry.first == owner) return entry.second;
+    stashBuddyHands_.emplace_back(owner, std::vector<HandCard*>{});
+    return stashBuddyHands_.back().second;
+}
+
+const std::vector<HandCard*>& UICardHands::StashOf(domain::BuddyHandsState* owner) { return MutableStashOf(owner); }
+
+void UICardHands::StashActorHand() {
+    if (services_.Stacks) services_.Stacks->HideAll();
+    if (sort_.Count() == 0) return;
+    std::vector<HandCard*>& stash = MutableStashOf(handOwner_);
+    for (int32_t i = sort_.Count() - 1; i >= 0; --i) {
+        HandCard* card = sort_.At(i);
+        sort_.DetachHand(card);
+        card->SetManaTracking(false);
+        stash.push_back(card);
+    }
+}
+
+void UICardHands::RestoreActorHand(domain::BuddyHandsState* owner) {
+    handOwner_ = owner;
+    if (services_.Stacks) {
+        std::string ownerKey;
+        if (owner) {
+            const auto* buddy = dynamic_cast<const domain::BuddyCreature*>(services_.Context->Caster());
+            if (buddy && buddy->GetBuddy()) ownerKey = std::string(buddy->GetBuddy()->CodeName().view());
+        }
+        services_.Stacks->ShowOwner(ownerKey);
+    }
+    std::vector<HandCard*>& stash = MutableStashOf(owner);
+    for (HandCard* card : stash) {
+        if (!card || !card->IsCardViewAlive()) continue;
+        card->SetManaTracking(true);
+        sort_.ReattachHand(card);
+    }
+    stash.clear();
+}
+
+void UICardHands::DestroyStash(std::vector<HandCard*>& stash) {
+    for (HandCard* card : stash)
+        if (card) card->Destroy();
+    stash.clear();
+}
+
+void UICardHands::DiscardStashedHand(domain::BuddyHandsState* state) {
+    if (!state) return;
+    for (auto it = stashBuddyHands_.begin(); it != stashBuddyHands_.end(); ++it) {
+        if (it->first != state) continue;
+        DestroyStash(it->second);
+        stashBuddyHands_.erase(it);
+        return;
+    }
+}
+
+void UICardHands::ClearStashedHands() {
+    DestroyStash(stashPlayerHand_);
+    for (auto& entry : stashBuddyHands_) DestroyStash(entry.second);
+    stashBuddyHands_.clear();
+    handOwner_ = nullptr;
+}
+
+void UICardHands::BeginActorHands(domain::BuddyHandsState& state) {
+    stashDeck_.assign(deck_.Cards().begin(), deck_.Cards().end());
+    stashCemetery_.assign(cemetery_.Cards().begin(), cemetery_.Cards().end());
+    stashInitMana_ = mana_.InitMana();
+    stashUseMana_ = mana_.UsedMana();
+    stashStatMana_ = mana_.StatMana();
+    buddyInFront_ = true;
+    deck_.Assign(state.Deck);
+    cemetery_.Assign(state.Cemetery);
+    mana_.RestoreState(state.Mana + state.PendingBonusMana, 0, 0, true);
+    state.PendingBonusMana = 0;
+    sort_.SetActorHandCountOverride(state.HandCount + state.PendingBonusHandCount);
+    state.PendingBonusHandCount = 0;
+    RestoreActorHand(&state);
+    sort_.TurnDraw();
+}
+
+void UICardHands::EndActorHands(domain::BuddyHandsState& state) {
+    if (!buddyInFront_) return;
+    state.Deck.assign(deck_.Cards().begin(), deck_.Cards().end());
+    state.Cemetery.assign(cemetery_.Cards().begin(), cemetery_.Cards().end());
+    deck_.Assign(stashDeck_);
+    cemetery_.Assign(stashCemetery_);
+    stashDeck_.clear();
+    stashCemetery_.clear();
+    buddyInFront_ = false;
+    mana_.RestoreState(stashInitMana_, stashUseMana_, stashStatMana_, false);
+    sort_.SetActorHandCountOverride(std::nullopt);
+}
+
+void UICardHands::EnterAutoTurnPhase(AutoTurnPhase phase, std::string buddyName) {
+    autoTurnPhase_ = phase;
+    autoTurnBuddyName_ = std::move(buddyName);
+}
+
+// ---- plays
+
+int32_t UICardHands::AvailableMana() const {
+    return std::max(0, mana_.InitMana() + mana_.StatMana() - mana_.UsedMana());
+}
+
+bool UICardHands::AutoExecute(HandCard& handCard, std::span<domain::Creature* const> targets) {
+    return executeHandler_.Execute(handCard, targets, mana_, cemetery_, sort_);
+}
+
+TurnEndAction UICardHands::AutoEndTurn() {
+    return executeHandler_.OnClickTurnEnd(services_.Context->BattleHandler(), services_.Host, true);
+}
+
+void UICardHands::OnCardPtrDown(HandCard& handCard) {
+    if (select_.IsActive()) {
+        select_.Tap(handCard);
+        return;
+    }
+    if (targetHandler_.OnCardPtrDown(handCard, AvailableMana())) services_.Context->PlaySfx("sfx_card_click");
+}
+
+void UICardHands::OnExecute(HandCard& handCard) {
+    targetHandler_.ClearSelection();
+    if (!handCard.CanUseManually()) return;
+    const domain::Card* card = handCard.GetCard();
+    if (!card || AvailableMana() < card->Cost()) return;
+    const domain::IEnemyField* field = services_.Context->GameProceduralMapHandler();
+    const std::vector<domain::Creature*> enemies = field ? field->ReserveAliveEnemies() : std::vector<domain::Creature*>{};
+    const auto targets = targetHandler_.ResolveTargets(handCard, enemies, services_.Context->Caster());
+    if (!targets) return;
+    executeHandler_.Execute(handCard, *targets, mana_, cemetery_, sort_);
+}
+
+void UICardHands::OnCardMode(HandCard&, domain::HandCardMode mode) { targetHandler_.OnCardMode(mode); }
+
+void UICardHands::NotifyDragState(bool started) {
+    const int32_t old = dragCount_;
+    const int32_t raw = dragCount_ + (started ? 1 : -1);
+    dragCount_ = std::max(0, raw);
+    if ((raw > 0) == (old > 0)) return;
+    anyCardDragChanged_.Raise(raw > 0);
+    if (dragCount_ == 0) EvaluateLethalWarning();
+}
+
+// ---- turn end
+
+void UICardHands::OnClickTurnEnd() {
+    if (select_.IsActive()) {
+        services_.Prompt->ShowToastKey(MustFinishSelectKey);
+        return;
+    }
+    const bool playable = sort_.HasPlayableCard();
+    if (services_.Host && services_.Host->ForceUseAllCards() && playable) {
+        services_.Prompt->ShowToastKey(MustUseAllKey);
+        return;
+    }
+    if (skipTurnEndWarning_ || !playable) {
+        ProceedTurnEnd();
+        return;
+    }
+    core::TaskExtensions::FireAndLog(AskTurnEndAsync(this, alive_));
+}
+
+async::Task<void> UICardHands::AskTurnEndAsync(UICardHands* self, std::shared_ptr<const bool> alive) {
+    const ICardTablePrompt::TurnEndAnswer answer = co_await self->services_.Prompt->ConfirmTurnEndAsync(self->destroy_.Token());
+    if (!*alive) co_return;
+    if (answer.DontShowAgain) self->skipTurnEndWarning_ = true;
+    if (answer.Confirmed) self->ProceedTurnEnd();
+}
+
+void UICardHands::ProceedTurnEnd() {
+    executeHandler_.OnClickTurnEnd(services_.Context->BattleHandler(), services_.Host, turnEndButtonOn_);
+}
+
+// ---- lethal warning
+
+void UICardHands::ArmLethalWarning() {
+    lethalWarnedThisTurn_ = false;
+    domain::Creature* player = services_.Context->Player();
+    if (player != lethalWatched_) {
+        UnwatchLethalWarning();
+        if (player) {
+            lethalSubscription_ = player->OnMarkDamageChanged.Subscribe([this](int32_t, int32_t) { EvaluateLethalWarning(); });
+            lethalWatched_ = player;
+        }
+    }
+    EvaluateLethalWarning();
+}
+
+void UICardHands::UnwatchLethalWarning() {
+    lethalSubscription_ = {};
+    lethalWatched_ = nullptr;
+}
+
+void UICardHands::EvaluateLethalWarning() {
+    if (lethalWarnedThisTurn_ || dragCount_ > 0) return;
+    const domain::IBattleQueue* queue = services_.Context->BattleHandler();
+    if (!queue || !queue->IsPlayerTurn()) return;
+    if (services_.Host && services_.Host->IsAutoActive()) return;
+    const domain::Creature* player = services_.Context->Player();
+    if (!player) return;
+    const domain::Stats* stats = player->GetStats();
+    if (!stats) return;
+    const float shield = stats->shieldStat ? stats->shieldStat->Value() : 0.0f;
+    if (!domain::LethalPreview::IsLethal(player->CurrentHp(), shield, player->TotalMarkShield(), player->TotalMarkDamage()))
+        return;
+    lethalWarnedThisTurn_ = true;
+    services_.Prompt->ShowToastKey(LethalWarningKey);
+}
+
+// ---- insertion
+
+async::Task<void> UICardHands::InsertCardsAsync(std::vector<domain::Card*> cards, domain::CardInsertTarget target,
+                                                domain::CardInsertSource source, domain::CemeteryReason reason,
+                                                bool insertAtFront, async::CancellationToken ct) {
+    std::vector<domain::Card*> live;
+    live.reserve(cards.size());
+    for (domain::Card* card : cards) {
+        if (!card) {
+            log::Error("[UICardHands] InsertCards — null 카드 제외 (target=" + std::string(domain::ToString(target)) +
+                       ", source=" + std::string(domain::ToString(source)) + ")");
+            continue;
+        }
+        if (card->IsDisposed()) {
+            log::Error("[UICardHands] InsertCards — 파괴된 카드 제외: " + std::string(card->CodeName().view()) + " (target=" +
+                       std::string(domain::ToString(target)) + ", source=" + std::string(domain::ToString(source)) + ")");
+            continue;
+        }
+        live.push_back(card);
+    }
+    if (live.empty()) co_return;
+    const std::shared_ptr<const bool> alive = alive_;
+    ICardInsertPresentation& presentation = *services_.InsertPresentation;
+    try {
+        co_await presentation.PresentAsync(live, source, ct);
+        for (size_t i = 0; i < live.size(); ++i) {
+            if (!*alive || ct.IsCancellationRequested()) co_return;
+            co_await presentation.DistributeAsync(live[i], target, static_cast<int32_t>(i), ct);
+            if (!*alive || ct.IsCancellationRequested()) co_return;
+            switch (target) {
+                case domain::CardInsertTarget::Hand:
+                    // Switched off: the card enters no zone.
+                    sort_.AddHandNow(live[i], insertAtFront);
+                    break;
+                case domain::CardInsertTarget::Deck:
+                    deck_.AddDeck(live[i]);
+                    break;
+                case domain::CardInsertTarget::Cemetery:
+                    cemetery_.AddCemetery(live[i], reason);
+                    break;
+            }
+        }
+    } catch (const async::OperationCanceledException&) {
+        co_return;
+    } catch (const std::exception& error) {
+        log::Error(std::string("[UICardHands] InsertCards stopped: ") + error.what());
+        co_return;
+    }
+    if (*alive && target == domain::CardInsertTarget::Deck) deck_.DeckShuffle();
+}
+
+}  // namespace cb::battle

@@ -1,0 +1,33 @@
+#pragma once
+// Effect objects made from their templates by key, as the battle's effect player asks for them:
+// the object and the combat effect it carries (none for an object without one). The battle
+// stage serves it over its asset side; without it every effect lands its hits directly.
+
+#include <string>
+
+#include "platform/async/CancellationToken.h"
+#include "platform/async/Task.h"
+
+namespace cb::engine {
+class GameObject;
+}  // namespace cb::engine
+
+namespace cb::domain {
+
+class ICombatEffect;
+
+struct EffectInstance {
+    engine::GameObject* Object = nullptr;  // null when nothing could be made
+    ICombatEffect* Effect = nullptr;       // the object's combat effect, or null
+};
+
+class IEffectObjectSource {
+public:
+    virtual ~IEffectObjectSource() = default;
+    // A new instance of the template of the key, unparented; fails when cancelled.
+    virtual async::Task<EffectInstance> InstantiateEffectAsync(std::string key, async::CancellationToken ct) = 0;
+    // Gives an instance back (pooled templates go back to their pool).
+    virtual void DestroyEffect(engine::GameObject& object) = 0;
+};
+
+}  // namespace cb::domain

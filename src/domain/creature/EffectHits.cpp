@@ -1,0 +1,29 @@
+#include "domain/creature/EffectHits.h"
+
+#include "domain/creature/Creature.h"
+
+namespace cb::domain {
+
+bool EffectHits::IsHittable(const Creature* target) { return target && !target->IsDestroyed() && target->IsAlive(); }
+
+void EffectHits::ApplyOnHitFallback(const std::vector<Creature*>& targets, int32_t hitCount, const HitCallback& onHit) {
+    if (!onHit) return;
+    for (int32_t hit = 0; hit < hitCount; ++hit)
+        for (Creature* target : targets)
+            if (IsHittable(target)) onHit(*target);
+}
+
+Creature* EffectHits::FindFirstAlive(const std::vector<Creature*>& targets) {
+    for (Creature* target : targets)
+        if (IsHittable(target)) return target;
+    return nullptr;
+}
+
+std::vector<Creature*> EffectHits::CollectAlive(const std::vector<Creature*>& targets) {
+    std::vector<Creature*> alive;
+    for (Creature* target : targets)
+        if (IsHittable(target)) alive.push_back(target);
+    return alive;
+}
+
+}  // namespace cb::domain

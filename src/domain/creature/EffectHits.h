@@ -1,0 +1,27 @@
+#pragma once
+// Hits delivered without an effect object: the rule every effect path falls back to, so that no
+// hit depends on a visual asset. A target counts while it exists, is not destroyed and is alive.
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace cb::domain {
+
+class Creature;
+
+class EffectHits {
+public:
+    using HitCallback = std::function<void(Creature& target)>;
+
+    static bool IsHittable(const Creature* target);
+    // hitCount rounds; each calls onHit on every target of the list, in order, that is hittable
+    // at that moment (one killed by an earlier hit gets no further hits). Nothing without onHit.
+    static void ApplyOnHitFallback(const std::vector<Creature*>& targets, int32_t hitCount, const HitCallback& onHit);
+    // The first hittable target, or null.
+    static Creature* FindFirstAlive(const std::vector<Creature*>& targets);
+    // The hittable targets in list order.
+    static std::vector<Creature*> CollectAlive(const std::vector<Creature*>& targets);
+};
+
+}  // namespace cb::domain

@@ -1,0 +1,50 @@
+#pragma once
+// The observer hub: one instance for the application, handed to battles through their context.
+// Every stream keeps a failing subscriber from silencing the others (ObserverStream).
+
+#include "managers/observer/IObserverService.h"
+#include "managers/observer/ObserverStream.h"
+
+namespace cb::managers {
+
+class ObserverManager final : public IObserverService {
+public:
+    ObserverManager() = default;
+    ObserverManager(const ObserverManager&) = delete;
+    ObserverManager& operator=(const ObserverManager&) = delete;
+
+    void EmitBattleTrigger(const domain::BattleTriggerEvent& event) override { battle_.Emit(event); }
+    [[nodiscard]] Subscription OnBattleTriggerObs(std::function<void(const domain::BattleTriggerEvent&)> onEvent) override {
+        return battle_.Subscribe(std::move(onEvent));
+    }
+    void EmitDynamicCountChanged(domain::CardBhCountType type) override { dynamicCount_.Emit(type); }
+    [[nodiscard]] Subscription OnDynamicCountChangedObs(std::function<void(domain::CardBhCountType)> onChange) override {
+        return dynamicCount_.Subscribe(std::move(onChange));
+    }
+    void ResetDynamicCount() override { dynamicCount_.Clear(); }
+
+    [[nodiscard]] Subscription OnMetaTriggerObs(MetaHandler handler) override { return meta_.Subscribe(std::move(handler)); }
+    void EmitMetaTrigger(MetaTrigger type, MetaPayload payload = {}) override;
+    void EmitOneShotMetaTrigger(MetaTrigger type, MetaPayload payload = {}) override;
+    void DrainOneShotMetaTriggers(const MetaTriggerBus::Handler& handler) override { oneShot_.Drain(handler); }
+    void ClearOneShotMetaTriggers() override { oneShot_.Clear(); }
+    size_t OneShotCount() const noexcept { return oneShot_.Count(); }
+
+    [[nodiscard]] Subscription OnChangeCurrencyObs(CurrencyHandler handler) override { return currency_.Subscribe(std::move(handler)); }
+    void EmitChangeCurrency(std::string_view code, int32_t amount) override { currency_.Emit(code, amount); }
+    [[nodiscard]] Subscription OnRelicsChangedObs(RelicsHandler handler) override { return relics_.Subscribe(std::move(handler)); }
+    void EmitRelicsChanged(const domain::Relics* relic) override { relics_.Emit(relic); }
+    [[nodiscard]] Subscription OnSpecDataReloadedObs(std::function<void()> handler) override { return reloaded_.Subscribe(std::move(handler)); }
+    void EmitSpecDataReloaded() override { reloaded_.Emit(); }
+
+private:
+    ObserverStream<const domain::BattleTriggerEvent&> battle_{"BattleTrigger"};
+    ObserverStream<const MetaTriggerEvent&> meta_{"MetaTrigger"};
+    MetaTriggerBus oneShot_;
+    ObserverStream<std::string_view, int32_t> currency_{"ChangeCurrency"};
+    ObserverStream<const domain::Relics*> relics_{"RelicsChanged"};
+    ObserverStream<> reloaded_{"SpecDataReloaded"};
+    ObserverStream<domain::CardBhCountType> dynamicCount_{"DynamicCountChanged"};
+};
+
+}  // namespace cb::managers

@@ -1,0 +1,12 @@
+#include "net/http/HttpMessageHandler.h"
+
+#include "net/common/NetErrors.h"
+
+namespace cb::net {
+
+async::Task<HttpResponsePtr> DelegatingHandler::SendAsync(HttpRequestMessage& request, async::CancellationToken token) {
+    if (!inner_) throw InvalidOperationError("The inner handler has not been assigned.");
+    return inner_->SendAsync(request, std::move(token));
+}
+
+}  // namespace cb::net

@@ -1,0 +1,180 @@
+#include "platform/render/UiRenderer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "platform/base/Log.h"
+#include "platform/engine/World.h"
+#include "platform/render/ColorBytes.h"
+#include "platform/render/Fonts.h"
+#include "platform/ui/Canvas.h"
+
+namespace cb::render {
+
+UiRenderer::UiRenderer(SDL_Renderer* renderer, const Fonts& fonts, std::string contentDir)
+    : renderer_(renderer), fonts_(fonts), contentDir_(std::move(contentDir)) {}
+
+UiRenderer::~UiRenderer() {
+    for (auto& [k, t] : glyphs_)
+        if (t) SDL_DestroyTexture(t);
+    for (auto& [k, t] : sprites_)
+        if (t) SDL_DestroyTexture(t);
+    for (auto& [k, t] : captions_)
+        if (t) SDL_DestroyTexture(t);
+}
+
+SDL_Texture* UiRenderer::Glyph(char32_t codepoint, float size, bool bold) {
+    const int px = Fonts::PixelSize(size);
+    const auto key = std::make_tuple(codepoint, px, bold);
+    auto it = glyphs_.find(key);
+    if (it != glyphs_.end()) return it->second;
+    SDL_Texture* texture = nullptr;
+    if (TTF_Font* font = fonts_.Font(size, bold)) {
+        // White glyphs: the vertex colours tint them.
+        if (SDL_Surface* s = TTF_RenderGlyph32_Blended(font, static_cast<Uint32>(codepoint), SDL_Color{255, 255, 255, 255})) {
+            texture = SDL_CreateTextureFromSurface(renderer_, s);
+            SDL_FreeSurface(s);
+            if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        }
+    }
+    glyphs_[key] = texture;
+    return texture;
+}
+
+SDL_Texture* UiRenderer::Sprite(const std::string& address) {
+    auto it = sprites_.find(address);
+    if (it != sprites_.end()) return it->second;
+    SDL_Texture* texture = nullptr;
+    // Addresses are content-relative: one that climbs out of the content folder is refused.
+    const bool safe = address.find("..") == std::string::npos && !address.empty() && address.front() != '/';
+    if (safe) {
+        std::filesystem::path path = std::filesystem::path(contentDir_) / address;
+        if (path.extension() != ".png") path += ".png";
+        if (SDL_Surface* s = IMG_Load(path.string().c_str())) {
+            texture = SDL_CreateTextureFromSurface(renderer_, s);
+            SDL_FreeSurface(s);
+            if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        }
+    }
+    if (!texture) {
+        missing_.push_back(address);
+        log::Warning("[UiRenderer] sprite \"" + address + "\" not found; drawn as a placeholder");
+    }
+    sprites_[address] = texture;
+    return texture;
+}
+
+SDL_Texture* UiRenderer::Caption(const std::string& text) {
+    auto it = captions_.find(text);
+    if (it != captions_.end()) return it->second;
+    SDL_Texture* texture = nullptr;
+    if (TTF_Font* font = fonts_.Font(14, false))
+        if (SDL_Surface* s = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{40, 40, 40, 255})) {
+            texture = SDL_CreateTextureFromSurface(renderer_, s);
+            SDL_FreeSurface(s);
+        }
+    captions_[text] = texture;
+    return texture;
+}
+
+SDL_Texture* UiRenderer::Texture(const ui::TextureRef& t) {
+    switch (t.kind) {
+        case ui::TextureRef::Kind::Glyph: return Glyph(t.codepoint, t.fontSize, t.bold);
+        case ui::TextureRef::Kind::Sprite: return Sprite(t.sprite->address);
+        default: return nullptr;
+    }
+}
+
+void UiRenderer::Placeholder(const ui::Canvas& canvas, uint32_t firstIndex, uint32_t indexCount, const std::string& address) {
+    const auto& idx = canvas.DrawIndices();
+    scratch_.clear();
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    for (uint32_t i = firstIndex; i < firstIndex + indexCount; ++i) {
+        SDL_Vertex v = vertices_[idx[i]];
+        x0 = std::min(x0, v.position.x), y0 = std::min(y0, v.position.y);
+        x1 = std::max(x1, v.position.x), y1 = std::max(y1, v.position.y);
+        v.color = SDL_Color{200, 200, 200, v.color.a};
+        scratch_.push_back(v);
+    }
+    SDL_RenderGeometry(renderer_, nullptr, scratch_.data(), static_cast<int>(scratch_.size()), nullptr, 0);
+    ++geometryCalls_;
+    const SDL_FRect box{x0, y0, x1 - x0, y1 - y0};
+    SDL_SetRenderDrawColor(renderer_, 90, 90, 90, 255);
+    SDL_RenderDrawRectF(renderer_, &box);
+    if (SDL_Texture* caption = Caption(address)) {
+        int w = 0, h = 0;
+        SDL_QueryTexture(caption, nullptr, nullptr, &w, &h);
+        // Centred, cut to the box.
+        const float cw = std::min(static_cast<float>(w), box.w), ch = std::min(static_cast<float>(h), box.h);
+        const SDL_Rect src{0, 0, static_cast<int>(cw), static_cast<int>(ch)};
+        const SDL_FRect dst{box.x + (box.w - cw) * 0.5f, box.y + (box.h - ch) * 0.5f, cw, ch};
+        if (cw > 0 && ch > 0) SDL_RenderCopyF(renderer_, caption, &src, &dst);
+    }
+}
+
+void UiRenderer::DrawCanvas(const ui::Canvas& canvas) {
+    const auto& src = canvas.DrawVertices();
+    vertices_.resize(src.size());
+    const float h = static_cast<float>(outputHeight_);
+    for (size_t i = 0; i < src.size(); ++i) {
+        const ui::UiVertex& v = src[i];
+        // Screen space is y up from the bottom; the renderer's is y down from the top.
+        vertices_[i] = SDL_Vertex{{v.position.x, h - v.position.y},
+                                  {ToByte(v.color.r), ToByte(v.color.g), ToByte(v.color.b), ToByte(v.color.a)},
+                                  {v.uv.x, v.uv.y}};
+    }
+    const int* indices = reinterpret_cast<const int*>(canvas.DrawIndices().data());
+    bool clipped = false;
+    for (const ui::DrawCommand& cmd : canvas.DrawList()) {
+        if (cmd.indexCount == 0) continue;
+        if (cmd.clip) {
+            const ui::Rect& c = *cmd.clip;
+            const SDL_Rect r{static_cast<int>(std::floor(c.x)), static_cast<int>(std::floor(h - c.yMax())),
+                             static_cast<int>(std::ceil(c.width)), static_cast<int>(std::ceil(c.height))};
+            if (r.w <= 0 || r.h <= 0) continue;
+            SDL_RenderSetClipRect(renderer_, &r);
+            clipped = true;
+        } else if (clipped) {
+            SDL_RenderSetClipRect(renderer_, nullptr);
+            clipped = false;
+        }
+        SDL_Texture* texture = nullptr;
+        switch (cmd.texture.kind) {
+            case ui::TextureRef::Kind::Solid: break;
+            case ui::TextureRef::Kind::Glyph:
+                texture = Glyph(cmd.texture.codepoint, cmd.texture.fontSize, cmd.texture.bold);
+                if (!texture) continue;  // a character the font cannot draw
+                break;
+            case ui::TextureRef::Kind::Sprite:
+                texture = Sprite(cmd.texture.sprite->address);
+                if (!texture) {
+                    Placeholder(canvas, cmd.firstIndex, cmd.indexCount, cmd.texture.sprite->address);
+                    continue;
+                }
+                break;
+        }
+        SDL_RenderGeometry(renderer_, texture, vertices_.data(), static_cast<int>(vertices_.size()), indices + cmd.firstIndex,
+                           static_cast<int>(cmd.indexCount));
+        ++geometryCalls_;
+    }
+    if (clipped) SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+void UiRenderer::Draw(engine::World& world) {
+    geometryCalls_ = 0;
+    int w = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &outputHeight_);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    ui::Canvas::SortingCanvases(world, canvases_);
+    // Labels lay out with the fonts they are drawn with.
+    for (ui::Canvas* c : canvases_)
+        if (!c->RootCanvas().Metrics()) c->RootCanvas().SetMetrics(&fonts_);
+    for (ui::Canvas* c : canvases_) c->Frame();
+    for (ui::Canvas* c : canvases_) DrawCanvas(*c);
+}
+
+}  // namespace cb::render

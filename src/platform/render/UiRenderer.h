@@ -1,0 +1,76 @@
+#pragma once
+// Draws the UI: every sorting canvas of a world, back to front, each after its frame (layout
+// and draw list), through one SDL renderer (a window's, or the software renderer of a surface).
+// Triangles go through SDL_RenderGeometry with their vertex colours, clipped by their rect
+// masks; glyphs are textures of the package fonts, sprites PNG files under the content folder
+// by address ("Ui/Frame" is content/Ui/Frame.png). A sprite that cannot be loaded draws as a
+// grey box with an outline, labelled with its address.
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <tuple>
+#include <unordered_map>
+#include <vector>
+
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Vertex;
+
+namespace cb::engine {
+class World;
+}
+
+namespace cb::ui {
+class Canvas;
+struct TextureRef;
+}  // namespace cb::ui
+
+namespace cb::render {
+
+class Fonts;
+
+class UiRenderer {
+public:
+    // The renderer and fonts are not owned and must outlive this object.
+    UiRenderer(SDL_Renderer* renderer, const Fonts& fonts, std::string contentDir);
+    ~UiRenderer();
+    UiRenderer(const UiRenderer&) = delete;
+    UiRenderer& operator=(const UiRenderer&) = delete;
+
+    // Frames and draws every sorting canvas of the world.
+    void Draw(engine::World& world);
+    // Draws one sorting canvas's current draw list.
+    void DrawCanvas(const ui::Canvas& canvas);
+
+    // The texture a draw command samples (nullptr: plain colour, a missing sprite, or a glyph the
+    // fonts lack), loaded on first use.
+    SDL_Texture* Texture(const ui::TextureRef& texture);
+
+    // Sprite addresses that could not be loaded (each once, in the order met).
+    const std::vector<std::string>& MissingSprites() const { return missing_; }
+    // Geometry calls made by the last Draw.
+    int GeometryCalls() const { return geometryCalls_; }
+
+private:
+    SDL_Texture* Glyph(char32_t codepoint, float size, bool bold);
+    // nullptr when the sprite is missing.
+    SDL_Texture* Sprite(const std::string& address);
+    SDL_Texture* Caption(const std::string& text);
+    void Placeholder(const ui::Canvas& canvas, uint32_t firstIndex, uint32_t indexCount, const std::string& address);
+
+    SDL_Renderer* renderer_;
+    const Fonts& fonts_;
+    std::string contentDir_;
+    int outputHeight_ = 0;
+    int geometryCalls_ = 0;
+    std::map<std::tuple<char32_t, int, bool>, SDL_Texture*> glyphs_;
+    std::unordered_map<std::string, SDL_Texture*> sprites_;  // nullptr: missing
+    std::unordered_map<std::string, SDL_Texture*> captions_;
+    std::vector<std::string> missing_;
+    std::vector<SDL_Vertex> vertices_;
+    std::vector<SDL_Vertex> scratch_;
+    std::vector<ui::Canvas*> canvases_;
+};
+
+}  // namespace cb::render

@@ -1,0 +1,96 @@
+#include "run/context/HeadlessBattleContext.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "core/routines/TaskExtensions.h"
+#include "domain/creature/Creature.h"
+#include "domain/creature/EffectHits.h"
+#include "domain/creature/Player.h"
+#include "managers/observer/MetaTrigger.h"
+
+namespace cb::run {
+
+namespace {
+
+// Distinct streams from one seed: the bot's picks and the buddy draws never share rolls.
+constexpr int32_t kBotStream = 0x4B1D;
+constexpr int32_t kBuddyStream = 0x0B0D;
+
+}  // namespace
+
+HeadlessBattleContext::HeadlessBattleContext(HeadlessBattleServices services)
+    : SceneContextBase(services.Lookup, services.IODatabase),
+      services_(std::move(services)),
+      battle_(std::make_unique<battle::GameBattleHandler>(this, services_.LoopFactory)),
+      runData_(std::make_unique<run::GameUserData>()),
+      dungeonRandom_(services_.Seed),
+      battleRandom_(static_cast<uint32_t>(services_.Seed)),
+      botRandom_(services_.Seed ^ kBotStream),
+      buddyRandom_(services_.Seed ^ kBuddyStream) {
+    spirits_.Bind(this);
+    cardInsert_.SetContext(this);
+    runData_->SetObserver(services_.Observer);
+}
+
+HeadlessBattleContext::~HeadlessBattleContext() {
+    // What was started without waiting holds this context: cancel it before anything goes.
+    lifetime_.Cancel();
+    battle_->Clear();
+    if (domain::BattleContext::Current() == this) domain::BattleContext::SetCurrent(nullptr);
+}
+
+void HeadlessBattleContext::Bind() { domain::BattleContext::SetCurrent(this); }
+
+void HeadlessBattleContext::InitializeRunData(domain::Player* hero, bool skipUserData) {
+    RunDataServices run;
+    run.InstanceCard = [this](const domain::Card& card) { return InstanceCard(card); };
+    run.Context = this;
+    run.Lookup = services_.Lookup;
+    run.Records = services_.Records;
+    run.BuddyRandom = &buddyRandom_;
+    runData_->Initialize(hero, std::move(run), skipUserData);
+}
+
+void HeadlessBattleContext::AddEnemy(domain::Creature* enemy) {
+    if (enemy) field_.Enemies.push_back(enemy);
+}
+
+HeadlessCasePorts& HeadlessBattleContext::CasePorts() const {
+    if (!casePorts_) casePorts_ = std::make_unique<HeadlessCasePorts>(const_cast<SeededRandomSource&>(botRandom_), services_.Time,
+                                                                      runData_.get(), lifetime_.Token());
+    return *casePorts_;
+}
+
+async::Task<void> HeadlessBattleContext::RunBattleAsync(async::CancellationToken ct) {
+    defeatHandled_ = false;
+    return battle_->StartBattle(*this, std::move(ct));
+}
+
+void HeadlessBattleContext::DestroyCreature(domain::Creature& creature) {
+    auto& enemies = field_.Enemies;
+    const auto found = std::find(enemies.begin(), enemies.end(), &creature);
+    if (found == enemies.end()) return;
+    enemies.erase(found);
+    if (field_.AliveEnemies().empty() && battle_->IsBattleRunning()) battle_->NotifyVictory();
+}
+
+void HeadlessBattleContext::HandleDefeat() {
+    if (defeatHandled_) return;
+    defeatHandled_ = true;
+    battle_->NotifyDefeat();
+    core::TaskExtensions::FireAndLog(battle_->FireDeferredBattleEnd(), "HandleDefeat", __FILE__, __LINE__);
+}
+
+void HeadlessBattleContext::EmitPlayerDying(std::optional<std::string> chapterDungeonCode) {
+    if (!services_.Observer) return;
+    managers::MetaPayload payload;
+    if (chapterDungeonCode) payload = std::move(*chapterDungeonCode);
+    services_.Observer->EmitMetaTrigger(managers::MetaTrigger::PlayerDying, std::move(payload));
+}
+
+std::vector<domain::Creature*> HeadlessBattleContext::Field::AliveEnemies() const {
+    return domain::EffectHits::CollectAlive(Enemies);
+}
+
+}  // namespace cb::run

@@ -1,0 +1,137 @@
+#pragma once
+// One battle outside a run, with no screens: the scene context a headless battle (a test, a
+// simulation, the auto-play bot) runs in. It owns the battle facade (with the loop from the
+// factory it is given), the run data, the card tracker, the battle log, the spirit and card
+// insert handlers, the run's seeded streams and the bot in place of the card choice screens and
+// reward presentations; cameras, intent markers and bars are none. Every random choice it makes
+// comes from its seed.
+//
+// The sides are given: the hero and the room's enemies. An enemy's removal that leaves no enemy
+// alive ends the battle as a victory; the hero's death (HandleDefeat) ends it as a defeat and
+// then raises the battle end, once. Teardown first cancels what the context started without
+// waiting (its lifetime token: the bot's presentations, a relic's detached currency grant),
+// then clears the battle, then unbinds itself as the current battle.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "battle/queue/GameBattleHandler.h"
+#include "domain/ally/SpiritHandler.h"
+#include "domain/battlelog/BattleLog.h"
+#include "domain/card/CardInsertHandler.h"
+#include "domain/creature/BattleRandom.h"
+#include "domain/context/IEnemyField.h"
+#include "domain/dungeon/DungeonRandom.h"
+#include "platform/async/CancellationTokenSource.h"
+#include "run/context/HeadlessCasePorts.h"
+#include "run/context/SceneContextBase.h"
+#include "run/data/SeededRandomSource.h"
+
+namespace cb::run {
+
+struct HeadlessBattleServices {
+    managers::ITimeService* Time = nullptr;
+    managers::IObserverService* Observer = nullptr;
+    managers::TutorialSignalHub* Tutorial = nullptr;
+    tables::SpecLookup* Lookup = nullptr;
+    const IRunPlayerRecords* Records = nullptr;
+    domain::IIODatabaseService* IODatabase = nullptr;
+    domain::IAddressableService* Addressable = nullptr;
+    // Makes each battle's loop.
+    battle::BattleLoopFactory LoopFactory;
+    // The run's seeded streams and the bot's and buddy draws' sources.
+    int32_t Seed = 0;
+};
+
+class HeadlessBattleContext final : public SceneContextBase {
+public:
+    explicit HeadlessBattleContext(HeadlessBattleServices services);
+    ~HeadlessBattleContext() override;
+
+    // Binds this context as BattleContext::Current (the teardown unbinds it).
+    void Bind();
+    // The run data over this context (the card factory is the card tracker): the hero's stats
+    // and the records' cards and relics unless skipUserData.
+    void InitializeRunData(domain::Player* hero, bool skipUserData);
+    void SetPlayer(domain::Creature* hero) { hero_ = hero; }
+    void AddEnemy(domain::Creature* enemy);
+    // The card table for the battle (the hand area); null: none.
+    void SetCardTable(domain::IHands* table) { table_ = table; }
+    // Starts a battle with a loop from the factory and runs it to its end.
+    async::Task<void> RunBattleAsync(async::CancellationToken ct = {});
+    async::CancellationToken Lifetime() const { return lifetime_.Token(); }
+    HeadlessCasePorts& CasePorts() const;
+    domain::BattleLog& BattleLog() { return log_; }
+
+    // ---- the sides
+    domain::Creature* Player() const override { return hero_; }
+    CreatureList AliveEnemies() const override { return field_.AliveEnemies(); }
+    const CreatureList& AllyBuddies() const override { return buddies_; }
+    // An enemy's removal: when no enemy is left alive, the battle ends as a victory.
+    void DestroyCreature(domain::Creature& creature) override;
+    domain::SpiritHandler* Spirits() const override { return &spirits_; }
+
+    // ---- queue and flow
+    battle::GameBattleHandler* BattleHandler() const override { return battle_.get(); }
+    // Outside a run there is no revive: the battle ends as a defeat, then its end is raised.
+    // Once per battle.
+    void HandleDefeat() override;
+
+    // ---- hand area, field, run data
+    domain::IHands* UICardHands() const override { return table_; }
+    domain::CardInsertHandler* CardInsertHandler() const override { return &cardInsert_; }
+    domain::IEnemyField* GameProceduralMapHandler() const override { return &field_; }
+    // Outside a run: no summons spawner, no chapter.
+    domain::IEnemySummoner* Summoner() const override { return nullptr; }
+    std::optional<std::string> CurrentChapterDungeonCode() const override { return std::nullopt; }
+    std::optional<std::string> CurrentChapterMapKey() const override { return std::nullopt; }
+    // The buddies of a headless battle keep no hands of their own: a bonus has nowhere to go.
+    void AddAllyBonusMana(domain::Creature&, int32_t) override {}
+    run::GameUserData* GameUserData() const override { return runData_.get(); }
+    domain::IAddressableService* Addressable() const override { return services_.Addressable; }
+
+    // ---- streams, log, services
+    domain::DungeonRandom* DungeonRandom() const override { return &dungeonRandom_; }
+    // The battle's own rolls (hits, enemy routes, relic choices, reward rolls), from the seed.
+    domain::BattleRandom& Random() override { return battleRandom_; }
+    managers::IObserverService* Observer() const override { return services_.Observer; }
+    void EmitPlayerDying(std::optional<std::string> chapterDungeonCode) override;
+    domain::IBattleLogService* Log() const override { return &log_; }
+    managers::ITimeService* Time() const override { return services_.Time; }
+    managers::TutorialSignalHub* Tutorial() const override { return services_.Tutorial; }
+    const IRunPlayerRecords* UserData() const override { return services_.Records; }
+
+    // ---- the bot
+    domain::ICardPicker* Picker() const override { return &CasePorts(); }
+    domain::IRewardFx* RewardFx() const override { return &CasePorts(); }
+
+private:
+    // The room's enemies for one battle.
+    class Field final : public domain::IEnemyField {
+    public:
+        std::vector<domain::Creature*> AliveEnemies() const override;
+        std::vector<domain::Creature*> ReserveAliveEnemies() const override { return AliveEnemies(); }
+        std::vector<domain::Creature*> Enemies;
+    };
+
+    HeadlessBattleServices services_;
+    async::CancellationTokenSource lifetime_;
+    std::unique_ptr<battle::GameBattleHandler> battle_;
+    std::unique_ptr<run::GameUserData> runData_;
+    mutable domain::BattleLog log_;
+    mutable domain::SpiritHandler spirits_;
+    mutable domain::CardInsertHandler cardInsert_;
+    mutable domain::DungeonRandom dungeonRandom_;
+    domain::BattleRandom battleRandom_;
+    mutable Field field_;
+    SeededRandomSource botRandom_;
+    SeededRandomSource buddyRandom_;
+    mutable std::unique_ptr<HeadlessCasePorts> casePorts_;
+    domain::Creature* hero_ = nullptr;
+    domain::IHands* table_ = nullptr;
+    CreatureList buddies_;
+    bool defeatHandled_ = false;
+};
+
+}  // namespace cb::run

@@ -1,0 +1,79 @@
+#pragma once
+// A bot in place of the in-run card choice screens and reward presentations, for a battle or run
+// without screens. Its choices come from the random source it is given, so equal seeds choose
+// alike. Deck choices take a drawn candidate: an enhance raises the card by one level (up to its
+// maximum) and a removal takes it out of the run deck, as the screens do; a change names the
+// card to give away. Cost and keyword edits and offers rolled by the pick screen (Select) are
+// declined: the bot closes them without a pick, as a player may. A fixed offer takes a drawn
+// card. Presentations last PresentSeconds of game time through the time service (0: at once),
+// cancelled with the lifetime token the bot is given; an immediate out-game credit is recorded.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "domain/relic/reward/ICardPicker.h"
+#include "domain/relic/reward/IRewardFx.h"
+#include "platform/async/CancellationToken.h"
+
+namespace cb::core {
+class IRandomSource;
+}  // namespace cb::core
+namespace cb::managers {
+class ITimeService;
+}  // namespace cb::managers
+namespace cb::domain {
+class IRunData;
+}  // namespace cb::domain
+
+namespace cb::run {
+
+class HeadlessCasePorts final : public domain::ICardPicker, public domain::IRewardFx {
+public:
+    using Ct = async::CancellationToken;
+    using OnPicked = domain::ICardPicker::OnPicked;
+
+    HeadlessCasePorts(core::IRandomSource& random, managers::ITimeService* time, domain::IRunData* runData,
+                      async::CancellationToken lifetime);
+
+    // ---- ICardPicker
+    async::Task<void> Select(int32_t count, const domain::CardPickOptions& options, OnPicked onPicked, Ct ct) override;
+    async::Task<void> SelectFixed(std::vector<std::shared_ptr<const domain::Card>> fixedCards, bool cancelable, OnPicked onPicked,
+                                  Ct ct) override;
+    async::Task<domain::Card*> Enhance(std::vector<domain::Card*> candidates, Ct ct) override;
+    async::Task<domain::Card*> Remove(std::vector<domain::Card*> candidates, Ct ct) override;
+    async::Task<domain::Card*> Change(std::vector<domain::Card*> candidates, std::shared_ptr<const domain::Card> replacement,
+                                      Ct ct) override;
+    async::Task<domain::Card*> ChangeCost(int32_t amount, bool decrease, std::vector<domain::Card*> candidates, Ct ct) override;
+    async::Task<domain::Card*> ChangeKeyword(std::unique_ptr<domain::CardKeyword> keyword, bool add,
+                                             std::vector<domain::Card*> candidates, Ct ct) override;
+
+    // ---- IRewardFx
+    async::Task<void> CurrencyGain(const profile::Currency& currency, int32_t amount) override;
+    async::Task<void> OutgameCurrencyGain(const profile::Currency& currency, int32_t amount) override;
+    async::Task<void> ManaGain(int32_t before, int32_t after) override;
+    async::Task<void> RelicObtain(const domain::Relics& relic) override;
+    async::Task<void> CardObtain(const domain::Card& card) override;
+    async::Task<void> CardsObtain(std::vector<std::shared_ptr<const domain::Card>> cards, Ct ct) override;
+    async::Task<void> BuddyCardsObtain(std::vector<domain::BuddyCardDraw> draws, Ct ct) override;
+    void CreditOutgameImmediately(std::string_view currencyCode, int32_t amount) override;
+
+    float PresentSeconds = 0.0f;
+    struct Credit {
+        std::string Code;
+        int32_t Amount = 0;
+    };
+    const std::vector<Credit>& Credited() const { return credited_; }
+
+private:
+    domain::Card* Draw(const std::vector<domain::Card*>& candidates);
+    async::Task<void> Present() const;
+
+    core::IRandomSource& random_;
+    managers::ITimeService* time_;
+    domain::IRunData* runData_;
+    async::CancellationToken lifetime_;
+    std::vector<Credit> credited_;
+};
+
+}  // namespace cb::run

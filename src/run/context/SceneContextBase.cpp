@@ -1,0 +1,80 @@
+#include "run/context/SceneContextBase.h"
+
+#include <utility>
+
+#include "battle/stage/EffectPlayer.h"
+#include "catalog/lookup/SpecLookup.h"
+#include "catalog/parse/SpecRewardTables.h"
+#include "domain/buff/BattleCombatFx.h"
+#include "domain/creature/Creature.h"
+#include "domain/creature/EffectHits.h"
+#include "domain/graph/mystery/MysteryModePool.h"
+
+namespace cb::run {
+
+SceneContextBase::SceneContextBase(tables::SpecLookup* lookup, domain::IIODatabaseService* ioDatabase)
+    : lookup_(lookup), ioDatabase_(ioDatabase) {}
+
+SceneContextBase::~SceneContextBase() = default;
+
+domain::Creature* SceneContextBase::Caster() const {
+    if (domain::EffectHits::IsHittable(activeCaster_)) return activeCaster_;
+    return Player();
+}
+
+const domain::IRewardTables* SceneContextBase::RewardTables() const {
+    if (!rewardTables_ && lookup_) rewardTables_ = std::make_unique<tables::SpecRewardTables>(*lookup_);
+    return rewardTables_.get();
+}
+
+std::shared_ptr<const domain::Buff> SceneContextBase::BuffTemplate(std::string_view code) const {
+    return lookup_ ? lookup_->BuffObject(code) : nullptr;
+}
+
+std::shared_ptr<const domain::Card> SceneContextBase::CardTemplate(std::string_view code) const {
+    return lookup_ ? lookup_->CardObject(code) : nullptr;
+}
+
+std::shared_ptr<const domain::Spirit> SceneContextBase::SpiritTemplate(std::string_view code) const {
+    return lookup_ ? lookup_->Spirit(code) : nullptr;
+}
+
+std::optional<std::vector<std::string>> SceneContextBase::MysteryCandidatesFor(domain::MapRoomType roomType,
+                                                                                const domain::Campaign* campaign,
+                                                                                int32_t chapterIndex) const {
+    return domain::MysteryModePool::CandidatesFor(roomType, campaign, chapterIndex, this);
+}
+
+void SceneContextBase::AddBattleInsertedCard(domain::Card* card) {
+    if (!card) return;
+    cards_.AddBattleInsertedCard(card);
+    if (run::GameUserData* run = GameUserData(); run && run->IsInitialized()) {
+        run->AddDeckCard(card);
+        run->NotifyCardsChanged();
+    }
+}
+
+void SceneContextBase::ClearBattleInsertedCards() {
+    run::GameUserData* run = GameUserData();
+    cards_.ClearBattleInsertedCards(run && run->IsInitialized() ? run : nullptr, this);
+}
+
+domain::ICombatFx* SceneContextBase::CombatFx() {
+    if (!combatFx_) combatFx_ = std::make_unique<domain::BattleCombatFx>(*this);
+    return combatFx_.get();
+}
+
+async::Task<void> SceneContextBase::PlayEffectAsync(std::string effectKey, domain::Creature* source, CreatureList targets,
+                                                    int32_t hitCount, HitCallback onHit, async::CancellationToken ct) {
+    return battle::EffectPlayer::PlayAsync(std::move(effectKey), source, std::move(targets), hitCount, std::move(onHit), this,
+                                           std::move(ct));
+}
+
+async::Task<void> SceneContextBase::PlaySubjectEffectAsync(std::string effectKey, domain::Creature* source, CreatureList targets,
+                                                           int32_t hitCount, HitCallback onHit, async::CancellationToken ct,
+                                                           async::CancellationToken subjectLifetime) {
+    return battle::EffectPlayer::PlayAsync(std::move(effectKey), source, std::move(targets), hitCount, std::move(onHit), this,
+                                           std::move(ct), std::move(subjectLifetime));
+}
+
+}  // namespace cb::run

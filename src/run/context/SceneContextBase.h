@@ -1,0 +1,80 @@
+#pragma once
+// What every scene context of a run answers the same way, over the objects it is given: the
+// templates and mystery pools of the loaded tables and configuration database, the caster rule,
+// the run's card operations through the card manager, the lazily made combat effects, and the
+// effects played through the effect player. The in-run controller and HeadlessBattleContext
+// derive from it, so both serve these members alike.
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "battle/stage/CardManager.h"
+#include "domain/card/Card.h"
+#include "run/context/IGameContext.h"
+
+namespace cb::domain {
+class BattleCombatFx;
+class IRewardTables;
+}  // namespace cb::domain
+
+namespace cb::run {
+
+class SceneContextBase : public IGameContext {
+public:
+    SceneContextBase(tables::SpecLookup* lookup, domain::IIODatabaseService* ioDatabase);
+    ~SceneContextBase() override;
+    SceneContextBase(const SceneContextBase&) = delete;
+    SceneContextBase& operator=(const SceneContextBase&) = delete;
+
+    // ---- the sides
+    // The active caster while it is a live creature, else the hero.
+    domain::Creature* Caster() const override;
+    void SetActiveCaster(domain::Creature* caster) override { activeCaster_ = caster; }
+
+    // ---- tables and configuration
+    tables::SpecLookup* Spec() const override { return lookup_; }
+    const domain::IRewardTables* RewardTables() const override;
+    std::shared_ptr<const domain::Buff> BuffTemplate(std::string_view code) const override;
+    std::shared_ptr<const domain::Card> CardTemplate(std::string_view code) const override;
+    std::shared_ptr<const domain::Spirit> SpiritTemplate(std::string_view code) const override;
+    domain::IIODatabaseService* IODatabase() const override { return ioDatabase_; }
+    // Through the mystery mode pools of the configuration database.
+    std::optional<std::vector<std::string>> MysteryCandidatesFor(domain::MapRoomType roomType, const domain::Campaign* campaign,
+                                                                 int32_t chapterIndex) const override;
+
+    // ---- the run's cards
+    std::vector<domain::Card*> Cards() const override { return cards_.Cards(); }
+    domain::Card* InstanceCard(const domain::Card& card) override { return cards_.InstanceCard(card); }
+    void DestroyCard(domain::Card* card) override { cards_.DestroyCard(card, this); }
+    // Registered as battle-inserted, appended to the run deck, the run told.
+    void AddBattleInsertedCard(domain::Card* card) override;
+    void RestoreBattleInsertedCard(domain::Card* card) { cards_.RestoreBattleInsertedCard(card); }
+    // Every battle-inserted card, last first, leaves the run deck and is destroyed.
+    void ClearBattleInsertedCards();
+    // Every tracked card reacts to the hero being hit (its OnTakeDamage with this battle).
+    void RaiseCardsTakeDamage() override {
+        for (domain::Card* card : cards_.Cards())
+            if (card) card->OnTakeDamage(this);
+    }
+    battle::CardManager& CardTracker() { return cards_; }
+
+    // ---- effects
+    domain::ICombatFx* CombatFx() override;
+    async::Task<void> PlayEffectAsync(std::string effectKey, domain::Creature* source, CreatureList targets, int32_t hitCount,
+                                      HitCallback onHit, async::CancellationToken ct) override;
+    async::Task<void> PlaySubjectEffectAsync(std::string effectKey, domain::Creature* source, CreatureList targets,
+                                             int32_t hitCount, HitCallback onHit, async::CancellationToken ct,
+                                             async::CancellationToken subjectLifetime) override;
+
+private:
+    tables::SpecLookup* lookup_;
+    domain::IIODatabaseService* ioDatabase_;
+    domain::Creature* activeCaster_ = nullptr;
+    battle::CardManager cards_;
+    mutable std::unique_ptr<domain::IRewardTables> rewardTables_;
+    std::unique_ptr<domain::BattleCombatFx> combatFx_;
+};
+
+}  // namespace cb::run

@@ -1,0 +1,74 @@
+#include "run/data/GameUserData.h"
+
+#include <stdexcept>
+#include <utility>
+
+#include "domain/card/CardEnums.h"
+#include "domain/relic/Relics.h"
+#include "managers/observer/IObserverService.h"
+
+namespace cb::run {
+
+GameUserData::GameUserData(std::vector<std::string> initRelicsCodes) : initRelicsCodes_(std::move(initRelicsCodes)) {}
+
+GameUserData::~GameUserData() = default;
+
+void GameUserData::Initialize(domain::Player* player, RunDataServices services, bool skipUserData) {
+    bridges_.clear();
+    runtime_ = std::make_unique<GameUserRuntime>(std::move(services));
+    GameUserRuntime& runtime = *runtime_;
+    bridges_.push_back(runtime.OnCurrencyChanged.Subscribe([this](std::string_view code, int64_t balance) {
+        OnCurrencyChanged.Raise(code, balance);
+        if (code == "Gold" && observer_) observer_->EmitDynamicCountChanged(domain::CardBhCountType::DungeonGold);
+    }));
+    bridges_.push_back(runtime.OnSpecialCardAdded.Subscribe([this](domain::Card* card) { OnSpecialCardAdded.Raise(card); }));
+    bridges_.push_back(runtime.OnRelicAdded.Subscribe([this](domain::Relics* relic) {
+        OnRelicAdded.Raise(relic);
+        if (observer_) observer_->EmitRelicsChanged(relic);
+    }));
+    bridges_.push_back(runtime.OnRelicRemoved.Subscribe([this](domain::Relics* relic) {
+        OnRelicRemoved.Raise(relic);
+        if (observer_) observer_->EmitRelicsChanged(relic);
+    }));
+    runtime.SetPlayer(player);
+    if (!skipUserData) {
+        runtime.LoadUserStatsOnly();
+        runtime.LoadUserCardsAndRelics();
+    }
+}
+
+GameUserRuntime& GameUserData::Runtime() {
+    if (!runtime_) throw std::logic_error("[GameUserData] the run data is used before Initialize");
+    return *runtime_;
+}
+
+const GameUserRuntime& GameUserData::Runtime() const {
+    if (!runtime_) throw std::logic_error("[GameUserData] the run data is used before Initialize");
+    return *runtime_;
+}
+
+Subscription GameUserData::SubscribeCardsChanged(std::function<void()> handler) {
+    if (!runtime_) return {};
+    return runtime_->OnCardsChanged.Subscribe(std::move(handler));
+}
+
+bool GameUserData::TryTakeBuddyHp(std::string_view code, float& hp) {
+    hp = 0.0f;
+    return runtime_ && runtime_->TryTakeBuddyHp(code, hp);
+}
+
+std::span<const std::string> GameUserData::GetBuddyAcquiredCards(std::string_view buddyCode) const {
+    return runtime_ ? runtime_->GetBuddyAcquiredCards(buddyCode) : std::span<const std::string>{};
+}
+
+std::span<domain::IRelicHooks* const> GameUserData::Relics() const {
+    return runtime_ ? runtime_->RelicHooks() : std::span<domain::IRelicHooks* const>{};
+}
+
+domain::IRelicHooks* GameUserData::AddRelics(const domain::Relics& relic) { return Runtime().AddRelics(relic); }
+
+std::vector<domain::BuddyCardDraw> GameUserData::DrawBuddyRewardCards() {
+    return runtime_ ? runtime_->DrawBuddyRewardCards() : std::vector<domain::BuddyCardDraw>{};
+}
+
+}  // namespace cb::run

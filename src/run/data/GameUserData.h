@@ -1,0 +1,86 @@
+#pragma once
+// The run-scoped player data as the domain reaches it (IRunData), over a GameUserRuntime made
+// by each Initialize. It bridges the runtime's events: a currency change is re-raised as
+// OnCurrencyChanged (and a "Gold" change refreshes the dungeon-gold card counts on the observer
+// hub); an added special card, an added or removed relic are re-raised for the in-run widgets,
+// and relic changes go to the hub.
+//
+// Before Initialize only the reads with a default answer (IsInitialized, GetDefEnhance,
+// GetCurrencyCount, HpBarReferenceMax, the buddy reads) and the OnCardsChanged subscription
+// (ignored) may be used; every other operation needs an initialised run (std::logic_error).
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "domain/creature/IRelicHooks.h"
+#include "run/data/GameUserRuntime.h"
+
+namespace cb::managers {
+class IObserverService;
+}  // namespace cb::managers
+
+namespace cb::run {
+
+class GameUserData final : public domain::IRunData {
+public:
+    // initRelicsCodes: the relics a fresh run starts with (InitRelics).
+    explicit GameUserData(std::vector<std::string> initRelicsCodes = {});
+    ~GameUserData() override;
+
+    // The hub the bridges emit on (null: none).
+    void SetObserver(managers::IObserverService* observer) { observer_ = observer; }
+    // A new runtime over the services, with the bridges subscribed and the hero set; unless
+    // skipUserData, loads the hero's stats, the default enhance levels, then the records' cards
+    // and relics. Subscriptions made on the previous runtime are gone.
+    void Initialize(domain::Player* player, RunDataServices services, bool skipUserData);
+    bool IsInitialized() const { return runtime_ != nullptr; }
+    GameUserRuntime& Runtime();
+    const GameUserRuntime& Runtime() const;
+
+    void LoadUserStatsOnly() { Runtime().LoadUserStatsOnly(); }
+    void InitRelics() { Runtime().InitRelics(initRelicsCodes_); }
+    [[nodiscard]] Subscription SubscribeCardsChanged(std::function<void()> handler);
+    int32_t GetDefEnhance(std::string_view codeName) const { return runtime_ ? runtime_->GetDefEnhance(codeName) : 0; }
+    float HpBarReferenceMax() const { return runtime_ ? runtime_->HpBarReferenceMax() : 0.0f; }
+    bool IsBuddyDead(std::string_view code) const { return runtime_ && runtime_->IsBuddyDead(code); }
+    bool UnmarkBuddyDead(std::string_view code) { return runtime_ && runtime_->UnmarkBuddyDead(code); }
+    bool TryTakeBuddyHp(std::string_view code, float& hp);
+    std::span<const std::string> GetBuddyAcquiredCards(std::string_view buddyCode) const;
+
+    // ---- IRunData
+    std::span<domain::IRelicHooks* const> Relics() const override;
+    int64_t GetCurrencyCount(std::string_view code) const override { return runtime_ ? runtime_->GetCurrencyCount(code) : 0; }
+    void AddDeckCard(domain::Card* card) override { Runtime().Cards().push_back(card); }
+    void NotifyCardsChanged() override { Runtime().NotifyCardsChanged(); }
+    std::vector<domain::Card*> Cards() const override { return Runtime().Cards(); }
+    const domain::DeckConfig* Deck() const override { return runtime_ ? runtime_->Deck() : nullptr; }
+    domain::Card* AddCard(const domain::Card& card, bool acquired) override { return Runtime().AddCard(card, acquired); }
+    bool RemoveCard(domain::Card* card, bool removed) override { return Runtime().RemoveCard(card, removed); }
+    domain::IRelicHooks* AddRelics(const domain::Relics& relic) override;
+    RelicList GetAvailableRelics(const RelicList* pool, int32_t count, domain::DungeonRandom* random) override {
+        return Runtime().GetAvailableRelics(pool, count, random);
+    }
+    void AddCurrency(std::string_view code, int64_t amount) override { Runtime().AddCurrency(code, amount); }
+    void AddOutgameGained(std::string_view code, int64_t amount) override { Runtime().AddOutgameGained(code, amount); }
+    std::vector<domain::BuddyCardDraw> DrawBuddyRewardCards() override;
+    bool IsHaveRelics(std::string_view relicCode) const override { return runtime_ && runtime_->IsHaveRelics(relicCode); }
+    void RemoveRelics(const domain::Relics& relic) override { Runtime().RemoveRelics(relic); }
+    bool UseCurrency(std::string_view code, int64_t value) override { return Runtime().UseCurrency(code, value); }
+    void AddMysteryMaxHpDelta(int32_t delta) override { Runtime().AddMysteryMaxHpDelta(delta); }
+
+    // Re-raised from the runtime: (currency code, new balance).
+    Event<std::string_view, int64_t> OnCurrencyChanged;
+    // For the special-card stacks and the relic bar.
+    Event<domain::Card*> OnSpecialCardAdded;
+    Event<domain::Relics*> OnRelicAdded;
+    Event<domain::Relics*> OnRelicRemoved;
+
+private:
+    std::vector<std::string> initRelicsCodes_;
+    std::unique_ptr<GameUserRuntime> runtime_;
+    managers::IObserverService* observer_ = nullptr;
+    std::vector<Subscription> bridges_;
+};
+
+}  // namespace cb::run

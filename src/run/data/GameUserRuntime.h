@@ -1,0 +1,193 @@
+#pragma once
+// The state of the current run that belongs to the player, and its rules: the run deck, the
+// special cards, the owned relics, the run currencies, each card's default enhance level from
+// the player's records, a few run-wide values, the out-game gains and the buddy state (which
+// buddies died, the HP a buddy takes into its next spawn, the cards each acquired). Made by
+// GameUserData::Initialize; everything runs on the main thread and raises its events inside
+// the operation.
+//
+// Cards entering the deck or the special cards are always the run's own instances made by the
+// card factory, relics always clones: what is passed in is never stored (the Restore operations
+// store the instance they are given).
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "domain/creature/Buddy.h"
+#include "domain/creature/IRelicHooks.h"
+#include "platform/async/Task.h"
+#include "platform/base/Event.h"
+#include "run/data/IRunPlayerRecords.h"
+
+namespace cb::core {
+class IRandomSource;
+}  // namespace cb::core
+namespace cb::tables {
+class SpecLookup;
+}  // namespace cb::tables
+namespace cb::domain {
+class Card;
+class DeckConfig;
+class DungeonRandom;
+class IBattleContext;
+class Player;
+class Relics;
+}  // namespace cb::domain
+
+namespace cb::run {
+
+// (currency code, amount): one run currency balance.
+struct RunCurrencyValue {
+    std::string Code;
+    int64_t Amount = 0;
+};
+
+// What the runtime reads and reports through; every member may be absent.
+struct RunDataServices {
+    // Makes the run's own instance of a card (the scene's tracked clone).
+    std::function<domain::Card*(const domain::Card&)> InstanceCard;
+    // The battle context relic effects run in (and its field: whether the run uses gold).
+    domain::IBattleContext* Context = nullptr;
+    // The loaded tables: starting relics, the random relic pool, currencies, cards, buddies.
+    tables::SpecLookup* Lookup = nullptr;
+    // The player's records: default enhance levels, starting cards and relics, buddies.
+    const IRunPlayerRecords* Records = nullptr;
+    // The draws of the buddy reward cards (not the run's seeded streams).
+    core::IRandomSource* BuddyRandom = nullptr;
+    // The run telemetry of taken and removed cards.
+    std::function<void(const domain::Card&)> ReportCardAcquired;
+    std::function<void(const domain::Card&)> ReportCardRemoved;
+};
+
+class GameUserRuntime final {
+public:
+    using RelicPtr = std::shared_ptr<const domain::Relics>;
+    using RelicList = std::vector<RelicPtr>;
+
+    explicit GameUserRuntime(RunDataServices services);
+    ~GameUserRuntime();
+    GameUserRuntime(const GameUserRuntime&) = delete;
+    GameUserRuntime& operator=(const GameUserRuntime&) = delete;
+
+    // Raised by AddCurrency and a successful UseCurrency with the new balance.
+    Event<std::string_view, int64_t> OnCurrencyChanged;
+    Event<domain::Card*> OnSpecialCardAdded;
+    // The owned clone (AddRelics, AddRelicsAsync, RestoreRelics).
+    Event<domain::Relics*> OnRelicAdded;
+    // The owned instance that left.
+    Event<domain::Relics*> OnRelicRemoved;
+    Event<> OnCardsChanged;
+
+    // ---- loading from the player's records
+    void SetPlayer(domain::Player* player) { player_ = player; }
+    domain::Player* Player() const { return player_; }
+    // The hero's stats from the records, and the default enhance levels (summed per code).
+    void LoadUserStatsOnly();
+    // The records' cards (AddCard, not acquired), then their relics (AddRelics), in order.
+    void LoadUserCardsAndRelics();
+    void LoadFromUserData();
+    // AddRelics of each code that has a relic row, in list order.
+    void InitRelics(std::span<const std::string> codes);
+
+    // ---- cards
+    std::vector<domain::Card*>& Cards() { return cards_; }
+    const std::vector<domain::Card*>& Cards() const { return cards_; }
+    std::vector<domain::Card*>& SpecialCards() { return specialCards_; }
+    domain::Card* AddCard(const domain::Card& card, bool acquired);
+    domain::Card* AddSpecialCard(const domain::Card& card);
+    // The identical instance leaves the deck; false (nothing raised) when the deck lacks it.
+    bool RemoveCard(domain::Card* card, bool removed);
+    void NotifyCardsChanged() { OnCardsChanged.Raise(); }
+    void RestoreCard(domain::Card* card);
+    void RestoreSpecialCard(domain::Card* card);
+    int32_t GetDefEnhance(std::string_view codeName) const;
+    void ApplyDefEnhance(domain::Card* clone) const;
+    const domain::DeckConfig* Deck() const;
+
+    // ---- currencies
+    const std::vector<RunCurrencyValue>& CurrencyValues() const { return currencyValues_; }
+    int64_t GetCurrencyCount(std::string_view code) const;
+    void AddCurrency(std::string_view code, int64_t value);
+    bool UseCurrency(std::string_view code, int64_t value);
+    // Overwrites (or adds, for a code with a currency row) the balance; no event.
+    void RestoreCurrency(std::string_view code, int64_t value);
+
+    // ---- relics
+    std::span<domain::IRelicHooks* const> RelicHooks() const { return relicHooks_; }
+    const std::vector<std::shared_ptr<domain::Relics>>& Relics() const { return relics_; }
+    domain::Relics* AddRelics(const domain::Relics& relic);
+    // Waits for the clone's acquire effects, then raises OnRelicAdded; their failure reaches the
+    // caller (the clone stays owned, nothing is raised).
+    async::Task<domain::Relics*> AddRelicsAsync(const domain::Relics& relic);
+    domain::Relics* RestoreRelics(const domain::Relics& relic);
+    void RemoveRelics(const domain::Relics& relic);
+    bool IsHaveRelics(std::string_view code) const;
+    RelicList GetAvailableRelics(const RelicList* pool, int32_t count, domain::DungeonRandom* random) const;
+    // The pool without the relics that grant "Gold" (and without absent entries).
+    static std::optional<RelicList> WithoutGoldRelics(const RelicList* pool);
+
+    // ---- run values
+    int32_t MysteryMaxHpDelta() const { return mysteryMaxHpDelta_; }
+    void SetMysteryMaxHpDelta(int32_t delta) { mysteryMaxHpDelta_ = delta; }
+    void AddMysteryMaxHpDelta(int32_t delta) { mysteryMaxHpDelta_ += delta; }
+    float HpBarReferenceMax() const { return hpBarReferenceMax_; }
+    void SetHpBarReferenceMax(float value) { hpBarReferenceMax_ = value; }
+    bool ReviveUsed() const { return reviveUsed_; }
+    void SetReviveUsed(bool used) { reviveUsed_ = used; }
+
+    // ---- out-game gains
+    const std::vector<RunCurrencyValue>& OutgameGained() const { return outgameGained_; }
+    void AddOutgameGained(std::string_view code, int64_t amount);
+    void SetOutgameGained(const std::vector<std::string>* codes, const std::vector<int64_t>* values);
+
+    // ---- buddies
+    bool IsBuddyDead(std::string_view code) const;
+    void MarkBuddyDead(std::string_view code);
+    bool UnmarkBuddyDead(std::string_view code);
+    const std::vector<std::string>& DeadBuddyCodes() const { return deadBuddyCodes_; }
+    void SetDeadBuddyCodes(const std::vector<std::string>* codes);
+    void SetBuddyHpSnapshot(const std::vector<std::string>* codes, const std::vector<float>* values);
+    void SetBuddyHp(std::string_view code, float hp);
+    // The stored HP, taken once.
+    bool TryTakeBuddyHp(std::string_view code, float& hp);
+    std::span<const std::string> GetBuddyAcquiredCards(std::string_view buddyCode) const;
+    void AddBuddyAcquiredCard(std::string_view buddyCode, std::string_view cardCode);
+    void CaptureBuddyAcquiredCards(std::vector<std::string>& outBuddyCodes, std::vector<std::string>& outCardCodes) const;
+    void SetBuddyAcquiredCards(const std::vector<std::string>* buddyCodes, const std::vector<std::string>* cardCodes);
+    // One card per living owned buddy of the formation, recorded as acquired at once.
+    std::vector<domain::BuddyCardDraw> DrawBuddyRewardCards();
+    domain::Card* PickFromPool(const domain::Buddy& buddy, const std::vector<std::string>* pool) const;
+    int32_t ResolveBuddyEnhance(const domain::Card* card) const;
+
+private:
+    domain::Card* MakeInstance(const domain::Card& card) const;
+    std::shared_ptr<domain::Relics> Own(const domain::Relics& relic);
+    RunCurrencyValue* FindCurrency(std::string_view code);
+    const RunCurrencyValue* FindCurrency(std::string_view code) const;
+
+    RunDataServices services_;
+    std::vector<RunCurrencyValue> currencyValues_;
+    std::vector<domain::Card*> cards_;
+    std::vector<domain::Card*> specialCards_;
+    std::vector<std::shared_ptr<domain::Relics>> relics_;
+    std::vector<domain::IRelicHooks*> relicHooks_;  // the same relics, as the battle reads them
+    std::unordered_map<std::string, int32_t> cardDefEnhances_;
+    domain::Player* player_ = nullptr;
+    int32_t mysteryMaxHpDelta_ = 0;
+    float hpBarReferenceMax_ = 0.0f;
+    bool reviveUsed_ = false;
+    std::vector<std::string> deadBuddyCodes_;
+    std::vector<RunCurrencyValue> outgameGained_;  // in order of first gain
+    std::unordered_map<std::string, float> buddyHpSnapshot_;
+    // In order of each buddy's first acquisition (the save writes them in this order).
+    std::vector<std::pair<std::string, std::vector<std::string>>> buddyAcquiredCards_;
+};
+
+}  // namespace cb::run

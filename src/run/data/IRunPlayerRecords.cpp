@@ -1,0 +1,32 @@
+#include "run/data/IRunPlayerRecords.h"
+
+#include "managers/userdata/UserDataManager.h"
+#include "player/user/UserBuddyData.h"
+#include "player/user/UserCardData.h"
+
+namespace cb::run {
+
+std::vector<profile::UserCardEnhance> UserDataRunRecords::GetDefCardEnhance() const { return userData_.GetDefCardEnhance(); }
+
+std::vector<std::shared_ptr<const domain::Card>> UserDataRunRecords::GetCards() const { return userData_.GetCards(); }
+
+std::vector<std::shared_ptr<const domain::Relics>> UserDataRunRecords::GetRelics() const { return userData_.GetRelics(); }
+
+std::vector<std::string> UserDataRunRecords::Formation() const {
+    profile::IReadOnlyUserBuddyData* buddies = userData_.Registry().UserBuddyData();
+    return buddies ? buddies->Formation() : std::vector<std::string>{};
+}
+
+std::optional<int32_t> UserDataRunRecords::OwnedBuddyTier(std::string_view code) const {
+    const profile::IReadOnlyUserBuddyData* buddies = userData_.Registry().UserBuddyData();
+    const profile::UserBuddy* owned = buddies ? buddies->GetBuddy(code) : nullptr;
+    if (!owned) return std::nullopt;
+    return owned->Tier;
+}
+
+int32_t UserDataRunRecords::CardEnhance(std::string_view code) const {
+    const profile::IReadOnlyUserCardData* cards = userData_.Registry().UserCardData();
+    return cards ? cards->GetEnhance(code) : 0;
+}
+
+}  // namespace cb::run

@@ -1,0 +1,50 @@
+#pragma once
+// What the run data reads of the player's records: the default enhance levels, the cards and
+// relics a run starts with, the formation, the owned buddies' tiers and the cards' enhance
+// levels. UserDataRunRecords serves it over the application's UserDataManager.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "profile/records/IUserData.h"
+
+namespace cb::managers {
+class UserDataManager;
+}  // namespace cb::managers
+
+namespace cb::run {
+
+class IRunPlayerRecords {
+public:
+    virtual ~IRunPlayerRecords() = default;
+    // The (card, level) contributions of every record, in registry order.
+    virtual std::vector<profile::UserCardEnhance> GetDefCardEnhance() const = 0;
+    virtual std::vector<std::shared_ptr<const domain::Card>> GetCards() const = 0;
+    virtual std::vector<std::shared_ptr<const domain::Relics>> GetRelics() const = 0;
+    // The formation slots in order (the hero's, buddies', empty and locked entries).
+    virtual std::vector<std::string> Formation() const = 0;
+    // The tier of a buddy the player owns; none for one not owned.
+    virtual std::optional<int32_t> OwnedBuddyTier(std::string_view code) const = 0;
+    // The player's enhance level of the card code (0 without a card record).
+    virtual int32_t CardEnhance(std::string_view code) const = 0;
+};
+
+class UserDataRunRecords final : public IRunPlayerRecords {
+public:
+    explicit UserDataRunRecords(managers::UserDataManager& userData) : userData_(userData) {}
+    std::vector<profile::UserCardEnhance> GetDefCardEnhance() const override;
+    std::vector<std::shared_ptr<const domain::Card>> GetCards() const override;
+    std::vector<std::shared_ptr<const domain::Relics>> GetRelics() const override;
+    std::vector<std::string> Formation() const override;
+    std::optional<int32_t> OwnedBuddyTier(std::string_view code) const override;
+    int32_t CardEnhance(std::string_view code) const override;
+
+private:
+    managers::UserDataManager& userData_;
+};
+
+}  // namespace cb::run

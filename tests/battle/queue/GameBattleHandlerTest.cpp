@@ -1,0 +1,510 @@
+#include "battle/queue/GameBattleHandler.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "domain/card/Card.h"
+#include "domain/card/CardBehavior.h"
+#include "domain/card/CardBehaviorRegistration.h"
+#include "domain/context/IEnemyField.h"
+#include "domain/creature/Creature.h"
+#include "domain/creature/IBattleContext.h"
+#include "platform/async/Async.h"
+#include "platform/base/Log.h"
+#include "tables/behavior/BehaviorClassBuilder.h"
+#include "tables/behavior/BehaviorTypeRegistry.h"
+#include "tests/fixtures/CreatureFixture.h"
+#include "tests/fixtures/NullBattleContext.h"
+
+namespace cb::battle {
+namespace {
+
+using async::CancellationToken;
+using async::CompletionSource;
+using async::Task;
+using Journal = std::vector<std::string>;
+
+// A job that writes its start and end into the journal; with a gate it waits for the gate.
+domain::IBattleQueue::Job Recorded(Journal& journal, std::string name, CompletionSource<void>* gate = nullptr) {
+    return [&journal, name, gate](CancellationToken) -> Task<void> {
+        journal.push_back(name + "+");
+        if (gate) {
+            Task<void> wait = gate->Task();
+            co_await wait;
+        }
+        journal.push_back(name + "-");
+    };
+}
+
+TEST(GameBattleHandler, AJobPushedIntoAnIdleQueueRunsAtOnceAndIsNoLongerQueued) {
+    GameBattleHandler handler;
+    Journal journal;
+    CompletionSource<void> gate;
+    int completes = 0;
+    auto sub = handler.OnExecuteComplete.Subscribe([&] { ++completes; });
+    handler.PushExecute(Recorded(journal, "A", &gate));
+    EXPECT_EQ(journal, (Journal{"A+"}));
+    EXPECT_EQ(handler.JobCount(), 0);
+    EXPECT_TRUE(handler.IsExecuting());
+    EXPECT_EQ(completes, 0);
+    gate.TrySetResult();
+    EXPECT_EQ(journal, (Journal{"A+", "A-"}));
+    EXPECT_FALSE(handler.IsExecuting());
+    EXPECT_EQ(completes, 1);
+}
+
+TEST(GameBattleHandler, JobsRunOneAfterAnotherInPushOrderAndCompleteOnce) {
+    GameBattleHandler handler;
+    Journal journal;
+    CompletionSource<void> first, second;
+    int completes = 0;
+    auto sub = handler.OnExecuteComplete.Subscribe([&] { ++completes; });
+    handler.PushExecute(Recorded(journal, "A", &first));
+    handler.PushExecute(Recorded(journal, "B", &second));
+    handler.PushExecute(Recorded(journal, "C"));
+    handler.PushExecute(nullptr);  // ignored
+    EXPECT_EQ(journal, (Journal{"A+"}));
+    EXPECT_EQ(handler.JobCount(), 2);
+    first.TrySetResult();
+    EXPECT_EQ(journal, (Journal{"A+", "A-", "B+"}));
+    EXPECT_EQ(completes, 0);
+    second.TrySetResult();
+    EXPECT_EQ(journal, (Journal{"A+", "A-", "B+", "B-", "C+", "C-"}));
+    EXPECT_EQ(completes, 1);
+    EXPECT_FALSE(handler.IsExecuting());
+}
+
+TEST(GameBattleHandler, AJobPushedByARunningJobRunsAfterItInTheSameDrain) {
+    GameBattleHandler handler;
+    Journal journal;
+    CompletionSource<void> gate;
+    int completes = 0;
+    auto sub = handler.OnExecuteComplete.Subscribe([&] { ++completes; });
+    handler.PushExecute([&](CancellationToken) -> Task<void> {
+        journal.push_back("A+");
+        handler.PushExecute(Recorded(journal, "inner"));
+        Task<void> wait = gate.Task();
+        co_await wait;
+        journal.push_back("A-");
+    });
+    handler.PushExecute(Recorded(journal, "B"));
+    EXPECT_EQ(journal, (Journal{"A+"}));
+    gate.TrySetResult();
+    EXPECT_EQ(journal, (Journal{"A+", "A-", "inner+", "inner-", "B+", "B-"}));
+    EXPECT_EQ(completes, 1);
+
+    // Without any wait, a job that pushes sees its job run after it returns, not inside it.
+    journal.clear();
+    handler.PushExecute([&](CancellationToken) -> Task<void> {
+        journal.push_back("sync+");
+        handler.PushExecute(Recorded(journal, "next"));
+        journal.push_back("sync-");
+        return Task<void>::CompletedTask();
+    });
+    EXPECT_EQ(journal, (Journal{"sync+", "sync-", "next+", "next-"}));
+    EXPECT_EQ(completes, 2);
+}
+
+TEST(GameBattleHandler, AFailingJobIsLoggedAndTheNextStillRuns) {
+    log::LogCapture capture;
+    GameBattleHandler handler;
+    Journal journal;
+    CompletionSource<void> gate;
+    int completes = 0;
+    auto sub = handler.OnExecuteComplete.Subscribe([&] { ++completes; });
+    handler.PushExecute(Recorded(journal, "A", &gate));
+    handler.PushExecute([](CancellationToken) -> Task<void> {
+        throw std::runtime_error("broken behaviour");
+        co_return;
+    });
+    // A function that throws before it makes a task fails the same way.
+    handler.PushExecute([](CancellationToken) -> Task<void> { throw std::runtime_error("no task at all"); });
+    handler.PushExecute(Recorded(journal, "B"));
+    gate.TrySetResult();
+    EXPECT_EQ(journal, (Journal{"A+", "A-", "B+", "B-"}));
+    EXPECT_EQ(capture.Count(log::Level::Error, "[BattleHandler]"), 2);
+    EXPECT_TRUE(capture.Contains("broken behaviour"));
+    EXPECT_TRUE(capture.Contains("no task at all"));
+    EXPECT_EQ(completes, 1);
+}
+
+TEST(GameBattleHandler, AJobEndingCancelledStopsTheDrainQuietlyAndTheRestWaitsForTheNextPush) {
+    log::LogCapture capture;
+    GameBattleHandler handler;
+    Journal journal;
+    async::CancellationTokenSource other;  // not the battle token
+    CompletionSource<void> gate;
+    int completes = 0;
+    auto sub = handler.OnExecuteComplete.Subscribe([&] { ++completes; });
+    handler.PushExecute([&](CancellationToken) -> Task<void> {
+        Task<void> wait = gate.Task();
+        co_await wait;
+        throw async::OperationCanceledException(other.Token());
+    });
+    handler.PushExecute(Recorded(journal, "B"));
+    gate.TrySetResult();
+    EXPECT_TRUE(journal.empty());
+    EXPECT_EQ(handler.JobCount(), 1);
+    EXPECT_FALSE(handler.IsExecuting());
+    EXPECT_EQ(completes, 1);  // raised: the battle token itself is not cancelled
+    EXPECT_EQ(capture.Count(log::Level::Error), 0);
+    handler.PushExecute(Recorded(journal, "C"));
+    EXPECT_EQ(journal, (Journal{"B+", "B-", "C+", "C-"}));
+    EXPECT_EQ(completes, 2);
+}
+
+TEST(GameBattleHandler, FlushIfEmptyRaisesOnlyWhenNothingRunsOrWaits) {
+    GameBattleHandler handler;
+    Journal journal;
+    CompletionSource<void> gate;
+    int completes = 0;
+    auto sub = handler.OnExecuteComplete.Subscribe([&] { ++completes; });
+    handler.FlushIfEmpty();
+    EXPECT_EQ(completes, 1);
+    handler.PushExecute(Recorded(journal, "A", &gate));
+    handler.PushExecute(Recorded(journal, "B"));
+    handler.FlushIfEmpty();
+    EXPECT_EQ(completes, 1);
+    gate.TrySetResult();
+    EXPECT_EQ(completes, 2);  // the drain's own end
+}
+
+TEST(GameBattleHandler, ClearDiscardsQueuedJobsAndTheCancelledDrainRaisesNothing) {
+    GameBattleHandler handler;
+    Journal journal;
+    CompletionSource<void> gate;
+    int completes = 0;
+    CancellationToken seen;
+    handler.PushExecute([&](CancellationToken ct) -> Task<void> {
+        seen = ct;
+        Task<void> wait = gate.Task();
+        co_await wait;  // ignores its token
+        journal.push_back("A-");
+    });
+    handler.PushExecute(Recorded(journal, "queued"));
+    handler.Clear();
+    EXPECT_TRUE(seen.IsCancellationRequested());
+    EXPECT_EQ(handler.JobCount(), 0);
+    EXPECT_FALSE(handler.IsExecuting());
+    auto sub = handler.OnExecuteComplete.Subscribe([&] { ++completes; });
+    gate.TrySetResult();
+    EXPECT_EQ(journal, (Journal{"A-"}));
+    EXPECT_EQ(completes, 0);
+
+    CancellationToken fresh;
+    handler.PushExecute([&](CancellationToken ct) -> Task<void> {
+        fresh = ct;
+        return Task<void>::CompletedTask();
+    });
+    EXPECT_FALSE(fresh.IsCancellationRequested());
+    EXPECT_FALSE(fresh == seen);
+    EXPECT_EQ(completes, 1);
+}
+
+// A job of the old battle that ignores its token is still running when the next battle's drain
+// starts: when it ends, the old drain must run nothing more and must not end the new drain's
+// turn, or the next push would start a second drain beside the running one.
+TEST(GameBattleHandler, ADrainCancelledByClearNeverBreaksTheNextDrainsOrder) {
+    GameBattleHandler handler;
+    Journal journal;
+    CompletionSource<void> old, second;
+    handler.PushExecute(Recorded(journal, "old", &old));
+    handler.PushExecute(Recorded(journal, "dropped"));
+    handler.Clear();
+    int completes = 0;
+    auto sub = handler.OnExecuteComplete.Subscribe([&] { ++completes; });
+    handler.PushExecute(Recorded(journal, "B", &second));
+    old.TrySetResult();  // the old drain ends here
+    EXPECT_TRUE(handler.IsExecuting());
+    handler.PushExecute(Recorded(journal, "C"));
+    handler.PushExecute([&](CancellationToken) -> Task<void> {  // pushed by the old battle's code
+        journal.push_back("late");
+        return Task<void>::CompletedTask();
+    });
+    EXPECT_EQ(journal, (Journal{"old+", "B+", "old-"}));
+    second.TrySetResult();
+    EXPECT_EQ(journal, (Journal{"old+", "B+", "old-", "B-", "C+", "C-", "late"}));
+    EXPECT_EQ(completes, 1);
+    EXPECT_FALSE(handler.IsExecuting());
+}
+
+TEST(GameBattleHandler, ADrainWaitingWhenTheFacadeGoesAwayEndsWithoutTouchingIt) {
+    Journal journal;
+    CompletionSource<void> gate;
+    CancellationToken seen;
+    {
+        GameBattleHandler handler;
+        handler.PushExecute([&](CancellationToken ct) -> Task<void> {
+            seen = ct;
+            Task<void> wait = gate.Task();
+            co_await wait;
+            journal.push_back("A-");
+        });
+        handler.PushExecute(Recorded(journal, "never"));
+    }
+    EXPECT_TRUE(seen.IsCancellationRequested());
+    gate.TrySetResult();
+    EXPECT_EQ(journal, (Journal{"A-"}));
+}
+
+TEST(GameBattleHandler, TurnCountStartsAtOneAndAddTurnRaisesTurnEnd) {
+    GameBattleHandler handler;
+    int ends = 0;
+    auto sub = handler.OnTurnEnd.Subscribe([&] { ++ends; });
+    EXPECT_EQ(handler.TurnCount(), 1);
+    handler.AddTurn();
+    handler.AddTurn();
+    EXPECT_EQ(handler.TurnCount(), 3);
+    EXPECT_EQ(ends, 2);
+    handler.RestoreTurnCount(6);
+    EXPECT_EQ(handler.TurnCount(), 7);
+    handler.Clear();
+    EXPECT_EQ(handler.TurnCount(), 1);
+    handler.AddTurn();
+    EXPECT_EQ(ends, 2);  // Clear dropped the subscription
+}
+
+// ---- the loop
+
+class LoopDouble final : public IBattleLoop {
+public:
+    BattleTurnPhase CurrentPhase() const override { return phase; }
+    bool AllyInputOpen() const override { return allyInput; }
+    bool IsRunning() const override { return running; }
+    Task<void> RunBattle(CancellationToken, bool resume) override {
+        runs.push_back(resume);
+        running = true;
+        return end.Task();
+    }
+    void NotifyDefeat() override {
+        calls.push_back("defeat");
+        running = false;
+    }
+    void NotifyVictory() override { calls.push_back("victory"); }
+    void EndPlayerTurn() override { calls.push_back("endTurn"); }
+    Task<void> FireDeferredBattleEnd() override {
+        calls.push_back("battleEnd");
+        return Task<void>::CompletedTask();
+    }
+
+    BattleTurnPhase phase = BattleTurnPhase::None;
+    bool allyInput = false;
+    bool running = false;
+    std::vector<bool> runs;
+    std::vector<std::string> calls;
+    CompletionSource<void> end;
+};
+
+TEST(GameBattleHandler, WithoutALoopQueriesAreFalseAndForwardsDoNothing) {
+    log::LogCapture capture;
+    GameBattleHandler handler;
+    EXPECT_FALSE(handler.IsPlayerTurn());
+    EXPECT_FALSE(handler.IsEnemyTurn());
+    EXPECT_FALSE(handler.IsBuddyTurn());
+    EXPECT_FALSE(handler.IsManualAllyTurn());
+    EXPECT_FALSE(handler.IsAllyActorPhase());
+    EXPECT_FALSE(handler.IsBattleRunning());
+    handler.NotifyDefeat();
+    handler.NotifyVictory();
+    handler.AbortLoopIfRunning();
+    EXPECT_TRUE(handler.FireDeferredBattleEnd().IsCompletedSuccessfully());
+    EXPECT_TRUE(handler.ResumeBattle({}).IsCompletedSuccessfully());
+    EXPECT_EQ(capture.Count(log::Level::Error, "ResumeBattle"), 1);
+    domain::test::NullBattleContext context;
+    Task<void> start = handler.StartBattle(context, {});  // no factory
+    EXPECT_TRUE(start.IsFaulted());
+    EXPECT_THROW(start.Result(), std::logic_error);
+}
+
+TEST(GameBattleHandler, PhaseQueriesFollowTheLoop) {
+    LoopDouble* loop = nullptr;
+    GameBattleHandler handler(nullptr, [&](domain::IBattleContext&, GameBattleHandler&) {
+        auto made = std::make_unique<LoopDouble>();
+        loop = made.get();
+        return made;
+    });
+    domain::test::NullBattleContext context;
+    Task<void> battle = handler.StartBattle(context, {});
+    ASSERT_NE(loop, nullptr);
+    EXPECT_FALSE(battle.IsCompleted());
+    EXPECT_TRUE(handler.IsBattleRunning());
+    struct Case {
+        BattleTurnPhase phase;
+        bool player, buddy, enemy, actor;
+    };
+    for (const Case c : {Case{BattleTurnPhase::None, false, false, false, false},
+                         Case{BattleTurnPhase::Player, true, false, false, true},
+                         Case{BattleTurnPhase::Spirit, false, false, false, false},
+                         Case{BattleTurnPhase::Buddy, false, true, false, true},
+                         Case{BattleTurnPhase::Enemy, false, false, true, false}}) {
+        loop->phase = c.phase;
+        EXPECT_EQ(handler.IsPlayerTurn(), c.player) << ToString(c.phase);
+        EXPECT_EQ(handler.IsBuddyTurn(), c.buddy) << ToString(c.phase);
+        EXPECT_EQ(handler.IsEnemyTurn(), c.enemy) << ToString(c.phase);
+        EXPECT_EQ(handler.IsAllyActorPhase(), c.actor) << ToString(c.phase);
+        EXPECT_EQ(BattleTurnPhaseFromName(ToString(c.phase)), c.phase);
+    }
+    loop->allyInput = true;
+    EXPECT_TRUE(handler.IsManualAllyTurn());
+
+    handler.EndPlayerTurn();
+    handler.NotifyVictory();
+    handler.AbortLoopIfRunning();  // running: a defeat
+    handler.AbortLoopIfRunning();  // no longer running: nothing
+    EXPECT_EQ(loop->calls, (std::vector<std::string>{"endTurn", "victory", "defeat"}));
+    loop->end.TrySetResult();
+    EXPECT_TRUE(battle.IsCompletedSuccessfully());
+    // The loop stays after its end: the queries answer from its last phase until Clear.
+    loop->phase = BattleTurnPhase::Enemy;
+    EXPECT_TRUE(handler.IsEnemyTurn());
+    EXPECT_TRUE(handler.FireDeferredBattleEnd().IsCompletedSuccessfully());
+    loop->end = CompletionSource<void>();
+    Task<void> resumed = handler.ResumeBattle({});
+    EXPECT_EQ(loop->runs, (std::vector<bool>{false, true}));
+    loop->end.TrySetResult();
+    EXPECT_TRUE(resumed.IsCompletedSuccessfully());
+    handler.Clear();
+    EXPECT_FALSE(handler.IsEnemyTurn());
+    EXPECT_EQ(handler.Loop(), nullptr);
+}
+
+// ---- next-turn reservations
+
+// Writes the names of the targets it is run against.
+class CardBhReservationRecord final : public domain::CardBehavior {
+    CB_BEHAVIOR_CLASS()
+public:
+    Task<void> ExecuteAsync(domain::CardBehaviorContext context, CancellationToken) override {
+        std::string line = tag + ":";
+        for (domain::Creature* target : context.TargetList()) line += target ? target->DisplayName() + " " : "- ";
+        Runs().push_back(line);
+        if (fail) throw std::runtime_error("next turn failed");
+        return Task<void>::CompletedTask();
+    }
+    static Journal& Runs() {
+        static Journal runs;
+        return runs;
+    }
+    std::string tag;
+    bool fail = false;
+};
+
+const tables::BehaviorClassInfo& CardBhReservationRecord::StaticClass() {
+    static const tables::BehaviorClassInfo info = tables::BehaviorClassBuilder<CardBhReservationRecord>("CardBhReservationRecord")
+                                                      .Root(domain::CardBehavior::StaticRoot())
+                                                      .Field("tag", &CardBhReservationRecord::tag)
+                                                      .Field("fail", &CardBhReservationRecord::fail)
+                                                      .Build();
+    return info;
+}
+
+class FieldDouble final : public domain::IEnemyField {
+public:
+    std::vector<domain::Creature*> AliveEnemies() const override { return alive; }
+    std::vector<domain::Creature*> ReserveAliveEnemies() const override { return reserveAlive; }
+    std::vector<domain::Creature*> alive, reserveAlive;
+};
+
+class SceneDouble final : public domain::test::NullBattleContext {
+public:
+    domain::Creature* Player() const override { return hero; }
+    domain::IEnemyField* GameProceduralMapHandler() const override { return field; }
+    domain::Creature* hero = nullptr;
+    domain::IEnemyField* field = nullptr;
+};
+
+class Reservations : public ::testing::Test {
+protected:
+    Reservations() {
+        domain::RegisterCardBehaviors(registry);
+        registry.Register(CardBhReservationRecord::StaticClass());
+        CardBhReservationRecord::Runs().clear();
+        hero = domain::test::MakeCreature("hero");
+        a = domain::test::MakeCreature("a");
+        b = domain::test::MakeCreature("b");
+        c = domain::test::MakeCreature("c");
+        field.alive = {a.get(), b.get(), c.get()};
+        field.reserveAlive = {a.get(), c.get()};  // b dies once the queued damage lands
+        scene.hero = hero.get();
+        scene.field = &field;
+    }
+
+    std::unique_ptr<domain::Card> MakeCard(const std::string& code, tables::CardTargetType target, bool fail = false) {
+        tables::Card_AbilityRow ability{};
+        ability.CardCode = code;
+        ability.TargetType = target;
+        ability.ExecuteBehaviors = "[]";
+        ability.NextTurnBehaviors = R"([{"$type":"CardBhReservationRecord","tag":")" + code + R"(","fail":)" +
+                                    (fail ? "true" : "false") + "}]";
+        tables::CardRow row{};
+        row.CardCode = code;
+        std::vector<tables::Card_AbilityRow> rows{ability};
+        return std::make_unique<domain::Card>(row, domain::CardAbility::Select(code, rows), domain::TextResolver{}, &registry);
+    }
+
+    domain::test::CombatBindings bindings;
+    tables::BehaviorTypeRegistry registry;
+    std::unique_ptr<domain::Creature> hero, a, b, c;
+    FieldDouble field;
+    SceneDouble scene;
+};
+
+TEST_F(Reservations, TargetsFollowTheCardsTargetType) {
+    using tables::CardTargetType;
+    struct Case {
+        CardTargetType type;
+        std::vector<domain::Creature*> targets;
+    };
+    const Case cases[] = {
+        {CardTargetType::AllTarget, {a.get(), c.get()}}, {CardTargetType::OneTarget, {a.get(), c.get()}},
+        {CardTargetType::Instance, {hero.get()}},        {CardTargetType::Player, {hero.get()}},
+        {CardTargetType::OneAlly, {hero.get()}},
+    };
+    for (const Case& k : cases) {
+        auto card = MakeCard("K", k.type);
+        EXPECT_EQ(GameBattleHandler::ResolveTargetsForReservation(*card, hero.get(), &field), k.targets)
+            << static_cast<int>(k.type);
+    }
+    auto card = MakeCard("K", CardTargetType::OneTarget);
+    EXPECT_TRUE(GameBattleHandler::ResolveTargetsForReservation(*card, hero.get(), nullptr).empty());
+    auto self = MakeCard("S", CardTargetType::Player);
+    EXPECT_TRUE(GameBattleHandler::ResolveTargetsForReservation(*self, nullptr, &field).empty());
+}
+
+TEST_F(Reservations, ReservedCardsRunInOrderAsOftenAsReservedThenTheListEmpties) {
+    GameBattleHandler handler(&scene);
+    auto strike = MakeCard("strike", tables::CardTargetType::OneTarget);
+    auto guard = MakeCard("guard", tables::CardTargetType::Player);
+    handler.ReserveNextTurn(strike.get());
+    handler.ReserveNextTurn(guard.get());
+    handler.ReserveNextTurn(strike.get());
+    handler.ReserveNextTurn(nullptr);
+    EXPECT_EQ(handler.NextTurnReservations().size(), 3u);
+    EXPECT_TRUE(handler.ExecuteNextTurnReservationsAsync({}).IsCompletedSuccessfully());
+    EXPECT_EQ(CardBhReservationRecord::Runs(), (Journal{"strike:a c ", "guard:hero ", "strike:a c "}));
+    EXPECT_TRUE(handler.NextTurnReservations().empty());
+    EXPECT_TRUE(handler.ExecuteNextTurnReservationsAsync({}).IsCompletedSuccessfully());
+    EXPECT_EQ(CardBhReservationRecord::Runs().size(), 3u);
+}
+
+TEST_F(Reservations, AFailingCardStopsTheRunAndKeepsTheList) {
+    GameBattleHandler handler(&scene);
+    auto broken = MakeCard("broken", tables::CardTargetType::Player, true);
+    auto after = MakeCard("after", tables::CardTargetType::Player);
+    handler.ReserveNextTurn(broken.get());
+    handler.ReserveNextTurn(after.get());
+    Task<void> run = handler.ExecuteNextTurnReservationsAsync({});
+    ASSERT_TRUE(run.IsFaulted());
+    EXPECT_THROW(run.Result(), std::runtime_error);
+    EXPECT_EQ(CardBhReservationRecord::Runs(), (Journal{"broken:hero "}));
+    EXPECT_EQ(handler.NextTurnReservations().size(), 2u);
+    handler.Clear();
+    EXPECT_TRUE(handler.NextTurnReservations().empty());
+}
+
+}  // namespace
+}  // namespace cb::battle

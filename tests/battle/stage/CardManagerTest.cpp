@@ -1,0 +1,200 @@
+#include "battle/stage/CardManager.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "domain/card/Card.h"
+#include "domain/card/CardBehaviorRegistration.h"
+#include "domain/context/ICemeteryZone.h"
+#include "domain/context/IDeckZone.h"
+#include "domain/context/IHandZone.h"
+#include "domain/context/IHands.h"
+#include "domain/creature/IBattleContext.h"
+#include "domain/creature/IRelicHooks.h"
+#include "platform/base/Log.h"
+#include "tables/behavior/BehaviorTypeRegistry.h"
+#include "tests/fixtures/HandCardDouble.h"
+#include "tests/fixtures/NullBattleContext.h"
+
+namespace cb::battle {
+namespace {
+
+using domain::Card;
+using domain::testing::FakeHandCard;
+
+// The three piles as plain lists.
+class PileTable final : public domain::IHands, public domain::IHandZone, public domain::IDeckZone, public domain::ICemeteryZone {
+public:
+    // IHands
+    domain::IHandZone* HandsSort() override { return this; }
+    domain::IManaZone* HandsMana() override { return nullptr; }
+    domain::ICemeteryZone* HandsCemetery() override { return this; }
+    domain::IDeckZone* HandsDeck() override { return this; }
+    const std::vector<Card*>& CurrentTurnUseCards() const override { return none_; }
+    const std::vector<Card*>& PreviousTurnUseCards() const override { return none_; }
+    void FillUseCardsOf(const domain::Creature*, bool, std::vector<Card*>&) const override {}
+    int32_t UseCountOf(const domain::Creature*) const override { return 0; }
+    int32_t TurnZeroCostUseCount() const override { return 0; }
+    async::Task<void> InsertCardsAsync(std::vector<Card*>, domain::CardInsertTarget, domain::CardInsertSource, domain::CemeteryReason,
+                                       bool, async::CancellationToken) override {
+        return async::Task<void>::CompletedTask();
+    }
+    // IHandZone
+    const std::vector<domain::IHandCard*>& HandCards() const override { return hand; }
+    void Draw(int32_t, domain::DrawOrigin) override {}
+    int32_t BattleAbilityDrawCount() const override { return 0; }
+    async::Task<domain::IHandCard*> AddHand(Card*, bool) override { return async::Task<domain::IHandCard*>::FromResult(nullptr); }
+    void RemoveHand(domain::IHandCard* handCard) override { std::erase(hand, handCard); }
+    void RemoveHandVanish(domain::IHandCard* handCard) override { RemoveHand(handCard); }
+    // IDeckZone
+    const std::vector<Card*>& Cards() const override { return deck; }
+    void AddDeck(Card* card) override { deck.push_back(card); }
+    void RemoveDeck(int32_t index) override { deck.erase(deck.begin() + index); }
+    bool RemoveDeck(Card* card) override { return std::erase(deck, card) > 0; }
+    // ICemeteryZone
+    int32_t TurnActiveDiscardCount() const override { return 0; }
+    int32_t CardCount() const override { return static_cast<int32_t>(cemetery.size()); }
+    void AddCemetery(Card* card, domain::CemeteryReason) override { cemetery.push_back(card); }
+    bool SendHandToCemetery(Card*) override { return false; }
+    void SendCemeteryToHand(domain::IHandCard*, domain::CemeteryReason) override {}
+    bool RemoveCemeteryCard(Card* card) override { return std::erase(cemetery, card) > 0; }
+
+    std::vector<domain::IHandCard*> hand;
+    std::vector<Card*> deck, cemetery;
+
+private:
+    std::vector<Card*> none_;
+};
+
+class PileScene final : public domain::test::NullBattleContext {
+public:
+    domain::IHands* UICardHands() const override { return hands; }
+    domain::IHands* hands = nullptr;
+};
+
+// Records the removals asked of the run deck.
+class PileRun final : public domain::IRunData {
+public:
+    std::span<domain::IRelicHooks* const> Relics() const override { return {}; }
+    bool RemoveCard(Card* card, bool removed) override {
+        removals.push_back({card, removed});
+        return std::erase(deck, card) > 0;
+    }
+    struct Removal {
+        Card* card;
+        bool reported;
+    };
+    std::vector<Card*> deck;
+    std::vector<Removal> removals;
+};
+
+class CardManagerTest : public ::testing::Test {
+protected:
+    CardManagerTest() {
+        domain::RegisterCardBehaviors(registry);
+        scene.hands = &table;
+    }
+    std::unique_ptr<Card> Template(const std::string& code) {
+        tables::Card_AbilityRow ability{};
+        ability.CardCode = code;
+        ability.ExecuteBehaviors = "[]";
+        tables::CardRow row{};
+        row.CardCode = code;
+        std::vector<tables::Card_AbilityRow> rows{ability, ability};
+        rows[1].Level = 1;
+        return std::make_unique<Card>(row, domain::CardAbility::Select(code, rows), domain::TextResolver{}, &registry);
+    }
+
+    tables::BehaviorTypeRegistry registry;
+    PileTable table;
+    PileScene scene;
+    CardManager manager;
+};
+
+TEST_F(CardManagerTest, InstanceCardTracksANewCloneInCreationOrder) {
+    auto strike = Template("Strike");
+    strike->SetEnhance(1);
+    Card* first = manager.InstanceCard(*strike);
+    Card* second = manager.InstanceCard(*strike);
+    ASSERT_NE(first, nullptr);
+    EXPECT_NE(first, strike.get());
+    EXPECT_NE(first, second);
+    EXPECT_EQ(first->CodeName().view(), "Strike");
+    EXPECT_EQ(first->Enhance(), 1);  // a copy of the template's runtime state
+    EXPECT_EQ(manager.Cards(), (std::vector<Card*>{first, second}));
+}
+
+TEST_F(CardManagerTest, DestroyTakesTheCardOutOfEveryPileAndOnlyItsLastHandCard) {
+    auto strike = Template("Strike");
+    Card* card = manager.InstanceCard(*strike);
+    Card* other = manager.InstanceCard(*strike);
+    FakeHandCard early(card), middle(other), late(card);
+    table.hand = {&early, &middle, &late};
+    table.deck = {other, card};
+    table.cemetery = {card, other};
+    manager.DestroyCard(card, &scene);
+    EXPECT_EQ(table.hand, (std::vector<domain::IHandCard*>{&early, &middle}));
+    EXPECT_EQ(table.deck, (std::vector<Card*>{other}));
+    EXPECT_EQ(table.cemetery, (std::vector<Card*>{other}));
+    EXPECT_TRUE(card->IsDisposed());
+    EXPECT_EQ(manager.Cards(), (std::vector<Card*>{other}));
+    EXPECT_EQ(manager.DestroyedCardCount(), 1u);
+    manager.ReleaseDestroyedCards();
+    EXPECT_EQ(manager.DestroyedCardCount(), 0u);
+}
+
+TEST_F(CardManagerTest, DestroyingACardTwiceOrOneMadeElsewhereOnlyLogsOnce) {
+    log::LogCapture capture;
+    auto strike = Template("Strike");
+    Card* card = manager.InstanceCard(*strike);
+    manager.DestroyCard(card, &scene);
+    EXPECT_EQ(capture.Count(log::Level::Error), 0);
+    manager.DestroyCard(card, &scene);
+    EXPECT_EQ(capture.Count(log::Level::Error, "이미 없는 카드를 삭제하려고 함 : Strike"), 1);
+    table.deck = {strike.get()};
+    manager.DestroyCard(strike.get(), &scene);  // the template: never tracked
+    EXPECT_EQ(capture.Count(log::Level::Error, "이미 없는 카드를 삭제하려고 함 : Strike"), 2);
+    EXPECT_EQ(table.deck, (std::vector<Card*>{strike.get()}));
+    EXPECT_FALSE(strike->IsDisposed());
+    manager.DestroyCard(nullptr, &scene);
+    EXPECT_EQ(capture.Count(log::Level::Error), 3);
+}
+
+TEST_F(CardManagerTest, DestroyWithoutAHandAreaStillDisposes) {
+    auto strike = Template("Strike");
+    Card* card = manager.InstanceCard(*strike);
+    manager.DestroyCard(card, nullptr);
+    EXPECT_TRUE(card->IsDisposed());
+    EXPECT_TRUE(manager.Cards().empty());
+}
+
+TEST_F(CardManagerTest, ClearingTheBattleInsertedCardsRemovesThemLastFirstWithoutReporting) {
+    auto strike = Template("Strike");
+    PileRun run;
+    Card* kept = manager.InstanceCard(*strike);
+    Card* a = manager.InstanceCard(*strike);
+    Card* b = manager.InstanceCard(*strike);
+    run.deck = {kept, a, b};
+    manager.AddBattleInsertedCard(a);
+    manager.RestoreBattleInsertedCard(b);
+    manager.AddBattleInsertedCard(nullptr);
+    EXPECT_EQ(manager.BattleInsertedCards(), (std::vector<Card*>{a, b}));
+    manager.ClearBattleInsertedCards(&run, &scene);
+    ASSERT_EQ(run.removals.size(), 2u);
+    EXPECT_EQ(run.removals[0].card, b);
+    EXPECT_EQ(run.removals[1].card, a);
+    EXPECT_FALSE(run.removals[0].reported);
+    EXPECT_FALSE(run.removals[1].reported);
+    EXPECT_EQ(run.deck, (std::vector<Card*>{kept}));
+    EXPECT_EQ(manager.Cards(), (std::vector<Card*>{kept}));
+    EXPECT_TRUE(manager.BattleInsertedCards().empty());
+    EXPECT_TRUE(a->IsDisposed());
+}
+
+}  // namespace
+}  // namespace cb::battle

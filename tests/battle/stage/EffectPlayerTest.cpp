@@ -1,0 +1,249 @@
+#include "battle/stage/EffectPlayer.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "battle/stage/EffectBodyScale.h"
+#include "battle/stage/SfxDedupeScope.h"
+#include "domain/context/ICombatEffect.h"
+#include "domain/context/IEffectObjectSource.h"
+#include "domain/creature/Creature.h"
+#include "domain/creature/IBattleContext.h"
+#include "platform/async/Async.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Transform.h"
+#include "platform/engine/World.h"
+#include "tests/fixtures/CreatureFixture.h"
+
+namespace cb::battle {
+namespace {
+
+using async::CancellationToken;
+using async::Task;
+using domain::Creature;
+
+// A combat effect that lands its hits itself (and asks for its sound); records its plays.
+class PlayingEffect : public domain::ICombatEffect {
+public:
+    Task<void> PlayAsync(Creature*, std::vector<Creature*> targets, int32_t hitCount, HitAction onHit, CancellationToken) override {
+        ++plays;
+        lastTargets = targets;
+        lastHitCount = hitCount;
+        sounds.push_back(SfxDedupeScope::ShouldPlay("heal"));
+        if (onHit)
+            for (Creature* target : targets) onHit(*target);
+        return Task<void>::CompletedTask();
+    }
+    int plays = 0;
+    std::vector<Creature*> lastTargets;
+    int32_t lastHitCount = 0;
+    std::vector<bool> sounds;
+};
+
+class AttachingEffect final : public domain::ITargetAttachEffect {
+public:
+    Task<void> PlayAsync(Creature*, std::vector<Creature*> targets, int32_t, HitAction, CancellationToken) override {
+        for (Creature* target : targets) adoptedFor.push_back(target);
+        return Task<void>::CompletedTask();
+    }
+    std::vector<Creature*> adoptedFor;
+};
+
+enum class Made { Nothing, PlainObject, Playing, Attaching };
+
+// Makes the effect objects: what it makes is chosen per test; counts the instantiations.
+class EffectObjectsDouble final : public domain::IEffectObjectSource {
+public:
+    Task<domain::EffectInstance> InstantiateEffectAsync(std::string key, CancellationToken) override {
+        keys.push_back(key);
+        if (made == Made::Nothing) return Task<domain::EffectInstance>::FromResult({});
+        engine::GameObject& object = world.CreateGameObject(key);
+        made_.push_back(&object);
+        domain::ICombatEffect* effect = nullptr;
+        if (made == Made::Playing) effect = &playing;
+        if (made == Made::Attaching) {
+            attaching.push_back(std::make_unique<AttachingEffect>());
+            effect = attaching.back().get();
+        }
+        return Task<domain::EffectInstance>::FromResult({&object, effect});
+    }
+    void DestroyEffect(engine::GameObject& object) override {
+        destroyed.push_back(object.Name());
+        world.Destroy(object);
+    }
+
+    engine::World world;
+    Made made = Made::Nothing;
+    std::vector<std::string> keys;
+    std::vector<std::string> destroyed;
+    PlayingEffect playing;
+    std::vector<std::unique_ptr<AttachingEffect>> attaching;
+    std::vector<engine::GameObject*> made_;
+};
+
+class EffectScene final : public domain::test::RecordingBattle {
+public:
+    domain::IEffectObjectSource* EffectObjects() const override { return objects; }
+    domain::IEffectObjectSource* objects = nullptr;
+};
+
+class EffectPlayerTest : public ::testing::Test {
+protected:
+    EffectPlayerTest() {
+        SfxDedupeScope::ResetStatics();
+        scene.objects = &objects;
+        for (const char* name : {"a", "b", "c"}) creatures.push_back(domain::test::MakeCreature(name, &scene));
+        for (auto& creature : creatures) targets.push_back(creature.get());
+    }
+    ~EffectPlayerTest() override { SfxDedupeScope::ResetStatics(); }
+
+    EffectPlayer::HitCallback Recording() {
+        return [this](Creature& target) { hits.push_back(target.DisplayName()); };
+    }
+
+    domain::test::CombatBindings bindings;
+    EffectObjectsDouble objects;
+    EffectScene scene;
+    std::vector<std::unique_ptr<Creature>> creatures;
+    std::vector<Creature*> targets;
+    std::vector<std::string> hits;
+};
+
+TEST_F(EffectPlayerTest, WithoutAKeyEveryHitLandsInTargetOrderRoundByRound) {
+    Task<void> play = EffectPlayer::PlayAsync("", nullptr, targets, 2, Recording(), &scene, {});
+    EXPECT_TRUE(play.IsCompletedSuccessfully());
+    EXPECT_EQ(hits, (std::vector<std::string>{"a", "b", "c", "a", "b", "c"}));
+    EXPECT_TRUE(objects.keys.empty());
+}
+
+TEST_F(EffectPlayerTest, ATargetKilledByAnEarlierHitGetsNoFurtherHit) {
+    auto killFirst = [&](Creature& target) {
+        hits.push_back(target.DisplayName());
+        if (&target == targets[0]) target.SetCurrentHp(0.0f);
+    };
+    EXPECT_TRUE(EffectPlayer::PlayAsync("", nullptr, targets, 2, killFirst, &scene, {}).IsCompletedSuccessfully());
+    EXPECT_EQ(hits, (std::vector<std::string>{"a", "b", "c", "b", "c"}));
+}
+
+// The hits never depend on a visual: a key whose load makes nothing, a context without effect
+// objects, or no context at all still land every hit.
+TEST_F(EffectPlayerTest, HitsLandWhenNoEffectCanPlay) {
+    struct Case {
+        const char* name;
+        bool withContext;
+        bool withObjects;
+    };
+    for (const Case c : {Case{"load makes nothing", true, true}, Case{"no effect objects", true, false}, Case{"no context", false, false}}) {
+        hits.clear();
+        scene.objects = c.withObjects ? &objects : nullptr;
+        Task<void> play = EffectPlayer::PlayAsync("Fx/Slash", nullptr, targets, 1, Recording(), c.withContext ? &scene : nullptr, {});
+        EXPECT_TRUE(play.IsCompletedSuccessfully()) << c.name;
+        EXPECT_EQ(hits, (std::vector<std::string>{"a", "b", "c"})) << c.name;
+    }
+    EXPECT_EQ(objects.keys, (std::vector<std::string>{"Fx/Slash"}));
+}
+
+TEST_F(EffectPlayerTest, APlainObjectLandsAtTheFirstLivingTargetAndTheHitsLandAtOnce) {
+    objects.made = Made::PlainObject;
+    targets[0]->SetCurrentHp(0.0f);
+    EXPECT_TRUE(EffectPlayer::PlayAsync("Fx/Dust", nullptr, targets, 1, Recording(), &scene, {}).IsCompletedSuccessfully());
+    EXPECT_EQ(hits, (std::vector<std::string>{"b", "c"}));
+    ASSERT_EQ(objects.made_.size(), 1u);
+    engine::GameObject* dust = objects.made_.front();
+    EXPECT_EQ(dust->GetTransform().Position(), targets[1]->CenterPos());
+}
+
+TEST_F(EffectPlayerTest, ACombatEffectLandsItsOwnHitsOnTheWholeList) {
+    objects.made = Made::Playing;
+    EXPECT_TRUE(EffectPlayer::PlayAsync("Fx/Bolt", targets[0], targets, 3, Recording(), &scene, {}).IsCompletedSuccessfully());
+    EXPECT_EQ(objects.playing.plays, 1);
+    EXPECT_EQ(objects.playing.lastTargets, targets);
+    EXPECT_EQ(objects.playing.lastHitCount, 3);
+    EXPECT_EQ(hits, (std::vector<std::string>{"a", "b", "c"}));  // once each, as the effect chose
+}
+
+TEST_F(EffectPlayerTest, AnAttachEffectAdoptsOneCopyPerLivingTargetAndMakesNoneForTheDead) {
+    objects.made = Made::Attaching;
+    targets[1]->SetCurrentHp(0.0f);
+    async::CancellationTokenSource subject;
+    Task<void> play = EffectPlayer::PlayAsync("Fx/Ice", nullptr, targets, 1, Recording(), &scene, {}, subject.Token());
+    EXPECT_TRUE(play.IsCompletedSuccessfully());
+    EXPECT_EQ(objects.keys.size(), 2u);
+    ASSERT_EQ(objects.attaching.size(), 2u);
+    EXPECT_EQ(objects.attaching[0]->adoptedFor, (std::vector<Creature*>{targets[0]}));
+    EXPECT_EQ(objects.attaching[1]->adoptedFor, (std::vector<Creature*>{targets[2]}));
+    subject.Cancel();
+
+    // Nobody alive: the object goes back and nothing is hit.
+    for (Creature* target : targets) target->SetCurrentHp(0.0f);
+    hits.clear();
+    EXPECT_TRUE(EffectPlayer::PlayAsync("Fx/Ice", nullptr, targets, 1, Recording(), &scene, {}).IsCompletedSuccessfully());
+    EXPECT_EQ(objects.destroyed, (std::vector<std::string>{"Fx/Ice"}));
+    EXPECT_TRUE(hits.empty());
+}
+
+TEST_F(EffectPlayerTest, PlayEachPlaysASharedSoundOnceWhileItRuns) {
+    objects.made = Made::Playing;
+    EXPECT_TRUE(EffectPlayer::PlayEachAsync("", "Fx/Heal", nullptr, targets, Recording(), &scene, {}).IsCompletedSuccessfully());
+    EXPECT_EQ(objects.keys, (std::vector<std::string>(3, "Fx/Heal")));
+    EXPECT_EQ(objects.playing.sounds, (std::vector<bool>{true, false, false}));
+    EXPECT_EQ(objects.playing.lastHitCount, 1);
+    EXPECT_EQ(SfxDedupeScope::Depth(), 0);
+    EXPECT_TRUE(EffectPlayer::PlayEachAsync("Fx/Custom", "Fx/Heal", nullptr, {targets[0]}, Recording(), &scene, {})
+                    .IsCompletedSuccessfully());
+    EXPECT_EQ(objects.keys.back(), "Fx/Custom");
+    EXPECT_EQ(objects.playing.sounds.back(), true);  // a new call plays the sound again
+}
+
+TEST_F(EffectPlayerTest, PlayEachOverDeadTargetsLoadsNothingAndClosesItsScope) {
+    objects.made = Made::Playing;
+    for (Creature* target : targets) target->SetCurrentHp(0.0f);
+    EXPECT_TRUE(EffectPlayer::PlayEachAsync("", "Fx/Heal", nullptr, targets, Recording(), &scene, {}).IsCompletedSuccessfully());
+    EXPECT_TRUE(objects.keys.empty());
+    EXPECT_TRUE(hits.empty());
+    EXPECT_EQ(SfxDedupeScope::Depth(), 0);
+}
+
+TEST(SfxDedupeScope, NamesPlayOnceUntilTheOutermostScopeCloses) {
+    SfxDedupeScope::ResetStatics();
+    EXPECT_TRUE(SfxDedupeScope::ShouldPlay("hit"));
+    EXPECT_TRUE(SfxDedupeScope::ShouldPlay("hit"));  // no scope: always
+    SfxDedupeScope::Begin();
+    SfxDedupeScope::Begin();
+    EXPECT_TRUE(SfxDedupeScope::ShouldPlay("hit"));
+    EXPECT_FALSE(SfxDedupeScope::ShouldPlay("hit"));
+    EXPECT_TRUE(SfxDedupeScope::ShouldPlay("Hit"));  // ordinal: case counts
+    SfxDedupeScope::End();
+    EXPECT_FALSE(SfxDedupeScope::ShouldPlay("hit"));  // the outer scope still holds it
+    SfxDedupeScope::End();
+    SfxDedupeScope::End();  // never below zero
+    EXPECT_EQ(SfxDedupeScope::Depth(), 0);
+    SfxDedupeScope::Begin();
+    EXPECT_TRUE(SfxDedupeScope::ShouldPlay("hit"));
+    SfxDedupeScope::ResetStatics();
+}
+
+TEST(EffectBodyScale, ScalesFromTheFirstCapturedBaseNeverCumulatively) {
+    domain::test::CombatBindings bindings;
+    engine::World world;
+    engine::GameObject& effect = world.CreateGameObject("fx");
+    effect.GetTransform().SetLocalScale(Vector3{2.0f, 2.0f, 2.0f});
+    auto big = domain::test::MakeCreature("big");
+    auto small = domain::test::MakeCreature("small");
+    big->ApplyVisualScale(1.3f);
+    small->ApplyVisualScale(0.8f);
+    EffectBodyScale::Apply(&effect, big.get());
+    EXPECT_FLOAT_EQ(effect.GetTransform().LocalScale().x, 2.6f);
+    EffectBodyScale::Apply(&effect, small.get());
+    EXPECT_EQ(effect.GetTransform().LocalScale(), (Vector3{1.6f, 1.6f, 1.6f}));
+    EffectBodyScale::Apply(&effect, nullptr);
+    EXPECT_EQ(effect.GetTransform().LocalScale(), (Vector3{2.0f, 2.0f, 2.0f}));
+    EXPECT_EQ(effect.GetComponents<EffectBodyScale>().size(), 1u);
+    EffectBodyScale::Apply(nullptr, big.get());  // nothing
+}
+
+}  // namespace
+}  // namespace cb::battle

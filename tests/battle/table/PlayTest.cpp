@@ -1,0 +1,451 @@
+// Plays: the grey rule, targets, the pipeline with its ledgers and repeats, hand selection and
+// the turn-end checks.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "TableFixture.h"
+#include "domain/card/CardModifier.h"
+#include "platform/async/CompletionSource.h"
+
+namespace cb::battle::test {
+namespace {
+
+using domain::HandCardMode;
+using tables::BattleTrigger;
+using tables::CardTargetType;
+
+// An opened table in the player's first turn with the given hand.
+struct PlayFixture : TableFixture {
+    explicit PlayFixture(bool withChooser = false) : TableFixture(7, withChooser) {
+        MakeDeck("D", 6);
+        table->Open();
+        table->PlayerTurnStart();
+        table->EnableActorInput();
+    }
+    HandCard* Add(Card* card) { return table->Sort().AddHandNow(card, false); }
+};
+
+TEST(HandCardTest, GreyWhenNotUsableNow) {
+    struct Case {
+        const char* name;
+        int32_t cost;
+        bool manual;
+        bool stunned;
+        bool gray;
+    };
+    for (const Case c : {Case{"usable", 3, true, false, false}, Case{"too dear", 4, true, false, true},
+                         Case{"outside the input window", 1, false, false, true}, Case{"stunned", 1, true, true, true}}) {
+        PlayFixture f;
+        f.queue.manual = c.manual;
+        if (c.stunned) static_cast<domain::test::FakeBuffList&>(f.hero->BuffHandler()).held.emplace_back("Stun", 1);
+        HandCard* card = f.Add(f.MakeCard("C", c.cost));
+        EXPECT_EQ(card->IsGray(), c.gray) << c.name;
+    }
+}
+
+TEST(HandCardTest, OpeningTheInputWindowChecksTheGreyLookAgain) {
+    PlayFixture f;
+    f.queue.manual = false;
+    HandCard* card = f.Add(f.MakeCard("C"));
+    ASSERT_TRUE(card->IsGray());
+    f.queue.manual = true;
+    EXPECT_TRUE(card->IsGray()) << "nothing told it yet";
+    f.table->EnableActorInput();
+    EXPECT_FALSE(card->IsGray());
+}
+
+TEST(HandCardTest, ManaChangesRegreyOnlyRestingCards) {
+    PlayFixture f;
+    HandCard* dear = f.Add(f.MakeCard("Dear", 3));
+    ASSERT_FALSE(dear->IsGray());
+    ASSERT_TRUE(f.table->Mana().UseMana(1));
+    EXPECT_TRUE(dear->IsGray());
+    dear->ChangeState(HandCardMode::Use);
+    f.table->Mana().AddMana(1);
+    EXPECT_TRUE(dear->IsGray()) << "a dragged card keeps its look";
+    dear->SetOriginMode();
+    EXPECT_FALSE(dear->IsGray());
+}
+
+TEST(HandCardTest, ALockedCardStaysInOriginAndADestroyedDragEndsTheDrag) {
+    PlayFixture f;
+    HandCard* card = f.Add(f.MakeCard("C"));
+    card->ChangeState(HandCardMode::Use);
+    EXPECT_EQ(f.table->DragCount(), 1);
+    card->SetLockedToOrigin(true);
+    EXPECT_EQ(card->Mode(), HandCardMode::Origin);
+    EXPECT_EQ(f.table->DragCount(), 0);
+    for (HandCardMode refused : {HandCardMode::View, HandCardMode::Use}) {
+        card->ChangeState(refused);
+        EXPECT_EQ(card->Mode(), HandCardMode::Origin);
+    }
+    card->SetLockedToOrigin(false);
+    card->ChangeState(HandCardMode::Use);
+    ASSERT_EQ(f.table->DragCount(), 1);
+    f.table->Sort().RemoveHand(card);
+    EXPECT_FALSE(card->IsCardViewAlive());
+    EXPECT_EQ(f.table->DragCount(), 0);
+}
+
+TEST(HandCardTest, ABuddyTurnUnderAutoPlayIsNotForTheHand) {
+    PlayFixture f;
+    HandCard* card = f.Add(f.MakeCard("C"));
+    f.host.buddyTurn = true;
+    f.host.autoActive = true;
+    EXPECT_TRUE(card->CanInteract());
+    EXPECT_FALSE(card->CanUseManually());
+    card->ReleaseAboveUseLine();
+    EXPECT_EQ(f.table->Cemetery().CardCount(), 0);
+}
+
+TEST(HandsTargetHandlerTest, ResolveTargetsByTargetType) {
+    enum class Aim { None, Alive, Dead };
+    struct Case {
+        CardTargetType type;
+        Aim aim;
+        bool played;
+        int32_t targets;
+    };
+    for (const Case c : {Case{CardTargetType::Instance, Aim::None, true, 0}, Case{CardTargetType::AllTarget, Aim::None, true, 2},
+                         Case{CardTargetType::OneTarget, Aim::Alive, true, 1}, Case{CardTargetType::OneTarget, Aim::Dead, false, 0},
+                         Case{CardTargetType::OneTarget, Aim::None, false, 0}, Case{CardTargetType::Player, Aim::None, true, 1},
+                         Case{CardTargetType::OneAlly, Aim::Dead, true, 1}}) {
+        PlayFixture f;
+        f.enemies[2]->SetCurrentHp(0);
+        HandCard* card = f.Add(f.MakeCard(CardSpec{"C", 1, c.type}));
+        HandsTargetHandler& aim = f.table->TargetHandler();
+        ASSERT_TRUE(aim.OnCardPtrDown(*card, 3));
+        if (c.aim == Aim::Alive) aim.SetAutoTarget(f.enemies[0].get());
+        if (c.aim == Aim::Dead) {
+            aim.SetAutoTarget(f.enemies[2].get());
+            aim.SetTargetAlly(f.enemies[2].get());
+        }
+        const auto enemies = f.field.ReserveAliveEnemies();
+        const auto targets = aim.ResolveTargets(*card, enemies, f.hero.get());
+        EXPECT_EQ(targets.has_value(), c.played) << static_cast<int>(c.type);
+        if (targets) {
+            EXPECT_EQ(static_cast<int32_t>(targets->size()), c.targets) << static_cast<int>(c.type);
+            if (c.type == CardTargetType::OneAlly) {
+                EXPECT_EQ(targets->front(), f.hero.get()) << "falls back to the caster";
+            }
+        }
+    }
+}
+
+TEST(HandsTargetHandlerTest, APressNeedsTheManaAndTheDragTurnsOnTargetModeForAimedCards) {
+    PlayFixture f;
+    HandCard* aimed = f.Add(f.MakeCard(CardSpec{"Aimed", 1, CardTargetType::OneTarget}));
+    HandCard* dear = f.Add(f.MakeCard("Dear", 4));
+    dear->Press();
+    EXPECT_EQ(f.table->TargetHandler().SelectedCard(), nullptr);
+    aimed->Press();
+    EXPECT_EQ(f.table->TargetHandler().SelectedCard(), aimed);
+    aimed->ChangeState(HandCardMode::Use);
+    EXPECT_TRUE(f.table->TargetHandler().IsTargetMode());
+    aimed->SetOriginMode();
+    EXPECT_FALSE(f.table->TargetHandler().IsTargetMode());
+}
+
+TEST(PlayPipelineTest, AContinuousCountOfThreeRecordsThreeAndDiscardsOnce) {
+    PlayFixture f;
+    const std::string hit = R"([{"$type":"CardBhApplyDamage","damageValue":100}])";
+    Card* card = f.MakeCard(CardSpec{"Triple", 1, CardTargetType::OneTarget, "[]", hit});
+    int32_t modifierSource = 0;
+    domain::CardModifier twice;
+    twice.Continuous = 2;
+    card->ApplyModifier(&modifierSource, twice);
+    HandCard* held = f.Add(card);
+    int32_t plays = 0;
+    int32_t logical = 0;
+    auto a = f.table->ExecuteHandler().OnHandsExecute().Subscribe([&](Card*, std::span<Creature* const>) { ++plays; });
+    auto b = f.table->ExecuteHandler().OnHandsLogicalExecute().Subscribe([&](Card*, std::span<Creature* const>) { ++logical; });
+    std::vector<Creature*> targets{f.enemies[1].get()};
+    ASSERT_TRUE(f.table->AutoExecute(*held, targets));
+    EXPECT_EQ(f.table->CurrentTurnUseCards().size(), 3u);
+    EXPECT_EQ(f.table->UseCountOf(f.hero.get()), 3);
+    EXPECT_EQ(plays, 1);
+    EXPECT_EQ(logical, 3);
+    EXPECT_EQ(f.table->Cemetery().Cards(), (std::vector<Card*>{card}));
+    EXPECT_FALSE(f.table->Sort().Contains(held));
+    EXPECT_EQ(f.table->Mana().CurrentMana(), 2);
+    EXPECT_EQ(f.observer.Count(BattleTrigger::CardExecute), 1);
+    EXPECT_EQ(f.observer.Count(BattleTrigger::AttackCardExecute), 1);
+    EXPECT_EQ(f.host.cardUses, 1);
+    f.queue.Drain();
+    EXPECT_LT(f.enemies[1]->CurrentHp(), f.enemies[1]->MaxHp());
+
+    f.table->RoundStart();
+    EXPECT_TRUE(f.table->CurrentTurnUseCards().empty());
+    EXPECT_EQ(f.table->PreviousTurnUseCards().size(), 3u);
+}
+
+TEST(PlayPipelineTest, HeldCardsReactToAnotherPlayAndToTheHolderBeingHit) {
+    PlayFixture f;
+    const std::string drawOne = R"([{"$type":"CardBgDraw","count":{"count":1}}])";
+    CardSpec watcher{"Watcher"};
+    watcher.exeCardOnHands = drawOne;
+    watcher.takeDamageOnHands = drawOne;
+    f.Add(f.MakeCard(watcher));
+    HandCard* played = f.Add(f.MakeCard("Played"));
+    const int32_t before = f.table->Sort().Count();
+    ASSERT_TRUE(f.table->AutoExecute(*played, {}));
+    f.queue.Drain();
+    EXPECT_EQ(f.table->Sort().Count(), before) << "one card left, one drawn by the watcher";
+
+    f.enemies[0]->ApplyDamage(f.hero.get(), 100.0f, nullptr, false, domain::DamageKind::Normal);
+    f.queue.Drain();
+    EXPECT_EQ(f.table->Sort().Count(), before + 1);
+}
+
+TEST(PlayPipelineTest, AZeroCostPlayCountsWhenTheQueueReachesIt) {
+    PlayFixture f;
+    HandCard* free = f.Add(f.MakeCard("Free", 0));
+    ASSERT_TRUE(f.table->AutoExecute(*free, {}));
+    EXPECT_EQ(f.table->TurnZeroCostUseCount(), 0);
+    f.queue.Drain();
+    EXPECT_EQ(f.table->TurnZeroCostUseCount(), 1);
+    f.table->RoundStart();
+    EXPECT_EQ(f.table->TurnZeroCostUseCount(), 0);
+}
+
+TEST(PlayPipelineTest, RefusalsLeaveManaHandAndLedgersAlone) {
+    struct Case {
+        const char* name;
+        CardSpec spec;
+        int32_t manaUsedFirst;
+    };
+    const Case cases[] = {
+        {"unavailable keyword", CardSpec{"U", 1, CardTargetType::Instance, R"([{"$type":"CKeyUnavailable"}])"}, 0},
+        {"too little mana", CardSpec{"D", 3}, 1},
+    };
+    for (const Case& c : cases) {
+        PlayFixture f;
+        if (c.manaUsedFirst > 0) {
+            ASSERT_TRUE(f.table->Mana().UseMana(c.manaUsedFirst));
+        }
+        HandCard* held = f.Add(f.MakeCard(c.spec));
+        const int32_t mana = f.table->Mana().CurrentMana();
+        EXPECT_FALSE(f.table->AutoExecute(*held, {})) << c.name;
+        EXPECT_EQ(f.table->Mana().CurrentMana(), mana) << c.name;
+        EXPECT_TRUE(f.table->Sort().Contains(held)) << c.name;
+        EXPECT_TRUE(f.table->CurrentTurnUseCards().empty()) << c.name;
+    }
+}
+
+TEST(PlayPipelineTest, AVanishingKeywordKeepsThePlayedCardOffThePile) {
+    PlayFixture f;
+    HandCard* held = f.Add(f.MakeCard(CardSpec{"Gone", 1, CardTargetType::Instance, R"([{"$type":"CKeyExtinction"}])"}));
+    ASSERT_TRUE(f.table->AutoExecute(*held, {}));
+    EXPECT_EQ(f.table->Cemetery().CardCount(), 0);
+    EXPECT_FALSE(f.table->Sort().Contains(held));
+}
+
+TEST(PlayPipelineTest, TheTurnEndButtonEndsOnlyAManualTurnWithTheButtonOn) {
+    struct Case {
+        bool manual;
+        bool buttonOn;
+        TurnEndAction action;
+    };
+    for (const Case c : {Case{true, true, TurnEndAction::EndImmediately}, Case{false, true, TurnEndAction::Blocked},
+                         Case{true, false, TurnEndAction::Blocked}}) {
+        PlayFixture f;
+        f.queue.manual = c.manual;
+        EXPECT_EQ(f.table->ExecuteHandler().OnClickTurnEnd(&f.queue, &f.host, c.buttonOn), c.action);
+        EXPECT_EQ(f.host.endedTurns, c.action == TurnEndAction::EndImmediately ? 1 : 0);
+    }
+    EXPECT_EQ(ToString(TurnEndAction::Blocked), "Blocked");
+    EXPECT_EQ(TurnEndActionFromName("WaitForJobs"), TurnEndAction::WaitForJobs);
+}
+
+Card* SelectingCard(TableFixture& f, int32_t count, bool upTo, int32_t cost = 1) {
+    return f.MakeCard(CardSpec{"Picker", cost, CardTargetType::Instance, "[]",
+                               R"([{"$type":"CardBhTableSelect","count":)" + std::to_string(count) +
+                                   R"(,"upTo":)" + (upTo ? "true" : "false") + "}]"});
+}
+
+TEST(HandSelectTest, ACardNeedingChosenCardsWaitsForTheChoiceAndCancellingPlaysNothing) {
+    PlayFixture f;
+    HandCard* picker = f.Add(SelectingCard(f, 2, false));
+    const int32_t handBefore = f.table->Sort().Count();
+    ASSERT_TRUE(f.table->AutoExecute(*picker, {}));
+    HandCardSelect& select = f.table->HandCardSelect();
+    ASSERT_TRUE(select.IsActive());
+    EXPECT_EQ(f.table->Mana().UsedMana(), 0);
+    EXPECT_TRUE(picker->IsGray());
+    EXPECT_EQ(f.observer.Count(BattleTrigger::HandCardSelectStart), 1);
+    EXPECT_FALSE(f.table->AutoExecute(*f.Hand(0), {})) << "no other play while the choice is open";
+
+    f.Hand(0)->Press();  // a tap chooses it
+    EXPECT_EQ(select.SelectedCount(), 1);
+    EXPECT_FALSE(select.CanConfirm());
+    EXPECT_FALSE(select.CanCancel());
+    select.Selected().front()->Press();  // tapped again: back, and the choice is abandoned
+    EXPECT_FALSE(select.IsActive());
+    EXPECT_EQ(f.table->Sort().Count(), handBefore);
+    EXPECT_EQ(f.table->Mana().UsedMana(), 0);
+    EXPECT_TRUE(f.table->CurrentTurnUseCards().empty());
+    EXPECT_FALSE(picker->IsGray());
+}
+
+TEST(HandSelectTest, ExactEvictsTheOldestChoiceAndConfirmPlaysWithTheChosenCards) {
+    PlayFixture f;
+    HandCard* picker = f.Add(SelectingCard(f, 2, false));
+    ASSERT_TRUE(f.table->AutoExecute(*picker, {}));
+    HandCardSelect& select = f.table->HandCardSelect();
+    HandCard* first = f.Hand(0);
+    HandCard* second = f.Hand(1);
+    HandCard* third = f.Hand(2);
+    EXPECT_TRUE(select.TrySelectHandCard(first));
+    EXPECT_TRUE(select.TrySelectHandCard(second));
+    EXPECT_FALSE(select.TrySelectHandCard(picker));
+    EXPECT_TRUE(select.TrySelectHandCard(third));
+    EXPECT_EQ(select.Selected(), (std::vector<HandCard*>{second, third}));
+    EXPECT_EQ(f.table->Sort().At(f.table->Sort().Count() - 1), first) << "the evicted card goes to the end";
+    ASSERT_TRUE(select.CanConfirm());
+    select.OnClickConfirm();
+    EXPECT_FALSE(select.IsActive());
+    EXPECT_EQ(f.table->CurrentTurnUseCards().size(), 1u);
+    EXPECT_EQ(f.table->Mana().UsedMana(), 1);
+    EXPECT_EQ(f.observer.Count(BattleTrigger::HandCardSelectPick), 3);
+}
+
+TEST(HandSelectTest, UpToConfirmsFromTheFirstChoice) {
+    PlayFixture f;
+    HandCard* picker = f.Add(SelectingCard(f, 3, true));
+    ASSERT_TRUE(f.table->AutoExecute(*picker, {}));
+    HandCardSelect& select = f.table->HandCardSelect();
+    EXPECT_EQ(select.RequiredCount(), 3);
+    EXPECT_FALSE(select.CanConfirm());
+    select.TrySelectHandCard(f.Hand(0));
+    EXPECT_TRUE(select.CanConfirm());
+}
+
+TEST(HandSelectTest, ACardNeedingChosenCardsNeverPlaysWithoutThem) {
+    PlayFixture f(true);
+    while (f.table->Sort().Count() > 0) f.table->Sort().RemoveHandAt(0);
+    f.Add(f.MakeCard("Only"));
+    HandCard* picker = f.Add(SelectingCard(f, 2, false));
+    EXPECT_TRUE(f.table->AutoExecute(*picker, {}));
+    EXPECT_FALSE(f.table->HandCardSelect().IsActive()) << "the chooser could not give two and cancelled";
+    EXPECT_TRUE(f.table->Sort().Contains(picker));
+    EXPECT_EQ(f.table->Mana().UsedMana(), 0);
+    EXPECT_TRUE(f.table->CurrentTurnUseCards().empty());
+    EXPECT_EQ(f.table->Sort().Count(), 2);
+}
+
+TEST(HandSelectTest, TheChosenCardsOfAFailedPlayGoBackToTheHand) {
+    PlayFixture f;
+    HandCard* picker = f.Add(SelectingCard(f, 1, false, 3));
+    const int32_t handBefore = f.table->Sort().Count();
+    ASSERT_TRUE(f.table->AutoExecute(*picker, {}));
+    HandCardSelect& select = f.table->HandCardSelect();
+    HandCard* chosen = f.Hand(0);
+    ASSERT_TRUE(select.TrySelectHandCard(chosen));
+    ASSERT_TRUE(f.table->Mana().UseMana(1));  // the mana changes while the panel is open
+    select.OnClickConfirm();
+    EXPECT_TRUE(f.table->Sort().Contains(chosen));
+    EXPECT_TRUE(f.table->Sort().Contains(picker));
+    EXPECT_EQ(f.table->Sort().Count(), handBefore);
+    EXPECT_TRUE(picker->GetCard()->SelectedHandCards().empty());
+    EXPECT_TRUE(f.table->CurrentTurnUseCards().empty());
+}
+
+TEST(TurnEndTest, TheFirstCheckThatAppliesDecides) {
+    enum class Outcome { Ended, Question, FinishSelect, UseAll };
+    struct Case {
+        const char* name;
+        bool selectionOpen;
+        bool forceAll;
+        bool playable;
+        bool skip;
+        bool answer;
+        Outcome outcome;
+        bool ended;
+    };
+    for (const Case c : {Case{"selection open", true, false, true, true, true, Outcome::FinishSelect, false},
+                         Case{"must use all", false, true, true, false, true, Outcome::UseAll, false},
+                         Case{"force without playable", false, true, false, false, true, Outcome::Ended, true},
+                         Case{"nothing playable", false, false, false, false, true, Outcome::Ended, true},
+                         Case{"silenced", false, false, true, true, true, Outcome::Ended, true},
+                         Case{"asked and confirmed", false, false, true, false, true, Outcome::Question, true},
+                         Case{"asked and declined", false, false, true, false, false, Outcome::Question, false}}) {
+        PlayFixture f;
+        while (f.table->Sort().Count() > 0) f.table->Sort().RemoveHandAt(0);
+        if (c.playable || c.selectionOpen) f.Add(f.MakeCard("Playable"));
+        if (!c.playable) f.Add(f.MakeCard("Dear", 9));
+        if (c.selectionOpen) {
+            f.Add(f.MakeCard("Other"));
+            HandCard* picker = f.Add(SelectingCard(f, 1, false));
+            ASSERT_TRUE(f.table->AutoExecute(*picker, {}));
+        }
+        f.host.forceAll = c.forceAll;
+        f.table->SetSkipTurnEndWarning(c.skip);
+        f.prompt.Answer = {c.answer, false};
+        f.table->OnClickTurnEnd();
+        EXPECT_EQ(f.host.endedTurns, c.ended ? 1 : 0) << c.name;
+        EXPECT_EQ(f.prompt.Questions, c.outcome == Outcome::Question ? 1 : 0) << c.name;
+        const bool finish = std::count(f.prompt.Toasts.begin(), f.prompt.Toasts.end(), UICardHands::MustFinishSelectKey) == 1;
+        const bool useAll = std::count(f.prompt.Toasts.begin(), f.prompt.Toasts.end(), UICardHands::MustUseAllKey) == 1;
+        EXPECT_EQ(finish, c.outcome == Outcome::FinishSelect) << c.name;
+        EXPECT_EQ(useAll, c.outcome == Outcome::UseAll) << c.name;
+    }
+}
+
+TEST(TurnEndTest, TheDontShowAgainToggleSilencesLaterQuestionsWhicheverTheAnswer) {
+    for (bool confirmed : {true, false}) {
+        PlayFixture f;
+        f.prompt.Answer = {confirmed, true};
+        f.table->OnClickTurnEnd();
+        EXPECT_TRUE(f.table->SkipTurnEndWarning());
+        EXPECT_EQ(f.host.endedTurns, confirmed ? 1 : 0);
+        f.table->OnClickTurnEnd();
+        EXPECT_EQ(f.prompt.Questions, 1);
+        EXPECT_EQ(f.host.endedTurns, confirmed ? 2 : 1);
+    }
+}
+
+// Answers the turn-end question only when the test says so.
+class LatePrompt final : public ICardTablePrompt {
+public:
+    void ShowToastKey(std::string_view) override {}
+    void ShowToastText(std::string_view) override {}
+    async::Task<TurnEndAnswer> ConfirmTurnEndAsync(async::CancellationToken) override { return answer.Task(); }
+    async::CompletionSource<TurnEndAnswer> answer;
+};
+
+TEST(TurnEndTest, AnAnswerAfterTheTableIsGoneEndsNothing) {
+    for (bool destroyFirst : {false, true}) {
+        TableFixture f;
+        f.MakeDeck("D", 6);
+        LatePrompt prompt;
+        CardTableServices services{&f.battle, &f.random, &prompt, &f.host};
+        auto table = std::make_unique<UICardHands>(services);
+        f.battle.hands = table.get();
+        table->Initialize(std::nullopt);
+        table->Open();
+        table->PlayerTurnStart();
+        table->EnableActorInput();
+        table->OnClickTurnEnd();
+        EXPECT_EQ(f.host.endedTurns, 0) << "waits for the answer";
+        if (destroyFirst) {
+            f.battle.hands = f.table.get();
+            table.reset();
+        }
+        prompt.answer.TrySetResult(ICardTablePrompt::TurnEndAnswer{true, false});
+        EXPECT_EQ(f.host.endedTurns, destroyFirst ? 0 : 1);
+        f.battle.hands = f.table.get();
+    }
+}
+
+TEST(TurnEndTest, AutoEndTurnEndsAsIfTheButtonWereOn) {
+    PlayFixture f;
+    f.table->DisablePlayerInput();
+    EXPECT_EQ(f.table->AutoEndTurn(), TurnEndAction::EndImmediately);
+    f.table->OnClickTurnEnd();
+    EXPECT_EQ(f.host.endedTurns, 1) << "the button itself is off";
+}
+
+}  // namespace
+}  // namespace cb::battle::test

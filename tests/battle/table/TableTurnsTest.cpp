@@ -1,0 +1,327 @@
+// Battle start, draws, turns, actor hands and the lethal warning.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "TableFixture.h"
+#include "domain/creature/BuddyHandsState.h"
+#include "domain/creature/Stats.h"
+#include "platform/base/Log.h"
+
+namespace cb::battle::test {
+namespace {
+
+using domain::BuddyHandsState;
+using domain::DrawOrigin;
+
+constexpr const char* Vanguard = R"([{"$type":"CKeyVanguard"}])";
+
+TEST(CardTableOpenTest, VanguardCardsComeFirstAndRaiseTheFirstDraw) {
+    struct Case {
+        int32_t plain;
+        int32_t vanguard;
+        int32_t initHandCount;
+        float handsStat;
+        int32_t extra;
+    };
+    for (const Case c : {Case{6, 0, 4, 0, 0}, Case{4, 6, 4, 0, 2}, Case{4, 6, 4, 1.9f, 1}, Case{4, 3, 4, 0, 0},
+                         Case{0, 6, 2, 0, 4}}) {
+        TableFixture f;
+        f.table->Initialize(CardTableBalance{3, c.initHandCount});
+        f.SetStat(f.hero->GetStats()->handsStat, c.handsStat);
+        f.MakeDeck("P", c.plain);
+        for (int32_t i = 0; i < c.vanguard; ++i)
+            f.run.deck.push_back(f.MakeCard(CardSpec{"V" + std::to_string(i), 1, tables::CardTargetType::Instance, Vanguard}));
+        f.table->Open();
+        EXPECT_EQ(f.table->Sort().PendingExtraDraw(), c.extra) << c.vanguard << " vanguard";
+        f.table->PlayerTurnStart();
+        const int32_t drawn = std::min(c.plain + c.vanguard, std::max(c.initHandCount + static_cast<int32_t>(c.handsStat), c.vanguard));
+        ASSERT_EQ(f.table->Sort().Count(), drawn) << c.vanguard << " vanguard";
+        for (int32_t i = 0; i < c.vanguard; ++i)
+            EXPECT_EQ(f.HandCodes()[static_cast<size_t>(i)][0], 'V') << "draw " << i << " of " << c.vanguard;
+        EXPECT_EQ(f.table->Sort().PendingExtraDraw(), 0);
+    }
+}
+
+TEST(CardTableOpenTest, TheBattleShufflesACopyAndEqualSeedsGiveEqualDraws) {
+    auto drawOrder = [](uint64_t seed, std::vector<std::string>* runDeckAfter) {
+        TableFixture f(seed);
+        f.MakeDeck("C", 10);
+        const auto before = TableFixture::Codes(f.run.deck);
+        f.table->Open();
+        if (runDeckAfter) *runDeckAfter = TableFixture::Codes(f.run.deck);
+        EXPECT_EQ(TableFixture::Codes(f.run.deck), before) << "the run deck keeps its order";
+        return TableFixture::Codes(f.table->Deck().Cards());
+    };
+    std::vector<std::string> runDeck;
+    const auto first = drawOrder(42, &runDeck);
+    EXPECT_EQ(drawOrder(42, nullptr), first);
+    EXPECT_NE(drawOrder(43, nullptr), first);
+    EXPECT_NE(first, runDeck) << "the seed shuffles the pile";
+}
+
+TEST(CardTableOpenTest, ARampingCardStartsEachBattleAtItsDefaultLevel) {
+    struct Case {
+        std::optional<int32_t> defaultLevel;
+        int32_t expected;
+    };
+    for (const Case c : {Case{0, 0}, Case{1, 1}, Case{5, 2}, Case{std::nullopt, 2}}) {
+        TableFixture f;
+        CardSpec spec{"Ramp", 1, tables::CardTargetType::Instance, "[]", R"([{"$type":"CardBhTableRamp"}])"};
+        spec.levels = 2;
+        Card* ramp = f.MakeCard(spec);
+        ramp->SetEnhance(2);
+        f.run.deck.push_back(ramp);
+        f.host.defaultEnhance = c.defaultLevel;
+        f.table->Open();
+        EXPECT_EQ(ramp->Enhance(), c.expected);
+    }
+}
+
+class Script final : public IScriptedDrawQueue {
+public:
+    bool IsActive() const override { return true; }
+    std::optional<std::string> NextCode() override {
+        if (codes.empty()) return std::nullopt;
+        std::string code = codes.front();
+        codes.erase(codes.begin());
+        return code;
+    }
+    std::vector<std::string> codes;
+};
+
+TEST(CardTableOpenTest, AScriptedOrderKeepsTheDeckAndPicksItsCodesFirst) {
+    TableFixture f;
+    Script script;
+    script.codes = {"C1", "Missing", "C3"};
+    CardTableServices services{&f.battle, &f.random, &f.prompt, &f.host};
+    services.ScriptedDraw = &script;
+    UICardHands table(services);
+    f.battle.hands = &table;
+    table.Initialize(CardTableBalance{3, 4});
+    f.MakeDeck("C", 5);
+    const int32_t drawnBefore = f.random.drawn;
+    table.Open();
+    EXPECT_EQ(f.random.drawn, drawnBefore) << "nothing is shuffled";
+    EXPECT_EQ(TableFixture::Codes(table.Deck().Cards()), TableFixture::Codes(f.run.deck));
+    log::LogCapture capture;
+    table.Sort().Draw(4, DrawOrigin::Ability);
+    EXPECT_EQ(capture.Count(log::Level::Error, "'Missing'"), 1);
+    std::vector<std::string> hand;
+    for (int32_t i = 0; i < table.Sort().Count(); ++i) hand.emplace_back(table.Sort().At(i)->GetCard()->CodeName().view());
+    EXPECT_EQ(hand, (std::vector<std::string>{"C1", "C3", "C4", "C2"}));
+    f.battle.hands = f.table.get();
+}
+
+TEST(CardTableDrawTest, AnEmptyPileIsRefilledFromTheDiscardPile) {
+    TableFixture f;
+    f.table->Open();
+    auto cards = f.MakeDeck("C", 11);
+    for (int32_t i = 0; i < 2; ++i) f.table->Deck().AddDeck(cards[static_cast<size_t>(i)]);
+    for (int32_t i = 2; i < 11; ++i) f.table->Cemetery().AddCemetery(cards[static_cast<size_t>(i)], domain::CemeteryReason::Use);
+    int32_t completed = 0;
+    auto sub = f.table->Sort().OnDrawComplete().Subscribe([&] { ++completed; });
+    f.table->Sort().Draw(5, DrawOrigin::Ability);
+    EXPECT_EQ(f.table->Sort().Count(), 5);
+    EXPECT_EQ(f.table->Deck().Cards().size(), 6u);
+    EXPECT_EQ(f.table->Cemetery().CardCount(), 0);
+    EXPECT_EQ(f.table->Sort().BattleAbilityDrawCount(), 5);
+    EXPECT_EQ(completed, 1);
+    EXPECT_EQ(f.observer.Count(tables::BattleTrigger::Draw), 5);
+
+    f.table->Sort().Draw(20, DrawOrigin::NormalTurn);  // both piles run dry
+    EXPECT_EQ(f.table->Sort().Count(), 11);
+    EXPECT_EQ(completed, 2);
+    EXPECT_EQ(f.table->Sort().BattleAbilityDrawCount(), 5) << "turn draws are no ability draws";
+}
+
+TEST(CardTableDrawTest, ATurnDrawOfNothingStillCompletes) {
+    TableFixture f;
+    f.MakeDeck("C", 3);
+    f.table->Initialize(CardTableBalance{3, 0});
+    f.table->Open();
+    int32_t completed = 0;
+    auto sub = f.table->Sort().OnDrawComplete().Subscribe([&] { ++completed; });
+    f.table->PlayerTurnStart();
+    EXPECT_EQ(f.table->Sort().Count(), 0);
+    EXPECT_EQ(completed, 1);
+}
+
+TEST(CardTableDrawTest, ADrawAskedBetweenTurnsIsDrawn) {
+    TableFixture f;
+    f.MakeDeck("C", 10);
+    f.table->Open();
+    f.table->PlayerTurnStart();
+    ASSERT_EQ(f.table->Sort().Count(), 4);
+    f.table->Sort().RemoveAllHandCards();
+    EXPECT_EQ(f.table->Sort().Count(), 0);
+    EXPECT_EQ(f.table->Cemetery().CardCount(), 4);
+    f.table->Sort().Draw(2, DrawOrigin::Ability);
+    EXPECT_EQ(f.table->Sort().Count(), 2);
+}
+
+TEST(CardTableDrawTest, TheTurnEndKeepsPreservedCardsAndTheTurnDrawAddsTheHandSizeStat) {
+    TableFixture f;
+    Card* kept = f.MakeCard(CardSpec{"Kept", 1, tables::CardTargetType::Instance, R"([{"$type":"CKeyPreservation"}])"});
+    f.table->Open();
+    f.table->Sort().AddHandNow(kept, false);
+    f.table->Sort().AddHandNow(f.MakeCard("Gone"), false);
+    f.table->Sort().RemoveAllHandCards();
+    EXPECT_EQ(f.HandCodes(), (std::vector<std::string>{"Kept"}));
+    EXPECT_EQ(f.observer.Count(tables::BattleTrigger::CardTurnEndDiscard), 1);
+
+    f.SetStat(f.hero->GetStats()->handsStat, 1.9f);
+    f.table->Sort().SetPendingExtraDraw(2);
+    EXPECT_EQ(f.table->Sort().GetHandsCount(), 7);
+    EXPECT_EQ(f.table->Sort().GetHandsCount(), 5) << "the extra draw is used once";
+}
+
+TEST(CardTableStashTest, AStashedHandComesBackReversed) {
+    TableFixture f;
+    f.table->Open();
+    for (const char* code : {"A", "B", "C"}) f.table->Sort().AddHandNow(f.MakeCard(code), false);
+    f.table->StashActorHand();
+    EXPECT_EQ(f.table->Sort().Count(), 0);
+    ASSERT_EQ(f.table->StashOf(nullptr).size(), 3u);
+    EXPECT_FALSE(f.table->StashOf(nullptr)[0]->IsManaTracking());
+    f.table->RestoreActorHand(nullptr);
+    EXPECT_EQ(f.HandCodes(), (std::vector<std::string>{"C", "B", "A"}));
+    EXPECT_TRUE(f.Hand(0)->IsManaTracking());
+}
+
+TEST(CardTableStashTest, ABuddyTurnPlaysFromItsOwnPilesAndManaAndGivesThemBack) {
+    TableFixture f;
+    auto playerCards = f.MakeDeck("P", 8);
+    f.table->Open();
+    f.table->PlayerTurnStart();
+    ASSERT_TRUE(f.table->Mana().UseMana(1));
+    const auto playerDeck = f.table->Deck().Cards();
+    const auto playerHand = f.HandCodes();
+
+    BuddyHandsState buddy(2, 2);
+    buddy.PendingBonusMana = 1;
+    buddy.PendingBonusHandCount = 1;
+    for (int32_t i = 0; i < 5; ++i) buddy.Deck.push_back(f.MakeCard("B" + std::to_string(i)));
+    f.table->StashActorHand();
+    f.table->BeginActorHands(buddy);
+    EXPECT_EQ(f.table->HandOwner(), &buddy);
+    EXPECT_EQ(f.HandCodes(), (std::vector<std::string>{"B4", "B3", "B2"})) << "HandCount + bonus cards from the top";
+    EXPECT_EQ(f.table->Mana().CurrentMana(), 3);
+    EXPECT_TRUE(f.table->Mana().IsActorZone());
+    EXPECT_EQ(buddy.PendingBonusMana, 0);
+    EXPECT_EQ(buddy.PendingBonusHandCount, 0);
+
+    f.table->Sort().RemoveAllHandCards();
+    f.table->EndActorHands(buddy);
+    EXPECT_EQ(TableFixture::Codes(buddy.Deck), (std::vector<std::string>{"B0", "B1"}));
+    EXPECT_EQ(buddy.Cemetery.size(), 3u);
+    EXPECT_EQ(f.table->Deck().Cards(), playerDeck);
+    EXPECT_EQ(f.table->Mana().CurrentMana(), 2) << "the player's used mana comes back";
+    EXPECT_FALSE(f.table->Mana().IsActorZone());
+
+    f.table->EndActorHands(buddy);  // a second call does nothing
+    EXPECT_EQ(buddy.Deck.size(), 2u);
+    EXPECT_EQ(f.table->Deck().Cards(), playerDeck);
+
+    f.table->StashActorHand();  // the hand in front is still the buddy's (empty)
+    f.table->PlayerTurnStart();
+    auto expected = playerHand;
+    std::reverse(expected.begin(), expected.end());
+    const auto hand = f.HandCodes();
+    ASSERT_GE(hand.size(), expected.size());
+    EXPECT_EQ(std::vector<std::string>(hand.begin(), hand.begin() + static_cast<long>(expected.size())), expected);
+    (void)playerCards;
+}
+
+TEST(CardTableStashTest, ADeadBuddysStashIsDestroyedAndANewBattleClearsEverything) {
+    TableFixture f;
+    f.MakeDeck("P", 6);
+    f.table->Open();
+    BuddyHandsState buddy(2, 2);
+    buddy.Deck = {f.MakeCard("B0"), f.MakeCard("B1")};
+    f.table->BeginActorHands(buddy);
+    f.table->StashActorHand();
+    ASSERT_EQ(f.table->StashOf(&buddy).size(), 2u);
+    HandCard* stashed = f.table->StashOf(&buddy)[0];
+    f.table->DiscardStashedHand(&buddy);
+    EXPECT_FALSE(stashed->IsCardViewAlive());
+    f.table->EndActorHands(buddy);
+
+    f.table->PlayerTurnStart();
+    f.table->StashActorHand();
+    f.table->Open();
+    EXPECT_TRUE(f.table->StashOf(nullptr).empty());
+    EXPECT_EQ(f.table->Sort().Count(), 0);
+    EXPECT_EQ(f.table->Deck().Cards().size(), 6u);
+    EXPECT_EQ(f.table->Cemetery().CardCount(), 0);
+}
+
+TEST(CardTableLethalTest, MarkedDamageAtOrAboveHpAndShieldWarnsOncePerTurn) {
+    struct Case {
+        float hp;
+        float shield;
+        int32_t markShield;
+        int32_t markDamage;
+        bool lethal;
+    };
+    for (const Case c : {Case{10, 0, 0, 10, true}, Case{11, 0, 0, 10, false}, Case{10, 0, 0, 0, false},
+                         Case{10, 3, 0, 12, false}, Case{10, 3, 0, 13, true}, Case{10, 2, 0, 12, true},
+                         Case{10, 0, 2, 11, false}}) {
+        TableFixture f;
+        f.hero->SetCurrentHp(c.hp);
+        f.SetStat(f.hero->GetStats()->shieldStat, c.shield);
+        if (c.markShield != 0) f.hero->SetMarkShield("test", c.markShield);
+        f.table->Open();
+        f.table->PlayerTurnStart();
+        f.hero->SetMarkDamage("test", c.markDamage, false);
+        const auto warned = std::count(f.prompt.Toasts.begin(), f.prompt.Toasts.end(), UICardHands::LethalWarningKey);
+        EXPECT_EQ(warned, c.lethal ? 1 : 0) << c.hp << " hp, " << c.markDamage << " marked";
+        if (c.lethal) {
+            f.hero->SetMarkDamage("test", c.markDamage + 5, false);
+            EXPECT_EQ(std::count(f.prompt.Toasts.begin(), f.prompt.Toasts.end(), UICardHands::LethalWarningKey), 1)
+                << "at most once per turn";
+            f.table->PlayerTurnStart();
+            EXPECT_EQ(std::count(f.prompt.Toasts.begin(), f.prompt.Toasts.end(), UICardHands::LethalWarningKey), 2)
+                << "armed again at the next player turn";
+        }
+    }
+}
+
+TEST(CardTableLethalTest, TheWarningWaitsForTheLastDragAndNeverShowsDuringAutoPlay) {
+    TableFixture f;
+    f.MakeDeck("C", 6);
+    f.hero->SetCurrentHp(5);
+    f.table->Open();
+    f.table->PlayerTurnStart();
+    f.Hand(0)->Press();
+    f.Hand(0)->ChangeState(domain::HandCardMode::Use);
+    f.hero->SetMarkDamage("test", 9, false);
+    EXPECT_TRUE(f.prompt.Toasts.empty());
+    f.Hand(0)->SetOriginMode();
+    EXPECT_EQ(f.prompt.Toasts, (std::vector<std::string>{std::string(UICardHands::LethalWarningKey)}));
+
+    TableFixture g;
+    g.host.autoActive = true;
+    g.hero->SetCurrentHp(5);
+    g.table->Open();
+    g.table->PlayerTurnStart();
+    g.hero->SetMarkDamage("test", 9, false);
+    EXPECT_TRUE(g.prompt.Toasts.empty());
+}
+
+TEST(CardTableDragTest, OnlyTheChangeBetweenNoneAndSomeDraggedIsRaised) {
+    TableFixture f;
+    std::vector<bool> raised;
+    auto sub = f.table->OnAnyCardDragChanged().Subscribe([&](bool dragged) { raised.push_back(dragged); });
+    f.table->NotifyDragState(true);
+    f.table->NotifyDragState(true);
+    f.table->NotifyDragState(false);
+    f.table->NotifyDragState(false);
+    f.table->NotifyDragState(false);
+    EXPECT_EQ(raised, (std::vector<bool>{true, false}));
+    EXPECT_EQ(f.table->DragCount(), 0);
+}
+
+}  // namespace
+}  // namespace cb::battle::test

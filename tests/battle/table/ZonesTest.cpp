@@ -1,0 +1,195 @@
+// The zones: mana arithmetic, the draw pile's top, the discard pile's reasons, counters, return
+// to the hand and the dispose rule.
+
+#include <gtest/gtest.h>
+
+#include "TableFixture.h"
+#include "domain/creature/Stats.h"
+
+namespace cb::battle::test {
+namespace {
+
+using domain::CemeteryReason;
+using tables::BattleTrigger;
+
+TEST(HandsManaTest, StatRoundsHalfToEven) {
+    struct Case {
+        float value;
+        int32_t rounded;
+    };
+    for (const Case c : {Case{0.5f, 0}, Case{1.5f, 2}, Case{2.5f, 2}, Case{3.5f, 4}, Case{1.4f, 1}, Case{1.6f, 2},
+                         Case{-0.5f, 0}, Case{-1.5f, -2}, Case{0.0f, 0}}) {
+        EXPECT_EQ(HandsMana::RoundStat(c.value), c.rounded) << c.value;
+    }
+}
+
+TEST(HandsManaTest, TurnChargeTakesTheStatAndDropsLastTurnsBonus) {
+    TableFixture f;
+    HandsMana& mana = f.table->Mana();
+    f.SetStat(f.hero->GetStats()->manaStat, 1.5f);
+    mana.InitCharge();
+    EXPECT_EQ(mana.CurrentMana(), 5);  // 3 + round(1.5) = 3 + 2
+    EXPECT_TRUE(mana.UseMana(5));
+    EXPECT_FALSE(mana.HasManaLook());
+    mana.AddMana(2);  // above nothing spent... still below the base
+    EXPECT_EQ(mana.CurrentMana(), 2);
+    EXPECT_TRUE(mana.HasManaLook());
+    mana.AddMana(4);
+    EXPECT_EQ(mana.CurrentMana(), 6);  // beyond the base of 5
+    mana.InitCharge();
+    EXPECT_EQ(mana.CurrentMana(), 5);
+}
+
+TEST(HandsManaTest, ARefusedSpendChangesNothingAndASpendOfZeroStillEmits) {
+    TableFixture f;
+    HandsMana& mana = f.table->Mana();
+    mana.InitCharge();
+    int32_t changes = 0;
+    auto sub = mana.OnManaChanged().Subscribe([&](int32_t) { ++changes; });
+    EXPECT_FALSE(mana.UseMana(4));
+    EXPECT_EQ(mana.UsedMana(), 0);
+    EXPECT_EQ(changes, 0);
+    EXPECT_EQ(f.observer.Count(BattleTrigger::ManaSpent), 0);
+    EXPECT_TRUE(mana.UseMana(0));
+    ASSERT_EQ(f.observer.Count(BattleTrigger::ManaSpent), 1);
+    EXPECT_EQ(f.observer.triggers.back().Amount, 0);
+}
+
+TEST(HandsManaTest, RaisedBaseManaLastsOverTurnsAndActorZoneIgnoresThePlayerStat) {
+    TableFixture f;
+    HandsMana& mana = f.table->Mana();
+    mana.SetInitMana(4);  // a reward's raise
+    mana.InitCharge();
+    EXPECT_EQ(mana.CurrentMana(), 4);
+    f.table->Close();
+    f.table->Open();  // the next battle
+    f.table->PlayerTurnStart();
+    EXPECT_EQ(mana.CurrentMana(), 4);
+    mana.RestoreState(2, 0, 0, true);
+    f.hero->GetStats()->manaStat->SetDefaultValue(3.0f);
+    EXPECT_EQ(mana.StatMana(), 0);
+    EXPECT_EQ(mana.CurrentMana(), 2);
+    mana.RestoreState(4, 0, 0, false);
+    f.hero->GetStats()->manaStat->SetDefaultValue(1.0f);
+    EXPECT_EQ(mana.StatMana(), 1);
+}
+
+TEST(HandsManaTest, TheBalanceSetsTheBaseManaWhenTheTableIsWired) {
+    TableFixture f;
+    f.table->Initialize(CardTableBalance{5, 4});
+    f.table->Mana().InitCharge();
+    EXPECT_EQ(f.table->Mana().CurrentMana(), 5);
+}
+
+TEST(HandsDeckTest, TopIsLastAndRemovalsReportWhetherTheCardWasThere) {
+    TableFixture f;
+    HandsDeck& deck = f.table->Deck();
+    Card* a = f.MakeCard("A");
+    Card* b = f.MakeCard("B");
+    deck.AddDeck(a);
+    deck.AddDeck(b);
+    EXPECT_EQ(deck.PopTop(), b);
+    EXPECT_FALSE(deck.RemoveDeck(b));
+    EXPECT_TRUE(deck.RemoveDeck(a));
+    EXPECT_EQ(deck.PopTop(), nullptr);
+    EXPECT_THROW(deck.RemoveDeck(0), std::out_of_range);
+}
+
+TEST(HandsCemeteryTest, OnlyActiveDiscardsCountAndTriggerTheirReason) {
+    struct Case {
+        CemeteryReason reason;
+        int32_t counted;
+        BattleTrigger trigger;
+    };
+    for (const Case c : {Case{CemeteryReason::Use, 0, BattleTrigger::None},
+                         Case{CemeteryReason::ActiveDiscard, 1, BattleTrigger::CardDiscard},
+                         Case{CemeteryReason::TurnEndDiscard, 0, BattleTrigger::CardTurnEndDiscard}}) {
+        TableFixture f;
+        Card* card = f.MakeCard("A");
+        f.table->Cemetery().AddCemetery(card, c.reason);
+        EXPECT_EQ(f.table->Cemetery().TurnActiveDiscardCount(), c.counted) << domain::ToString(c.reason);
+        EXPECT_EQ(f.table->Cemetery().BattleActiveDiscardCount(), c.counted);
+        for (BattleTrigger type : {BattleTrigger::CardDiscard, BattleTrigger::CardTurnEndDiscard})
+            EXPECT_EQ(f.observer.Count(type), type == c.trigger ? 1 : 0) << domain::ToString(c.reason);
+    }
+}
+
+TEST(HandsCemeteryTest, RoundResetKeepsTheBattleCount) {
+    TableFixture f;
+    f.table->Cemetery().AddCemetery(f.MakeCard("A"), CemeteryReason::ActiveDiscard);
+    f.table->RoundStart();
+    EXPECT_EQ(f.table->Cemetery().TurnActiveDiscardCount(), 0);
+    EXPECT_EQ(f.table->Cemetery().BattleActiveDiscardCount(), 1);
+}
+
+TEST(HandsCemeteryTest, ReturnTakesTheOldestCopyToTheFrontUnderBothNames) {
+    for (bool portName : {false, true}) {
+        TableFixture f;
+        f.table->Open();
+        HandsCemetery& pile = f.table->Cemetery();
+        Card* older = f.MakeCard("Twin");
+        Card* other = f.MakeCard("Other");
+        Card* newer = f.MakeCard("Twin");
+        pile.AddCemetery(older, CemeteryReason::Use);
+        pile.AddCemetery(other, CemeteryReason::Use);
+        pile.AddCemetery(newer, CemeteryReason::Use);
+        f.table->Sort().AddHandNow(f.MakeCard("Held"), false);
+        Card* asked = f.MakeCard("Twin");  // same code, another object
+        EXPECT_TRUE(portName ? pile.SendHandToCemetery(asked) : pile.ReturnToHand(asked));
+        EXPECT_EQ(f.Hand(0)->GetCard(), older);
+        EXPECT_EQ(pile.Cards(), (std::vector<Card*>{other, newer}));
+        EXPECT_FALSE(pile.ReturnToHand(f.MakeCard("Missing")));
+    }
+}
+
+TEST(HandsCemeteryTest, DiscardFromHandMovesTheCardUnderThePortName) {
+    TableFixture f;
+    f.table->Open();
+    Card* plain = f.MakeCard("Plain");
+    HandCard* held = f.table->Sort().AddHandNow(plain, false);
+    f.table->Cemetery().SendCemeteryToHand(held, CemeteryReason::ActiveDiscard);
+    EXPECT_EQ(f.table->Sort().Count(), 0);
+    EXPECT_EQ(f.table->Cemetery().Cards(), (std::vector<Card*>{plain}));
+    EXPECT_FALSE(held->IsCardViewAlive());
+}
+
+TEST(HandsCemeteryTest, PileToDeckPutsTheOldestLowest) {
+    TableFixture f;
+    Card* a = f.MakeCard("A");
+    Card* b = f.MakeCard("B");
+    f.table->Cemetery().AddCemetery(a, CemeteryReason::Use);
+    f.table->Cemetery().AddCemetery(b, CemeteryReason::Use);
+    Card* gone = f.MakeCard("Gone");
+    f.table->Cemetery().AddCemetery(gone, CemeteryReason::Use);
+    EXPECT_TRUE(f.table->Cemetery().RemoveCemeteryCard(gone));
+    EXPECT_FALSE(f.table->Cemetery().RemoveCemeteryCard(gone));
+    EXPECT_EQ(f.table->Cemetery().CemeteryToDeck(), 2);
+    EXPECT_EQ(f.table->Deck().Cards(), (std::vector<Card*>{a, b}));
+    EXPECT_EQ(f.table->Cemetery().CardCount(), 0);
+}
+
+TEST(HandsCemeteryTest, DisposeHitsOneRandomEnemyAndGivesTheAimBackWhenTheQueueGetsThere) {
+    TableFixture f(11);
+    const std::string hit = R"([{"$type":"CardBhApplyDamage","damageValue":100}])";
+    Card* dispose = f.MakeCard(CardSpec{"Dispose", 1, tables::CardTargetType::OneTarget, R"([{"$type":"CKeyDispose"}])", hit});
+    Creature* aimed = f.enemies[0].get();
+    f.table->SetAutoTargetEnemy(aimed);
+    const int32_t drawnBefore = f.random.drawn;
+    f.table->Cemetery().AddCemetery(dispose, CemeteryReason::ActiveDiscard);
+    EXPECT_EQ(f.random.drawn, drawnBefore + 1) << "the random target comes from the table's source";
+    Creature* chosen = f.table->TargetEnemy();
+    ASSERT_NE(chosen, nullptr);
+    EXPECT_GE(f.queue.jobs.size(), 2u) << "the card's execution and the restoring job are queued";
+    f.queue.Drain();
+    EXPECT_EQ(f.table->TargetEnemy(), aimed);
+    EXPECT_LT(chosen->CurrentHp(), chosen->MaxHp());
+
+    // Discarded for its use, the rule does not run.
+    TableFixture g;
+    Card* used = g.MakeCard(CardSpec{"Dispose", 1, tables::CardTargetType::OneTarget, R"([{"$type":"CKeyDispose"}])", hit});
+    g.table->Cemetery().AddCemetery(used, CemeteryReason::Use);
+    EXPECT_TRUE(g.queue.jobs.empty());
+}
+
+}  // namespace
+}  // namespace cb::battle::test

@@ -1,0 +1,191 @@
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "managers/observer/ObserverManager.h"
+#include "platform/base/Log.h"
+
+namespace cb::managers {
+namespace {
+
+using tables::BattleTrigger;
+
+domain::BattleTriggerEvent Trigger(BattleTrigger type, int64_t amount = 0) {
+    domain::BattleTriggerEvent event;
+    event.Type = type;
+    event.Amount = amount;
+    return event;
+}
+
+TEST(ObserverManagerTest, AThrowingSubscriberIsLoggedAndTheOthersStillHearTheEvent) {
+    log::LogCapture capture;
+    ObserverManager hub;
+    std::vector<std::string> heard;
+    auto first = hub.OnBattleTriggerObs([&](const domain::BattleTriggerEvent&) { heard.push_back("first"); });
+    auto thrower = hub.OnBattleTriggerObs([&](const domain::BattleTriggerEvent&) { throw std::runtime_error("boom"); });
+    auto last = hub.OnBattleTriggerObs([&](const domain::BattleTriggerEvent& e) { heard.push_back("last " + std::to_string(e.Amount)); });
+
+    hub.EmitBattleTrigger(Trigger(BattleTrigger::ManaSpent, 3));
+
+    EXPECT_EQ(heard, (std::vector<std::string>{"first", "last 3"}));
+    EXPECT_EQ(capture.Count(log::Level::Error, "[ObserverManager] BattleTrigger"), 1);
+    EXPECT_TRUE(capture.Contains("boom"));
+}
+
+TEST(ObserverManagerTest, EveryStreamShieldsItsOtherSubscribersFromAThrowingOne) {
+    log::LogCapture capture;
+    ObserverManager hub;
+    int heard = 0;
+    auto throwAll = [](auto&&...) { throw std::logic_error("bad"); };
+    auto countAll = [&](auto&&...) { ++heard; };
+    std::vector<Subscription> subs;
+    subs.push_back(hub.OnMetaTriggerObs(throwAll));
+    subs.push_back(hub.OnMetaTriggerObs(countAll));
+    subs.push_back(hub.OnChangeCurrencyObs(throwAll));
+    subs.push_back(hub.OnChangeCurrencyObs(countAll));
+    subs.push_back(hub.OnRelicsChangedObs(throwAll));
+    subs.push_back(hub.OnRelicsChangedObs(countAll));
+    subs.push_back(hub.OnSpecDataReloadedObs(throwAll));
+    subs.push_back(hub.OnSpecDataReloadedObs(countAll));
+    subs.push_back(hub.OnDynamicCountChangedObs(throwAll));
+    subs.push_back(hub.OnDynamicCountChangedObs(countAll));
+
+    hub.EmitMetaTrigger(MetaTrigger::ScreenTap);
+    hub.EmitChangeCurrency("Gold", 5);
+    hub.EmitRelicsChanged(nullptr);
+    hub.EmitSpecDataReloaded();
+    hub.EmitDynamicCountChanged(static_cast<domain::CardBhCountType>(3));
+
+    EXPECT_EQ(heard, 5);
+    EXPECT_EQ(capture.Count(log::Level::Error, "[ObserverManager]"), 5);
+}
+
+TEST(ObserverManagerTest, SubscribingAndUnsubscribingDuringAnEmitIsSafe) {
+    ObserverManager hub;
+    std::vector<std::string> heard;
+    Subscription late;
+    Subscription second;
+    auto first = hub.OnBattleTriggerObs([&](const domain::BattleTriggerEvent&) {
+        heard.push_back("first");
+        // Joins during the emit: hears only the next one.
+        if (!late.IsActive()) late = hub.OnBattleTriggerObs([&](const domain::BattleTriggerEvent&) { heard.push_back("late"); });
+        // Ends a later subscriber (and its captured state) during the emit: it hears nothing more.
+        second.Dispose();
+    });
+    second = hub.OnBattleTriggerObs([&](const domain::BattleTriggerEvent&) { heard.push_back("second"); });
+
+    hub.EmitBattleTrigger(Trigger(BattleTrigger::TurnStart));
+    EXPECT_EQ(heard, (std::vector<std::string>{"first"}));
+    hub.EmitBattleTrigger(Trigger(BattleTrigger::TurnEnd));
+    EXPECT_EQ(heard, (std::vector<std::string>{"first", "first", "late"}));
+}
+
+TEST(ObserverManagerTest, ASubscriberThatDropsItsOwnHandleDuringTheEmitIsSafe) {
+    ObserverManager hub;
+    int calls = 0;
+    auto self = std::make_unique<Subscription>();
+    *self = hub.OnChangeCurrencyObs([&](std::string_view, int32_t) {
+        ++calls;
+        self.reset();  // destroys the handle (and with it this very registration)
+    });
+    hub.EmitChangeCurrency("Gold", 1);
+    hub.EmitChangeCurrency("Gold", 1);
+    EXPECT_EQ(calls, 1);
+}
+
+TEST(ObserverManagerTest, StreamsAreHot) {
+    ObserverManager hub;
+    hub.EmitChangeCurrency("Gold", 1);
+    std::vector<std::pair<std::string, int32_t>> heard;
+    auto sub = hub.OnChangeCurrencyObs([&](std::string_view code, int32_t amount) { heard.emplace_back(std::string(code), amount); });
+    hub.EmitChangeCurrency("Gem", -2);
+    EXPECT_EQ(heard, (std::vector<std::pair<std::string, int32_t>>{{"Gem", -2}}));
+}
+
+// The one-shot buffer: (emits, expected buffered count).
+struct OneShotCase {
+    const char* Name;
+    std::vector<MetaTriggerEvent> Emits;
+    size_t Buffered;
+};
+
+TEST(ObserverManagerTest, OneShotTriggersAreBufferedOncePerTriggerAndEqualPayload) {
+    const std::vector<OneShotCase> cases = {
+        {"same trigger, no payload twice", {{MetaTrigger::EnterRobby, {}}, {MetaTrigger::EnterRobby, {}}}, 1},
+        {"two currency codes", {{MetaTrigger::OutgameCurrencyObtained, std::string("Gold")}, {MetaTrigger::OutgameCurrencyObtained, std::string("Gem")}}, 2},
+        {"equal texts by content", {{MetaTrigger::OutgameCurrencyObtained, std::string("Gold")}, {MetaTrigger::OutgameCurrencyObtained, std::string("Gold")}}, 1},
+        {"nothing differs from a text", {{MetaTrigger::BootySelected, {}}, {MetaTrigger::BootySelected, std::string()}}, 2},
+        {"same payload, other trigger", {{MetaTrigger::EnterRobby, {}}, {MetaTrigger::ScreenTap, {}}}, 2},
+        {"number by value", {{MetaTrigger::CampaignRewardClaimed, int64_t{7}}, {MetaTrigger::CampaignRewardClaimed, int64_t{7}}}, 1},
+        {"mana payload by value",
+         {{MetaTrigger::ManaExhaustedAfterCardUse, ManaExhaustedAfterCardUsePayload{"D1", 3}},
+          {MetaTrigger::ManaExhaustedAfterCardUse, ManaExhaustedAfterCardUsePayload{"D1", 3}},
+          {MetaTrigger::ManaExhaustedAfterCardUse, ManaExhaustedAfterCardUsePayload{"D1", 4}}},
+         2},
+    };
+    for (const OneShotCase& c : cases) {
+        ObserverManager hub;
+        for (const MetaTriggerEvent& e : c.Emits) hub.EmitOneShotMetaTrigger(e.Type, e.Payload);
+        EXPECT_EQ(hub.OneShotCount(), c.Buffered) << c.Name;
+    }
+}
+
+TEST(ObserverManagerTest, AOneShotTriggerReachesALiveListenerAndAgainFromTheDrainInOrder) {
+    ObserverManager hub;
+    std::vector<std::string> live;
+    auto sub = hub.OnMetaTriggerObs([&](const MetaTriggerEvent& e) { live.emplace_back(ToString(e.Type)); });
+    hub.EmitOneShotMetaTrigger(MetaTrigger::EnterRobby);
+    hub.EmitOneShotMetaTrigger(MetaTrigger::OutgameCurrencyObtained, std::string("Gold"));
+    EXPECT_EQ(live, (std::vector<std::string>{"EnterRobby", "OutgameCurrencyObtained"}));
+
+    std::vector<std::string> drained;
+    hub.DrainOneShotMetaTriggers([&](MetaTrigger type, const MetaPayload& payload) {
+        drained.push_back(std::string(ToString(type)) + (std::holds_alternative<std::string>(payload) ? ":" + std::get<std::string>(payload) : ""));
+        // Buffered during the drain: stays for the next one.
+        hub.EmitOneShotMetaTrigger(MetaTrigger::ScreenTap);
+    });
+    EXPECT_EQ(drained, (std::vector<std::string>{"EnterRobby", "OutgameCurrencyObtained:Gold"}));
+    EXPECT_EQ(hub.OneShotCount(), 1u);
+}
+
+TEST(ObserverManagerTest, DrainWithoutAHandlerKeepsTheBufferAndClearDropsIt) {
+    ObserverManager hub;
+    hub.EmitOneShotMetaTrigger(MetaTrigger::EnterRobby);
+    hub.DrainOneShotMetaTriggers({});
+    EXPECT_EQ(hub.OneShotCount(), 1u);
+    hub.ClearOneShotMetaTriggers();
+    int calls = 0;
+    hub.DrainOneShotMetaTriggers([&](MetaTrigger, const MetaPayload&) { ++calls; });
+    EXPECT_EQ(calls, 0);
+}
+
+TEST(ObserverManagerTest, ResetDynamicCountEndsOldSubscriptionsAndKeepsTheStreamForNewOnes) {
+    ObserverManager hub;
+    std::vector<std::string> heard;
+    auto old = hub.OnDynamicCountChangedObs([&](domain::CardBhCountType) { heard.push_back("old"); });
+    hub.ResetDynamicCount();
+    auto fresh = hub.OnDynamicCountChangedObs([&](domain::CardBhCountType) { heard.push_back("new"); });
+    hub.EmitDynamicCountChanged(static_cast<domain::CardBhCountType>(13));
+    EXPECT_EQ(heard, (std::vector<std::string>{"new"}));
+    old.Dispose();  // an ended handle disposes quietly
+    EXPECT_EQ(hub.OnDynamicCountChangedObs([](domain::CardBhCountType) {}).IsActive(), true);
+}
+
+TEST(ObserverManagerTest, MetaTriggerNamesRoundTripAndTheUnusedValueHasNone) {
+    for (int32_t v = 0; v <= 18; ++v) {
+        const auto trigger = static_cast<MetaTrigger>(v);
+        const auto name = ToString(trigger);
+        if (v == 11) {
+            EXPECT_TRUE(name.empty());
+            continue;
+        }
+        ASSERT_FALSE(name.empty()) << v;
+        EXPECT_EQ(MetaTriggerFromName(name), trigger);
+    }
+    EXPECT_FALSE(MetaTriggerFromName("Nope").has_value());
+}
+
+}  // namespace
+}  // namespace cb::managers

@@ -1,0 +1,172 @@
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "platform/assets/Prefab.h"
+#include "platform/device/DesktopScreen.h"
+#include "platform/engine/World.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollRect.h"
+
+namespace cb::assets {
+namespace {
+
+std::optional<std::string> ReadContent(const std::string& address) {
+    std::ifstream in(testsupport::SourcePath("content/" + address + ".json"));
+    if (!in) return std::nullopt;
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+engine::GameObject* Find(engine::GameObject& from, const std::string& path) {
+    engine::GameObject* go = &from;
+    std::istringstream parts(path);
+    std::string part;
+    while (std::getline(parts, part, '/')) {
+        engine::GameObject* next = nullptr;
+        for (int i = 0; i < go->ChildCount(); ++i)
+            if (go->Child(i)->Name() == part) next = go->Child(i);
+        if (!next) return nullptr;
+        go = next;
+    }
+    return go;
+}
+
+class PrefabTest : public ::testing::Test {
+protected:
+    engine::World world;
+    device::DesktopScreen screen;
+    std::map<std::string, std::string> docs;
+    PrefabContext context;
+    void SetUp() override {
+        context.screen = &screen;
+        context.load = [this](const std::string& address) -> std::optional<std::string> {
+            auto it = docs.find(address);
+            if (it != docs.end()) return it->second;
+            return std::nullopt;
+        };
+    }
+    PrefabBuild Build(const std::string& text) { return BuildPrefabText(world, "Test/Doc", text, context); }
+};
+
+TEST(PrefabRegistryTest, TheRegistryIsSound) { EXPECT_EQ(CheckPrefabRegistry(), std::vector<std::string>{}); }
+
+TEST(PrefabContentTest, TheSamplerBuildsCleanlyAndUsesEveryComponentType) {
+    engine::World world;
+    device::DesktopScreen screen;
+    PrefabContext context{ReadContent, &screen};
+    const PrefabBuild b = BuildPrefab(world, "Samples/UISampler", context);
+    for (const auto& e : b.errors) ADD_FAILURE() << e.Text();
+    ASSERT_NE(b.root, nullptr);
+    EXPECT_EQ(b.root->Name(), "UISampler");
+    std::set<std::string> used;
+    auto visit = [&](auto&& self, const nlohmann::json& j) -> void {
+        if (j.is_object()) {
+            if (auto t = j.find("$type"); t != j.end() && t->is_string()) used.insert(t->get<std::string>());
+            for (const auto& [k, v] : j.items()) self(self, v);
+        } else if (j.is_array()) {
+            for (const auto& v : j) self(self, v);
+        }
+    };
+    visit(visit, nlohmann::json::parse(*ReadContent("Samples/UISampler")));
+    visit(visit, nlohmann::json::parse(*ReadContent("Samples/UIBadge")));
+    for (const std::string& type : PrefabComponentTypes()) EXPECT_TRUE(used.count(type)) << type << " is not in the sampler";
+    // Paths resolved: the scroll view found its content and bar.
+    auto* scroll = Find(*b.root, "Safe/Body/Scroll")->GetComponent<ui::ScrollRect>();
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_EQ(&scroll->Content()->GetGameObject(), Find(*b.root, "Safe/Body/Scroll/Viewport/Content"));
+    EXPECT_NE(scroll->VerticalScrollbar(), nullptr);
+    // The nested badge was built from its own document and named by the child.
+    EXPECT_NE(Find(*b.root, "Safe/Body/Row/Badge/Count"), nullptr);
+}
+
+TEST_F(PrefabTest, ADocumentThatDoesNotParseNamesItsLineAndBuildsAPlaceholder) {
+    const PrefabBuild b = Build("{\n  \"root\": {\n    \"name\": \"A\",\n    \"components\": [ }\n}");
+    ASSERT_EQ(b.errors.size(), 1u);
+    EXPECT_EQ(b.errors[0].file, "Test/Doc.json");
+    EXPECT_EQ(b.errors[0].where, "line 4");
+    ASSERT_NE(b.root, nullptr);
+    EXPECT_NE(b.root->GetComponent<ui::Image>(), nullptr);
+    EXPECT_EQ(b.root->GetComponentInChildren<ui::Label>()->Text(), "Test/Doc");
+}
+
+TEST_F(PrefabTest, BadMembersNameTheirJsonPathAndTheRestBuilds) {
+    struct Case {
+        const char* json;
+        const char* where;
+        const char* message;
+    };
+    const Case cases[] = {
+        {R"({"root": {"components": [{"$type": "Image", "color": "red"}]}})", "/root/components/0/color", "not a colour"},
+        {R"({"root": {"components": [{"$type": "Image", "colour": "#fff"}]}})", "/root/components/0/colour", "unknown field of Image"},
+        {R"({"root": {"components": [{"$type": "Image", "type": "Tiled"}]}})", "/root/components/0/type", "not one of Simple, Sliced, Filled"},
+        {R"({"root": {"components": [{"$type": "Label", "fontSize": 0}]}})", "/root/components/0/fontSize", "not above 0"},
+        {R"({"root": {"rect": {"pivot": [1]}}})", "/root/rect/pivot", "not a pair of numbers"},
+        {R"({"root": {"children": [{}, {"name": 3}]}})", "/root/children/1/name", "not a text"},
+        {R"({"root": {"components": [{"color": "#fff"}]}})", "/root/components/0", "no \"$type\""},
+        {R"({"root": {"components": [{"$type": "Button"}]}})", "/root/components/0/$type", "unknown component type \"Button\""},
+        {R"({"root": {"components": [{"$type": "ScrollRect", "content": "Nope/Content"}]}})", "/root/components/0/content", "no object at \"Nope/Content\""},
+        {R"({"root": {"children": [{"prefab": "Test/Gone"}]}})", "/root/children/0/prefab", "no prefab at \"Test/Gone\""},
+        {R"({"root": {"active": "yes"}})", "/root/active", "not true or false"},
+        {R"({"root": {}, "extra": 1})", "/extra", "unknown member"},
+        {R"([1, 2])", "/", "no \"root\" object"},
+        {R"({"root": {"rect": {"scale": [1e400, 1]}}})", "/", "a number out of range"},
+        {R"({"root": {"rect": {"scale": [1e30, 1]}}})", "/root/rect/scale", "out of range"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.json);
+        const PrefabBuild b = Build(c.json);
+        ASSERT_EQ(b.errors.size(), 1u);
+        EXPECT_EQ(b.errors[0].where, c.where);
+        EXPECT_EQ(b.errors[0].message, c.message);
+        EXPECT_EQ(b.errors[0].Text().find("Test/Doc.json: "), 0u);
+        ASSERT_NE(b.root, nullptr);
+    }
+    // The members around a bad one still apply.
+    const PrefabBuild b = Build(R"({"root": {"name": "R", "components": [{"$type": "Image", "color": "bad", "fillAmount": 0.5},
+                                                                          {"$type": "Nope"}, {"$type": "CanvasGroup", "alpha": 0.25}]}})");
+    EXPECT_EQ(b.errors.size(), 2u);
+    EXPECT_FLOAT_EQ(b.root->GetComponent<ui::Image>()->FillAmount(), 0.5f);
+    EXPECT_FLOAT_EQ(b.root->GetComponent<ui::CanvasGroup>()->Alpha(), 0.25f);
+    EXPECT_EQ(b.root->GetComponentInChildren<ui::Label>()->Text(), "Nope") << "the unknown type's placeholder";
+}
+
+TEST_F(PrefabTest, NestedPrefabsComeByAddressAndAChainThatContainsItselfStops) {
+    docs["Test/Inner"] = R"({"root": {"name": "InnerRoot", "rect": {"sizeDelta": [10, 20]}, "children": [{"name": "Leaf"}]}})";
+    const PrefabBuild b = Build(R"({"root": {"children": [{"prefab": "Test/Inner", "name": "Slot", "rect": {"anchoredPosition": [5, 6]}}]}})");
+    EXPECT_TRUE(b.Ok());
+    engine::GameObject* slot = Find(*b.root, "Slot");
+    ASSERT_NE(slot, nullptr);
+    EXPECT_NE(Find(*slot, "Leaf"), nullptr);
+    EXPECT_EQ(ui::RectTransform::Of(*slot).SizeDelta(), (Vector2{10, 20}));
+    EXPECT_EQ(ui::RectTransform::Of(*slot).AnchoredPosition(), (Vector2{5, 6}));
+
+    docs["Test/Loop"] = R"({"root": {"children": [{"prefab": "Test/Loop"}]}})";
+    const PrefabBuild loop = BuildPrefab(world, "Test/Loop", context);
+    ASSERT_EQ(loop.errors.size(), 1u);
+    EXPECT_EQ(loop.errors[0].file, "Test/Loop.json");
+    EXPECT_EQ(loop.errors[0].message, "\"Test/Loop\" contains itself");
+
+    docs["Test/Broken"] = "{";
+    const PrefabBuild outer = Build(R"({"root": {"children": [{"prefab": "Test/Broken"}]}})");
+    ASSERT_EQ(outer.errors.size(), 1u);
+    EXPECT_EQ(outer.errors[0].file, "Test/Broken.json") << "the error names the nested file";
+}
+
+TEST_F(PrefabTest, CheckReportsWithoutTouchingTheWorld) {
+    const auto errors = CheckPrefabText("Test/Doc", R"({"root": {"components": [{"$type": "Image", "color": 5}]}})", context);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(world.ActiveScene()->Roots().size(), 0u);
+    EXPECT_EQ(engine::World::Current(), &world);
+}
+
+}  // namespace
+}  // namespace cb::assets

@@ -1,0 +1,284 @@
+#include "run/context/HeadlessBattleContext.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "catalog/lookup/SpecLookup.h"
+#include "domain/card/Card.h"
+#include "domain/card/CardBehaviorRegistration.h"
+#include "domain/creature/Creature.h"
+#include "domain/relic/RelicBehaviorRegistration.h"
+#include "domain/relic/Relics.h"
+#include "domain/relic/reward/RewardBehaviorRegistration.h"
+#include "managers/observer/ObserverManager.h"
+#include "managers/time/TimeManager.h"
+#include "platform/async/Async.h"
+#include "platform/base/Log.h"
+#include "platform/loop/FrameLoop.h"
+#include "platform/loop/VirtualClock.h"
+#include "tables/behavior/BehaviorTypeRegistry.h"
+#include "tables/schema/SpecTables.h"
+#include "tests/fixtures/CreatureFixture.h"
+
+namespace cb::run {
+namespace {
+
+using async::CancellationToken;
+using async::CompletionSource;
+using async::Task;
+using domain::Creature;
+
+// A battle loop that only waits for its outcome; records what reached it.
+class OutcomeLoop final : public battle::IBattleLoop {
+public:
+    battle::BattleTurnPhase CurrentPhase() const override { return battle::BattleTurnPhase::Player; }
+    bool AllyInputOpen() const override { return false; }
+    bool IsRunning() const override { return running; }
+    Task<void> RunBattle(CancellationToken, bool) override {
+        running = true;
+        return end.Task();
+    }
+    void NotifyDefeat() override { Finish("defeat"); }
+    void NotifyVictory() override { Finish("victory"); }
+    void EndPlayerTurn() override {}
+    Task<void> FireDeferredBattleEnd() override {
+        calls.push_back("battleEnd");
+        return Task<void>::CompletedTask();
+    }
+    void Finish(const char* outcome) {
+        calls.push_back(outcome);
+        running = false;
+        end.TrySetResult();
+    }
+    bool running = false;
+    std::vector<std::string> calls;
+    CompletionSource<void> end;
+};
+
+class ContextTest : public ::testing::Test {
+protected:
+    ContextTest() {
+        static const bool registered = [] {
+            auto& shared = tables::BehaviorTypeRegistry::Shared();
+            (void)domain::RegisterCardBehaviors(shared);
+            (void)domain::RegisterRelicBehaviors(shared);
+            (void)domain::RegisterRewardBehaviors(shared);
+            return true;
+        }();
+        (void)registered;
+        tables::SpecRowSet rows;
+        tables::RelicsRow purse{};
+        purse.Id = 1;
+        purse.CodeName = "Purse";
+        purse.AcquireBehaviors = R"([{"$type":"RelicsBhCurrency","currencyCode":"Gold","value":5}])";
+        rows.Relics = {purse};
+        tables::ServerItemRow gold{};
+        gold.ItemId = 1;
+        gold.CodeName = "Gold";
+        rows.ServerItem = {gold};
+        tables::CardRow strike{};
+        strike.Id = 1;
+        strike.CardCode = "Strike";
+        tables::Card_AbilityRow ability{};
+        ability.Id = 1;
+        ability.CardCode = "Strike";
+        ability.ExecuteBehaviors = "[]";
+        rows.Card = {strike};
+        rows.Card_Ability = {ability};
+        lookup.Build(tables::SpecTables::Build(std::move(rows)));
+    }
+
+    HeadlessBattleServices Services() {
+        HeadlessBattleServices services;
+        services.Time = &time;
+        services.Observer = &hub;
+        services.Lookup = &lookup;
+        services.Seed = 5;
+        services.LoopFactory = [this](domain::IBattleContext&, battle::GameBattleHandler&) {
+            auto loop = std::make_unique<OutcomeLoop>();
+            lastLoop = loop.get();
+            return loop;
+        };
+        return services;
+    }
+
+    domain::test::CombatBindings bindings;
+    loop::FrameLoop frames{10};
+    loop::VirtualClock clock{frames};
+    managers::TimeManager time{frames};
+    managers::ObserverManager hub;
+    tables::SpecLookup lookup;
+    OutcomeLoop* lastLoop = nullptr;
+};
+
+TEST_F(ContextTest, TheCasterIsTheActingCreatureOnlyWhileItLives) {
+    HeadlessBattleContext context(Services());
+    auto hero = domain::test::MakeCreature("hero", &context);
+    auto buddy = domain::test::MakeCreature("buddy", &context);
+    EXPECT_EQ(context.Caster(), nullptr);  // no hero yet
+    context.SetPlayer(hero.get());
+    EXPECT_EQ(context.Caster(), hero.get());
+    context.SetActiveCaster(buddy.get());
+    EXPECT_EQ(context.Caster(), buddy.get());
+    buddy->SetCurrentHp(0.0f);
+    EXPECT_EQ(context.Caster(), hero.get());
+    context.SetActiveCaster(nullptr);
+    EXPECT_EQ(context.Caster(), hero.get());
+}
+
+TEST_F(ContextTest, AliveEnemiesIsAListEvenWithoutEnemies) {
+    HeadlessBattleContext context(Services());
+    EXPECT_TRUE(context.AliveEnemies().empty());
+    ASSERT_NE(context.GameProceduralMapHandler(), nullptr);
+    auto a = domain::test::MakeCreature("a", &context);
+    auto b = domain::test::MakeCreature("b", &context);
+    context.AddEnemy(a.get());
+    context.AddEnemy(b.get());
+    a->SetCurrentHp(0.0f);
+    EXPECT_EQ(context.AliveEnemies(), (std::vector<Creature*>{b.get()}));
+    EXPECT_EQ(context.GameProceduralMapHandler()->ReserveAliveEnemies(), (std::vector<Creature*>{b.get()}));
+}
+
+TEST_F(ContextTest, LazyPortsAreMadeOnce) {
+    HeadlessBattleContext context(Services());
+    domain::ICardPicker* picker = context.Picker();
+    ASSERT_NE(picker, nullptr);
+    EXPECT_EQ(context.Picker(), picker);
+    EXPECT_EQ(static_cast<domain::IRewardFx*>(&context.CasePorts()), context.RewardFx());
+    EXPECT_EQ(&context.CasePorts(), static_cast<HeadlessCasePorts*>(picker));
+    domain::ICombatFx* fx = context.CombatFx();
+    ASSERT_NE(fx, nullptr);
+    EXPECT_EQ(context.CombatFx(), fx);
+    const domain::IRewardTables* tables = context.RewardTables();
+    ASSERT_NE(tables, nullptr);
+    EXPECT_EQ(context.RewardTables(), tables);
+}
+
+TEST_F(ContextTest, TheCurrentBattleIsUnboundWhenTheContextEnds) {
+    ASSERT_EQ(domain::BattleContext::Current(), nullptr);
+    {
+        HeadlessBattleContext context(Services());
+        context.Bind();
+        EXPECT_EQ(domain::BattleContext::Current(), &context);
+    }
+    EXPECT_EQ(domain::BattleContext::Current(), nullptr);
+    // A context that is not the current one leaves the binding alone.
+    HeadlessBattleContext bound(Services());
+    bound.Bind();
+    { HeadlessBattleContext other(Services()); }
+    EXPECT_EQ(domain::BattleContext::Current(), &bound);
+}
+
+TEST_F(ContextTest, TheLastEnemysRemovalEndsTheBattleAsAVictory) {
+    HeadlessBattleContext context(Services());
+    auto hero = domain::test::MakeCreature("hero", &context);
+    auto a = domain::test::MakeCreature("a", &context);
+    auto b = domain::test::MakeCreature("b", &context);
+    context.SetPlayer(hero.get());
+    context.AddEnemy(a.get());
+    context.AddEnemy(b.get());
+    Task<void> battle = context.RunBattleAsync();
+    ASSERT_NE(lastLoop, nullptr);
+    EXPECT_TRUE(context.BattleHandler()->IsBattleRunning());
+    context.DestroyCreature(*hero);  // not an enemy
+    a->SetCurrentHp(0.0f);
+    context.DestroyCreature(*a);
+    EXPECT_FALSE(battle.IsCompleted());
+    b->SetCurrentHp(0.0f);
+    context.DestroyCreature(*b);
+    EXPECT_TRUE(battle.IsCompletedSuccessfully());
+    EXPECT_EQ(lastLoop->calls, (std::vector<std::string>{"victory"}));
+}
+
+TEST_F(ContextTest, TheHerosDeathEndsTheBattleAndRaisesItsEndOnce) {
+    HeadlessBattleContext context(Services());
+    Task<void> battle = context.RunBattleAsync();
+    ASSERT_NE(lastLoop, nullptr);
+    context.HandleDefeat();
+    context.HandleDefeat();
+    EXPECT_TRUE(battle.IsCompletedSuccessfully());
+    EXPECT_EQ(lastLoop->calls, (std::vector<std::string>{"defeat", "battleEnd"}));
+    // A new battle may be lost again.
+    Task<void> next = context.RunBattleAsync();
+    context.HandleDefeat();
+    EXPECT_EQ(lastLoop->calls, (std::vector<std::string>{"defeat", "battleEnd"}));
+    EXPECT_TRUE(next.IsCompletedSuccessfully());
+}
+
+TEST_F(ContextTest, BattleInsertedCardsJoinTheDeckAndLeaveItLastFirst) {
+    HeadlessBattleContext context(Services());
+    context.InitializeRunData(nullptr, true);
+    run::GameUserData& run = *context.GameUserData();
+    int changes = 0;
+    Subscription sub = run.SubscribeCardsChanged([&] { ++changes; });
+    auto strike = lookup.CardObject("Strike");
+    domain::Card* kept = run.AddCard(*strike, false);
+    domain::Card* a = context.InstanceCard(*strike);
+    domain::Card* b = context.InstanceCard(*strike);
+    changes = 0;
+    context.AddBattleInsertedCard(a);
+    EXPECT_EQ(changes, 1);
+    context.AddBattleInsertedCard(b);
+    EXPECT_EQ(run.Cards(), (std::vector<domain::Card*>{kept, a, b}));
+    context.ClearBattleInsertedCards();
+    EXPECT_EQ(run.Cards(), (std::vector<domain::Card*>{kept}));
+    EXPECT_TRUE(context.CardTracker().BattleInsertedCards().empty());
+    EXPECT_TRUE(a->IsDisposed());
+    EXPECT_TRUE(b->IsDisposed());
+    EXPECT_FALSE(kept->IsDisposed());
+}
+
+TEST_F(ContextTest, HitsLandWithoutEffectObjectsAndTheConfigurationAnswersNone) {
+    HeadlessBattleContext context(Services());
+    auto foe = domain::test::MakeCreature("foe", &context);
+    int hits = 0;
+    Task<void> play = context.PlayEffectAsync("Fx/Slash", nullptr, {foe.get()}, 3, [&](Creature&) { ++hits; }, {});
+    EXPECT_TRUE(play.IsCompletedSuccessfully());
+    EXPECT_EQ(hits, 3);
+    EXPECT_EQ(context.IODatabase(), nullptr);
+    EXPECT_FALSE(context.MysteryCandidatesFor(domain::MapRoomType::Mystery, nullptr, 0).has_value());
+    EXPECT_EQ(context.SpiritTemplate("Nope"), nullptr);
+    EXPECT_NE(context.CardTemplate("Strike"), nullptr);
+}
+
+// The currency relic grants through a presentation it does not wait for; the context goes away
+// while that presentation still runs. The teardown cancels it; nothing touches the context later
+// (AddressSanitizer checks this in CI).
+TEST_F(ContextTest, ATeardownWithACurrencyGrantInFlightIsClean) {
+    log::LogCapture capture;
+    auto context = std::make_unique<HeadlessBattleContext>(Services());
+    context->CasePorts().PresentSeconds = 2.0f;
+    context->InitializeRunData(nullptr, true);
+    context->GameUserData()->AddRelics(*lookup.RelicsObject("Purse"));
+    EXPECT_EQ(context->GameUserData()->GetCurrencyCount("Gold"), 5);
+    EXPECT_TRUE(clock.SecondsToNextDue().has_value());  // the presentation is waiting
+    context.reset();
+    clock.RunUntilIdle();
+    EXPECT_FALSE(clock.SecondsToNextDue().has_value());
+    EXPECT_EQ(capture.Count(log::Level::Error), 0);
+}
+
+TEST_F(ContextTest, TheBotsChoicesFollowTheSeed) {
+    auto choices = [&](int32_t seed) {
+        HeadlessBattleServices services = Services();
+        services.Seed = seed;
+        HeadlessBattleContext context(std::move(services));
+        context.InitializeRunData(nullptr, true);
+        std::vector<domain::Card*> deck;
+        for (int i = 0; i < 6; ++i) deck.push_back(context.GameUserData()->AddCard(*lookup.CardObject("Strike"), false));
+        std::vector<size_t> picked;
+        for (int i = 0; i < 12; ++i) {
+            Task<domain::Card*> change = context.CasePorts().Change(deck, nullptr, {});
+            picked.push_back(static_cast<size_t>(std::find(deck.begin(), deck.end(), change.Result()) - deck.begin()));
+        }
+        return picked;
+    };
+    EXPECT_EQ(choices(9), choices(9));
+    EXPECT_NE(choices(9), choices(10));
+}
+
+}  // namespace
+}  // namespace cb::run

@@ -1,0 +1,450 @@
+#include "run/data/GameUserData.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "battle/stage/CardManager.h"
+#include "catalog/lookup/SpecLookup.h"
+#include "domain/card/Card.h"
+#include "domain/card/CardBehaviorRegistration.h"
+#include "domain/card/CardEnums.h"
+#include "domain/context/IEnemyField.h"
+#include "domain/creature/IBattleContext.h"
+#include "domain/dungeon/DungeonRandom.h"
+#include "domain/relic/RelicBehaviorRegistration.h"
+#include "domain/relic/Relics.h"
+#include "domain/relic/reward/RewardBehaviorRegistration.h"
+#include "managers/observer/ObserverManager.h"
+#include "platform/base/Log.h"
+#include "run/data/SeededRandomSource.h"
+#include "tables/behavior/BehaviorTypeRegistry.h"
+#include "tables/schema/SpecTables.h"
+#include "tests/fixtures/NullBattleContext.h"
+
+namespace cb::run {
+namespace {
+
+using domain::Card;
+
+tables::Card_AbilityRow Ability(int32_t id, const std::string& code, int32_t level) {
+    tables::Card_AbilityRow row{};
+    row.Id = id;
+    row.CardCode = code;
+    row.Level = level;
+    row.ExecuteBehaviors = "[]";
+    return row;
+}
+
+tables::CardRow CardOf(int32_t id, const std::string& code, tables::CardCategory category = tables::CardCategory::Normal) {
+    tables::CardRow row{};
+    row.Id = id;
+    row.CardCode = code;
+    row.CardCategory = category;
+    return row;
+}
+
+tables::RelicsRow RelicOf(int32_t id, const std::string& code, bool randomPool, std::string gameStart = {}) {
+    tables::RelicsRow row{};
+    row.Id = id;
+    row.CodeName = code;
+    row.IsRandomPool = randomPool;
+    row.GameStartBehaviors = std::move(gameStart);
+    return row;
+}
+
+tables::BuddyRow BuddyOf(int32_t id, const std::string& code, std::vector<std::string> cards) {
+    tables::BuddyRow row{};
+    row.Id = id;
+    row.CodeName = code;
+    row.Cards = std::move(cards);
+    return row;
+}
+
+// The player's records as the run reads them.
+class Records final : public IRunPlayerRecords {
+public:
+    std::vector<profile::UserCardEnhance> GetDefCardEnhance() const override { return defEnhance; }
+    std::vector<std::shared_ptr<const Card>> GetCards() const override { return cards; }
+    std::vector<std::shared_ptr<const domain::Relics>> GetRelics() const override { return relics; }
+    std::vector<std::string> Formation() const override { return formation; }
+    std::optional<int32_t> OwnedBuddyTier(std::string_view code) const override {
+        for (const auto& [owned, tier] : tiers)
+            if (owned == code) return tier;
+        return std::nullopt;
+    }
+    int32_t CardEnhance(std::string_view) const override { return cardEnhance; }
+
+    std::vector<profile::UserCardEnhance> defEnhance;
+    std::vector<std::shared_ptr<const Card>> cards;
+    std::vector<std::shared_ptr<const domain::Relics>> relics;
+    std::vector<std::string> formation;
+    std::vector<std::pair<std::string, int32_t>> tiers;
+    int32_t cardEnhance = 0;
+};
+
+class Field final : public domain::IEnemyField {
+public:
+    std::vector<domain::Creature*> AliveEnemies() const override { return {}; }
+    std::vector<domain::Creature*> ReserveAliveEnemies() const override { return {}; }
+    bool RunUsesGold() const override { return usesGold; }
+    bool usesGold = true;
+};
+
+class Scene final : public domain::test::NullBattleContext {
+public:
+    domain::IEnemyField* GameProceduralMapHandler() const override { return field; }
+    domain::IEnemyField* field = nullptr;
+};
+
+// The real hub, with what it carried recorded.
+class RunObserver {
+public:
+    RunObserver() {
+        countSub = hub.OnDynamicCountChangedObs([this](domain::CardBhCountType type) { counts.push_back(type); });
+        relicSub = hub.OnRelicsChangedObs([this](const domain::Relics* relic) { relics.push_back(relic); });
+    }
+    managers::ObserverManager hub;
+    std::vector<domain::CardBhCountType> counts;
+    std::vector<const domain::Relics*> relics;
+    Subscription countSub, relicSub;
+};
+
+class RunDataTest : public ::testing::Test {
+protected:
+    RunDataTest() {
+        static const bool registered = [] {
+            auto& shared = tables::BehaviorTypeRegistry::Shared();
+            (void)domain::RegisterCardBehaviors(shared);
+            (void)domain::RegisterRelicBehaviors(shared);
+            (void)domain::RegisterRewardBehaviors(shared);
+            return true;
+        }();
+        (void)registered;
+        tables::SpecRowSet rows;
+        rows.Card = {CardOf(1, "Strike"), CardOf(2, "Ult", tables::CardCategory::Special), CardOf(3, "Bolt"), CardOf(4, "Fire")};
+        rows.Card_Ability = {Ability(1, "Strike", 0), Ability(2, "Strike", 1), Ability(3, "Strike", 2),
+                             Ability(4, "Ult", 0),    Ability(5, "Bolt", 0),   Ability(6, "Fire", 0)};
+        const std::string goldGrant = R"([{"$type":"RelicsBhCurrency","currencyCode":"Gold","value":5}])";
+        rows.Relics = {RelicOf(1, "Ring", true), RelicOf(2, "Purse", true, goldGrant), RelicOf(3, "Amulet", true),
+                       RelicOf(4, "Crown", false)};
+        tables::ServerItemRow gold{}, gem{};
+        gold.ItemId = 1;
+        gold.CodeName = "Gold";
+        gem.ItemId = 2;
+        gem.CodeName = "Gem";
+        rows.ServerItem = {gold, gem};
+        rows.Buddy = {BuddyOf(1, "B1", {"Bolt,0,0", "Fire,0,0"}), BuddyOf(2, "B2", {"Strike,0,0", "Ghost,0,0"}),
+                      BuddyOf(3, "B3", {}), BuddyOf(4, "B4", {"Bolt,0,0"})};
+        lookup.Build(tables::SpecTables::Build(std::move(rows)));
+        scene.field = &field;
+        data.SetObserver(&observer.hub);
+    }
+
+    RunDataServices Services(int32_t seed = 7) {
+        RunDataServices services;
+        services.InstanceCard = [this](const Card& card) { return cards.InstanceCard(card); };
+        services.Context = &scene;
+        services.Lookup = &lookup;
+        services.Records = &records;
+        random = std::make_unique<SeededRandomSource>(seed);
+        services.BuddyRandom = random.get();
+        services.ReportCardAcquired = [this](const Card& card) { reports.push_back("acquired " + std::string(card.CodeName().view())); };
+        services.ReportCardRemoved = [this](const Card& card) { reports.push_back("removed " + std::string(card.CodeName().view())); };
+        return services;
+    }
+    void Start(bool skipUserData = true) { data.Initialize(nullptr, Services(), skipUserData); }
+    std::shared_ptr<const Card> Template(const std::string& code) { return lookup.CardObject(code); }
+    std::shared_ptr<const domain::Relics> Relic(const std::string& code) { return lookup.RelicsObject(code); }
+    static std::vector<std::string> Codes(const std::vector<std::shared_ptr<const domain::Relics>>& relics) {
+        std::vector<std::string> codes;
+        for (const auto& relic : relics) codes.emplace_back(relic->RelicCodeName());
+        return codes;
+    }
+
+    tables::SpecLookup lookup;
+    battle::CardManager cards;
+    Records records;
+    Field field;
+    Scene scene;
+    RunObserver observer;
+    std::unique_ptr<SeededRandomSource> random;
+    std::vector<std::string> reports;
+    GameUserData data{{"Crown", "Missing", "Ring"}};
+};
+
+TEST_F(RunDataTest, BeforeInitializeOnlyTheDefaultReadsAnswer) {
+    EXPECT_FALSE(data.IsInitialized());
+    EXPECT_EQ(data.GetCurrencyCount("Gold"), 0);
+    EXPECT_EQ(data.GetDefEnhance("Strike"), 0);
+    EXPECT_EQ(data.HpBarReferenceMax(), 0.0f);
+    EXPECT_TRUE(data.Relics().empty());
+    EXPECT_FALSE(data.IsBuddyDead("B1"));
+    float hp = 3.0f;
+    EXPECT_FALSE(data.TryTakeBuddyHp("B1", hp));
+    EXPECT_EQ(hp, 0.0f);
+    EXPECT_TRUE(data.DrawBuddyRewardCards().empty());
+    Subscription ignored = data.SubscribeCardsChanged([] {});
+    EXPECT_THROW(data.AddCurrency("Gold", 1), std::logic_error);
+}
+
+TEST_F(RunDataTest, AddCardMakesTheRunsOwnInstanceWithTheDefaultEnhanceCapped) {
+    records.defEnhance = {{Template("Strike"), 2}, {Template("Strike"), 1}, {Template("Bolt"), 0}};
+    Start();
+    data.LoadUserStatsOnly();
+    EXPECT_EQ(data.GetDefEnhance("Strike"), 3);  // contributions for one code add up
+    int changes = 0;
+    Subscription sub = data.SubscribeCardsChanged([&] { ++changes; });
+    Card* strike = data.AddCard(*Template("Strike"), true);
+    ASSERT_NE(strike, nullptr);
+    EXPECT_NE(strike, Template("Strike").get());
+    EXPECT_EQ(strike->Enhance(), 2);  // 3 capped at the card's maximum
+    auto boltTemplate = Template("Bolt")->Clone();
+    boltTemplate->SetEnhance(0);
+    Card* bolt = data.AddCard(*boltTemplate, false);
+    EXPECT_EQ(bolt->Enhance(), 0);
+    EXPECT_EQ(data.Cards(), (std::vector<Card*>{strike, bolt}));
+    EXPECT_EQ(changes, 2);
+    EXPECT_EQ(reports, (std::vector<std::string>{"acquired Strike"}));
+    EXPECT_EQ(cards.Cards(), (std::vector<Card*>{strike, bolt}));  // made by the card factory
+}
+
+TEST_F(RunDataTest, ASpecialCardGoesToTheSpecialCardsAndIsStillReported) {
+    Start();
+    int changes = 0;
+    std::vector<Card*> specials;
+    Subscription sub = data.SubscribeCardsChanged([&] { ++changes; });
+    Subscription added = data.OnSpecialCardAdded.Subscribe([&](Card* card) { specials.push_back(card); });
+    Card* ult = data.AddCard(*Template("Ult"), true);
+    ASSERT_NE(ult, nullptr);
+    EXPECT_TRUE(ult->IsSpecial());
+    EXPECT_TRUE(data.Cards().empty());
+    EXPECT_EQ(changes, 0);
+    EXPECT_EQ(specials, (std::vector<Card*>{ult}));
+    EXPECT_EQ(data.Runtime().SpecialCards(), (std::vector<Card*>{ult}));
+    EXPECT_EQ(reports, (std::vector<std::string>{"acquired Ult"}));
+}
+
+TEST_F(RunDataTest, RemoveCardTakesOnlyThatInstance) {
+    Start();
+    Card* strike = data.AddCard(*Template("Strike"), false);
+    Card* ult = data.AddCard(*Template("Ult"), false);
+    Card* other = cards.InstanceCard(*Template("Strike"));
+    int changes = 0;
+    Subscription sub = data.SubscribeCardsChanged([&] { ++changes; });
+    for (Card* absent : {const_cast<Card*>(Template("Strike").get()), other, ult}) EXPECT_FALSE(data.RemoveCard(absent, true));
+    EXPECT_EQ(changes, 0);
+    EXPECT_TRUE(reports.empty());
+    EXPECT_TRUE(data.RemoveCard(strike, true));
+    EXPECT_EQ(reports, (std::vector<std::string>{"removed Strike"}));
+    EXPECT_EQ(changes, 1);
+    EXPECT_TRUE(data.Cards().empty());
+}
+
+TEST_F(RunDataTest, CurrencyTable) {
+    struct Case {
+        const char* name;
+        std::optional<int64_t> balance;  // none: no entry
+        int64_t use;
+        bool used;
+        int64_t after;
+        int events;
+    };
+    const Case cases[] = {
+        {"no entry, zero", std::nullopt, 0, true, 0, 0},   {"no entry, one", std::nullopt, 1, false, 0, 0},
+        {"exactly the balance", 5, 5, true, 0, 1},          {"more than the balance", 5, 6, false, 5, 0},
+        {"negative on nothing", std::nullopt, -2, true, 0, 0},
+    };
+    for (const Case& c : cases) {
+        Start();
+        if (c.balance) data.AddCurrency("Gem", *c.balance);
+        int events = 0;
+        Subscription sub = data.OnCurrencyChanged.Subscribe([&](std::string_view, int64_t) { ++events; });
+        EXPECT_EQ(data.UseCurrency("Gem", c.use), c.used) << c.name;
+        EXPECT_EQ(data.GetCurrencyCount("Gem"), c.after) << c.name;
+        EXPECT_EQ(events, c.events) << c.name;
+        EXPECT_EQ(data.Runtime().CurrencyValues().size(), c.balance ? 1u : 0u) << c.name;
+    }
+}
+
+TEST_F(RunDataTest, AddCurrencyIsUnclampedAndOnlyGoldRefreshesTheDungeonGoldCount) {
+    Start();
+    std::vector<int64_t> balances;
+    Subscription sub = data.OnCurrencyChanged.Subscribe([&](std::string_view, int64_t balance) { balances.push_back(balance); });
+    data.AddCurrency("Gem", 2);
+    data.AddCurrency("Gem", -3);
+    data.AddCurrency("Gem", 0);
+    EXPECT_EQ(balances, (std::vector<int64_t>{2, -1, -1}));
+    EXPECT_TRUE(observer.counts.empty());
+    data.AddCurrency("Gold", 10);
+    EXPECT_EQ(observer.counts, (std::vector<domain::CardBhCountType>{domain::CardBhCountType::DungeonGold}));
+    EXPECT_TRUE(data.UseCurrency("Gold", 4));
+    EXPECT_EQ(observer.counts.size(), 2u);
+    // A restore overwrites without an event; a code without a currency row is ignored.
+    data.Runtime().RestoreCurrency("Gold", 99);
+    data.Runtime().RestoreCurrency("Nope", 5);
+    EXPECT_EQ(data.GetCurrencyCount("Gold"), 99);
+    EXPECT_EQ(data.GetCurrencyCount("Nope"), 0);
+    EXPECT_EQ(balances.size(), 5u);
+}
+
+TEST_F(RunDataTest, RelicsAreOwnedClonesRemovedByCodeWithTheHubTold) {
+    Start();
+    std::vector<domain::Relics*> added, removed;
+    Subscription a = data.OnRelicAdded.Subscribe([&](domain::Relics* r) { added.push_back(r); });
+    Subscription b = data.OnRelicRemoved.Subscribe([&](domain::Relics* r) { removed.push_back(r); });
+    data.InitRelics();  // Crown, (Missing skipped), Ring
+    ASSERT_EQ(added.size(), 2u);
+    EXPECT_EQ(added[0]->RelicCodeName(), "Crown");
+    EXPECT_EQ(added[1]->RelicCodeName(), "Ring");
+    EXPECT_NE(added[0], Relic("Crown").get());
+    domain::IRelicHooks* second = data.AddRelics(*Relic("Ring"));  // a second instance is owned too
+    ASSERT_EQ(added.size(), 3u);
+    EXPECT_EQ(data.Relics().size(), 3u);
+    EXPECT_TRUE(data.IsHaveRelics("Ring"));
+    data.RemoveRelics(*Relic("Ring"));  // another instance of the code: the first owned leaves
+    ASSERT_EQ(removed.size(), 1u);
+    EXPECT_EQ(removed[0], added[1]);
+    EXPECT_EQ(data.Relics().back(), second);
+    data.RemoveRelics(*Relic("Amulet"));  // not owned: nothing
+    EXPECT_EQ(removed.size(), 1u);
+    // The hub heard every change: three relics added, one removed.
+    EXPECT_EQ(observer.relics, (std::vector<const domain::Relics*>{added[0], added[1], added[2], removed[0]}));
+}
+
+TEST_F(RunDataTest, OffersNeverHoldOwnedRelicsAndDropGoldRelicsInARunWithoutGold) {
+    Start();
+    data.AddRelics(*Relic("Ring"));
+    domain::DungeonRandom streams(11);
+    for (int round = 0; round < 5; ++round) {
+        auto offered = data.GetAvailableRelics(nullptr, 3, &streams);  // the random pool
+        auto codes = Codes(offered);
+        EXPECT_EQ(std::count(codes.begin(), codes.end(), "Ring"), 0);
+        EXPECT_EQ(codes.size(), 2u);
+        EXPECT_EQ(std::count(codes.begin(), codes.end(), "Crown"), 0);  // not in the random pool
+    }
+    field.usesGold = false;
+    for (int round = 0; round < 5; ++round) {
+        auto codes = Codes(data.GetAvailableRelics(nullptr, 3, &streams));
+        EXPECT_EQ(codes, (std::vector<std::string>{"Amulet"}));
+    }
+    const GameUserRuntime::RelicList pool{Relic("Purse"), nullptr, Relic("Crown")};
+    EXPECT_EQ(Codes(*GameUserRuntime::WithoutGoldRelics(&pool)), (std::vector<std::string>{"Crown"}));
+    EXPECT_FALSE(GameUserRuntime::WithoutGoldRelics(nullptr).has_value());
+    EXPECT_TRUE(data.GetAvailableRelics(&pool, 0, &streams).empty());
+}
+
+TEST_F(RunDataTest, OutgameGains) {
+    Start();
+    data.AddOutgameGained("Gem", 5);
+    data.AddOutgameGained("Gem", 7);
+    data.AddOutgameGained("Gem", 0);
+    data.AddOutgameGained("", 3);
+    data.AddOutgameGained("Coin", 1);
+    const auto& gains = data.Runtime().OutgameGained();
+    ASSERT_EQ(gains.size(), 2u);
+    EXPECT_EQ(gains[0].Amount, 12);
+    EXPECT_EQ(gains[1].Code, "Coin");
+    const std::vector<std::string> codes{"A", "B", "A"};
+    const std::vector<int64_t> values{1, 2, 3, 4};
+    data.Runtime().SetOutgameGained(&codes, &values);
+    ASSERT_EQ(gains.size(), 2u);
+    EXPECT_EQ(gains[0].Amount, 3);  // a repeated code keeps the last value
+    data.Runtime().SetOutgameGained(nullptr, &values);
+    EXPECT_TRUE(gains.empty());
+}
+
+TEST_F(RunDataTest, BuddyState) {
+    Start();
+    GameUserRuntime& run = data.Runtime();
+    const std::vector<std::string> dead{"a", "", "a", "b"};
+    run.SetDeadBuddyCodes(&dead);
+    EXPECT_EQ(run.DeadBuddyCodes(), (std::vector<std::string>{"a", "b"}));
+    EXPECT_TRUE(data.UnmarkBuddyDead("a"));
+    EXPECT_FALSE(data.UnmarkBuddyDead("a"));
+    EXPECT_FALSE(data.UnmarkBuddyDead(""));
+
+    const std::vector<std::string> hpCodes{"a", "b", "c"};
+    const std::vector<float> hps{10.0f, 20.0f};
+    run.SetBuddyHpSnapshot(&hpCodes, &hps);
+    float hp = 0.0f;
+    EXPECT_TRUE(data.TryTakeBuddyHp("b", hp));
+    EXPECT_EQ(hp, 20.0f);
+    EXPECT_FALSE(data.TryTakeBuddyHp("b", hp));
+    EXPECT_EQ(hp, 0.0f);
+    EXPECT_FALSE(data.TryTakeBuddyHp("c", hp));
+
+    run.AddBuddyAcquiredCard("a", "x");
+    run.AddBuddyAcquiredCard("b", "z");
+    run.AddBuddyAcquiredCard("a", "y");
+    run.AddBuddyAcquiredCard("", "q");
+    std::vector<std::string> buddies, cardCodes;
+    run.CaptureBuddyAcquiredCards(buddies, cardCodes);
+    EXPECT_EQ(buddies, (std::vector<std::string>{"a", "a", "b"}));
+    EXPECT_EQ(cardCodes, (std::vector<std::string>{"x", "y", "z"}));
+    run.SetBuddyAcquiredCards(&buddies, &cardCodes);
+    std::vector<std::string> again, againCards;
+    run.CaptureBuddyAcquiredCards(again, againCards);
+    EXPECT_EQ(again, buddies);
+    EXPECT_EQ(againCards, cardCodes);
+    EXPECT_TRUE(data.GetBuddyAcquiredCards("nobody").empty());
+}
+
+TEST_F(RunDataTest, BuddyDrawsGiveOneCardPerLivingOwnedBuddyInFormationOrder) {
+    log::LogCapture capture;
+    records.formation = {"B2", "@player", "B1", "@locked", "", "B3", "B4", "B9"};
+    records.tiers = {{"B1", 0}, {"B2", 0}, {"B3", 0}, {"B4", 0}};  // B9 is not owned
+    records.cardEnhance = 5;
+    Start();
+    data.Runtime().MarkBuddyDead("B4");
+    const auto draws = data.DrawBuddyRewardCards();
+    ASSERT_EQ(draws.size(), 2u);
+    EXPECT_EQ(draws[0].Buddy->CodeName().view(), "B2");
+    EXPECT_EQ(draws[0].Card->CodeName().view(), "Strike");  // Ghost has no card row
+    EXPECT_EQ(draws[0].Enhance, 2);                         // the player's 5, capped at the card's maximum
+    EXPECT_EQ(draws[1].Buddy->CodeName().view(), "B1");
+    EXPECT_EQ(capture.Count(log::Level::Warning, "TierUnlocks 카드 미존재 — 후보 제외. Buddy=B2 Card=Ghost"), 1);
+    EXPECT_EQ(capture.Count(log::Level::Warning, "버디 랜덤 풀(TierUnlocks의 카드 항목) 미저작 — 획득 스킵. Buddy=B3"), 1);
+    EXPECT_EQ(std::vector<std::string>(data.GetBuddyAcquiredCards("B2").begin(), data.GetBuddyAcquiredCards("B2").end()),
+              (std::vector<std::string>{"Strike"}));
+    (void)data.DrawBuddyRewardCards();
+    EXPECT_EQ(data.GetBuddyAcquiredCards("B2").size(), 2u);  // the same card twice is listed twice
+}
+
+TEST_F(RunDataTest, EqualSeedsGiveEqualBuddyDraws) {
+    records.formation = {"B1", "@player"};
+    records.tiers = {{"B1", 0}};
+    auto drawSequence = [&](int32_t seed) {
+        data.Initialize(nullptr, Services(seed), true);
+        std::vector<std::string> drawn;
+        for (int i = 0; i < 16; ++i) drawn.emplace_back(data.DrawBuddyRewardCards().at(0).Card->CodeName().view());
+        return drawn;
+    };
+    const auto first = drawSequence(42);
+    EXPECT_EQ(drawSequence(42), first);
+    EXPECT_NE(drawSequence(43), first);  // 16 draws among two cards: another seed differs
+    EXPECT_NE(std::count(first.begin(), first.end(), "Bolt"), 0);
+    EXPECT_NE(std::count(first.begin(), first.end(), "Fire"), 0);
+}
+
+TEST_F(RunDataTest, InitializeLoadsTheRecordsUnlessSkippedAndDropsOldSubscriptions) {
+    records.cards = {Template("Strike"), Template("Ult")};
+    records.relics = {Relic("Amulet")};
+    data.Initialize(nullptr, Services(), false);
+    EXPECT_EQ(data.Cards().size(), 1u);
+    EXPECT_EQ(data.Runtime().SpecialCards().size(), 1u);
+    EXPECT_TRUE(data.IsHaveRelics("Amulet"));
+    EXPECT_TRUE(reports.empty());  // the starting cards are no acquisition
+    int changes = 0;
+    Subscription sub = data.SubscribeCardsChanged([&] { ++changes; });
+    data.Initialize(nullptr, Services(), true);
+    EXPECT_TRUE(data.Cards().empty());
+    data.AddCard(*Template("Bolt"), false);
+    EXPECT_EQ(changes, 0);  // the subscription belonged to the old runtime
+}
+
+}  // namespace
+}  // namespace cb::run

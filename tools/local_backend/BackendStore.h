@@ -1,0 +1,44 @@
+#pragma once
+// The backend's state in one SQLCipher document store (write-ahead log) at DIR/backend.db:
+// JSON documents by text key in one collection ("account:<uid>", "session:<id>",
+// "request:<uid>:<request id>", ...). Each request runs in one transaction, so its effect and
+// its stored answer are both committed or both absent. The file is not keyed: the accounts are
+// development accounts only.
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace cb::io {
+class DocumentStore;
+}
+
+namespace cb::backend {
+
+class BackendStore {
+public:
+    // Opens (creating when missing) the database file. Throws io::DocumentStoreError.
+    static std::unique_ptr<BackendStore> Open(const std::filesystem::path& file);
+    ~BackendStore();
+
+    std::optional<std::string> Get(const std::string& key) const;
+    void Put(const std::string& key, const std::string& json);
+    void Erase(const std::string& key);
+    // Keys from prefix (inclusive) to prefix + "\x7f" in ascending order.
+    std::vector<std::string> KeysWithPrefix(const std::string& prefix) const;
+    // Removes every document (the test control's reset).
+    void Clear();
+
+    void Begin();
+    void Commit();
+    void Rollback();
+    void Close();
+
+private:
+    explicit BackendStore(std::unique_ptr<io::DocumentStore> store);
+    std::unique_ptr<io::DocumentStore> store_;
+};
+
+}  // namespace cb::backend
