@@ -13,11 +13,12 @@
 #include "tables/behavior/BehaviorTypeRegistry.h"
 #include "tables/payload/SpecPayloadWriter.h"
 #include "tests/fixtures/DocumentFixture.h"
+#include "tests/fixtures/NullBattleContext.h"
 
 namespace cb::app {
 namespace {
 
-class GraphBattle final : public domain::IBattleContext {
+class GraphBattle final : public domain::test::NullBattleContext {
 public:
     domain::test::Documents documents;
     domain::IAddressableService* Addressable() const override { return const_cast<domain::test::Documents*>(&documents); }

@@ -17,6 +17,7 @@
 #include "domain/creature/DamageMath.h"
 #include "domain/creature/IBattleContext.h"
 #include "domain/creature/StatCatalog.h"
+#include "tests/fixtures/NullBattleContext.h"
 
 namespace {
 
@@ -64,7 +65,7 @@ private:
     double value_ = 0;
 };
 
-class QuietBattle final : public IBattleContext {};
+class QuietBattle final : public cb::domain::test::NullBattleContext {};
 
 std::shared_ptr<const StatCatalog::List> BenchStats() {
     const char* codes[] = {"Hp", "Atk", "Power", "CriPercent", "CriDamage", "Shield", "Evas", "HitRatio", "ReducedDamage",
@@ -89,7 +90,7 @@ struct Duel {
 
     Duel() {
         StatCatalog::BindList(BenchStats());
-        CreatureHitChecker::SetRandomSource(&rolls);
+        battle.battleRandom.Inject(BattleRoll::Hit, &rolls);
         attacker = Make({"Weaken", "Strength", "Regeneration"});
         target = Make({"Vulnerable", "Thorns", "Barrier"});
         Stats& a = *attacker->GetStats();
@@ -107,7 +108,6 @@ struct Duel {
         target->SetCurrentHp(1e6f);
     }
     ~Duel() {
-        CreatureHitChecker::SetRandomSource(nullptr);
         StatCatalog::Bind({});
     }
     std::unique_ptr<Creature> Make(std::vector<std::string> codes) {

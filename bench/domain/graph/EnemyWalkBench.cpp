@@ -16,6 +16,7 @@
 #include "domain/graph/enemy/EnemyLookup.h"
 #include "domain/graph/enemy/RandomNode.h"
 #include "tables/behavior/BehaviorTypeRegistry.h"
+#include "tests/fixtures/NullBattleContext.h"
 
 namespace {
 
@@ -47,7 +48,7 @@ private:
     double value_ = 0;
 };
 
-class Room final : public IBattleContext {};
+class Room final : public cb::domain::test::NullBattleContext {};
 
 void BM_EnemyWalk(benchmark::State& state) {
     cb::tables::BehaviorTypeRegistry registry;
@@ -59,8 +60,8 @@ void BM_EnemyWalk(benchmark::State& state) {
         return;
     }
     StepRandom random;
-    RandomNode::SetRandomSource(&random);
     Room room;
+    room.battleRandom.Inject(BattleRoll::EnemyRoute, &random);
     std::vector<std::unique_ptr<Enemy>> enemies;
     for (int i = 0; i < kEnemies; ++i) {
         enemies.push_back(std::make_unique<Enemy>());
@@ -77,7 +78,6 @@ void BM_EnemyWalk(benchmark::State& state) {
             }
     }
     benchmark::DoNotOptimize(picked);
-    RandomNode::SetRandomSource(nullptr);
     const double picks = static_cast<double>(kEnemies) * kTurns * static_cast<double>(state.iterations());
     state.counters["s_per_pick"] = benchmark::Counter(picks, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }

@@ -21,6 +21,7 @@
 #include "domain/relic/RelicBehaviorRegistration.h"
 #include "domain/relic/Relics.h"
 #include "tables/behavior/BehaviorTypeRegistry.h"
+#include "tests/fixtures/NullBattleContext.h"
 
 namespace {
 
@@ -56,7 +57,7 @@ public:
     }
 };
 
-class BenchBattle final : public IBattleContext {
+class BenchBattle final : public cb::domain::test::NullBattleContext {
 public:
     BenchHands hands;
     IHands* UICardHands() const override { return const_cast<BenchHands*>(&hands); }

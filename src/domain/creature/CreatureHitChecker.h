@@ -1,15 +1,12 @@
 #pragma once
 // The three random rolls of a hit. A chance p (the stat's value clamped to 0..100) succeeds when
-// a uniform draw from 0 to 100 is below p. The draws come from an injectable source (an unseeded
-// one unless a test or a replay binds its own); hit rolls are not reproduced from saved seeds.
-
-namespace cb::core {
-class IRandomSource;
-}
+// a uniform draw from 0 to 100 is below p. The draws come from the hit stream of the battle the
+// creature belongs to (BattleRandom); a creature outside any battle cannot roll (it throws).
 
 namespace cb::domain {
 
 class Creature;
+class IBattleContext;
 
 class CreatureHitChecker {
 public:
@@ -20,10 +17,9 @@ public:
     // The attacker's CriPercent (0 when absent).
     static bool CheckCritical(const Creature& attacker);
 
-    // A draw from 0 to 100: the source's [0, 1) draw times 100 in single precision.
-    static float Roll();
-    // Binds the source of the rolls; null restores the unseeded one.
-    static void SetRandomSource(core::IRandomSource* source);
+    // A draw from 0 to 100 of the battle's hit stream: its [0, 1) draw times 100 in single
+    // precision.
+    static float Roll(IBattleContext* battle);
 };
 
 }  // namespace cb::domain

@@ -1,9 +1,7 @@
 #pragma once
-// The battle a creature belongs to, as the combatants reach it: the sides, the battle log, the
-// camera, sounds, floating texts, effects, overhead bars, the run data and the removal of a
-// creature's object. The battle stage implements it; every member has a "nothing here" default
-// so the stage and test doubles override only what they serve. Other subsystems append the
-// members they need.
+// The battle a creature belongs to, in facets: the rules facets (sides, queue, hand area, field,
+// run data, streams, log), which every battle serves in full, and the presentation facet, whose
+// members default to "nothing here". Callers reach every member through IBattleContext.
 //
 // BattleContext::Current is the battle of the running in-run scene (null outside one).
 
@@ -40,6 +38,7 @@ class IBuffBar;
 class IRunData;
 class IEnemyIntentFactory;
 class DungeonRandom;
+class BattleRandom;
 class ICardPicker;
 class IRewardFx;
 class IRewardTables;
@@ -93,33 +92,156 @@ struct LoadedAnimatorOverride {
     std::unique_ptr<IDisposable> Handle;
 };
 
-class IBattleContext {
+// ---- the rules facets: what the rules read of the battle. Every member is pure: a battle serves
+// each (a null or empty answer where it has none, decided by the battle, not by a default), so an
+// implementation that forgets one does not compile. A new member goes to the facet whose
+// question it answers.
+
+// The combatants: the hero, the acting caster, the enemies, the buddies, the spirits, removal.
+class BattleSidesFacet {
+public:
+    using CreatureList = std::vector<Creature*>;
+    virtual ~BattleSidesFacet() = default;
+
+    // The hero, or null.
+    virtual Creature* Player() const = 0;
+    // The creature whose card play is in progress when it is a live creature, else the hero.
+    virtual Creature* Caster() const = 0;
+    // The living enemies (an empty list when there are none).
+    virtual CreatureList AliveEnemies() const = 0;
+    // The ally buddy creatures, in formation order.
+    virtual const CreatureList& AllyBuddies() const = 0;
+    // Removes the creature's object from the battle. The creature must stay valid until the
+    // current frame ends (a creature can be destroyed inside its own damage resolution); the
+    // stage frees it at the end of the frame.
+    virtual void DestroyCreature(Creature& creature) = 0;
+    // The owner of the run's current spirit, or null.
+    virtual SpiritHandler* Spirits() const = 0;
+};
+
+// The battle's job queue and its flow.
+class BattleQueueFacet {
+public:
+    virtual ~BattleQueueFacet() = default;
+
+    // The battle's job queue and whose turn it is.
+    virtual IBattleQueue* BattleHandler() const = 0;
+    // Starts the defeat flow (ignored when the run is not in a state to lose).
+    virtual void HandleDefeat() = 0;
+};
+
+// The hand area and the battle's cards.
+class BattleHandAreaFacet {
+public:
+    virtual ~BattleHandAreaFacet() = default;
+
+    // The hand area.
+    virtual IHands* UICardHands() const = 0;
+    virtual ::cb::domain::CardInsertHandler* CardInsertHandler() const = 0;
+    // Every card instance of the run tracked by the card manager.
+    virtual std::vector<Card*> Cards() const = 0;
+    // A tracked clone of the card (null when the battle cannot make one).
+    virtual Card* InstanceCard(const Card& card) = 0;
+    virtual void DestroyCard(Card* card) = 0;
+    // Registers a card inserted into the deck for this battle only (removed when it ends).
+    virtual void AddBattleInsertedCard(Card* card) = 0;
+    // Extra mana for the ally's next acting turn (a buddy's pending bonus mana); nothing for a
+    // battle whose allies keep no hands.
+    virtual void AddAllyBonusMana(Creature& ally, int32_t mana) = 0;
+    // Lets every card of the battle's card list react to the hero being hit (the card's
+    // OnTakeDamage with this battle).
+    virtual void RaiseCardsTakeDamage() = 0;
+};
+
+// The room the battle is fought in: its enemies, summons, the chapter and its mystery pools.
+class BattleFieldFacet {
+public:
+    virtual ~BattleFieldFacet() = default;
+
+    // The enemies of the room (alive, and alive once reserved damage lands).
+    virtual IEnemyField* GameProceduralMapHandler() const = 0;
+    // The battle's enemy spawner for summons; null without one.
+    virtual IEnemySummoner* Summoner() const = 0;
+    // The code name of the current chapter's dungeon; none without a map or dungeon.
+    virtual std::optional<std::string> CurrentChapterDungeonCode() const = 0;
+    // The map key of the current chapter's dungeon (which look variant an enemy takes); none
+    // without a map walker or chapter.
+    virtual std::optional<std::string> CurrentChapterMapKey() const = 0;
+    // The mystery event codes a room of the type may draw in that chapter of the campaign (the
+    // mystery pools of the run's event database, sorted); none without a database.
+    virtual std::optional<std::vector<std::string>> MysteryCandidatesFor(MapRoomType roomType, const Campaign* campaign,
+                                                                         int32_t chapterIndex) const = 0;
+};
+
+// The run's data and the tables as the battle reads them.
+class BattleRunDataFacet {
+public:
+    virtual ~BattleRunDataFacet() = default;
+
+    // The run data of the current run, or null.
+    virtual IRunData* GameUserData() const = 0;
+    // The loaded game tables as rewards read them (cards, relics, currencies by code), or null.
+    virtual const IRewardTables* RewardTables() const = 0;
+    // The buff template of a code (the current tables' one), or null.
+    virtual std::shared_ptr<const Buff> BuffTemplate(std::string_view code) const = 0;
+    // The card template of a code (the current tables' one), or null.
+    virtual std::shared_ptr<const Card> CardTemplate(std::string_view code) const = 0;
+    // The spirit template of a code (the current tables' one), or null.
+    virtual std::shared_ptr<const ::cb::domain::Spirit> SpiritTemplate(std::string_view code) const = 0;
+    // The asset loader (enemy graphs load at "Common/" + code); null without one.
+    virtual IAddressableService* Addressable() const = 0;
+    // The configuration database (the mystery graph database); null without one.
+    virtual IIODatabaseService* IODatabase() const = 0;
+};
+
+// The battle's random sources and its event streams.
+class BattleStreamsFacet {
+public:
+    virtual ~BattleStreamsFacet() = default;
+
+    // The battle's own random sources, seeded from the battle's seed (BattleRandom).
+    virtual BattleRandom& Random() = 0;
+    // The run's seeded random streams, or null.
+    virtual ::cb::domain::DungeonRandom* DungeonRandom() const = 0;
+    // The observer hub's battle streams, or null.
+    virtual IObserverService* Observer() const = 0;
+
+    // The observer hub's triggers that the hero and the enemies raise, through Observer()
+    // (nothing without a hub).
+    // Battle trigger PlayerTakeDamage with (damage as it came in, attacker).
+    virtual void EmitPlayerTakeDamage(int32_t damage, Creature* attacker);
+    // Battle trigger EnemyTakeDamage with (damage as it came in, attacker).
+    virtual void EmitEnemyTakeDamage(int32_t damage, Creature* attacker);
+    // The dynamic count LostHpPercent changed (card texts showing it refresh).
+    virtual void EmitLostHpPercentChanged();
+    // Meta trigger PlayerDying with the chapter dungeon's code; a tutorial may postpone the
+    // hero's death while it is delivered. The battle observer carries no meta triggers: the
+    // battle that has the meta hub raises it there, any other does nothing.
+    virtual void EmitPlayerDying(std::optional<std::string> chapterDungeonCode) = 0;
+};
+
+// The battle log.
+class BattleLogFacet {
+public:
+    virtual ~BattleLogFacet() = default;
+
+    virtual IBattleLogService* Log() const = 0;
+};
+
+// ---- the presentation facet: what the battle shows. Every member has a "nothing here" default,
+// so a headless battle serves none of it and the rules still run (hits land at once, no texts,
+// no bars, no effects).
+class BattlePresentationFacet {
 public:
     using CreatureList = std::vector<Creature*>;
     using HitCallback = std::function<void(Creature& target)>;
+    virtual ~BattlePresentationFacet() = default;
 
-    virtual ~IBattleContext() = default;
-
-    // The hero, or null.
-    virtual Creature* Player() const { return nullptr; }
-    // The creature whose card play is in progress when it is a live creature, else the hero.
-    virtual Creature* Caster() const { return Player(); }
-    // The living enemies (an empty list when there are none).
-    virtual CreatureList AliveEnemies() const { return {}; }
-    // The ally buddy creatures, in formation order.
-    virtual const CreatureList& AllyBuddies() const;
-    virtual IBattleLogService* Log() const { return nullptr; }
     virtual ICameraController* Camera() const { return nullptr; }
     virtual void PlaySfx(std::string_view /*audioId*/) {}
-    // The run data of the current run, or null.
-    virtual IRunData* GameUserData() const { return nullptr; }
-    // The run's seeded random streams, or null.
-    virtual ::cb::domain::DungeonRandom* DungeonRandom() const { return nullptr; }
     // The in-run card choice screens and the reward presentations, or null.
     virtual ICardPicker* Picker() const { return nullptr; }
     virtual IRewardFx* RewardFx() const { return nullptr; }
-    // The loaded game tables as rewards read them (cards, relics, currencies by code), or null.
-    virtual const IRewardTables* RewardTables() const { return nullptr; }
     // The smallest heal that shows a number (the game balance's HealFloatingMinDisplay).
     virtual int32_t HealFloatingMinDisplay() const { return 1; }
     virtual const IInGameEffectSettings* EffectSettings() const { return nullptr; }
@@ -134,42 +256,6 @@ public:
     // default (no effects) lands every hit at once.
     virtual async::Task<void> PlayEffectAsync(std::string effectKey, Creature* source, CreatureList targets,
                                               int32_t hitCount, HitCallback onHit, async::CancellationToken ct);
-
-    // Overhead bars made from the battle's templates; null when none can be made.
-    virtual async::Task<IHpBar*> CreateHpBar(async::CancellationToken ct);
-    virtual async::Task<IBuffBar*> CreateBuffBar(async::CancellationToken ct);
-
-    // Removes the creature's object from the battle. The creature must stay valid until the
-    // current frame ends (a creature can be destroyed inside its own damage resolution); the
-    // stage frees it at the end of the frame.
-    virtual void DestroyCreature(Creature& /*creature*/) {}
-
-    // ---- what cards and buffs reach (ports declared in domain/context)
-    // The hand area.
-    virtual IHands* UICardHands() const { return nullptr; }
-    // The enemies of the room (alive, and alive once reserved damage lands).
-    virtual IEnemyField* GameProceduralMapHandler() const { return nullptr; }
-    // The battle's job queue and whose turn it is.
-    virtual IBattleQueue* BattleHandler() const { return nullptr; }
-    virtual ::cb::domain::CardInsertHandler* CardInsertHandler() const { return nullptr; }
-    // Every card instance of the run tracked by the card manager.
-    virtual std::vector<Card*> Cards() const { return {}; }
-    // A tracked clone of the card (null when the scene cannot make one).
-    virtual Card* InstanceCard(const Card& /*card*/) { return nullptr; }
-    virtual void DestroyCard(Card* /*card*/) {}
-    // Registers a card inserted into the deck for this battle only (removed when it ends).
-    virtual void AddBattleInsertedCard(Card* /*card*/) {}
-    // The observer hub's battle streams.
-    virtual IObserverService* Observer() const { return nullptr; }
-    // The buff template of a code (the current tables' one), or null.
-    virtual std::shared_ptr<const Buff> BuffTemplate(std::string_view /*code*/) const { return nullptr; }
-    // The card template of a code (the current tables' one), or null.
-    virtual std::shared_ptr<const Card> CardTemplate(std::string_view /*code*/) const { return nullptr; }
-    // Extra mana for the ally's next acting turn (a buddy's pending bonus mana). Nothing without
-    // an ally side that keeps hands.
-    virtual void AddAllyBonusMana(Creature& /*ally*/, int32_t /*mana*/) {}
-    // The scene's combat effects (a BattleCombatFx over this battle, made once), or null.
-    virtual ICombatFx* CombatFx() { return nullptr; }
     // As PlayEffectAsync, for an effect that belongs to a subject (a held buff): an effect that
     // stays on its target stays until the subject's lifetime ends. The default plays it as
     // PlayEffectAsync (no effect objects, nothing stays).
@@ -178,27 +264,25 @@ public:
                                                      async::CancellationToken subjectLifetime);
     // Gives an effect object back to the asset service that made it. The default destroys it.
     virtual void ReleaseEffectObject(engine::GameObject& effectObject);
+    // The scene's combat effects (a BattleCombatFx over this battle, made once), or null.
+    virtual ICombatFx* CombatFx() { return nullptr; }
     // Effect objects made from their templates by key (what the effect player plays); null
     // without them, and every hit then lands directly.
     virtual IEffectObjectSource* EffectObjects() const { return nullptr; }
-
-    // ---- what the hero and the enemies reach
-    // Starts the defeat flow (ignored when the run is not in a state to lose).
-    virtual void HandleDefeat() {}
-    // Makes the enemies' intent markers; null without markers.
-    virtual IEnemyIntentFactory* IntentFactory() const { return nullptr; }
-    // The code name of the current chapter's dungeon; none without a map or dungeon.
-    virtual std::optional<std::string> CurrentChapterDungeonCode() const { return std::nullopt; }
-    // Lets every card of the battle's card list react to the hero being hit (the card's
-    // OnTakeDamage with this battle).
-    virtual void RaiseCardsTakeDamage() {}
     // A one-shot pooled effect at the world position, scaled by the multiplier; completes once
     // it is placed.
     virtual async::Task<void> SpawnEffectAt(std::string effectKey, Vector3 worldPosition, float scale, async::CancellationToken ct);
 
-    // ---- what summoned spirits reach
-    // The owner of the run's current spirit, or null.
-    virtual SpiritHandler* Spirits() const { return nullptr; }
+    // Overhead bars made from the battle's templates; null when none can be made.
+    virtual async::Task<IHpBar*> CreateHpBar(async::CancellationToken ct);
+    virtual async::Task<IBuffBar*> CreateBuffBar(async::CancellationToken ct);
+
+    // Makes the enemies' intent markers; null without markers.
+    virtual IEnemyIntentFactory* IntentFactory() const { return nullptr; }
+    // The enemy object template and looks; null without a presentation (enemies are then built
+    // without visuals).
+    virtual IEnemyPresentation* EnemyPresentation() const { return nullptr; }
+
     // Whether the creature template settings give a spirit object template.
     virtual bool HasSpiritTemplate() const { return false; }
     // A new spirit creature from that template at the world position, built (Construct, view)
@@ -209,43 +293,24 @@ public:
     virtual async::Task<LoadedAnimatorOverride> LoadAnimatorOverrideAsync(std::string address, async::CancellationToken ct);
     // The spirit's offset from the hero in the battle layout settings; none without them.
     virtual std::optional<Vector3> SpiritOffset() const { return std::nullopt; }
-    // The spirit template of a code (the current tables' one), or null.
-    virtual std::shared_ptr<const ::cb::domain::Spirit> SpiritTemplate(std::string_view /*code*/) const { return nullptr; }
+};
 
-    // ---- what the map relics reach
-    // The mystery event codes a room of the type may draw in that chapter of the campaign (the
-    // mystery pools of the run's event database, sorted); none without a database.
-    virtual std::optional<std::vector<std::string>> MysteryCandidatesFor(MapRoomType /*roomType*/, const Campaign* /*campaign*/,
-                                                                         int32_t /*chapterIndex*/) const {
-        return std::nullopt;
-    }
+// The battle a creature belongs to, as the rules and the presentation reach it: every facet
+// above. The battle stage implements it; tests derive their doubles from a null battle of their
+// fixtures.
+class IBattleContext : public BattleSidesFacet,
+                       public BattleQueueFacet,
+                       public BattleHandAreaFacet,
+                       public BattleFieldFacet,
+                       public BattleRunDataFacet,
+                       public BattleStreamsFacet,
+                       public BattleLogFacet,
+                       public BattlePresentationFacet {
+public:
+    using CreatureList = std::vector<Creature*>;
+    using HitCallback = std::function<void(Creature& target)>;
 
-    // ---- what the enemy move graphs and the enemy builder reach
-    // The asset loader (enemy graphs load at "Common/" + code); null without one.
-    virtual IAddressableService* Addressable() const { return nullptr; }
-    // The configuration database (the mystery graph database); null without one.
-    virtual IIODatabaseService* IODatabase() const { return nullptr; }
-    // The battle's enemy spawner for summons; null without one.
-    virtual IEnemySummoner* Summoner() const { return nullptr; }
-    // The enemy object template and looks; null without a presentation (enemies are then built
-    // without visuals).
-    virtual IEnemyPresentation* EnemyPresentation() const { return nullptr; }
-    // The map key of the current chapter's dungeon (which look variant an enemy takes); none
-    // without a map walker or chapter.
-    virtual std::optional<std::string> CurrentChapterMapKey() const { return std::nullopt; }
-
-    // ---- the observer hub's triggers that the hero and the enemies raise (through Observer();
-    // nothing without a hub)
-    // Battle trigger PlayerTakeDamage with (damage as it came in, attacker).
-    virtual void EmitPlayerTakeDamage(int32_t damage, Creature* attacker);
-    // Battle trigger EnemyTakeDamage with (damage as it came in, attacker).
-    virtual void EmitEnemyTakeDamage(int32_t damage, Creature* attacker);
-    // The dynamic count LostHpPercent changed (card texts showing it refresh).
-    virtual void EmitLostHpPercentChanged();
-    // Meta trigger PlayerDying with the chapter dungeon's code; a tutorial may postpone the
-    // hero's death while it is delivered. The battle observer carries no meta triggers: the
-    // stage that has the meta hub overrides this.
-    virtual void EmitPlayerDying(std::optional<std::string> /*chapterDungeonCode*/) {}
+    ~IBattleContext() override = default;
 };
 
 // The static access point to the battle of the running in-run scene.

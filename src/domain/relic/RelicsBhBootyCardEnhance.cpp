@@ -7,7 +7,7 @@
 #include "domain/creature/IRelicHooks.h"
 #include "domain/relic/Relics.h"
 #include "domain/relic/RelicsBehaviorFields.h"
-#include "domain/relic/RelicsRandom.h"
+#include "domain/creature/BattleRandom.h"
 
 namespace cb::domain {
 
@@ -41,7 +41,7 @@ std::string RelicsBhBootyCardEnhance::GetGrantKey(const Relics& relics) const {
 
 ::cb::async::Task<bool> RelicsBhBootyCardEnhance::OnExecuteAsync(Relics& relics, RelicTriggerPayload obj, IBattleContext* context, Ct) {
     if (!CheckTriggerable(relics, context)) co_return false;
-    const double roll = RelicsRandom::Unit() * 100.0;
+    const double roll = BattleRandom::UnitOf(context, BattleRoll::Relic) * 100.0;
     if (roll < static_cast<double>(GetPercent(context))) {
         if (Card* card = PayloadCard(obj)) card->AddEnhanceGrant(GetGrantKey(relics), 1);
     }

@@ -3,7 +3,7 @@
 #include "domain/card/Card.h"
 #include "domain/card/CardModifier.h"
 #include "domain/relic/RelicsBehaviorFields.h"
-#include "domain/relic/RelicsRandom.h"
+#include "domain/creature/BattleRandom.h"
 
 namespace cb::domain {
 
@@ -27,7 +27,7 @@ void RelicsBhCardUseContinuous::Clear() {
 void RelicsBhCardUseContinuous::OnBeforeCardUse(Relics& relics, Card& card, IBattleContext* context) {
     Clear();
     if (card_.empty() || !card.IsCode(card_)) return;
-    const double roll = RelicsRandom::Unit() * 100.0;
+    const double roll = BattleRandom::UnitOf(context, BattleRoll::Relic) * 100.0;
     if (roll >= chance_ || !CheckTriggerable(relics, context)) return;
     CardModifier modifier;
     modifier.Continuous = 1;

@@ -7,7 +7,7 @@
 #include "domain/context/IHands.h"
 #include "domain/creature/IBattleContext.h"
 #include "domain/relic/RelicsBehaviorFields.h"
-#include "domain/relic/RelicsRandom.h"
+#include "domain/creature/BattleRandom.h"
 
 namespace cb::domain {
 
@@ -27,7 +27,7 @@ const ::cb::tables::BehaviorClassInfo& RelicsBhCardUseDiscard::StaticClass() {
     for (IHandCard* handCard : zone->HandCards())
         if (handCard && handCard->GetCard() != played) candidates.push_back(handCard);
     for (int32_t i = 0; i < count_ && !candidates.empty(); ++i) {
-        const auto at = static_cast<size_t>(RelicsRandom::Below(static_cast<int32_t>(candidates.size())));
+        const auto at = static_cast<size_t>(BattleRandom::BelowOf(context, BattleRoll::Relic, static_cast<int32_t>(candidates.size())));
         IHandCard* chosen = candidates[at];
         candidates.erase(candidates.begin() + static_cast<std::ptrdiff_t>(at));
         cemetery->SendCemeteryToHand(chosen, CemeteryReason::ActiveDiscard);

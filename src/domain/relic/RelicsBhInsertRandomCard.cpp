@@ -5,7 +5,7 @@
 #include "domain/creature/IBattleContext.h"
 #include "domain/relic/Relics.h"
 #include "domain/relic/RelicsBehaviorFields.h"
-#include "domain/relic/RelicsRandom.h"
+#include "domain/creature/BattleRandom.h"
 #include "platform/base/Log.h"
 
 namespace cb::domain {
@@ -25,7 +25,7 @@ std::shared_ptr<const Card> RelicsBhInsertRandomCard::ResolveCard(IBattleContext
 ::cb::async::Task<bool> RelicsBhInsertRandomCard::OnExecuteAsync(Relics& relics, RelicTriggerPayload, IBattleContext* context, Ct ct) {
     CardInsertHandler* inserter = context ? context->CardInsertHandler() : nullptr;
     if (cards_.empty() || !inserter) co_return false;
-    const std::string& code = cards_[static_cast<size_t>(RelicsRandom::Below(static_cast<int32_t>(cards_.size())))];
+    const std::string& code = cards_[static_cast<size_t>(BattleRandom::BelowOf(context, BattleRoll::Relic, static_cast<int32_t>(cards_.size())))];
     const auto card = ResolveCard(context, code);
     // An unknown code is a content fault: nothing is inserted, and no use is spent on it.
     if (!card) {

@@ -6,7 +6,7 @@
 #include "domain/context/IHands.h"
 #include "domain/creature/IBattleContext.h"
 #include "domain/relic/RelicsBehaviorFields.h"
-#include "domain/relic/RelicsRandom.h"
+#include "domain/creature/BattleRandom.h"
 
 namespace cb::domain {
 
@@ -27,7 +27,7 @@ void RelicsBhRandomCostReduce::Restore() {
     if (!zone || zone->HandCards().empty() || !CheckTriggerable(relics, context)) co_return false;
     Restore();
     const auto& cards = zone->HandCards();
-    IHandCard* chosen = cards[static_cast<size_t>(RelicsRandom::Below(static_cast<int32_t>(cards.size())))];
+    IHandCard* chosen = cards[static_cast<size_t>(BattleRandom::BelowOf(context, BattleRoll::Relic, static_cast<int32_t>(cards.size())))];
     Card* card = chosen ? chosen->GetCard() : nullptr;
     if (!card) co_return true;
     card_ = card;

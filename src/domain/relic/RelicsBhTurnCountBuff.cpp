@@ -6,7 +6,7 @@
 #include "domain/creature/IBattleContext.h"
 #include "domain/relic/RelicsBehaviorFields.h"
 #include "domain/relic/RelicsBuffGrant.h"
-#include "domain/relic/RelicsRandom.h"
+#include "domain/creature/BattleRandom.h"
 
 namespace cb::tables {
 
@@ -104,7 +104,7 @@ bool RelicsBhTurnCountBuff::ResolveAlliesOverThreshold(Relics& relics, IBattleCo
         case TargetType::RandomEnemy: {
             const auto enemies = RelicsBuffGrant::AliveEnemies(context);
             if (enemies.empty()) break;
-            Creature* chosen = enemies[static_cast<size_t>(RelicsRandom::Below(static_cast<int32_t>(enemies.size())))];
+            Creature* chosen = enemies[static_cast<size_t>(BattleRandom::BelowOf(context, BattleRoll::Relic, static_cast<int32_t>(enemies.size())))];
             (void)co_await RelicsBuffGrant::Grant(kName, player, chosen, buffTemplate, &overrides_, ct, count_);
             break;
         }

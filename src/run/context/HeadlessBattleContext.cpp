@@ -28,6 +28,7 @@ HeadlessBattleContext::HeadlessBattleContext(HeadlessBattleServices services)
       battle_(std::make_unique<battle::GameBattleHandler>(this, services_.LoopFactory)),
       runData_(std::make_unique<run::GameUserData>()),
       dungeonRandom_(services_.Seed),
+      battleRandom_(static_cast<uint32_t>(services_.Seed)),
       botRandom_(services_.Seed ^ kBotStream),
       buddyRandom_(services_.Seed ^ kBuddyStream),
       tableRandom_(services_.Seed ^ kTableStream) {

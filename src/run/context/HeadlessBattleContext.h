@@ -22,6 +22,7 @@
 #include "domain/ally/SpiritHandler.h"
 #include "domain/battlelog/BattleLog.h"
 #include "domain/card/CardInsertHandler.h"
+#include "domain/creature/BattleRandom.h"
 #include "domain/context/IEnemyField.h"
 #include "domain/dungeon/DungeonRandom.h"
 #include "platform/async/CancellationTokenSource.h"
@@ -89,11 +90,19 @@ public:
     domain::IHands* UICardHands() const override { return table_ ? table_ : cardTable_.get(); }
     domain::CardInsertHandler* CardInsertHandler() const override { return &cardInsert_; }
     domain::IEnemyField* GameProceduralMapHandler() const override { return &field_; }
+    // Outside a run: no summons spawner, no chapter.
+    domain::IEnemySummoner* Summoner() const override { return nullptr; }
+    std::optional<std::string> CurrentChapterDungeonCode() const override { return std::nullopt; }
+    std::optional<std::string> CurrentChapterMapKey() const override { return std::nullopt; }
+    // The buddies of a headless battle keep no hands of their own: a bonus has nowhere to go.
+    void AddAllyBonusMana(domain::Creature&, int32_t) override {}
     run::GameUserData* GameUserData() const override { return runData_.get(); }
     domain::IAddressableService* Addressable() const override { return services_.Addressable; }
 
     // ---- streams, log, services
     domain::DungeonRandom* DungeonRandom() const override { return &dungeonRandom_; }
+    // The battle's own rolls (hits, enemy routes, relic choices, reward rolls), from the seed.
+    domain::BattleRandom& Random() override { return battleRandom_; }
     managers::IObserverService* Observer() const override { return services_.Observer; }
     void EmitPlayerDying(std::optional<std::string> chapterDungeonCode) override;
     domain::IBattleLogService* Log() const override { return &log_; }
@@ -124,6 +133,7 @@ private:
     mutable domain::SpiritHandler spirits_;
     mutable domain::CardInsertHandler cardInsert_;
     mutable domain::DungeonRandom dungeonRandom_;
+    domain::BattleRandom battleRandom_;
     mutable Field field_;
     mutable SeededRandomSource botRandom_;
     SeededRandomSource buddyRandom_;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "battle/stage/CardManager.h"
+#include "domain/card/Card.h"
 #include "run/context/IGameContext.h"
 
 namespace cb::domain {
@@ -52,6 +53,11 @@ public:
     void RestoreBattleInsertedCard(domain::Card* card) { cards_.RestoreBattleInsertedCard(card); }
     // Every battle-inserted card, last first, leaves the run deck and is destroyed.
     void ClearBattleInsertedCards();
+    // Every tracked card reacts to the hero being hit (its OnTakeDamage with this battle).
+    void RaiseCardsTakeDamage() override {
+        for (domain::Card* card : cards_.Cards())
+            if (card) card->OnTakeDamage(this);
+    }
     battle::CardManager& CardTracker() { return cards_; }
 
     // ---- effects

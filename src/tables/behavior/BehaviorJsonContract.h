@@ -89,18 +89,18 @@ public:
     template <class T>
     static BehaviorReadResult<T> TryDeserialize(std::string_view json,
                                                 const BehaviorTypeRegistry& registry = BehaviorTypeRegistry::Shared()) noexcept {
-        BehaviorReadResult<T> result;
-        auto raw = TryDeserializeObject(json, BehaviorDeclaredType::Of<T>(), registry, result.Error);
-        if (result.Error.empty()) result.Value = Cast<T>(std::move(raw));
-        return result;
+        std::string error;
+        auto raw = TryDeserializeObject(json, BehaviorDeclaredType::Of<T>(), registry, error);
+        if (!error.empty()) return BehaviorReadResult<T>::Failure(ErrorKind::InvalidInput, std::move(error));
+        return BehaviorReadResult<T>::Success(Cast<T>(std::move(raw)));
     }
     template <class T>
     static BehaviorListReadResult<T> TryDeserializeList(std::string_view json,
                                                         const BehaviorTypeRegistry& registry = BehaviorTypeRegistry::Shared()) noexcept {
-        BehaviorListReadResult<T> result;
-        auto raw = TryDeserializeObjectList(json, BehaviorDeclaredType::Of<T>(), registry, result.Error);
-        if (result.Error.empty()) result.Value = CastAll<T>(std::move(raw));
-        return result;
+        std::string error;
+        auto raw = TryDeserializeObjectList(json, BehaviorDeclaredType::Of<T>(), registry, error);
+        if (!error.empty()) return BehaviorListReadResult<T>::Failure(ErrorKind::InvalidInput, std::move(error));
+        return BehaviorListReadResult<T>::Success(CastAll<T>(std::move(raw)));
     }
 
     // ---- reading, untyped (the self-test reads roots it only knows by name)

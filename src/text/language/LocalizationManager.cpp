@@ -190,12 +190,12 @@ private:
 
 async::Task<LocalizationLoadResult> LocalizationManager::ChangeLanguageAsync(Language language) {
     auto& s = S();
-    const auto fail = [](std::string reason) {
+    const auto fail = [](ErrorKind kind, std::string reason) {
         log::Warning("[LocalizationManager] 언어 로드 실패: " + reason);
-        return LocalizationLoadResult::Failure(std::move(reason));
+        return LocalizationLoadResult::Failure(kind, std::move(reason));
     };
-    if (!s.System) co_return fail("no localization platform is bound");
-    if (s.Switching) co_return fail("a language switch is already running");
+    if (!s.System) co_return fail(ErrorKind::Unavailable, "no localization platform is bound");
+    if (s.Switching) co_return fail(ErrorKind::Unavailable, "a language switch is already running");
     const uint64_t generation = s.Generation;
     SwitchScope scope(s, generation);
     localization::LocalizationSystem* system = s.System;
@@ -204,7 +204,7 @@ async::Task<LocalizationLoadResult> LocalizationManager::ChangeLanguageAsync(Lan
     if (!AddressableNames().count(language)) language = Language::English;
     std::string error;
     auto handle = system->LoadLocale(AddressableNames().at(language), &error);
-    if (!handle) co_return fail(error);
+    if (!handle) co_return fail(ErrorKind::NotFound, error);
 
     // 3-5.
     SetCurrentLanguage(language);
@@ -227,7 +227,7 @@ async::Task<LocalizationLoadResult> LocalizationManager::ChangeLanguageAsync(Lan
     });
     if (s.Generation != generation || s.System != system) {
         system->ReleaseLocale(*handle);
-        co_return LocalizationLoadResult::Failure("the manager was reset during the language switch");
+        co_return LocalizationLoadResult::Failure(ErrorKind::Cancelled, "the manager was reset during the language switch");
     }
     system->SetSelectedLocale(handle->Asset);
     localization::StringTable* table = nullptr;
@@ -238,7 +238,7 @@ async::Task<LocalizationLoadResult> LocalizationManager::ChangeLanguageAsync(Lan
     if (!table) {
         system->ReleaseLocale(*handle);
         if (previousLocale && s.SelectedStringTable) system->SetSelectedLocale(*previousLocale);
-        co_return fail(error);
+        co_return fail(ErrorKind::NotFound, error);
     }
     if (s.SelectedStringTable && previousLocale && !sameLocale) {
         system->ReleaseTable(s.TableCollectionName, previousLocale->Code);

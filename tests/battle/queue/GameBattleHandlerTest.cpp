@@ -18,6 +18,7 @@
 #include "tables/behavior/BehaviorClassBuilder.h"
 #include "tables/behavior/BehaviorTypeRegistry.h"
 #include "tests/fixtures/CreatureFixture.h"
+#include "tests/fixtures/NullBattleContext.h"
 
 namespace cb::battle {
 namespace {
@@ -313,7 +314,7 @@ TEST(GameBattleHandler, WithoutALoopQueriesAreFalseAndForwardsDoNothing) {
     EXPECT_TRUE(handler.FireDeferredBattleEnd().IsCompletedSuccessfully());
     EXPECT_TRUE(handler.ResumeBattle({}).IsCompletedSuccessfully());
     EXPECT_EQ(capture.Count(log::Level::Error, "ResumeBattle"), 1);
-    domain::IBattleContext context;
+    domain::test::NullBattleContext context;
     Task<void> start = handler.StartBattle(context, {});  // no factory
     EXPECT_TRUE(start.IsFaulted());
     EXPECT_THROW(start.Result(), std::logic_error);
@@ -326,7 +327,7 @@ TEST(GameBattleHandler, PhaseQueriesFollowTheLoop) {
         loop = made.get();
         return made;
     });
-    domain::IBattleContext context;
+    domain::test::NullBattleContext context;
     Task<void> battle = handler.StartBattle(context, {});
     ASSERT_NE(loop, nullptr);
     EXPECT_FALSE(battle.IsCompleted());
@@ -408,7 +409,7 @@ public:
     std::vector<domain::Creature*> alive, reserveAlive;
 };
 
-class SceneDouble final : public domain::IBattleContext {
+class SceneDouble final : public domain::test::NullBattleContext {
 public:
     domain::Creature* Player() const override { return hero; }
     domain::IEnemyField* GameProceduralMapHandler() const override { return field; }

@@ -19,6 +19,7 @@
 #include "platform/base/Log.h"
 #include "tables/behavior/BehaviorTypeRegistry.h"
 #include "tests/fixtures/HandCardDouble.h"
+#include "tests/fixtures/NullBattleContext.h"
 
 namespace cb::battle {
 namespace {
@@ -70,7 +71,7 @@ private:
     std::vector<Card*> none_;
 };
 
-class PileScene final : public domain::IBattleContext {
+class PileScene final : public domain::test::NullBattleContext {
 public:
     domain::IHands* UICardHands() const override { return hands; }
     domain::IHands* hands = nullptr;

@@ -69,6 +69,7 @@ protected:
                                                         R"({"$type":"BuffBhFrost","damagePercent":10,"maxStack":4})", true),
                                                 TestRow(908, "Leech", BuffUseTiming::ApplyDamage, R"({"$type":"BuffBhHeal","stackValue":2})")});
         battle.templates = templates.get();
+        bindings.ScriptHitsOf(battle);
         Duel duel(battle);
         hero = std::move(duel.hero);
         foe = std::move(duel.foe);

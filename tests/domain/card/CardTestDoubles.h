@@ -22,6 +22,7 @@
 #include "domain/context/IObserverService.h"
 #include "domain/creature/IRelicHooks.h"
 #include "tables/behavior/BehaviorTypeRegistry.h"
+#include "tests/fixtures/NullBattleContext.h"
 
 namespace cb::domain::testing {
 
@@ -135,7 +136,7 @@ public:
     ::cb::Event<CardBhCountType> counts;
 };
 
-class FakeBattle : public IBattleContext {
+class FakeBattle : public ::cb::domain::test::NullBattleContext {
 public:
     IHands* UICardHands() const override { return hands; }
     IBattleQueue* BattleHandler() const override { return queue; }

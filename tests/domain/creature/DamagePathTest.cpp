@@ -60,6 +60,7 @@ protected:
 
 class DamagePathTest : public ::testing::Test {
 protected:
+    DamagePathTest() { bindings.ScriptHitsOf(battle); }
     CombatBindings bindings;
     RecordingBattle battle;
 };
@@ -256,8 +257,8 @@ TEST_F(DamagePathTest, WithoutHitRatioOnlyADrawOfExactly100Misses) {
         list->push_back(std::make_shared<const StatDef>(row));
     }
     StatCatalog::BindList(list);
-    auto attacker = MakeCreature("a");
-    auto target = MakeCreature("t");
+    auto attacker = MakeCreature("a", &battle);
+    auto target = MakeCreature("t", &battle);
     bindings.rolls.rolls = {99.99, 50, 50, 100};
     attacker->ApplyDamage(target.get(), 10);
     EXPECT_FLOAT_EQ(target->CurrentHp(), 9);
@@ -347,8 +348,8 @@ TEST_F(DamagePathTest, CreaturesDestroyedMidResolutionAreNeverUsedAfterTheyAreFr
 }
 
 TEST_F(DamagePathTest, PreviewFormulasMatchTheHit) {
-    auto attacker = MakeCreature("a");
-    auto target = MakeCreature("t");
+    auto attacker = MakeCreature("a", &battle);
+    auto target = MakeCreature("t", &battle);
     attacker->GetStats()->SetDefaultValue("Atk", 37);
     target->GetStats()->SetDefaultValue("ReducedDamage", 25);
     const int32_t preview = target->GetTakeDamage(attacker->GetDamage(50));

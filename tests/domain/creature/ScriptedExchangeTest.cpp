@@ -45,12 +45,11 @@ class ScriptedExchangeTest : public ::testing::Test {
 protected:
     ScriptedExchangeTest() {
         StatCatalog::BindList(ShippedStats());
-        CreatureHitChecker::SetRandomSource(&rolls);
+        battle.battleRandom.Inject(BattleRoll::Hit, &rolls);
         BattleContext::SetCurrent(&battle);
     }
     ~ScriptedExchangeTest() override {
         BattleContext::SetCurrent(nullptr);
-        CreatureHitChecker::SetRandomSource(nullptr);
         StatCatalog::Bind({});
     }
 

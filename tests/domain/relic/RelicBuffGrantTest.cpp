@@ -11,7 +11,7 @@
 
 #include "domain/buff/Buff.h"
 #include "domain/creature/Stats.h"
-#include "domain/relic/RelicsRandom.h"
+#include "domain/creature/BattleRandom.h"
 #include "platform/base/Log.h"
 #include "tests/fixtures/RelicScript.h"
 
@@ -240,12 +240,12 @@ TEST(RelicBuffGrant, TurnCountBuffPicksOneRandomEnemyFromTheInjectedSource) {
                                            {99.9, "hero[] atk10 e1[] e2[] e3[Weaken:1]"}}) {
         RelicBattleFixture world(3);
         world.bindings.rolls.rolls = {c.roll};
-        RelicsRandom::SetRandomSource(&world.bindings.rolls);
+        world.battle.battleRandom.Inject(BattleRoll::Relic, &world.bindings.rolls);
         auto relic = MakeRelic("Dice", {{"CardUseBehaviors",
                                          R"([{"$type":"RelicsBhTurnCountBuff","threshold":1,"targetType":"RandomEnemy","buff":"Weaken"}])"}});
         std::vector<std::unique_ptr<Card>> cards;
         Act(world, *relic, cards, "cu:A");
-        RelicsRandom::SetRandomSource(nullptr);
+        world.battle.battleRandom.Inject(BattleRoll::Relic, nullptr);
         EXPECT_EQ(State(world), c.expected);
         EXPECT_EQ(world.bindings.rolls.drawn, 1);
     }

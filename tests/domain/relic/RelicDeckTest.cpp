@@ -15,7 +15,7 @@
 #include "domain/relic/RelicsBhCardSurcharge.h"
 #include "domain/relic/RelicsBhHands.h"
 #include "domain/relic/RelicsPlayerAmplify.h"
-#include "domain/relic/RelicsRandom.h"
+#include "domain/creature/BattleRandom.h"
 #include "platform/base/Log.h"
 #include "tests/fixtures/RelicFixture.h"
 
@@ -314,10 +314,10 @@ TEST(RelicDeck, InsertionPutsCopiesOfOneRandomCardAtTheFrontOfTheHand) {
         world.battle.cards["Ember"] = MakeRelicCard("Ember");
         world.battle.cards["Frost"] = MakeRelicCard("Frost");
         world.bindings.rolls.rolls = {c.roll};
-        RelicsRandom::SetRandomSource(&world.bindings.rolls);
+        world.battle.battleRandom.Inject(BattleRoll::Relic, &world.bindings.rolls);
         auto relic = MakeRelic("Kiln", {{"PlayerTurnBehaviors", R"([{"$type":"RelicsBhInsertRandomCard","cards":["Ember","Frost"],"count":2}])"}});
         Finish(relic->ExecutePlayerTurn(&world.battle));
-        RelicsRandom::SetRandomSource(nullptr);
+        world.battle.battleRandom.Inject(BattleRoll::Relic, nullptr);
         const auto& hands = world.battle.hands;
         ASSERT_EQ(hands.inserted.size(), 2u);
         EXPECT_NE(hands.inserted[0], hands.inserted[1]) << "two instances";
@@ -328,6 +328,27 @@ TEST(RelicDeck, InsertionPutsCopiesOfOneRandomCardAtTheFrontOfTheHand) {
         EXPECT_TRUE(world.battle.relics.deck.empty()) << "the copies are for this battle, not the run deck";
         EXPECT_EQ(world.battle.relicLog.RelicLines(), 1);
     }
+}
+
+// The codes a relic inserting random cards puts into the hand over several player turns, in a
+// battle of the seed.
+std::vector<std::string> InsertedCodes(uint64_t seed) {
+    RelicBattleFixture world(1);
+    world.battle.battleRandom.Seed(seed);
+    for (const char* code : {"Ember", "Frost", "Spark", "Gale"}) world.battle.cards[code] = MakeRelicCard(code);
+    auto relic = MakeRelic("Kiln", {{"PlayerTurnBehaviors",
+                                     R"([{"$type":"RelicsBhInsertRandomCard","cards":["Ember","Frost","Spark","Gale"],"count":1}])"}});
+    for (int turn = 0; turn < 12; ++turn) Finish(relic->ExecutePlayerTurn(&world.battle));
+    std::vector<std::string> codes;
+    for (const Card* card : world.battle.hands.inserted) codes.emplace_back(card->CodeName().view());
+    return codes;
+}
+
+TEST(RelicDeck, ARelicsRandomChoiceReplaysFromTheBattleSeed) {
+    const auto first = InsertedCodes(5);
+    ASSERT_EQ(first.size(), 12u);
+    EXPECT_EQ(first, InsertedCodes(5));
+    EXPECT_NE(first, InsertedCodes(6));
 }
 
 TEST(RelicDeck, InsertionOfAnUnknownCardInsertsNothingAndSpendsNoUse) {

@@ -11,7 +11,7 @@
 #include "core/stat/Stat.h"
 #include "domain/creature/IPlayerCombatant.h"
 #include "domain/relic/RelicsBhHpMax.h"
-#include "domain/relic/RelicsRandom.h"
+#include "domain/creature/BattleRandom.h"
 #include "platform/base/Log.h"
 #include "platform/loop/FrameLoop.h"
 #include "platform/loop/VirtualClock.h"
@@ -394,7 +394,7 @@ TEST(RelicResources, ACostCutComesBack) {
     RelicHandCard ha(a.get()), hb(b.get());
     world.battle.hands.handCards = {&ha, &hb};
     world.bindings.rolls.rolls = {60.0, 10.0};
-    RelicsRandom::SetRandomSource(&world.bindings.rolls);
+    world.battle.battleRandom.Inject(BattleRoll::Relic, &world.bindings.rolls);
     auto cut = MakeRelic("Coupon", {{"PlayerTurnBehaviors", R"([{"$type":"RelicsBhRandomCostReduce","count":2,"endTiming":"TurnEnd"}])"}});
     Act(world, *cut, cards, "pt");
     EXPECT_EQ(b->Cost(), 0) << "a card of cost 1 cut by 2 costs 0";
@@ -405,7 +405,7 @@ TEST(RelicResources, ACostCutComesBack) {
     Act(world, *cut, cards, "turn");
     EXPECT_EQ(a->Cost(), 1);
     EXPECT_EQ(b->Cost(), 1);
-    RelicsRandom::SetRandomSource(nullptr);
+    world.battle.battleRandom.Inject(BattleRoll::Relic, nullptr);
 
 }
 

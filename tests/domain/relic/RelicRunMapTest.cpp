@@ -20,7 +20,7 @@
 #include "domain/dungeon/ProceduralMapSession.h"
 #include "domain/relic/Relics.h"
 #include "domain/relic/RelicsBhSummonSpirit.h"
-#include "domain/relic/RelicsRandom.h"
+#include "domain/creature/BattleRandom.h"
 #include "platform/async/CancellationTokenSource.h"
 #include "tests/fixtures/AllyFixture.h"
 #include "tests/fixtures/RelicFixture.h"
@@ -392,8 +392,8 @@ public:
 
 class BootyEnhanceTest : public RunMapRelicTest {
 protected:
-    BootyEnhanceTest() { RelicsRandom::SetRandomSource(&roll); }
-    ~BootyEnhanceTest() override { RelicsRandom::SetRandomSource(nullptr); }
+    BootyEnhanceTest() { battle.battleRandom.Inject(BattleRoll::Relic, &roll); }
+    ~BootyEnhanceTest() override { battle.battleRandom.Inject(BattleRoll::Relic, nullptr); }
 
     Card& DeckCard(const std::string& code) {
         cards.push_back(MakeRelicCard(code));

@@ -21,6 +21,7 @@
 #include "run/data/SeededRandomSource.h"
 #include "tables/behavior/BehaviorTypeRegistry.h"
 #include "tables/schema/SpecTables.h"
+#include "tests/fixtures/NullBattleContext.h"
 
 namespace cb::run {
 namespace {
@@ -91,7 +92,7 @@ public:
     bool usesGold = true;
 };
 
-class Scene final : public domain::IBattleContext {
+class Scene final : public domain::test::NullBattleContext {
 public:
     domain::IEnemyField* GameProceduralMapHandler() const override { return field; }
     domain::IEnemyField* field = nullptr;

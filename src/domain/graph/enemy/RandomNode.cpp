@@ -1,6 +1,6 @@
 #include "domain/graph/enemy/RandomNode.h"
 
-#include "core/helpers/IRandomSource.h"
+#include "domain/creature/BattleRandom.h"
 #include "domain/graph/enemy/EnemyGraphEnumNames.h"
 
 namespace cb::domain {
@@ -34,21 +34,6 @@ const tb::BehaviorClassInfo& RandomNode::StaticClass() {
     return info;
 }
 
-namespace {
-::cb::core::IRandomSource*& CurrentSource() {
-    static ::cb::core::IRandomSource* source = nullptr;
-    return source;
-}
-}  // namespace
-
-void RandomNode::SetRandomSource(::cb::core::IRandomSource* source) { CurrentSource() = source; }
-
-::cb::core::IRandomSource& RandomNode::RandomSource() {
-    static ::cb::core::UnseededRandomSource unseeded;
-    ::cb::core::IRandomSource* source = CurrentSource();
-    return source ? *source : unseeded;
-}
-
 void RandomNode::State::Ensure(size_t n) {
     if (Cooldown.size() != n) Cooldown.assign(n, 0);
     if (Used.size() != n) Used.assign(n, 0);
@@ -80,7 +65,8 @@ MoveNode* RandomNode::RouteNext(const MoveContext& context) {
     }
     if (sum <= 0) return nullptr;
 
-    const float r = sum * static_cast<float>(RandomSource().NextDouble());
+    // The draw comes from the battle the enemy fights in (its route stream).
+    const float r = sum * static_cast<float>(BattleRandom::UnitOf(context.GameContext, BattleRoll::EnemyRoute));
     // Only slots that can be picked take part: a draw of exactly 0 must not land on a blocked
     // first slot, whose running total is 0 too.
     size_t picked = Slots.size();

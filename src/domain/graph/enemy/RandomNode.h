@@ -1,7 +1,7 @@
 #pragma once
 // The weighted random router: one out-connection per slot (slot i goes with port i). Each routing
 // counts the cooldowns down, weighs the slots that are not blocked (weight 0 or less, repeat rule,
-// cooldown, use limit) and draws one of them from the engine's unseeded random source; it yields
+// cooldown, use limit) and draws one of them from the battle's enemy route stream; it yields
 // none when every slot is blocked. Cooldowns and use counts count routings through this node,
 // per enemy: a slot picked with Cooldown 2 sits out exactly the next routing.
 
@@ -10,10 +10,6 @@
 #include <vector>
 
 #include "domain/graph/enemy/RouterNode.h"
-
-namespace cb::core {
-class IRandomSource;
-}
 
 namespace cb::domain {
 
@@ -46,10 +42,6 @@ public:
     // The slot's weight for this routing: 0 when blocked.
     float ComputeEffectiveWeight(const Slot& slot, size_t index, const State& state) const;
 
-    // The source of the draws (the engine's unseeded one unless a test sets another); null
-    // restores the default.
-    static void SetRandomSource(::cb::core::IRandomSource* source);
-    static ::cb::core::IRandomSource& RandomSource();
 };
 
 }  // namespace cb::domain

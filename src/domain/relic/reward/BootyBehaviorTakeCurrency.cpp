@@ -3,7 +3,7 @@
 #include "domain/creature/IBattleContext.h"
 #include "domain/dungeon/DungeonRandom.h"
 #include "domain/relic/reward/IRewardTables.h"
-#include "domain/relic/reward/RewardRandom.h"
+#include "domain/creature/BattleRandom.h"
 #include "domain/relic/reward/RunRewards.h"
 #include "platform/base/Log.h"
 #include "tables/behavior/BehaviorClassBuilder.h"
@@ -29,7 +29,7 @@ int32_t BootyBehaviorTakeCurrency::DrawAmount(IBattleContext* context, int32_t m
     }
     if (::cb::domain::DungeonRandom* random = context ? context->DungeonRandom() : nullptr)
         return random->Range(DungeonSeedType::Booty, min, max);
-    return RewardRandom::Range(min, max);
+    return BattleRandom::RangeOf(context, BattleRoll::Reward, min, max);
 }
 
 void BootyBehaviorTakeCurrency::TakeStart(IBootyView* uiBooty, IBootySlot* bootyStruct, IBattleContext* context) {

@@ -1,6 +1,6 @@
 #pragma once
 // Room reward: an amount of a run currency, drawn from minValue up to but not including
-// maxValue on the run's room reward stream (the unseeded source without one). Nothing is granted
+// maxValue on the run's room reward stream (the battle's reward stream without one). Nothing is granted
 // for an amount not above 0 or a code that names no currency; the slot still ends as taken.
 
 #include <cstdint>
@@ -21,7 +21,7 @@ public:
     // Ordinal comparison with currencyCode.
     bool GrantsCurrency(std::string_view code) const override { return code == currencyCode; }
 
-    // An amount in [min, max): on the context's room reward stream, else unseeded; min when the
+    // An amount in [min, max): on the context's room reward stream, else the battle's reward stream; min when the
     // range is empty (max below min is an authoring mistake and is logged, drawing nothing).
     static int32_t DrawAmount(IBattleContext* context, int32_t min, int32_t max, std::string_view owner);
 };

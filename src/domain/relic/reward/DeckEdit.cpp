@@ -11,7 +11,7 @@
 #include "domain/relic/DeckConfig.h"
 #include "domain/relic/reward/CardRewardPicker.h"
 #include "domain/relic/reward/ICardPicker.h"
-#include "domain/relic/reward/RewardRandom.h"
+#include "domain/creature/BattleRandom.h"
 
 namespace cb::domain {
 
@@ -85,7 +85,7 @@ std::shared_ptr<const Card> DeckEdit::PickReplacement(IBattleContext* context) {
         if (heldCount(*card) == 0) fresh.push_back(card);
     CardPool& list = fresh.empty() ? candidates : fresh;
     if (list.empty()) return nullptr;
-    core::CommonHelper::Shuffle(list, [](int32_t n) { return RewardRandom::Range(0, n); });
+    core::CommonHelper::Shuffle(list, [context](int32_t n) { return BattleRandom::RangeOf(context, BattleRoll::Reward, 0, n); });
     return list.front();
 }
 

@@ -33,7 +33,7 @@ public:
     static async::Task<Card*> SwapRandom(IBattleContext* context, Ct ct);
     // The card a swap offers: a random unlocked card of the deck definition's allowed cards,
     // preferring those the run deck does not hold and leaving out those at their limit (unless
-    // that leaves none); null without a context, run data or deck definition. Unseeded.
+    // that leaves none); null without a context, run data or deck definition. Shuffled on the battle's reward stream.
     static std::shared_ptr<const Card> PickReplacement(IBattleContext* context);
 };
 

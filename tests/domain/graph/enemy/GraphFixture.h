@@ -70,11 +70,18 @@ inline std::string NameOf(IEnemyAction* action) {
     return "?";
 }
 
-// Draws in [0, 1) given one by one; 0.5 when the script runs out.
+// Draws in [0, 1) given one by one; 0.5 when the script runs out. Made for a battle, it is that
+// battle's enemy route stream while it lives.
 class ScriptedRandom final : public core::IRandomSource {
 public:
-    ScriptedRandom() { RandomNode::SetRandomSource(this); }
-    ~ScriptedRandom() override { RandomNode::SetRandomSource(nullptr); }
+    explicit ScriptedRandom(BattleRandom* into = nullptr) : into_(into) {
+        if (into_) into_->Inject(BattleRoll::EnemyRoute, this);
+    }
+    ~ScriptedRandom() override {
+        if (into_) into_->Inject(BattleRoll::EnemyRoute, nullptr);
+    }
+    ScriptedRandom(const ScriptedRandom&) = delete;
+    ScriptedRandom& operator=(const ScriptedRandom&) = delete;
     std::deque<double> draws;
     int drawn = 0;
     double NextDouble() override {
@@ -84,6 +91,9 @@ public:
         draws.pop_front();
         return d;
     }
+
+private:
+    BattleRandom* into_;
 };
 
 class FakeQueue final : public IBattleQueue {

@@ -139,7 +139,9 @@ std::string RouteMany(RandomNode& node, const std::vector<MoveNode*>& targets, M
                       std::deque<double> draws = {}) {
     random.draws = std::move(draws);
     std::string out;
-    MoveContext context{nullptr, nullptr, &state};
+    test::NullBattleContext battle;
+    battle.battleRandom.Inject(BattleRoll::EnemyRoute, &random);
+    MoveContext context{nullptr, &battle, &state};
     for (int i = 0; i < n; ++i) {
         MoveNode* next = node.RouteNext(context);
         char c = '-';
@@ -180,6 +182,34 @@ protected:
     std::vector<std::unique_ptr<MoveNode>> targets;
     MoveRuntimeState state;
 };
+
+// Routes the node n times in the battle; the picked slot numbers.
+std::string RouteIn(IBattleContext& battle, RandomNode& node, const std::vector<MoveNode*>& targets, int n) {
+    MoveRuntimeState state;
+    MoveContext context{nullptr, &battle, &state};
+    std::string out;
+    for (int i = 0; i < n; ++i) {
+        MoveNode* next = node.RouteNext(context);
+        for (size_t k = 0; k < targets.size(); ++k)
+            if (targets[k] == next) out += static_cast<char>('0' + k);
+    }
+    return out;
+}
+
+TEST_F(RandomRouterTest, RoutesReplayFromTheBattleSeedAndAnUnseededBattleRefusesToRoute) {
+    Slots({S(1), S(1), S(1), S(1)});
+    test::NullBattleContext first(77);
+    test::NullBattleContext second(77);
+    test::NullBattleContext other(78);
+    const std::string routes = RouteIn(first, node, Targets(), 48);
+    EXPECT_EQ(routes.size(), 48u);
+    EXPECT_EQ(routes, RouteIn(second, node, Targets(), 48));
+    EXPECT_NE(routes, RouteIn(other, node, Targets(), 48));
+    test::NullBattleContext unseeded(std::nullopt);
+    EXPECT_THROW((void)RouteIn(unseeded, node, Targets(), 1), UnseededBattleRandom);
+    MoveContext outside{nullptr, nullptr, &state};
+    EXPECT_THROW((void)node.RouteNext(outside), UnseededBattleRandom) << "a routing outside any battle";
+}
 
 TEST_F(RandomRouterTest, TheDrawPicksByRunningWeight) {
     Slots({S(1), S(3)});

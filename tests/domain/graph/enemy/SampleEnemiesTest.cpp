@@ -87,7 +87,7 @@ TEST_F(SampleEnemiesTest, TheOrcRoarsThenStrikesTwiceInOneTurn) {
 }
 
 TEST_F(SampleEnemiesTest, TheBatsScreechSitsOutTwoRoutingsAndItsCurseNeverRepeats) {
-    ScriptedRandom random;
+    ScriptedRandom random{&battle.battleRandom};
     auto bat = MakeEnemy(battle, Definition("Bat"), "Bat");
     // Weights 3, 1, 1: 0.7 of 5 lands on the screech; then only bite and curse, then bite alone.
     random.draws = {0.7, 0.99, 0.99, 0.7};

@@ -35,7 +35,7 @@ TEST_F(WalkerTest, AStartRouterRoutesOnTheFirstPick) {
 }
 
 TEST_F(WalkerTest, PicksBeforeTheNextAdvanceGiveTheSameActionAndRouteOnce) {
-    ScriptedRandom random;
+    ScriptedRandom random{&battle.battleRandom};
     auto def = Load(Doc(R"({"id": "r", "$type": "RandomNode", "out": ["a", "b"]},
                             {"id": "a", "$type": "AttackNode", "out": ["r"]}, {"id": "b", "$type": "IdleNode", "out": ["r"]})",
                         "r"));
@@ -50,7 +50,7 @@ TEST_F(WalkerTest, PicksBeforeTheNextAdvanceGiveTheSameActionAndRouteOnce) {
 }
 
 TEST_F(WalkerTest, TwoEnemiesOfOneDefinitionKeepTheirOwnCursorsCountsAndDraws) {
-    ScriptedRandom random;
+    ScriptedRandom random{&battle.battleRandom};
     auto def = Load(Doc(R"({"id": "l", "$type": "LoopNode", "Times": 1, "out": ["r", "x"]},
                             {"id": "r", "$type": "RandomNode", "Slots": [{"Repeat": "UseOnlyOnce"}, {"Weight": 0.000001}], "out": ["a", "a"]},
                             {"id": "a", "$type": "AttackNode", "out": ["l"]}, {"id": "x", "$type": "IdleNode", "out": ["l"]})",
@@ -66,7 +66,7 @@ TEST_F(WalkerTest, TwoEnemiesOfOneDefinitionKeepTheirOwnCursorsCountsAndDraws) {
 }
 
 TEST_F(WalkerTest, ARouterCycleStopsAfterSixtyFourNodesHavingRoutedEachTime) {
-    ScriptedRandom random;
+    ScriptedRandom random{&battle.battleRandom};
     log::LogCapture capture;
     auto def = Load(Doc(R"({"id": "r", "$type": "RandomNode", "Slots": [{"Weight": 1}], "out": ["r"]})", "r"));
     auto enemy = MakeEnemy(battle, def, "Spinner");

@@ -29,6 +29,7 @@
 #include "tests/domain/graph/mystery/MysteryWalkFixture.h"
 #include "tests/fixtures/DocumentFixture.h"
 #include "support/SourceTree.h"
+#include "tests/fixtures/NullBattleContext.h"
 
 namespace cb::domain {
 namespace {
@@ -108,7 +109,7 @@ public:
     std::shared_ptr<const ::cb::domain::MysteryGraphDatabase> MysteryGraphDatabase() const override { return database; }
 };
 
-class PoolBattle final : public IBattleContext {
+class PoolBattle final : public test::NullBattleContext {
 public:
     GoldField* field = nullptr;
     Configs* configs = nullptr;

@@ -12,8 +12,9 @@
 #include "domain/card/CardAbility.h"
 #include "domain/card/CardBehavior.h"
 #include "domain/card/CardBehaviorRegistration.h"
+#include "domain/creature/BattleRandom.h"
+#include "domain/relic/reward/BootyBehaviorTakeCurrency.h"
 #include "domain/relic/reward/DeckEdit.h"
-#include "domain/relic/reward/RewardRandom.h"
 #include "domain/relic/reward/RunRewards.h"
 #include "tables/behavior/BehaviorClassBuilder.h"
 #include "tests/domain/relic/reward/RewardFixture.h"
@@ -72,11 +73,6 @@ public:
     }
 };
 
-class RewardRandomScope {
-public:
-    explicit RewardRandomScope(core::IRandomSource* source) { RewardRandom::SetRandomSource(source); }
-    ~RewardRandomScope() { RewardRandom::SetRandomSource(nullptr); }
-};
 
 // ---- currencies ----
 
@@ -334,8 +330,8 @@ TEST(DeckEditReplacement, OffersOnlyUnlockedCardsPreferringNewOnesAndRespectingL
         for (double roll : {0.0, 0.3, 0.6, 0.99}) {
             ListedRolls rolls;
             for (int i = 0; i < 8; ++i) rolls.rolls.push_back(roll);
-            RewardRandomScope scope(&rolls);
             RunDoubles d;
+            d.context.battleRandom.Inject(BattleRoll::Reward, &rolls);
             d.run.deckConfig = &deck;
             for (const auto& locked : c.Locked) d.run.locked.insert(locked);
             for (const auto& code : c.Deck)
@@ -352,6 +348,29 @@ TEST(DeckEditReplacement, OffersOnlyUnlockedCardsPreferringNewOnesAndRespectingL
     }
     RunDoubles noDeck;
     EXPECT_EQ(DeckEdit::PickReplacement(&noDeck.context), nullptr);
+}
+
+// Room reward amounts drawn without the run's streams, in a battle of the seed.
+std::vector<int32_t> RewardAmounts(uint64_t seed) {
+    RunDoubles d;
+    d.context.battleRandom.Seed(seed);
+    std::vector<int32_t> amounts;
+    for (int i = 0; i < 24; ++i) amounts.push_back(BootyBehaviorTakeCurrency::DrawAmount(&d.context, 10, 1000, "Test"));
+    return amounts;
+}
+
+TEST(RewardRolls, ARewardRollReplaysFromTheBattleSeedAndFailsWithoutOne) {
+    const auto first = RewardAmounts(3);
+    for (int32_t amount : first) {
+        EXPECT_GE(amount, 10);
+        EXPECT_LT(amount, 1000);
+    }
+    EXPECT_EQ(first, RewardAmounts(3));
+    EXPECT_NE(first, RewardAmounts(4));
+    ::cb::domain::test::NullBattleContext unseeded(std::nullopt);
+    EXPECT_THROW((void)BootyBehaviorTakeCurrency::DrawAmount(&unseeded, 10, 1000, "Test"), UnseededBattleRandom);
+    EXPECT_THROW((void)BootyBehaviorTakeCurrency::DrawAmount(nullptr, 10, 1000, "Test"), UnseededBattleRandom)
+        << "a reward roll outside any battle";
 }
 
 TEST(DeckEditSwap, GivesTheChosenCardAwayQuietlyAndClearsItsBattleState) {

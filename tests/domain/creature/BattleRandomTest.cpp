@@ -1,0 +1,209 @@
+// The battle's own random sources: a stream per kind of roll from the battle's seed, replayed
+// exactly from the same seed, kinds independent of each other, a loud failure without a seed or
+// outside a battle, scripted sources for one kind, and two battles on two threads that each give
+// exactly what they give alone.
+#include "domain/creature/BattleRandom.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "domain/creature/Creature.h"
+#include "domain/creature/Stats.h"
+#include "tests/fixtures/CreatureFixture.h"
+
+namespace cb::domain {
+namespace {
+
+using test::CombatBindings;
+using test::MakeCreature;
+using test::NullBattleContext;
+using test::RecordingBattle;
+
+std::vector<double> Draws(BattleRandom& random, BattleRoll roll, int n) {
+    std::vector<double> out;
+    for (int i = 0; i < n; ++i) out.push_back(random.Unit(roll));
+    return out;
+}
+
+// Always the same draw.
+class FixedSource final : public core::IRandomSource {
+public:
+    explicit FixedSource(double value) : value_(value) {}
+    double NextDouble() override {
+        ++drawn;
+        return value_;
+    }
+    int drawn = 0;
+
+private:
+    double value_;
+};
+
+TEST(BattleRandom, TheSameSeedGivesTheSameRollsOfEveryKindAndKindsDoNotShareAStream) {
+    for (BattleRoll roll : {BattleRoll::Hit, BattleRoll::EnemyRoute, BattleRoll::Relic, BattleRoll::Reward}) {
+        SCOPED_TRACE(std::string(ToString(roll)));
+        BattleRandom first(42);
+        BattleRandom second(42);
+        const auto a = Draws(first, roll, 64);
+        EXPECT_EQ(a, Draws(second, roll, 64));
+        for (double d : a) {
+            EXPECT_GE(d, 0.0);
+            EXPECT_LT(d, 1.0);
+        }
+        BattleRandom other(43);
+        EXPECT_NE(a, Draws(other, roll, 64)) << "a neighbouring seed gives another stream";
+    }
+    // Rolls of one kind do not move another kind's stream.
+    BattleRandom quiet(7);
+    BattleRandom busy(7);
+    (void)Draws(busy, BattleRoll::Hit, 100);
+    EXPECT_EQ(Draws(quiet, BattleRoll::Relic, 16), Draws(busy, BattleRoll::Relic, 16));
+    BattleRandom one(7);
+    EXPECT_NE(Draws(one, BattleRoll::Hit, 16), Draws(quiet, BattleRoll::Reward, 16)) << "each kind has its own stream";
+    // Seeding again starts every stream afresh.
+    BattleRandom again(7);
+    (void)Draws(again, BattleRoll::Hit, 5);
+    again.Seed(7);
+    BattleRandom fresh(7);
+    EXPECT_EQ(Draws(again, BattleRoll::Hit, 8), Draws(fresh, BattleRoll::Hit, 8));
+}
+
+TEST(BattleRandom, WithoutASeedOrOutsideABattleARollFailsLoudlyNamingItsKind) {
+    BattleRandom unseeded;
+    EXPECT_FALSE(unseeded.IsSeeded());
+    try {
+        (void)unseeded.Unit(BattleRoll::Relic);
+        FAIL() << "an unseeded roll must throw";
+    } catch (const UnseededBattleRandom& error) {
+        EXPECT_NE(std::string(error.what()).find("Relic"), std::string::npos) << error.what();
+    }
+    EXPECT_THROW((void)BattleRandom::UnitOf(nullptr, BattleRoll::Hit), UnseededBattleRandom);
+    EXPECT_THROW((void)BattleRandom::RangeOf(nullptr, BattleRoll::Reward, 0, 10), UnseededBattleRandom);
+
+    // A hit in a battle that was given no seed, and a hit of creatures outside any battle.
+    CombatBindings bindings;
+    NullBattleContext battle(std::nullopt);
+    auto attacker = MakeCreature("a", &battle);
+    auto target = MakeCreature("t", &battle);
+    EXPECT_THROW(attacker->ApplyDamage(target.get(), 10), UnseededBattleRandom);
+    EXPECT_FLOAT_EQ(target->CurrentHp(), 100) << "nothing landed";
+    auto loose = MakeCreature("loose");
+    EXPECT_THROW(loose->ApplyDamage(target.get(), 10), UnseededBattleRandom);
+}
+
+TEST(BattleRandom, AnInjectedSourceStandsInForOneKindUntilItIsTakenBack) {
+    BattleRandom random(9);
+    BattleRandom reference(9);
+    FixedSource fixed(0.25);
+    random.Inject(BattleRoll::EnemyRoute, &fixed);
+    EXPECT_EQ(random.Unit(BattleRoll::EnemyRoute), 0.25);
+    EXPECT_EQ(random.Unit(BattleRoll::Hit), reference.Unit(BattleRoll::Hit)) << "other kinds keep their streams";
+    random.Inject(BattleRoll::EnemyRoute, nullptr);
+    EXPECT_EQ(random.Unit(BattleRoll::EnemyRoute), reference.Unit(BattleRoll::EnemyRoute)) << "the stream was not drawn meanwhile";
+    // A scripted source serves an unseeded battle too.
+    BattleRandom unseeded;
+    unseeded.Inject(BattleRoll::Hit, &fixed);
+    EXPECT_EQ(unseeded.Unit(BattleRoll::Hit), 0.25);
+    EXPECT_THROW((void)unseeded.Unit(BattleRoll::Relic), UnseededBattleRandom);
+}
+
+TEST(BattleRandom, BelowAndRangeStayInsideAndDrawNothingWhenThereIsNoChoice) {
+    struct Case {
+        double draw;
+        int32_t min, max;
+        int32_t expected;
+        int drawn;
+    };
+    constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
+    constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+    const Case cases[] = {
+        {0.0, 0, 4, 0, 1},
+        {0.5, 0, 4, 2, 1},
+        {0.9999999999, 0, 4, 3, 1},   // never the bound itself
+        {0.5, 10, 20, 15, 1},
+        {0.3, 5, 5, 5, 0},            // an empty range: min, no draw
+        {0.3, 9, 2, 9, 0},            // reversed: min, no draw
+        {0.0, kMin, kMax, kMin, 1},   // the whole range: no overflow
+        {0.9999999999, kMin, kMax, kMax - 1, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.min) + ".." + std::to_string(c.max) + " at " + std::to_string(c.draw));
+        BattleRandom random;
+        FixedSource source(c.draw);
+        random.Inject(BattleRoll::Reward, &source);
+        EXPECT_EQ(random.Range(BattleRoll::Reward, c.min, c.max), c.expected);
+        EXPECT_EQ(source.drawn, c.drawn);
+    }
+    BattleRandom random;
+    FixedSource source(0.99);
+    random.Inject(BattleRoll::Relic, &source);
+    EXPECT_EQ(random.Below(BattleRoll::Relic, 1), 0);
+    EXPECT_EQ(random.Below(BattleRoll::Relic, 0), 0);
+    EXPECT_EQ(source.drawn, 0) << "one or no candidate needs no draw";
+    EXPECT_EQ(random.Below(BattleRoll::Relic, 3), 2);
+}
+
+// A duel of many hits in a battle of its own (hit ratio, evasion and criticals all in play):
+// the target's HP after each hit.
+std::vector<float> Duel(uint64_t seed) {
+    RecordingBattle battle;
+    battle.withFloating = false;
+    battle.withLog = false;
+    battle.battleRandom.Seed(seed);
+    auto attacker = MakeCreature("a", &battle);
+    auto target = MakeCreature("t", &battle);
+    attacker->GetStats()->SetDefaultValue("HitRatio", 70);
+    attacker->GetStats()->SetDefaultValue("CriPercent", 30);
+    target->GetStats()->SetDefaultValue("Evas", 20);
+    target->GetStats()->SetDefaultValue("Hp", 1e6f);
+    target->SetCurrentHp(1e6f);
+    std::vector<float> trace;
+    for (int i = 0; i < 400; ++i) {
+        attacker->ApplyDamage(target.get(), 10);
+        trace.push_back(target->CurrentHp());
+    }
+    return trace;
+}
+
+TEST(BattleRandom, AHitReplaysFromTheBattleSeed) {
+    CombatBindings bindings;
+    const auto first = Duel(1234);
+    EXPECT_EQ(first, Duel(1234));
+    EXPECT_NE(first, Duel(1235));
+    // Every outcome occurred: a miss or evasion (no HP lost), plain and critical hits.
+    std::vector<float> losses;
+    float previous = 1e6f;
+    for (float hp : first) {
+        losses.push_back(previous - hp);
+        previous = hp;
+    }
+    std::sort(losses.begin(), losses.end());
+    losses.erase(std::unique(losses.begin(), losses.end()), losses.end());
+    EXPECT_EQ(losses.size(), 3u) << "none, plain and critical";
+}
+
+TEST(BattleRandom, TwoBattlesOnTwoThreadsEachGiveWhatTheyGiveAlone) {
+    // The tables a battle reads (the stat definitions) are bound before, and only read by, the
+    // battles.
+    CombatBindings bindings;
+    const auto aloneA = Duel(11);
+    const auto aloneB = Duel(22);
+    std::vector<float> threadA, threadB;
+    std::thread a([&] { threadA = Duel(11); });
+    std::thread b([&] { threadB = Duel(22); });
+    a.join();
+    b.join();
+    EXPECT_EQ(threadA, aloneA);
+    EXPECT_EQ(threadB, aloneB);
+    EXPECT_NE(aloneA, aloneB);
+}
+
+}  // namespace
+}  // namespace cb::domain
