@@ -20,7 +20,7 @@ namespace cb::fuzz::common_text {
 inline int FuzzOne(const uint8_t* data, size_t size) {
     namespace CH = cb::core::CommonHelper;
     // Refused texts are reported on the log and on standard output; not here.
-    const QuietScope quiet;
+    const ::cb::fuzz::QuietScope quiet;
     const std::string text(reinterpret_cast<const char*>(data), size);
 
     int32_t number = 0;

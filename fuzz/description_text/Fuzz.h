@@ -15,6 +15,7 @@
 #include "text/description/DescriptionPipeline.h"
 #include "text/description/DescriptionValueResolver.h"
 #include "text/description/NounTokenResolver.h"
+#include "fuzz/Quiet.h"
 
 namespace cb::fuzz::description_text {
 
@@ -30,6 +31,8 @@ inline constexpr const char* kSlots = R"({
     "b": {"$type": "BuffBhHeal", "stackValue": 2}})";
 
 inline int FuzzOne(const uint8_t* data, size_t size) {
+    // Refused input is the expected path of almost every run; it writes nothing here.
+    const ::cb::fuzz::QuietScope quiet;
     using namespace cb::text;
     const std::string_view input(reinterpret_cast<const char*>(data), size);
     const size_t nul = input.find('\0');

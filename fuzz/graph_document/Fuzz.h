@@ -10,10 +10,13 @@
 
 #include "domain/graph/model/GraphDocument.h"
 #include "domain/graph/model/GraphLint.h"
+#include "fuzz/Quiet.h"
 
 namespace cb::fuzz::graph_document {
 
 inline int FuzzOne(const uint8_t* data, size_t size) {
+    // Refused input is the expected path of almost every run; it writes nothing here.
+    const ::cb::fuzz::QuietScope quiet;
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     ::cb::domain::GraphFindings findings;
     const auto document = ::cb::domain::GraphDocumentReader::Parse(text, "fuzz.json", findings);

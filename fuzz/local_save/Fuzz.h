@@ -12,6 +12,7 @@
 #include "managers/save/KeyHash.h"
 #include "managers/save/SaveDataManager.h"
 #include "managers/save/SaveFileFormat.h"
+#include "fuzz/Quiet.h"
 
 namespace cb::fuzz::local_save {
 
@@ -31,6 +32,8 @@ void CheckPayload(std::span<const uint8_t> payload, Read read, Write write, uint
 }
 
 inline int FuzzOne(const uint8_t* data, size_t size) {
+    // Refused input is the expected path of almost every run; it writes nothing here.
+    const ::cb::fuzz::QuietScope quiet;
     using managers::SaveDataCodec;
     const std::span<const uint8_t> bytes(data, size);
     const auto readData = [](std::span<const uint8_t> p) { return SaveDataCodec::ReadPlayerData(p); };

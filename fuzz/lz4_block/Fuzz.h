@@ -8,10 +8,13 @@
 #include <span>
 
 #include "core/lz4/LZ4SizePrefixedBlock.h"
+#include "fuzz/Quiet.h"
 
 namespace cb::fuzz::lz4_block {
 
 inline int FuzzOne(const uint8_t* data, size_t size) {
+    // Refused input is the expected path of almost every run; it writes nothing here.
+    const ::cb::fuzz::QuietScope quiet;
     using Block = cb::core::LZ4SizePrefixedBlock;
     const std::span<const uint8_t> input(data, size);
     const auto decoded = Block::Decompress(input);

@@ -21,6 +21,7 @@
 #include "text/tokens/TokenParse.h"
 #include "text/tokens/TokenText.h"
 #include "text/tokens/Vector2Token.h"
+#include "fuzz/Quiet.h"
 
 namespace cb::fuzz::token_parser {
 
@@ -73,6 +74,8 @@ inline void CheckMatch(const cb::text::TokenGrammarDef& grammar, std::string_vie
 }
 
 inline int FuzzOne(const uint8_t* data, size_t size) {
+    // Refused input is the expected path of almost every run; it writes nothing here.
+    const ::cb::fuzz::QuietScope quiet;
     using namespace cb::text;
     const std::string_view cell(reinterpret_cast<const char*>(data), size);
     for (const auto* grammar : ObtainTokenGrammar::All()) CheckMatch(*grammar, cell);

@@ -16,7 +16,11 @@
 #include "catalog/lookup/SpecManager.h"
 #include "core/lz4/LZ4SizePrefixedBlock.h"
 #include "domain/buff/Buff.h"
+#include "domain/dungeon/DungeonMapGraph.h"
+#include "domain/graph/mystery/MysteryGraphRegistration.h"
+#include "managers/assets/PackagedContent.h"
 #include "managers/behaviors/GameBehaviors.h"
+#include "managers/config/IODatabaseManager.h"
 #include "tables/behavior/BehaviorTypeRegistry.h"
 #include "tables/manager/SpecDataManager.h"
 #include "tables/manager/SpecVersion.h"
@@ -78,6 +82,24 @@ void PrintSheetBehaviors(const tables::SpecDataManager& manager, std::ostream& o
     }
 }
 
+// The configuration assets loaded through the asset service over the packaged content, as the
+// game's boot loads them: "configuration assets: N of M read", naming those whose defaults stand
+// in (each also logged).
+void PrintConfigAssets(const std::filesystem::path& package, tables::SpecManager& service, std::ostream& out) {
+    managers::PackagedContent assets(package);
+    tables::BehaviorTypeRegistry graphNodes;
+    domain::RegisterDungeonMapGraphNodes(graphNodes);
+    domain::RegisterMysteryGraphNodes(graphNodes);
+    managers::IODatabaseManager configs(graphNodes, [&service] { return service.Lookup(); });
+    configs.Construct(&assets);
+    auto loading = configs.LoadAllConfigsAsync();  // the packaged files answer at once
+    const auto& fallbacks = configs.Fallbacks();
+    const size_t total = managers::IODatabaseManager::ConfigKeys().size();
+    out << "configuration assets: " << total - fallbacks.size() << " of " << total << " read";
+    for (size_t i = 0; i < fallbacks.size(); ++i) out << (i == 0 ? " (defaults: " : ", ") << fallbacks[i];
+    out << (fallbacks.empty() ? "\n" : ")\n");
+}
+
 // No command: load the shipped tables the way the game starts and report what was loaded.
 int Start(const CommandLine& line, std::ostream& out, std::ostream& err) {
     NoMoreArguments(line.Args, 0);
@@ -90,6 +112,7 @@ int Start(const CommandLine& line, std::ostream& out, std::ostream& err) {
     PrintTables(*service.Spec(), out);
     PrintBuffBehaviors(*service.Lookup(), out);
     PrintSheetBehaviors(*service.Spec(), out);
+    PrintConfigAssets(line.Options.Package, service, out);
     out << "language table: version " << loaded->Shipped().GetSpecLanguageVersion() << "\n";
     return 0;
 }

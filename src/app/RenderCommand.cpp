@@ -1,10 +1,9 @@
 #include "app/RenderCommand.h"
 
 #include <charconv>
-#include <fstream>
 #include <ostream>
-#include <sstream>
 
+#include "managers/assets/PackagedContent.h"
 #include "platform/assets/Prefab.h"
 #include "platform/device/DesktopScreen.h"
 #include "platform/engine/World.h"
@@ -80,18 +79,6 @@ RenderRequest ReadRenderRequest(const std::vector<std::string>& args) {
     return r;
 }
 
-// The document at an address under the content folder; an address that would leave the folder
-// finds nothing.
-std::optional<std::string> ReadContentDocument(const std::filesystem::path& content, const std::string& address) {
-    if (address.empty() || address.front() == '/' || address.find("..") != std::string::npos || address.find('\\') != std::string::npos)
-        return std::nullopt;
-    std::ifstream in(content / (address + ".json"), std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 }  // namespace
 
 int RenderCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
@@ -103,7 +90,9 @@ int RenderCommand(const CommandLine& line, std::ostream& out, std::ostream& err)
     screen.SetSafeArea(r.SafeArea);
     engine::World world;
     assets::PrefabContext context;
-    context.load = [&](const std::string& address) { return ReadContentDocument(content, address); };
+    // Documents come through the asset service over the content folder, as the game reads them.
+    const managers::PackagedContent documents(content);
+    context.load = [&](const std::string& address) { return documents.ReadDocument(address); };
     context.screen = &screen;
     const assets::PrefabBuild built = assets::BuildPrefab(world, r.Address, context);
     for (const assets::PrefabError& e : built.errors) err << e.Text() << "\n";

@@ -162,12 +162,14 @@ TEST_F(BackendCoreTest, AMutationIsAppliedOncePerRequestIdAndARepeatGetsTheStore
     clock_.Advance(10'000);
     const Reply repeat = Diff("req-1", Lines({{1, 25}}));
     EXPECT_EQ(repeat.Status, 200);
-    EXPECT_EQ(repeat.Envelope, first.Envelope);
+    EXPECT_EQ(repeat.Data(), first.Data());
+    // The stored answer carries the time of the repeat, which the client sets its clock from.
+    EXPECT_EQ(repeat.Envelope["responseStatus"]["timestamp"], kStart / 1000 + 10);
     // Even a different body under the same id applies nothing.
-    EXPECT_EQ(Diff("req-1", Lines({{2, 5}})).Envelope, first.Envelope);
+    EXPECT_EQ(Diff("req-1", Lines({{2, 5}})).Data(), first.Data());
     // A restart keeps the stored answers.
     Restart();
-    EXPECT_EQ(Diff("req-1", Lines({{1, 25}})).Envelope, first.Envelope);
+    EXPECT_EQ(Diff("req-1", Lines({{1, 25}})).Data(), first.Data());
     EXPECT_EQ(Count(1), 525);
     EXPECT_EQ(Count(2), 100);
     // Another account's same id is its own.
@@ -250,7 +252,7 @@ TEST_F(BackendCoreTest, ARefundCancelsItsRequestExactlyOnce) {
     EXPECT_EQ(Count(2), 100);
     EXPECT_EQ(refund.Data()["rewards"][0]["itemId"], 2);
     EXPECT_EQ(refund.Data()["rewards"][0]["afterCount"], 100);
-    EXPECT_EQ(Diff("x1-refund", Lines({{2, 30}})).Envelope, refund.Envelope);
+    EXPECT_EQ(Diff("x1-refund", Lines({{2, 30}})).Data(), refund.Data());
     EXPECT_EQ(Diff("x1", Lines({{1, 40}}), Lines({{2, 30}})).Status, 200);  // the stored answer, not applied again
     EXPECT_EQ(Count(1), 500);
     EXPECT_EQ(Count(2), 100);
@@ -287,8 +289,8 @@ TEST_F(BackendCoreTest, APurchaseIsPricedAndGrantedByTheServerShop) {
     ASSERT_EQ(bought.Status, 200);
     EXPECT_EQ(bought.Data()["inventoryEvent"]["consumes"][0]["afterCount"], 90);
     EXPECT_EQ(bought.Data()["inventoryEvent"]["rewards"][0]["afterCount"], 1500);
-    EXPECT_EQ(caller_->Secured("POST", "/api/shop/purchase", Json{{"shopId", "coin_pack"}}, "buy-1", manifest).Envelope,
-              bought.Envelope);
+    EXPECT_EQ(caller_->Secured("POST", "/api/shop/purchase", Json{{"shopId", "coin_pack"}}, "buy-1", manifest).Data(),
+              bought.Data());
     EXPECT_EQ(Count(2), 90);
     // The shop may grant what a client's diff may not.
     EXPECT_EQ(caller_->Secured("POST", "/api/shop/purchase", Json{{"shopId", "ticket_pack"}}, "buy-2", manifest).Status, 200);

@@ -259,7 +259,10 @@ BackendAnswer BackendCore::Impl::HandleRoute(const BackendRequest& request, cons
         const Json record = LoadJson(Store, recordKey);
         if (record.is_object()) {
             Control.LogRequest(route.Path, call.RequestId, "replayed");
-            return finish(Seal(record["status"].get<int>(), record["envelope"].get<std::string>(), signer, nowMs));
+            // The stored answer with today's time: the client sets its server clock from it.
+            Json envelope = Json::parse(record["envelope"].get<std::string>());
+            envelope["responseStatus"]["timestamp"] = nowMs / 1000;
+            return finish(Seal(record["status"].get<int>(), envelope.dump(), signer, nowMs));
         }
     } else {
         call.RequestId = request.Header("request-id");

@@ -23,11 +23,16 @@ void LogRefused(std::string_view key, const std::string& error) {
 
 // The asset read from its text, or its defaults when there is none or it does not read.
 template <class Asset, class Read>
-std::unique_ptr<Asset> ReadOrDefault(std::string_view key, const std::optional<std::string>& text, Read read) {
-    if (!text) return std::make_unique<Asset>();
+std::unique_ptr<Asset> ReadOrDefault(std::string_view key, const std::optional<std::string>& text, Read read,
+                                     std::vector<std::string>& fallbacks) {
+    if (!text) {
+        fallbacks.emplace_back(key);
+        return std::make_unique<Asset>();
+    }
     auto result = read(*text);
     if (!result.Ok()) {
         LogRefused(key, result.Error);
+        fallbacks.emplace_back(key);
         return std::make_unique<Asset>();
     }
     return std::make_unique<Asset>(std::move(result.Value));
@@ -62,10 +67,11 @@ async::Task<std::optional<std::string>> IODatabaseManager::LoadText(std::string_
 }
 
 async::Task<void> IODatabaseManager::LoadAllConfigsAsync() {
+    fallbacks_.clear();
     {
         auto loading = LoadText(domain::GameBalanceSO::KEY);
         const auto text = co_await std::move(loading);
-        gameBalance_ = ReadOrDefault<domain::GameBalanceSO>(domain::GameBalanceSO::KEY, text, domain::GameBalanceSO::FromJson);
+        gameBalance_ = ReadOrDefault<domain::GameBalanceSO>(domain::GameBalanceSO::KEY, text, domain::GameBalanceSO::FromJson, fallbacks_);
         // The table row is read at every call, from whatever tables are current then.
         gameBalance_->SetRowSource([this]() -> const tables::GameBalanceRow* {
             const tables::SpecLookup* lookup = Lookup();
@@ -84,32 +90,33 @@ async::Task<void> IODatabaseManager::LoadAllConfigsAsync() {
                 return Result<domain::MapGenerationConfig>::Failure(joined);
             }
             return Result<domain::MapGenerationConfig>::Success(std::move(*config));
-        });
+        }, fallbacks_);
     }
     {
         auto loading = LoadText(profile::DungeonEntryConfig::ADDRESS);
         const auto text = co_await std::move(loading);
-        dungeonEntry_ = ReadOrDefault<profile::DungeonEntryConfig>(profile::DungeonEntryConfig::ADDRESS, text, profile::DungeonEntryConfig::FromJson);
+        dungeonEntry_ = ReadOrDefault<profile::DungeonEntryConfig>(profile::DungeonEntryConfig::ADDRESS, text, profile::DungeonEntryConfig::FromJson, fallbacks_);
     }
     {
         auto loading = LoadText(domain::BgmConfig::ADDRESS);
         const auto text = co_await std::move(loading);
-        bgm_ = ReadOrDefault<domain::BgmConfig>(domain::BgmConfig::ADDRESS, text, domain::BgmConfig::FromJson);
+        bgm_ = ReadOrDefault<domain::BgmConfig>(domain::BgmConfig::ADDRESS, text, domain::BgmConfig::FromJson, fallbacks_);
     }
     {
         auto loading = LoadText(domain::InGameLocationConfig::KEY);
         const auto text = co_await std::move(loading);
-        location_ = ReadOrDefault<domain::InGameLocationConfig>(domain::InGameLocationConfig::KEY, text, domain::InGameLocationConfig::FromJson);
+        location_ = ReadOrDefault<domain::InGameLocationConfig>(domain::InGameLocationConfig::KEY, text, domain::InGameLocationConfig::FromJson, fallbacks_);
     }
     {
         auto loading = LoadText(domain::CreaturePrefabConfig::KEY);
         const auto text = co_await std::move(loading);
-        creaturePrefabs_ = ReadOrDefault<domain::CreaturePrefabConfig>(domain::CreaturePrefabConfig::KEY, text, domain::CreaturePrefabConfig::FromJson);
+        creaturePrefabs_ = ReadOrDefault<domain::CreaturePrefabConfig>(domain::CreaturePrefabConfig::KEY, text, domain::CreaturePrefabConfig::FromJson, fallbacks_);
     }
     {
         // The database reads its own list and the graphs it names; it logs what fails.
         auto loading = domain::MysteryGraphDatabase::LoadAsync(assets_, graphNodes_, {});
         mystery_ = co_await std::move(loading);
+        if (!mystery_) fallbacks_.emplace_back(domain::MysteryGraphDatabase::ADDRESS);
     }
 }
 

@@ -82,6 +82,9 @@ public:
     // Forgets every asset, the loaded set and the remembered code.
     void ReleaseAll();
 
+    // The keys of the last load that were missing or did not read (their defaults stand in).
+    const std::vector<std::string>& Fallbacks() const noexcept { return fallbacks_; }
+
     // The loaded set, or none.
     const std::shared_ptr<const domain::DungeonMapGraphList>& DungeonMapGraphs() const { return graphs_; }
     const std::optional<std::string>& LoadedCampaignCode() const { return loadedCode_; }
@@ -103,6 +106,7 @@ private:
     std::unique_ptr<domain::CreaturePrefabConfig> creaturePrefabs_;
     std::shared_ptr<const domain::MysteryGraphDatabase> mystery_;
 
+    std::vector<std::string> fallbacks_;
     std::shared_ptr<const domain::DungeonMapGraphList> graphs_;
     std::optional<std::string> loadedCode_;
     // Every preparation takes the next ticket; only the holder of the latest may commit.

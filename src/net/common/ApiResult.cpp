@@ -3,28 +3,15 @@
 #include <algorithm>
 
 #include "net/common/ApiException.h"
+#include "net/envelope/AsciiCase.h"
+#include "net/logging/NetLogger.h"
 
 namespace cb::net {
 
-namespace {
-
-bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-    const auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return lower(x) == lower(y); });
-}
-
-}  // namespace
 
 std::string ApiResult::ErrorMessage() const {
     if (!Exception) return IsSuccess() ? std::string() : "ApiResult failure (StatusCode=" + std::to_string(StatusCode) + ").";
-    try {
-        std::rethrow_exception(Exception);
-    } catch (const std::exception& failure) {
-        return failure.what();
-    } catch (...) {
-        return "unknown failure";
-    }
+    return FailureMessage(Exception);
 }
 
 void ApiResult::ThrowIfError() const {
@@ -44,7 +31,7 @@ void ApiResult::ThrowIfError() const {
 }
 
 bool ApiResult::IsStandardEnvelopeKey(std::string_view name) {
-    return EqualsIgnoreCase(name, "responseStatus") || EqualsIgnoreCase(name, "errorInfo");
+    return EqualsIgnoreAsciiCase(name, "responseStatus") || EqualsIgnoreAsciiCase(name, "errorInfo");
 }
 
 }  // namespace cb::net

@@ -1,5 +1,7 @@
 #include "net/envelope/EnvelopeParser.h"
 
+#include "net/envelope/AsciiCase.h"
+
 #include <algorithm>
 #include <nlohmann/json.hpp>
 #include <string_view>
@@ -34,13 +36,6 @@ bool NestsTooDeep(std::span<const uint8_t> text, int limit) {
         }
     }
     return false;
-}
-
-bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               const auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
-               return lower(x) == lower(y);
-           });
 }
 
 }  // namespace
@@ -90,7 +85,7 @@ std::vector<uint8_t> EnvelopeParser::ExtractDataBytes(const nlohmann::ordered_js
 bool EnvelopeParser::HasExtraErrorData(const nlohmann::ordered_json& root) {
     if (!root.is_object()) return false;
     for (auto it = root.begin(); it != root.end(); ++it) {
-        if (EqualsIgnoreCase(it.key(), ResponseStatusKey) || EqualsIgnoreCase(it.key(), ErrorInfoKey)) continue;
+        if (EqualsIgnoreAsciiCase(it.key(), ResponseStatusKey) || EqualsIgnoreAsciiCase(it.key(), ErrorInfoKey)) continue;
         if (!it.value().is_null()) return true;
     }
     return false;

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "net/common/ApiException.h"
+#include "net/envelope/AsciiCase.h"
 #include "net/envelope/EnvelopeContext.h"
 #include "net/envelope/EnvelopeParser.h"
 #include "net/http/HeaderNames.h"
@@ -19,16 +20,6 @@ namespace cb::net {
 namespace {
 
 std::string PathOf(const HttpRequestMessage& request) { return RoutePolicy::GetPath(request.Uri).value_or(std::string()); }
-
-std::string FailureMessage(const std::exception_ptr& failure) {
-    try {
-        std::rethrow_exception(failure);
-    } catch (const std::exception& error) {
-        return error.what();
-    } catch (...) {
-        return "unknown failure";
-    }
-}
 
 // "HttpRequestError" out of "cb::net::HttpRequestError: message".
 std::string SimpleTypeName(const std::exception_ptr& failure) {
@@ -182,12 +173,8 @@ async::Task<HttpResponsePtr> EnvelopeUnwrapHandler::SendAsync(HttpRequestMessage
 
 bool PlaintextLogHandler::IsTextLike(std::string_view mediaType) {
     if (mediaType.empty()) return false;
-    const auto lower = [](std::string_view text) {
-        std::string out(text);
-        for (char& c : out) c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-        return out;
-    };
-    const std::string type = lower(mediaType);
+    std::string type(mediaType);
+    for (char& c : type) c = AsciiLower(c);
     const auto endsWith = [&](std::string_view suffix) {
         return type.size() >= suffix.size() && type.compare(type.size() - suffix.size(), suffix.size(), suffix) == 0;
     };

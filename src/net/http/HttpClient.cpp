@@ -6,7 +6,7 @@
 namespace cb::net {
 
 HttpClient::HttpClient(std::vector<std::shared_ptr<HttpMessageHandler>> handlers, HttpMessageHandler& outermost,
-                       std::string baseAddress, std::shared_ptr<const void> keepAlive)
+                       std::string baseAddress, std::vector<std::shared_ptr<const void>> keepAlive)
     : handlers_(std::move(handlers)),
       outermost_(&outermost),
       baseAddress_(std::move(baseAddress)),
@@ -30,7 +30,7 @@ async::Task<HttpResponsePtr> HttpClient::SendAsync(HttpRequestMessage& request, 
     request.Uri = Resolve(request.Uri);
     // Keeps the chain alive while this exchange runs, also when the client is disposed meanwhile.
     std::vector<std::shared_ptr<HttpMessageHandler>> keep = handlers_;
-    std::shared_ptr<const void> keepConfig = keepAlive_;
+    std::vector<std::shared_ptr<const void>> keepReferred = keepAlive_;
     async::Task<HttpResponsePtr> sending = outermost_->SendAsync(request, std::move(token));
     HttpResponsePtr response = co_await std::move(sending);
     co_return response;

@@ -15,9 +15,9 @@ class HttpClient {
 public:
     // handlers: everything the chain is made of (kept alive with the client); outermost: the
     // first handler a request passes.
-    // keepAlive: what the handlers refer to (the shared configuration).
+    // keepAlive: what the handlers refer to (the shared configuration, a request-id factory).
     HttpClient(std::vector<std::shared_ptr<HttpMessageHandler>> handlers, HttpMessageHandler& outermost,
-               std::string baseAddress, std::shared_ptr<const void> keepAlive = nullptr);
+               std::string baseAddress, std::vector<std::shared_ptr<const void>> keepAlive = {});
 
     const std::string& BaseAddress() const noexcept { return baseAddress_; }
 
@@ -35,7 +35,7 @@ private:
     std::vector<std::shared_ptr<HttpMessageHandler>> handlers_;
     HttpMessageHandler* outermost_;
     std::string baseAddress_;
-    std::shared_ptr<const void> keepAlive_;
+    std::vector<std::shared_ptr<const void>> keepAlive_;
     bool disposed_ = false;
 };
 

@@ -40,13 +40,13 @@ std::shared_ptr<HttpClient> HttpClientProvider::Build() {
     if (!start.WebRequests) throw ArgumentError("WebRequests must be configured.", "config");
 
     std::vector<std::shared_ptr<HttpMessageHandler>> owned;
+    std::vector<std::shared_ptr<const void>> referred{config_};
     // A factory of the handler's own when the configuration has none (not stored back).
     IRequestIdFactory* factory = config.RequestIdFactory.get();
     if (!factory) {
         auto own = std::make_shared<RequestIdFactory>(start.Clock, nullptr, nullptr);
         factory = own.get();
-        owned.push_back(std::shared_ptr<HttpMessageHandler>(own, nullptr));
-        // The aliasing pointer above holds the factory without naming it a handler.
+        referred.push_back(own);
     }
 
     HandlerSequence builtIn{
@@ -85,7 +85,7 @@ std::shared_ptr<HttpClient> HttpClientProvider::Build() {
     }
     orders_.clear();
     for (const auto& [order, handler] : chain) orders_.push_back(order);
-    return std::make_shared<HttpClient>(std::move(owned), *inner, start.BaseUrl, config_);
+    return std::make_shared<HttpClient>(std::move(owned), *inner, start.BaseUrl, std::move(referred));
 }
 
 }  // namespace cb::net

@@ -2,13 +2,11 @@
 
 #include <algorithm>
 
+#include "net/envelope/AsciiCase.h"
+
 namespace cb::net {
 
-bool HttpHeaders::NameEquals(std::string_view a, std::string_view b) {
-    const auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return lower(x) == lower(y); });
-}
+bool HttpHeaders::NameEquals(std::string_view a, std::string_view b) { return EqualsIgnoreAsciiCase(a, b); }
 
 const HttpHeaders::Entry* HttpHeaders::Find(std::string_view name) const {
     for (const auto& entry : entries_) {

@@ -27,17 +27,6 @@ log::Level LevelOf(LogType type) {
     }
 }
 
-std::string ExceptionText(const std::exception_ptr& failure) {
-    if (!failure) return "Null";
-    try {
-        std::rethrow_exception(failure);
-    } catch (const std::exception& error) {
-        return error.what();
-    } catch (...) {
-        return "unknown failure";
-    }
-}
-
 }  // namespace
 
 void NetLogger::SetLogEnabled(bool enabled) { Current().Enabled = enabled; }
@@ -70,7 +59,7 @@ void NetLogger::Log(LogType type, std::string_view tag, std::string_view message
 
 void NetLogger::LogException(const std::exception_ptr& failure) {
     if (!Current().Enabled) return;
-    log::Write(log::Level::Error, ExceptionText(failure));
+    log::Write(log::Level::Error, FailureMessage(failure));
 }
 
 std::string NetLogger::GetString(std::optional<std::string_view> message) {
@@ -86,7 +75,18 @@ std::string NetLogger::GetString(double value) {
 std::string NetLogger::GetString(int64_t value) { return std::to_string(value); }
 
 void TaggedLogger::LogException(const std::exception_ptr& failure) const {
-    NetLogger::LogError(tag_, ExceptionText(failure));
+    NetLogger::LogError(tag_, FailureMessage(failure));
+}
+
+std::string FailureMessage(const std::exception_ptr& failure) {
+    if (!failure) return "Null";
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::exception& error) {
+        return error.what();
+    } catch (...) {
+        return "unknown failure";
+    }
 }
 
 std::string MaskSecrets(std::string_view text) {

@@ -64,6 +64,10 @@ TaggedLogger NetLogger::For() {
     return TaggedLogger(T::LogTag);
 }
 
+// The failure's own message ("unknown failure" for one that is no std::exception, "Null" for
+// none).
+std::string FailureMessage(const std::exception_ptr& failure);
+
 // The text with the string values of the JSON members "sessionId" and "authId" replaced by
 // "***" (the members themselves stay, so a dump still shows their presence).
 std::string MaskSecrets(std::string_view text);

@@ -40,7 +40,6 @@ public:
     // The five members as compact JSON, in the order above.
     std::string ToJson() const;
 
-    bool operator==(const SessionInfo&) const = default;
 
 private:
     std::string sessionId_;

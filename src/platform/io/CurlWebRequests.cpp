@@ -183,7 +183,10 @@ std::shared_ptr<WebRequest> CurlWebRequests::Send(WebRequestSpec spec) {
         transfer->Upload = std::move(*spec.Upload);
         curl_easy_setopt(easy, CURLOPT_POST, 1L);
         curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(transfer->Upload.size()));
-        curl_easy_setopt(easy, CURLOPT_POSTFIELDS, transfer->Upload.data());
+        // Never a null pointer: curl would read the body from standard input instead.
+        static const char empty[] = "";
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDS,
+                         transfer->Upload.empty() ? empty : reinterpret_cast<const char*>(transfer->Upload.data()));
         const std::string contentType = "Content-Type: " + spec.UploadContentType;
         transfer->Headers = curl_slist_append(transfer->Headers, contentType.c_str());
     }

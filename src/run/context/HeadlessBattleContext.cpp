@@ -4,6 +4,8 @@
 #include <utility>
 
 #include "core/routines/TaskExtensions.h"
+#include "domain/config/GameBalanceSO.h"
+#include "domain/context/IIODatabaseService.h"
 #include "domain/creature/Creature.h"
 #include "domain/creature/EffectHits.h"
 #include "domain/creature/Player.h"
@@ -16,6 +18,7 @@ namespace {
 // Distinct streams from one seed: the bot's picks and the buddy draws never share rolls.
 constexpr int32_t kBotStream = 0x4B1D;
 constexpr int32_t kBuddyStream = 0x0B0D;
+constexpr int32_t kTableStream = 0x7AB1;
 
 }  // namespace
 
@@ -27,10 +30,29 @@ HeadlessBattleContext::HeadlessBattleContext(HeadlessBattleServices services)
       dungeonRandom_(services_.Seed),
       battleRandom_(static_cast<uint32_t>(services_.Seed)),
       botRandom_(services_.Seed ^ kBotStream),
-      buddyRandom_(services_.Seed ^ kBuddyStream) {
+      buddyRandom_(services_.Seed ^ kBuddyStream),
+      tableRandom_(services_.Seed ^ kTableStream) {
     spirits_.Bind(this);
     cardInsert_.SetContext(this);
     runData_->SetObserver(services_.Observer);
+    WireCardTable();
+}
+
+void HeadlessBattleContext::WireCardTable() {
+    battle::BattleHandlerTableHost::Extras extras;
+    extras.DefaultEnhance = [this](std::string_view code) -> std::optional<int32_t> { return runData_->GetDefEnhance(code); };
+    tableHost_ = std::make_unique<battle::BattleHandlerTableHost>(*battle_, std::move(extras));
+    battle::CardTableServices table;
+    table.Context = this;
+    table.Random = &tableRandom_;
+    table.Prompt = &tablePrompt_;
+    table.Host = tableHost_.get();
+    table.Chooser = &tableChooser_;
+    cardTable_ = std::make_unique<battle::UICardHands>(table);
+    std::optional<battle::CardTableBalance> balance;
+    if (const domain::GameBalanceSO* asset = IODatabase() ? IODatabase()->GameBalance() : nullptr)
+        balance = battle::CardTableBalance{asset->InitMana(), asset->InitHandCount()};
+    cardTable_->Initialize(balance);
 }
 
 HeadlessBattleContext::~HeadlessBattleContext() {
@@ -57,7 +79,7 @@ void HeadlessBattleContext::AddEnemy(domain::Creature* enemy) {
 }
 
 HeadlessCasePorts& HeadlessBattleContext::CasePorts() const {
-    if (!casePorts_) casePorts_ = std::make_unique<HeadlessCasePorts>(const_cast<SeededRandomSource&>(botRandom_), services_.Time,
+    if (!casePorts_) casePorts_ = std::make_unique<HeadlessCasePorts>(botRandom_, services_.Time,
                                                                       runData_.get(), lifetime_.Token());
     return *casePorts_;
 }

@@ -17,6 +17,8 @@
 #include <vector>
 
 #include "battle/queue/GameBattleHandler.h"
+#include "battle/table/BattleHandlerTableHost.h"
+#include "battle/table/UICardHands.h"
 #include "domain/ally/SpiritHandler.h"
 #include "domain/battlelog/BattleLog.h"
 #include "domain/card/CardInsertHandler.h"
@@ -56,8 +58,14 @@ public:
     void InitializeRunData(domain::Player* hero, bool skipUserData);
     void SetPlayer(domain::Creature* hero) { hero_ = hero; }
     void AddEnemy(domain::Creature* enemy);
-    // The card table for the battle (the hand area); null: none.
+    // The card table for the battle (the hand area) in place of the context's own; null: the
+    // context's own.
     void SetCardTable(domain::IHands* table) { table_ = table; }
+    // The context's own card table, wired when the context is made (the game balance's base
+    // mana and hand count from the configuration database), shuffling from the context's seed,
+    // ending turns through the battle facade, answering its prompts and hand choices as a bot.
+    battle::UICardHands& CardTable() const { return *cardTable_; }
+    battle::HeadlessCardTablePrompt& CardTablePrompt() { return tablePrompt_; }
     // Starts a battle with a loop from the factory and runs it to its end.
     async::Task<void> RunBattleAsync(async::CancellationToken ct = {});
     async::CancellationToken Lifetime() const { return lifetime_.Token(); }
@@ -79,7 +87,7 @@ public:
     void HandleDefeat() override;
 
     // ---- hand area, field, run data
-    domain::IHands* UICardHands() const override { return table_; }
+    domain::IHands* UICardHands() const override { return table_ ? table_ : cardTable_.get(); }
     domain::CardInsertHandler* CardInsertHandler() const override { return &cardInsert_; }
     domain::IEnemyField* GameProceduralMapHandler() const override { return &field_; }
     // Outside a run: no summons spawner, no chapter.
@@ -107,6 +115,8 @@ public:
     domain::IRewardFx* RewardFx() const override { return &CasePorts(); }
 
 private:
+    void WireCardTable();
+
     // The room's enemies for one battle.
     class Field final : public domain::IEnemyField {
     public:
@@ -125,12 +135,18 @@ private:
     mutable domain::DungeonRandom dungeonRandom_;
     domain::BattleRandom battleRandom_;
     mutable Field field_;
-    SeededRandomSource botRandom_;
+    mutable SeededRandomSource botRandom_;
     SeededRandomSource buddyRandom_;
     mutable std::unique_ptr<HeadlessCasePorts> casePorts_;
     domain::Creature* hero_ = nullptr;
     domain::IHands* table_ = nullptr;
     CreatureList buddies_;
+    SeededRandomSource tableRandom_;
+    battle::HeadlessCardTablePrompt tablePrompt_;
+    battle::FirstCardsChooser tableChooser_;
+    // Made last and so gone first: the table holds the facade and the streams above.
+    std::unique_ptr<battle::BattleHandlerTableHost> tableHost_;
+    std::unique_ptr<battle::UICardHands> cardTable_;
     bool defeatHandled_ = false;
 };
 

@@ -238,6 +238,31 @@ TEST_F(CardTest, OnExecutePushesEachBehaviourOncePerRepeatAndQueuesReservationsF
     EXPECT_TRUE(card->HasExecutedThisBattle());
 }
 
+// A play's queued runs keep that play's targets however many plays are queued before they run;
+// the lists and run slots a finished or dropped play leaves behind serve the next plays.
+TEST_F(CardTest, QueuedPlaysKeepTheirOwnTargetsUntilTheyRun) {
+    auto card = MakeCard("C", {AbilityRow("C", 0, 1, "[" + Rec("a") + "," + Rec("b") + "]")});
+    std::vector<Creature*> two = {nullptr, nullptr};
+    std::vector<Creature*> one = {nullptr};
+    std::vector<Creature*> three = {nullptr, nullptr, nullptr};
+    card->OnExecute(two, &battle);
+    card->OnExecute(one, &battle);
+    EXPECT_EQ(queue.RunAll(), 4);
+    card->OnExecute(three, &battle);
+    EXPECT_EQ(queue.RunAll(), 2);
+    // Jobs dropped without running (a battle's queue cleared) leave the card playable.
+    card->OnExecute(one, &battle);
+    queue.jobs.clear();
+    card->OnExecute(two, &battle);
+    EXPECT_EQ(queue.RunAll(), 2);
+    std::vector<std::string> runs;
+    for (const auto& line : Journal()) {
+        if (line.rfind("run:", 0) == 0) runs.push_back(line);
+    }
+    EXPECT_EQ(runs, (std::vector<std::string>{"run:a:2", "run:b:2", "run:a:1", "run:b:1", "run:a:3", "run:b:3",
+                                              "run:a:2", "run:b:2"}));
+}
+
 TEST_F(CardTest, RepeatCountIsAtLeastOne) {
     auto card = MakeCard("C", {AbilityRow("C", 0, 1, "[" + Rec("a") + "]")});
     CardModifier m;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <optional>
@@ -105,6 +106,7 @@ TEST_F(IODatabaseManagerTest, MissingAssetsGiveTheirDefaultsWithAnErrorLine) {
     EXPECT_NE(manager.BgmConfig(), nullptr);
     EXPECT_EQ(capture.Count(log::Level::Error, "[IODatabaseManager] Failed to load config: GameBalanceSO"), 1);
     EXPECT_EQ(capture.Count(log::Level::Error, "[IODatabaseManager] Failed to load config: InGameLocationConfig"), 1);
+    EXPECT_EQ(manager.Fallbacks().size(), IODatabaseManager::ConfigKeys().size());
     // The keys are asked for under "Common/", in key order.
     ASSERT_GE(assets.loads.size(), 6u);
     EXPECT_EQ(assets.loads[0], "Common/GameBalanceSO");
@@ -120,6 +122,9 @@ TEST_F(IODatabaseManagerTest, AnAssetThatDoesNotReadGivesItsDefaultsNeverHalfOfI
     EXPECT_EQ(manager.GameBalance()->_initMana, 3);
     EXPECT_EQ(capture.Count(log::Level::Error, "_initHandCount: must be an integer"), 1);
     EXPECT_FLOAT_EQ(manager.InGameLocationConfig()->EnemyGap(), 0.25f);
+    const auto& fallbacks = manager.Fallbacks();
+    EXPECT_EQ(std::count(fallbacks.begin(), fallbacks.end(), "GameBalanceSO"), 1);
+    EXPECT_EQ(std::count(fallbacks.begin(), fallbacks.end(), "InGameLocationConfig"), 0);
 }
 
 TEST_F(IODatabaseManagerTest, TheLoadedBalanceReadsTheCurrentTablesRowAtEveryCall) {

@@ -8,11 +8,11 @@
 
 #include "catalog/lookup/SpecLookup.h"
 #include "domain/card/Card.h"
-#include "domain/card/CardBehaviorRegistration.h"
+#include "battle/table/HandCard.h"
 #include "domain/creature/Creature.h"
-#include "domain/relic/RelicBehaviorRegistration.h"
+#include "domain/creature/Stats.h"
 #include "domain/relic/Relics.h"
-#include "domain/relic/reward/RewardBehaviorRegistration.h"
+#include "managers/behaviors/GameBehaviors.h"
 #include "managers/observer/ObserverManager.h"
 #include "managers/time/TimeManager.h"
 #include "platform/async/Async.h"
@@ -61,14 +61,8 @@ public:
 class ContextTest : public ::testing::Test {
 protected:
     ContextTest() {
-        static const bool registered = [] {
-            auto& shared = tables::BehaviorTypeRegistry::Shared();
-            (void)domain::RegisterCardBehaviors(shared);
-            (void)domain::RegisterRelicBehaviors(shared);
-            (void)domain::RegisterRewardBehaviors(shared);
-            return true;
-        }();
-        (void)registered;
+        // The lookup reads its relics with the shared registry.
+        EXPECT_TRUE(managers::GameBehaviors::Register(tables::BehaviorTypeRegistry::Shared()));
         tables::SpecRowSet rows;
         tables::RelicsRow purse{};
         purse.Id = 1;
@@ -278,6 +272,37 @@ TEST_F(ContextTest, TheBotsChoicesFollowTheSeed) {
     };
     EXPECT_EQ(choices(9), choices(9));
     EXPECT_NE(choices(9), choices(10));
+}
+
+TEST_F(ContextTest, TheContextHoldsACardTableThatDrawsTheRunDeckInTheSeedsOrder) {
+    auto drawn = [&](int32_t seed) {
+        HeadlessBattleServices services = Services();
+        services.Seed = seed;
+        HeadlessBattleContext context(std::move(services));
+        auto hero = domain::test::MakeCreature("hero", &context);
+        hero->GetStats()->handsStat->SetDefaultValue(0.0f);  // the balance's counts alone
+        hero->GetStats()->manaStat->SetDefaultValue(0.0f);
+        context.SetPlayer(hero.get());
+        context.InitializeRunData(nullptr, true);
+        std::vector<domain::Card*> deck;
+        for (int i = 0; i < 8; ++i) deck.push_back(context.GameUserData()->AddCard(*lookup.CardObject("Strike"), false));
+        EXPECT_EQ(context.UICardHands(), &context.CardTable());
+        battle::UICardHands& table = context.CardTable();
+        table.Open();
+        table.PlayerTurnStart();
+        EXPECT_EQ(table.Sort().Count(), battle::CardTableBalance::DefaultInitHandCount);
+        EXPECT_EQ(table.Mana().CurrentMana(), battle::CardTableBalance::DefaultInitMana);
+        EXPECT_EQ(context.GameUserData()->Cards(), deck) << "the run deck keeps its order";
+        EXPECT_EQ(table.Sort().Count() + static_cast<int32_t>(table.Deck().Cards().size()), 8);
+        std::vector<size_t> order;
+        for (int32_t i = 0; i < table.Sort().Count(); ++i)
+            order.push_back(static_cast<size_t>(std::find(deck.begin(), deck.end(), table.Sort().At(i)->GetCard()) - deck.begin()));
+        for (domain::Card* card : table.Deck().Cards())
+            order.push_back(static_cast<size_t>(std::find(deck.begin(), deck.end(), card) - deck.begin()));
+        return order;
+    };
+    EXPECT_EQ(drawn(3), drawn(3));
+    EXPECT_NE(drawn(3), drawn(4));
 }
 
 }  // namespace

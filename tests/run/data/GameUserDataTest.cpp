@@ -10,14 +10,12 @@
 #include "battle/stage/CardManager.h"
 #include "catalog/lookup/SpecLookup.h"
 #include "domain/card/Card.h"
-#include "domain/card/CardBehaviorRegistration.h"
 #include "domain/card/CardEnums.h"
 #include "domain/context/IEnemyField.h"
 #include "domain/creature/IBattleContext.h"
 #include "domain/dungeon/DungeonRandom.h"
-#include "domain/relic/RelicBehaviorRegistration.h"
 #include "domain/relic/Relics.h"
-#include "domain/relic/reward/RewardBehaviorRegistration.h"
+#include "managers/behaviors/GameBehaviors.h"
 #include "managers/observer/ObserverManager.h"
 #include "platform/base/Log.h"
 #include "run/data/SeededRandomSource.h"
@@ -116,14 +114,8 @@ public:
 class RunDataTest : public ::testing::Test {
 protected:
     RunDataTest() {
-        static const bool registered = [] {
-            auto& shared = tables::BehaviorTypeRegistry::Shared();
-            (void)domain::RegisterCardBehaviors(shared);
-            (void)domain::RegisterRelicBehaviors(shared);
-            (void)domain::RegisterRewardBehaviors(shared);
-            return true;
-        }();
-        (void)registered;
+        // The lookup reads its relics with the shared registry.
+        EXPECT_TRUE(managers::GameBehaviors::Register(tables::BehaviorTypeRegistry::Shared()));
         tables::SpecRowSet rows;
         rows.Card = {CardOf(1, "Strike"), CardOf(2, "Ult", tables::CardCategory::Special), CardOf(3, "Bolt"), CardOf(4, "Fire")};
         rows.Card_Ability = {Ability(1, "Strike", 0), Ability(2, "Strike", 1), Ability(3, "Strike", 2),

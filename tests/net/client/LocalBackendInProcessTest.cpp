@@ -1,0 +1,171 @@
+// The shared client against the local backend's own rules, in process: the transport hands
+// each request to the backend core, on the virtual clock.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "BackendContent.h"
+#include "BackendCore.h"
+#include "BackendStore.h"
+#include "IBackendClock.h"
+#include "fixtures/net/NetFixture.h"
+#include "platform/base/Log.h"
+#include "support/Corpus.h"
+
+namespace cb::net {
+namespace {
+
+constexpr int64_t StartMilliseconds = 1'767'225'600'000;  // the fixture clock's start
+
+io::InProcessReply ToReply(backend::BackendAnswer answer) {
+    io::InProcessReply reply;
+    reply.Status = answer.Status;
+    for (const auto& [name, value] : answer.Headers) reply.Headers.push_back({name, value});
+    reply.Body = std::move(answer.Body);
+    switch (answer.Delivery) {
+        case backend::BackendDelivery::Normal: break;
+        case backend::BackendDelivery::Hold: reply.Fault = io::DeliveryFault::HeldPastTimeout; break;
+        case backend::BackendDelivery::CloseHalfway: reply.Fault = io::DeliveryFault::CutShort; break;
+        case backend::BackendDelivery::ExitAfterCommit: reply.Fault = io::DeliveryFault::HeldPastTimeout; break;
+    }
+    return reply;
+}
+
+backend::BackendRequest ToRequest(const io::InProcessRequest& request) {
+    backend::BackendRequest out;
+    out.Method = request.Method;
+    const auto schemeEnd = request.Url.find("://");
+    const auto pathStart = request.Url.find('/', schemeEnd == std::string::npos ? 0 : schemeEnd + 3);
+    out.Target = pathStart == std::string::npos ? "/" : request.Url.substr(pathStart);
+    for (const auto& header : request.Headers) {
+        std::string name = header.Name;
+        for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        out.Headers[name] = header.Value;
+    }
+    if (!request.ContentType.empty()) out.Headers["content-type"] = request.ContentType;
+    out.Body = request.Body.value_or(std::vector<uint8_t>{});
+    return out;
+}
+
+struct CoreHost {
+    CoreHost() {
+        store = backend::BackendStore::Open(dir.Path() / "backend.db");
+        backend::BackendOptions options;
+        options.TestControl = true;
+        core = std::make_unique<backend::BackendCore>(*store, content, clock, options);
+    }
+    testsupport::TempDir dir;
+    backend::BackendContent content;
+    backend::ManualBackendClock clock{StartMilliseconds};
+    std::unique_ptr<backend::BackendStore> store;
+    std::unique_ptr<backend::BackendCore> core;
+};
+
+class LocalBackendInProcessTest : public ::testing::Test {
+protected:
+    LocalBackendInProcessTest()
+        : fixture([this](const io::InProcessRequest& request) {
+              host.clock.Set(StartMilliseconds + static_cast<int64_t>((fixture.clock.MonotonicSeconds() - 100.0) * 1000.0));
+              return ToReply(host.core->Handle(ToRequest(request)));
+          }) {}
+    void SetUp() override {
+        NetClientConfig config = fixture.Config();
+        config.KeyLabels = host.content.Labels;  // the backend's own protocol settings
+        manager.Startup(config);
+    }
+    void TearDown() override { manager.Shutdown(); }
+
+    void SignIn() {
+        const auto signIn = fixture.Send(manager, "POST", "api/auth/authenticate",
+                                         R"({"authPlatformList":[{"authId":"device-42","platform":"guest"}]})");
+        ASSERT_TRUE(signIn.IsSuccess()) << signIn.ErrorMessage();
+    }
+    // Arms a fault of the backend's test control for the next call of a route (a plain call of
+    // the core, beside the client).
+    void ArmFault(const std::string& route, const std::string& kind) {
+        backend::BackendRequest arm;
+        arm.Method = "POST";
+        arm.Target = "/_test/fault";
+        arm.Headers["content-type"] = "application/json";
+        const std::string body = R"({"route":")" + route + R"(","kind":")" + kind + R"(","nth":1,"holdMs":30000})";
+        arm.Body.assign(body.begin(), body.end());
+        ASSERT_EQ(host.core->Handle(arm).Status, 200);
+    }
+
+    log::LogCapture logs;
+    CoreHost host;
+    testnet::NetFixture fixture;
+    testnet::TestManager manager;
+};
+
+TEST_F(LocalBackendInProcessTest, VersionCheckSignInAndASecuredRoundTrip) {
+    const auto version = fixture.Send(manager, "POST", "api/lobby/check-version");
+    ASSERT_TRUE(version.IsSuccess()) << version.ErrorMessage();
+    ASSERT_NE(version.ResponseStatus, nullptr);
+    EXPECT_EQ(version.ResponseStatus->Code, 200);
+    EXPECT_TRUE(version.Response->Members.contains("updateStatus"));
+
+    EXPECT_EQ(manager.Session(), nullptr);
+    const auto signIn = fixture.Send(manager, "POST", "api/auth/authenticate",
+                                     R"({"authPlatformList":[{"authId":"device-42","platform":"guest"}]})");
+    ASSERT_TRUE(signIn.IsSuccess()) << signIn.ErrorMessage();
+    ASSERT_NE(manager.Session(), nullptr);
+    EXPECT_EQ(manager.Session()->SessionId(), signIn.Response->Members["sessionId"].get<std::string>());
+    EXPECT_GT(manager.Session()->Uid(), 0);
+
+    const auto list = fixture.Send(manager, "GET", "api/inventory/list?page=0&limit=100");
+    ASSERT_TRUE(list.IsSuccess()) << list.ErrorMessage();
+    EXPECT_TRUE(list.Response->Members.contains("items"));
+}
+
+TEST_F(LocalBackendInProcessTest, TheBackendsSignedRefusalsReachTheResult) {
+    const auto signIn = fixture.Send(manager, "POST", "api/auth/authenticate",
+                                     R"({"authPlatformList":[{"authId":"device-42","platform":"guest"}]})");
+    ASSERT_TRUE(signIn.IsSuccess()) << signIn.ErrorMessage();
+    // The device clock runs ten minutes ahead of the server: the signed request is refused as
+    // stale, and the refusal comes back signed, so its error type is trusted.
+    fixture.clock.JumpUtc(600.0);
+    const auto list = fixture.Send(manager, "GET", "api/inventory/list?page=0&limit=100");
+    EXPECT_FALSE(list.IsSuccess());
+    EXPECT_EQ(list.StatusCode, 401);
+    ASSERT_NE(list.ErrorInfo, nullptr) << list.ErrorMessage();
+    EXPECT_EQ(list.ErrorInfo->ErrorType, "HMAC_TIMESTAMP_EXPIRED");
+}
+
+// The backend's own faults after it applied a call: each gives a failed result with the
+// client's message and status, no record, and the session untouched.
+TEST_F(LocalBackendInProcessTest, TheBackendsDeliveryFaultsFailCleanly) {
+    struct Case {
+        const char* Kind;
+        std::string Message;
+        int32_t Status;
+    };
+    const Case cases[] = {
+        {"unsigned", "Success response is not signed.", 200},
+        {"badsign", "Response HMAC verification failed.", 200},
+        {"malformed", "Could not deserialize the response body stream as ObjectRecord.", 200},
+        {"wrongtype", "Could not deserialize the response body stream as ObjectRecord.", 200},
+        {"business", "Business failure on 2xx envelope (/api/inventory/list, code=500).", 200},
+        {"huge", "Connection error: The response body exceeds the limit of 67108864 bytes", 0},
+        {"close", "Connection error: Transferred a partial file: the connection closed half-way through the body", 0},
+        {"hold", "Connection error: Operation timed out after 10 seconds", 0},
+    };
+    SignIn();
+    const std::string session = manager.Session()->SessionId();
+    for (const auto& c : cases) {
+        ArmFault("/api/inventory/list", c.Kind);
+        const auto list = fixture.Send(manager, "GET", "api/inventory/list?page=0&limit=100");
+        EXPECT_FALSE(list.IsSuccess()) << c.Kind;
+        EXPECT_EQ(list.ErrorMessage(), c.Message) << c.Kind;
+        EXPECT_EQ(list.StatusCode, c.Status) << c.Kind;
+        EXPECT_FALSE(list.Response.has_value()) << c.Kind;
+        ASSERT_NE(manager.Session(), nullptr);
+        EXPECT_EQ(manager.Session()->SessionId(), session) << c.Kind;
+    }
+    // And the next call goes through again.
+    EXPECT_TRUE(fixture.Send(manager, "GET", "api/inventory/list?page=0&limit=100").IsSuccess());
+}
+
+}  // namespace
+}  // namespace cb::net
