@@ -46,10 +46,13 @@ TEST(TimeManagerTest, DelayWeighsFrameTimeByTheMagnificationInForce) {
         Frames f;
         f.time.SetMagnification(c.Magnification);
         bool done = false;
-        auto task = [&]() -> async::Task<void> {
+        // A named lambda: the coroutine reads its captures through the closure after it
+        // suspends, so the closure must outlive the task.
+        auto wait = [&]() -> async::Task<void> {
             co_await f.time.Delay(c.Seconds);
             done = true;
-        }();
+        };
+        auto task = wait();
         double doneAt = -1;
         bool changed = c.ChangeAt < 0;
         for (int frame = 0; frame < 1000 && !done; ++frame) {
@@ -78,10 +81,11 @@ TEST(TimeManagerTest, AVirtualClockJumpsStraightToTheEndOfADelay) {
     Frames f;
     f.time.SetMagnification(2.0f);
     bool done = false;
-    auto task = [&]() -> async::Task<void> {
+    auto wait = [&]() -> async::Task<void> {
         co_await f.time.Delay(60.0f);
         done = true;
-    }();
+    };
+    auto task = wait();
     const int frames = f.clock.RunUntilIdle();
     EXPECT_TRUE(done);
     EXPECT_LE(frames, 3);
