@@ -1,10 +1,15 @@
-// Map generation per chapter over 1,000 seeds with the default config: time per map, and a hash
-// of every map's dump so that a faster generator can be checked to give the same maps.
+// Map generation per chapter over 1,000 seeds with the built-in config and with the shipped
+// content's config: time per map, and a hash of every map's dump so that a faster generator can
+// be checked to give the same maps.
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <fstream>
 #include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "domain/dungeon/MapDump.h"
 #include "domain/dungeon/MapGenerator.h"
@@ -15,9 +20,9 @@ namespace {
 
 using namespace cb::domain;
 
-void BM_GenerateMap(benchmark::State& state) {
+void MeasureMaps(benchmark::State& state, std::shared_ptr<const MapGenerationConfig> config) {
     const auto chapter = static_cast<int32_t>(state.range(0));
-    const MapGenerator generator(std::make_shared<const MapGenerationConfig>());
+    const MapGenerator generator(std::move(config));
     cb::log::SetSink([](cb::log::Level, std::string_view) {});  // unmet plans log a line each
     constexpr int32_t kSeeds = 1000;
     uint64_t hash = 0;
@@ -42,7 +47,24 @@ void BM_GenerateMap(benchmark::State& state) {
     state.counters["hash_low32"] = static_cast<double>(hash & 0xFFFFFFFFu);
     state.SetLabel("maps=1000 per iteration");
 }
+
+void BM_GenerateMap(benchmark::State& state) { MeasureMaps(state, std::make_shared<const MapGenerationConfig>()); }
 BENCHMARK(BM_GenerateMap)->ArgName("chapter")->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
+
+// The config the shipped content carries (its own row counts and ratios per chapter).
+void BM_GenerateMapContentConfig(benchmark::State& state) {
+    std::ifstream file(CB_CONTENT_DIR "/config/MapGenerationConfig.json", std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    std::vector<std::string> errors;
+    auto config = MapGenerationConfig::FromJson(text.str(), errors);
+    if (!file || !config) {
+        state.SkipWithError("the content's map generation config did not load");
+        return;
+    }
+    MeasureMaps(state, std::make_shared<const MapGenerationConfig>(std::move(*config)));
+}
+BENCHMARK(BM_GenerateMapContentConfig)->ArgName("chapter")->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -109,33 +109,27 @@ bool IsMajorType(MapRoomType type, const std::vector<MapRoomType>* majorTypes) {
     return majorTypes != nullptr && std::find(majorTypes->begin(), majorTypes->end(), type) != majorTypes->end();
 }
 
-namespace {
-
-// A list of major types as a bit set; a value outside 0 to 31 is looked up in the list itself.
-class Majors {
-public:
-    explicit Majors(const std::vector<MapRoomType>* list) : list_(list) {
-        if (list == nullptr) return;
-        for (const MapRoomType t : *list) {
-            const auto v = static_cast<uint32_t>(t);
-            if (v < 32) {
-                bits_ |= 1u << v;
-            } else {
-                exotic_ = true;
-            }
+MajorTypes::MajorTypes(const std::vector<MapRoomType>* list) : list_(list) {
+    if (list == nullptr) return;
+    for (const MapRoomType t : *list) {
+        const auto v = static_cast<uint32_t>(t);
+        if (v < 32) {
+            bits_ |= 1u << v;
+        } else {
+            exotic_ = true;
         }
     }
-    bool Has(MapRoomType type) const {
-        const auto v = static_cast<uint32_t>(type);
-        if (v < 32) return (bits_ >> v) & 1u;
-        return exotic_ && IsMajorType(type, list_);
-    }
+}
 
-private:
-    const std::vector<MapRoomType>* list_;
-    uint32_t bits_ = 0;
-    bool exotic_ = false;
-};
+bool MajorTypes::Has(MapRoomType type) const {
+    const auto v = static_cast<uint32_t>(type);
+    if (v < 32) return (bits_ >> v) & 1u;
+    return exotic_ && IsMajorType(type, list_);
+}
+
+namespace {
+
+using Majors = MajorTypes;
 
 bool ParentChild(const DungeonMap& map, const MapNode& node, MapRoomType candidate, const Majors& majors,
                  const MapRuleIndex* index) {
@@ -247,11 +241,14 @@ bool CheckMysteryRun(const DungeonMap& map, const MapNode& node, MapRoomType can
 
 bool ValidateAll(const DungeonMap& map, const MapNode& node, MapRoomType candidate, const MapGenerationConfig& config,
                  int32_t chapter, MapConstraintFlag active, const MapRuleIndex* index) {
+    return ValidateAll(map, node, candidate, config, chapter, active, index, RuleTypes(config));
+}
+
+bool ValidateAll(const DungeonMap& map, const MapNode& node, MapRoomType candidate, const MapGenerationConfig& config,
+                 int32_t chapter, MapConstraintFlag active, const MapRuleIndex* index, const RuleTypes& types) {
     using F = MapConstraintFlag;
-    if (HasFlag(active, F::ParentChild) && !ParentChild(map, node, candidate, Majors(&config.ParentChildTypes()), index)) {
-        return false;
-    }
-    if (HasFlag(active, F::Sibling) && !Sibling(map, node, candidate, Majors(&config.SiblingTypes()), index)) return false;
+    if (HasFlag(active, F::ParentChild) && !ParentChild(map, node, candidate, types.ParentChild, index)) return false;
+    if (HasFlag(active, F::Sibling) && !Sibling(map, node, candidate, types.Sibling, index)) return false;
     if (HasFlag(active, F::Zone) &&
         !CheckZone(node, candidate, config.GetProtectedRowCount(chapter), &config.ZoneTypes())) {
         return false;

@@ -69,11 +69,35 @@ private:
 
 namespace MapConstraintRules {
 
+// A list of major types as a bit set; a value outside 0 to 31 is looked up in the list itself.
+class MajorTypes {
+public:
+    explicit MajorTypes(const std::vector<MapRoomType>* list);
+    bool Has(MapRoomType type) const;
+
+private:
+    const std::vector<MapRoomType>* list_;
+    uint32_t bits_ = 0;
+    bool exotic_ = false;
+};
+
+// The parent-child and sibling rules' major types of one config, for a caller that checks many
+// candidates against the same config (the sets are otherwise rebuilt on every check).
+struct RuleTypes {
+    explicit RuleTypes(const MapGenerationConfig& config)
+        : ParentChild(&config.ParentChildTypes()), Sibling(&config.SiblingTypes()) {}
+    MajorTypes ParentChild;
+    MajorTypes Sibling;
+};
+
 // Runs the active rules in order (parent-child, sibling, zone, row range, elite, shop and rest
 // spacing, mystery run, mystery spacing) and stops at the first refusal. The index is optional
 // and only makes the lookups faster; the answers are the same without it.
 bool ValidateAll(const DungeonMap& map, const MapNode& node, MapRoomType candidate, const MapGenerationConfig& config,
                  int32_t chapter, MapConstraintFlag active, const MapRuleIndex* index = nullptr);
+// The same with the config's major types built beforehand (types must come from config).
+bool ValidateAll(const DungeonMap& map, const MapNode& node, MapRoomType candidate, const MapGenerationConfig& config,
+                 int32_t chapter, MapConstraintFlag active, const MapRuleIndex* index, const RuleTypes& types);
 
 bool IsMajorType(MapRoomType type, const std::vector<MapRoomType>* majorTypes);
 bool CheckParentChild(const DungeonMap& map, const MapNode& node, MapRoomType candidate,

@@ -100,7 +100,7 @@ int32_t MapRoomAssigner::PlaceFrom(DungeonMap& map, const std::vector<MapNode*>&
         // can no longer be reached: the attempt fails either way.
         if (reserve && list.size() - i + *reserve < static_cast<size_t>(count - placed)) break;
         if (occupied_[static_cast<size_t>(n->Id())]) continue;
-        if (!MapConstraintRules::ValidateAll(map, *n, type, config_, chapter_, active, index_)) continue;
+        if (!MapConstraintRules::ValidateAll(map, *n, type, config_, chapter_, active, index_, types_)) continue;
         n->SetRoomType(type);
         occupied_[static_cast<size_t>(n->Id())] = 1;
         ++placed;
@@ -166,7 +166,7 @@ bool MapRoomAssigner::Attempt(DungeonMap& map, MapConstraintFlag active, const s
             if (placed >= mysteries) break;
             if (!last && candidates.size() - i < static_cast<size_t>(mysteries - placed)) break;
             if (occupied_[static_cast<size_t>(n->Id())] || !HasQuota(*n)) continue;
-            if (!MapConstraintRules::ValidateAll(map, *n, PHASE_B_TYPE, config_, chapter_, active, index_)) continue;
+            if (!MapConstraintRules::ValidateAll(map, *n, PHASE_B_TYPE, config_, chapter_, active, index_, types_)) continue;
             n->SetRoomType(PHASE_B_TYPE);
             occupied_[static_cast<size_t>(n->Id())] = 1;
             ConsumeQuota(*n);

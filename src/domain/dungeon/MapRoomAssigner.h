@@ -45,7 +45,11 @@ public:
 
     MapRoomAssigner(const MapGenerationConfig& config, int32_t chapter, const DeterministicRandom& root,
                     std::vector<int32_t> routeMapping)
-        : config_(config), chapter_(chapter), random_(root.CreateStream("assigner")), routes_(std::move(routeMapping)) {}
+        : config_(config),
+          types_(config),
+          chapter_(chapter),
+          random_(root.CreateStream("assigner")),
+          routes_(std::move(routeMapping)) {}
 
     Outcome Assign(DungeonMap& map);
 
@@ -61,6 +65,7 @@ private:
     void LogFailure(const DungeonMap& map, const std::array<int32_t, 4>& planned) const;
 
     const MapGenerationConfig& config_;
+    const MapConstraintRules::RuleTypes types_;  // of config_, built once for every check
     int32_t chapter_;
     DeterministicRandom random_;
     std::vector<int32_t> routes_;

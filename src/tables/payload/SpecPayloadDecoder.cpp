@@ -185,9 +185,12 @@ void ReadSheets(MsgPackReader& reader, SpecRowSet& rows, TableArena& arena) {
 
 SpecRowSet SpecPayloadDecoder::Decode(std::span<const uint8_t> messagePack) {
     SpecRowSet rows;
-    // The texts and lists are a fraction of the payload; a first block of a quarter of its size
-    // keeps the number of arena blocks small without reserving much that stays unused.
-    auto arena = std::make_shared<TableArena>(messagePack.size() / 4);
+    // Every text takes its length plus at least one header byte in the payload and its length
+    // plus a NUL in the arena, so a first block of the payload's size holds all the texts
+    // without the arena growing block by block while the rows are read; only the element
+    // handles of long lists can need a further block. Pages of the block the load never writes
+    // are never touched.
+    auto arena = std::make_shared<TableArena>(messagePack.size());
     MsgPackReader reader(messagePack);
     try {
         if (reader.TryReadNil()) return rows;
