@@ -214,6 +214,41 @@ TEST(ServerProcess, ACrashAfterTheCommitKeepsTheEffectAndItsAnswerTogether) {
     }
 }
 
+// A SIGKILL at a moment of the mutation's own choosing (before, during or after its commit):
+// after a restart the effect and its stored answer are both there (the repeat replays) or both
+// absent (the repeat applies once).
+TEST(ServerProcess, ASigkillMidRequestLeavesTheEffectAndItsAnswerTogether) {
+    for (const int delayMs : {0, 2, 5, 15}) {
+        SCOPED_TRACE(delayMs);
+        LocalBackendProcess first;
+        Client client(first);
+        ASSERT_EQ(client.Login("device-1").Status, 200);
+        HttpReply lost;
+        std::thread pending([&] { lost = client.Diff("killed-1", 1, 9, std::chrono::milliseconds(20'000)); });
+        std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+        EXPECT_EQ(first.Kill(), 128 + SIGKILL);
+        pending.join();
+
+        LocalBackendProcess::Options options;
+        options.DataDir = first.DataDir();
+        LocalBackendProcess second(options);
+        Client again(second);
+        again.SessionId = client.SessionId;
+        const int before = again.Count(1);
+        ASSERT_TRUE(before == 500 || before == 509) << before;
+        if (lost.Status == 200) {
+            EXPECT_EQ(before, 509);
+        }
+        const HttpReply repeat = again.Diff("killed-1", 1, 9);
+        ASSERT_EQ(repeat.Status, 200);
+        EXPECT_EQ(again.Open(repeat)["data"]["rewards"][0]["afterCount"], 509);
+        EXPECT_EQ(again.Count(1), 509);
+        // Either way the id now has one stored answer: another repeat applies nothing.
+        ASSERT_EQ(again.Diff("killed-1", 1, 9).Status, 200);
+        EXPECT_EQ(again.Count(1), 509);
+    }
+}
+
 TEST(ServerProcess, HeldAndBrokenAnswersUseTimersAndOtherCallsGoOn) {
     LocalBackendProcess server;
     Client client(server);
