@@ -218,7 +218,7 @@ TEST(ServerProcess, ACrashAfterTheCommitKeepsTheEffectAndItsAnswerTogether) {
 // after a restart the effect and its stored answer are both there (the repeat replays) or both
 // absent (the repeat applies once).
 TEST(ServerProcess, ASigkillMidRequestLeavesTheEffectAndItsAnswerTogether) {
-    for (const int delayMs : {0, 2, 5, 15}) {
+    for (const int delayMs : {0, 1, 2, 3, 4, 5}) {
         SCOPED_TRACE(delayMs);
         LocalBackendProcess first;
         Client client(first);
