@@ -8,6 +8,7 @@
 // outside any task reads and writes the context of the main loop.
 
 #include <any>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <utility>
@@ -22,14 +23,16 @@ struct ContextMap {
 };
 using ExecutionContext = std::shared_ptr<const ContextMap>;
 
+// One context per thread: a call chain runs on the thread of its frame loop, and two loops (two
+// battles) on two threads must not see or race on each other's values.
 inline ExecutionContext& CurrentContext() noexcept {
-    static ExecutionContext current;
+    thread_local ExecutionContext current;
     return current;
 }
 
 inline uint64_t NextAsyncLocalKey() noexcept {
-    static uint64_t next = 0;
-    return ++next;
+    static std::atomic<uint64_t> next{0};
+    return next.fetch_add(1, std::memory_order_relaxed) + 1;
 }
 
 }  // namespace detail
