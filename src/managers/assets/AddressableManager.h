@@ -43,6 +43,7 @@ public:
     void Destroy(engine::GameObject* instance) override;
     void Release(std::string_view key) override;
     AssetPtr GetCachedAsset(std::string_view key, uint32_t kinds) override;
+    AssetPtr PeekCachedAsset(std::string_view key, uint32_t kinds) const override { return Lookup(key, kinds); }
     async::Task<void> LoadByLabelAsync(std::string label, bool useCache = true, int chunkSize = 5) override;
     void ReleaseLabel(std::string_view label) override;
     void ReleaseAll() override;

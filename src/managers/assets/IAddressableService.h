@@ -42,6 +42,8 @@ public:
                                                                 async::CancellationToken ct) = 0;
     virtual void Destroy(engine::GameObject* instance) = 0;
     virtual AssetPtr GetCachedAsset(std::string_view key, uint32_t kinds) = 0;
+    // The same lookup without the warning of a miss, for callers that try several keys.
+    virtual AssetPtr PeekCachedAsset(std::string_view key, uint32_t kinds) const = 0;
     virtual async::Task<void> LoadByLabelAsync(std::string label, bool useCache = true, int chunkSize = 5) = 0;
     virtual void ReleaseLabel(std::string_view label) = 0;
     virtual void ReleaseAll() = 0;
