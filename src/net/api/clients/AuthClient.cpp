@@ -16,11 +16,10 @@ constexpr std::string_view ConfigInvalid =
     "errorType: VESSIK_AUTH_CONFIG_INVALID (Vessik login configuration is missing or invalid.)";
 constexpr std::string_view NoSessionUid = "세션 UID 없음";
 
-constexpr DocumentedStatus VerifyErrors[] = {
-    {400, "입력 값 검증 실패 또는 유효하지 않은 토큰"},
-    Unauthorized401, Forbidden403, InternalError500};
+constexpr DocumentedStatus AuthVerifyErrors[] = {
+    {400, "입력 값 검증 실패 또는 유효하지 않은 토큰"}, Unauthorized401, Forbidden403, InternalError500};
 
-constexpr DocumentedStatus RestoreErrors[] = {
+constexpr DocumentedStatus AuthRestoreErrors[] = {
     {400,
      "입력 값 검증 실패 / 영구 삭제되어 복구 불가"
      "(USER_ALREADY_PURGED) / 탈퇴 신청 상태가 아님(USER_NOT_UNREGISTERED)\n\n"
@@ -34,10 +33,10 @@ constexpr DocumentedStatus RestoreErrors[] = {
     {429, RateLimited},
     {500, ConfigInvalid}};
 
-constexpr DocumentedStatus RefreshErrors[] = {
+constexpr DocumentedStatus AuthRefreshErrors[] = {
     Unauthorized401, Forbidden403, {404, "세션 정보 없음"}, InternalError500};
 
-constexpr DocumentedStatus CreateErrors[] = {
+constexpr DocumentedStatus AuthCreateErrors[] = {
     {400,
      "입력 값 검증 실패 또는 errorType=AUTH_PLATFORM_CONFLICT_USER_INACTIVE:\n"
      "연동 대상 플랫폼이 탈퇴(soft delete) 예정 계정에 "
@@ -58,7 +57,7 @@ constexpr DocumentedStatus CreateErrors[] = {
     {429, RateLimited},
     {500, ConfigInvalid}};
 
-constexpr DocumentedStatus AuthenticateErrors[] = {
+constexpr DocumentedStatus AuthAuthenticateErrors[] = {
     {400,
      "인증 자료 오류 또는 탈퇴 예정 계정. USER_INACTIVE이면 "
      "purgeSchedule을 함께 반환합니다.\n\n"
@@ -73,30 +72,30 @@ constexpr DocumentedStatus AuthenticateErrors[] = {
     {429, RateLimited},
     {500, ConfigInvalid}};
 
-constexpr DocumentedStatus ListErrors[] = {Unauthorized401, Forbidden403, {404, NoSessionUid}, InternalError500};
+constexpr DocumentedStatus AuthListErrors[] = {Unauthorized401, Forbidden403, {404, NoSessionUid}, InternalError500};
 
-constexpr DocumentedStatus UnregisterErrors[] = {
-    {400, "이미 탈퇴 처리된 사용자"},
-    Unauthorized401,
-    Forbidden403,
-    {404, "사용자 또는 세션 정보 없음"},
-    InternalError500};
+constexpr DocumentedStatus AuthUnregisterErrors[] = {{400, "이미 탈퇴 처리된 사용자"},
+                                                     Unauthorized401,
+                                                     Forbidden403,
+                                                     {404, "사용자 또는 세션 정보 없음"},
+                                                     InternalError500};
 
-constexpr DocumentedStatus DeleteErrors[] = {Unauthorized401, Forbidden403, {404, NoSessionUid}, InternalError500};
+constexpr DocumentedStatus AuthDeleteErrors[] = {Unauthorized401, Forbidden403, {404, NoSessionUid}, InternalError500};
 
 }  // namespace
 
 const OperationShape AuthClient::VerifyFacebookOidcToken{"POST", "api/auth/verify-facebook-oidc", 200,
-                                                         VerifyFacebookOidcTokenResponse::RecordName, VerifyErrors};
-const OperationShape AuthClient::Restore{"POST", "api/auth/restore", 200, {}, RestoreErrors};
-const OperationShape AuthClient::Refresh{"POST", "api/auth/refresh", 200, AuthenticateResponse::RecordName, RefreshErrors};
-const OperationShape AuthClient::Create{"POST", "api/auth/create", 201, "JsonValue", CreateErrors};
+                                                         VerifyFacebookOidcTokenResponse::RecordName, AuthVerifyErrors};
+const OperationShape AuthClient::Restore{"POST", "api/auth/restore", 200, {}, AuthRestoreErrors};
+const OperationShape AuthClient::Refresh{"POST", "api/auth/refresh", 200, AuthenticateResponse::RecordName,
+                                         AuthRefreshErrors};
+const OperationShape AuthClient::Create{"POST", "api/auth/create", 201, "JsonValue", AuthCreateErrors};
 const OperationShape AuthClient::Authenticate{"POST", "api/auth/authenticate", 200, AuthenticateResponse::RecordName,
-                                              AuthenticateErrors};
-const OperationShape AuthClient::List{"GET", "api/auth/list", 200, "List<AuthDataResponse>", ListErrors};
+                                              AuthAuthenticateErrors};
+const OperationShape AuthClient::List{"GET", "api/auth/list", 200, "List<AuthDataResponse>", AuthListErrors};
 const OperationShape AuthClient::Unregister{"DELETE", "api/auth/unregister", 200, "Dictionary<string,long>",
-                                            UnregisterErrors};
-const OperationShape AuthClient::Delete{"DELETE", "api/auth/delete", 200, {}, DeleteErrors};
+                                            AuthUnregisterErrors};
+const OperationShape AuthClient::Delete{"DELETE", "api/auth/delete", 200, {}, AuthDeleteErrors};
 
 async::Task<ApiResultOf<VerifyFacebookOidcTokenResponse>> AuthClient::VerifyFacebookOidcTokenAsync(
     VerifyFacebookOidcTokenRequest* body, async::CancellationToken token) {
@@ -113,7 +112,7 @@ async::Task<ApiResultOf<JsonValue>> AuthClient::CreateAsync(CreateAuthRequest* b
     return RunForResultAsync<JsonValue>([this, body, token] { return CreateCoreAsync(body, token); });
 }
 async::Task<ApiResultOf<AuthenticateResponse>> AuthClient::AuthenticateAsync(AuthenticateRequest* body,
-                                                                           async::CancellationToken token) {
+                                                                             async::CancellationToken token) {
     return RunForResultAsync<AuthenticateResponse>([this, body, token] { return AuthenticateCoreAsync(body, token); });
 }
 async::Task<ApiResultOf<std::vector<AuthDataResponse>>> AuthClient::ListAsync(async::CancellationToken token) {
@@ -142,13 +141,14 @@ async::Task<AuthenticateResponse> AuthClient::RefreshCoreAsync(async::Cancellati
 }
 async::Task<JsonValue> AuthClient::CreateCoreAsync(CreateAuthRequest* body, async::CancellationToken token) {
     if (!body) throw ArgumentNullError("body");
-    co_return co_await ExchangeAsync<JsonValue>(Create, OperationUrl(Create), RequestBody::Of(*body), body, std::move(token));
+    co_return co_await ExchangeAsync<JsonValue>(Create, OperationUrl(Create), RequestBody::Of(*body), body,
+                                                std::move(token));
 }
 async::Task<AuthenticateResponse> AuthClient::AuthenticateCoreAsync(AuthenticateRequest* body,
-                                                                   async::CancellationToken token) {
+                                                                    async::CancellationToken token) {
     if (!body) throw ArgumentNullError("body");
-    co_return co_await ExchangeAsync<AuthenticateResponse>(Authenticate, OperationUrl(Authenticate), RequestBody::Of(*body),
-                                                           body, std::move(token));
+    co_return co_await ExchangeAsync<AuthenticateResponse>(Authenticate, OperationUrl(Authenticate),
+                                                           RequestBody::Of(*body), body, std::move(token));
 }
 async::Task<std::vector<AuthDataResponse>> AuthClient::ListCoreAsync(async::CancellationToken token) {
     return ExchangeAsync<std::vector<AuthDataResponse>>(List, OperationUrl(List), RequestBody::None(), nullptr,

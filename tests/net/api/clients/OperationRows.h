@@ -9,14 +9,34 @@
 #include <utility>
 #include <vector>
 
+#include "net/api/clients/AnalyzeClient.h"
+#include "net/api/clients/AuthClient.h"
+#include "net/api/clients/Dev_ErrorClient.h"
 #include "net/api/clients/LobbyClient.h"
+#include "net/api/clients/PlayerClient.h"
+#include "net/api/clients/PlayerDataClient.h"
+#include "net/api/clients/ServerClient.h"
+#include "net/api/clients/ShopClient.h"
+#include "net/api/clients/SocialClient.h"
+#include "net/api/clients/SpecClient.h"
 #include "platform/async/Task.h"
 
 namespace cb::testapi {
 
 struct Clients {
-    explicit Clients(net::InternalClientConfig& config) : Lobby(config) {}
+    explicit Clients(net::InternalClientConfig& config)
+        : Analyze(config), Auth(config), Dev_Error(config), Lobby(config), Player(config), PlayerData(config),
+          Server(config), Shop(config), Social(config), Spec(config) {}
+    net::api::AnalyzeClient Analyze;
+    net::api::AuthClient Auth;
+    net::api::Dev_ErrorClient Dev_Error;
     net::api::LobbyClient Lobby;
+    net::api::PlayerClient Player;
+    net::api::PlayerDataClient PlayerData;
+    net::api::ServerClient Server;
+    net::api::ShopClient Shop;
+    net::api::SocialClient Social;
+    net::api::SpecClient Spec;
 };
 
 struct Outcome {
@@ -39,22 +59,22 @@ Outcome OutcomeOf(const Result& result) {
 }
 
 struct OperationRow {
-    std::string Name;
-    std::function<async::Task<Outcome>(Clients&)> Invoke;
-    std::string Method;
+    std::string Name{};
+    std::function<async::Task<Outcome>(Clients&)> Invoke{};
+    std::string Method{};
     // Path and query after the base address, as sent.
-    std::string Target;
+    std::string Target{};
     // The route the scripted backend answers on (the path with a leading "/").
-    std::string Route;
+    std::string Route{};
     // The plain body sent; none: no content.
-    std::optional<std::string> Body;
+    std::optional<std::string> Body{};
     // The content type of an exempt route's request (secured ones travel as octet-stream).
     const char* ContentType = nullptr;
     int32_t Success = 200;
     // A success data body that reads; none: the operation reads no success record.
     const char* SuccessData = nullptr;
-    std::string DataName;
-    std::vector<std::pair<int32_t, std::string>> Errors;
+    std::string DataName{};
+    std::vector<std::pair<int32_t, std::string>> Errors{};
     bool Secured = true;
 };
 
@@ -64,7 +84,7 @@ inline const std::string InternalError = "Internal Server Error \u2014 errorCode
 
 template <class Call>
 std::function<async::Task<Outcome>(Clients&)> Invoke(Call call) {
-    return [call](Clients& clients) -> async::Task<Outcome> { co_return OutcomeOf(co_await call(clients)); };
+    return [call](Clients& clients) mutable -> async::Task<Outcome> { co_return OutcomeOf(co_await call(clients)); };
 }
 
 std::vector<OperationRow> AllRows();
