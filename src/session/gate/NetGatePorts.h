@@ -90,6 +90,8 @@ struct GateProbeAnswer {
 class IGateBackend {
 public:
     virtual ~IGateBackend() = default;
+    // Whether the backend client is started (a stopped one sends nothing).
+    virtual bool IsClientStarted() const { return true; }
     // The version check, sent directly (not through the gate), without cancellation.
     virtual async::Task<GateProbeAnswer> CheckVersionAsync() = 0;
     virtual bool IsAuthenticated() const = 0;
