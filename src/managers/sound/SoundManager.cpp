@@ -82,12 +82,15 @@ void SoundManager::Cleanup(IUIService* ui) {
     onPopupClosed_.Dispose();
 }
 
-void SoundManager::PlayBGM(std::string_view audioId) {
+void SoundManager::PlayLooping(AudioChannel channel, std::optional<std::string>& current, std::string_view audioId) {
     if (!toolkit_) return;
-    if (currentBgmId_ && *currentBgmId_ == audioId) return;
-    currentBgmId_ = std::string(audioId);
-    if (!bgmMuted_) toolkit_->Play(audioId, AudioChannel::Music, 1.0f);
+    if (current && *current == audioId) return;
+    current = std::string(audioId);
+    // Muted, only the id is kept: unmuting plays it.
+    if (!bgmMuted_) toolkit_->Play(audioId, channel, 1.0f);
 }
+
+void SoundManager::PlayBGM(std::string_view audioId) { PlayLooping(AudioChannel::Music, currentBgmId_, audioId); }
 
 void SoundManager::StopBGM(float fadeSeconds) {
     if (!toolkit_) return;
@@ -96,12 +99,7 @@ void SoundManager::StopBGM(float fadeSeconds) {
     StopAmbient(fadeSeconds);
 }
 
-void SoundManager::PlayAmbient(std::string_view audioId) {
-    if (!toolkit_) return;
-    if (currentAmbientId_ && *currentAmbientId_ == audioId) return;
-    currentAmbientId_ = std::string(audioId);
-    if (!bgmMuted_) toolkit_->Play(audioId, AudioChannel::Ambience, 1.0f);
-}
+void SoundManager::PlayAmbient(std::string_view audioId) { PlayLooping(AudioChannel::Ambience, currentAmbientId_, audioId); }
 
 void SoundManager::StopAmbient(float fadeSeconds) {
     if (!toolkit_ || !currentAmbientId_) return;

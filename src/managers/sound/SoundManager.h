@@ -1,6 +1,7 @@
 #pragma once
 // The sound service. See README.md.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -13,6 +14,7 @@ class IPreferences;
 
 namespace cb::audio {
 class AudioToolkit;
+enum class AudioChannel : int32_t;
 }
 
 namespace cb::domain {
@@ -73,6 +75,7 @@ public:
 
 private:
     const domain::BgmConfig* Config() const;
+    void PlayLooping(audio::AudioChannel channel, std::optional<std::string>& current, std::string_view audioId);
     void WarnMissing(const std::string& what) const;
 
     audio::AudioToolkit* toolkit_;
