@@ -2,22 +2,15 @@
 
 #include <cmath>
 #include <exception>
-#include <limits>
 
 #include "core/helpers/EngineHelper.h"
+#include "core/stat/Stat.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/SpriteRenderer.h"
 #include "platform/base/Log.h"
 #include "platform/engine/GameObject.h"
 
 namespace cb::core {
-
-namespace {
-bool ApproximatelyEqual(float a, float b) {
-    const float scale = std::max(std::fabs(a), std::fabs(b));
-    return std::fabs(a - b) < std::max(0.000001f * scale, std::numeric_limits<float>::denorm_min() * 8.0f);
-}
-}  // namespace
 
 void AnimatorAniController::Initialize(anim::Animator* mainAnimator, anim::Animator* shadowAnimator) {
     mainAnimator_ = mainAnimator;
@@ -87,7 +80,7 @@ void AnimatorAniController::SetEventFunc(const std::string& name, const std::str
 }
 
 void AnimatorAniController::AniSpeed(float speed) {
-    if (ApproximatelyEqual(speed, speed_)) return;
+    if (Stat::Approximately(speed, speed_)) return;
     speed_ = speed;
     if (mainAnimator_) mainAnimator_->SetSpeed(speed);
     if (shadowAnimator_) shadowAnimator_->SetSpeed(speed);
