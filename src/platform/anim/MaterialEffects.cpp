@@ -69,9 +69,11 @@ Image32 ApplyMaterial(const Image32& src, const UiMaterial& m) {
                         }
                     const float glow = std::clamp(sum / static_cast<float>(n) * strength, 0.0f, 1.0f) * tint.a;
                     Rgba p = Unpack(at(x, y));
-                    p.r += tint.r * glow;
-                    p.g += tint.g * glow;
-                    p.b += tint.b * glow;
+                    // Inside the shape the glow only lightens; around it, it is the glow.
+                    const float inner = glow * 0.3f;
+                    p.r += tint.r * inner;
+                    p.g += tint.g * inner;
+                    p.b += tint.b * inner;
                     if (p.a < glow) {
                         // Outside the shape the glow itself shows.
                         p.r = std::max(p.r, tint.r);
@@ -163,6 +165,7 @@ std::shared_ptr<const Image32> MaterialTextureCache::Get(const std::string& spri
     auto it = entries_.find(key);
     if (it != entries_.end()) return it->second;
     ++computed_;
+    if (static_cast<int>(entries_.size()) >= capacity_) entries_.clear();
     auto image = std::make_shared<const Image32>(ApplyMaterial(source, material));
     entries_.emplace(std::move(key), image);
     return image;

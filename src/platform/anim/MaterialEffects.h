@@ -39,11 +39,15 @@ public:
     int Size() const { return static_cast<int>(entries_.size()); }
     int Computed() const { return computed_; }
     void Clear() { entries_.clear(); }
+    // Most results kept; when a new one would pass it, the cache starts over (values that keep
+    // moving, a colour animated along with the effect, cannot grow it without end).
+    void SetCapacity(int entries) { capacity_ = entries < 1 ? 1 : entries; }
 
 private:
     using Key = std::tuple<std::string, int, uint32_t, std::vector<int32_t>>;
     std::map<Key, std::shared_ptr<const Image32>> entries_;
     int computed_ = 0;
+    int capacity_ = 512;
 };
 
 }  // namespace cb::anim
