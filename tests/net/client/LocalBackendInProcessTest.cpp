@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "fixtures/net/LocalBackendHost.h"
+#include "fixtures/net/BackendCoreHost.h"
 #include "fixtures/net/NetFixture.h"
 #include "platform/base/Log.h"
 #include "support/Corpus.h"
@@ -13,18 +13,10 @@
 namespace cb::net {
 namespace {
 
-constexpr int64_t StartMilliseconds = testnet::CoreHost::StartMilliseconds;
-using testnet::CoreHost;
-using testnet::ToReply;
-using testnet::ToRequest;
-
 class LocalBackendInProcessTest : public ::testing::Test {
 protected:
     LocalBackendInProcessTest()
-        : fixture([this](const io::InProcessRequest& request) {
-              host.clock.Set(StartMilliseconds + static_cast<int64_t>((fixture.clock.MonotonicSeconds() - 100.0) * 1000.0));
-              return ToReply(host.core->Handle(ToRequest(request)));
-          }) {}
+        : fixture([this](const io::InProcessRequest& request) { return host.Handle(request, fixture.clock); }) {}
     void SetUp() override {
         NetClientConfig config = fixture.Config();
         config.KeyLabels = host.content.Labels;  // the backend's own protocol settings
@@ -40,17 +32,12 @@ protected:
     // Arms a fault of the backend's test control for the next call of a route (a plain call of
     // the core, beside the client).
     void ArmFault(const std::string& route, const std::string& kind) {
-        backend::BackendRequest arm;
-        arm.Method = "POST";
-        arm.Target = "/_test/fault";
-        arm.Headers["content-type"] = "application/json";
         const std::string body = R"({"route":")" + route + R"(","kind":")" + kind + R"(","nth":1,"holdMs":30000})";
-        arm.Body.assign(body.begin(), body.end());
-        ASSERT_EQ(host.core->Handle(arm).Status, 200);
+        ASSERT_EQ(host.Control("POST", "/_test/fault", body).Status, 200);
     }
 
     log::LogCapture logs;
-    CoreHost host;
+    testnet::BackendCoreHost host;
     testnet::NetFixture fixture;
     testnet::TestManager manager;
 };

@@ -7,7 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/lz4/LZ4SizePrefixedBlock.h"
-#include "fixtures/net/LocalBackendHost.h"
+#include "fixtures/net/BackendCoreHost.h"
 #include "fixtures/net/NetFixture.h"
 #include "net/api/manager/NetClientManager.h"
 #include "net/api/records/NetJsonSettings.h"
@@ -54,11 +54,8 @@ backend::BackendContent ServedContent() {
 class LocalBackendGameCallsTest : public ::testing::Test {
 protected:
     LocalBackendGameCallsTest()
-        : host(ServedContent()), fixture([this](const io::InProcessRequest& request) {
-              host.clock.Set(testnet::CoreHost::StartMilliseconds +
-                             static_cast<int64_t>((fixture.clock.MonotonicSeconds() - 100.0) * 1000.0));
-              return testnet::ToReply(host.core->Handle(testnet::ToRequest(request)));
-          }) {}
+        : host(ServedContent()),
+          fixture([this](const io::InProcessRequest& request) { return host.Handle(request, fixture.clock); }) {}
     void SetUp() override {
         tables::SpecVersion::ResetForTesting();
         NetClientManager::ResetForTesting();
@@ -99,7 +96,7 @@ protected:
     }
 
     log::LogCapture logs;
-    testnet::CoreHost host;
+    testnet::BackendCoreHost host;
     testnet::NetFixture fixture;
 };
 
@@ -111,7 +108,7 @@ TEST_F(LocalBackendGameCallsTest, TheGamesBootCallsAndTheirRecords) {
     EXPECT_EQ(version.Response->UpdateStatus, UpdateStatus::NEEDLESS);
     EXPECT_FALSE(version.Response->IsUnderMaintenance);
     ASSERT_NE(version.ResponseStatus, nullptr);
-    EXPECT_EQ(version.ResponseStatus->Timestamp, testnet::CoreHost::StartMilliseconds / 1000);
+    EXPECT_EQ(version.ResponseStatus->Timestamp, testnet::BackendStartMilliseconds / 1000);
 
     const auto login = Login("device-42");
     ASSERT_TRUE(login.IsSuccess()) << login.ErrorMessage();
@@ -240,7 +237,7 @@ TEST_F(LocalBackendGameCallsTest, LinkingWithdrawalAndRestore) {
     EXPECT_EQ(inactive.ErrorMessage().rfind("인증 자료 오류 또는 탈퇴 예정 계정.", 0), 0u) << inactive.ErrorMessage();
     ASSERT_TRUE(inactive.ErrorBody.has_value());
     const auto body = nlohmann::json::parse(*inactive.ErrorBody);
-    EXPECT_GT(body["purgeSchedule"]["scheduledAt"].get<int64_t>(), testnet::CoreHost::StartMilliseconds / 1000);
+    EXPECT_GT(body["purgeSchedule"]["scheduledAt"].get<int64_t>(), testnet::BackendStartMilliseconds / 1000);
 
     RestoreRequest restore;
     AuthPlatformDto credentials;
