@@ -130,6 +130,12 @@ TEST_F(LocalBackendGameCallsTest, TheGamesBootCallsAndTheirRecords) {
     tables::SpecDataManager specs(&tables::SpecVersion::Sink());
     ASSERT_TRUE(specs.Load(tables.Version, *download.Response->Data));
     EXPECT_EQ(tables::SpecVersion::Game(), 5);
+    // A block whose size prefix is above the LZ4 limit decodes to nothing: the load fails and
+    // the loaded tables and version stay.
+    const std::vector<uint8_t> oversized{0x08, 0x00, 0x00, 0x01, 0x30, 'a', 'b', 'c'};
+    EXPECT_FALSE(specs.Load(6, oversized));
+    EXPECT_EQ(tables::SpecVersion::Game(), 5);
+    EXPECT_EQ(specs.ServerItem()->All().size(), 2u);
     ASSERT_NE(specs.ServerItem(), nullptr);
     EXPECT_EQ(specs.ServerItem()->All().size(), 2u);
     SpecGetRequest language;

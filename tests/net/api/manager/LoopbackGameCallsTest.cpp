@@ -97,8 +97,22 @@ TEST_F(LoopbackGameCallsTest, TheGamesCallsOverHttps) {
         EXPECT_TRUE(nlohmann::json::accept(texts.Response->GetDataAsString()));
     }
 
+    PlayerPatchRequest rename;
+    rename.PlayerId = playerId;
+    rename.ServerId = login.Response->ServerId;
+    rename.Nickname = "Loop";
+    ASSERT_TRUE(Run(Manager().Player()->PatchAsync(&rename)).IsSuccess());
     const auto player = Run(Manager().Player()->GetAsync(playerId));
     ASSERT_TRUE(player.IsSuccess()) << player.ErrorMessage();
+    EXPECT_EQ(player.Response->Item->Nickname, "Loop");
+    CreateAuthRequest link;
+    link.AuthId = "loopback-gpgs";
+    link.Platform = AuthPlatform::Gpgs;
+    const auto linked = Run(Manager().Auth()->CreateAsync(&link));
+    ASSERT_TRUE(linked.IsSuccess()) << linked.ErrorMessage();
+    const auto platforms = Run(Manager().Auth()->ListAsync());
+    ASSERT_TRUE(platforms.IsSuccess()) << platforms.ErrorMessage();
+    EXPECT_FALSE(platforms.Response->empty());
     PlayerDataSetRequest save;
     save.PlayerDatas->Set("user_currency", R"({"Gold":5})");
     ASSERT_TRUE(Run(Manager().PlayerData()->SetAsync(&save)).IsSuccess());
