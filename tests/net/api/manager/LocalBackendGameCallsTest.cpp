@@ -8,6 +8,7 @@
 
 #include "core/lz4/LZ4SizePrefixedBlock.h"
 #include "fixtures/net/BackendCoreHost.h"
+#include "fixtures/net/ManagerEnvironment.h"
 #include "fixtures/net/NetFixture.h"
 #include "net/api/manager/NetClientManager.h"
 #include "net/api/records/NetJsonSettings.h"
@@ -57,41 +58,21 @@ protected:
         : host(ServedContent()),
           fixture([this](const io::InProcessRequest& request) { return host.Handle(request, fixture.clock); }) {}
     void SetUp() override {
-        tables::SpecVersion::ResetForTesting();
-        NetClientManager::ResetForTesting();
-        const NetClientConfig config = fixture.Config();
-        NetClientManager::Environment environment;
-        environment.ServerUrl = config.BaseUrl;
-        environment.BundleName = config.BundleName;
-        environment.Version = config.Version;
-        environment.DeviceId = config.DeviceId;
-        environment.WebRequests = config.WebRequests;
-        environment.Clock = config.Clock;
-        environment.KeyLabels = host.content.Labels;
+        testnet::ResetManagerState();
+        NetClientManager::Environment environment = testnet::EnvironmentOf(fixture.Config());
+        environment.KeyLabels = host.content.Labels;  // the backend's own protocol settings
         Manager().SetEnvironment(environment);
         Manager().Startup();
     }
-    void TearDown() override {
-        NetClientManager::ResetForTesting();
-        NetJsonLenientRequired::ResetForTesting();
-        tables::SpecVersion::ResetForTesting();
-    }
+    void TearDown() override { testnet::ResetManagerState(); }
     static NetClientManager& Manager() { return NetClientManager::Instance(); }
 
     template <class T>
     T Run(async::Task<T> task) {
         return fixture.RunTask(std::move(task));
     }
-    static AuthenticateRequest Guest(const std::string& id) {
-        AuthenticateRequest request;
-        AuthPlatformDto guest;
-        guest.AuthId = id;
-        guest.Platform = AuthPlatform::Guest;
-        request.AuthPlatformList->push_back(guest);
-        return request;
-    }
     ApiResultOf<AuthenticateResponse> Login(const std::string& id) {
-        AuthenticateRequest request = Guest(id);
+        AuthenticateRequest request = testnet::GuestLogin(id);
         return Run(Manager().Auth()->AuthenticateAsync(&request));
     }
 

@@ -7,6 +7,8 @@
 #include <chrono>
 #include <nlohmann/json.hpp>
 
+#include "fixtures/net/CurlPump.h"
+#include "fixtures/net/ManagerEnvironment.h"
 #include "net/api/manager/NetClientManager.h"
 #include "net/api/records/NetJsonSettings.h"
 #include "platform/async/Scheduler.h"
@@ -22,8 +24,7 @@ namespace {
 class LoopbackGameCallsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        tables::SpecVersion::ResetForTesting();
-        NetClientManager::ResetForTesting();
+        testnet::ResetManagerState();
         web_ = std::make_unique<io::CurlWebRequests>(io::CurlWebRequestOptions{server_.CertificatePath(), 64LL << 20});
         NetClientManager::Environment environment;
         environment.ServerUrl = server_.BaseUrl();
@@ -34,32 +35,15 @@ protected:
         Manager().SetEnvironment(environment);
         Manager().Startup();
     }
-    void TearDown() override {
-        NetClientManager::ResetForTesting();
-        NetJsonLenientRequired::ResetForTesting();
-        tables::SpecVersion::ResetForTesting();
-    }
+    void TearDown() override { testnet::ResetManagerState(); }
     static NetClientManager& Manager() { return NetClientManager::Instance(); }
 
     template <class T>
     T Run(async::Task<T> task) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        FrameTime time{};
-        while (!task.IsCompleted() && std::chrono::steady_clock::now() < deadline) {
-            web_->Poll();
-            time.FrameCount++;
-            scheduler_.Tick(time);
-            if (!task.IsCompleted()) web_->Wait(5);
-        }
-        if (!task.IsCompleted()) throw std::runtime_error("the exchange did not finish");
-        return std::move(task.Result());
+        return testnet::RunOverCurl(*web_, scheduler_, std::move(task));
     }
     ApiResultOf<AuthenticateResponse> Login(const std::string& id) {
-        AuthenticateRequest request;
-        AuthPlatformDto guest;
-        guest.AuthId = id;
-        guest.Platform = AuthPlatform::Guest;
-        request.AuthPlatformList->push_back(guest);
+        AuthenticateRequest request = testnet::GuestLogin(id);
         return Run(Manager().Auth()->AuthenticateAsync(&request));
     }
 
