@@ -214,6 +214,7 @@ async::Task<void> RealtimeClient::RunAsync(std::shared_ptr<RealtimeClient> self,
                 co_await pinging;
             } catch (...) {
             }
+
             if (transport_ == transport) transport_.reset();
             transport->Cancel();
 

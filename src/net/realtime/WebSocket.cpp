@@ -19,6 +19,17 @@ std::string Scheme(const std::string& url) {
     return scheme;
 }
 
+// Starts one operation of the port and gives the task of its error text ("" on success). Only
+// the callback holds the completion source: a port that drops the operation unfinished cancels
+// the wait instead of leaving it pending for ever.
+template <class Start>
+async::Task<std::string> WhenCalled(Start&& start) {
+    async::CompletionSource<std::string> done;
+    async::Task<std::string> wait = done.Task();
+    start(io::WebSocketDone([done = std::move(done)](const std::string& error) mutable { done.TrySetResult(error); }));
+    return wait;
+}
+
 struct Received {
     std::string Error;
     io::WebSocketReceiveResult Result;
@@ -26,37 +37,34 @@ struct Received {
 
 async::Task<std::string> AwaitConnect(io::IWebSocketClient& socket, const std::string& url,
                                       const std::vector<io::WebRequestHeader>& headers, double keepAlive) {
-    async::CompletionSource<std::string> done;
-    socket.Connect(url, headers, keepAlive, [done](const std::string& error) mutable { done.TrySetResult(error); });
-    async::Task<std::string> wait = done.Task();
+    async::Task<std::string> wait = WhenCalled(
+        [&](io::WebSocketDone callback) { socket.Connect(url, headers, keepAlive, std::move(callback)); });
     co_return co_await wait;
 }
 
 async::Task<Received> AwaitReceive(io::IWebSocketClient& socket, std::span<uint8_t> buffer) {
     async::CompletionSource<Received> done;
-    socket.Receive(buffer, [done](const std::string& error, const io::WebSocketReceiveResult& result) mutable {
+    async::Task<Received> wait = done.Task();
+    socket.Receive(buffer, [done = std::move(done)](const std::string& error, const io::WebSocketReceiveResult& result) mutable {
         done.TrySetResult(Received{error, result});
     });
-    async::Task<Received> wait = done.Task();
     co_return co_await wait;
 }
 
 async::Task<std::string> AwaitSend(io::IWebSocketClient& socket, std::vector<uint8_t> payload, bool isText) {
-    async::CompletionSource<std::string> done;
-    socket.Send(std::move(payload), isText, [done](const std::string& error) mutable { done.TrySetResult(error); });
-    async::Task<std::string> wait = done.Task();
+    async::Task<std::string> wait = WhenCalled(
+        [&](io::WebSocketDone callback) { socket.Send(std::move(payload), isText, std::move(callback)); });
     co_return co_await wait;
 }
 
 async::Task<void> AwaitClose(io::IWebSocketClient& socket, bool outputOnly, int32_t code, std::string reason) {
-    async::CompletionSource<std::string> done;
-    auto callback = [done](const std::string& error) mutable { done.TrySetResult(error); };
-    if (outputOnly) {
-        socket.CloseOutput(code, reason, callback);
-    } else {
-        socket.Close(code, reason, callback);
-    }
-    async::Task<std::string> wait = done.Task();
+    async::Task<std::string> wait = WhenCalled([&](io::WebSocketDone callback) {
+        if (outputOnly) {
+            socket.CloseOutput(code, reason, std::move(callback));
+        } else {
+            socket.Close(code, reason, std::move(callback));
+        }
+    });
     const std::string error = co_await wait;
     if (!error.empty()) throw std::runtime_error(error);
 }
