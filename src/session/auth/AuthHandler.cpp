@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "core/sceneutils/VantorelAuth.h"
+#include "net/api/records/AuthRecords.h"
 #include "platform/base/Log.h"
 #include "session/gate/NetGate.h"
 
@@ -40,16 +41,14 @@ AuthHandler::Ports& PortSlot() {
 
 AuthHandler::LoginOutcome ErrorOutcome() { return {}; }
 
-}  // namespace
-
-std::string_view AuthPlatformName(AuthPlatform platform) {
-    switch (platform) {
-        case AuthPlatform::Gpgs: return "Gpgs";
-        case AuthPlatform::GameCenter: return "GameCenter";
-        case AuthPlatform::Guest: return "Guest";
+std::string_view PlatformName(AuthPlatform platform) {
+    for (const auto& entry : net::api::EnumEntries(platform)) {
+        if (entry.Value == platform) return entry.Name;
     }
-    return "Guest";
+    return "Unknown";
 }
+
+}  // namespace
 
 void AuthHandler::BindPorts(Ports ports) { PortSlot() = std::move(ports); }
 
@@ -61,7 +60,7 @@ async::Task<AuthHandler::LoginOutcome> AuthHandler::LoginAsGuestAsync(async::Can
 async::Task<AuthHandler::LoginOutcome> AuthHandler::LoginAsPlatformAsync(AuthPlatform platform, std::string authId,
                                                                          async::CancellationToken ct) {
     if (authId.empty()) {
-        log::Warning(fmt::format("[Auth] {} authId 없음 — 인증 생략", AuthPlatformName(platform)));
+        log::Warning(fmt::format("[Auth] {} authId 없음 — 인증 생략", PlatformName(platform)));
         return async::Task<LoginOutcome>::FromResult(ErrorOutcome());
     }
     return LoginAsync(platform, std::move(authId), std::move(ct));

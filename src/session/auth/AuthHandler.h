@@ -20,11 +20,13 @@
 #include "platform/base/Event.h"
 #include "session/gate/NetCallResult.h"
 
+namespace cb::net::api {
+enum class AuthPlatform : int32_t;  // the backend's platforms (net/api/records/AuthRecords.h)
+}
+
 namespace cb::session {
 
-// The backend's platform values used here.
-enum class AuthPlatform : int32_t { Gpgs = 1, GameCenter = 3, Guest = 5 };
-std::string_view AuthPlatformName(AuthPlatform platform);
+using net::api::AuthPlatform;
 
 struct AuthenticateAnswer {
     int64_t Uid = 0;

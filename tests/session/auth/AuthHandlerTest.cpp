@@ -9,6 +9,7 @@
 #include "core/sceneutils/VantorelAuth.h"
 #include "fixtures/session/GateBackendWorld.h"
 #include "session/auth/AuthGateBackend.h"
+#include "net/api/records/AuthRecords.h"
 #include "session/auth/AuthHandler.h"
 
 namespace cb::session {
