@@ -36,6 +36,7 @@ NetSessionClients NetSessionClients::Of(net::api::NetClientManager& manager) {
     clients.Player = [&manager] { return manager.Player(); };
     clients.Lobby = [&manager] { return manager.Lobby(); };
     clients.PlayerData = [&manager] { return manager.PlayerData(); };
+    clients.Spec = [&manager] { return manager.Spec(); };
     return clients;
 }
 

@@ -13,6 +13,7 @@ class IAuthClient;
 class ILobbyClient;
 class IPlayerClient;
 class IPlayerDataClient;
+class ISpecClient;
 }  // namespace cb::net::api
 
 namespace cb::session {
@@ -25,6 +26,7 @@ struct NetSessionClients {
     std::function<net::api::IPlayerClient*()> Player;
     std::function<net::api::ILobbyClient*()> Lobby;
     std::function<net::api::IPlayerDataClient*()> PlayerData;
+    std::function<net::api::ISpecClient*()> Spec;
 
     // The game's client manager's.
     static NetSessionClients Of(net::api::NetClientManager& manager);
