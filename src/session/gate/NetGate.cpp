@@ -7,16 +7,18 @@
 #include <random>
 
 #include "core/clock/ServerClock.h"
+#include "net/api/core/SingleFlight.h"
 #include "net/common/ApiException.h"
 #include "platform/async/Async.h"
 #include "platform/async/ExceptionText.h"
 #include "platform/base/Log.h"
-#include "session/gate/SingleFlight.h"
 #include "text/language/ExtensionLocalization.h"
 
 namespace cb::session {
 
 namespace {
+
+using net::api::SingleFlight;
 
 struct GateState {
     bool Interactive = false;
