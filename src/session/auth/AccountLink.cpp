@@ -6,7 +6,6 @@
 
 #include "net/api/clients/IAuthClient.h"
 #include "net/api/records/AuthRecords.h"
-#include "net/common/NetErrors.h"
 #include "platform/async/Async.h"
 #include "platform/base/IPreferences.h"
 #include "platform/base/Log.h"
@@ -80,7 +79,7 @@ net::api::IAuthClient* AuthClient() {
 
 template <class T>
 async::Task<T> NotStarted() {
-    return async::Task<T>::FromException(std::make_exception_ptr(net::InvalidOperationError("NetClientManager is not started.")));
+    return async::Task<T>::FromException(NotStartedFailure());
 }
 
 }  // namespace
