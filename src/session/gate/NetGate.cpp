@@ -18,6 +18,8 @@ namespace cb::session {
 
 namespace {
 
+using net::api::SingleFlight;
+
 struct GateState {
     bool Interactive = false;
     bool KickInProgress = false;
