@@ -24,6 +24,10 @@ anim::Animator* UIPopup::Animator() const {
     return GetGameObject().GetComponent<anim::Animator>();
 }
 
+Canvas* UIPopup::PopupCanvas() const {
+    return canvas_ ? canvas_ : GetGameObject().GetComponent<Canvas>();
+}
+
 void UIPopup::Initialize() {
     UIFrame::Initialize();
     if (anim::Animator* animator = Animator()) {

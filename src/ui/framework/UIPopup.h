@@ -48,7 +48,8 @@ public:
 
     anim::Animator* Animator() const;
     core::AniController* AniController() const { return aniController_; }
-    Canvas* PopupCanvas() const { return canvas_; }
+    // The popup's own canvas (the one the service gave it, once open).
+    Canvas* PopupCanvas() const;
     IUIService* UIService() const { return uiService_; }
     void SetUIService(IUIService* service) { uiService_ = service; }
     CanvasGroup* ContentGroup() const { return contentGroup_; }
