@@ -22,3 +22,8 @@ pkg_check_modules(SDL2 REQUIRED sdl2 SDL2_ttf SDL2_image)
 add_library(cb_sdl2 INTERFACE)
 target_include_directories(cb_sdl2 SYSTEM INTERFACE ${SDL2_INCLUDE_DIRS})
 target_link_libraries(cb_sdl2 INTERFACE ${SDL2_LINK_LIBRARIES})
+# SDL2_mixer for the audio toolkit, on its own so only the audio target links it.
+pkg_check_modules(SDL2MIXER REQUIRED sdl2 SDL2_mixer)
+add_library(cb_sdl2_mixer INTERFACE)
+target_include_directories(cb_sdl2_mixer SYSTEM INTERFACE ${SDL2MIXER_INCLUDE_DIRS})
+target_link_libraries(cb_sdl2_mixer INTERFACE ${SDL2MIXER_LINK_LIBRARIES})

@@ -80,6 +80,7 @@ struct Table {
         RegisterCardBehaviors(registry);
         battle.withLog = false;
         battle.withFloating = false;
+        battle.withSounds = false;
         battle.hand = &hand;
         battle.queue = &queue;
         hero = test::MakeCreature("hero", &battle, nullptr, std::make_unique<CreatureBuffHandler>());

@@ -349,36 +349,96 @@ Task<void> CreatureBuffHandler::UseStackByCasterSide(Timing timing, bool casterI
     return RunTiming(timing, cause, casterIsEnemy, token);
 }
 
-Task<void> CreatureBuffHandler::RunTiming(Timing timing, BuffUse cause, std::optional<bool> casterIsEnemy, CancellationToken token) {
+// One walk of a timing over the snapshot of the buffs that react to it: each buff's use, then
+// its spend. A buff added during the walk waits for the next timing; one that ended or left
+// the list is skipped. Steps are started one at a time, so a walk whose steps all complete at
+// once needs no coroutine.
+struct CreatureBuffHandler::TimingWalk {
+    TimingWalk(CreatureBuffHandler& list, Timing timing, BuffUse cause, CancellationToken token)
+        : self(&list), life(list.Life()), timing(timing), cause(cause), token(std::move(token)) {
+        if (!list.spareSnapshots_.empty()) {
+            reacting = std::move(list.spareSnapshots_.back());
+            list.spareSnapshots_.pop_back();
+        }
+    }
+    TimingWalk(TimingWalk&&) noexcept = default;
+    TimingWalk& operator=(TimingWalk&&) = delete;
+    ~TimingWalk() {
+        // Gives the list back for its capacity, without the buffs; not to a list that is gone.
+        if (reacting.capacity() == 0 || life.expired()) return;
+        reacting.clear();
+        self->spareSnapshots_.push_back(std::move(reacting));
+    }
+
+    // Starts the walk's next step into `step`; false once the walk is over.
+    bool Next(Task<void>& step) {
+        if (BuffPtr buff = std::move(spending)) {
+            if (life.expired()) return false;
+            if (!buff->IsCharge() && !buff->IsEnding()) {
+                const BuffBehavior* behavior = buff->Behavior();
+                switch (behavior ? behavior->SpendOnUse() : BuffSpend::One) {
+                    case BuffSpend::One:
+                        step = self->Reduce(buff, 1, token);
+                        return true;
+                    case BuffSpend::All:
+                        step = self->Reduce(buff, buff->Stack(), token);
+                        return true;
+                    case BuffSpend::None:
+                        break;
+                }
+            }
+        }
+        while (next < reacting.size()) {
+            const BuffPtr& buff = reacting[next++];
+            token.ThrowIfCancellationRequested();
+            if (life.expired()) return false;
+            if (buff->IsEnding() || !self->Find(*buff)) continue;
+            if (timing == Timing::TurnEnd && buff->IsJustApplied()) {
+                buff->Internal_SetJustApplied(false);
+                continue;
+            }
+            spending = buff;
+            if (const BuffBehavior* behavior = buff->Behavior()) {
+                step = behavior->OnUse(*buff, cause, token);
+                return true;
+            }
+            return Next(step);  // nothing to use: straight to the spend
+        }
+        return false;
+    }
+
+    CreatureBuffHandler* self;
+    std::weak_ptr<const char> life;
+    Timing timing;
+    BuffUse cause;
+    CancellationToken token;
     std::vector<BuffPtr> reacting;
-    reacting.reserve(buffs_.size());
+    size_t next = 0;
+    BuffPtr spending;  // used, its spend still to come
+};
+
+Task<void> CreatureBuffHandler::RunTiming(Timing timing, BuffUse cause, std::optional<bool> casterIsEnemy, CancellationToken token) {
+    TimingWalk walk(*this, timing, cause, std::move(token));
+    walk.reacting.reserve(buffs_.size());
     for (const auto& held : buffs_) {
-        if (Reacts(*held, timing, cause, casterIsEnemy)) reacting.push_back(held);
+        if (Reacts(*held, timing, cause, casterIsEnemy)) walk.reacting.push_back(held);
     }
-    const auto life = Life();
-    for (const auto& buff : reacting) {
-        token.ThrowIfCancellationRequested();
-        if (life.expired()) co_return;
-        if (buff->IsEnding() || !Find(*buff)) continue;
-        if (timing == Timing::TurnEnd && buff->IsJustApplied()) {
-            buff->Internal_SetJustApplied(false);
-            continue;
+    try {
+        Task<void> step;
+        while (walk.Next(step)) {
+            if (!step.IsCompleted()) return ContinueTiming(std::move(walk), std::move(step));
+            if (!step.IsCompletedSuccessfully()) return step;
         }
-        const BuffBehavior* behavior = buff->Behavior();
-        if (behavior) co_await behavior->OnUse(*buff, cause, token);
-        if (life.expired()) co_return;
-        if (buff->IsCharge() || buff->IsEnding()) continue;
-        switch (behavior ? behavior->SpendOnUse() : BuffSpend::One) {
-            case BuffSpend::One:
-                co_await Reduce(buff, 1, token);
-                break;
-            case BuffSpend::All:
-                co_await Reduce(buff, buff->Stack(), token);
-                break;
-            case BuffSpend::None:
-                break;
-        }
+    } catch (...) {
+        return Task<void>::FromException(std::current_exception());
     }
+    return Task<void>::CompletedTask();
+}
+
+Task<void> CreatureBuffHandler::ContinueTiming(TimingWalk walk, Task<void> step) {
+    co_await step;
+    Task<void> next;
+    while (walk.Next(next)) co_await next;
 }
 
 // ---- charges

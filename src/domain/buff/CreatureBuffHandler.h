@@ -124,6 +124,8 @@ private:
     bool Reacts(const Buff& buff, Timing timing, const BuffUse& cause, std::optional<bool> casterIsEnemy) const;
     bool AnyReacts(Timing timing, const BuffUse& cause, std::optional<bool> casterIsEnemy) const;
     ::cb::async::Task<void> RunTiming(Timing timing, BuffUse cause, std::optional<bool> casterIsEnemy, ::cb::async::CancellationToken token);
+    struct TimingWalk;
+    static ::cb::async::Task<void> ContinueTiming(TimingWalk walk, ::cb::async::Task<void> step);
     ::cb::async::Task<BuffPtr> Take(const Buff& buffTemplate, Creature* caster, const std::vector<BuffOverride>* overrides,
                                     int32_t stack, ::cb::async::CancellationToken token);
     ::cb::async::Task<void> Reduce(BuffPtr buff, int32_t count, ::cb::async::CancellationToken token);
@@ -146,6 +148,9 @@ private:
     int32_t lastDamage_ = 0;
     Subscription applyDamage_, takeDamage_, destroy_, triggers_;
     std::shared_ptr<const char> life_ = std::make_shared<const char>(0);
+    // Emptied snapshot lists of finished timing walks, kept for their capacity (a walk inside a
+    // walk takes a second one), so a turn's buff passes allocate nothing once warm.
+    std::vector<std::vector<BuffPtr>> spareSnapshots_;
 };
 
 }  // namespace cb::domain

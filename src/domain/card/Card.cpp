@@ -436,19 +436,31 @@ void Card::OnExecute(std::span<Creature* const> targets, IBattleContext* battle)
     const auto& list = Behaviors(CardTiming::Execute);
     // The queued behaviours share one target list; a card without any makes none.
     std::shared_ptr<const std::vector<Creature*>> shared;
-    if (!list.empty()) shared = std::make_shared<const std::vector<Creature*>>(targets.begin(), targets.end());
+    if (!list.empty()) shared = SharePlayTargets(targets);
     for (int32_t r = 0; r < repeat; ++r) {
         for (const auto& behavior : list) {
             if (!behavior) continue;
             CardBehaviorContext context{this, battle, shared, r};
             behavior->OnQueued(context);
-            queue->PushExecute([b = behavior.get(), context](::cb::async::CancellationToken ct) {
-                return RunQueued(b, context, std::move(ct));
+            // A job runs once: it hands its context on instead of copying it.
+            queue->PushExecute([b = behavior.get(), context](::cb::async::CancellationToken ct) mutable {
+                return RunQueued(b, std::move(context), std::move(ct));
             });
         }
     }
     executed_ = true;
     pendingEnds_.push_back({queue->TurnCount(), Ability().ExeEndTiming, AbilityIndex(Enhance())});
+}
+
+std::shared_ptr<const std::vector<Creature*>> Card::SharePlayTargets(std::span<Creature* const> targets) {
+    // Only this card holds the list when every context of the last play is gone; writing it
+    // then cannot change what a pending behaviour sees.
+    if (playTargets_ && playTargets_.use_count() == 1) {
+        playTargets_->assign(targets.begin(), targets.end());
+    } else {
+        playTargets_ = std::make_shared<std::vector<Creature*>>(targets.begin(), targets.end());
+    }
+    return playTargets_;
 }
 
 void Card::PushList(CardTiming timing, IBattleContext* battle) {
@@ -467,7 +479,9 @@ void Card::PushList(CardTiming timing, IBattleContext* battle) {
         CardBehaviorContext context{this, battle, targets, 0};
         behavior->OnQueued(context);
         queue->PushExecute(
-            [b = behavior.get(), context](::cb::async::CancellationToken ct) { return RunQueued(b, context, std::move(ct)); });
+            [b = behavior.get(), context](::cb::async::CancellationToken ct) mutable {
+                return RunQueued(b, std::move(context), std::move(ct));
+            });
     }
 }
 

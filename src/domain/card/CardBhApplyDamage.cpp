@@ -60,27 +60,43 @@ void CardBhApplyDamage::OnQueued(const CardBehaviorContext& context) {
     }
 }
 
-void CardBhApplyDamage::OnDropped(const CardBehaviorContext& context) {
+namespace {
+
+// What the queued play reserved on each target is given back once its hits landed or the play
+// was dropped.
+void ReleaseReservations(const CardBehaviorContext& context) {
     for (Creature* target : context.TargetList()) {
         if (target && !target->IsDestroyed()) target->GetRTDHandler().Release(context.SourceCard);
     }
 }
 
+::cb::async::Task<void> ReleaseAfter(::cb::async::Task<void> effect, CardBehaviorContext context) {
+    co_await effect;
+    ReleaseReservations(context);
+}
+
+}  // namespace
+
+void CardBhApplyDamage::OnDropped(const CardBehaviorContext& context) { ReleaseReservations(context); }
+
 ::cb::async::Task<void> CardBhApplyDamage::ExecuteAsync(CardBehaviorContext context, ::cb::async::CancellationToken ct) {
     IBattleContext* battle = context.Battle;
     Creature* caster = battle ? battle->Caster() : nullptr;
     Card* card = context.SourceCard;
-    if (!caster || !card) co_return;
-    IBattleContext::CreatureList targets(context.TargetList().begin(), context.TargetList().end());
+    if (!caster || !card) return ::cb::async::Task<void>::CompletedTask();
+    const auto& targets = context.TargetList();  // shared and constant while the context lives
     const float value = static_cast<float>(damageValue);
-    co_await battle->PlayEffectAsync(std::string(), caster, targets, HitCount(),
-                                     [caster, card, value](Creature& target) {
-                                         caster->ApplyDamage(&target, value, card, false, DamageKind::Normal);
-                                     },
-                                     ct);
-    for (Creature* target : targets) {
-        if (target && !target->IsDestroyed()) target->GetRTDHandler().Release(card);
-    }
+    ::cb::async::Task<void> effect = battle->PlayEffectAsync(
+        std::string(), caster, IBattleContext::CreatureList(targets.begin(), targets.end()), HitCount(),
+        [caster, card, value](Creature& target) { caster->ApplyDamage(&target, value, card, false, DamageKind::Normal); },
+        std::move(ct));
+    // Headless every hit lands inside the call: finish here without a coroutine frame. A failed
+    // or cancelled effect ends the behaviour with its failure and keeps the reservations, as an
+    // awaited one does.
+    if (!effect.IsCompleted()) return ReleaseAfter(std::move(effect), std::move(context));
+    if (!effect.IsCompletedSuccessfully()) return effect;
+    ReleaseReservations(context);
+    return ::cb::async::Task<void>::CompletedTask();
 }
 
 void CardBhApplyDamage::OnHandCardMode(Card& card, HandCardMode mode, IBattleContext* battle) {

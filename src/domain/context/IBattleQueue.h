@@ -4,7 +4,8 @@
 // Implemented by the battle facade; tests use a recording double.
 
 #include <cstdint>
-#include <functional>
+
+#include "core/common/InlineFunction.h"
 
 #include "platform/async/CancellationToken.h"
 #include "platform/async/Task.h"
@@ -13,7 +14,9 @@ namespace cb::domain {
 
 class IBattleQueue {
 public:
-    using Job = std::function<::cb::async::Task<void>(::cb::async::CancellationToken)>;
+    // Room in place for a behaviour pointer and its context, so queueing a card's behaviours
+    // allocates nothing.
+    using Job = ::cb::core::InlineFunction<::cb::async::Task<void>(::cb::async::CancellationToken), 48>;
 
     virtual ~IBattleQueue() = default;
     virtual int32_t TurnCount() const = 0;

@@ -9,6 +9,7 @@
 #include <functional>
 #include <vector>
 
+#include "core/common/InlineFunction.h"
 #include "platform/async/CancellationToken.h"
 #include "platform/async/Task.h"
 
@@ -18,7 +19,8 @@ class Creature;
 
 class ICombatEffect {
 public:
-    using HitAction = std::function<void(Creature& target)>;
+    // The same type as the battle's hit callbacks, so handing one on copies nothing to the heap.
+    using HitAction = ::cb::core::InlineFunction<void(Creature& target), 32>;
 
     virtual ~ICombatEffect() = default;
     // Ends when the effect has finished playing; the source and the on-hit action may be absent.

@@ -3,8 +3,9 @@
 // hit depends on a visual asset. A target counts while it exists, is not destroyed and is alive.
 
 #include <cstdint>
-#include <functional>
 #include <vector>
+
+#include "core/common/InlineFunction.h"
 
 namespace cb::domain {
 
@@ -12,7 +13,9 @@ class Creature;
 
 class EffectHits {
 public:
-    using HitCallback = std::function<void(Creature& target)>;
+    // Room in place for three pointers: a hit callback captures attacker, card and value
+    // without a heap allocation per effect.
+    using HitCallback = ::cb::core::InlineFunction<void(Creature& target), 32>;
 
     static bool IsHittable(const Creature* target);
     // hitCount rounds; each calls onHit on every target of the list, in order, that is hittable

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "domain/creature/EffectHits.h"
 #include "platform/async/CancellationToken.h"
 #include "platform/async/Task.h"
 #include "platform/base/IDisposable.h"
@@ -234,7 +235,7 @@ public:
 class BattlePresentationFacet {
 public:
     using CreatureList = std::vector<Creature*>;
-    using HitCallback = std::function<void(Creature& target)>;
+    using HitCallback = EffectHits::HitCallback;
     virtual ~BattlePresentationFacet() = default;
 
     virtual ICameraController* Camera() const { return nullptr; }
@@ -308,7 +309,7 @@ class IBattleContext : public BattleSidesFacet,
                        public BattlePresentationFacet {
 public:
     using CreatureList = std::vector<Creature*>;
-    using HitCallback = std::function<void(Creature& target)>;
+    using HitCallback = EffectHits::HitCallback;
 
     ~IBattleContext() override = default;
 };

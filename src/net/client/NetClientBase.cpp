@@ -59,7 +59,22 @@ std::string NetClientBase::ConvertToString(const std::vector<std::string>& value
     return joined;
 }
 
+ApiException NetClientBase::UnexpectedStatus(int32_t statusCode) {
+    return ApiException("The HTTP status code of the response was not expected (" + std::to_string(statusCode) + ").",
+                        statusCode);
+}
+
+ApiException NetClientBase::ResponseWasNull(int32_t statusCode) {
+    return ApiException("Response was null which was not expected.", statusCode);
+}
+
 namespace detail {
+
+void FillSuccess(ApiResult& result, const EnvelopeCapture& capture) {
+    result.StatusCode = capture.StatusCode;
+    result.ResponseStatus = capture.Status;
+    result.ErrorInfo = capture.Error;
+}
 
 void FillFailure(ApiResult& result, std::exception_ptr failure, const EnvelopeCapture& capture) {
     result.Exception = failure;

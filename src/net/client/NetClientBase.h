@@ -13,31 +13,16 @@
 #include <string_view>
 #include <vector>
 
+#include "net/client/RequestBase.h"
 #include "net/common/ApiException.h"
 #include "net/common/ApiResult.h"
 #include "net/common/InternalClientConfig.h"
+#include "net/common/NetErrors.h"
 #include "net/envelope/EnvelopeBox.h"
 #include "net/http/HttpClient.h"
 #include "net/http/HttpMessages.h"
 
 namespace cb::net {
-
-// A request record: its id travels in "request-id", never in a body or a query.
-class IMessageRequest {
-public:
-    virtual ~IMessageRequest() = default;
-    virtual const std::string& RequestId() const = 0;
-    virtual void SetRequestId(std::string id) = 0;
-};
-
-class RequestBase : public IMessageRequest {
-public:
-    const std::string& RequestId() const override { return requestId_; }
-    void SetRequestId(std::string id) override { requestId_ = std::move(id); }
-
-private:
-    std::string requestId_;
-};
 
 struct EnvelopeCapture {
     std::shared_ptr<const ResponseStatus> Status;
@@ -87,10 +72,28 @@ public:
     async::Task<ApiResultOf<T>> SendForResultAsync(std::unique_ptr<HttpRequestMessage> request, int32_t expectedStatus,
                                                    std::string typeName, async::CancellationToken token);
 
+    // The public side of an operation: opens the envelope capture, runs the core exchange
+    // (core() gives its task) and turns its outcome into a result that never throws. Success:
+    // the value, the captured status (200 when none), status and error info. An ApiException:
+    // its status and the captured envelope; any other failure: status 0.
+    template <class T, class Core>
+    static async::Task<ApiResultOf<T>> RunForResultAsync(Core core);
+    template <class Core>
+    static async::Task<ApiResult> RunWithoutDataAsync(Core core);
+
+    // "The HTTP status code of the response was not expected (<n>)." with the status.
+    static ApiException UnexpectedStatus(int32_t statusCode);
+    // "Response was null which was not expected." with the status.
+    static ApiException ResponseWasNull(int32_t statusCode);
+
 protected:
     InternalClientConfig& configuration_;
 
 private:
+    template <class T>
+    async::Task<T> SendCoreAsync(std::unique_ptr<HttpRequestMessage> request, int32_t expectedStatus,
+                                 std::string typeName, async::CancellationToken token);
+
     std::string baseUrl_;
 };
 
@@ -98,37 +101,63 @@ namespace detail {
 // The failure part of a result: the failure, the captured envelope, and the status of an
 // ApiException (0 for every other failure).
 void FillFailure(ApiResult& result, std::exception_ptr failure, const EnvelopeCapture& capture);
+// The success part: the captured status code, status and error info.
+void FillSuccess(ApiResult& result, const EnvelopeCapture& capture);
 }  // namespace detail
 
-template <class T>
-async::Task<ApiResultOf<T>> NetClientBase::SendForResultAsync(std::unique_ptr<HttpRequestMessage> request,
-                                                              int32_t expectedStatus, std::string typeName,
-                                                              async::CancellationToken token) {
+template <class T, class Core>
+async::Task<ApiResultOf<T>> NetClientBase::RunForResultAsync(Core core) {
     ApiResultOf<T> result;
     BeginEnvelopeCapture();
     std::exception_ptr failure;
     try {
-        std::shared_ptr<HttpClient> client = CreateHttpClient();
-        async::Task<HttpResponsePtr> sending = client->SendAsync(*request, std::move(token));
-        HttpResponsePtr response = co_await std::move(sending);
-        if (response->StatusCode != expectedStatus) {
-            throw ApiException("The HTTP status code of the response was not expected (" +
-                                   std::to_string(response->StatusCode) + ").",
-                               response->StatusCode);
-        }
-        std::optional<T> record = ReadObjectResponse<T>(*response, typeName);
-        if (!record) throw ApiException("Response was null which was not expected.", response->StatusCode);
+        T value = co_await core();
         const EnvelopeCapture capture = ConsumeEnvelopeCapture();
-        result.Response = std::move(record);
-        result.StatusCode = capture.StatusCode;
-        result.ResponseStatus = capture.Status;
-        result.ErrorInfo = capture.Error;
+        result.Response = std::move(value);
+        detail::FillSuccess(result, capture);
         co_return result;
     } catch (...) {
         failure = std::current_exception();
     }
     detail::FillFailure(result, failure, ConsumeEnvelopeCapture());
     co_return result;
+}
+
+template <class Core>
+async::Task<ApiResult> NetClientBase::RunWithoutDataAsync(Core core) {
+    ApiResult result;
+    BeginEnvelopeCapture();
+    std::exception_ptr failure;
+    try {
+        co_await core();
+        detail::FillSuccess(result, ConsumeEnvelopeCapture());
+        co_return result;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    detail::FillFailure(result, failure, ConsumeEnvelopeCapture());
+    co_return result;
+}
+
+template <class T>
+async::Task<T> NetClientBase::SendCoreAsync(std::unique_ptr<HttpRequestMessage> request, int32_t expectedStatus,
+                                            std::string typeName, async::CancellationToken token) {
+    std::shared_ptr<HttpClient> client = CreateHttpClient();
+    HttpResponsePtr response = co_await client->SendAsync(*request, std::move(token));
+    if (response->StatusCode != expectedStatus) throw UnexpectedStatus(response->StatusCode);
+    std::optional<T> record = ReadObjectResponse<T>(*response, typeName);
+    if (!record) throw ResponseWasNull(response->StatusCode);
+    co_return std::move(*record);
+}
+
+template <class T>
+async::Task<ApiResultOf<T>> NetClientBase::SendForResultAsync(std::unique_ptr<HttpRequestMessage> request,
+                                                              int32_t expectedStatus, std::string typeName,
+                                                              async::CancellationToken token) {
+    return RunForResultAsync<T>(
+        [this, request = std::move(request), expectedStatus, typeName = std::move(typeName), token]() mutable {
+            return SendCoreAsync<T>(std::move(request), expectedStatus, std::move(typeName), std::move(token));
+        });
 }
 
 template <class T>
@@ -141,6 +170,12 @@ std::optional<T> NetClientBase::ReadObjectResponse(const HttpResponseMessage& re
         if (root.is_null()) return std::nullopt;
         return root.template get<T>();
     } catch (const nlohmann::json::exception&) {
+        throw ApiException("Could not deserialize the response body stream as " + std::string(typeName) + ".",
+                           response.StatusCode, std::current_exception());
+    } catch (const JsonReadError&) {
+        throw ApiException("Could not deserialize the response body stream as " + std::string(typeName) + ".",
+                           response.StatusCode, std::current_exception());
+    } catch (const EnvelopeFormatError&) {
         throw ApiException("Could not deserialize the response body stream as " + std::string(typeName) + ".",
                            response.StatusCode, std::current_exception());
     }

@@ -45,6 +45,13 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// A JSON text that does not read as the record it should be: a member of the wrong type, an
+// enumeration text outside the record's list, a required member missing under strict reading.
+class JsonReadError : public FormatError {
+public:
+    using FormatError::FormatError;
+};
+
 // A cipher, hash or MAC failure, or a ciphertext that does not decrypt.
 class CryptographicError : public std::runtime_error {
 public:

@@ -21,10 +21,33 @@ std::string DescribeException(const std::exception_ptr& failure) {
     try {
         std::rethrow_exception(failure);
     } catch (const std::exception& e) {
-        return Demangle(typeid(e).name()) + ": " + e.what();
+        return ExceptionTypeName(failure) + ": " + e.what();
     } catch (...) {
         const std::type_info* type = abi::__cxa_current_exception_type();
-        return type ? Demangle(type->name()) + ": (not a std::exception)" : std::string("unknown failure");
+        return type ? ExceptionTypeName(failure) + ": (not a std::exception)" : std::string("unknown failure");
+    }
+}
+
+std::string ExceptionTypeName(const std::exception_ptr& failure) {
+    if (!failure) return {};
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::exception& e) {
+        return Demangle(typeid(e).name());
+    } catch (...) {
+        const std::type_info* type = abi::__cxa_current_exception_type();
+        return type ? Demangle(type->name()) : std::string("unknown failure");
+    }
+}
+
+std::string ExceptionMessage(const std::exception_ptr& failure) {
+    if (!failure) return {};
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::exception& e) {
+        return e.what();
+    } catch (...) {
+        return {};
     }
 }
 

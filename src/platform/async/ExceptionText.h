@@ -8,5 +8,9 @@
 namespace cb::async {
 
 std::string DescribeException(const std::exception_ptr& failure);
+// The failure's type name alone ("std::runtime_error"); empty for none.
+std::string ExceptionTypeName(const std::exception_ptr& failure);
+// The failure's message alone; empty for none or for a failure that is no std::exception.
+std::string ExceptionMessage(const std::exception_ptr& failure);
 
 }  // namespace cb::async

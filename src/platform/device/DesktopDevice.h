@@ -1,6 +1,7 @@
 #pragma once
 // Every desktop stand-in, owned together; Services() hands them out as DeviceServices.
 
+#include "platform/device/DesktopBrowser.h"
 #include "platform/device/DesktopMediaCodecList.h"
 #include "platform/device/DesktopPackageInfo.h"
 #include "platform/device/DesktopScreen.h"
@@ -17,11 +18,13 @@ public:
     DesktopPackageInfo Package;
     DesktopSystemInfo System;
     DesktopScreen Screen;
+    DesktopBrowser Browser;
+    DesktopClipboard Clipboard;
     // Whether the device has a vibrator service at all.
     bool HasVibrator = true;
 
     DeviceServices Services() {
-        return {HasVibrator ? &Vibrator : nullptr, &MediaCodecs, &Package, &System, &Screen};
+        return {HasVibrator ? &Vibrator : nullptr, &MediaCodecs, &Package, &System, &Screen, &Browser, &Clipboard};
     }
 };
 

@@ -3,6 +3,7 @@
 // stand-ins of DesktopDevice here, platform ones on a phone). A null service is one the device
 // does not have.
 
+#include "platform/device/IBrowser.h"
 #include "platform/device/IMediaCodecList.h"
 #include "platform/device/IPackageInfo.h"
 #include "platform/device/IScreen.h"
@@ -17,6 +18,8 @@ struct DeviceServices {
     IPackageInfo* Package = nullptr;
     ISystemInfo* System = nullptr;
     IScreen* Screen = nullptr;
+    IBrowser* Browser = nullptr;
+    IClipboard* Clipboard = nullptr;
 };
 
 }  // namespace cb::device

@@ -94,7 +94,7 @@ void HeadlessBattleContext::InitializeRunData(domain::Player* hero, bool skipUse
 }
 
 void HeadlessBattleContext::AddEnemy(domain::Creature* enemy) {
-    if (enemy) field_.Enemies.push_back(enemy);
+    if (enemy) field_.List.push_back(enemy);
 }
 
 HeadlessCasePorts& HeadlessBattleContext::CasePorts() const {
@@ -141,7 +141,7 @@ async::Task<void> HeadlessBattleContext::RunBattleAsync(async::CancellationToken
 }
 
 void HeadlessBattleContext::DestroyCreature(domain::Creature& creature) {
-    auto& enemies = field_.Enemies;
+    auto& enemies = field_.List;
     const auto found = std::find(enemies.begin(), enemies.end(), &creature);
     if (found == enemies.end()) return;
     enemies.erase(found);
@@ -163,7 +163,7 @@ void HeadlessBattleContext::EmitPlayerDying(std::optional<std::string> chapterDu
 }
 
 std::vector<domain::Creature*> HeadlessBattleContext::Field::AliveEnemies() const {
-    return domain::EffectHits::CollectAlive(Enemies);
+    return domain::EffectHits::CollectAlive(List);
 }
 
 }  // namespace cb::run

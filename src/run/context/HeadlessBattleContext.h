@@ -143,7 +143,8 @@ private:
     public:
         std::vector<domain::Creature*> AliveEnemies() const override;
         std::vector<domain::Creature*> ReserveAliveEnemies() const override { return AliveEnemies(); }
-        std::vector<domain::Creature*> Enemies;
+        const std::vector<domain::Creature*>& Enemies() const override { return List; }
+        std::vector<domain::Creature*> List;
     };
 
     HeadlessBattleServices services_;

@@ -5,10 +5,7 @@
 
 #include <filesystem>
 
-#include "BackendContent.h"
-#include "BackendCore.h"
-#include "BackendStore.h"
-#include "IBackendClock.h"
+#include "fixtures/net/BackendCoreHost.h"
 #include "fixtures/net/NetFixture.h"
 #include "platform/base/Log.h"
 #include "support/Corpus.h"
@@ -16,59 +13,10 @@
 namespace cb::net {
 namespace {
 
-constexpr int64_t StartMilliseconds = 1'767'225'600'000;  // the fixture clock's start
-
-io::InProcessReply ToReply(backend::BackendAnswer answer) {
-    io::InProcessReply reply;
-    reply.Status = answer.Status;
-    for (const auto& [name, value] : answer.Headers) reply.Headers.push_back({name, value});
-    reply.Body = std::move(answer.Body);
-    switch (answer.Delivery) {
-        case backend::BackendDelivery::Normal: break;
-        case backend::BackendDelivery::Hold: reply.Fault = io::DeliveryFault::HeldPastTimeout; break;
-        case backend::BackendDelivery::CloseHalfway: reply.Fault = io::DeliveryFault::CutShort; break;
-        case backend::BackendDelivery::ExitAfterCommit: reply.Fault = io::DeliveryFault::HeldPastTimeout; break;
-    }
-    return reply;
-}
-
-backend::BackendRequest ToRequest(const io::InProcessRequest& request) {
-    backend::BackendRequest out;
-    out.Method = request.Method;
-    const auto schemeEnd = request.Url.find("://");
-    const auto pathStart = request.Url.find('/', schemeEnd == std::string::npos ? 0 : schemeEnd + 3);
-    out.Target = pathStart == std::string::npos ? "/" : request.Url.substr(pathStart);
-    for (const auto& header : request.Headers) {
-        std::string name = header.Name;
-        for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        out.Headers[name] = header.Value;
-    }
-    if (!request.ContentType.empty()) out.Headers["content-type"] = request.ContentType;
-    out.Body = request.Body.value_or(std::vector<uint8_t>{});
-    return out;
-}
-
-struct CoreHost {
-    CoreHost() {
-        store = backend::BackendStore::Open(dir.Path() / "backend.db");
-        backend::BackendOptions options;
-        options.TestControl = true;
-        core = std::make_unique<backend::BackendCore>(*store, content, clock, options);
-    }
-    testsupport::TempDir dir;
-    backend::BackendContent content;
-    backend::ManualBackendClock clock{StartMilliseconds};
-    std::unique_ptr<backend::BackendStore> store;
-    std::unique_ptr<backend::BackendCore> core;
-};
-
 class LocalBackendInProcessTest : public ::testing::Test {
 protected:
     LocalBackendInProcessTest()
-        : fixture([this](const io::InProcessRequest& request) {
-              host.clock.Set(StartMilliseconds + static_cast<int64_t>((fixture.clock.MonotonicSeconds() - 100.0) * 1000.0));
-              return ToReply(host.core->Handle(ToRequest(request)));
-          }) {}
+        : fixture([this](const io::InProcessRequest& request) { return host.Handle(request, fixture.clock); }) {}
     void SetUp() override {
         NetClientConfig config = fixture.Config();
         config.KeyLabels = host.content.Labels;  // the backend's own protocol settings
@@ -84,17 +32,12 @@ protected:
     // Arms a fault of the backend's test control for the next call of a route (a plain call of
     // the core, beside the client).
     void ArmFault(const std::string& route, const std::string& kind) {
-        backend::BackendRequest arm;
-        arm.Method = "POST";
-        arm.Target = "/_test/fault";
-        arm.Headers["content-type"] = "application/json";
         const std::string body = R"({"route":")" + route + R"(","kind":")" + kind + R"(","nth":1,"holdMs":30000})";
-        arm.Body.assign(body.begin(), body.end());
-        ASSERT_EQ(host.core->Handle(arm).Status, 200);
+        ASSERT_EQ(host.Control("POST", "/_test/fault", body).Status, 200);
     }
 
     log::LogCapture logs;
-    CoreHost host;
+    testnet::BackendCoreHost host;
     testnet::NetFixture fixture;
     testnet::TestManager manager;
 };

@@ -1,0 +1,23 @@
+#include "net/api/clients/AnalyzeClient.h"
+
+namespace cb::net::api {
+
+namespace {
+
+constexpr DocumentedStatus AnalyzeLogErrors[] = {Unauthorized401, Forbidden403, InternalError500};
+
+}  // namespace
+
+const OperationShape AnalyzeClient::Log{"POST", "api/analyze/log", 200, {}, AnalyzeLogErrors};
+
+async::Task<ApiResult> AnalyzeClient::LogAsync(AnalyzeLogRequest* body, async::CancellationToken token) {
+    return RunWithoutDataAsync([this, body, token]() mutable { return LogCoreAsync(body, token); });
+}
+
+async::Task<void> AnalyzeClient::LogCoreAsync(AnalyzeLogRequest* body, async::CancellationToken token) {
+    if (!body) throw ArgumentNullError("body");
+    std::string url = OperationUrl(Log);
+    co_await ExchangeWithoutDataAsync(Log, std::move(url), RequestBody::Of(*body), body, std::move(token));
+}
+
+}  // namespace cb::net::api

@@ -1,0 +1,24 @@
+#include "net/api/clients/Dev_ErrorClient.h"
+
+namespace cb::net::api {
+
+namespace {
+
+constexpr DocumentedStatus Dev_ErrorCodesErrors[] = {Unauthorized401, Forbidden403, InternalError500};
+
+}  // namespace
+
+const OperationShape Dev_ErrorClient::Codes{"GET", "api/dev/error/codes", 200, DevErrorCodeListResponse::RecordName,
+                                            Dev_ErrorCodesErrors};
+
+async::Task<ApiResultOf<DevErrorCodeListResponse>> Dev_ErrorClient::CodesAsync(async::CancellationToken token) {
+    return RunForResultAsync<DevErrorCodeListResponse>([this, token]() mutable { return CodesCoreAsync(token); });
+}
+
+async::Task<DevErrorCodeListResponse> Dev_ErrorClient::CodesCoreAsync(async::CancellationToken token) {
+    std::string url = OperationUrl(Codes);
+    co_return co_await ExchangeAsync<DevErrorCodeListResponse>(Codes, std::move(url), RequestBody::None(), nullptr,
+                                                               std::move(token));
+}
+
+}  // namespace cb::net::api

@@ -1,0 +1,24 @@
+#pragma once
+// The shop area: a purchase paid with in-game currency, settled by the backend, and the purchase history.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "net/api/records/ShopRecords.h"
+#include "net/common/ApiResult.h"
+#include "platform/async/CancellationToken.h"
+#include "platform/async/Task.h"
+
+namespace cb::net::api {
+
+class IShopClient {
+public:
+    virtual ~IShopClient() = default;
+    virtual async::Task<ApiResultOf<ShopPurchaseResult>> PurchaseAsync(ShopPurchaseRequest* body,
+                                                                       async::CancellationToken token = {}) = 0;
+    virtual async::Task<ApiResultOf<ShopPurchaseHistoryResponse>> ListPurchaseHistoryAsync(
+        ShopPurchaseHistoryRequest* request, async::CancellationToken token = {}) = 0;
+};
+
+}  // namespace cb::net::api

@@ -1,0 +1,21 @@
+#include "net/api/clients/LobbyClient.h"
+
+namespace cb::net::api {
+
+namespace {
+constexpr DocumentedStatus LobbyCheckVersionErrors[] = {Unauthorized401, Forbidden403, InternalError500};
+}  // namespace
+
+const OperationShape LobbyClient::CheckVersion{"POST", "api/lobby/check-version", 200, CheckVersionResponse::RecordName,
+                                               LobbyCheckVersionErrors};
+
+async::Task<ApiResultOf<CheckVersionResponse>> LobbyClient::CheckVersionAsync(async::CancellationToken token) {
+    return RunForResultAsync<CheckVersionResponse>([this, token] { return CheckVersionCoreAsync(token); });
+}
+
+async::Task<CheckVersionResponse> LobbyClient::CheckVersionCoreAsync(async::CancellationToken token) {
+    return ExchangeAsync<CheckVersionResponse>(CheckVersion, OperationUrl(CheckVersion), RequestBody::EmptyText(),
+                                               nullptr, std::move(token));
+}
+
+}  // namespace cb::net::api

@@ -1,0 +1,140 @@
+#include "net/api/clients/PlayerClient.h"
+
+namespace cb::net::api {
+
+namespace {
+
+constexpr DocumentedStatus PlayerCreateErrors[] = {{400, "입력 값 검증 실패"},
+                                                   Unauthorized401,
+                                                   Forbidden403,
+                                                   {409, "NICKNAME_CONFLICT — 닉네임 중복"},
+                                                   InternalError500};
+constexpr DocumentedStatus PlayerCheckNicknameErrors[] = {
+    {400, "입력 값 검증 실패"}, Unauthorized401, Forbidden403, InternalError500};
+constexpr DocumentedStatus PlayerPatchErrors[] = {
+    {400, "소유자 불일치 / 닉네임 미변경 / 삭제된 플레이어 / 서버 ID 불일치"},
+    Unauthorized401,
+    Forbidden403,
+    {404, "USER_NOT_FOUND — 플레이어를 찾을 수 없음"},
+    {409, "NICKNAME_CONFLICT — 닉네임 중복"},
+    InternalError500};
+constexpr DocumentedStatus PlayerGetErrors[] = {{400, "본인 소유가 아닌 playerId 조회 시"},
+                                                Unauthorized401,
+                                                Forbidden403,
+                                                {404, "USER_NOT_FOUND — 플레이어를 찾을 수 없음"},
+                                                InternalError500};
+constexpr DocumentedStatus PlayerListErrors[] = {
+    {400, "입력 값 검증 실패 (page/limit 범위 오류 등)"}, Unauthorized401, Forbidden403, InternalError500};
+constexpr DocumentedStatus PlayerGetLastSelectedErrors[] = {Unauthorized401, Forbidden403, InternalError500};
+constexpr DocumentedStatus PlayerDeleteErrors[] = {
+    {400,
+     "PLAYER_ALREADY_DELETED — 이미 삭제된 플레이어 / 계정 마지막 플레이어 삭제 불가 / 소유자 불일치 / 서버 ID 불일치"},
+    Unauthorized401,
+    Forbidden403,
+    {404, "USER_NOT_FOUND — 플레이어를 찾을 수 없음"},
+    InternalError500};
+
+}  // namespace
+
+const OperationShape PlayerClient::Create{"POST", "api/player/create", 201, PlayerCreateResponse::RecordName,
+                                          PlayerCreateErrors};
+const OperationShape PlayerClient::CheckNickname{"POST", "api/player/check-nickname", 200,
+                                                 PlayerCheckNicknameResponse::RecordName, PlayerCheckNicknameErrors};
+const OperationShape PlayerClient::Patch{"PATCH", "api/player/patch", 200, {}, PlayerPatchErrors};
+const OperationShape PlayerClient::Get{"GET", "api/player/", 200, PlayerGetResponse::RecordName, PlayerGetErrors};
+const OperationShape PlayerClient::List{"GET", "api/player/list", 200, PlayerListResponse::RecordName,
+                                        PlayerListErrors};
+const OperationShape PlayerClient::GetLastSelected{"GET", "api/player/last-selected", 200,
+                                                   GetLastSelectedResponse::RecordName, PlayerGetLastSelectedErrors};
+const OperationShape PlayerClient::Delete{"DELETE", "api/player/delete", 200, {}, PlayerDeleteErrors};
+
+async::Task<ApiResultOf<PlayerCreateResponse>> PlayerClient::CreateAsync(PlayerCreateRequest* body,
+                                                                         async::CancellationToken token) {
+    return RunForResultAsync<PlayerCreateResponse>(
+        [this, body, token]() mutable { return CreateCoreAsync(body, token); });
+}
+
+async::Task<ApiResultOf<PlayerCheckNicknameResponse>> PlayerClient::CheckNicknameAsync(PlayerCheckNicknameRequest* body,
+                                                                                       async::CancellationToken token) {
+    return RunForResultAsync<PlayerCheckNicknameResponse>(
+        [this, body, token]() mutable { return CheckNicknameCoreAsync(body, token); });
+}
+
+async::Task<ApiResult> PlayerClient::PatchAsync(PlayerPatchRequest* body, async::CancellationToken token) {
+    return RunWithoutDataAsync([this, body, token]() mutable { return PatchCoreAsync(body, token); });
+}
+
+async::Task<ApiResultOf<PlayerGetResponse>> PlayerClient::GetAsync(std::optional<std::string> playerId,
+                                                                   async::CancellationToken token) {
+    return RunForResultAsync<PlayerGetResponse>(
+        [this, playerId = std::move(playerId), token]() mutable { return GetCoreAsync(playerId, token); });
+}
+
+async::Task<ApiResultOf<PlayerListResponse>> PlayerClient::ListAsync(PlayerListRequest* request,
+                                                                     async::CancellationToken token) {
+    return RunForResultAsync<PlayerListResponse>(
+        [this, request, token]() mutable { return ListCoreAsync(request, token); });
+}
+
+async::Task<ApiResultOf<GetLastSelectedResponse>> PlayerClient::GetLastSelectedAsync(async::CancellationToken token) {
+    return RunForResultAsync<GetLastSelectedResponse>(
+        [this, token]() mutable { return GetLastSelectedCoreAsync(token); });
+}
+
+async::Task<ApiResult> PlayerClient::DeleteAsync(PlayerDeleteRequest* body, async::CancellationToken token) {
+    return RunWithoutDataAsync([this, body, token]() mutable { return DeleteCoreAsync(body, token); });
+}
+
+async::Task<PlayerCreateResponse> PlayerClient::CreateCoreAsync(PlayerCreateRequest* body,
+                                                                async::CancellationToken token) {
+    if (!body) throw ArgumentNullError("body");
+    std::string url = OperationUrl(Create);
+    co_return co_await ExchangeAsync<PlayerCreateResponse>(Create, std::move(url), RequestBody::Of(*body), body,
+                                                           std::move(token));
+}
+
+async::Task<PlayerCheckNicknameResponse> PlayerClient::CheckNicknameCoreAsync(PlayerCheckNicknameRequest* body,
+                                                                              async::CancellationToken token) {
+    if (!body) throw ArgumentNullError("body");
+    std::string url = OperationUrl(CheckNickname);
+    co_return co_await ExchangeAsync<PlayerCheckNicknameResponse>(CheckNickname, std::move(url), RequestBody::Of(*body),
+                                                                  body, std::move(token));
+}
+
+async::Task<void> PlayerClient::PatchCoreAsync(PlayerPatchRequest* body, async::CancellationToken token) {
+    if (!body) throw ArgumentNullError("body");
+    std::string url = OperationUrl(Patch);
+    co_await ExchangeWithoutDataAsync(Patch, std::move(url), RequestBody::Of(*body), body, std::move(token));
+}
+
+async::Task<PlayerGetResponse> PlayerClient::GetCoreAsync(std::optional<std::string> playerId,
+                                                          async::CancellationToken token) {
+    if (!playerId) throw ArgumentNullError("playerId");
+    std::string url = OperationUrl(Get);
+    AppendPathValue(url, *playerId);
+    co_return co_await ExchangeAsync<PlayerGetResponse>(Get, std::move(url), RequestBody::None(), nullptr,
+                                                        std::move(token));
+}
+
+async::Task<PlayerListResponse> PlayerClient::ListCoreAsync(PlayerListRequest* request,
+                                                            async::CancellationToken token) {
+    if (!request) throw ArgumentNullError("request");
+    std::string url = OperationUrl(List);
+    AppendQueryRecord(url, *request);
+    co_return co_await ExchangeAsync<PlayerListResponse>(List, std::move(url), RequestBody::None(), request,
+                                                         std::move(token));
+}
+
+async::Task<GetLastSelectedResponse> PlayerClient::GetLastSelectedCoreAsync(async::CancellationToken token) {
+    std::string url = OperationUrl(GetLastSelected);
+    co_return co_await ExchangeAsync<GetLastSelectedResponse>(GetLastSelected, std::move(url), RequestBody::None(),
+                                                              nullptr, std::move(token));
+}
+
+async::Task<void> PlayerClient::DeleteCoreAsync(PlayerDeleteRequest* body, async::CancellationToken token) {
+    if (!body) throw ArgumentNullError("body");
+    std::string url = OperationUrl(Delete);
+    co_await ExchangeWithoutDataAsync(Delete, std::move(url), RequestBody::Of(*body), body, std::move(token));
+}
+
+}  // namespace cb::net::api

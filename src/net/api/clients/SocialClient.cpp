@@ -1,0 +1,63 @@
+#include "net/api/clients/SocialClient.h"
+
+namespace cb::net::api {
+
+namespace {
+
+constexpr DocumentedStatus SocialRegisterPhoneErrors[] = {{400, "해시 형식 오류 (64자리 hex string 아님)"},
+                                                          Unauthorized401,
+                                                          Forbidden403,
+                                                          {409, "다른 계정에 이미 등록된 전화번호"},
+                                                          InternalError500};
+constexpr DocumentedStatus SocialDiscoverFromContactsErrors[] = {
+    {400, "입력값 검증 실패 (빈 목록, 500건 초과, 해시 형식 오류)"}, Unauthorized401, Forbidden403, InternalError500};
+constexpr DocumentedStatus SocialListFriendsErrors[] = {Unauthorized401, Forbidden403, InternalError500};
+
+}  // namespace
+
+const OperationShape SocialClient::RegisterPhone{"POST", "api/social/phone", 200, RegisterPhoneResponse::RecordName,
+                                                 SocialRegisterPhoneErrors};
+const OperationShape SocialClient::DiscoverFromContacts{
+    "POST", "api/social/contacts/discover", 200, DiscoverFriendsResponse::RecordName, SocialDiscoverFromContactsErrors};
+const OperationShape SocialClient::ListFriends{"GET", "api/social/friends", 200, SocialFriendListResponse::RecordName,
+                                               SocialListFriendsErrors};
+
+async::Task<ApiResultOf<RegisterPhoneResponse>> SocialClient::RegisterPhoneAsync(RegisterPhoneRequest* body,
+                                                                                 async::CancellationToken token) {
+    return RunForResultAsync<RegisterPhoneResponse>(
+        [this, body, token]() mutable { return RegisterPhoneCoreAsync(body, token); });
+}
+
+async::Task<ApiResultOf<DiscoverFriendsResponse>> SocialClient::DiscoverFromContactsAsync(
+    DiscoverFriendsRequest* body, async::CancellationToken token) {
+    return RunForResultAsync<DiscoverFriendsResponse>(
+        [this, body, token]() mutable { return DiscoverFromContactsCoreAsync(body, token); });
+}
+
+async::Task<ApiResultOf<SocialFriendListResponse>> SocialClient::ListFriendsAsync(async::CancellationToken token) {
+    return RunForResultAsync<SocialFriendListResponse>([this, token]() mutable { return ListFriendsCoreAsync(token); });
+}
+
+async::Task<RegisterPhoneResponse> SocialClient::RegisterPhoneCoreAsync(RegisterPhoneRequest* body,
+                                                                        async::CancellationToken token) {
+    if (!body) throw ArgumentNullError("body");
+    std::string url = OperationUrl(RegisterPhone);
+    co_return co_await ExchangeAsync<RegisterPhoneResponse>(RegisterPhone, std::move(url), RequestBody::Of(*body), body,
+                                                            std::move(token));
+}
+
+async::Task<DiscoverFriendsResponse> SocialClient::DiscoverFromContactsCoreAsync(DiscoverFriendsRequest* body,
+                                                                                 async::CancellationToken token) {
+    if (!body) throw ArgumentNullError("body");
+    std::string url = OperationUrl(DiscoverFromContacts);
+    co_return co_await ExchangeAsync<DiscoverFriendsResponse>(DiscoverFromContacts, std::move(url),
+                                                              RequestBody::Of(*body), body, std::move(token));
+}
+
+async::Task<SocialFriendListResponse> SocialClient::ListFriendsCoreAsync(async::CancellationToken token) {
+    std::string url = OperationUrl(ListFriends);
+    co_return co_await ExchangeAsync<SocialFriendListResponse>(ListFriends, std::move(url), RequestBody::None(),
+                                                               nullptr, std::move(token));
+}
+
+}  // namespace cb::net::api

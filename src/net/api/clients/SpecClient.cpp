@@ -1,0 +1,133 @@
+#include "net/api/clients/SpecClient.h"
+
+namespace cb::net::api {
+
+namespace {
+
+constexpr DocumentedStatus SpecGetLanguageDataErrors[] = {Unauthorized401, Forbidden403, InternalError500};
+constexpr DocumentedStatus SpecGetLanguageDataChunksErrors[] = {Unauthorized401, Forbidden403, InternalError500};
+constexpr DocumentedStatus SpecGetEtcSpecDataErrors[] = {Unauthorized401, Forbidden403, InternalError500};
+constexpr DocumentedStatus SpecGetEtcSpecDataChunksErrors[] = {Unauthorized401, Forbidden403, InternalError500};
+constexpr DocumentedStatus SpecGetSpecDataErrors[] = {
+    {400, "version 또는 experiments 형식 검증 실패"},
+    {401,
+     "non-empty experiments를 보냈지만 세션이 없거나 최신 세션이 아님 (SESSION_INVALID, SESSION_UID_MISSING, "
+     "SESSION_ID_MISSING, SESSION_SUPERSEDED)"},
+    Forbidden403,
+    InternalError500,
+    {503, "요청한 실험 스냅샷이 sticky 원장과 다르거나 DATA overlay를 완성할 수 없음"}};
+constexpr DocumentedStatus SpecGetSpecDataChunksErrors[] = {
+    {400, "version, startOffset 또는 experiments 형식 검증 실패"},
+    {401,
+     "non-empty experiments를 보냈지만 세션이 없거나 최신 세션이 아님 (SESSION_INVALID, SESSION_UID_MISSING, "
+     "SESSION_ID_MISSING, SESSION_SUPERSEDED)"},
+    Forbidden403,
+    InternalError500,
+    {503, "요청한 실험 스냅샷이 sticky 원장과 다르거나 DATA overlay를 완성할 수 없음"}};
+
+}  // namespace
+
+const OperationShape SpecClient::GetLanguageData{"GET", "api/spec/language", 200, SpecDataResponse::RecordName,
+                                                 SpecGetLanguageDataErrors};
+const OperationShape SpecClient::GetLanguageDataChunks{
+    "GET", "api/spec/language/chunks", 200, SpecChunkListResponse::RecordName, SpecGetLanguageDataChunksErrors};
+const OperationShape SpecClient::GetEtcSpecData{"GET", "api/spec/etc", 200, SpecDataResponse::RecordName,
+                                                SpecGetEtcSpecDataErrors};
+const OperationShape SpecClient::GetEtcSpecDataChunks{
+    "GET", "api/spec/etc/chunks", 200, SpecChunkListResponse::RecordName, SpecGetEtcSpecDataChunksErrors};
+const OperationShape SpecClient::GetSpecData{"GET", "api/spec/data", 200, SpecDataResponse::RecordName,
+                                             SpecGetSpecDataErrors};
+const OperationShape SpecClient::GetSpecDataChunks{"GET", "api/spec/data/chunks", 200,
+                                                   SpecChunkListResponse::RecordName, SpecGetSpecDataChunksErrors};
+
+async::Task<ApiResultOf<SpecDataResponse>> SpecClient::GetLanguageDataAsync(SpecGetRequest* request,
+                                                                            async::CancellationToken token) {
+    return RunForResultAsync<SpecDataResponse>(
+        [this, request, token]() mutable { return GetLanguageDataCoreAsync(request, token); });
+}
+
+async::Task<ApiResultOf<SpecChunkListResponse>> SpecClient::GetLanguageDataChunksAsync(SpecChunkRequest* request,
+                                                                                       async::CancellationToken token) {
+    return RunForResultAsync<SpecChunkListResponse>(
+        [this, request, token]() mutable { return GetLanguageDataChunksCoreAsync(request, token); });
+}
+
+async::Task<ApiResultOf<SpecDataResponse>> SpecClient::GetEtcSpecDataAsync(SpecGetRequest* request,
+                                                                           async::CancellationToken token) {
+    return RunForResultAsync<SpecDataResponse>(
+        [this, request, token]() mutable { return GetEtcSpecDataCoreAsync(request, token); });
+}
+
+async::Task<ApiResultOf<SpecChunkListResponse>> SpecClient::GetEtcSpecDataChunksAsync(SpecChunkRequest* request,
+                                                                                      async::CancellationToken token) {
+    return RunForResultAsync<SpecChunkListResponse>(
+        [this, request, token]() mutable { return GetEtcSpecDataChunksCoreAsync(request, token); });
+}
+
+async::Task<ApiResultOf<SpecDataResponse>> SpecClient::GetSpecDataAsync(SpecGetRequest* request,
+                                                                        async::CancellationToken token) {
+    return RunForResultAsync<SpecDataResponse>(
+        [this, request, token]() mutable { return GetSpecDataCoreAsync(request, token); });
+}
+
+async::Task<ApiResultOf<SpecChunkListResponse>> SpecClient::GetSpecDataChunksAsync(SpecChunkRequest* request,
+                                                                                   async::CancellationToken token) {
+    return RunForResultAsync<SpecChunkListResponse>(
+        [this, request, token]() mutable { return GetSpecDataChunksCoreAsync(request, token); });
+}
+
+async::Task<SpecDataResponse> SpecClient::GetLanguageDataCoreAsync(SpecGetRequest* request,
+                                                                   async::CancellationToken token) {
+    if (!request) throw ArgumentNullError("request");
+    std::string url = OperationUrl(GetLanguageData);
+    AppendQueryRecord(url, *request);
+    co_return co_await ExchangeAsync<SpecDataResponse>(GetLanguageData, std::move(url), RequestBody::None(), request,
+                                                       std::move(token));
+}
+
+async::Task<SpecChunkListResponse> SpecClient::GetLanguageDataChunksCoreAsync(SpecChunkRequest* request,
+                                                                              async::CancellationToken token) {
+    if (!request) throw ArgumentNullError("request");
+    std::string url = OperationUrl(GetLanguageDataChunks);
+    AppendQueryRecord(url, *request);
+    co_return co_await ExchangeAsync<SpecChunkListResponse>(GetLanguageDataChunks, std::move(url), RequestBody::None(),
+                                                            request, std::move(token));
+}
+
+async::Task<SpecDataResponse> SpecClient::GetEtcSpecDataCoreAsync(SpecGetRequest* request,
+                                                                  async::CancellationToken token) {
+    if (!request) throw ArgumentNullError("request");
+    std::string url = OperationUrl(GetEtcSpecData);
+    AppendQueryRecord(url, *request);
+    co_return co_await ExchangeAsync<SpecDataResponse>(GetEtcSpecData, std::move(url), RequestBody::None(), request,
+                                                       std::move(token));
+}
+
+async::Task<SpecChunkListResponse> SpecClient::GetEtcSpecDataChunksCoreAsync(SpecChunkRequest* request,
+                                                                             async::CancellationToken token) {
+    if (!request) throw ArgumentNullError("request");
+    std::string url = OperationUrl(GetEtcSpecDataChunks);
+    AppendQueryRecord(url, *request);
+    co_return co_await ExchangeAsync<SpecChunkListResponse>(GetEtcSpecDataChunks, std::move(url), RequestBody::None(),
+                                                            request, std::move(token));
+}
+
+async::Task<SpecDataResponse> SpecClient::GetSpecDataCoreAsync(SpecGetRequest* request,
+                                                               async::CancellationToken token) {
+    if (!request) throw ArgumentNullError("request");
+    std::string url = OperationUrl(GetSpecData);
+    AppendQueryRecord(url, *request);
+    co_return co_await ExchangeAsync<SpecDataResponse>(GetSpecData, std::move(url), RequestBody::None(), request,
+                                                       std::move(token));
+}
+
+async::Task<SpecChunkListResponse> SpecClient::GetSpecDataChunksCoreAsync(SpecChunkRequest* request,
+                                                                          async::CancellationToken token) {
+    if (!request) throw ArgumentNullError("request");
+    std::string url = OperationUrl(GetSpecDataChunks);
+    AppendQueryRecord(url, *request);
+    co_return co_await ExchangeAsync<SpecChunkListResponse>(GetSpecDataChunks, std::move(url), RequestBody::None(),
+                                                            request, std::move(token));
+}
+
+}  // namespace cb::net::api

@@ -1,0 +1,46 @@
+#pragma once
+// The material of a UI graphic or world sprite: an effect and its named floats. The effects are
+// computed on the CPU (MaterialEffects.h) into textures cached per sprite and quantized value:
+//   Glow          "_GlowStrength" (0..1), tinted by the colour "_GlowColor"
+//   Dissolve      "_Threshold" (0 whole .. 1 gone), "_Aspect" (width / height of the noise)
+//   Wipe          "_Progress" (0 hidden .. 1 shown), "_Direction" (degrees; 180 wipes from the left)
+//   GradientSweep "_Offset" (-1..1 position of the light band), "_Width"
+//   Outline       "_OutlineWidth" (pixels), coloured by "_OutlineColor"
+// A float the effect does not have is not a property of the material: HasFloat is false and
+// SetFloat is ignored.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/engine/Component.h"
+#include "platform/ui/UiTypes.h"
+
+namespace cb::anim {
+
+enum class MaterialEffect { None = 0, Glow = 1, Dissolve = 2, Wipe = 3, GradientSweep = 4, Outline = 5 };
+
+class UiMaterial final : public engine::CloneableComponent<UiMaterial> {
+public:
+    explicit UiMaterial(MaterialEffect effect = MaterialEffect::None);
+
+    MaterialEffect Effect() const { return effect_; }
+    bool HasFloat(std::string_view name) const;
+    float GetFloat(std::string_view name) const;
+    void SetFloat(std::string_view name, float value);
+    ui::Color EffectColor() const { return color_; }
+    void SetEffectColor(ui::Color c);
+    // Counts changes, so a renderer knows when to look up its texture again.
+    uint64_t Version() const { return version_; }
+    const std::vector<std::pair<std::string, float>>& Floats() const { return floats_; }
+
+private:
+    MaterialEffect effect_;
+    std::vector<std::pair<std::string, float>> floats_;
+    ui::Color color_ = ui::Color::White();
+    uint64_t version_ = 0;
+};
+
+}  // namespace cb::anim

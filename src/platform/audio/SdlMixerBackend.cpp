@@ -1,0 +1,75 @@
+#include "platform/audio/SdlMixerBackend.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/base/Log.h"
+
+namespace cb::audio {
+
+namespace {
+int MixVolume(float volume) { return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
+}  // namespace
+
+SdlMixerBackend::~SdlMixerBackend() {
+    if (open_) {
+        Mix_HaltChannel(-1);
+        for (void* chunk : samples_) Mix_FreeChunk(static_cast<Mix_Chunk*>(chunk));
+        Mix_CloseAudio();
+    }
+    if (sdlStarted_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+bool SdlMixerBackend::Open() {
+    if (open_) return true;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        log::Warning(std::string("[SdlMixerBackend] No audio: ") + SDL_GetError());
+        return false;
+    }
+    sdlStarted_ = true;
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        log::Warning(std::string("[SdlMixerBackend] No audio device: ") + Mix_GetError());
+        return false;
+    }
+    Mix_AllocateChannels(Voices);
+    open_ = true;
+    return true;
+}
+
+int SdlMixerBackend::Load(const std::string& path) {
+    if (!open_) return -1;
+    Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+    if (!chunk) return -1;
+    samples_.push_back(chunk);
+    return static_cast<int>(samples_.size()) - 1;
+}
+
+int SdlMixerBackend::Play(int sample, bool loop, float volume) {
+    if (!open_ || sample < 0 || static_cast<size_t>(sample) >= samples_.size()) return -1;
+    const int channel = Mix_PlayChannel(-1, static_cast<Mix_Chunk*>(samples_[static_cast<size_t>(sample)]), loop ? -1 : 0);
+    if (channel >= 0) Mix_Volume(channel, MixVolume(volume));
+    return channel;
+}
+
+void SdlMixerBackend::SetVolume(int voice, float volume) {
+    if (open_ && voice >= 0) Mix_Volume(voice, MixVolume(volume));
+}
+
+void SdlMixerBackend::Stop(int voice) {
+    if (open_ && voice >= 0) Mix_HaltChannel(voice);
+}
+
+bool SdlMixerBackend::IsPlaying(int voice) const { return open_ && voice >= 0 && Mix_Playing(voice) != 0; }
+
+void SdlMixerBackend::PauseAll() {
+    if (open_) Mix_Pause(-1);
+}
+
+void SdlMixerBackend::ResumeAll() {
+    if (open_) Mix_Resume(-1);
+}
+
+}  // namespace cb::audio

@@ -1,0 +1,56 @@
+#pragma once
+// What one gated server call came to: an outcome (did it take effect?) and a blocking condition
+// (what the gate or the boot must do about it), with the answer's status, error type, message and
+// raw error body for callers that read more from them.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace cb::session {
+
+// Whether the gate may run a call again after a reconnect recovered.
+enum class NetCallKind : int32_t { Read = 0, Mutation = 1 };
+
+enum class NetOutcome : int32_t { Success = 0, DefinitiveReject = 1, Unknown = 2 };
+
+enum class NetBlock : int32_t {
+    None = 0,
+    Session = 1,
+    Superseded = 2,
+    Maintenance = 3,
+    Banned = 4,
+    AccountGone = 5,
+    InactivePending = 6,
+    ClockSkew = 7,
+};
+
+std::string_view NetCallKindName(NetCallKind kind);
+std::optional<NetCallKind> NetCallKindFromName(std::string_view name);
+std::string_view NetOutcomeName(NetOutcome outcome);
+std::optional<NetOutcome> NetOutcomeFromName(std::string_view name);
+std::string_view NetBlockName(NetBlock block);
+std::optional<NetBlock> NetBlockFromName(std::string_view name);
+
+class NetCallResult {
+public:
+    NetOutcome Outcome = NetOutcome::Unknown;
+    NetBlock Block = NetBlock::None;
+    std::optional<std::string> ErrorType;
+    int32_t StatusCode = 0;
+    std::optional<std::string> Message;
+    std::optional<std::string> ErrorBody;
+
+    virtual ~NetCallResult() = default;
+    bool IsSuccess() const noexcept { return Outcome == NetOutcome::Success; }
+};
+
+// The gated call's answer data: set only on success.
+template <class T>
+class NetCallResultOf : public NetCallResult {
+public:
+    std::optional<T> Response;
+};
+
+}  // namespace cb::session

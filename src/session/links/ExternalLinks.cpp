@@ -1,0 +1,73 @@
+#include "session/links/ExternalLinks.h"
+
+#include "catalog/lookup/SpecCatalog.h"
+#include "catalog/lookup/SpecLookup.h"
+#include "catalog/lookup/SpecManager.h"
+#include "platform/base/Log.h"
+#include "platform/device/IBrowser.h"
+
+namespace cb::session {
+
+namespace {
+
+struct Bound {
+    tables::SpecManager* Manager = nullptr;
+    device::IBrowser* Browser = nullptr;
+};
+
+Bound& Slot() {
+    static Bound bound;
+    return bound;
+}
+
+bool HasWebScheme(std::string_view url) {
+    auto startsWith = [url](std::string_view prefix) {
+        if (url.size() < prefix.size()) return false;
+        for (std::size_t i = 0; i < prefix.size(); ++i) {
+            const char c = url[i];
+            const char lower = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+            if (lower != prefix[i]) return false;
+        }
+        return true;
+    };
+    return startsWith("https://") || startsWith("http://");
+}
+
+}  // namespace
+
+tables::SpecLookup* ExternalLinks::Lookup() {
+    if (tables::SpecCatalog::IsLoaded()) return tables::SpecCatalog::Current();
+    tables::SpecManager* manager = Slot().Manager;
+    if (manager && manager->LoadFromLocal()) return tables::SpecCatalog::Current();
+    return nullptr;
+}
+
+std::optional<std::string> ExternalLinks::UrlOrNull(const tables::SpecLookup* lookup, std::string_view key) {
+    if (!lookup) return std::nullopt;
+    std::string value = lookup->ConfigString(key, "");
+    if (value.empty()) return std::nullopt;
+    return value;
+}
+
+std::optional<std::string> ExternalLinks::CustomerCenterUrl() {
+    const tables::SpecLookup* lookup = Lookup();
+    if (!lookup || !lookup->ConfigBool(CustomerCenterEnabledKey, false)) return std::nullopt;
+    return UrlOrNull(lookup, CustomerCenterUrlKey);
+}
+
+std::optional<std::string> ExternalLinks::TermsUrl() { return UrlOrNull(Lookup(), TermsUrlKey); }
+
+std::optional<std::string> ExternalLinks::PrivacyPolicyUrl() { return UrlOrNull(Lookup(), PrivacyPolicyUrlKey); }
+
+void ExternalLinks::Open(const std::optional<std::string>& url) {
+    if (!url || url->empty()) return;
+    if (!HasWebScheme(*url)) {
+        log::Warning("[ExternalLinks] http(s)가 아닌 주소는 열지 않음");
+        return;
+    }
+    if (device::IBrowser* browser = Slot().Browser) browser->OpenUrl(*url);
+}
+
+void ExternalLinks::Bind(tables::SpecManager* manager, device::IBrowser* browser) { Slot() = {manager, browser}; }
+
+}  // namespace cb::session
