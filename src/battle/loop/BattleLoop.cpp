@@ -56,7 +56,11 @@ BattleLoop::~BattleLoop() {
     if (_handlers) _handlers->ReleaseBattle();
 }
 
-bool BattleLoop::FieldCleared() const { return _context.AliveEnemies().empty() && !_context.HasPendingBattleWave(); }
+bool BattleLoop::FieldCleared() const {
+    if (!_context.AliveEnemies().empty()) return false;
+    const domain::IEnemyField* field = _context.GameProceduralMapHandler();
+    return !(field && field->HasPendingBattleWave());
+}
 
 bool BattleLoop::HasSpirits() const {
     const domain::SpiritHandler* spirits = _context.Spirits();

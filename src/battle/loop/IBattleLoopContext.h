@@ -1,7 +1,7 @@
 #pragma once
 // What one battle's loop and its handlers reach beyond the battle's rules facets: the battle
-// facade, the ally roster, the auto-play driver, the run's relics and dead buddies, the waves
-// still to come, the room-ready hook, telemetry, the time service and the tutorial signals. The
+// facade, the ally roster, the auto-play driver, the run's relics and dead buddies, the
+// room-ready hook, telemetry, the time service and the tutorial signals. The
 // run's context (IGameContext: the in-run controller and the headless battle) implements it;
 // the loop reaches the card table, the field, the facade and the tutorial hub only through it.
 
@@ -91,8 +91,6 @@ public:
     // The run's relics in acquisition order, into out (its capacity kept): a snapshot that keeps
     // each relic alive while a pass walks it, whatever the pass adds or removes.
     virtual void CopyRunRelics(std::vector<std::shared_ptr<domain::Relics>>& out) const = 0;
-    // The map walker has a battle wave still to come.
-    virtual bool HasPendingBattleWave() const = 0;
     // The first round of a room began: the room-ready callback with the current node, when the
     // run has both.
     virtual void RaiseRoomReady() = 0;

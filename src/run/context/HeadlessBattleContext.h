@@ -123,12 +123,11 @@ public:
     managers::TutorialSignalHub* Tutorial() const override { return services_.Tutorial; }
     const IRunPlayerRecords* UserData() const override { return services_.Records; }
 
-    // ---- the battle loop's ports: no map walker, so no waves, no room-ready hook, no
-    // telemetry outside a run.
+    // ---- the battle loop's ports: no map walker, so no room-ready hook, and no telemetry
+    // outside a run.
     battle::IAllyRoster* AllyRoster() const override { return roster_; }
     battle::IAutoPlayDriver* AutoPlay() const override { return autoPlay_; }
     battle::IBattleTelemetry* Telemetry() const override { return nullptr; }
-    bool HasPendingBattleWave() const override { return false; }
     void RaiseRoomReady() override {}
 
     // ---- the bot

@@ -197,10 +197,10 @@ TEST_F(BattleLoopTest, AFieldClearedWithAWaveToComeGoesOnWithTheNextActor) {
     onTurn = [&](BattleEvent event, const BattleEventCtx&) {
         if (event == BattleEvent::PlayerTurnStart) {
             KillAllEnemies();
-            context.pendingWave = true;
+            context.field.pendingWave = true;
         }
         if (event == BattleEvent::BuddyTurnStart) {
-            context.pendingWave = false;
+            context.field.pendingWave = false;
             AddEnemy("Wave2");
         }
     };

@@ -18,6 +18,7 @@
 #include "battle/loop/BattleLoop.h"
 #include "battle/loop/IBattleLoopContext.h"
 #include "battle/queue/GameBattleHandler.h"
+#include "domain/context/IEnemyField.h"
 #include "domain/creature/Enemy.h"
 #include "domain/creature/HeadlessCreatureView.h"
 #include "domain/creature/IBattleLogService.h"
@@ -86,6 +87,21 @@ public:
     const std::vector<domain::Creature*>& Residents() const override { return residents; }
 };
 
+class LoopContext;
+
+// The field as the loop reads it: the context's enemies and a wave the test says is to come.
+class WaveField final : public domain::IEnemyField {
+public:
+    explicit WaveField(const LoopContext& context) : context_(context) {}
+    std::vector<domain::Creature*> AliveEnemies() const override;
+    std::vector<domain::Creature*> ReserveAliveEnemies() const override { return AliveEnemies(); }
+    bool HasPendingBattleWave() const override { return pendingWave; }
+    bool pendingWave = false;
+
+private:
+    const LoopContext& context_;
+};
+
 class LoopContext : public IBattleLoopContext {
 public:
     explicit LoopContext(loop::FrameLoop& frames) : time(frames), tutorial(frames), facade(this) { battleRandom.Seed(0x5EED); }
@@ -116,7 +132,7 @@ public:
     void AddAllyBonusMana(domain::Creature&, int32_t) override {}
     void RaiseCardsTakeDamage() override {}
     // ---- field
-    domain::IEnemyField* GameProceduralMapHandler() const override { return nullptr; }
+    domain::IEnemyField* GameProceduralMapHandler() const override { return const_cast<WaveField*>(&field); }
     domain::IEnemySummoner* Summoner() const override { return nullptr; }
     std::optional<std::string> CurrentChapterDungeonCode() const override { return std::nullopt; }
     std::optional<std::string> CurrentChapterMapKey() const override { return std::nullopt; }
@@ -143,7 +159,6 @@ public:
     IBattleTelemetry* Telemetry() const override { return nullptr; }
     bool IsBuddyDead(std::string_view code) const override { return deadBuddies.count(std::string(code)) > 0; }
     void CopyRunRelics(std::vector<std::shared_ptr<domain::Relics>>& out) const override { out.assign(relics.begin(), relics.end()); }
-    bool HasPendingBattleWave() const override { return pendingWave; }
     void RaiseRoomReady() override { ++roomReady; }
     managers::ITimeService* Time() const override { return const_cast<managers::TimeManager*>(&time); }
     managers::TutorialSignalHub* Tutorial() const override { return const_cast<managers::TutorialSignalHub*>(&tutorial); }
@@ -163,9 +178,11 @@ public:
     IAutoPlayDriver* autoPlay = nullptr;
     std::vector<std::shared_ptr<domain::Relics>> relics;
     std::set<std::string> deadBuddies;
-    bool pendingWave = false;
+    WaveField field{*this};
     int32_t roomReady = 0;
 };
+
+inline std::vector<domain::Creature*> WaveField::AliveEnemies() const { return context_.AliveEnemies(); }
 
 // Traces every event (with the buddy's code and the virtual time) and can react to one.
 class TraceHandler final : public IBattleEventHandler {
