@@ -22,6 +22,8 @@ public:
     class Slot final : public IBattleEventHandler {
     public:
         Slot(BattleLogDomainHandler& owner, bool opening) : _owner(owner), _opening(opening) {}
+        BattleLogDomainHandler& Owner() const { return _owner; }
+        bool IsOpening() const { return _opening; }
         async::Task<void> Handle(BattleEvent event, BattleEventCtx ctx, async::CancellationToken ct) override;
 
     private:

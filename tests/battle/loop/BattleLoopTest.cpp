@@ -7,9 +7,6 @@
 #include <vector>
 
 #include "domain/buff/Buff.h"
-#include "domain/creature/IEnemyAction.h"
-#include "domain/creature/IMovePicker.h"
-#include "domain/creature/MoveRuntimeState.h"
 #include "platform/base/Log.h"
 #include "tests/battle/loop/LoopFixture.h"
 
@@ -18,43 +15,6 @@ namespace {
 
 using domain::Creature;
 using Outcome = BattleLoop::BattleOutcome;
-
-// An enemy action that records its performer and runs what the test gives it.
-class ScriptedAction final : public domain::IEnemyAction {
-public:
-    ScriptedAction(std::string name, std::vector<std::string>& trace) : name_(std::move(name)), trace_(trace) {}
-    std::function<void(Creature&)> perform;
-    void PerformProphesy(Creature&, domain::IBattleContext*) override {}
-    void PerformRemoveProphesy(Creature&, domain::IBattleContext*) override {}
-    async::Task<void> PerformExecuteAsync(Creature& creature, domain::IBattleContext*, async::CancellationToken) override {
-        trace_.push_back("act " + static_cast<domain::Enemy&>(creature).EnemyTypeCode + " " + name_);
-        if (perform) perform(creature);
-        return async::Task<void>::CompletedTask();
-    }
-    std::vector<domain::IEnemyAction*> AllBehaviors() override { return {this}; }
-    core::IconSpritePtr GetIcon(domain::IBattleContext*) const override { return nullptr; }
-    std::string GetDisplayScript(Creature&, domain::IBattleContext*) const override { return name_; }
-    std::string DisplayName() const override { return name_; }
-    std::string Description() const override { return name_; }
-
-private:
-    std::string name_;
-    std::vector<std::string>& trace_;
-};
-
-// Walks its actions in order, one step per advance.
-class StepPicker final : public domain::IMovePicker {
-public:
-    std::vector<domain::IEnemyAction*> actions;
-    bool failPick = false;
-    domain::IEnemyAction* Pick(const domain::MoveContext& context) override {
-        if (failPick) throw std::runtime_error("no move");
-        const int& step = context.State->Get<int>(this);
-        return actions.empty() ? nullptr : actions[static_cast<size_t>(step) % actions.size()];
-    }
-    void Advance(const domain::MoveContext& context) override { ++context.State->Get<int>(this); }
-    domain::IMovePicker* CloneForInstance() override { return this; }
-};
 
 // A buff list that holds "Stun" while stunned is set.
 class StunList final : public domain::ICreatureBuffList {

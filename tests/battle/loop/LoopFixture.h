@@ -21,6 +21,9 @@
 #include "domain/context/IEnemyField.h"
 #include "domain/creature/Enemy.h"
 #include "domain/creature/HeadlessCreatureView.h"
+#include "domain/creature/IEnemyAction.h"
+#include "domain/creature/IMovePicker.h"
+#include "domain/creature/MoveRuntimeState.h"
 #include "domain/creature/IBattleLogService.h"
 #include "domain/creature/Player.h"
 #include "domain/relic/Relics.h"
@@ -200,6 +203,43 @@ public:
 private:
     std::vector<std::string>& trace_;
     loop::FrameLoop& frames_;
+};
+
+// An enemy action that records its performer and runs what the test gives it.
+class ScriptedAction final : public domain::IEnemyAction {
+public:
+    ScriptedAction(std::string name, std::vector<std::string>& trace) : name_(std::move(name)), trace_(trace) {}
+    std::function<void(domain::Creature&)> perform;
+    void PerformProphesy(domain::Creature&, domain::IBattleContext*) override {}
+    void PerformRemoveProphesy(domain::Creature&, domain::IBattleContext*) override {}
+    async::Task<void> PerformExecuteAsync(domain::Creature& creature, domain::IBattleContext*, async::CancellationToken) override {
+        trace_.push_back("act " + static_cast<domain::Enemy&>(creature).EnemyTypeCode + " " + name_);
+        if (perform) perform(creature);
+        return async::Task<void>::CompletedTask();
+    }
+    std::vector<domain::IEnemyAction*> AllBehaviors() override { return {this}; }
+    core::IconSpritePtr GetIcon(domain::IBattleContext*) const override { return nullptr; }
+    std::string GetDisplayScript(domain::Creature&, domain::IBattleContext*) const override { return name_; }
+    std::string DisplayName() const override { return name_; }
+    std::string Description() const override { return name_; }
+
+private:
+    std::string name_;
+    std::vector<std::string>& trace_;
+};
+
+// Walks its actions in order, one step per advance.
+class StepPicker final : public domain::IMovePicker {
+public:
+    std::vector<domain::IEnemyAction*> actions;
+    bool failPick = false;
+    domain::IEnemyAction* Pick(const domain::MoveContext& context) override {
+        if (failPick) throw std::runtime_error("no move");
+        const int& step = context.State->Get<int>(this);
+        return actions.empty() ? nullptr : actions[static_cast<size_t>(step) % actions.size()];
+    }
+    void Advance(const domain::MoveContext& context) override { ++context.State->Get<int>(this); }
+    domain::IMovePicker* CloneForInstance() override { return this; }
 };
 
 // Stats bound, a virtual clock, the context, a hero and enemies the test adds.
