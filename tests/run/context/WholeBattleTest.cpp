@@ -90,6 +90,8 @@ struct Result {
     uint64_t hash = 0;
     int32_t plays = 0;
     size_t triggerListenersAfter = 0;
+    // The battle's own listeners (the log's) left when the run ended, the creatures' not counted.
+    int64_t battleListenersLeft = 0;
     std::vector<std::string> lines;
 };
 
@@ -117,7 +119,8 @@ protected:
     }
     ~WholeBattleTest() override { domain::EnemyLookup::Clear(); }
 
-    Result Fight(const Room& room, int32_t seed, int32_t roundLimit = 200) {
+    // cancelAfter: the caller cancels the battle once that many rounds ended (-1: never).
+    Result Fight(const Room& room, int32_t seed, int32_t roundLimit = 200, int32_t cancelAfter = -1) {
         Result result;
         {
             HeadlessBattleServices services;
@@ -161,7 +164,12 @@ protected:
             ScriptedPlayer player(context);
             context.SetAutoPlay(&player);
             context.CardTable().Open();
-            auto run = context.RunBattleAsync();
+            async::CancellationTokenSource caller;
+            auto cancelWatch = context.BattleHandler()->OnTurnEnd.Subscribe([&] {
+                if (context.BattleHandler()->TurnCount() - 1 == cancelAfter) caller.Cancel();
+            });
+            const size_t creatureListeners = hub.BattleTriggerSubscriberCount();
+            auto run = context.RunBattleAsync(caller.Token());
             EXPECT_TRUE(clock.RunUntil([&] { return run.IsCompleted(); }, 200000));
             if (!run.IsCompleted()) {
                 auto* l = context.BattleHandler()->Loop();
@@ -174,6 +182,7 @@ protected:
             }
             run.Result();
             clock.RunUntilIdle();
+            result.battleListenersLeft = static_cast<int64_t>(hub.BattleTriggerSubscriberCount()) - static_cast<int64_t>(creatureListeners);
             result.end = context.LastEnd();
             result.rounds = context.BattleHandler()->TurnCount() - 1;
             result.plays = player.plays;
@@ -214,6 +223,7 @@ TEST_F(WholeBattleTest, EverySampleRoomEndsWithTheSameTraceOnEveryRun) {
         EXPECT_EQ(first.hash, again.hash);
         EXPECT_EQ(first.end, again.end);
         EXPECT_EQ(first.triggerListenersAfter, 0u);
+        EXPECT_EQ(first.battleListenersLeft, 0);
     }
 }
 
@@ -233,6 +243,16 @@ TEST_F(WholeBattleTest, ABattlePastTheRoundLimitEndsAsStuckAndNamesTheSeed) {
     EXPECT_EQ(result.end, HeadlessBattleEnd::Stuck);
     EXPECT_EQ(result.rounds, 2);
     EXPECT_EQ(capture.Count(log::Level::Error, "stuck after 2 rounds (seed 11)"), 1);
+    EXPECT_EQ(result.battleListenersLeft, 0);
+    EXPECT_EQ(result.triggerListenersAfter, 0u);
+}
+
+TEST_F(WholeBattleTest, ABattleTheCallerCancelsEndsWithoutBattleEndAndLeavesNoSubscription) {
+    const Result result = Fight({"tough slime", {{"Slime", 100000}}}, 5, 200, 3);
+    EXPECT_EQ(result.end, HeadlessBattleEnd::Cancelled);
+    EXPECT_EQ(result.rounds, 3);
+    EXPECT_EQ(std::count(result.lines.begin(), result.lines.end(), "Code.BattleLog.BattleEnd"), 0);
+    EXPECT_EQ(result.battleListenersLeft, 0);
     EXPECT_EQ(result.triggerListenersAfter, 0u);
 }
 
