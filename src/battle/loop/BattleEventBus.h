@@ -27,7 +27,11 @@ public:
     int32_t ReactiveDepth() const { return _reactiveDepth; }
 
 private:
-    async::Task<void> Dispatch(BattleEvent event, BattleEventCtx ctx, async::CancellationToken ct);
+    // Runs the handlers one after another without a coroutine while each completes at once; the
+    // first that waits hands the rest to Continue.
+    async::Task<void> Dispatch(BattleEvent event, const BattleEventCtx& ctx, const async::CancellationToken& ct);
+    async::Task<void> Continue(async::Task<void> pending, size_t next, BattleEvent event, BattleEventCtx ctx,
+                               async::CancellationToken ct, bool reactive);
 
     const std::vector<IBattleEventHandler*> _handlers;
     int32_t _reactiveDepth = 0;

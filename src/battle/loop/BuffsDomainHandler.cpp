@@ -1,6 +1,7 @@
 #include "battle/loop/BuffsDomainHandler.h"
 
 #include "battle/loop/IBattleLoopContext.h"
+#include "battle/loop/StepSequence.h"
 #include "domain/ally/BuddyCreature.h"
 #include "domain/buff/CreatureBuffHandler.h"
 #include "domain/creature/Buddy.h"
@@ -14,18 +15,14 @@ domain::CreatureBuffHandler* BuffsOf(domain::Creature* creature) {
     return creature ? dynamic_cast<domain::CreatureBuffHandler*>(&creature->BuffHandler()) : nullptr;
 }
 
-async::Task<void> UseStack(domain::Creature* creature, Timing timing, async::CancellationToken ct) {
-    if (domain::CreatureBuffHandler* buffs = BuffsOf(creature)) {
-        auto use = buffs->UseStack(timing, {}, ct, false);
-        co_await use;
-    }
+async::Task<void> UseStack(domain::Creature* creature, Timing timing, const async::CancellationToken& ct) {
+    if (domain::CreatureBuffHandler* buffs = BuffsOf(creature)) return buffs->UseStack(timing, {}, ct, false);
+    return async::Task<void>::CompletedTask();
 }
 
-async::Task<void> UseByCasterSide(domain::Creature* creature, bool casterIsEnemy, async::CancellationToken ct) {
-    if (domain::CreatureBuffHandler* buffs = BuffsOf(creature)) {
-        auto use = buffs->UseStackByCasterSide(Timing::CasterTurnEnd, casterIsEnemy, ct);
-        co_await use;
-    }
+async::Task<void> UseByCasterSide(domain::Creature* creature, bool casterIsEnemy, const async::CancellationToken& ct) {
+    if (domain::CreatureBuffHandler* buffs = BuffsOf(creature)) return buffs->UseStackByCasterSide(Timing::CasterTurnEnd, casterIsEnemy, ct);
+    return async::Task<void>::CompletedTask();
 }
 
 }  // namespace
@@ -38,7 +35,7 @@ async::Task<void> BuffsDomainHandler::Handle(BattleEvent event, BattleEventCtx c
         case BattleEvent::BuddyTurnEnd: {
             domain::Creature* buddy = ctx.BuddyActorCode ? FindResident(*ctx.BuddyActorCode) : nullptr;
             if (!buddy) break;
-            return BuddyStacks(buddy, event == BattleEvent::BuddyTurnStart, std::move(ct));
+            return UseStack(buddy, event == BattleEvent::BuddyTurnStart ? Timing::TurnStart : Timing::TurnEnd, ct);
         }
         case BattleEvent::EnemyTurnStart: return EnemyStacks(true, std::move(ct));
         case BattleEvent::EnemyTurnEnd: return EnemyStacks(false, std::move(ct));
@@ -58,68 +55,47 @@ domain::Creature* BuffsDomainHandler::FindResident(std::string_view buddyCode) c
     return nullptr;
 }
 
-void BuffsDomainHandler::SnapshotEnemies(Refs& out) const {
-    out.clear();
-    for (domain::Creature* enemy : _context.AliveEnemies()) out.emplace_back(enemy);
-}
-
-void BuffsDomainHandler::SnapshotResidents(Refs& out) const {
-    out.clear();
-    if (IAllyRoster* roster = _context.AllyRoster())
-        for (domain::Creature* resident : roster->Residents()) out.emplace_back(resident);
-}
-
 async::Task<void> BuffsDomainHandler::HeroStacks(bool turnStart, bool thenCasterTurnEnd, async::CancellationToken ct) {
-    if (domain::Creature* hero = _context.Player()) {
-        auto use = UseStack(hero, turnStart ? Timing::TurnStart : Timing::TurnEnd, ct);
-        co_await use;
-    }
-    if (thenCasterTurnEnd) {
-        auto casterSide = FireCasterTurnEnd(false, ct);
-        co_await casterSide;
-    }
-}
-
-async::Task<void> BuffsDomainHandler::BuddyStacks(domain::Creature* buddy, bool turnStart, async::CancellationToken ct) {
-    auto use = UseStack(buddy, turnStart ? Timing::TurnStart : Timing::TurnEnd, ct);
-    co_await use;
+    // Step 0: the hero's own stacks; step 1: the caster-turn-end of the hero's side.
+    return RunSteps(thenCasterTurnEnd ? 2 : 1, [this, turnStart, ct](size_t step) {
+        if (step == 1) return FireCasterTurnEnd(false, ct);
+        return UseStack(_context.Player(), turnStart ? Timing::TurnStart : Timing::TurnEnd, ct);
+    });
 }
 
 async::Task<void> BuffsDomainHandler::EnemyStacks(bool turnStart, async::CancellationToken ct) {
-    SnapshotEnemies(_enemies);
-    Refs enemies = std::move(_enemies);
-    for (const auto& enemy : enemies) {
-        auto use = UseStack(enemy.Get(), turnStart ? Timing::TurnStart : Timing::TurnEnd, ct);
-        co_await use;
-    }
-    _enemies = std::move(enemies);
-    if (!turnStart) {
-        auto casterSide = FireCasterTurnEnd(true, ct);
-        co_await casterSide;
-    }
+    _enemyWalk.clear();
+    for (domain::Creature* enemy : _context.AliveEnemies()) _enemyWalk.emplace_back(enemy);
+    const size_t enemies = _enemyWalk.size();
+    // The enemies' own stacks, then (at their turn's end) the caster-turn-end of their side.
+    return RunSteps(enemies + (turnStart ? 0 : 1), [this, turnStart, enemies, ct](size_t step) {
+        if (step == enemies) return FireCasterTurnEnd(true, ct);
+        return UseStack(_enemyWalk[step].Get(), turnStart ? Timing::TurnStart : Timing::TurnEnd, ct);
+    });
 }
 
 async::Task<void> BuffsDomainHandler::FireCasterTurnEnd(bool casterIsEnemy, async::CancellationToken ct) {
+    // The hero, the residents that are alive when their turn comes, the living enemies.
+    _casterWalk.clear();
+    _casterWalkAliveOnly.clear();
     if (domain::Creature* hero = _context.Player()) {
-        auto use = UseByCasterSide(hero, casterIsEnemy, ct);
-        co_await use;
+        _casterWalk.emplace_back(hero);
+        _casterWalkAliveOnly.push_back(false);
     }
-    SnapshotResidents(_residents);
-    Refs residents = std::move(_residents);
-    for (const auto& resident : residents) {
-        domain::Creature* buddy = resident.Get();
-        if (!buddy || !buddy->IsAlive()) continue;
-        auto use = UseByCasterSide(buddy, casterIsEnemy, ct);
-        co_await use;
+    if (IAllyRoster* roster = _context.AllyRoster())
+        for (domain::Creature* resident : roster->Residents()) {
+            _casterWalk.emplace_back(resident);
+            _casterWalkAliveOnly.push_back(true);
+        }
+    for (domain::Creature* enemy : _context.AliveEnemies()) {
+        _casterWalk.emplace_back(enemy);
+        _casterWalkAliveOnly.push_back(false);
     }
-    _residents = std::move(residents);
-    SnapshotEnemies(_enemies);
-    Refs enemies = std::move(_enemies);
-    for (const auto& enemy : enemies) {
-        auto use = UseByCasterSide(enemy.Get(), casterIsEnemy, ct);
-        co_await use;
-    }
-    _enemies = std::move(enemies);
+    return RunSteps(_casterWalk.size(), [this, casterIsEnemy, ct](size_t step) {
+        domain::Creature* creature = _casterWalk[step].Get();
+        if (!creature || (_casterWalkAliveOnly[step] && !creature->IsAlive())) return async::Task<void>::CompletedTask();
+        return UseByCasterSide(creature, casterIsEnemy, ct);
+    });
 }
 
 async::Task<void> BuffsDomainHandler::ClearAll(async::CancellationToken ct) {

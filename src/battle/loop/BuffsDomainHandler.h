@@ -36,15 +36,15 @@ public:
 private:
     using Refs = std::vector<engine::Ref<domain::Creature>>;
     async::Task<void> HeroStacks(bool turnStart, bool thenCasterTurnEnd, async::CancellationToken ct);
-    async::Task<void> BuddyStacks(domain::Creature* buddy, bool turnStart, async::CancellationToken ct);
     async::Task<void> EnemyStacks(bool turnStart, async::CancellationToken ct);
     async::Task<void> ClearAll(async::CancellationToken ct);
-    void SnapshotEnemies(Refs& out) const;
-    void SnapshotResidents(Refs& out) const;
 
     IBattleLoopContext& _context;
-    Refs _enemies;
-    Refs _residents;
+    // The walks' snapshots, kept for their capacity. Phase events come one at a time, so no
+    // walk of one list overlaps another walk of the same list.
+    Refs _enemyWalk;
+    Refs _casterWalk;
+    std::vector<bool> _casterWalkAliveOnly;
 };
 
 }  // namespace cb::battle
