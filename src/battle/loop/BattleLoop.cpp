@@ -273,7 +273,7 @@ async::Task<void> BattleLoop::BuddyPhase(std::string code, async::CancellationTo
 
 async::Task<void> BattleLoop::AllyTurnWindow(std::string_view buddyCode, async::CancellationToken c) {
     try {
-        {
+        if (!_endTurnSignal.IsCompleted()) {
             async::CompletionSource<void> signal = _endTurnSignal;
             auto registration = c.Register([signal, c]() mutable { signal.TrySetCanceled(c); });
             auto wait = signal.Task();
@@ -292,11 +292,21 @@ async::Task<void> BattleLoop::AllyTurnWindow(std::string_view buddyCode, async::
 
 async::Task<void> BattleLoop::WaitJobQueue(async::CancellationToken c) {
     GameBattleHandler* facade = _context.BattleHandler();
-    if (!facade) co_return;
+    if (!facade) return async::Task<void>::CompletedTask();
+    if (!facade->IsExecuting() && facade->JobCount() == 0) {
+        // Nothing runs or waits: the flush completes the wait at once, so no listener is needed.
+        facade->FlushIfEmpty();
+        if (c.IsCancellationRequested()) return async::Task<void>::FromCanceled(c);
+        return async::Task<void>::CompletedTask();
+    }
+    return WaitJobQueueDrained(*facade, std::move(c));
+}
+
+async::Task<void> BattleLoop::WaitJobQueueDrained(GameBattleHandler& facade, async::CancellationToken c) {
     async::CompletionSource<void> drained;
     auto registration = c.Register([drained, c]() mutable { drained.TrySetCanceled(c); });
-    auto subscription = facade->OnExecuteComplete.Subscribe([drained]() mutable { drained.TrySetResult(); });
-    facade->FlushIfEmpty();
+    auto subscription = facade.OnExecuteComplete.Subscribe([drained]() mutable { drained.TrySetResult(); });
+    facade.FlushIfEmpty();
     auto wait = drained.Task();
     co_await wait;
 }

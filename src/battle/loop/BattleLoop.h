@@ -85,6 +85,7 @@ private:
     async::Task<void> BuddyPhase(std::string code, async::CancellationToken c);
     async::Task<void> AllyTurnWindow(std::string_view buddyCode, async::CancellationToken c);
     async::Task<void> WaitJobQueue(async::CancellationToken c);
+    async::Task<void> WaitJobQueueDrained(GameBattleHandler& facade, async::CancellationToken c);
     async::Task<void> RemainOnHands(async::CancellationToken c);
     async::Task<void> EnemyPhaseEnter(async::CancellationToken c);
     async::Task<void> EnemyPhase(async::CancellationToken c);

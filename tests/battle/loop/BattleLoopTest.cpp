@@ -291,6 +291,31 @@ TEST_F(BattleLoopTest, TheCallersCancellationEndsTheLoopQuietlyWithoutBattleEnd)
     EXPECT_FALSE(loop->IsRunning());
 }
 
+TEST_F(BattleLoopTest, AnEndedTurnWaitsForTheQueuedJobsBeforeItsTurnEnd) {
+    AddHero();
+    AddEnemy("Slime");
+    MakeLoop();
+    async::CompletionSource<void> gate;
+    onTurn = [&](BattleEvent, const BattleEventCtx&) {
+        if (turnsStarted != 1) return;
+        context.facade.PushExecute([gate](async::CancellationToken) -> async::Task<void> {
+            auto wait = gate.Task();
+            co_await wait;
+        });
+    };
+    onEvent = [&](BattleEvent event, const BattleEventCtx&) {
+        if (event == BattleEvent::EnemyTurnEnd) KillAllEnemies();
+    };
+    run = loop->RunBattle({}, false);
+    clock.AdvanceSeconds(5);
+    EXPECT_EQ(trace.back(), "PlayerTurnStart");
+    EXPECT_FALSE(loop->AllyInputOpen()) << "the turn was ended; only its jobs are awaited";
+    gate.SetResult();
+    ASSERT_TRUE(clock.RunUntil([&] { return run.IsCompleted(); }));
+    EXPECT_EQ(Count("PlayerTurnEnd"), 1);
+    EXPECT_EQ(loop->Outcome(), Outcome::Victory);
+}
+
 TEST_F(BattleLoopTest, ABattleNeverStartsOnAnEmptyField) {
     AddHero();
     MakeLoop();
