@@ -57,8 +57,9 @@ BattleLoop::~BattleLoop() {
 }
 
 bool BattleLoop::FieldCleared() const {
-    if (!_context.AliveEnemies().empty()) return false;
+    // The field counts its living enemies without making a list.
     const domain::IEnemyField* field = _context.GameProceduralMapHandler();
+    if (field ? field->AliveEnemyCount() > 0 : !_context.AliveEnemies().empty()) return false;
     return !(field && field->HasPendingBattleWave());
 }
 
