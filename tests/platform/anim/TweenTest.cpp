@@ -5,6 +5,7 @@
 
 #include "platform/anim/Tween.h"
 #include "platform/anim/TweenProps.h"
+#include "platform/anim/UiMaterial.h"
 #include "platform/engine/World.h"
 #include "platform/loop/FrameLoop.h"
 #include "platform/loop/VirtualClock.h"
@@ -261,6 +262,13 @@ TEST(TweenPropsTest, HelpersDriveTheirProperties) {
     EXPECT_EQ(image.FillAmount(), 0.5f);
     tweens.Update(2, 2);
     EXPECT_EQ(rt.LocalPosition(), (Vector3{1, 2, 3}));
+    auto& material = go.AddComponent<UiMaterial>(MaterialEffect::Dissolve);
+    DOFloat(material, "_Threshold", 0.5f, 1).SetEase(Ease::Linear);
+    DOFloat(material, "_Missing", 3, 1);
+    tweens.Update(0, 0);
+    tweens.Update(0.5f, 0.5f);
+    EXPECT_NEAR(material.GetFloat("_Threshold"), 0.25f, 1e-5f);
+    EXPECT_FALSE(material.HasFloat("_Missing"));
     DOFade(image, 0, 1);
     EXPECT_EQ(tweens.KillTarget(&image), 1);
     Tweens::Reset();
