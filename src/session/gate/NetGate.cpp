@@ -27,8 +27,8 @@ struct GateState {
     int32_t GuardCount = 0;
     bool ClockPopupOpen = false;
     IReconnectView* View = nullptr;
-    SingleFlight<IReconnectView*> ViewFlight;
-    SingleFlight<NetGate::ReconnectOutcome> ReconnectFlight;
+    net::api::SingleFlight<IReconnectView*> ViewFlight;
+    net::api::SingleFlight<NetGate::ReconnectOutcome> ReconnectFlight;
     std::shared_ptr<async::CompletionSource<NetGate::LoopSignal>> LoopSignal;
 };
 
@@ -544,6 +544,7 @@ void NetGate::ResetStatics() {
     state.GuardCount = 0;
     state.ClockPopupOpen = false;
     state.View = nullptr;
+    // A run still in flight finds its slot taken by nothing and completes its own waiters only.
     state.ViewFlight = {};
     state.ReconnectFlight = {};
     state.LoopSignal.reset();
