@@ -92,7 +92,7 @@ TEST_F(OperationTableTest, EveryOperationSendsItsRequestAndReadsEveryStatus) {
             }
         }
         // A status the operation does not document; its body is not read.
-        for (const int32_t status : {418, row.Success == 200 ? 201 : 200}) {
+        for (const int32_t status : {204, 418, row.Success == 200 ? 201 : 200}) {
             const auto unexpected = Run(row, Answer(status, "not json"));
             EXPECT_FALSE(unexpected.Success);
             EXPECT_EQ(unexpected.Status, status);
