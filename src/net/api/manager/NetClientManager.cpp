@@ -3,6 +3,7 @@
 #include "net/api/clients/AnalyzeClient.h"
 #include "net/api/clients/AnnouncementClient.h"
 #include "net/api/clients/AuthClient.h"
+#include "net/api/clients/ChatClient.h"
 #include "net/api/clients/CouponClient.h"
 #include "net/api/clients/Dev_ErrorClient.h"
 #include "net/api/clients/InventoryClient.h"
@@ -59,6 +60,7 @@ void NetClientManager::CreateClients(InternalClientConfig& config) {
     level_ = std::make_unique<LevelClient>(config);
     post_ = std::make_unique<PostClient>(config);
     leaderboard_ = std::make_unique<LeaderboardClient>(config);
+    chat_ = std::make_unique<ChatClient>(config);
 }
 
 void NetClientManager::ClearClients() {
@@ -78,6 +80,7 @@ void NetClientManager::ClearClients() {
     level_.reset();
     post_.reset();
     leaderboard_.reset();
+    chat_.reset();
     if (realtime_) realtime_->Dispose();
     realtime_.reset();
 }

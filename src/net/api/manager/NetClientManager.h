@@ -10,6 +10,7 @@
 #include "net/api/clients/IAnalyzeClient.h"
 #include "net/api/clients/IAnnouncementClient.h"
 #include "net/api/clients/IAuthClient.h"
+#include "net/api/clients/IChatClient.h"
 #include "net/api/clients/ICouponClient.h"
 #include "net/api/clients/IDev_ErrorClient.h"
 #include "net/api/clients/IInventoryClient.h"
@@ -87,6 +88,7 @@ public:
     ILevelClient* Level() const { return level_.get(); }
     IPostClient* Post() const { return post_.get(); }
     ILeaderboardClient* Leaderboard() const { return leaderboard_.get(); }
+    IChatClient* Chat() const { return chat_.get(); }
 
     // Made on first read with the configuration's realtime settings; InvalidOperationError
     // "NetClientManager is not started. Call Startup first." while stopped.
@@ -108,6 +110,7 @@ public:
     void SetLevel(std::unique_ptr<ILevelClient> client) { level_ = std::move(client); }
     void SetPost(std::unique_ptr<IPostClient> client) { post_ = std::move(client); }
     void SetLeaderboard(std::unique_ptr<ILeaderboardClient> client) { leaderboard_ = std::move(client); }
+    void SetChat(std::unique_ptr<IChatClient> client) { chat_ = std::move(client); }
 
 protected:
     void CreateClients(InternalClientConfig& config) override;
@@ -131,6 +134,7 @@ private:
     std::unique_ptr<ILevelClient> level_;
     std::unique_ptr<IPostClient> post_;
     std::unique_ptr<ILeaderboardClient> leaderboard_;
+    std::unique_ptr<IChatClient> chat_;
     std::shared_ptr<RealtimeClient> realtime_;
 };
 

@@ -20,6 +20,7 @@
 #include "net/api/clients/SocialClient.h"
 #include "net/api/clients/SpecClient.h"
 #include "net/api/clients/AnnouncementClient.h"
+#include "net/api/clients/ChatClient.h"
 #include "net/api/clients/CouponClient.h"
 #include "net/api/clients/InventoryClient.h"
 #include "net/api/clients/LeaderboardClient.h"
@@ -33,7 +34,7 @@ struct Clients {
     explicit Clients(net::InternalClientConfig& config)
         : Analyze(config), Auth(config), Dev_Error(config), Lobby(config), Player(config), PlayerData(config),
           Server(config), Shop(config), Social(config), Spec(config), Inventory(config), Coupon(config),
-          Announcement(config), Level(config), Post(config), Leaderboard(config) {}
+          Announcement(config), Level(config), Post(config), Leaderboard(config), Chat(config) {}
     net::api::AnalyzeClient Analyze;
     net::api::AuthClient Auth;
     net::api::Dev_ErrorClient Dev_Error;
@@ -50,6 +51,7 @@ struct Clients {
     net::api::LevelClient Level;
     net::api::PostClient Post;
     net::api::LeaderboardClient Leaderboard;
+    net::api::ChatClient Chat;
 };
 
 struct Outcome {

@@ -268,6 +268,188 @@ std::vector<OperationRow> ServerFeatureRows() {
                     .SuccessData = R"({"isEnd":true})",
                     .DataName = "LeaderboardListResponse",
                     .Errors = {rankReads[0], rankReads[1], {500, InternalError}}});
+    const std::string ledger409 =
+        "CHAT_BLOCK_LEDGER_NOT_DEFAULT — 이 게임은 자기 차단 원장을 쓴다\n\nerrorType: CHAT_BLOCK_LEDGER_NOT_DEFAULT (This game "
+        "uses its own block ledger; use the game-specific block API.)";
+    const std::string group400 = "groupId 공백 또는 길이 초과 — VALIDATION_FAILED";
+    rows.push_back({.Name = "Chat.Report",
+                    .Invoke = Invoke([r =
+                                          [] {
+                                              ChatReportRequest r{};
+                                              r.TargetType = ChatReportTargetType::USER;
+                                              r.ReportedPlayerId = "P9";
+                                              r.Reason = FriendReportReason::SPAM;
+                                              return r;
+                                          }()](Clients& c) mutable { return c.Chat.ReportAsync(&r); }),
+                    .Method = "POST",
+                    .Target = "api/chat/report",
+                    .Route = "/api/chat/report",
+                    .Body = R"({"targetType":"USER","reportedPlayerId":"P9","reason":"SPAM"})",
+                    .SuccessData = R"({"accepted":true})",
+                    .DataName = "ChatReportResponse",
+                    .Errors = {{400,
+                                "대상 유형별 필드 조합 오류 — INVALID_CHAT_REPORT_TARGET\n\nerrorType: INVALID_CHAT_REPORT_TARGET "
+                                "(Invalid chat report target.)"},
+                               {401, Unauthorized},
+                               {403, Forbidden},
+                               {404,
+                                "대상 부재·불일치 또는 접근 불가 — TARGET_NOT_FOUND\n\nerrorType: TARGET_NOT_FOUND (Chat report "
+                                "target not found.)"},
+                               {429,
+                                "신고자당 rolling 24시간 신규 신고 상한 초과 — CHAT_REPORT_RATE_LIMITED\n\nerrorType: "
+                                "CHAT_REPORT_RATE_LIMITED (Chat report rate limit exceeded.)"},
+                               {500, InternalError}}});
+    rows.push_back({.Name = "Chat.MarkRead",
+                    .Invoke = Invoke([r =
+                                          [] {
+                                              ChatReadRequest r{};
+                                              r.RoomId = "r1";
+                                              return r;
+                                          }()](Clients& c) mutable { return c.Chat.MarkReadAsync(&r); }),
+                    .Method = "POST",
+                    .Target = "api/chat/read",
+                    .Route = "/api/chat/read",
+                    .Body = R"({"roomId":"r1","lastReadMessageId":null})",
+                    .Errors = {{400, "roomId 또는 lastReadMessageId 형식 오류 — VALIDATION_FAILED"},
+                               {401, Unauthorized},
+                               {403, Forbidden},
+                               {404,
+                                "CHAT_ROOM_NOT_FOUND — 방이 없거나 접근 권한이 없음(열거 방지를 위해 구분하지 않음) / "
+                                "CHAT_MESSAGE_NOT_FOUND — lastReadMessageId가 그 방의 메시지가 아님"},
+                               {500, InternalError}}});
+    rows.push_back({.Name = "Chat.Join",
+                    .Invoke = Invoke([r =
+                                          [] {
+                                              RandomChatJoinRequest r{};
+                                              r.TopicId = "t";
+                                              r.Intent = RandomChatJoinIntent::MOVE;
+                                              return r;
+                                          }()](Clients& c) mutable { return c.Chat.JoinAsync(&r); }),
+                    .Method = "POST",
+                    .Target = "api/chat/random/join",
+                    .Route = "/api/chat/random/join",
+                    .Body = R"({"topicId":"t","intent":"MOVE"})",
+                    .SuccessData = R"({"roomId":"r","joinToken":"j","assignmentOutcome":"RETAINED","retentionReason":"CONTENTION"})",
+                    .DataName = "RandomChatJoinResponse",
+                    .Errors = {{400, "형식 오류 또는 비활성 토픽 — RANDOM_CHAT_TOPIC_INACTIVE"},
+                               {401, Unauthorized},
+                               {403, Forbidden},
+                               {409,
+                                "모든 방 만석, 또는 RANDOM_CHAT_JOIN_BUSY — 같은 player의 join 락 경합이나 join 도중 기존 "
+                                "assignment 변경. 두 경우 모두 잠시 후 재시도"},
+                               {429, "player/topic별 join 안전 쿨다운 — TOO_MANY_REQUESTS"},
+                               {500, InternalError}}});
+    rows.push_back({.Name = "Chat.LeaveGroup",
+                    .Invoke = Invoke([r =
+                                          [] {
+                                              ChatLeaveGroupRequest r{};
+                                              r.GroupId = "g";
+                                              return r;
+                                          }()](Clients& c) mutable { return c.Chat.LeaveGroupAsync(&r); }),
+                    .Method = "POST",
+                    .Target = "api/chat/leave-group",
+                    .Route = "/api/chat/leave-group",
+                    .Body = R"({"groupId":"g"})",
+                    .Errors = {{400, group400}, {401, Unauthorized}, {403, Forbidden}, {500, InternalError}}});
+    rows.push_back({.Name = "Chat.JoinGroup",
+                    .Invoke = Invoke([r =
+                                          [] {
+                                              ChatJoinGroupRequest r{};
+                                              r.GroupId = "g";
+                                              return r;
+                                          }()](Clients& c) mutable { return c.Chat.JoinGroupAsync(&r); }),
+                    .Method = "POST",
+                    .Target = "api/chat/join-group",
+                    .Route = "/api/chat/join-group",
+                    .Body = R"({"groupId":"g"})",
+                    .Errors = {{400, group400}, {401, Unauthorized}, {403, Forbidden}, {500, InternalError}}});
+    rows.push_back({.Name = "Chat.ListBlocked",
+                    .Invoke = Invoke([r =
+                                          [] {
+                                              ChatBlockListRequest r{};
+                                              r.Limit = 20;
+                                              return r;
+                                          }()](Clients& c) mutable { return c.Chat.ListBlockedAsync(&r); }),
+                    .Method = "GET",
+                    .Target = "api/chat/blocks?page=0&limit=20",
+                    .Route = "/api/chat/blocks",
+                    .SuccessData = R"({"items":[]})",
+                    .DataName = "ChatBlockListResponse",
+                    .Errors = {{401, Unauthorized}, {403, Forbidden}, {409, ledger409}, {500, InternalError}}});
+    rows.push_back({.Name = "Chat.Block",
+                    .Invoke = Invoke([r =
+                                          [] {
+                                              ChatBlockRequest r{};
+                                              r.BlockedPlayerId = "P2";
+                                              return r;
+                                          }()](Clients& c) mutable { return c.Chat.BlockAsync(&r); }),
+                    .Method = "POST",
+                    .Target = "api/chat/blocks",
+                    .Route = "/api/chat/blocks",
+                    .Body = R"({"blockedPlayerId":"P2"})",
+                    .Errors = {{400, "VALIDATION_FAILED — 자기 자신을 차단"},
+                               {401, Unauthorized},
+                               {403, Forbidden},
+                               {409,
+                                "CHAT_BLOCK_LEDGER_NOT_DEFAULT — 이 게임은 자기 차단 원장을 쓴다. 게임별 차단 API 를 사용한다\n\n"
+                                "errorType: CHAT_BLOCK_LEDGER_NOT_DEFAULT (This game uses its own block ledger; use the "
+                                "game-specific block API.)"},
+                               {500, InternalError}}});
+    rows.push_back({.Name = "Chat.Unblock",
+                    .Invoke = Invoke([r =
+                                          [] {
+                                              ChatBlockRequest r{};
+                                              r.BlockedPlayerId = "P2";
+                                              return r;
+                                          }()](Clients& c) mutable { return c.Chat.UnblockAsync(&r); }),
+                    .Method = "POST",
+                    .Target = "api/chat/blocks/remove",
+                    .Route = "/api/chat/blocks/remove",
+                    .Body = R"({"blockedPlayerId":"P2"})",
+                    .Errors = {{401, Unauthorized}, {403, Forbidden}, {409, ledger409}, {500, InternalError}}});
+    rows.push_back({.Name = "Chat.ListRooms",
+                    .Invoke = Invoke([r =
+                                          [] {
+                                              ChatRoomListRequest r{};
+                                              r.Page = 1;
+                                              r.Limit = 10;
+                                              r.Type = ChatRoomType::Direct;
+                                              return r;
+                                          }()](Clients& c) mutable { return c.Chat.ListRoomsAsync(&r); }),
+                    .Method = "GET",
+                    .Target = "api/chat/rooms?page=1&limit=10&type=Direct",
+                    .Route = "/api/chat/rooms",
+                    .SuccessData = R"({"items":[{"id":"r","type":"direct","members":["a"],"lastReadMessageId":null,"lastMessage":null}]})",
+                    .DataName = "ChatRoomListResponse",
+                    .Errors = plain});
+    rows.push_back({.Name = "Chat.ListTopics",
+                    .Invoke = Invoke([](Clients& c) { return c.Chat.ListTopicsAsync(); }),
+                    .Method = "GET",
+                    .Target = "api/chat/random/topics",
+                    .Route = "/api/chat/random/topics",
+                    .SuccessData = R"({"items":[{"topicId":"t","capacity":30,"roomCount":2}]})",
+                    .DataName = "RandomChatTopicListResponse",
+                    .Errors = plain});
+    rows.push_back({.Name = "Chat.ListMessages",
+                    .Invoke = Invoke([r =
+                                          [] {
+                                              ChatMessageListRequest r{};
+                                              r.RoomId = "r/1";
+                                              r.Limit = 50;
+                                              return r;
+                                          }()](Clients& c) mutable { return c.Chat.ListMessagesAsync(&r); }),
+                    .Method = "GET",
+                    .Target = "api/chat/messages?roomId=r%2F1&limit=50",
+                    .Route = "/api/chat/messages",
+                    .SuccessData = R"({"items":[{"id":"m","senderType":"SYSTEM","timestamp":1,"metadata":"AQID"}],"isEnd":true})",
+                    .DataName = "ChatMessageListResponse",
+                    .Errors = {{401, Unauthorized},
+                               {403, Forbidden},
+                               {404,
+                                "CHAT_ROOM_NOT_FOUND — 방이 없거나 호출자에게 접근 권한이 없음. 두 경우는 방 존재 열거를 막기 위해 "
+                                "의도적으로 구분하지 않는다. DIRECT 방은 첫 메시지 전송 시 생성되므로 아직 대화가 없는 상대의 방을 "
+                                "조회하면 정상 흐름에서도 이 코드가 내려간다 — 클라이언트는 빈 이력으로 처리한다"},
+                               {500, InternalError}}});
     return rows;
 }
 

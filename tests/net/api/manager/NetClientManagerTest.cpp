@@ -44,7 +44,7 @@ protected:
                (m.Player() != nullptr) + (m.PlayerData() != nullptr) + (m.Server() != nullptr) + (m.Shop() != nullptr) +
                (m.Social() != nullptr) + (m.Spec() != nullptr) + (m.Inventory() != nullptr) + (m.Coupon() != nullptr) +
                (m.Announcement() != nullptr) + (m.Level() != nullptr) + (m.Post() != nullptr) +
-               (m.Leaderboard() != nullptr);
+               (m.Leaderboard() != nullptr) + (m.Chat() != nullptr);
     }
 };
 
@@ -52,7 +52,7 @@ TEST_F(NetClientManagerTest, StartupMakesEveryClientOverOneSessionAndShutdownDro
     EXPECT_EQ(PresentClients(), 0);
     Manager().Startup();
     EXPECT_TRUE(NetJsonLenientRequired::IsInstalled());
-    EXPECT_EQ(PresentClients(), 16);
+    EXPECT_EQ(PresentClients(), 17);
 
     // A login through one client leaves the session every other client signs with.
     backend.On("/api/auth/authenticate",
@@ -78,7 +78,7 @@ TEST_F(NetClientManagerTest, StartupMakesEveryClientOverOneSessionAndShutdownDro
 
     // The next start has its own clients and no session.
     Manager().Startup();
-    EXPECT_EQ(PresentClients(), 16);
+    EXPECT_EQ(PresentClients(), 17);
     const auto again = RunTask(Manager().Player()->GetAsync("p-7"));
     EXPECT_EQ(again.StatusCode, 0);
     EXPECT_EQ(again.ErrorMessage(), "No active session. Call authenticate first.");
@@ -126,7 +126,7 @@ TEST_F(NetClientManagerTest, StartupFailuresLeaveTheManagerStopped) {
     } catch (const InvalidOperationError& error) {
         EXPECT_STREQ(error.what(), "NetClientManager is already started.");
     }
-    EXPECT_EQ(PresentClients(), 16);
+    EXPECT_EQ(PresentClients(), 17);
     Manager().Shutdown();
 
     auto environment = Environment();
