@@ -267,8 +267,9 @@ async::Task<SettleOutcome> ServerInventoryGateway::RunDiffAsync(Items rewards, I
     }
     written_.insert(entry.RequestId);
 
-    auto result = co_await transport_.DiffAsync(
-        InventoryDiffOrder{entry.RequestId, WireLines(entry.Rewards), WireLines(entry.Consumes)}, true);
+    // Named, not a temporary: GCC 12 destroys an aggregate temporary argument of a coroutine twice.
+    InventoryDiffOrder order{entry.RequestId, WireLines(entry.Rewards), WireLines(entry.Consumes)};
+    auto result = co_await transport_.DiffAsync(std::move(order), true);
 
     if (IsDefinitiveRejection(result)) {
         log::Warning("[ServerInventory] diff 거부: " + Describe(result) + " " + entry.RequestId);
@@ -319,7 +320,8 @@ async::Task<ServerInventoryGateway::Resolution> ServerInventoryGateway::ResolveE
         co_return Resolution::Dropped;
     }
     const std::string refundId = entry.RequestId + std::string(RefundSuffix);
-    auto result = co_await transport_.DiffAsync(InventoryDiffOrder{refundId, WireLines(entry.Consumes), std::nullopt}, false);
+    InventoryDiffOrder order{refundId, WireLines(entry.Consumes), std::nullopt};
+    auto result = co_await transport_.DiffAsync(std::move(order), false);
     if (result.IsSuccess()) {
         // The diff does not stand: what it carried is pending again, then the refund's counts apply.
         RestoreDeferred(entry.Deferred, false, fromEarlierRun);
