@@ -27,7 +27,7 @@
 #include "services/ledger/LocalInventoryGateway.h"
 #include "services/ledger/ServerInventoryGateway.h"
 #include "tests/fixtures/CrashingFileSystem.h"
-#include "tests/player/user/UserFixture.h"
+#include "tests/fixtures/UserFixture.h"
 
 namespace cb::services::testing {
 
