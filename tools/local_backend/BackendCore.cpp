@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "BackendRoutes.h"
+#include "BackendGateway.h"
 #include "BackendTestControl.h"
 #include "platform/base/Log.h"
 #include "platform/io/PayloadCipher.h"
@@ -93,9 +94,10 @@ struct BackendCore::Impl {
     BackendOptions Options;
     ServerSettings Settings;
     BackendTestControl Control;
+    BackendGateway Gateway;
 
     Impl(BackendStore& store, const BackendContent& content, const IBackendClock& clock, BackendOptions options)
-        : Store(store), Content(content), Clock(clock), Options(options), Control(store) {}
+        : Store(store), Content(content), Clock(clock), Options(options), Control(store), Gateway(store, [this] { return Now(); }) {}
 
     int64_t Now() const { return Clock.NowMilliseconds() + Settings.ClockOffsetMs; }
 
@@ -171,7 +173,15 @@ BackendAnswer BackendCore::Impl::Handle(const BackendRequest& request) {
     if (request.Body.size() > Options.MaxBodyBytes) {
         return Answer(RouteResult::Fail(413, "REQUEST_BODY_TOO_LARGE", "The request body is over 2 MB."), path, nullptr, nowMs);
     }
-    if (Options.TestControl && path.rfind("/_test/", 0) == 0) return Control.Handle(call, Settings);
+    if (Options.TestControl && path.rfind("/_test/ws/", 0) == 0) {
+        const Json body = request.Body.empty() ? Json::object() : Json::parse(request.Body.begin(), request.Body.end(), nullptr, false);
+        return Answer(Gateway.HandleControl(path, body), path, nullptr, nowMs);
+    }
+    if (Options.TestControl && path.rfind("/_test/", 0) == 0) {
+        BackendAnswer answer = Control.Handle(call, Settings);
+        Gateway.CheckSessions();  // the clock may have moved, an account been banned
+        return answer;
+    }
 
     bool pathKnown = false;
     const RouteSpec* route = FindRoute(request.Method, path, pathKnown);
@@ -186,6 +196,8 @@ BackendAnswer BackendCore::Impl::Handle(const BackendRequest& request) {
         answer = HandleRoute(request, *route, call);
     }
     log::Info("[BackendCore] " + request.Method + " " + route->Path + " " + std::to_string(answer.Status));
+    // A login may have replaced a session that a realtime connection uses.
+    Gateway.CheckSessions();
     return answer;
 }
 
@@ -219,10 +231,7 @@ BackendAnswer BackendCore::Impl::HandleRoute(const BackendRequest& request, cons
     if (!route.Exempt) {
         if (sessionId.empty()) return fail(401, "SESSION_ID_MISSING", "The session id is missing.");
         const Json session = keys ? LoadJson(Store, "session:" + Lower(sessionId)) : Json(nullptr);
-        if (!session.is_object() || session["expiresAt"].get<int64_t>() <= nowMs / 1000) {
-            return fail(401, "SESSION_INVALID", "The session is unknown or expired.");
-        }
-        if (session.value("superseded", false)) return fail(401, "SESSION_SUPERSEDED", "A later login replaced the session.");
+        if (auto refused = SessionFailure(session, nowMs)) return finish(Answer(*refused, path, signer, nowMs));
         const auto stamp = ParseInt64(request.Header("x-timestamp"));
         if (!stamp) return fail(400, "HMAC_TIMESTAMP_INVALID", "The request time stamp cannot be read.");
         // Compared as bounds, so no stamp however large or small overflows the arithmetic.
@@ -238,10 +247,7 @@ BackendAnswer BackendCore::Impl::HandleRoute(const BackendRequest& request, cons
         call.Uid = session["uid"].get<int64_t>();
         call.SessionId = Lower(sessionId);
         call.Account = LoadJson(Store, AccountKey(call.Uid));
-        if (!call.Account.is_object()) return fail(401, "SESSION_INVALID", "The session's account is gone.");
-        const std::string status = call.Account.value("status", "active");
-        if (status == "banned") return fail(403, "USER_BANNED", "User is banned.");
-        if (status == "purged") return fail(401, "USER_ALREADY_PURGED", "User is already permanently deleted.");
+        if (auto refused = AccountFailure(call.Account)) return finish(Answer(*refused, path, signer, nowMs));
     }
     call.PlainBodyBytes = plain.size();
     if (!plain.empty()) {
@@ -326,5 +332,7 @@ BackendAnswer BackendCore::Handle(const BackendRequest& request) {
 }
 
 int64_t BackendCore::NowMilliseconds() const { return impl_->Now(); }
+
+BackendGateway& BackendCore::Gateway() { return impl_->Gateway; }
 
 }  // namespace cb::backend

@@ -23,6 +23,7 @@ class BackendStore;
 class IBackendClock;
 struct BackendContent;
 class BackendTestControl;
+class BackendGateway;
 
 struct BackendOptions {
     bool TestControl = false;                   // serve "/_test/" routes
@@ -45,6 +46,9 @@ public:
 
     // Server time (the clock and the test control's offset), in milliseconds.
     int64_t NowMilliseconds() const;
+    // The realtime gateway "/ws" over the same state; its transport is the listener's (or a
+    // test's in-process one).
+    BackendGateway& Gateway();
 
     struct Impl;
 

@@ -105,5 +105,10 @@ RouteResult ApplyLines(RouteEnv& env, Call& call, const std::vector<ItemLine>& r
 // Parses [{itemId,count}] lines; none when the member is not such a list.
 std::optional<std::vector<ItemLine>> ReadLines(const Json& body, const char* member);
 int64_t NextId(BackendStore& store, const char* counter);
+// Why a stored session (null when unknown) is refused at this time: unknown or expired, or
+// replaced by a later login; none when it is current.
+std::optional<RouteResult> SessionFailure(const Json& session, int64_t nowMs);
+// Why a session's account (null when gone) is refused: gone, banned or purged; none when active.
+std::optional<RouteResult> AccountFailure(const Json& account);
 
 }  // namespace cb::backend

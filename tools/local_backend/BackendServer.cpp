@@ -10,9 +10,12 @@
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 #include <boost/beast/ssl.hpp>
+#include <boost/beast/websocket.hpp>
+#include <boost/beast/websocket/ssl.hpp>
 
 #include <atomic>
 #include <chrono>
+#include <deque>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -23,6 +26,7 @@
 
 #include "BackendContent.h"
 #include "BackendCore.h"
+#include "BackendGateway.h"
 #include "BackendStore.h"
 #include "IBackendClock.h"
 #include "TlsCertificate.h"
@@ -35,6 +39,7 @@ namespace {
 namespace asio = boost::asio;
 namespace beast = boost::beast;
 namespace http = beast::http;
+namespace websocket = beast::websocket;
 using tcp = asio::ip::tcp;
 
 constexpr auto kIdleTimeout = std::chrono::seconds(120);
@@ -91,6 +96,126 @@ BackendAnswer TooLarge() {
     return answer;
 }
 
+
+// One realtime connection of the gateway "/ws", after its handshake was accepted: reads whole
+// messages (above the gateway's wire limit Beast closes with 1009) and hands them to the
+// gateway; writes one message or close at a time, in order.
+template <class Stream>
+class WsSession : public ISession, public IGatewayPeer, public std::enable_shared_from_this<WsSession<Stream>> {
+public:
+    WsSession(Stream stream, ServerState& state) : ws_(std::move(stream)), state_(state) { state_.Sessions.insert(this); }
+    ~WsSession() override {
+        if (id_ != 0) state_.Core.Gateway().OnClosed(id_);
+        state_.Sessions.erase(this);
+        if (state_.Stopping && state_.Sessions.empty() && state_.OnIdle) state_.OnIdle();
+    }
+
+    // The handshake: the gateway checks the session first; a refusal is an HTTP answer.
+    void Start(http::request<http::vector_body<uint8_t>> upgrade) {
+        std::string sessionId;
+        if (const auto it = upgrade.find("x-session-id"); it != upgrade.end()) sessionId = std::string(it->value());
+        const GatewayHandshake answer = state_.Core.Gateway().Open(sessionId, *this);
+        if (answer.Status != 101) {
+            Refuse(answer, upgrade.version());
+            return;
+        }
+        id_ = answer.ConnectionId;
+        ws_.read_message_max(BackendGateway::MaxWireBytes);
+        ws_.binary(true);
+        ws_.set_option(websocket::stream_base::timeout::suggested(beast::role_type::server));
+        ws_.set_option(websocket::stream_base::decorator(
+            [](websocket::response_type& response) { response.set(http::field::server, "cardbattle-server"); }));
+        auto request = std::make_shared<http::request<http::vector_body<uint8_t>>>(std::move(upgrade));
+        ws_.async_accept(*request, [self = this->shared_from_this(), request](beast::error_code error) {
+            if (error) return self->Forget();
+            self->Read();
+        });
+    }
+
+    void SendBinary(std::vector<uint8_t> message) override { Queue(Outgoing{std::move(message), std::nullopt}); }
+    void Close(int32_t code) override {
+        id_ = 0;  // the gateway has let go of the connection already
+        Queue(Outgoing{{}, code});
+    }
+    void StopIfIdle() override { beast::get_lowest_layer(ws_).socket().close(); }
+
+private:
+    struct Outgoing {
+        std::vector<uint8_t> Bytes;
+        std::optional<int32_t> CloseCode;
+    };
+
+    void Forget() {
+        if (id_ != 0) state_.Core.Gateway().OnClosed(id_);
+        id_ = 0;
+    }
+
+    void Refuse(const GatewayHandshake& answer, unsigned version) {
+        auto response = std::make_shared<http::response<http::string_body>>(static_cast<http::status>(answer.Status), version);
+        response->set(http::field::server, "cardbattle-server");
+        response->set(http::field::content_type, "application/json");
+        response->body() = answer.Body;
+        response->keep_alive(false);
+        response->prepare_payload();
+        http::async_write(ws_.next_layer(), *response, [self = this->shared_from_this(), response](beast::error_code, std::size_t) {
+            beast::error_code ignored;
+            beast::get_lowest_layer(self->ws_).socket().shutdown(tcp::socket::shutdown_send, ignored);
+            beast::get_lowest_layer(self->ws_).socket().close(ignored);
+        });
+    }
+
+    void Read() {
+        ws_.async_read(buffer_, [self = this->shared_from_this()](beast::error_code error, std::size_t) {
+            if (error) return self->Forget();  // closed by the peer, too big (1009 sent), or dropped
+            const bool text = self->ws_.got_text();
+            const auto data = self->buffer_.data();
+            std::vector<uint8_t> bytes(static_cast<const uint8_t*>(data.data()), static_cast<const uint8_t*>(data.data()) + data.size());
+            self->buffer_.consume(self->buffer_.size());
+            if (self->id_ != 0) {
+                if (text) {
+                    self->state_.Core.Gateway().OnText(self->id_);
+                } else {
+                    self->state_.Core.Gateway().OnBinary(self->id_, bytes);
+                }
+            }
+            if (!self->closing_) self->Read();
+        });
+    }
+
+    void Queue(Outgoing message) {
+        if (closing_) return;
+        if (message.CloseCode) closing_ = true;
+        outbox_.push_back(std::move(message));
+        if (outbox_.size() == 1) WriteNext();
+    }
+
+    void WriteNext() {
+        if (outbox_.empty()) return;
+        Outgoing& next = outbox_.front();
+        auto self = this->shared_from_this();
+        if (next.CloseCode) {
+            ws_.async_close(websocket::close_reason(static_cast<websocket::close_code>(*next.CloseCode)),
+                            [self](beast::error_code) { self->outbox_.clear(); });
+            return;
+        }
+        ws_.async_write(asio::buffer(next.Bytes), [self](beast::error_code error, std::size_t) {
+            if (error) {
+                self->outbox_.clear();
+                return;
+            }
+            self->outbox_.pop_front();
+            self->WriteNext();
+        });
+    }
+
+    websocket::stream<Stream> ws_;
+    ServerState& state_;
+    beast::flat_buffer buffer_;
+    std::deque<Outgoing> outbox_;
+    int64_t id_ = 0;
+    bool closing_ = false;
+};
+
 // One connection: reads requests one after the other (keep-alive), answers each through the
 // core and carries out the answer's delivery.
 template <class Stream>
@@ -141,6 +266,12 @@ private:
         if (error) return;  // closed, timed out or not HTTP: the connection ends
         busy_ = true;
         auto message = parser_->release();
+        if (websocket::is_upgrade(message) && message.target() == "/ws") {
+            // The connection becomes the gateway's: this session ends here.
+            beast::get_lowest_layer(stream_).expires_never();
+            std::make_shared<WsSession<Stream>>(std::move(stream_), state_)->Start(std::move(message));
+            return;
+        }
         const bool keepAlive = message.keep_alive() && !state_.Stopping;
         const unsigned version = message.version();
         BackendAnswer answer = state_.Core.Handle(ToBackendRequest(message));
@@ -339,12 +470,25 @@ int RunServerProgram(int argc, char** argv) {
                                                              static_cast<unsigned short>(options.Port)));
         listener.Accept();
 
+        // Sessions expire on server time: open realtime connections are checked once a second.
+        asio::steady_timer sessionCheck(io);
+        std::function<void()> checkSessions = [&] {
+            sessionCheck.expires_after(std::chrono::seconds(1));
+            sessionCheck.async_wait([&](beast::error_code e) {
+                if (e || state.Stopping) return;
+                core.Gateway().CheckSessions();
+                checkSessions();
+            });
+        };
+        checkSessions();
+
         asio::steady_timer grace(io);
         asio::signal_set signals(io, SIGINT, SIGTERM);
         signals.async_wait([&](beast::error_code, int) {
             log::Info("[BackendServer] Stopping");
             state.Stopping = true;
             listener.Close();
+            sessionCheck.cancel();
             state.OnIdle = [&io] { io.stop(); };
             std::vector<ISession*> sessions(state.Sessions.begin(), state.Sessions.end());
             for (ISession* session : sessions) session->StopIfIdle();

@@ -192,4 +192,22 @@ RouteResult ApplyLines(RouteEnv& env, Call& call, const std::vector<ItemLine>& r
     return RouteResult::Ok(std::move(event), 200, true);
 }
 
+std::optional<RouteResult> SessionFailure(const Json& session, int64_t nowMs) {
+    if (!session.is_object() || session["expiresAt"].get<int64_t>() <= nowMs / 1000) {
+        return RouteResult::Fail(401, "SESSION_INVALID", "The session is unknown or expired.");
+    }
+    if (session.value("superseded", false)) {
+        return RouteResult::Fail(401, "SESSION_SUPERSEDED", "A later login replaced the session.");
+    }
+    return std::nullopt;
+}
+
+std::optional<RouteResult> AccountFailure(const Json& account) {
+    if (!account.is_object()) return RouteResult::Fail(401, "SESSION_INVALID", "The session's account is gone.");
+    const std::string status = account.value("status", "active");
+    if (status == "banned") return RouteResult::Fail(403, "USER_BANNED", "User is banned.");
+    if (status == "purged") return RouteResult::Fail(401, "USER_ALREADY_PURGED", "User is already permanently deleted.");
+    return std::nullopt;
+}
+
 }  // namespace cb::backend

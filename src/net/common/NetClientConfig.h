@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "net/common/RealtimeClientOptions.h"
 #include "platform/io/BackendProtocolSettings.h"
 
 namespace cb {
@@ -15,6 +16,7 @@ class IDeviceClock;
 }
 namespace cb::io {
 class IWebRequestFacility;
+class IWebSocketFacility;
 }
 
 namespace cb::net {
@@ -59,6 +61,10 @@ struct NetClientConfig {
     std::string DeviceId;
     io::IWebRequestFacility* WebRequests = nullptr;
     const IDeviceClock* Clock = nullptr;
+    // The WebSocket facility of the realtime client (none: the realtime client cannot connect).
+    io::IWebSocketFacility* WebSockets = nullptr;
+    // The settings of the realtime client.
+    RealtimeClientOptions Realtime;
     // The key-derivation labels shared with the backend (its protocol settings file).
     io::BackendProtocolSettings KeyLabels;
 

@@ -5,6 +5,7 @@
 
 #include "core/routines/TaskExtensions.h"
 #include "domain/config/GameBalanceSO.h"
+#include "domain/config/EncounterPoolConfig.h"
 #include "domain/context/IIODatabaseService.h"
 #include "domain/creature/Creature.h"
 #include "domain/creature/EffectHits.h"
@@ -32,6 +33,15 @@ HeadlessBattleContext::HeadlessBattleContext(HeadlessBattleServices services)
       botRandom_(services_.Seed ^ kBotStream),
       buddyRandom_(services_.Seed ^ kBuddyStream),
       tableRandom_(services_.Seed ^ kTableStream) {
+    run::GameProceduralMapHandler::Services field;
+    field.Context = this;
+    field.RunData = runData_.get();
+    field.Lookup = services_.Lookup;
+    field.Pools = services_.IODatabase ? services_.IODatabase->EncounterPoolConfig() : nullptr;
+    field_.Construct(field);
+    field_.SetOnAllEnemyDeath([this] {
+        if (battle_->IsBattleRunning()) battle_->NotifyVictory();
+    });
     spirits_.Bind(this);
     cardInsert_.SetContext(this);
     runData_->SetObserver(services_.Observer);
@@ -75,7 +85,7 @@ void HeadlessBattleContext::InitializeRunData(domain::Player* hero, bool skipUse
 }
 
 void HeadlessBattleContext::AddEnemy(domain::Creature* enemy) {
-    if (enemy) field_.List.push_back(enemy);
+    if (enemy) field_.AddExistingEnemy(*enemy);
 }
 
 HeadlessCasePorts& HeadlessBattleContext::CasePorts() const {
@@ -90,11 +100,8 @@ async::Task<void> HeadlessBattleContext::RunBattleAsync(async::CancellationToken
 }
 
 void HeadlessBattleContext::DestroyCreature(domain::Creature& creature) {
-    auto& enemies = field_.List;
-    const auto found = std::find(enemies.begin(), enemies.end(), &creature);
-    if (found == enemies.end()) return;
-    enemies.erase(found);
-    if (field_.AliveEnemies().empty() && battle_->IsBattleRunning()) battle_->NotifyVictory();
+    // The field has already seen a destroyed enemy leave; a removal asked for directly is the same.
+    field_.HandleEnemyDestroy(creature);
 }
 
 void HeadlessBattleContext::HandleDefeat() {
@@ -109,10 +116,6 @@ void HeadlessBattleContext::EmitPlayerDying(std::optional<std::string> chapterDu
     managers::MetaPayload payload;
     if (chapterDungeonCode) payload = std::move(*chapterDungeonCode);
     services_.Observer->EmitMetaTrigger(managers::MetaTrigger::PlayerDying, std::move(payload));
-}
-
-std::vector<domain::Creature*> HeadlessBattleContext::Field::AliveEnemies() const {
-    return domain::EffectHits::CollectAlive(List);
 }
 
 }  // namespace cb::run

@@ -6,8 +6,9 @@
 // reward presentations; cameras, intent markers and bars are none. Every random choice it makes
 // comes from its seed.
 //
-// The sides are given: the hero and the room's enemies. An enemy's removal that leaves no enemy
-// alive ends the battle as a victory; the hero's death (HandleDefeat) ends it as a defeat and
+// The sides are given (the hero and the room's enemies) or the room is set up by its field (the
+// run's map walker, GameProceduralMapHandler, with the spawner behind it). The field's last
+// enemy destroyed with no wave left ends the battle as a victory; the hero's death (HandleDefeat) ends it as a defeat and
 // then raises the battle end, once. Teardown first cancels what the context started without
 // waiting (its lifetime token: the bot's presentations, a relic's detached currency grant),
 // then clears the battle, then unbinds itself as the current battle.
@@ -29,6 +30,7 @@
 #include "run/context/HeadlessCasePorts.h"
 #include "run/context/SceneContextBase.h"
 #include "run/data/SeededRandomSource.h"
+#include "run/field/GameProceduralMapHandler.h"
 
 namespace cb::run {
 
@@ -57,7 +59,12 @@ public:
     // and the records' cards and relics unless skipUserData.
     void InitializeRunData(domain::Player* hero, bool skipUserData);
     void SetPlayer(domain::Creature* hero) { hero_ = hero; }
+    // An enemy made and owned by the caller joins the room.
     void AddEnemy(domain::Creature* enemy);
+    // The room: its node, chapter and difficulty, its set-up (the enemies the spawner makes are
+    // the field's), its waves. Made with this context, the run data, the tables and the
+    // configuration database's encounter pools; no stage.
+    run::GameProceduralMapHandler& Field() const { return field_; }
     // The card table for the battle (the hand area) in place of the context's own; null: the
     // context's own.
     void SetCardTable(domain::IHands* table) { table_ = table; }
@@ -117,15 +124,6 @@ public:
 private:
     void WireCardTable();
 
-    // The room's enemies for one battle.
-    class Field final : public domain::IEnemyField {
-    public:
-        std::vector<domain::Creature*> AliveEnemies() const override;
-        std::vector<domain::Creature*> ReserveAliveEnemies() const override { return AliveEnemies(); }
-        const std::vector<domain::Creature*>& Enemies() const override { return List; }
-        std::vector<domain::Creature*> List;
-    };
-
     HeadlessBattleServices services_;
     async::CancellationTokenSource lifetime_;
     std::unique_ptr<battle::GameBattleHandler> battle_;
@@ -135,7 +133,7 @@ private:
     mutable domain::CardInsertHandler cardInsert_;
     mutable domain::DungeonRandom dungeonRandom_;
     domain::BattleRandom battleRandom_;
-    mutable Field field_;
+    mutable run::GameProceduralMapHandler field_;
     mutable SeededRandomSource botRandom_;
     SeededRandomSource buddyRandom_;
     mutable std::unique_ptr<HeadlessCasePorts> casePorts_;

@@ -9,6 +9,7 @@
 // the record does not declare land in its AdditionalProperties. Writing puts the members in
 // their declared order, then the extension members.
 
+#include <cmath>
 #include <concepts>
 #include <cstdint>
 #include <limits>
@@ -193,6 +194,9 @@ void ReadValue(const Json& value, T& out, std::string_view where) {
         out = value.get<bool>();
     } else if constexpr (std::is_integral_v<T>) {
         out = static_cast<T>(detail::ReadInteger(value, where, std::numeric_limits<T>::min(), std::numeric_limits<T>::max()));
+    } else if constexpr (std::is_floating_point_v<T>) {
+        if (!value.is_number()) detail::Fail(where, "expected a number");
+        out = static_cast<T>(value.get<double>());
     } else if constexpr (std::is_same_v<T, std::string>) {
         if (!value.is_string()) detail::Fail(where, "expected a string");
         out = value.get<std::string>();
@@ -207,6 +211,10 @@ void ReadValue(const Json& value, T& out, std::string_view where) {
         const auto parsed = EnumFromJson(EnumEntries(T{}), value.get<std::string>());
         if (!parsed) detail::Fail(where, "unknown enumeration text");
         out = *parsed;
+    } else if constexpr (std::is_enum_v<T>) {
+        // An enumeration without a text table travels as its number; any number reads.
+        using Number = std::underlying_type_t<T>;
+        out = static_cast<T>(detail::ReadInteger(value, where, std::numeric_limits<Number>::min(), std::numeric_limits<Number>::max()));
     } else if constexpr (detail::IsVector<T>::value) {
         if (!value.is_array()) detail::Fail(where, "expected an array");
         T list;
@@ -246,6 +254,13 @@ Json WriteValue(const T& value, WriteMode mode) {
         return value ? WriteValue(*value, mode) : Json(nullptr);
     } else if constexpr (std::is_same_v<T, bool> || std::is_integral_v<T> || std::is_same_v<T, std::string>) {
         return Json(value);
+    } else if constexpr (std::is_floating_point_v<T>) {
+        // A whole number goes out without a fraction ("score":1234), as the backend's own writer does.
+        const double number = static_cast<double>(value);
+        if (std::isfinite(number) && number == std::trunc(number) && std::fabs(number) < 9.0e15) {
+            return Json(static_cast<int64_t>(number));
+        }
+        return Json(number);
     } else if constexpr (std::is_same_v<T, std::vector<uint8_t>>) {
         return Json(detail::WriteBytes(value));
     } else if constexpr (std::is_same_v<T, DateTimeOffset>) {
@@ -257,6 +272,8 @@ Json WriteValue(const T& value, WriteMode mode) {
             if (entry.Value == value) return Json(std::string(mode == WriteMode::Query ? entry.Name : entry.Json));
         }
         return Json(static_cast<int64_t>(value));  // a value outside the table travels as its number
+    } else if constexpr (std::is_enum_v<T>) {
+        return Json(static_cast<int64_t>(value));
     } else if constexpr (detail::IsVector<T>::value) {
         Json array = Json::array();
         for (const auto& element : value) array.push_back(WriteValue(element, mode));

@@ -69,8 +69,8 @@ struct FriendItem {
     }
 };
 
-struct DiscoverFriendsResponse {
-    static constexpr std::string_view RecordName = "DiscoverFriendsResponse";
+// A list of friends (the discovery's and the friend list's data).
+struct FriendListMembers {
     std::optional<std::vector<FriendItem>> Friends = std::vector<FriendItem>{};
     JsonExtensionData AdditionalProperties;
 
@@ -80,15 +80,12 @@ struct DiscoverFriendsResponse {
     }
 };
 
-struct SocialFriendListResponse {
-    static constexpr std::string_view RecordName = "SocialFriendListResponse";
-    std::optional<std::vector<FriendItem>> Friends = std::vector<FriendItem>{};
-    JsonExtensionData AdditionalProperties;
+struct DiscoverFriendsResponse : FriendListMembers {
+    static constexpr std::string_view RecordName = "DiscoverFriendsResponse";
+};
 
-    template <class V, class Self>
-    static void Members(V& v, Self& r) {
-        v("friends", r.Friends, Presence::Required);
-    }
+struct SocialFriendListResponse : FriendListMembers {
+    static constexpr std::string_view RecordName = "SocialFriendListResponse";
 };
 
 struct AnalyzeLogRequest : RequestBase {

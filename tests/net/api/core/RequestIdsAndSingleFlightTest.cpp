@@ -124,5 +124,14 @@ TEST(SingleFlight, ImmediateRunsAndFailuresFreeTheSlot) {
     EXPECT_FALSE(flight.IsActive());
 }
 
+TEST(SingleFlight, AFlightDroppedWhileItsRunIsInFlightStillCompletesItsWaiters) {
+    async::CompletionSource<int> operation;
+    auto flight = std::make_unique<SingleFlight<int>>();
+    auto waiter = flight->GetOrStart([&] { return operation.Task(); });
+    flight.reset();
+    operation.SetResult(7);
+    EXPECT_EQ(waiter.Result(), 7);
+}
+
 }  // namespace
 }  // namespace cb::net::api

@@ -1,0 +1,13 @@
+#pragma once
+// The bounded waits of the realtime layer, on the time service (unscaled time).
+
+#include "platform/async/CancellationToken.h"
+#include "platform/async/Task.h"
+
+namespace cb::net::realtime_detail {
+
+// True when the work ended (in any way) before the deadline; false when the deadline came
+// first (the work then runs on).
+async::Task<bool> CompletesWithin(async::Task<void> work, double seconds);
+
+}  // namespace cb::net::realtime_detail
