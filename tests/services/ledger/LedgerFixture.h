@@ -315,7 +315,7 @@ protected:
         }
         applier_ = std::make_unique<RecordingApplier>(*currency_);
         local_ = std::make_unique<LocalInventoryGateway>(*applier_, *currency_, reporter_);
-        ledger_ = std::make_unique<ServerInventoryGateway>(*local_, *currency_, reporter_, transport_, files_, "/data",
+        ledger_ = std::make_unique<ServerInventoryGateway>(*local_, *currency_, reporter_, *transport, files_, "/data",
                                                            [this] { return "r" + std::to_string(++nextId_); });
     }
     // Server and local balances of one currency start equal.
@@ -335,6 +335,8 @@ protected:
 
     InventoryServer server_;
     FakeTransport transport_{server_};
+    // What the ledger is built over: the fake unless a test puts the gated transport in.
+    IInventoryTransport* transport = &transport_;
     engine::test::CrashingFileSystem files_;
     RecordingReporter reporter_;
     std::unique_ptr<profile::UserCurrencyData> currency_;
