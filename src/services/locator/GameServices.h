@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "services/contracts/GrowthServices.h"
+#include "services/contracts/IAlramService.h"
 #include "services/contracts/RunServices.h"
 
 namespace cb::di {
@@ -28,7 +29,6 @@ class IRankingService;
 class IFundService;
 class IMailService;
 class INotificationService;
-class IAlramService;
 class ISubscribeService;
 
 class GameServices {
