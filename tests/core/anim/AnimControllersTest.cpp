@@ -150,6 +150,17 @@ TEST_F(Stage, SpeedFlipMissingPartsAndUnknownTriggers) {
     EXPECT_EQ(ends, 0);
     EXPECT_EQ(logs.Count(log::Level::Warning, "unknown trigger \"Jump\""), 1);
 
+    // The animators going first leave a controller that has none.
+    c.Play("Attack", false, true);
+    world.Destroy(body);
+    world.Destroy(shadow);
+    world.EndFrame();
+    Frame();
+    c.SetFlipX(true);
+    c.AniSpeed(4);
+    EXPECT_EQ(c.Animator(), nullptr);
+    EXPECT_FALSE(c.HasState("Attack"));
+
     auto& bare = world.CreateGameObject("Bare").AddComponent<AnimatorAniController>();
     bare.Play("Attack", false);
     EXPECT_FALSE(bare.IsPlay("Attack"));

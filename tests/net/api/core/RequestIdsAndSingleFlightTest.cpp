@@ -85,11 +85,13 @@ TEST(SingleFlight, WaitersShareOneRunAndTheSlotIsFreeBeforeTheyResume) {
 
     // A waiter that asks again from its continuation starts a fresh run.
     bool activeWhenResumed = true;
-    auto again = [&]() -> async::Task<int> {
+    // Named: the coroutine keeps a reference to its lambda, which must outlive it.
+    auto askAgain = [&]() -> async::Task<int> {
         const int first = co_await flight.GetOrStart(start);
         activeWhenResumed = flight.IsActive() && starts == 1;
         co_return first;
-    }();
+    };
+    auto again = askAgain();
     operation.SetResult(42);
     for (auto& waiter : waiters) EXPECT_EQ(waiter.Result(), 42);
     EXPECT_EQ(again.Result(), 42);
