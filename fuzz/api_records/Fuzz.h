@@ -48,18 +48,42 @@ inline int FuzzOne(const uint8_t* data, size_t size) {
     }
     const std::string_view text(reinterpret_cast<const char*>(data + 2), size - 2);
     switch (data[0] % 12) {
-        case 0: ReadAndWriteBack<net::api::CheckVersionResponse>(text); break;
-        case 1: ReadAndWriteBack<net::api::AuthenticateResponse>(text); break;
-        case 2: ReadAndWriteBack<net::api::UserInactiveResponse>(text); break;
-        case 3: ReadAndWriteBack<net::api::ErrorResponseBody>(text); break;
-        case 4: ReadAndWriteBack<net::api::PlayerGetResponse>(text); break;
-        case 5: ReadAndWriteBack<net::api::PlayerListResponse>(text); break;
-        case 6: ReadAndWriteBack<net::api::SpecDataResponse>(text); break;
-        case 7: ReadAndWriteBack<net::api::SpecChunkListResponse>(text); break;
-        case 8: ReadAndWriteBack<net::api::PlayerDataListResponse>(text); break;
-        case 9: ReadAndWriteBack<net::api::ShopPurchaseResult>(text); break;
-        case 10: ReadAndWriteBack<net::api::ShopPurchaseHistoryResponse>(text); break;
-        default: ReadAndWriteBack<net::api::DiscoverFriendsResponse>(text); break;
+        case 0:
+            ReadAndWriteBack<net::api::CheckVersionResponse>(text);
+            break;
+        case 1:
+            ReadAndWriteBack<net::api::AuthenticateResponse>(text);
+            break;
+        case 2:
+            ReadAndWriteBack<net::api::UserInactiveResponse>(text);
+            break;
+        case 3:
+            ReadAndWriteBack<net::api::ErrorResponseBody>(text);
+            break;
+        case 4:
+            ReadAndWriteBack<net::api::PlayerGetResponse>(text);
+            break;
+        case 5:
+            ReadAndWriteBack<net::api::PlayerListResponse>(text);
+            break;
+        case 6:
+            ReadAndWriteBack<net::api::SpecDataResponse>(text);
+            break;
+        case 7:
+            ReadAndWriteBack<net::api::SpecChunkListResponse>(text);
+            break;
+        case 8:
+            ReadAndWriteBack<net::api::PlayerDataListResponse>(text);
+            break;
+        case 9:
+            ReadAndWriteBack<net::api::ShopPurchaseResult>(text);
+            break;
+        case 10:
+            ReadAndWriteBack<net::api::ShopPurchaseHistoryResponse>(text);
+            break;
+        default:
+            ReadAndWriteBack<net::api::DiscoverFriendsResponse>(text);
+            break;
     }
     return 0;
 }

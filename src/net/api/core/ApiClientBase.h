@@ -68,9 +68,10 @@ public:
 protected:
     // The core exchange of an operation with a success record T.
     template <class T>
-    async::Task<T> ExchangeAsync(const OperationShape& shape, std::string url, RequestBody body, IMessageRequest* record,
-                                 async::CancellationToken token) {
-        Exchange exchange = co_await SendOperationAsync(shape, std::move(url), std::move(body), record, std::move(token));
+    async::Task<T> ExchangeAsync(const OperationShape& shape, std::string url, RequestBody body,
+                                 IMessageRequest* record, async::CancellationToken token) {
+        Exchange exchange =
+            co_await SendOperationAsync(shape, std::move(url), std::move(body), record, std::move(token));
         const HttpResponseMessage& response = *exchange.Response;
         if (response.StatusCode != shape.SuccessStatus) ThrowForStatus(shape, response);
         std::optional<T> value = ReadObjectResponse<T>(response, shape.DataName);
@@ -90,7 +91,8 @@ protected:
         co_return co_await ExchangeAsync<T>(shape, OperationUrl(shape), RequestBody::Of(*body), body, std::move(token));
     }
     template <ApiRecord B>
-    async::Task<void> BodyExchangeWithoutDataAsync(const OperationShape& shape, B* body, async::CancellationToken token) {
+    async::Task<void> BodyExchangeWithoutDataAsync(const OperationShape& shape, B* body,
+                                                   async::CancellationToken token) {
         if (!body) throw ArgumentNullError("body");
         co_await ExchangeWithoutDataAsync(shape, OperationUrl(shape), RequestBody::Of(*body), body, std::move(token));
     }

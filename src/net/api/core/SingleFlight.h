@@ -38,8 +38,8 @@ private:
     };
 
     template <class Start>
-    static async::Task<void> RelayAsync(std::shared_ptr<Slot> slot, std::shared_ptr<async::CompletionSource<T>> completion,
-                                        Start start) {
+    static async::Task<void> RelayAsync(std::shared_ptr<Slot> slot,
+                                        std::shared_ptr<async::CompletionSource<T>> completion, Start start) {
         std::optional<T> result;
         std::exception_ptr failure;
         try {

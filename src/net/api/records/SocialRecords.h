@@ -17,7 +17,8 @@ namespace cb::net::api {
 enum class FriendItemSource : int32_t { CONTACTS = 0 };
 
 inline std::span<const EnumEntry<FriendItemSource>> EnumEntries(FriendItemSource) {
-    static constexpr std::array<EnumEntry<FriendItemSource>, 1> Entries{{{FriendItemSource::CONTACTS, "CONTACTS", "CONTACTS"}}};
+    static constexpr std::array<EnumEntry<FriendItemSource>, 1> Entries{
+        {{FriendItemSource::CONTACTS, "CONTACTS", "CONTACTS"}}};
     return Entries;
 }
 

@@ -8,16 +8,6 @@ using namespace net::api;
 
 namespace {
 
-template <class T>
-T GuestCredentials() {
-    T record;
-    AuthPlatformDto guest;
-    guest.AuthId = "guest-9";
-    guest.Platform = AuthPlatform::Guest;
-    record.AuthPlatformList->push_back(guest);
-    return record;
-}
-
 const std::string SessionA = testnet::SessionData(testnet::SessionA);
 
 }  // namespace
@@ -562,6 +552,7 @@ std::vector<OperationRow> AllRows() {
                     .SuccessData = "{\"codes\":[{\"code\":\"X\",\"httpStatus\":999,\"defaultMessage\":\"m\"}]}",
                     .DataName = "DevErrorCodeListResponse",
                     .Errors = {{401, Unauthorized}, {403, Forbidden}, {500, InternalError}}});
+    for (OperationRow& row : ServerFeatureRows()) rows.push_back(std::move(row));
     return rows;
 }
 

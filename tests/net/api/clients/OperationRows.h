@@ -19,6 +19,13 @@
 #include "net/api/clients/ShopClient.h"
 #include "net/api/clients/SocialClient.h"
 #include "net/api/clients/SpecClient.h"
+#include "net/api/clients/AnnouncementClient.h"
+#include "net/api/clients/ChatClient.h"
+#include "net/api/clients/CouponClient.h"
+#include "net/api/clients/InventoryClient.h"
+#include "net/api/clients/LeaderboardClient.h"
+#include "net/api/clients/LevelClient.h"
+#include "net/api/clients/PostClient.h"
 #include "platform/async/Task.h"
 
 namespace cb::testapi {
@@ -26,7 +33,8 @@ namespace cb::testapi {
 struct Clients {
     explicit Clients(net::InternalClientConfig& config)
         : Analyze(config), Auth(config), Dev_Error(config), Lobby(config), Player(config), PlayerData(config),
-          Server(config), Shop(config), Social(config), Spec(config) {}
+          Server(config), Shop(config), Social(config), Spec(config), Inventory(config), Coupon(config),
+          Announcement(config), Level(config), Post(config), Leaderboard(config), Chat(config) {}
     net::api::AnalyzeClient Analyze;
     net::api::AuthClient Auth;
     net::api::Dev_ErrorClient Dev_Error;
@@ -37,6 +45,13 @@ struct Clients {
     net::api::ShopClient Shop;
     net::api::SocialClient Social;
     net::api::SpecClient Spec;
+    net::api::InventoryClient Inventory;
+    net::api::CouponClient Coupon;
+    net::api::AnnouncementClient Announcement;
+    net::api::LevelClient Level;
+    net::api::PostClient Post;
+    net::api::LeaderboardClient Leaderboard;
+    net::api::ChatClient Chat;
 };
 
 struct Outcome {
@@ -44,6 +59,8 @@ struct Outcome {
     int32_t Status = 0;
     std::string Message;
     std::string ErrorType;
+    // The error type on the failure itself (an ApiException), empty when it has none.
+    std::string ExceptionErrorType;
     bool HasResponse = false;
 };
 
@@ -55,6 +72,14 @@ Outcome OutcomeOf(const Result& result) {
     outcome.Message = result.ErrorMessage();
     outcome.ErrorType = result.ErrorInfo ? result.ErrorInfo->ErrorType : "";
     if constexpr (requires { result.Response; }) outcome.HasResponse = result.Response.has_value();
+    if (result.Exception) {
+        try {
+            std::rethrow_exception(result.Exception);
+        } catch (const net::ApiException& error) {
+            if (error.ErrorInfo()) outcome.ExceptionErrorType = error.ErrorInfo()->ErrorType;
+        } catch (...) {
+        }
+    }
     return outcome;
 }
 
@@ -76,6 +101,8 @@ struct OperationRow {
     std::string DataName{};
     std::vector<std::pair<int32_t, std::string>> Errors{};
     bool Secured = true;
+    // The request id the record carries before the call (sent as it is); empty: one is drawn.
+    std::string RequestId{};
 };
 
 inline const std::string Unauthorized = "Unauthorized \u2014 errorCode: UNAUTHORIZED";
@@ -88,5 +115,18 @@ std::function<async::Task<Outcome>(Clients&)> Invoke(Call call) {
 }
 
 std::vector<OperationRow> AllRows();
+// The inventory, coupon, notice, level, mailbox and leaderboard operations (part of AllRows).
+std::vector<OperationRow> ServerFeatureRows();
+
+// A login or restore request with one guest credential.
+template <class T>
+T GuestCredentials() {
+    T record;
+    net::api::AuthPlatformDto guest;
+    guest.AuthId = "guest-9";
+    guest.Platform = net::api::AuthPlatform::Guest;
+    record.AuthPlatformList->push_back(guest);
+    return record;
+}
 
 }  // namespace cb::testapi

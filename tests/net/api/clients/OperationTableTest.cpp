@@ -73,7 +73,11 @@ TEST_F(OperationTableTest, EveryOperationSendsItsRequestAndReadsEveryStatus) {
         if (!row.Secured && row.ContentType) {
             EXPECT_EQ(seen.Raw.ContentType, row.ContentType);
         }
-        EXPECT_EQ(seen.Header("request-id").size(), 26u);
+        if (row.RequestId.empty()) {
+            EXPECT_EQ(seen.Header("request-id").size(), 26u);
+        } else {
+            EXPECT_EQ(seen.Header("request-id"), row.RequestId);
+        }
 
         // Every documented status: its text, its status and the envelope's error info.
         for (const auto& [status, text] : row.Errors) {
@@ -82,6 +86,7 @@ TEST_F(OperationTableTest, EveryOperationSendsItsRequestAndReadsEveryStatus) {
             EXPECT_EQ(failed.Status, status);
             EXPECT_EQ(failed.Message, text) << status;
             EXPECT_EQ(failed.ErrorType, "E_" + std::to_string(status)) << status;
+            EXPECT_EQ(failed.ExceptionErrorType, "E_" + std::to_string(status)) << status;
             EXPECT_FALSE(failed.HasResponse);
             // A documented status whose body holds nothing reads as a null record.
             for (const char* empty : {"", "null"}) {
@@ -91,7 +96,7 @@ TEST_F(OperationTableTest, EveryOperationSendsItsRequestAndReadsEveryStatus) {
             }
         }
         // A status the operation does not document; its body is not read.
-        for (const int32_t status : {418, row.Success == 200 ? 201 : 200}) {
+        for (const int32_t status : {204, 418, row.Success == 200 ? 201 : 200}) {
             const auto unexpected = Run(row, Answer(status, "not json"));
             EXPECT_FALSE(unexpected.Success);
             EXPECT_EQ(unexpected.Status, status);
@@ -169,6 +174,31 @@ TEST_F(OperationTableTest, BadAnswersFailEveryOperationCleanly) {
             EXPECT_EQ(manager.Session()->SessionId(), testnet::SessionA) << c.Name;
         }
     }
+}
+
+// The core exchange sets the error body's status and error info on its failure, except for a
+// body read as UserInactiveResponse, which is only tested for presence.
+TEST_F(OperationTableTest, OnlyAStandardErrorBodyGoesOntoTheCoresFailure) {
+    SignIn(manager);
+    backend.On("/api/auth/authenticate", [](const Seen&) { return Answer(400, ErrorEnvelope(400)); });
+    backend.On("/api/auth/restore", [](const Seen&) { return Answer(400, ErrorEnvelope(400)); });
+    auto failureOf = [this](auto task) -> std::shared_ptr<const ErrorInfo> {
+        try {
+            RunTask(std::move(task));
+        } catch (const ApiException& error) {
+            EXPECT_EQ(error.StatusCode(), 400);
+            return error.ErrorInfo() ? error.ErrorInfo() : std::make_shared<const ErrorInfo>();
+        }
+        ADD_FAILURE() << "the core exchange must fail";
+        return nullptr;
+    };
+    AuthenticateRequest login = testapi::GuestCredentials<AuthenticateRequest>();
+    RestoreRequest restore = testapi::GuestCredentials<RestoreRequest>();
+    const auto inactive = failureOf(clients->Auth.AuthenticateCoreAsync(&login));
+    const auto standard = failureOf(clients->Auth.RestoreCoreAsync(&restore));
+    ASSERT_TRUE(inactive && standard);
+    EXPECT_EQ(inactive->ErrorType, "");
+    EXPECT_EQ(standard->ErrorType, "E_400");
 }
 
 // An absent argument fails before anything is sent, naming the argument, with status 0.

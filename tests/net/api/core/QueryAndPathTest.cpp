@@ -69,6 +69,7 @@ TEST(OperationUrl, QueryRecordsExpandInDeclarationOrderThenTheirExtensions) {
              return Query(r);
          },
          "api/x?page=2&limit=20&sort=new"},
+        {"history never set", [] { return Query(ShopPurchaseHistoryRequest{}); }, "api/x?limit=0"},
         {"history with only a limit",
          [] {
              ShopPurchaseHistoryRequest r;
