@@ -163,7 +163,7 @@ TEST_F(AppStart, ByDefaultItShipsWhatTheBuildMadeFromTheContent) {
     const std::string n = std::to_string(withBehavior);
     EXPECT_NE(result.Out.find("buff behaviours: " + n + " of " + n + " rows read\n"), std::string::npos) << result.Out;
     // The configuration assets ship in the content's layout and all read.
-    EXPECT_NE(result.Out.find("configuration assets: 7 of 7 read\n"), std::string::npos) << result.Out;
+    EXPECT_NE(result.Out.find("configuration assets: 8 of 8 read\n"), std::string::npos) << result.Out;
     // And every other behaviour cell of the authored content reads through them.
     for (const char* label : {"card", "relic", "reward", "spirit"}) {
         const auto at = result.Out.find(std::string(label) + " behaviours: ");
@@ -217,7 +217,7 @@ TEST_F(AppStart, EverySheetWithBehaviourCellsIsCountedAndItsUnreadableRowsNamed)
     EXPECT_NE(result.Out.find("relic behaviours: 0 of 1 rows read (unreadable: Relics Id 9)\n"), std::string::npos) << result.Out;
     EXPECT_NE(result.Out.find("reward behaviours: 0 of 0 rows read\n"), std::string::npos) << result.Out;
     // A package without the configuration assets plays on their defaults and says so.
-    EXPECT_NE(result.Out.find("configuration assets: 0 of 7 read (defaults: GameBalanceSO, MapGenerationConfig,"), std::string::npos)
+    EXPECT_NE(result.Out.find("configuration assets: 0 of 8 read (defaults: GameBalanceSO, MapGenerationConfig,"), std::string::npos)
         << result.Out;
 }
 

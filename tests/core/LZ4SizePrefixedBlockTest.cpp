@@ -49,6 +49,12 @@ TEST(LZ4SizePrefixedBlock, RoundTripsLargeAndPooledInput) {
     }
 }
 
+TEST(LZ4SizePrefixedBlock, MalformedUtf8DecodesAsReplacementCharacters) {
+    // A lone lead byte, a stray continuation byte, then valid Hangul.
+    const Bytes block = Block::Compress(Bytes{0xC3, 'x', 0x80, 0xED, 0x95, 0x9C});
+    EXPECT_EQ(Block::DecompressToUtf8String(block), "\xEF\xBF\xBDx\xEF\xBF\xBD\xED\x95\x9C");
+}
+
 TEST(LZ4SizePrefixedBlock, EmptyInputHasNoEncoding) {
     EXPECT_TRUE(Block::Compress(Bytes{}).empty());
     EXPECT_TRUE(Block::CompressFromUtf8String("").empty());

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "domain/config/CreaturePrefabConfig.h"
+#include "domain/config/EncounterPoolConfig.h"
 #include "domain/config/GameBalanceSO.h"
 #include "domain/config/InGameLocationConfig.h"
 #include "domain/dungeon/BgmConfig.h"
@@ -41,6 +42,7 @@ std::vector<ContentError> ConfigAssetCheck::Check(const std::filesystem::path& c
         {domain::BgmConfig::ADDRESS, ResultReader<domain::BgmConfig>()},
         {domain::InGameLocationConfig::KEY, ResultReader<domain::InGameLocationConfig>()},
         {domain::CreaturePrefabConfig::KEY, ResultReader<domain::CreaturePrefabConfig>()},
+        {domain::EncounterPoolConfig::ADDRESS, ResultReader<domain::EncounterPoolConfig>()},
     };
     const managers::PackagedContent content(contentDir);
     std::vector<ContentError> errors;

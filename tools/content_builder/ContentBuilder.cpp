@@ -14,6 +14,7 @@
 #include "ContentReader.h"
 #include "ContentVersion.h"
 #include "ConfigAssetCheck.h"
+#include "EncounterPoolCheck.h"
 #include "GoldAuthoringCheck.h"
 #include "LanguageCoverageCheck.h"
 #include "ShippedDbWriter.h"
@@ -100,6 +101,7 @@ int ContentBuilder::Run(const BuildOptions& options, std::ostream& out, std::ost
     // together, as the game loads them).
     if (const auto gold = GoldAuthoringCheck::Check(read.Rows, options.ContentDir); !gold.empty()) return Fail(err, gold);
     if (const auto configs = ConfigAssetCheck::Check(options.ContentDir); !configs.empty()) return Fail(err, configs);
+    if (const auto pools = EncounterPoolCheck::Check(read.Rows, options.ContentDir); !pools.empty()) return Fail(err, pools);
 
     // Registered card classes that no authored cell names are reported (not a mistake).
     if (const auto unused = BehaviorClassCheck::UnusedCardClasses(); !unused.empty()) {

@@ -89,15 +89,17 @@ void BM_InstantiatePrefab(benchmark::State& state) {
     Fixture f;
     engine::GameObject& parent = f.world.CreateGameObject("Parent");
     int made = 0;
+    FrameTime t;
     for (auto _ : state) {
         engine::GameObject* go = f.stowly->InstantiateCached("Samples/Big", &parent);
         benchmark::DoNotOptimize(go);
-        if (++made % 64 == 0) {
-            state.PauseTiming();
+        // As in the game, a frame passes between instantiations (their Start pass runs there).
+        state.PauseTiming();
+        if (++made % 64 == 0)
             for (int i = parent.ChildCount() - 1; i >= 0; --i) f.world.Destroy(*parent.Child(i));
-            f.world.EndFrame();
-            state.ResumeTiming();
-        }
+        t.FrameCount++;
+        f.world.Tick(t);
+        state.ResumeTiming();
     }
 }
 BENCHMARK(BM_InstantiatePrefab)->Unit(benchmark::kMicrosecond);
@@ -108,14 +110,15 @@ void BM_BuildPrefabFromDocumentBaseline(benchmark::State& state) {
     assets::PrefabContext context;
     engine::GameObject& parent = world.CreateGameObject("Parent");
     int made = 0;
+    FrameTime t;
     for (auto _ : state) {
         benchmark::DoNotOptimize(assets::BuildPrefabText(world, "Samples/Big", text, context, &parent).root);
-        if (++made % 64 == 0) {
-            state.PauseTiming();
+        state.PauseTiming();
+        if (++made % 64 == 0)
             for (int i = parent.ChildCount() - 1; i >= 0; --i) world.Destroy(*parent.Child(i));
-            world.EndFrame();
-            state.ResumeTiming();
-        }
+        t.FrameCount++;
+        world.Tick(t);
+        state.ResumeTiming();
     }
 }
 BENCHMARK(BM_BuildPrefabFromDocumentBaseline)->Unit(benchmark::kMicrosecond);

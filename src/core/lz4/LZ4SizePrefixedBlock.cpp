@@ -1,5 +1,7 @@
 #include "core/lz4/LZ4SizePrefixedBlock.h"
 
+#include "core/common/Utf8.h"
+
 #include <lz4.h>
 
 #include <cstring>
@@ -89,7 +91,21 @@ LZ4SizePrefixedBlock::Bytes LZ4SizePrefixedBlock::Decompress(const Bytes& data, 
 
 std::string LZ4SizePrefixedBlock::DecompressToUtf8String(ByteView data) {
     const Bytes bytes = Decompress(data);
-    return std::string(bytes.begin(), bytes.end());
+    const std::string_view raw(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    // Malformed sequences become U+FFFD, byte by byte, so the text is always valid UTF-8.
+    std::string text;
+    text.reserve(raw.size());
+    for (size_t i = 0; i < raw.size();) {
+        size_t length = 1;
+        const char32_t codePoint = utf8::DecodeAt(raw, i, length);
+        if (codePoint == U'\uFFFD' && length == 1) {
+            utf8::Append(text, codePoint);
+        } else {
+            text.append(raw.substr(i, length));
+        }
+        i += length;
+    }
+    return text;
 }
 
 std::string LZ4SizePrefixedBlock::DecompressToUtf8String(const Bytes& data, size_t start, size_t length) {

@@ -18,6 +18,7 @@ class InGameLocationConfig;
 class CreaturePrefabConfig;
 class MapGenerationConfig;
 class BgmConfig;
+class EncounterPoolConfig;
 
 class IIODatabaseService {
 public:
@@ -30,6 +31,8 @@ public:
     virtual const ::cb::domain::BgmConfig* BgmConfig() const { return nullptr; }
     virtual const ::cb::domain::InGameLocationConfig* InGameLocationConfig() const { return nullptr; }
     virtual const ::cb::domain::CreaturePrefabConfig* CreaturePrefabConfig() const { return nullptr; }
+    // The enemy groups of generated battle rooms.
+    virtual const ::cb::domain::EncounterPoolConfig* EncounterPoolConfig() const { return nullptr; }
 };
 
 }  // namespace cb::domain

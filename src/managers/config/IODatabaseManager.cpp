@@ -44,7 +44,7 @@ const std::vector<std::string_view>& IODatabaseManager::ConfigKeys() {
     static const std::vector<std::string_view> keys = {
         domain::GameBalanceSO::KEY,        "MapGenerationConfig", profile::DungeonEntryConfig::ADDRESS,
         domain::BgmConfig::ADDRESS,        domain::InGameLocationConfig::KEY, domain::CreaturePrefabConfig::KEY,
-        domain::MysteryGraphDatabase::ADDRESS,
+        domain::MysteryGraphDatabase::ADDRESS, domain::EncounterPoolConfig::ADDRESS,
     };
     return keys;
 }
@@ -118,6 +118,12 @@ async::Task<void> IODatabaseManager::LoadAllConfigsAsync() {
         mystery_ = co_await std::move(loading);
         if (!mystery_) fallbacks_.emplace_back(domain::MysteryGraphDatabase::ADDRESS);
     }
+    {
+        auto loading = LoadText(domain::EncounterPoolConfig::ADDRESS);
+        const auto text = co_await std::move(loading);
+        encounterPools_ = ReadOrDefault<domain::EncounterPoolConfig>(domain::EncounterPoolConfig::ADDRESS, text,
+                                                                     domain::EncounterPoolConfig::FromJson, fallbacks_);
+    }
 }
 
 async::Task<void> IODatabaseManager::PreloadAllAsync(Progress progress) {
@@ -184,6 +190,7 @@ void IODatabaseManager::ReleaseAll() {
     mapGeneration_.reset();
     dungeonEntry_.reset();
     bgm_.reset();
+    encounterPools_.reset();
     location_.reset();
     creaturePrefabs_.reset();
     mystery_.reset();

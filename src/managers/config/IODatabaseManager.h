@@ -25,6 +25,7 @@
 #include "domain/config/InGameLocationConfig.h"
 #include "domain/context/IIODatabaseService.h"
 #include "domain/dungeon/BgmConfig.h"
+#include "domain/config/EncounterPoolConfig.h"
 #include "domain/dungeon/DungeonMapGraph.h"
 #include "domain/dungeon/MapGenerationConfig.h"
 #include "platform/async/CancellationToken.h"
@@ -62,6 +63,7 @@ public:
     const domain::MapGenerationConfig* MapGenerationConfig() const override { return mapGeneration_.get(); }
     const profile::DungeonEntryConfig* DungeonEntryConfig() const override { return dungeonEntry_.get(); }
     const domain::BgmConfig* BgmConfig() const override { return bgm_.get(); }
+    const domain::EncounterPoolConfig* EncounterPoolConfig() const override { return encounterPools_.get(); }
     const domain::InGameLocationConfig* InGameLocationConfig() const override { return location_.get(); }
     const domain::CreaturePrefabConfig* CreaturePrefabConfig() const override { return creaturePrefabs_.get(); }
 
@@ -102,6 +104,7 @@ private:
     std::unique_ptr<domain::MapGenerationConfig> mapGeneration_;
     std::unique_ptr<profile::DungeonEntryConfig> dungeonEntry_;
     std::unique_ptr<domain::BgmConfig> bgm_;
+    std::unique_ptr<domain::EncounterPoolConfig> encounterPools_;
     std::unique_ptr<domain::InGameLocationConfig> location_;
     std::unique_ptr<domain::CreaturePrefabConfig> creaturePrefabs_;
     std::shared_ptr<const domain::MysteryGraphDatabase> mystery_;

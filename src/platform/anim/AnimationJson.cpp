@@ -1,64 +1,16 @@
 #include "platform/anim/AnimationJson.h"
 
-#include <fmt/format.h>
-
 #include <algorithm>
 #include <fstream>
-#include <nlohmann/json.hpp>
-#include <set>
 #include <sstream>
+
+#include "platform/anim/JsonRead.h"
 
 namespace cb::anim {
 
 namespace {
 
-using nlohmann::json;
-
-struct ParseError {
-    std::string path;
-    std::string what;
-};
-
-[[noreturn]] void Fail(const std::string& path, std::string what) { throw ParseError{path, std::move(what)}; }
-
-const json& Member(const json& j, const std::string& path, const char* key) {
-    if (!j.is_object()) Fail(path, "an object is expected");
-    auto it = j.find(key);
-    if (it == j.end()) Fail(path + "/" + key, "missing");
-    return *it;
-}
-
-std::string Text(const json& j, const std::string& path, const char* key, std::string fallback, bool required) {
-    auto it = j.find(key);
-    if (it == j.end()) {
-        if (required) Fail(path + "/" + key, "missing");
-        return fallback;
-    }
-    if (!it->is_string()) Fail(path + "/" + key, "a text is expected");
-    return it->get<std::string>();
-}
-
-float Number(const json& j, const std::string& path, const char* key, float fallback) {
-    auto it = j.find(key);
-    if (it == j.end()) return fallback;
-    if (!it->is_number()) Fail(path + "/" + key, "a number is expected");
-    return it->get<float>();
-}
-
-bool Flag(const json& j, const std::string& path, const char* key, bool fallback) {
-    auto it = j.find(key);
-    if (it == j.end()) return fallback;
-    if (!it->is_boolean()) Fail(path + "/" + key, "true or false is expected");
-    return it->get<bool>();
-}
-
-const json& Array(const json& j, const std::string& path, const char* key) {
-    static const json empty = json::array();
-    auto it = j.find(key);
-    if (it == j.end()) return empty;
-    if (!it->is_array()) Fail(path + "/" + key, "an array is expected");
-    return *it;
-}
+using namespace jsonread;
 
 ClipProperty PropertyOf(const std::string& name, const std::string& path) {
     static const std::pair<const char*, ClipProperty> names[] = {
@@ -227,7 +179,7 @@ Result<T> Parse(std::string_view text, std::string_view file, Read read) {
     if (j.is_discarded()) return Result<T>::Failure(fmt::format("{}: not a JSON document", file));
     try {
         return Result<T>::Success(read(j));
-    } catch (const ParseError& e) {
+    } catch (const JsonReadError& e) {
         return Result<T>::Failure(fmt::format("{}: {}: {}", file, e.path.empty() ? "/" : e.path, e.what));
     } catch (const json::exception& e) {
         return Result<T>::Failure(fmt::format("{}: {}", file, e.what()));

@@ -12,13 +12,13 @@ namespace cb::anim {
 
 namespace {
 
-ui::Color ColorOf(engine::GameObject& go) {
+ui::Color ObjectColor(engine::GameObject& go) {
     if (auto* s = go.GetComponent<SpriteRenderer>()) return s->GetColor();
     if (auto* g = go.GetComponent<ui::Graphic>()) return g->GetColor();
     return ui::Color::White();
 }
 
-void SetColorOf(engine::GameObject& go, ui::Color c) {
+void SetObjectColor(engine::GameObject& go, ui::Color c) {
     if (auto* s = go.GetComponent<SpriteRenderer>()) s->SetColor(c);
     if (auto* g = go.GetComponent<ui::Graphic>()) g->SetColor(c);
 }
@@ -69,14 +69,14 @@ void SampleClip(engine::GameObject& root, const AnimationClip& clip, float time,
                 break;
             }
             case ClipProperty::Color: {
-                const ui::Color c = ColorOf(*go);
-                SetColorOf(*go, {blend(c.r, v[0]), blend(c.g, v[1]), blend(c.b, v[2]), blend(c.a, v[3])});
+                const ui::Color c = ObjectColor(*go);
+                SetObjectColor(*go, {blend(c.r, v[0]), blend(c.g, v[1]), blend(c.b, v[2]), blend(c.a, v[3])});
                 break;
             }
             case ClipProperty::Alpha: {
-                ui::Color c = ColorOf(*go);
+                ui::Color c = ObjectColor(*go);
                 c.a = blend(c.a, v[0]);
-                SetColorOf(*go, c);
+                SetObjectColor(*go, c);
                 break;
             }
             case ClipProperty::Sprite: {

@@ -4,7 +4,10 @@
 // scene owns; the renderer draws it over the scene (VignetteOverlay in the render pass) and
 // tweens drive its intensity (DOVignette).
 
+#include <memory>
+
 #include "platform/anim/Tween.h"
+#include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
 #include "platform/ui/UiTypes.h"
 
@@ -25,6 +28,20 @@ private:
     float intensity_ = 0;
     float smoothness_ = 0.4f;
     ui::Color color_{0, 0, 0, 1};
+};
+
+// The scene's post-processing volume: its profile may hold a vignette override.
+class PostProcessVolume final : public engine::Component {
+public:
+    // The vignette override, or nullptr when the profile has none.
+    Vignette* GetVignette() const { return vignette_.get(); }
+    Vignette& AddVignette() {
+        if (!vignette_) vignette_ = std::make_unique<Vignette>();
+        return *vignette_;
+    }
+
+private:
+    std::unique_ptr<Vignette> vignette_;
 };
 
 // Tweens the intensity; targets and is linked to the vignette.

@@ -116,6 +116,12 @@ private:
     engine::Ref<engine::GameObject> root_;
 };
 
+// An authored reference to an asset: its runtime key (an address); empty is no reference.
+struct AssetReference {
+    std::string RuntimeKey;
+    bool RuntimeKeyIsValid() const { return !RuntimeKey.empty(); }
+};
+
 // The pixel size of a PNG from its header; none when the bytes are no PNG.
 std::optional<std::pair<int, int>> PngSize(std::string_view bytes);
 // Reads an atlas description; texture is resolved against the folder of file.

@@ -76,6 +76,7 @@ ContentCatalog::ContentCatalog(ContentCatalog&&) noexcept = default;
 ContentCatalog& ContentCatalog::operator=(ContentCatalog&&) noexcept = default;
 
 Result<void> ContentCatalog::Add(CatalogEntry entry) {
+    if (!index_) index_ = std::make_unique<Index>();  // a catalog moved from starts again empty
     if (entry.address.empty()) return Result<void>::Failure("an entry without an address");
     if (index_->byAddress.count(entry.address)) return Result<void>::Failure("address \"" + entry.address + "\" listed twice");
     if (entry.kind != AssetKind::Scene && !IsSafeRelativePath(entry.file))
@@ -98,6 +99,7 @@ size_t ContentCatalog::Size() const { return entries_.size(); }
 const std::vector<CatalogEntry>& ContentCatalog::Entries() const { return entries_; }
 
 const CatalogEntry* ContentCatalog::Find(std::string_view address) const {
+    if (!index_) return nullptr;
     const auto it = index_->byAddress.find(address);
     return it == index_->byAddress.end() ? nullptr : &entries_[it->second];
 }
@@ -108,6 +110,7 @@ std::vector<const CatalogEntry*> ContentCatalog::Locate(std::string_view key, st
         if (!kind || e->kind == *kind) out.push_back(e);
         return out;
     }
+    if (!index_) return out;
     if (const auto it = index_->byLabel.find(key); it != index_->byLabel.end())
         for (const size_t i : it->second)
             if (!kind || entries_[i].kind == *kind) out.push_back(&entries_[i]);
@@ -117,7 +120,7 @@ std::vector<const CatalogEntry*> ContentCatalog::Locate(std::string_view key, st
 std::vector<const CatalogEntry*> ContentCatalog::LocateLabels(const std::vector<std::string>& labels, MergeMode mode,
                                                               std::optional<AssetKind> kind) const {
     std::vector<const CatalogEntry*> out;
-    if (labels.empty()) return out;
+    if (labels.empty() || !index_) return out;
     std::vector<int> hits(entries_.size(), 0);
     std::vector<std::string_view> distinct;
     for (const std::string& label : labels) {

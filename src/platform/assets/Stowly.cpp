@@ -71,6 +71,8 @@ void HandleReleaser::Bind(engine::GameObject& go, std::unique_ptr<SafeHandle> ha
     if (!handle) return;
     HandleReleaser* releaser = go.GetComponent<HandleReleaser>();
     if (!releaser) releaser = &go.AddComponent<HandleReleaser>();
+    // A pooled object comes back again and again: drop the handles already given back.
+    std::erase_if(releaser->handles_, [](const std::unique_ptr<SafeHandle>& h) { return h->IsReleased(); });
     releaser->handles_.push_back(std::move(handle));
 }
 

@@ -183,6 +183,17 @@ public:
             co_await LoadLabelOpsAsync(std::move(labels), mode, false, std::move(onProgress), KindsOf<T>(), SimpleNameOf<T>());
         co_return Wrap<T>(std::move(ops));
     }
+    // The same loads with the accepted kinds as a value (a KindsOf mask), for callers that pick
+    // the kind at run time.
+    async::Task<std::unique_ptr<AssetHandle<Asset>>> LoadAsAsync(std::string key, uint32_t kinds) {
+        std::shared_ptr<LoadOperation> op = co_await LoadOneAsync(std::move(key), kinds, "Object");
+        co_return std::make_unique<AssetHandle<Asset>>(std::move(op), "Object");
+    }
+    async::Task<Handles<Asset>> LoadByLabelAsAsync(std::string label, uint32_t kinds) {
+        std::vector<std::string> labels{std::move(label)};
+        std::vector<std::shared_ptr<LoadOperation>> ops = co_await LoadLabelOpsAsync(std::move(labels), MergeMode::Union, true, {}, kinds, "Object");
+        co_return Wrap<Asset>(std::move(ops));
+    }
     async::Task<bool> ExistsAsync(std::string key);
     // The scene by address through the engine's scene builders (single or additive).
     async::Task<std::unique_ptr<AssetHandle<SceneAsset>>> LoadSceneAsync(std::string key, bool additive = false);

@@ -19,6 +19,11 @@ void CollectPreOrder(GameObject& go, std::vector<Ref<GameObject>>& out) {
     for (int i = 0; i < go.ChildCount(); ++i) CollectPreOrder(*go.Child(i), out);
 }
 
+void CollectComponentsPreOrder(GameObject& go, std::vector<Ref<Component>>& out) {
+    for (int i = 0; i < go.ComponentCount(); ++i) out.emplace_back(go.ComponentAt(i));
+    for (int i = 0; i < go.ChildCount(); ++i) CollectComponentsPreOrder(*go.Child(i), out);
+}
+
 std::vector<Ref<Component>> ComponentsOf(const GameObject& go) {
     std::vector<Ref<Component>> out;
     for (int i = 0; i < go.ComponentCount(); ++i) out.emplace_back(go.ComponentAt(i));
@@ -179,14 +184,12 @@ void World::Reconcile(GameObject& root) {
         suspendedDirty_.emplace_back(root);
         return;
     }
-    std::vector<Ref<GameObject>> objects;
-    CollectPreOrder(root, objects);
-    for (const auto& ref : objects) {
-        GameObject* go = ref.Get();
-        if (!go) continue;
-        for (const auto& c : ComponentsOf(*go))
-            if (Component* part = c.Get()) ReconcileComponent(*part);
-    }
+    // One snapshot of the subtree's components before any callback runs: a callback that adds
+    // a component reconciles it itself, and one that destroys leaves a dead reference here.
+    std::vector<Ref<Component>> parts;
+    CollectComponentsPreOrder(root, parts);
+    for (const auto& c : parts)
+        if (Component* part = c.Get()) ReconcileComponent(*part);
 }
 
 void World::ReconcileComponent(Component& c) {

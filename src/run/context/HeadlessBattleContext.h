@@ -6,8 +6,9 @@
 // reward presentations; cameras, intent markers and bars are none. Every random choice it makes
 // comes from its seed.
 //
-// The sides are given: the hero and the room's enemies. An enemy's removal that leaves no enemy
-// alive ends the battle as a victory; the hero's death (HandleDefeat) ends it as a defeat and
+// The sides are given (the hero and the room's enemies) or the room is set up by its field (the
+// run's map walker, GameProceduralMapHandler, with the spawner behind it). The field's last
+// enemy destroyed with no wave left ends the battle as a victory; the hero's death (HandleDefeat) ends it as a defeat and
 // then raises the battle end, once. Teardown first cancels what the context started without
 // waiting (its lifetime token: the bot's presentations, a relic's detached currency grant),
 // then clears the battle, then unbinds itself as the current battle.
@@ -29,6 +30,7 @@
 #include "run/context/HeadlessCasePorts.h"
 #include "run/context/SceneContextBase.h"
 #include "run/data/SeededRandomSource.h"
+#include "run/field/GameProceduralMapHandler.h"
 
 namespace cb::run {
 
@@ -40,11 +42,17 @@ struct HeadlessBattleServices {
     const IRunPlayerRecords* Records = nullptr;
     domain::IIODatabaseService* IODatabase = nullptr;
     domain::IAddressableService* Addressable = nullptr;
-    // Makes each battle's loop.
+    // Makes each battle's loop; empty: the battle loop of BattleEventSystem.
     battle::BattleLoopFactory LoopFactory;
+    // A battle still running after this many rounds ends as stuck (logged with the seed).
+    int32_t RoundLimit = 200;
     // The run's seeded streams and the bot's and buddy draws' sources.
     int32_t Seed = 0;
 };
+
+// How a headless battle ended.
+enum class HeadlessBattleEnd : int32_t { None = 0, Victory = 1, Defeat = 2, Stuck = 3, Error = 4, Cancelled = 5 };
+std::string_view ToString(HeadlessBattleEnd end);
 
 class HeadlessBattleContext final : public SceneContextBase {
 public:
@@ -57,7 +65,12 @@ public:
     // and the records' cards and relics unless skipUserData.
     void InitializeRunData(domain::Player* hero, bool skipUserData);
     void SetPlayer(domain::Creature* hero) { hero_ = hero; }
+    // An enemy made and owned by the caller joins the room.
     void AddEnemy(domain::Creature* enemy);
+    // The room: its node, chapter and difficulty, its set-up (the enemies the spawner makes are
+    // the field's), its waves. Made with this context, the run data, the tables and the
+    // configuration database's encounter pools; no stage.
+    run::GameProceduralMapHandler& Field() const { return field_; }
     // The card table for the battle (the hand area) in place of the context's own; null: the
     // context's own.
     void SetCardTable(domain::IHands* table) { table_ = table; }
@@ -66,8 +79,15 @@ public:
     // ending turns through the battle facade, answering its prompts and hand choices as a bot.
     battle::UICardHands& CardTable() const { return *cardTable_; }
     battle::HeadlessCardTablePrompt& CardTablePrompt() { return tablePrompt_; }
-    // Starts a battle with a loop from the factory and runs it to its end.
+    // Starts a battle with a loop from the factory and runs it to its end (or to the round
+    // limit: stuck).
     async::Task<void> RunBattleAsync(async::CancellationToken ct = {});
+    // How the last battle ended (None while it runs or before one ran).
+    HeadlessBattleEnd LastEnd() const { return lastEnd_; }
+    int32_t Seed() const { return services_.Seed; }
+    // The ally roster and the auto-play driver the battle loop uses (null: none).
+    void SetAllyRoster(battle::IAllyRoster* roster) { roster_ = roster; }
+    void SetAutoPlay(battle::IAutoPlayDriver* driver) { autoPlay_ = driver; }
     async::CancellationToken Lifetime() const { return lifetime_.Token(); }
     HeadlessCasePorts& CasePorts() const;
     domain::BattleLog& BattleLog() { return log_; }
@@ -110,21 +130,19 @@ public:
     managers::TutorialSignalHub* Tutorial() const override { return services_.Tutorial; }
     const IRunPlayerRecords* UserData() const override { return services_.Records; }
 
+    // ---- the battle loop's ports: no map walker, so no room-ready hook, and no telemetry
+    // outside a run.
+    battle::IAllyRoster* AllyRoster() const override { return roster_; }
+    battle::IAutoPlayDriver* AutoPlay() const override { return autoPlay_; }
+    battle::IBattleTelemetry* Telemetry() const override { return nullptr; }
+    void RaiseRoomReady() override {}
+
     // ---- the bot
     domain::ICardPicker* Picker() const override { return &CasePorts(); }
     domain::IRewardFx* RewardFx() const override { return &CasePorts(); }
 
 private:
     void WireCardTable();
-
-    // The room's enemies for one battle.
-    class Field final : public domain::IEnemyField {
-    public:
-        std::vector<domain::Creature*> AliveEnemies() const override;
-        std::vector<domain::Creature*> ReserveAliveEnemies() const override { return AliveEnemies(); }
-        const std::vector<domain::Creature*>& Enemies() const override { return List; }
-        std::vector<domain::Creature*> List;
-    };
 
     HeadlessBattleServices services_;
     async::CancellationTokenSource lifetime_;
@@ -135,7 +153,7 @@ private:
     mutable domain::CardInsertHandler cardInsert_;
     mutable domain::DungeonRandom dungeonRandom_;
     domain::BattleRandom battleRandom_;
-    mutable Field field_;
+    mutable run::GameProceduralMapHandler field_;
     mutable SeededRandomSource botRandom_;
     SeededRandomSource buddyRandom_;
     mutable std::unique_ptr<HeadlessCasePorts> casePorts_;
@@ -149,6 +167,9 @@ private:
     std::unique_ptr<battle::BattleHandlerTableHost> tableHost_;
     std::unique_ptr<battle::UICardHands> cardTable_;
     bool defeatHandled_ = false;
+    battle::IAllyRoster* roster_ = nullptr;
+    battle::IAutoPlayDriver* autoPlay_ = nullptr;
+    HeadlessBattleEnd lastEnd_ = HeadlessBattleEnd::None;
 };
 
 }  // namespace cb::run

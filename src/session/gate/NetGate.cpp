@@ -7,16 +7,18 @@
 #include <random>
 
 #include "core/clock/ServerClock.h"
+#include "net/api/core/SingleFlight.h"
 #include "net/common/ApiException.h"
 #include "platform/async/Async.h"
 #include "platform/async/ExceptionText.h"
 #include "platform/base/Log.h"
-#include "session/gate/SingleFlight.h"
 #include "text/language/ExtensionLocalization.h"
 
 namespace cb::session {
 
 namespace {
+
+using net::api::SingleFlight;
 
 struct GateState {
     bool Interactive = false;
@@ -25,8 +27,8 @@ struct GateState {
     int32_t GuardCount = 0;
     bool ClockPopupOpen = false;
     IReconnectView* View = nullptr;
-    SingleFlight<IReconnectView*> ViewFlight;
-    SingleFlight<NetGate::ReconnectOutcome> ReconnectFlight;
+    net::api::SingleFlight<IReconnectView*> ViewFlight;
+    net::api::SingleFlight<NetGate::ReconnectOutcome> ReconnectFlight;
     std::shared_ptr<async::CompletionSource<NetGate::LoopSignal>> LoopSignal;
 };
 
@@ -542,6 +544,7 @@ void NetGate::ResetStatics() {
     state.GuardCount = 0;
     state.ClockPopupOpen = false;
     state.View = nullptr;
+    // A run still in flight finds its slot taken by nothing and completes its own waiters only.
     state.ViewFlight = {};
     state.ReconnectFlight = {};
     state.LoopSignal.reset();

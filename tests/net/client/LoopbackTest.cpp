@@ -6,6 +6,7 @@
 
 #include <thread>
 
+#include "fixtures/net/CurlPump.h"
 #include "fixtures/net/NetFixture.h"
 #include "net/common/NetErrors.h"
 #include "platform/base/Log.h"
@@ -34,16 +35,7 @@ protected:
 
     template <class T>
     T Run(async::Task<T> task) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        FrameTime time{};
-        while (!task.IsCompleted() && std::chrono::steady_clock::now() < deadline) {
-            web_->Poll();
-            time.FrameCount++;
-            scheduler_.Tick(time);
-            if (!task.IsCompleted()) web_->Wait(5);
-        }
-        if (!task.IsCompleted()) throw std::runtime_error("the exchange did not finish");
-        return std::move(task.Result());
+        return testnet::RunOverCurl(*web_, scheduler_, std::move(task));
     }
     ApiResultOf<testnet::ObjectRecord> Send(const std::string& method, const std::string& path,
                                             std::optional<std::string> body = std::nullopt) {

@@ -7,68 +7,30 @@
 #include "platform/async/Async.h"
 #include "platform/base/Log.h"
 #include "platform/engine/World.h"
+#include "tests/fixtures/assets/AssetFixture.h"
 
 namespace cb::assets {
 namespace {
 
-// A small content folder with a catalog, a world and a scheduler whose frames the test drives.
-class StowlyTest : public ::testing::Test {
+// The facade over a small content folder whose catalog it reads at start-up.
+class StowlyTest : public testsupport::AssetFixture {
 protected:
-    std::filesystem::path root = std::filesystem::temp_directory_path() /
-                                 ("cb_stowly_" + std::to_string(::getpid()) + "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    engine::World world;
-    async::Scheduler scheduler;
-    async::CurrentSchedulerScope scope{scheduler};
-    FrameTime now;
-    std::unique_ptr<AssetSystem> system;
-    std::unique_ptr<Stowly> stowly;
     log::LogCapture logs;
 
     void SetUp() override {
+        AssetFixture::SetUp();
         StowlyLog::SetLevel(LogLevel::Info);
-        std::filesystem::remove_all(root);
-        std::filesystem::create_directories(root / "Ui");
-        std::filesystem::copy_file(testsupport::SourcePath("content/Ui/Gem.png"), root / "Ui/Gem.png");
-        Write("Docs/A.json", R"({"a": 1})");
-        Write("Docs/B.json", R"({"b": 2})");
-        Write("Samples/Box.json", R"({"root": {"name": "Box", "children": [{"name": "Inner"}]}})");
-        Write("Ui/Icons.atlas.json", R"({"texture": "Gem.png", "sprites": {"Gold": [0, 0, 8, 8]}})");
-        ContentCatalog catalog;
-        Add(catalog, {"Docs/A", AssetKind::Document, "Docs/A.json", {"Docs", "First"}});
-        Add(catalog, {"Docs/B", AssetKind::Document, "Docs/B.json", {"Docs"}});
-        Add(catalog, {"Docs/Gone", AssetKind::Document, "Docs/Gone.json", {"Docs"}});
-        Add(catalog, {"Samples/Box", AssetKind::Prefab, "Samples/Box.json", {}});
-        Add(catalog, {"Ui/Gem", AssetKind::Sprite, "Ui/Gem.png", {"First"}});
-        Add(catalog, {"Ui/Icons", AssetKind::Atlas, "Ui/Icons.atlas.json", {}});
-        std::ofstream(root / AssetSystem::CatalogFile) << catalog.ToJson();
-        system = std::make_unique<AssetSystem>(root, &world);
-        stowly = std::make_unique<Stowly>(*system);
+        Add("Docs/A", AssetKind::Document, "Docs/A.json", R"({"a": 1})", {"Docs", "First"});
+        Add("Docs/B", AssetKind::Document, "Docs/B.json", R"({"b": 2})", {"Docs"});
+        ASSERT_TRUE(catalog.Add({"Docs/Gone", AssetKind::Document, "Docs/Gone.json", {"Docs"}}).Ok());
+        Add("Samples/Box", AssetKind::Prefab, "Samples/Box.json", R"({"root": {"name": "Box", "children": [{"name": "Inner"}]}})");
+        AddPng("Ui/Gem", "Ui/Gem.png", {"First"});
+        Add("Ui/Icons", AssetKind::Atlas, "Ui/Icons.atlas.json", R"({"texture": "Gem.png", "sprites": {"Gold": [0, 0, 8, 8]}})");
+        Start(true);
     }
     void TearDown() override {
-        stowly.reset();
-        system.reset();
+        AssetFixture::TearDown();
         StowlyLog::SetLevel(LogLevel::Info);
-        std::filesystem::remove_all(root);
-    }
-    static void Add(ContentCatalog& c, CatalogEntry e) { ASSERT_TRUE(c.Add(std::move(e)).Ok()); }
-    void Write(const std::string& rel, const std::string& text) {
-        std::filesystem::create_directories((root / rel).parent_path());
-        std::ofstream(root / rel) << text;
-    }
-    void Frame() {
-        now.FrameCount++;
-        now.Time += 1.0 / 60;
-        now.UnscaledTime += 1.0 / 60;
-        now.RealTime += 1.0 / 60;
-        scheduler.Tick(now);
-        world.Tick(now);
-    }
-    template <class T>
-    T Run(async::Task<T> task, int maxFrames = 1000) {
-        for (int i = 0; i < maxFrames && !task.IsCompleted(); ++i) Frame();
-        EXPECT_TRUE(task.IsCompleted());
-        if constexpr (std::is_void_v<T>) task.Result();
-        else return std::move(task.Result());
     }
 };
 
@@ -171,6 +133,28 @@ TEST_F(StowlyTest, ExistsAnswersFromTheCatalog) {
     EXPECT_TRUE(Run(stowly->ExistsAsync("Docs/A")));
     EXPECT_TRUE(Run(stowly->ExistsAsync("Docs")));
     EXPECT_FALSE(Run(stowly->ExistsAsync("Docs/Unknown")));
+}
+
+TEST_F(StowlyTest, ScenesLoadThroughTheEngineBuilders) {
+    int built = 0;
+    world.SceneBuilders().Register("Title", [&](engine::World& w, engine::Scene&) {
+        ++built;
+        w.CreateGameObject("Logo");
+    });
+    // A catalog with the scene, and one the engine has no builder for.
+    ContentCatalog scenes;
+    ASSERT_TRUE(scenes.Add({"Title", AssetKind::Scene, "", {}}).Ok());
+    ASSERT_TRUE(scenes.Add({"Robby", AssetKind::Scene, "", {}}).Ok());
+    system->SetCatalog(std::move(scenes));
+    auto title = Run(stowly->LoadSceneAsync("Title"));
+    Frame();
+    ASSERT_TRUE(title->IsReady());
+    EXPECT_EQ(built, 1);
+    ASSERT_NE(world.ActiveScene(), nullptr);
+    EXPECT_EQ(world.ActiveScene()->Address(), "Title");
+    auto robby = Run(stowly->LoadSceneAsync("Robby"));
+    EXPECT_EQ(robby->Status(), HandleStatus::Failed);
+    EXPECT_EQ(logs.Count(log::Level::Error, "씬 로드 실패: Robby"), 1);
 }
 
 TEST_F(StowlyTest, AnAtlasHandsOutItsSpritesByName) {

@@ -197,7 +197,7 @@ TEST(GateFaultMatrix, TheTitleButtonDuringAWaitEndsTheCallWithItsFailure) {
     const NetCallResult result = world.Run(std::move(call));
     EXPECT_EQ(result.Outcome, NetOutcome::Unknown);
     EXPECT_EQ(result.StatusCode, 500);
-    EXPECT_EQ(world.gateBackend.Probes, 0);
+    EXPECT_EQ(world.Probes, 0);
 }
 
 }  // namespace

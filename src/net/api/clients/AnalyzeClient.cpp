@@ -15,9 +15,7 @@ async::Task<ApiResult> AnalyzeClient::LogAsync(AnalyzeLogRequest* body, async::C
 }
 
 async::Task<void> AnalyzeClient::LogCoreAsync(AnalyzeLogRequest* body, async::CancellationToken token) {
-    if (!body) throw ArgumentNullError("body");
-    std::string url = OperationUrl(Log);
-    co_await ExchangeWithoutDataAsync(Log, std::move(url), RequestBody::Of(*body), body, std::move(token));
+    return BodyExchangeWithoutDataAsync(Log, body, std::move(token));
 }
 
 }  // namespace cb::net::api

@@ -127,39 +127,29 @@ async::Task<ApiResult> AuthClient::DeleteAsync(async::CancellationToken token) {
 
 async::Task<VerifyFacebookOidcTokenResponse> AuthClient::VerifyFacebookOidcTokenCoreAsync(
     VerifyFacebookOidcTokenRequest* body, async::CancellationToken token) {
-    if (!body) throw ArgumentNullError("body");
-    co_return co_await ExchangeAsync<VerifyFacebookOidcTokenResponse>(
-        VerifyFacebookOidcToken, OperationUrl(VerifyFacebookOidcToken), RequestBody::Of(*body), body, std::move(token));
+    return BodyExchangeAsync<VerifyFacebookOidcTokenResponse>(VerifyFacebookOidcToken, body, std::move(token));
 }
 async::Task<void> AuthClient::RestoreCoreAsync(RestoreRequest* body, async::CancellationToken token) {
-    if (!body) throw ArgumentNullError("body");
-    co_await ExchangeWithoutDataAsync(Restore, OperationUrl(Restore), RequestBody::Of(*body), body, std::move(token));
+    return BodyExchangeWithoutDataAsync(Restore, body, std::move(token));
 }
 async::Task<AuthenticateResponse> AuthClient::RefreshCoreAsync(async::CancellationToken token) {
-    return ExchangeAsync<AuthenticateResponse>(Refresh, OperationUrl(Refresh), RequestBody::EmptyText(), nullptr,
-                                               std::move(token));
+    return PlainExchangeAsync<AuthenticateResponse>(Refresh, std::move(token));
 }
 async::Task<JsonValue> AuthClient::CreateCoreAsync(CreateAuthRequest* body, async::CancellationToken token) {
-    if (!body) throw ArgumentNullError("body");
-    co_return co_await ExchangeAsync<JsonValue>(Create, OperationUrl(Create), RequestBody::Of(*body), body,
-                                                std::move(token));
+    return BodyExchangeAsync<JsonValue>(Create, body, std::move(token));
 }
 async::Task<AuthenticateResponse> AuthClient::AuthenticateCoreAsync(AuthenticateRequest* body,
                                                                     async::CancellationToken token) {
-    if (!body) throw ArgumentNullError("body");
-    co_return co_await ExchangeAsync<AuthenticateResponse>(Authenticate, OperationUrl(Authenticate),
-                                                           RequestBody::Of(*body), body, std::move(token));
+    return BodyExchangeAsync<AuthenticateResponse>(Authenticate, body, std::move(token));
 }
 async::Task<std::vector<AuthDataResponse>> AuthClient::ListCoreAsync(async::CancellationToken token) {
-    return ExchangeAsync<std::vector<AuthDataResponse>>(List, OperationUrl(List), RequestBody::None(), nullptr,
-                                                        std::move(token));
+    return PlainExchangeAsync<std::vector<AuthDataResponse>>(List, std::move(token));
 }
 async::Task<StringMap<int64_t>> AuthClient::UnregisterCoreAsync(async::CancellationToken token) {
-    return ExchangeAsync<StringMap<int64_t>>(Unregister, OperationUrl(Unregister), RequestBody::None(), nullptr,
-                                             std::move(token));
+    return PlainExchangeAsync<StringMap<int64_t>>(Unregister, std::move(token));
 }
 async::Task<void> AuthClient::DeleteCoreAsync(async::CancellationToken token) {
-    return ExchangeWithoutDataAsync(Delete, OperationUrl(Delete), RequestBody::None(), nullptr, std::move(token));
+    return PlainExchangeWithoutDataAsync(Delete, std::move(token));
 }
 
 }  // namespace cb::net::api

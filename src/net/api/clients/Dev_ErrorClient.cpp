@@ -16,9 +16,7 @@ async::Task<ApiResultOf<DevErrorCodeListResponse>> Dev_ErrorClient::CodesAsync(a
 }
 
 async::Task<DevErrorCodeListResponse> Dev_ErrorClient::CodesCoreAsync(async::CancellationToken token) {
-    std::string url = OperationUrl(Codes);
-    co_return co_await ExchangeAsync<DevErrorCodeListResponse>(Codes, std::move(url), RequestBody::None(), nullptr,
-                                                               std::move(token));
+    return PlainExchangeAsync<DevErrorCodeListResponse>(Codes, std::move(token));
 }
 
 }  // namespace cb::net::api

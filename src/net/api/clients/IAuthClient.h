@@ -21,9 +21,10 @@ public:
     virtual async::Task<ApiResult> RestoreAsync(RestoreRequest* body, async::CancellationToken token = {}) = 0;
     virtual async::Task<ApiResultOf<AuthenticateResponse>> RefreshAsync(async::CancellationToken token = {}) = 0;
     // Succeeds only on 201; the data is a free JSON value.
-    virtual async::Task<ApiResultOf<JsonValue>> CreateAsync(CreateAuthRequest* body, async::CancellationToken token = {}) = 0;
+    virtual async::Task<ApiResultOf<JsonValue>> CreateAsync(CreateAuthRequest* body,
+                                                            async::CancellationToken token = {}) = 0;
     virtual async::Task<ApiResultOf<AuthenticateResponse>> AuthenticateAsync(AuthenticateRequest* body,
-                                                                           async::CancellationToken token = {}) = 0;
+                                                                             async::CancellationToken token = {}) = 0;
     virtual async::Task<ApiResultOf<std::vector<AuthDataResponse>>> ListAsync(async::CancellationToken token = {}) = 0;
     virtual async::Task<ApiResultOf<StringMap<int64_t>>> UnregisterAsync(async::CancellationToken token = {}) = 0;
     virtual async::Task<ApiResult> DeleteAsync(async::CancellationToken token = {}) = 0;

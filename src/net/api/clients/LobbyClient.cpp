@@ -14,8 +14,7 @@ async::Task<ApiResultOf<CheckVersionResponse>> LobbyClient::CheckVersionAsync(as
 }
 
 async::Task<CheckVersionResponse> LobbyClient::CheckVersionCoreAsync(async::CancellationToken token) {
-    return ExchangeAsync<CheckVersionResponse>(CheckVersion, OperationUrl(CheckVersion), RequestBody::EmptyText(),
-                                               nullptr, std::move(token));
+    return PlainExchangeAsync<CheckVersionResponse>(CheckVersion, std::move(token));
 }
 
 }  // namespace cb::net::api

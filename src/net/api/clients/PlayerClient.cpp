@@ -87,54 +87,34 @@ async::Task<ApiResult> PlayerClient::DeleteAsync(PlayerDeleteRequest* body, asyn
 
 async::Task<PlayerCreateResponse> PlayerClient::CreateCoreAsync(PlayerCreateRequest* body,
                                                                 async::CancellationToken token) {
-    if (!body) throw ArgumentNullError("body");
-    std::string url = OperationUrl(Create);
-    co_return co_await ExchangeAsync<PlayerCreateResponse>(Create, std::move(url), RequestBody::Of(*body), body,
-                                                           std::move(token));
+    return BodyExchangeAsync<PlayerCreateResponse>(Create, body, std::move(token));
 }
 
 async::Task<PlayerCheckNicknameResponse> PlayerClient::CheckNicknameCoreAsync(PlayerCheckNicknameRequest* body,
                                                                               async::CancellationToken token) {
-    if (!body) throw ArgumentNullError("body");
-    std::string url = OperationUrl(CheckNickname);
-    co_return co_await ExchangeAsync<PlayerCheckNicknameResponse>(CheckNickname, std::move(url), RequestBody::Of(*body),
-                                                                  body, std::move(token));
+    return BodyExchangeAsync<PlayerCheckNicknameResponse>(CheckNickname, body, std::move(token));
 }
 
 async::Task<void> PlayerClient::PatchCoreAsync(PlayerPatchRequest* body, async::CancellationToken token) {
-    if (!body) throw ArgumentNullError("body");
-    std::string url = OperationUrl(Patch);
-    co_await ExchangeWithoutDataAsync(Patch, std::move(url), RequestBody::Of(*body), body, std::move(token));
+    return BodyExchangeWithoutDataAsync(Patch, body, std::move(token));
 }
 
 async::Task<PlayerGetResponse> PlayerClient::GetCoreAsync(std::optional<std::string> playerId,
                                                           async::CancellationToken token) {
-    if (!playerId) throw ArgumentNullError("playerId");
-    std::string url = OperationUrl(Get);
-    AppendPathValue(url, *playerId);
-    co_return co_await ExchangeAsync<PlayerGetResponse>(Get, std::move(url), RequestBody::None(), nullptr,
-                                                        std::move(token));
+    return PathExchangeAsync<PlayerGetResponse>(Get, "playerId", std::move(playerId), std::move(token));
 }
 
 async::Task<PlayerListResponse> PlayerClient::ListCoreAsync(PlayerListRequest* request,
                                                             async::CancellationToken token) {
-    if (!request) throw ArgumentNullError("request");
-    std::string url = OperationUrl(List);
-    AppendQueryRecord(url, *request);
-    co_return co_await ExchangeAsync<PlayerListResponse>(List, std::move(url), RequestBody::None(), request,
-                                                         std::move(token));
+    return QueryExchangeAsync<PlayerListResponse>(List, request, std::move(token));
 }
 
 async::Task<GetLastSelectedResponse> PlayerClient::GetLastSelectedCoreAsync(async::CancellationToken token) {
-    std::string url = OperationUrl(GetLastSelected);
-    co_return co_await ExchangeAsync<GetLastSelectedResponse>(GetLastSelected, std::move(url), RequestBody::None(),
-                                                              nullptr, std::move(token));
+    return PlainExchangeAsync<GetLastSelectedResponse>(GetLastSelected, std::move(token));
 }
 
 async::Task<void> PlayerClient::DeleteCoreAsync(PlayerDeleteRequest* body, async::CancellationToken token) {
-    if (!body) throw ArgumentNullError("body");
-    std::string url = OperationUrl(Delete);
-    co_await ExchangeWithoutDataAsync(Delete, std::move(url), RequestBody::Of(*body), body, std::move(token));
+    return BodyExchangeWithoutDataAsync(Delete, body, std::move(token));
 }
 
 }  // namespace cb::net::api

@@ -41,26 +41,19 @@ async::Task<ApiResultOf<PlayerDataListResponse>> PlayerDataClient::ListAsync(
 }
 
 async::Task<void> PlayerDataClient::SetCoreAsync(PlayerDataSetRequest* body, async::CancellationToken token) {
-    if (!body) throw ArgumentNullError("body");
-    std::string url = OperationUrl(Set);
-    co_await ExchangeWithoutDataAsync(Set, std::move(url), RequestBody::Of(*body), body, std::move(token));
+    return BodyExchangeWithoutDataAsync(Set, body, std::move(token));
 }
 
 async::Task<PlayerDataGetResponse> PlayerDataClient::GetCoreAsync(std::optional<std::string> category,
                                                                   async::CancellationToken token) {
-    if (!category) throw ArgumentNullError("category");
-    std::string url = OperationUrl(Get);
-    AppendPathValue(url, *category);
-    co_return co_await ExchangeAsync<PlayerDataGetResponse>(Get, std::move(url), RequestBody::None(), nullptr,
-                                                            std::move(token));
+    return PathExchangeAsync<PlayerDataGetResponse>(Get, "category", std::move(category), std::move(token));
 }
 
 async::Task<PlayerDataListResponse> PlayerDataClient::ListCoreAsync(std::optional<std::vector<std::string>> categories,
                                                                     async::CancellationToken token) {
     std::string url = OperationUrl(List);
     AppendRepeatedQuery(url, "categories", categories ? &*categories : nullptr);
-    co_return co_await ExchangeAsync<PlayerDataListResponse>(List, std::move(url), RequestBody::None(), nullptr,
-                                                             std::move(token));
+    return ExchangeAsync<PlayerDataListResponse>(List, std::move(url), RequestBody::None(), nullptr, std::move(token));
 }
 
 }  // namespace cb::net::api

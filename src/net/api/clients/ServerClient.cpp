@@ -27,15 +27,11 @@ async::Task<ApiResultOf<ServerListResponse>> ServerClient::ListAsync(async::Canc
 }
 
 async::Task<void> ServerClient::JoinCoreAsync(ServerJoinRequest* body, async::CancellationToken token) {
-    if (!body) throw ArgumentNullError("body");
-    std::string url = OperationUrl(Join);
-    co_await ExchangeWithoutDataAsync(Join, std::move(url), RequestBody::Of(*body), body, std::move(token));
+    return BodyExchangeWithoutDataAsync(Join, body, std::move(token));
 }
 
 async::Task<ServerListResponse> ServerClient::ListCoreAsync(async::CancellationToken token) {
-    std::string url = OperationUrl(List);
-    co_return co_await ExchangeAsync<ServerListResponse>(List, std::move(url), RequestBody::None(), nullptr,
-                                                         std::move(token));
+    return PlainExchangeAsync<ServerListResponse>(List, std::move(token));
 }
 
 }  // namespace cb::net::api

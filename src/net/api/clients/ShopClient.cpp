@@ -33,19 +33,12 @@ async::Task<ApiResultOf<ShopPurchaseHistoryResponse>> ShopClient::ListPurchaseHi
 
 async::Task<ShopPurchaseResult> ShopClient::PurchaseCoreAsync(ShopPurchaseRequest* body,
                                                               async::CancellationToken token) {
-    if (!body) throw ArgumentNullError("body");
-    std::string url = OperationUrl(Purchase);
-    co_return co_await ExchangeAsync<ShopPurchaseResult>(Purchase, std::move(url), RequestBody::Of(*body), body,
-                                                         std::move(token));
+    return BodyExchangeAsync<ShopPurchaseResult>(Purchase, body, std::move(token));
 }
 
 async::Task<ShopPurchaseHistoryResponse> ShopClient::ListPurchaseHistoryCoreAsync(ShopPurchaseHistoryRequest* request,
                                                                                   async::CancellationToken token) {
-    if (!request) throw ArgumentNullError("request");
-    std::string url = OperationUrl(ListPurchaseHistory);
-    AppendQueryRecord(url, *request);
-    co_return co_await ExchangeAsync<ShopPurchaseHistoryResponse>(ListPurchaseHistory, std::move(url),
-                                                                  RequestBody::None(), request, std::move(token));
+    return QueryExchangeAsync<ShopPurchaseHistoryResponse>(ListPurchaseHistory, request, std::move(token));
 }
 
 }  // namespace cb::net::api

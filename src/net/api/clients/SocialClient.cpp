@@ -40,24 +40,16 @@ async::Task<ApiResultOf<SocialFriendListResponse>> SocialClient::ListFriendsAsyn
 
 async::Task<RegisterPhoneResponse> SocialClient::RegisterPhoneCoreAsync(RegisterPhoneRequest* body,
                                                                         async::CancellationToken token) {
-    if (!body) throw ArgumentNullError("body");
-    std::string url = OperationUrl(RegisterPhone);
-    co_return co_await ExchangeAsync<RegisterPhoneResponse>(RegisterPhone, std::move(url), RequestBody::Of(*body), body,
-                                                            std::move(token));
+    return BodyExchangeAsync<RegisterPhoneResponse>(RegisterPhone, body, std::move(token));
 }
 
 async::Task<DiscoverFriendsResponse> SocialClient::DiscoverFromContactsCoreAsync(DiscoverFriendsRequest* body,
                                                                                  async::CancellationToken token) {
-    if (!body) throw ArgumentNullError("body");
-    std::string url = OperationUrl(DiscoverFromContacts);
-    co_return co_await ExchangeAsync<DiscoverFriendsResponse>(DiscoverFromContacts, std::move(url),
-                                                              RequestBody::Of(*body), body, std::move(token));
+    return BodyExchangeAsync<DiscoverFriendsResponse>(DiscoverFromContacts, body, std::move(token));
 }
 
 async::Task<SocialFriendListResponse> SocialClient::ListFriendsCoreAsync(async::CancellationToken token) {
-    std::string url = OperationUrl(ListFriends);
-    co_return co_await ExchangeAsync<SocialFriendListResponse>(ListFriends, std::move(url), RequestBody::None(),
-                                                               nullptr, std::move(token));
+    return PlainExchangeAsync<SocialFriendListResponse>(ListFriends, std::move(token));
 }
 
 }  // namespace cb::net::api

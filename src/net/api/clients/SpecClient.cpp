@@ -78,56 +78,32 @@ async::Task<ApiResultOf<SpecChunkListResponse>> SpecClient::GetSpecDataChunksAsy
 
 async::Task<SpecDataResponse> SpecClient::GetLanguageDataCoreAsync(SpecGetRequest* request,
                                                                    async::CancellationToken token) {
-    if (!request) throw ArgumentNullError("request");
-    std::string url = OperationUrl(GetLanguageData);
-    AppendQueryRecord(url, *request);
-    co_return co_await ExchangeAsync<SpecDataResponse>(GetLanguageData, std::move(url), RequestBody::None(), request,
-                                                       std::move(token));
+    return QueryExchangeAsync<SpecDataResponse>(GetLanguageData, request, std::move(token));
 }
 
 async::Task<SpecChunkListResponse> SpecClient::GetLanguageDataChunksCoreAsync(SpecChunkRequest* request,
                                                                               async::CancellationToken token) {
-    if (!request) throw ArgumentNullError("request");
-    std::string url = OperationUrl(GetLanguageDataChunks);
-    AppendQueryRecord(url, *request);
-    co_return co_await ExchangeAsync<SpecChunkListResponse>(GetLanguageDataChunks, std::move(url), RequestBody::None(),
-                                                            request, std::move(token));
+    return QueryExchangeAsync<SpecChunkListResponse>(GetLanguageDataChunks, request, std::move(token));
 }
 
 async::Task<SpecDataResponse> SpecClient::GetEtcSpecDataCoreAsync(SpecGetRequest* request,
                                                                   async::CancellationToken token) {
-    if (!request) throw ArgumentNullError("request");
-    std::string url = OperationUrl(GetEtcSpecData);
-    AppendQueryRecord(url, *request);
-    co_return co_await ExchangeAsync<SpecDataResponse>(GetEtcSpecData, std::move(url), RequestBody::None(), request,
-                                                       std::move(token));
+    return QueryExchangeAsync<SpecDataResponse>(GetEtcSpecData, request, std::move(token));
 }
 
 async::Task<SpecChunkListResponse> SpecClient::GetEtcSpecDataChunksCoreAsync(SpecChunkRequest* request,
                                                                              async::CancellationToken token) {
-    if (!request) throw ArgumentNullError("request");
-    std::string url = OperationUrl(GetEtcSpecDataChunks);
-    AppendQueryRecord(url, *request);
-    co_return co_await ExchangeAsync<SpecChunkListResponse>(GetEtcSpecDataChunks, std::move(url), RequestBody::None(),
-                                                            request, std::move(token));
+    return QueryExchangeAsync<SpecChunkListResponse>(GetEtcSpecDataChunks, request, std::move(token));
 }
 
 async::Task<SpecDataResponse> SpecClient::GetSpecDataCoreAsync(SpecGetRequest* request,
                                                                async::CancellationToken token) {
-    if (!request) throw ArgumentNullError("request");
-    std::string url = OperationUrl(GetSpecData);
-    AppendQueryRecord(url, *request);
-    co_return co_await ExchangeAsync<SpecDataResponse>(GetSpecData, std::move(url), RequestBody::None(), request,
-                                                       std::move(token));
+    return QueryExchangeAsync<SpecDataResponse>(GetSpecData, request, std::move(token));
 }
 
 async::Task<SpecChunkListResponse> SpecClient::GetSpecDataChunksCoreAsync(SpecChunkRequest* request,
                                                                           async::CancellationToken token) {
-    if (!request) throw ArgumentNullError("request");
-    std::string url = OperationUrl(GetSpecDataChunks);
-    AppendQueryRecord(url, *request);
-    co_return co_await ExchangeAsync<SpecChunkListResponse>(GetSpecDataChunks, std::move(url), RequestBody::None(),
-                                                            request, std::move(token));
+    return QueryExchangeAsync<SpecChunkListResponse>(GetSpecDataChunks, request, std::move(token));
 }
 
 }  // namespace cb::net::api

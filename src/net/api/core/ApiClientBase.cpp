@@ -4,9 +4,12 @@
 
 namespace cb::net::api {
 
-std::string ApiClientBase::OperationUrl(const OperationShape& shape) const { return BaseUrl() + std::string(shape.Path); }
+std::string ApiClientBase::OperationUrl(const OperationShape& shape) const {
+    return BaseUrl() + std::string(shape.Path);
+}
 
-void ApiClientBase::AppendRepeatedQuery(std::string& url, std::string_view name, const std::vector<std::string>* values) {
+void ApiClientBase::AppendRepeatedQuery(std::string& url, std::string_view name,
+                                        const std::vector<std::string>* values) {
     url += '?';
     if (values) {
         for (const std::string& value : *values) {
@@ -42,7 +45,8 @@ void ApiClientBase::ThrowForStatus(const OperationShape& shape, const HttpRespon
         }
         throw ApiException(std::string(documented->Text), status);
     }
-    std::optional<ErrorResponseBody> body = ReadObjectResponse<ErrorResponseBody>(response, ErrorResponseBody::RecordName);
+    std::optional<ErrorResponseBody> body =
+        ReadObjectResponse<ErrorResponseBody>(response, ErrorResponseBody::RecordName);
     if (!body) throw ResponseWasNull(status);
     ApiException failure(std::string(documented->Text), status);
     if (body->ResponseStatus) failure.SetResponseStatus(std::make_shared<const ResponseStatus>(*body->ResponseStatus));
@@ -66,15 +70,17 @@ async::Task<ApiClientBase::Exchange> ApiClientBase::SendOperationAsync(const Ope
         case RequestBody::Kind::EmptyText:
             request.Content = std::make_unique<HttpContent>(std::vector<uint8_t>{}, "application/json; charset=utf-8");
             break;
-        case RequestBody::Kind::None: break;
+        case RequestBody::Kind::None:
+            break;
     }
     if (shape.ReadsData()) request.Headers.Add("Accept", "application/json");
     exchange.Response = co_await client->SendAsync(request, std::move(token));
     co_return exchange;
 }
 
-async::Task<void> ApiClientBase::ExchangeWithoutDataAsync(const OperationShape& shape, std::string url, RequestBody body,
-                                                          IMessageRequest* record, async::CancellationToken token) {
+async::Task<void> ApiClientBase::ExchangeWithoutDataAsync(const OperationShape& shape, std::string url,
+                                                          RequestBody body, IMessageRequest* record,
+                                                          async::CancellationToken token) {
     Exchange exchange = co_await SendOperationAsync(shape, std::move(url), std::move(body), record, std::move(token));
     if (exchange.Response->StatusCode != shape.SuccessStatus) ThrowForStatus(shape, *exchange.Response);
 }

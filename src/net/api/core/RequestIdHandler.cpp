@@ -17,7 +17,9 @@ void RequestIdHandler::ScopeToken::Dispose() {
     CurrentSlot().SetValue(prev_);
 }
 
-std::string RequestIdHandler::Current() { return CurrentSlot().Value(); }
+std::string RequestIdHandler::Current() {
+    return CurrentSlot().Value();
+}
 
 RequestIdHandler::ScopeToken RequestIdHandler::Scope(std::string requestId) {
     ScopeToken token(CurrentSlot().Value());

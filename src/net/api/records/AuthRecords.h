@@ -54,9 +54,8 @@ struct VessikAuthProof {
     }
 };
 
-// One platform credential.
-struct AuthPlatformDto {
-    static constexpr std::string_view RecordName = "AuthPlatformDto";
+// The members of one platform credential (AuthPlatformDto, and the link request's body).
+struct AuthPlatformMembers {
     std::optional<std::string> AuthId;
     AuthPlatform Platform = AuthPlatform::Google;
     std::optional<VessikAuthProof> Proof;
@@ -70,8 +69,13 @@ struct AuthPlatformDto {
     }
 };
 
-struct AuthenticateRequest : RequestBase {
-    static constexpr std::string_view RecordName = "AuthenticateRequest";
+// One platform credential.
+struct AuthPlatformDto : AuthPlatformMembers {
+    static constexpr std::string_view RecordName = "AuthPlatformDto";
+};
+
+// The credentials of a login or a restore.
+struct AuthPlatformListMembers {
     std::optional<std::vector<AuthPlatformDto>> AuthPlatformList = std::vector<AuthPlatformDto>{};
     JsonExtensionData AdditionalProperties;
 
@@ -81,31 +85,17 @@ struct AuthenticateRequest : RequestBase {
     }
 };
 
-struct RestoreRequest : RequestBase {
-    static constexpr std::string_view RecordName = "RestoreRequest";
-    std::optional<std::vector<AuthPlatformDto>> AuthPlatformList = std::vector<AuthPlatformDto>{};
-    JsonExtensionData AdditionalProperties;
+struct AuthenticateRequest : RequestBase, AuthPlatformListMembers {
+    static constexpr std::string_view RecordName = "AuthenticateRequest";
+};
 
-    template <class V, class Self>
-    static void Members(V& v, Self& r) {
-        v("authPlatformList", r.AuthPlatformList, Presence::Required);
-    }
+struct RestoreRequest : RequestBase, AuthPlatformListMembers {
+    static constexpr std::string_view RecordName = "RestoreRequest";
 };
 
 // Links a further platform account to the logged-in account.
-struct CreateAuthRequest : RequestBase {
+struct CreateAuthRequest : RequestBase, AuthPlatformMembers {
     static constexpr std::string_view RecordName = "CreateAuthRequest";
-    std::optional<std::string> AuthId;
-    AuthPlatform Platform = AuthPlatform::Google;
-    std::optional<VessikAuthProof> Proof;
-    JsonExtensionData AdditionalProperties;
-
-    template <class V, class Self>
-    static void Members(V& v, Self& r) {
-        v("authId", r.AuthId, Presence::Optional);
-        v("platform", r.Platform, Presence::Required);
-        v("proof", r.Proof, Presence::Optional);
-    }
 };
 
 // The data of authenticate and refresh; the session capture reads the same answer.

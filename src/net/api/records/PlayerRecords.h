@@ -11,8 +11,8 @@
 
 namespace cb::net::api {
 
-struct PlayerCreateRequest : RequestBase {
-    static constexpr std::string_view RecordName = "PlayerCreateRequest";
+// A nickname on a server (the create and check-nickname bodies).
+struct ServerNicknameMembers {
     int32_t ServerId = 0;
     std::optional<std::string> Nickname;
     JsonExtensionData AdditionalProperties;
@@ -22,6 +22,10 @@ struct PlayerCreateRequest : RequestBase {
         v("serverId", r.ServerId, Presence::Required);
         v("nickname", r.Nickname, Presence::Required);
     }
+};
+
+struct PlayerCreateRequest : RequestBase, ServerNicknameMembers {
+    static constexpr std::string_view RecordName = "PlayerCreateRequest";
 };
 
 struct PlayerCreateResponse {
@@ -35,17 +39,8 @@ struct PlayerCreateResponse {
     }
 };
 
-struct PlayerCheckNicknameRequest : RequestBase {
+struct PlayerCheckNicknameRequest : RequestBase, ServerNicknameMembers {
     static constexpr std::string_view RecordName = "PlayerCheckNicknameRequest";
-    int32_t ServerId = 0;
-    std::optional<std::string> Nickname;
-    JsonExtensionData AdditionalProperties;
-
-    template <class V, class Self>
-    static void Members(V& v, Self& r) {
-        v("serverId", r.ServerId, Presence::Required);
-        v("nickname", r.Nickname, Presence::Required);
-    }
 };
 
 struct PlayerCheckNicknameResponse {
@@ -169,8 +164,8 @@ struct PlayerDeleteRequest : RequestBase {
     }
 };
 
-struct ServerJoinRequest : RequestBase {
-    static constexpr std::string_view RecordName = "ServerJoinRequest";
+// A player on a server (the join body, and one server of the account).
+struct ServerPlayerMembers {
     int32_t ServerId = 0;
     std::optional<std::string> PlayerId;
     JsonExtensionData AdditionalProperties;
@@ -180,6 +175,10 @@ struct ServerJoinRequest : RequestBase {
         v("serverId", r.ServerId, Presence::Required);
         v("playerId", r.PlayerId, Presence::Required);
     }
+};
+
+struct ServerJoinRequest : RequestBase, ServerPlayerMembers {
+    static constexpr std::string_view RecordName = "ServerJoinRequest";
 };
 
 struct ServerData {
@@ -197,17 +196,8 @@ struct ServerData {
     }
 };
 
-struct UserServerData {
+struct UserServerData : ServerPlayerMembers {
     static constexpr std::string_view RecordName = "UserServerData";
-    int32_t ServerId = 0;
-    std::optional<std::string> PlayerId;
-    JsonExtensionData AdditionalProperties;
-
-    template <class V, class Self>
-    static void Members(V& v, Self& r) {
-        v("serverId", r.ServerId, Presence::Required);
-        v("playerId", r.PlayerId, Presence::Required);
-    }
 };
 
 struct ServerListResponse {

@@ -17,9 +17,13 @@ void NetJsonLenientRequired::Install() {
     }
 }
 
-bool NetJsonLenientRequired::IsInstalled() { return NetJsonSettings::Default().Contract == JsonContract::LenientRequired; }
+bool NetJsonLenientRequired::IsInstalled() {
+    return NetJsonSettings::Default().Contract == JsonContract::LenientRequired;
+}
 
-void NetJsonLenientRequired::ResetForTesting() { NetJsonSettings::Default().Contract = JsonContract::Default; }
+void NetJsonLenientRequired::ResetForTesting() {
+    NetJsonSettings::Default().Contract = JsonContract::Default;
+}
 
 void JsonExtensionData::SetText(std::string name, std::string_view text) {
     Members.Set(std::move(name), JsonValue{detail::Compact(Json(std::string(text)))});
@@ -53,7 +57,9 @@ void CivilFromDays(int64_t z, int64_t& y, int64_t& m, int64_t& d) {
     y = yoe + era * 400 + (m <= 2 ? 1 : 0);
 }
 
-int64_t FloorDiv(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0)) ? 1 : 0); }
+int64_t FloorDiv(int64_t a, int64_t b) {
+    return a / b - ((a % b != 0) && ((a < 0) != (b < 0)) ? 1 : 0);
+}
 
 bool Digits(std::string_view text, std::size_t at, std::size_t count, int64_t& out) {
     if (at + count > text.size()) return false;
@@ -65,7 +71,9 @@ bool Digits(std::string_view text, std::size_t at, std::size_t count, int64_t& o
     return true;
 }
 
-bool IsLeap(int64_t y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+bool IsLeap(int64_t y) {
+    return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+}
 
 int64_t DaysInMonth(int64_t y, int64_t m) {
     static constexpr int64_t Days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -81,7 +89,8 @@ std::optional<DateTimeOffset> DateTimeOffset::ParseIso(std::string_view text) {
         !Digits(text, 14, 2, mi) || text[16] != ':' || !Digits(text, 17, 2, s)) {
         return std::nullopt;
     }
-    if (y < 1 || mo < 1 || mo > 12 || d < 1 || d > DaysInMonth(y, mo) || h > 23 || mi > 59 || s > 59) return std::nullopt;
+    if (y < 1 || mo < 1 || mo > 12 || d < 1 || d > DaysInMonth(y, mo) || h > 23 || mi > 59 || s > 59)
+        return std::nullopt;
     std::size_t at = 19;
     int64_t fraction = 0;
     if (at < text.size() && text[at] == '.') {
@@ -149,9 +158,13 @@ void Fail(std::string_view where, std::string_view why) {
     throw JsonReadError(std::string(where) + ": " + std::string(why));
 }
 
-std::string Compact(const Json& value) { return value.dump(-1, ' ', false, Json::error_handler_t::replace); }
+std::string Compact(const Json& value) {
+    return value.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
 
-bool Lenient() { return NetJsonSettings::Default().Contract == JsonContract::LenientRequired; }
+bool Lenient() {
+    return NetJsonSettings::Default().Contract == JsonContract::LenientRequired;
+}
 
 int64_t ReadInteger(const Json& value, std::string_view where, int64_t min, int64_t max) {
     if (value.is_number_unsigned()) {
@@ -172,7 +185,9 @@ std::vector<uint8_t> ReadBytes(const Json& value, std::string_view where) {
     return std::move(*bytes);
 }
 
-std::string WriteBytes(const std::vector<uint8_t>& bytes) { return io::Base64::Encode(bytes); }
+std::string WriteBytes(const std::vector<uint8_t>& bytes) {
+    return io::Base64::Encode(bytes);
+}
 
 DateTimeOffset ReadDate(const Json& value, std::string_view where) {
     if (!value.is_string()) Fail(where, "expected an ISO 8601 date");
@@ -181,7 +196,9 @@ DateTimeOffset ReadDate(const Json& value, std::string_view where) {
     return *date;
 }
 
-JsonValue ReadFree(const Json& value) { return JsonValue{Compact(value)}; }
+JsonValue ReadFree(const Json& value) {
+    return JsonValue{Compact(value)};
+}
 
 Json WriteFree(const JsonValue& value) {
     try {

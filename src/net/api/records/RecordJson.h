@@ -43,7 +43,9 @@ concept EnvelopePart = requires(const Json& json, const T& part) {
 };
 
 template <class E>
-concept ApiEnum = std::is_enum_v<E> && requires(E value) { EnumEntries(value); };
+concept ApiEnum = std::is_enum_v<E> && requires(E value) {
+    EnumEntries(value);
+};
 
 namespace detail {
 
@@ -64,8 +66,7 @@ struct IsVector<std::vector<T>> : std::true_type {};
 
 // A value that cannot be absent: a JSON null for it is skipped under the lenient contract.
 template <class T>
-inline constexpr bool IsPlainValue =
-    std::is_arithmetic_v<T> || std::is_enum_v<T> || std::is_same_v<T, DateTimeOffset>;
+inline constexpr bool IsPlainValue = std::is_arithmetic_v<T> || std::is_enum_v<T> || std::is_same_v<T, DateTimeOffset>;
 
 [[noreturn]] void Fail(std::string_view where, std::string_view why);
 std::string Compact(const Json& value);
@@ -145,7 +146,8 @@ public:
     void operator()(std::string_view name, const T& field, Presence presence) {
         if constexpr (detail::IsOptional<T>::value) {
             if (!field) {
-                if (presence == Presence::Required || presence == Presence::PresentMayBeNull) object_[std::string(name)] = nullptr;
+                if (presence == Presence::Required || presence == Presence::PresentMayBeNull)
+                    object_[std::string(name)] = nullptr;
                 return;
             }
         }
@@ -193,7 +195,8 @@ void ReadValue(const Json& value, T& out, std::string_view where) {
         if (!value.is_boolean()) detail::Fail(where, "expected true or false");
         out = value.get<bool>();
     } else if constexpr (std::is_integral_v<T>) {
-        out = static_cast<T>(detail::ReadInteger(value, where, std::numeric_limits<T>::min(), std::numeric_limits<T>::max()));
+        out = static_cast<T>(
+            detail::ReadInteger(value, where, std::numeric_limits<T>::min(), std::numeric_limits<T>::max()));
     } else if constexpr (std::is_floating_point_v<T>) {
         if (!value.is_number()) detail::Fail(where, "expected a number");
         out = static_cast<T>(value.get<double>());
@@ -214,14 +217,16 @@ void ReadValue(const Json& value, T& out, std::string_view where) {
     } else if constexpr (std::is_enum_v<T>) {
         // An enumeration without a text table travels as its number; any number reads.
         using Number = std::underlying_type_t<T>;
-        out = static_cast<T>(detail::ReadInteger(value, where, std::numeric_limits<Number>::min(), std::numeric_limits<Number>::max()));
+        out = static_cast<T>(
+            detail::ReadInteger(value, where, std::numeric_limits<Number>::min(), std::numeric_limits<Number>::max()));
     } else if constexpr (detail::IsVector<T>::value) {
         if (!value.is_array()) detail::Fail(where, "expected an array");
         T list;
         list.reserve(value.size());
         for (const Json& element : value) {
             typename T::value_type item{};
-            if (element.is_null() && !detail::IsOptional<typename T::value_type>::value) detail::Fail(where, "null element");
+            if (element.is_null() && !detail::IsOptional<typename T::value_type>::value)
+                detail::Fail(where, "null element");
             ReadValue(element, item, where);
             list.push_back(std::move(item));
         }
@@ -304,7 +309,9 @@ template <class V>
 void from_json(const Json& json, StringMap<V>& map) {
     ReadValue(json, map, "map");
 }
-inline void from_json(const Json& json, JsonValue& value) { value = detail::ReadFree(json); }
+inline void from_json(const Json& json, JsonValue& value) {
+    value = detail::ReadFree(json);
+}
 
 // The compact JSON text of a record (a request body); text that is not valid UTF-8 is replaced.
 template <ApiRecord T>

@@ -17,7 +17,8 @@ namespace cb::net::api {
 enum class FriendItemSource : int32_t { CONTACTS = 0 };
 
 inline std::span<const EnumEntry<FriendItemSource>> EnumEntries(FriendItemSource) {
-    static constexpr std::array<EnumEntry<FriendItemSource>, 1> Entries{{{FriendItemSource::CONTACTS, "CONTACTS", "CONTACTS"}}};
+    static constexpr std::array<EnumEntry<FriendItemSource>, 1> Entries{
+        {{FriendItemSource::CONTACTS, "CONTACTS", "CONTACTS"}}};
     return Entries;
 }
 
@@ -69,8 +70,8 @@ struct FriendItem {
     }
 };
 
-struct DiscoverFriendsResponse {
-    static constexpr std::string_view RecordName = "DiscoverFriendsResponse";
+// A list of friends (the discovery's and the friend list's data).
+struct FriendListMembers {
     std::optional<std::vector<FriendItem>> Friends = std::vector<FriendItem>{};
     JsonExtensionData AdditionalProperties;
 
@@ -80,15 +81,12 @@ struct DiscoverFriendsResponse {
     }
 };
 
-struct SocialFriendListResponse {
-    static constexpr std::string_view RecordName = "SocialFriendListResponse";
-    std::optional<std::vector<FriendItem>> Friends = std::vector<FriendItem>{};
-    JsonExtensionData AdditionalProperties;
+struct DiscoverFriendsResponse : FriendListMembers {
+    static constexpr std::string_view RecordName = "DiscoverFriendsResponse";
+};
 
-    template <class V, class Self>
-    static void Members(V& v, Self& r) {
-        v("friends", r.Friends, Presence::Required);
-    }
+struct SocialFriendListResponse : FriendListMembers {
+    static constexpr std::string_view RecordName = "SocialFriendListResponse";
 };
 
 struct AnalyzeLogRequest : RequestBase {

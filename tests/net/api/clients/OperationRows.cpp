@@ -8,16 +8,6 @@ using namespace net::api;
 
 namespace {
 
-template <class T>
-T GuestCredentials() {
-    T record;
-    AuthPlatformDto guest;
-    guest.AuthId = "guest-9";
-    guest.Platform = AuthPlatform::Guest;
-    record.AuthPlatformList->push_back(guest);
-    return record;
-}
-
 const std::string SessionA = testnet::SessionData(testnet::SessionA);
 
 }  // namespace

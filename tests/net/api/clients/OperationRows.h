@@ -59,6 +59,8 @@ struct Outcome {
     int32_t Status = 0;
     std::string Message;
     std::string ErrorType;
+    // The error type on the failure itself (an ApiException), empty when it has none.
+    std::string ExceptionErrorType;
     bool HasResponse = false;
 };
 
@@ -70,6 +72,14 @@ Outcome OutcomeOf(const Result& result) {
     outcome.Message = result.ErrorMessage();
     outcome.ErrorType = result.ErrorInfo ? result.ErrorInfo->ErrorType : "";
     if constexpr (requires { result.Response; }) outcome.HasResponse = result.Response.has_value();
+    if (result.Exception) {
+        try {
+            std::rethrow_exception(result.Exception);
+        } catch (const net::ApiException& error) {
+            if (error.ErrorInfo()) outcome.ExceptionErrorType = error.ErrorInfo()->ErrorType;
+        } catch (...) {
+        }
+    }
     return outcome;
 }
 
@@ -107,5 +117,16 @@ std::function<async::Task<Outcome>(Clients&)> Invoke(Call call) {
 std::vector<OperationRow> AllRows();
 // The inventory, coupon, notice, level, mailbox and leaderboard operations (part of AllRows).
 std::vector<OperationRow> ServerFeatureRows();
+
+// A login or restore request with one guest credential.
+template <class T>
+T GuestCredentials() {
+    T record;
+    net::api::AuthPlatformDto guest;
+    guest.AuthId = "guest-9";
+    guest.Platform = net::api::AuthPlatform::Guest;
+    record.AuthPlatformList->push_back(guest);
+    return record;
+}
 
 }  // namespace cb::testapi

@@ -85,11 +85,13 @@ TEST(SingleFlight, WaitersShareOneRunAndTheSlotIsFreeBeforeTheyResume) {
 
     // A waiter that asks again from its continuation starts a fresh run.
     bool activeWhenResumed = true;
-    auto again = [&]() -> async::Task<int> {
+    // Named: the coroutine keeps a reference to its lambda, which must outlive it.
+    auto askAgain = [&]() -> async::Task<int> {
         const int first = co_await flight.GetOrStart(start);
         activeWhenResumed = flight.IsActive() && starts == 1;
         co_return first;
-    }();
+    };
+    auto again = askAgain();
     operation.SetResult(42);
     for (auto& waiter : waiters) EXPECT_EQ(waiter.Result(), 42);
     EXPECT_EQ(again.Result(), 42);
@@ -122,6 +124,15 @@ TEST(SingleFlight, ImmediateRunsAndFailuresFreeTheSlot) {
     auto throwing = flight.GetOrStart([]() -> async::Task<int> { throw std::logic_error("at start"); });
     EXPECT_THROW(throwing.Result(), std::logic_error);
     EXPECT_FALSE(flight.IsActive());
+}
+
+TEST(SingleFlight, AFlightDroppedWhileItsRunIsInFlightStillCompletesItsWaiters) {
+    async::CompletionSource<int> operation;
+    auto flight = std::make_unique<SingleFlight<int>>();
+    auto waiter = flight->GetOrStart([&] { return operation.Task(); });
+    flight.reset();
+    operation.SetResult(7);
+    EXPECT_EQ(waiter.Result(), 7);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "fixtures/net/ManagerEnvironment.h"
 #include "fixtures/net/NetFixture.h"
 #include "net/api/core/RequestIdHandler.h"
 #include "net/api/manager/NetClientManager.h"
@@ -25,18 +26,7 @@ protected:
         NetClientManager::ResetForTesting();
         NetJsonLenientRequired::ResetForTesting();
     }
-    NetClientManager::Environment Environment() {
-        const NetClientConfig config = Config();
-        NetClientManager::Environment environment;
-        environment.ServerUrl = config.BaseUrl;
-        environment.BundleName = config.BundleName;
-        environment.Version = config.Version;
-        environment.DeviceId = config.DeviceId;
-        environment.WebRequests = config.WebRequests;
-        environment.Clock = config.Clock;
-        environment.KeyLabels = config.KeyLabels;
-        return environment;
-    }
+    NetClientManager::Environment Environment() { return testnet::EnvironmentOf(Config()); }
     static NetClientManager& Manager() { return NetClientManager::Instance(); }
     static int PresentClients() {
         const NetClientManager& m = Manager();

@@ -1,0 +1,268 @@
+#include "run/field/GameProceduralMapHandler.h"
+
+#include <algorithm>
+
+#include "core/routines/TaskExtensions.h"
+#include "domain/creature/EffectHits.h"
+#include "domain/creature/Enemy.h"
+#include "domain/creature/IBattleContext.h"
+#include "domain/creature/IBattleLogService.h"
+#include "domain/dungeon/Campaign.h"
+#include "domain/dungeon/DungeonMap.h"
+#include "domain/dungeon/MapNode.h"
+#include "domain/dungeon/ProceduralMapSession.h"
+#include "domain/relic/Relics.h"
+#include "platform/async/Awaitables.h"
+#include "platform/base/Log.h"
+#include "run/data/GameUserData.h"
+#include "text/language/ExtensionLocalization.h"
+
+namespace cb::run {
+
+struct GameProceduralMapHandler::Entry {
+    domain::Creature* Creature = nullptr;
+    std::unique_ptr<domain::Enemy> Owned;  // null for an enemy owned elsewhere
+    Subscription OnDeath;
+    Subscription OnDestroy;
+};
+
+namespace {
+
+// Whether the creature's death motion will destroy it (it plays only with an animator).
+bool DeathMotionEndsIt(const domain::Creature& creature) { return creature.AniController() != nullptr && creature.AnimationMap; }
+
+// Destroys a dead creature on the next frame, when nothing of its death is running any more.
+async::Task<void> DestroyAfterDeath(engine::Ref<domain::Creature> ref, async::CancellationToken ct) {
+    co_await async::NextFrame(ct);
+    if (domain::Creature* creature = ref.Get(); creature && !creature->IsDestroyed()) creature->Destroy();
+}
+
+}  // namespace
+
+GameProceduralMapHandler::GameProceduralMapHandler() = default;
+
+GameProceduralMapHandler::~GameProceduralMapHandler() {
+    lifetime_.Cancel();
+    // The handlers hold this walker: drop them before the enemies go.
+    for (auto& entry : entries_) {
+        entry->OnDeath.Dispose();
+        entry->OnDestroy.Dispose();
+    }
+}
+
+void GameProceduralMapHandler::SetSession(std::unique_ptr<domain::ProceduralMapSession> session) { session_ = std::move(session); }
+
+void GameProceduralMapHandler::SetCurrentNodeInternal(const domain::MapNode* node) {
+    currentNode_ = node;
+    OnCurrentNodeChanged.Raise();
+}
+
+void GameProceduralMapHandler::SetCampaign(std::shared_ptr<const domain::Campaign> campaign, int32_t chapterIndex) {
+    campaign_ = std::move(campaign);
+    chapterIndex_ = chapterIndex;
+}
+
+std::vector<domain::Creature*> GameProceduralMapHandler::AliveEnemies() const { return domain::EffectHits::CollectAlive(enemies_); }
+
+std::vector<domain::Creature*> GameProceduralMapHandler::ReserveAliveEnemies() const {
+    std::vector<domain::Creature*> out;
+    for (domain::Creature* creature : enemies_)
+        if (creature && creature->IsReserveAlive()) out.push_back(creature);
+    return out;
+}
+
+int32_t GameProceduralMapHandler::AliveEnemyCount() const {
+    return static_cast<int32_t>(std::count_if(enemies_.begin(), enemies_.end(), [](domain::Creature* c) { return c && c->IsAlive(); }));
+}
+
+GameProceduralMapHandler::Entry* GameProceduralMapHandler::Find(const domain::Creature& creature) {
+    for (auto& entry : entries_)
+        if (entry->Creature == &creature) return entry.get();
+    return nullptr;
+}
+
+domain::Enemy* GameProceduralMapHandler::Adopt(std::unique_ptr<domain::Enemy> owned, domain::Creature& creature) {
+    auto entry = std::make_unique<Entry>();
+    entry->Creature = &creature;
+    entry->Owned = std::move(owned);
+    entry->OnDeath = creature.OnDeath.Subscribe([this](domain::Creature& dead) { HandleEnemyDeath(dead); });
+    entry->OnDestroy = creature.OnDestroy.Subscribe([this](domain::Creature& gone) { HandleEnemyDestroy(gone); });
+    entries_.push_back(std::move(entry));
+    enemies_.push_back(&creature);
+    return dynamic_cast<domain::Enemy*>(&creature);
+}
+
+domain::Enemy* GameProceduralMapHandler::AddRoomEnemy(std::unique_ptr<domain::Enemy> enemy) {
+    if (!enemy) return nullptr;
+    domain::Enemy& creature = *enemy;
+    return Adopt(std::move(enemy), creature);
+}
+
+domain::Enemy* GameProceduralMapHandler::AddSummonedEnemy(std::unique_ptr<domain::Enemy> enemy) {
+    domain::Enemy* added = AddRoomEnemy(std::move(enemy));
+    if (added != nullptr) OnEnemiesChanged.Raise();
+    return added;
+}
+
+void GameProceduralMapHandler::AddExistingEnemy(domain::Creature& enemy) {
+    if (Find(enemy) == nullptr) Adopt(nullptr, enemy);
+}
+
+void GameProceduralMapHandler::HandleEnemyDeath(domain::Creature& creature) {
+    Entry* entry = Find(creature);
+    if (entry == nullptr) return;
+    entry->OnDeath.Dispose();
+    lastDeadEnemy_ = dynamic_cast<domain::Enemy*>(&creature);
+    if (services_.RunData != nullptr && services_.RunData->IsInitialized()) {
+        // A copy: a kill trigger may change the run's relics.
+        const auto relics = services_.RunData->Runtime().Relics();
+        for (const auto& relic : relics)
+            if (relic)
+                core::TaskExtensions::FireAndLog(relic->ExecuteEnemyKill(&creature, services_.Context, lifetime_.Token()), "HandleEnemyDeath",
+                                                 __FILE__, __LINE__);
+    }
+    ++enemyKillCount_;
+    if (!DeathMotionEndsIt(creature))
+        core::TaskExtensions::FireAndLog(DestroyAfterDeath(engine::Ref<domain::Creature>(creature), lifetime_.Token()), "HandleEnemyDeath",
+                                         __FILE__, __LINE__);
+}
+
+void GameProceduralMapHandler::HandleEnemyDestroy(domain::Creature& creature) {
+    const auto found = std::find_if(entries_.begin(), entries_.end(), [&](const auto& e) { return e->Creature == &creature; });
+    if (found == entries_.end()) return;
+    std::unique_ptr<Entry> entry = std::move(*found);
+    entries_.erase(found);
+    entry->OnDeath.Dispose();
+    entry->OnDestroy.Dispose();
+    if (entry->Owned) fallen_.push_back(std::move(entry->Owned));
+    enemies_.erase(std::remove(enemies_.begin(), enemies_.end(), &creature), enemies_.end());
+    OnEnemiesChanged.Raise();
+    if (enemies_.empty()) OnFieldEmptied();
+}
+
+void GameProceduralMapHandler::OnFieldEmptied() {
+    ++clearedWaveCount_;
+    OnWaveProgressChanged.Raise();
+    const bool pending = HasPendingBattleWave();
+    const bool heroAlive = player_ != nullptr && player_->IsAlive();
+    switch (domain::WaveGate::OnFieldEmptied(pending, heroAlive)) {
+        case domain::WaveGate::Outcome::SpawnNextWave:
+            core::TaskExtensions::FireAndLog(SpawnNextWaveAsync(lifetime_.Token()), "HandleEnemyDestroy", __FILE__, __LINE__);
+            break;
+        case domain::WaveGate::Outcome::HoldForRevive: break;  // SpawnPendingWaveIfAny resumes after a revive
+        case domain::WaveGate::Outcome::Victory: NotifyAllEnemyDeath(); break;
+    }
+}
+
+void GameProceduralMapHandler::NotifyAllEnemyDeath() {
+    if (onAllEnemyDeath_) onAllEnemyDeath_();
+}
+
+bool GameProceduralMapHandler::HasPendingBattleWave() const {
+    return waveSpawnInFlight_ || (currentNode_ != nullptr && nextWaveIndex_ < static_cast<int32_t>(currentNode_->ExtraWaves.size()));
+}
+
+int32_t GameProceduralMapHandler::TotalWaveCount() const {
+    return currentNode_ == nullptr ? 0 : static_cast<int32_t>(currentNode_->ExtraWaves.size()) + 1;
+}
+
+void GameProceduralMapHandler::SpawnPendingWaveIfAny() {
+    if (!enemies_.empty() || waveSpawnInFlight_ || currentNode_ == nullptr) return;
+    if (nextWaveIndex_ >= static_cast<int32_t>(currentNode_->ExtraWaves.size())) return;
+    core::TaskExtensions::FireAndLog(SpawnNextWaveAsync(lifetime_.Token()), "SpawnPendingWaveIfAny", __FILE__, __LINE__);
+}
+
+async::Task<void> GameProceduralMapHandler::SpawnNextWaveAsync(async::CancellationToken ct) {
+    waveSpawnInFlight_ = true;
+    // The in-flight mark goes on every way out, a failure included.
+    struct InFlight {
+        bool& flag;
+        ~InFlight() { flag = false; }
+    } inFlight{waveSpawnInFlight_};
+    const domain::MapNode* node = currentNode_;
+    bool spawnedAny = false;
+    while (node != nullptr && nextWaveIndex_ < static_cast<int32_t>(node->ExtraWaves.size())) {
+        const int32_t i = nextWaveIndex_;
+        nextWaveIndex_ = i + 1;
+        auto spawning = SpawnWaveEnemiesAsync(node->ExtraWaves[static_cast<size_t>(i)], i + 2, ct);
+        const int32_t count = co_await std::move(spawning);
+        if (count > 0) {
+            spawnedAny = true;
+            break;
+        }
+        if (ct.IsCancellationRequested()) co_return;
+    }
+    if (!spawnedAny && enemies_.empty()) NotifyAllEnemyDeath();
+}
+
+async::Task<int32_t> GameProceduralMapHandler::SpawnWaveEnemiesAsync(domain::DeterministicWaveRow wave, int32_t waveNumber,
+                                                                     async::CancellationToken ct) {
+    if (wave.Enemies.empty()) co_return 0;
+    auto resolving = battle::EnemySpawner::ResolveWave(std::move(wave), services_.Context, ct);
+    std::optional<battle::EnemySpawner::DeterministicSpawnData> data = co_await std::move(resolving);
+    if (!data) co_return 0;
+    if (domain::IBattleLogService* log = services_.Context ? services_.Context->Log() : nullptr)
+        log->RecordDivider(text::LocalizeFormat("Code.Dungeon.Wave", waveNumber, TotalWaveCount()));
+    auto spawning = battle::EnemySpawner::SpawnRuntimeEnemiesAsync(
+        std::move(data->Enemies), this, SpawnEnv(), 1.0f, 1.0f, std::move(data->HpOffsets), std::move(data->AtkOffsets),
+        battle::EnemySpawner::RUNTIME_STAGGER_SECONDS, true, ct);
+    const std::vector<domain::Enemy*> spawned = co_await std::move(spawning);
+    for (domain::Enemy* enemy : spawned) core::TaskExtensions::FireAndLog(enemy->SetProphesy(), "SpawnWaveEnemiesAsync", __FILE__, __LINE__);
+    co_return static_cast<int32_t>(spawned.size());
+}
+
+battle::EnemySpawner::Env GameProceduralMapHandler::SpawnEnv() const {
+    battle::EnemySpawner::Env env;
+    env.Context = services_.Context;
+    env.Lookup = services_.Lookup;
+    env.Stage = services_.Stage;
+    env.Pools = services_.Pools;
+    const domain::DungeonMap* map = session_ ? session_->Map() : nullptr;
+    env.EncounterSeed = map ? map->EncounterSeed() : 0;
+    return env;
+}
+
+bool GameProceduralMapHandler::CurrentRoomIsBattle() const {
+    return currentNode_ != nullptr && IsEnemyRoomType(domain::MapRoomTypeMapper::ToLegacy(currentNode_));
+}
+
+void GameProceduralMapHandler::Clear() {
+    npcPlaced_ = false;
+    fallenEarlier_ = std::move(fallen_);
+    fallen_.clear();
+    const bool hadEnemies = !enemies_.empty();
+    while (!entries_.empty()) {
+        std::unique_ptr<Entry> entry = std::move(entries_.front());
+        entries_.erase(entries_.begin());
+        entry->OnDeath.Dispose();
+        entry->OnDestroy.Dispose();
+        enemies_.erase(std::remove(enemies_.begin(), enemies_.end(), entry->Creature), enemies_.end());
+        if (!entry->Creature->IsDestroyed()) entry->Creature->Destroy();
+        if (entry->Owned) fallen_.push_back(std::move(entry->Owned));
+    }
+    enemies_.clear();
+    lastDeadEnemy_ = nullptr;
+    if (hadEnemies) OnEnemiesChanged.Raise();
+}
+
+async::Task<void> GameProceduralMapHandler::SetSpawn(async::CancellationToken ct) {
+    Clear();
+    nextWaveIndex_ = 0;
+    waveSpawnInFlight_ = false;
+    clearedWaveCount_ = 0;
+    OnWaveProgressChanged.Raise();
+    const domain::MapNode* node = currentNode_;
+    if (node == nullptr || node->RoomType() == domain::MapRoomType::Start) co_return;
+    auto spawning = battle::EnemySpawner::SpawnAsync(node, chapterDungeon_.get(), difficulty_, mysteryRoom_, SpawnEnv(), *this, ct);
+    const battle::EnemySpawner::SpawnResult result = co_await std::move(spawning);
+    npcPlaced_ = result.NpcPlaced;
+    OnEnemiesChanged.Raise();
+    if (CurrentRoomIsBattle() && enemies_.empty()) {
+        // Nothing to fight would leave the room's battle waiting for a victory that never comes.
+        log::Error("[GameProceduralMapHandler] 전투 방에 적이 없음: Chapter=" + (chapterDungeon_ ? chapterDungeon_->CodeName : std::string("-")) +
+                   " NodeId=" + std::to_string(node->Id()) + " RoomType=" +
+                   std::string(core::EnumName(domain::MapRoomTypeMapper::ToLegacy(node))));
+    }
+}
+
+}  // namespace cb::run

@@ -1,0 +1,189 @@
+#include "run/field/GameProceduralMapHandler.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "domain/dungeon/DungeonMap.h"
+#include "domain/dungeon/MapGenerationConfig.h"
+#include "domain/dungeon/ProceduralMapSaveData.h"
+#include "domain/dungeon/ProceduralMapService.h"
+#include "domain/dungeon/ProceduralMapSession.h"
+#include "platform/base/Log.h"
+#include "tests/fixtures/FieldFixture.h"
+
+namespace cb::run {
+namespace {
+
+using domain::MapRoomType;
+using domain::RoomType;
+
+class FieldTest : public ::testing::Test {
+protected:
+    FieldTest() {
+        rig.field.SetOnAllEnemyDeath([this] { ++victories; });
+        changed = rig.field.SubscribeEnemiesChanged([this] { ++enemiesChanged; });
+    }
+    // A node with the extra waves, made current, and its room set up with one Slime.
+    domain::MapNode& RoomWithWaves(std::vector<domain::DeterministicWaveRow> waves) {
+        rig.Pool(RoomType::Normal, {"Slime"});
+        domain::MapNode& node = rig.Enter(MapRoomType::Monster, 0);
+        node.ExtraWaves = std::move(waves);
+        rig.SetUpRoom();
+        return node;
+    }
+    test::FieldRig rig;
+    int victories = 0;
+    int enemiesChanged = 0;
+    Subscription changed;
+};
+
+TEST_F(FieldTest, TheFieldEmptiesWhenItsLastEnemyIsDestroyedNotWhenItDies) {
+    RoomWithWaves({});
+    ASSERT_EQ(rig.Codes(), (std::vector<std::string>{"Slime"}));
+    EXPECT_EQ(rig.field.TotalWaveCount(), 1);
+    domain::Creature* slime = rig.field.Enemies()[0];
+    slime->Death();
+    EXPECT_EQ(rig.field.Enemies().size(), 1u) << "dead but not destroyed";
+    EXPECT_EQ(rig.field.AliveEnemyCount(), 0);
+    EXPECT_EQ(rig.field.LastDeadEnemy(), slime);
+    EXPECT_EQ(victories, 0);
+    rig.clock.RunUntilIdle();  // no death motion headless: the field destroys it next frame
+    EXPECT_TRUE(rig.field.Enemies().empty());
+    EXPECT_EQ(victories, 1);
+    EXPECT_EQ(rig.field.ClearedWaveCount(), 1);
+    EXPECT_EQ(rig.field.EnemyKillCount(), 1);
+    EXPECT_FALSE(rig.field.HasPendingBattleWave());
+}
+
+TEST_F(FieldTest, EachWavesLastKillBringsTheNextAndAWaveThatResolvesNothingIsSkipped) {
+    RoomWithWaves({{{"Bat"}, {}, {}}, {{"Ghost", ""}, {}, {}}, {{"Slime", "Slime", "Orc"}, {3}, {}}});
+    EXPECT_EQ(rig.field.TotalWaveCount(), 4);
+    EXPECT_TRUE(rig.field.HasPendingBattleWave());
+
+    rig.KillAll();
+    EXPECT_EQ(rig.Codes(), (std::vector<std::string>{"Bat"}));
+    EXPECT_EQ(rig.field.ClearedWaveCount(), 1);
+    EXPECT_EQ(victories, 0);
+
+    rig.KillAll();
+    ASSERT_EQ(rig.Codes(), (std::vector<std::string>{"Slime", "Slime", "Orc"})) << "the unresolvable wave is skipped";
+    EXPECT_EQ(test::FieldRig::AtkOverride(*rig.field.Enemies()[0]), 13.0f);  // offsets (3, 0, 0)
+    EXPECT_EQ(test::FieldRig::AtkOverride(*rig.field.Enemies()[1]), 10.0f);
+    EXPECT_EQ(test::FieldRig::AtkOverride(*rig.field.Enemies()[2]), 10.0f);
+    EXPECT_FALSE(rig.field.HasPendingBattleWave());
+
+    rig.KillAll();
+    EXPECT_EQ(victories, 1);
+    EXPECT_EQ(rig.field.ClearedWaveCount(), 3);
+    EXPECT_EQ(rig.field.EnemyKillCount(), 5);
+    std::vector<std::string> dividers;
+    for (const auto& line : rig.battle.fieldLog.lines)
+        if (line.rfind("divider", 0) == 0) dividers.push_back(line);
+    EXPECT_EQ(dividers.size(), 2u) << "a divider only for waves that came";
+}
+
+TEST_F(FieldTest, TheLastWaveRunningOutOfCodesWithAnEmptyFieldIsAVictory) {
+    RoomWithWaves({{{"Ghost"}, {}, {}}});
+    rig.KillAll();
+    EXPECT_TRUE(rig.field.Enemies().empty());
+    EXPECT_EQ(victories, 1) << "once: the gate sent the spawn, the spawn found nothing and the field empty";
+}
+
+TEST_F(FieldTest, AFieldEmptiedWhileTheHeroIsDeadHoldsItsWaveUntilTheRevive) {
+    RoomWithWaves({{{"Bat"}, {}, {}}});
+    rig.hero->SetCurrentHp(0.0f);
+    rig.KillAll();
+    EXPECT_TRUE(rig.field.Enemies().empty());
+    EXPECT_TRUE(rig.field.HasPendingBattleWave());
+    EXPECT_EQ(victories, 0);
+    rig.hero->SetCurrentHp(10.0f);
+    rig.field.SpawnPendingWaveIfAny();
+    rig.clock.RunUntilIdle();
+    EXPECT_EQ(rig.Codes(), (std::vector<std::string>{"Bat"}));
+    rig.field.SpawnPendingWaveIfAny();  // a field with enemies spawns nothing more
+    rig.clock.RunUntilIdle();
+    EXPECT_EQ(rig.field.Enemies().size(), 1u);
+    rig.KillAll();
+    EXPECT_EQ(victories, 1);
+}
+
+TEST_F(FieldTest, ClearRemovesWhatIsLeftWithoutEndingTheBattle) {
+    rig.Pool(RoomType::Normal, {"Slime", "Bat"});
+    rig.Enter(MapRoomType::Monster, 0);
+    rig.SetUpRoom();
+    ASSERT_EQ(rig.field.Enemies().size(), 2u);
+    engine::Ref<domain::Creature> first(rig.field.Enemies()[0]);
+    enemiesChanged = 0;
+    rig.field.Clear();
+    EXPECT_TRUE(rig.field.Enemies().empty());
+    EXPECT_TRUE(first.Get() != nullptr && first.Get()->IsDestroyed()) << "destroyed, still readable this frame";
+    EXPECT_EQ(victories, 0);
+    EXPECT_EQ(enemiesChanged, 1);
+    rig.field.Clear();
+    EXPECT_EQ(enemiesChanged, 1) << "an empty room raises nothing";
+}
+
+TEST_F(FieldTest, ABattleRoomThatStillSpawnsNothingIsAnErrorNamingChapterNodeAndType) {
+    log::LogCapture capture;
+    rig.Enter(MapRoomType::Elite, 2, false, 12);
+    rig.SetUpRoom();
+    EXPECT_TRUE(rig.field.Enemies().empty());
+    EXPECT_EQ(capture.Count(log::Level::Error, "[GameProceduralMapHandler] 전투 방에 적이 없음: Chapter=Chapter_02 NodeId=12 RoomType=Elite"), 1);
+    EXPECT_EQ(victories, 0);
+}
+
+TEST_F(FieldTest, AStartNodeAndNoNodeSpawnNothing) {
+    rig.Pool(RoomType::Normal, {"Slime"});
+    rig.SetUpRoom();
+    rig.Enter(MapRoomType::Start, 0);
+    rig.SetUpRoom();
+    EXPECT_TRUE(rig.field.Enemies().empty());
+    EXPECT_TRUE(rig.stage.calls.empty());
+}
+
+// A generated chapter's battle rooms draw their groups from the map's encounter seed: a run
+// resumed from its save meets the same enemies in the same rooms.
+TEST(FieldResume, PoolPicksAreTheSameAfterASaveAndResume) {
+    auto config = std::make_shared<domain::MapGenerationConfig>();
+    domain::ProceduralMapService service(config);
+    const auto pools = [] {
+        std::ifstream in(::cb::testsupport::SourcePath("content/config/EncounterPoolConfig.json"), std::ios::binary);
+        return domain::EncounterPoolConfig::FromJson(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>())).Value;
+    }();
+    auto roomsOf = [&](std::unique_ptr<domain::ProceduralMapSession> session) {
+        test::FieldRig rig;
+        rig.pools = pools;
+        const domain::DungeonMap* map = session->Map();
+        rig.field.SetSession(std::move(session));
+        std::vector<std::string> rooms;
+        for (const auto& node : map->Nodes()) {
+            if (node->RoomType() == MapRoomType::Start ||
+                !GameProceduralMapHandler::IsEnemyRoomType(domain::MapRoomTypeMapper::ToLegacy(node.get())))
+                continue;
+            rig.field.SetCurrentNodeInternal(node.get());
+            rig.SetUpRoom();
+            std::string codes;
+            for (const auto& code : rig.Codes()) codes += code + " ";
+            rooms.push_back(std::to_string(node->Id()) + "/" + std::to_string(static_cast<int>(node->RoomType())) + "/" + std::to_string(node->GridY()) + ": " + codes);
+        }
+        return rooms;
+    };
+    auto fresh = service.CreateSession(1, 20261227, -268730029, nullptr);
+    const domain::ProceduralMapSaveData saved = fresh->Save();
+    domain::ProceduralMapSaveData restored;
+    std::string error;
+    ASSERT_TRUE(domain::ProceduralMapSaveData::TryParse(saved.ToJson(), restored, error)) << error;
+    const auto before = roomsOf(std::move(fresh));
+    const auto after = roomsOf(service.LoadSession(&restored));
+    ASSERT_GE(before.size(), 5u);
+    EXPECT_EQ(before, after);
+    for (const auto& room : before) EXPECT_NE(room.substr(room.size() - 2), ": ") << "every battle room has enemies: " << room;
+}
+
+}  // namespace
+}  // namespace cb::run
