@@ -537,7 +537,9 @@ TEST_F(BackendCoreTest, MailIsGrantedOnceAndExpires) {
     const Reply claim = caller_->Secured("POST", "/api/post/reward", Json{{"postId", postId}}, "claim-1");
     ASSERT_EQ(claim.Status, 200);
     EXPECT_EQ(claim.Data()["inventoryEvent"]["rewards"][0]["afterCount"], 2);
-    EXPECT_EQ(caller_->Secured("POST", "/api/post/reward", Json{{"postId", postId}}, "claim-2").ErrorType(), "POST_NO_REWARDS");
+    const Reply twice = caller_->Secured("POST", "/api/post/reward", Json{{"postId", postId}}, "claim-2");
+    EXPECT_EQ(twice.Status, 409);
+    EXPECT_EQ(twice.ErrorType(), "POST_ALREADY_REWARDED");
     EXPECT_EQ(caller_->Secured("POST", "/api/post/reward", Json{{"postId", 1}}, "claim-3").ErrorType(), "POST_NOT_FOUND");
     clock_.Advance(61'000);
     const Reply all = caller_->Secured("POST", "/api/post/reward-all", Json::object(), "claim-all");

@@ -532,9 +532,8 @@ RouteResult ClaimMail(RouteEnv& env, Call& call) {
     Json* mail = FindMail(call);
     if (!mail) return RouteResult::Fail(404, "POST_NOT_FOUND", "Post not found.");
     if (MailExpired(*mail, call.NowSeconds())) return RouteResult::Fail(400, "POST_EXPIRED", "Post is expired.");
-    if (mail->value("status", 0) == 2 || (*mail)["rewards"].empty()) {
-        return RouteResult::Fail(400, "POST_NO_REWARDS", "Post has no claimable rewards.");
-    }
+    if (mail->value("status", 0) == 2) return RouteResult::Fail(409, "POST_ALREADY_REWARDED", "Post reward already claimed.");
+    if ((*mail)["rewards"].empty()) return RouteResult::Fail(400, "POST_NO_REWARDS", "Post has no claimable rewards.");
     const std::vector<ItemLine> lines = MailLines(*mail);
     RouteResult event = ApplyLines(env, call, lines, {}, DiffRules{true});
     if (!event.IsSuccess()) return event;

@@ -15,10 +15,10 @@ namespace cb::core {
 void AnimatorAniController::Initialize(anim::Animator* mainAnimator, anim::Animator* shadowAnimator) {
     mainAnimator_ = mainAnimator;
     shadowAnimator_ = shadowAnimator;
-    renderer_ = mainAnimator_ ? mainAnimator_->GetGameObject().GetComponentInChildren<anim::SpriteRenderer>(true) : nullptr;
+    renderer_ = mainAnimator ? mainAnimator->GetGameObject().GetComponentInChildren<anim::SpriteRenderer>(true) : nullptr;
     events_.Dispose();
-    if (mainAnimator_)
-        events_ = mainAnimator_->ClipEvents.Subscribe([this](const anim::AnimationClip&, const anim::ClipEvent& e) {
+    if (mainAnimator)
+        events_ = mainAnimator->ClipEvents.Subscribe([this](const anim::AnimationClip&, const anim::ClipEvent& e) {
             if (e.function.empty() || e.function == "OnAnimationEvent") OnAnimationEvent(e.argument);
         });
 }
@@ -29,17 +29,19 @@ void AnimatorAniController::SetTriggerOn(anim::Animator* animator, const std::st
 }
 
 void AnimatorAniController::Play(const std::string& triggerName, bool isLoop, bool isDupli, int index) {
-    if (!mainAnimator_ || triggerName.empty()) return;
+    anim::Animator* main = mainAnimator_.Get();
+    anim::Animator* shadow = shadowAnimator_.Get();
+    if (!main || triggerName.empty()) return;
     if (!isDupli && IsPlay(triggerName, index)) {
         InvokeEndAction(triggerName);
         return;
     }
     try {
-        if (!mainAnimator_->HasParameter(triggerName, anim::ParameterType::Trigger) && unknownLogged_.insert(triggerName).second)
+        if (!main->HasParameter(triggerName, anim::ParameterType::Trigger) && unknownLogged_.insert(triggerName).second)
             log::Warning("[AnimatorAniController] unknown trigger \"" + triggerName + "\" on \"" +
-                         mainAnimator_->GetGameObject().Name() + "\": its end never comes");
-        SetTriggerOn(mainAnimator_, triggerName);
-        if (shadowAnimator_) SetTriggerOn(shadowAnimator_, triggerName);
+                         main->GetGameObject().Name() + "\": its end never comes");
+        SetTriggerOn(main, triggerName);
+        if (shadow) SetTriggerOn(shadow, triggerName);
         playingTrigger_[index] = triggerName;
         waitingTrigger_ = triggerName;
         waitingLayer_ = index;
@@ -82,13 +84,13 @@ void AnimatorAniController::SetEventFunc(const std::string& name, const std::str
 void AnimatorAniController::AniSpeed(float speed) {
     if (Stat::Approximately(speed, speed_)) return;
     speed_ = speed;
-    if (mainAnimator_) mainAnimator_->SetSpeed(speed);
-    if (shadowAnimator_) shadowAnimator_->SetSpeed(speed);
+    if (anim::Animator* a = mainAnimator_.Get()) a->SetSpeed(speed);
+    if (anim::Animator* a = shadowAnimator_.Get()) a->SetSpeed(speed);
 }
 
 void AnimatorAniController::SetFlipX(bool flipX) {
-    ApplyFlipX(mainAnimator_, flipX);
-    ApplyFlipX(shadowAnimator_, flipX);
+    ApplyFlipX(mainAnimator_.Get(), flipX);
+    ApplyFlipX(shadowAnimator_.Get(), flipX);
 }
 
 void AnimatorAniController::ApplyFlipX(anim::Animator* animator, bool flipX) {
@@ -119,12 +121,13 @@ void AnimatorAniController::InvokeEndAction(const std::string& name) {
 
 void AnimatorAniController::SetTrigger(const std::string& name) {
     if (name.empty()) return;
-    if (mainAnimator_) mainAnimator_->SetTrigger(name);
-    if (shadowAnimator_) shadowAnimator_->SetTrigger(name);
+    if (anim::Animator* a = mainAnimator_.Get()) a->SetTrigger(name);
+    if (anim::Animator* a = shadowAnimator_.Get()) a->SetTrigger(name);
 }
 
 bool AnimatorAniController::HasState(const std::string& stateName, int layer) const {
-    return mainAnimator_ && !stateName.empty() && mainAnimator_->HasState(stateName, layer);
+    anim::Animator* main = mainAnimator_.Get();
+    return main && !stateName.empty() && main->HasState(stateName, layer);
 }
 
 void AnimatorAniController::SetOverrideController(std::shared_ptr<const anim::AnimatorOverrideController> overrideController,
@@ -132,8 +135,8 @@ void AnimatorAniController::SetOverrideController(std::shared_ptr<const anim::An
     if (handle != overrideHandle_ && overrideHandle_) overrideHandle_->Dispose();
     overrideHandle_ = std::move(handle);
     if (!overrideController) return;
-    if (mainAnimator_) mainAnimator_->SetOverrideController(overrideController);
-    if (shadowAnimator_) shadowAnimator_->SetOverrideController(overrideController);
+    if (anim::Animator* a = mainAnimator_.Get()) a->SetOverrideController(overrideController);
+    if (anim::Animator* a = shadowAnimator_.Get()) a->SetOverrideController(overrideController);
 }
 
 void AnimatorAniController::OnAnimationEvent(const std::string& eventName) {
@@ -151,8 +154,9 @@ void AnimatorAniController::ResetAllTriggers(anim::Animator* animator) {
 }
 
 void AnimatorAniController::CheckEnd() {
-    if (!waitingForEnd_ || !mainAnimator_ || !waitingTrigger_ || waitingTrigger_->empty()) return;
-    const anim::AnimatorStateInfo state = mainAnimator_->GetCurrentStateInfo(waitingLayer_);
+    anim::Animator* main = mainAnimator_.Get();
+    if (!waitingForEnd_ || !main || !waitingTrigger_ || waitingTrigger_->empty()) return;
+    const anim::AnimatorStateInfo state = main->GetCurrentStateInfo(waitingLayer_);
     if (!enteredTargetState_) {
         if (state.name == *waitingTrigger_) enteredTargetState_ = true;
         return;

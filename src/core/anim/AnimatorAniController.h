@@ -17,6 +17,7 @@
 #include "platform/base/IDisposable.h"
 #include "platform/base/Subscription.h"
 #include "platform/engine/Component.h"
+#include "platform/engine/Ref.h"
 
 namespace cb::anim {
 class Animator;
@@ -43,7 +44,7 @@ public:
     void Clear();
     void InvokeEndAction(const std::string& name);
 
-    anim::Animator* Animator() const { return mainAnimator_; }
+    anim::Animator* Animator() const { return mainAnimator_.Get(); }
     anim::SpriteRenderer* MeshRenderer() const { return renderer_; }
     void SetTrigger(const std::string& name);
     bool HasState(const std::string& stateName, int layer = 0) const;
@@ -64,8 +65,9 @@ protected:
 private:
     void SetTriggerOn(anim::Animator* animator, const std::string& name);
 
-    anim::Animator* mainAnimator_ = nullptr;
-    anim::Animator* shadowAnimator_ = nullptr;
+    // Weak: an animator destroyed before this component counts as missing.
+    engine::Ref<anim::Animator> mainAnimator_;
+    engine::Ref<anim::Animator> shadowAnimator_;
     anim::SpriteRenderer* renderer_ = nullptr;
     float speed_ = 1;
     std::unordered_map<std::string, CallbackChain<>> onCompleteActions_;

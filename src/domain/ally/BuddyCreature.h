@@ -50,12 +50,22 @@ public:
     void ApplyDamageToTargets(const std::vector<Creature*>& targets, float attackPercent);
 
     const std::shared_ptr<const Buddy>& GetBuddy() const { return _buddy; }
-    BuddyHandsState* HandsState() const { return _handsState.get(); }
-    void SetHandsState(std::unique_ptr<BuddyHandsState> state) { _handsState = std::move(state); }
+    BuddyHandsState* HandsState() const { return _handsState; }
+    // The creature keeps the state.
+    void SetHandsState(std::unique_ptr<BuddyHandsState> state) {
+        _ownedHandsState = std::move(state);
+        _handsState = _ownedHandsState.get();
+    }
+    // A state kept by someone else (the ally roster keeps one per buddy for each battle).
+    void BindHandsState(BuddyHandsState* state) {
+        _ownedHandsState.reset();
+        _handsState = state;
+    }
 
 private:
     std::shared_ptr<const Buddy> _buddy;
-    std::unique_ptr<BuddyHandsState> _handsState;
+    std::unique_ptr<BuddyHandsState> _ownedHandsState;
+    BuddyHandsState* _handsState = nullptr;
 };
 
 }  // namespace cb::domain

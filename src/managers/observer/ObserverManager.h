@@ -29,6 +29,8 @@ public:
     void DrainOneShotMetaTriggers(const MetaTriggerBus::Handler& handler) override { oneShot_.Drain(handler); }
     void ClearOneShotMetaTriggers() override { oneShot_.Clear(); }
     size_t OneShotCount() const noexcept { return oneShot_.Count(); }
+    // Who still listens to the battle triggers (a finished battle leaves none).
+    size_t BattleTriggerSubscriberCount() const noexcept { return battle_.SubscriberCount(); }
 
     [[nodiscard]] Subscription OnChangeCurrencyObs(CurrencyHandler handler) override { return currency_.Subscribe(std::move(handler)); }
     void EmitChangeCurrency(std::string_view code, int32_t amount) override { currency_.Emit(code, amount); }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/async/Awaitables.h"
 #include "platform/async/CancellationToken.h"
 #include "platform/async/Task.h"
 
@@ -44,6 +45,13 @@ public:
     // during it, reaches the seconds. 0 or less completes at once; a positive delay waits at
     // least one frame; a cancelled token ends it with a cancellation.
     virtual async::Task<void> Delay(float seconds, async::CancellationToken token = {}) = 0;
+    // Waits unscaled seconds: neither the magnification nor the engine's time scale shortens
+    // it (a virtual clock jumps straight to its end). 0 or less completes at once; a cancelled
+    // token ends it with a cancellation.
+    virtual async::Task<void> UnscaledDelay(float seconds, async::CancellationToken token = {}) {
+        auto wait = async::Delay(seconds, async::DelayType::Unscaled, std::move(token));
+        co_await wait;
+    }
 };
 
 }  // namespace cb::managers

@@ -136,6 +136,7 @@ double RealtimeClient::JitteredBackoffSeconds(const RealtimeClientOptions& optio
 async::Task<void> RealtimeClient::ConnectAsync() { return ConnectCore(std::nullopt); }
 
 async::Task<void> RealtimeClient::ConnectCore(std::optional<int32_t> expectedGeneration) {
+    if (disposed_) return async::Task<void>::CompletedTask();
     if (expectedGeneration && *expectedGeneration != restartGeneration_) return async::Task<void>::CompletedTask();
     if (RunActive() && !run_->Cancellation.IsCancellationRequested()) return run_->Done.Task();
     auto run = std::make_shared<Run>();
@@ -484,6 +485,7 @@ void RealtimeClient::HandleSessionChanged(const std::string* sessionId) {
 }
 
 void RealtimeClient::Dispose() {
+    disposed_ = true;
     sessionChanged_.Dispose();
     ++restartGeneration_;
     // Never lowered again: nothing restarts after a dispose.

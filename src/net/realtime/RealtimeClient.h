@@ -80,7 +80,7 @@ public:
     async::Task<void> ConnectAsync();
     // Stops the run and closes the connection gracefully (at most 3 s before it is cancelled).
     async::Task<void> CloseAsync();
-    // Stops without waiting; nothing restarts afterwards.
+    // Stops without waiting; nothing starts or restarts afterwards.
     void Dispose();
 
     // ArgumentError "channelId must not be empty." for an empty id.
@@ -150,6 +150,7 @@ private:
     std::shared_ptr<Run> run_;
     int64_t pingSentAtMs_ = 0;
     int32_t restartGeneration_ = 0;
+    bool disposed_ = false;
 };
 
 }  // namespace cb::net

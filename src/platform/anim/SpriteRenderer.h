@@ -19,7 +19,7 @@ public:
     void SetColor(ui::Color c) { color_ = c; }
     bool FlipX() const { return flipX_; }
     void SetFlipX(bool flip) { flipX_ = flip; }
-    // Sorting layer by name ("Default", "Cutscene_FG", ...; see SortingLayers).
+    // Sorting layer by name ("Default", "Cutscene_FG", ...); the world pass orders the names.
     const std::string& SortingLayerName() const { return sortingLayer_; }
     void SetSortingLayerName(std::string name) { sortingLayer_ = std::move(name); }
     int SortingOrder() const { return sortingOrder_; }
@@ -35,6 +35,13 @@ private:
     std::string sortingLayer_ = "Default";
     int sortingOrder_ = 0;
     Vector2 size_{};
+};
+
+// A 2D light: only switched on and off (its component's enabled flag); it lights nothing.
+class Light2D final : public engine::CloneableComponent<Light2D> {
+public:
+    bool IsOn() const { return Enabled(); }
+    void SetOn(bool on) { SetEnabled(on); }
 };
 
 }  // namespace cb::anim

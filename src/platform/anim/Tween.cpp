@@ -311,6 +311,9 @@ void TweenManager::Update(float deltaTime, float unscaledDeltaTime) {
         const TweenRecord& r = *records_[slot];
         return !r.alive || r.parent != kNone;
     });
+    // A tween made and killed during this update is still waiting to start: drop it there too,
+    // or its slot, once reused, would be run twice.
+    std::erase_if(pending_, [this](uint32_t slot) { return !records_[slot]->alive; });
     freeSlots_.insert(freeSlots_.end(), pendingFree_.begin(), pendingFree_.end());
     pendingFree_.clear();
     updating_ = false;

@@ -9,7 +9,8 @@
 //   anim::Sequence s = tweens.CreateSequence();
 //   s.Append(a).Join(b).AppendInterval(0.2f).AppendCallback([] { ... });
 //
-// A `Tween` is a handle: it stays valid to hold after the tween has ended and then does nothing.
+// A `Tween` is a handle: it stays valid to hold after the tween has ended and then does nothing;
+// it must not outlive its manager.
 // A tween whose linked object is destroyed stops without calling its setter or any callback.
 
 #include <cstdint>

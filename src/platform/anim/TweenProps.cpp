@@ -1,5 +1,7 @@
 #include "platform/anim/TweenProps.h"
 
+#include "platform/anim/UiMaterial.h"
+
 #include "platform/engine/Transform.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
@@ -131,6 +133,13 @@ Tween DOFillAmount(ui::Image& image, float to, float duration, TweenManager* man
     return Channels(
         image, 1, &to, duration, manager, [](ui::Image& c, float* out) { out[0] = c.FillAmount(); },
         [](ui::Image& c, const float* in) { c.SetFillAmount(in[0]); });
+}
+
+Tween DOFloat(UiMaterial& material, std::string_view name, float to, float duration, TweenManager* manager) {
+    UiMaterial* m = &material;
+    std::string key(name);
+    return Bind(Use(manager).To([m, key] { return m->GetFloat(key); }, [m, key](float v) { m->SetFloat(key, v); }, to, duration),
+                material);
 }
 
 Tween DOPunchScale(engine::Transform& t, Vector3 punch, float duration, int vibrato, float elasticity,

@@ -3,6 +3,9 @@
 // TweenManager::KillTarget) and is linked to it, so it ends when the object is destroyed. The
 // manager is the bound `Tweens` one unless one is given.
 
+#include <string>
+#include <string_view>
+
 #include "platform/anim/Tween.h"
 #include "platform/base/Vector.h"
 #include "platform/ui/UiTypes.h"
@@ -16,6 +19,9 @@ class Graphic;
 class CanvasGroup;
 class Image;
 }  // namespace cb::ui
+namespace cb::anim {
+class UiMaterial;
+}
 
 namespace cb::anim {
 
@@ -32,6 +38,9 @@ Tween DOColor(ui::Graphic& g, ui::Color to, float duration, TweenManager* manage
 Tween DOFade(ui::Graphic& g, float to, float duration, TweenManager* manager = nullptr);
 Tween DOFade(ui::CanvasGroup& group, float to, float duration, TweenManager* manager = nullptr);
 Tween DOFillAmount(ui::Image& image, float to, float duration, TweenManager* manager = nullptr);
+// A named float of a material ("_Threshold", "_Progress", ...); nothing moves when the material
+// lacks it.
+Tween DOFloat(UiMaterial& material, std::string_view name, float to, float duration, TweenManager* manager = nullptr);
 // Punches: the value swings by up to `punch` and comes back to rest.
 Tween DOPunchScale(engine::Transform& t, Vector3 punch, float duration, int vibrato = 10, float elasticity = 0.5f,
                    TweenManager* manager = nullptr);

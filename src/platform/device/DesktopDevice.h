@@ -4,6 +4,7 @@
 #include "platform/device/DesktopBrowser.h"
 #include "platform/device/DesktopMediaCodecList.h"
 #include "platform/device/DesktopPackageInfo.h"
+#include "platform/device/DesktopPlatformSignIn.h"
 #include "platform/device/DesktopScreen.h"
 #include "platform/device/DesktopSystemInfo.h"
 #include "platform/device/DesktopVibrator.h"
@@ -20,11 +21,12 @@ public:
     DesktopScreen Screen;
     DesktopBrowser Browser;
     DesktopClipboard Clipboard;
+    DesktopPlatformSignIn SignIn;
     // Whether the device has a vibrator service at all.
     bool HasVibrator = true;
 
     DeviceServices Services() {
-        return {HasVibrator ? &Vibrator : nullptr, &MediaCodecs, &Package, &System, &Screen, &Browser, &Clipboard};
+        return {HasVibrator ? &Vibrator : nullptr, &MediaCodecs, &Package, &System, &Screen, &Browser, &Clipboard, &SignIn};
     }
 };
 

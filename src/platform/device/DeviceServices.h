@@ -5,6 +5,7 @@
 
 #include "platform/device/IBrowser.h"
 #include "platform/device/IMediaCodecList.h"
+#include "platform/device/IPlatformSignIn.h"
 #include "platform/device/IPackageInfo.h"
 #include "platform/device/IScreen.h"
 #include "platform/device/ISystemInfo.h"
@@ -20,6 +21,7 @@ struct DeviceServices {
     IScreen* Screen = nullptr;
     IBrowser* Browser = nullptr;
     IClipboard* Clipboard = nullptr;
+    IPlatformSignIn* SignIn = nullptr;
 };
 
 }  // namespace cb::device

@@ -1,5 +1,7 @@
 #include "platform/render/UiRenderer.h"
 
+#include "platform/anim/UiMaterial.h"
+
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
@@ -10,6 +12,7 @@
 #include "platform/base/Log.h"
 #include "platform/engine/World.h"
 #include "platform/render/ColorBytes.h"
+#include "platform/render/Screenshot.h"
 #include "platform/render/Fonts.h"
 #include "platform/ui/Canvas.h"
 
@@ -25,6 +28,40 @@ UiRenderer::~UiRenderer() {
         if (t) SDL_DestroyTexture(t);
     for (auto& [k, t] : captions_)
         if (t) SDL_DestroyTexture(t);
+    for (auto& [k, t] : materialTextures_)
+        if (t.second) SDL_DestroyTexture(t.second);
+}
+
+SDL_Texture* UiRenderer::MaterialSprite(const ui::Graphic& graphic, const std::string& address) {
+    const auto* material = graphic.GetGameObject().GetComponent<anim::UiMaterial>();
+    if (!material || !material->Enabled() || material->Effect() == anim::MaterialEffect::None) return nullptr;
+    auto px = spritePixels_.find(address);
+    if (px == spritePixels_.end()) {
+        std::shared_ptr<const anim::Image32> image;
+        // A plain-colour graphic (no sprite) takes its effect over a white square.
+        if (address.empty()) image = std::make_shared<const anim::Image32>(anim::Image32{64, 64, std::vector<uint32_t>(64 * 64, 0xFFFFFFFFu)});
+        const bool safe = address.find("..") == std::string::npos && !address.empty() && address.front() != '/';
+        if (safe && !image)
+            if (auto loaded = LoadPng((std::filesystem::path(contentDir_) / (address + ".png")).string()))
+                image = std::make_shared<const anim::Image32>(anim::Image32{loaded->width, loaded->height, std::move(loaded->rgba)});
+        px = spritePixels_.emplace(address, std::move(image)).first;
+    }
+    if (!px->second) return nullptr;
+    std::shared_ptr<const anim::Image32> effected = materialCache_.Get(address, *px->second, *material);
+    auto it = materialTextures_.find(effected.get());
+    if (it != materialTextures_.end()) return it->second.second;
+    if (materialTextures_.size() >= 512) {
+        for (auto& [k, t] : materialTextures_)
+            if (t.second) SDL_DestroyTexture(t.second);
+        materialTextures_.clear();
+    }
+    SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_STATIC, effected->width, effected->height);
+    if (texture) {
+        SDL_UpdateTexture(texture, nullptr, effected->rgba.data(), effected->width * 4);
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    }
+    materialTextures_[effected.get()] = {effected, texture};
+    return texture;
 }
 
 SDL_Texture* UiRenderer::Glyph(char32_t codepoint, float size, bool bold) {
@@ -144,13 +181,16 @@ void UiRenderer::DrawCanvas(const ui::Canvas& canvas) {
         }
         SDL_Texture* texture = nullptr;
         switch (cmd.texture.kind) {
-            case ui::TextureRef::Kind::Solid: break;
+            case ui::TextureRef::Kind::Solid:
+                if (cmd.graphic) texture = MaterialSprite(*cmd.graphic, "");
+                break;
             case ui::TextureRef::Kind::Glyph:
                 texture = Glyph(cmd.texture.codepoint, cmd.texture.fontSize, cmd.texture.bold);
                 if (!texture) continue;  // a character the font cannot draw
                 break;
             case ui::TextureRef::Kind::Sprite:
-                texture = Sprite(cmd.texture.sprite->address);
+                texture = cmd.graphic ? MaterialSprite(*cmd.graphic, cmd.texture.sprite->address) : nullptr;
+                if (!texture) texture = Sprite(cmd.texture.sprite->address);
                 if (!texture) {
                     Placeholder(canvas, cmd.firstIndex, cmd.indexCount, cmd.texture.sprite->address);
                     continue;

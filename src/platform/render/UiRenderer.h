@@ -8,10 +8,13 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <tuple>
 #include <unordered_map>
 #include <vector>
+
+#include "platform/anim/MaterialEffects.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -23,6 +26,7 @@ class World;
 
 namespace cb::ui {
 class Canvas;
+class Graphic;
 struct TextureRef;
 }  // namespace cb::ui
 
@@ -58,6 +62,9 @@ private:
     SDL_Texture* Sprite(const std::string& address);
     SDL_Texture* Caption(const std::string& text);
     void Placeholder(const ui::Canvas& canvas, uint32_t firstIndex, uint32_t indexCount, const std::string& address);
+    // The sprite with the graphic's material effect, or nullptr (no material: the plain one); an
+    // empty address is a plain-colour graphic's white square.
+    SDL_Texture* MaterialSprite(const ui::Graphic& graphic, const std::string& address);
 
     SDL_Renderer* renderer_;
     const Fonts& fonts_;
@@ -71,6 +78,11 @@ private:
     std::vector<SDL_Vertex> vertices_;
     std::vector<SDL_Vertex> scratch_;
     std::vector<ui::Canvas*> canvases_;
+    // Material effects: the pixels of each sprite, the computed results, and their textures
+    // (bounded like the results' cache).
+    std::unordered_map<std::string, std::shared_ptr<const anim::Image32>> spritePixels_;
+    anim::MaterialTextureCache materialCache_;
+    std::map<const anim::Image32*, std::pair<std::shared_ptr<const anim::Image32>, SDL_Texture*>> materialTextures_;
 };
 
 }  // namespace cb::render

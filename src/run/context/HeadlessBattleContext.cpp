@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "battle/loop/BattleEventSystem.h"
 #include "core/routines/TaskExtensions.h"
 #include "domain/config/GameBalanceSO.h"
 #include "domain/config/EncounterPoolConfig.h"
@@ -11,6 +12,7 @@
 #include "domain/creature/EffectHits.h"
 #include "domain/creature/Player.h"
 #include "managers/observer/MetaTrigger.h"
+#include "platform/base/Log.h"
 
 namespace cb::run {
 
@@ -21,11 +23,28 @@ constexpr int32_t kBotStream = 0x4B1D;
 constexpr int32_t kBuddyStream = 0x0B0D;
 constexpr int32_t kTableStream = 0x7AB1;
 
+HeadlessBattleServices WithDefaultLoop(HeadlessBattleServices services) {
+    if (!services.LoopFactory) services.LoopFactory = battle::BattleEventSystem::Factory();
+    return services;
+}
+
 }  // namespace
+
+std::string_view ToString(HeadlessBattleEnd end) {
+    switch (end) {
+        case HeadlessBattleEnd::None: return "None";
+        case HeadlessBattleEnd::Victory: return "Victory";
+        case HeadlessBattleEnd::Defeat: return "Defeat";
+        case HeadlessBattleEnd::Stuck: return "Stuck";
+        case HeadlessBattleEnd::Error: return "Error";
+        case HeadlessBattleEnd::Cancelled: return "Cancelled";
+    }
+    return {};
+}
 
 HeadlessBattleContext::HeadlessBattleContext(HeadlessBattleServices services)
     : SceneContextBase(services.Lookup, services.IODatabase),
-      services_(std::move(services)),
+      services_(WithDefaultLoop(std::move(services))),
       battle_(std::make_unique<battle::GameBattleHandler>(this, services_.LoopFactory)),
       runData_(std::make_unique<run::GameUserData>()),
       dungeonRandom_(services_.Seed),
@@ -96,7 +115,39 @@ HeadlessCasePorts& HeadlessBattleContext::CasePorts() const {
 
 async::Task<void> HeadlessBattleContext::RunBattleAsync(async::CancellationToken ct) {
     defeatHandled_ = false;
-    return battle_->StartBattle(*this, std::move(ct));
+    lastEnd_ = HeadlessBattleEnd::None;
+    // Past the round limit the battle is ended from outside, as a caller's cancellation: no
+    // battle end, and nothing of the battle stays subscribed.
+    auto bound = async::CancellationTokenSource::CreateLinkedTokenSource({ct});
+    bool stuck = false;
+    auto roundWatch = battle_->OnTurnEnd.Subscribe([this, &bound, &stuck] {
+        const int32_t rounds = battle_->TurnCount() - 1;
+        if (stuck || rounds < services_.RoundLimit) return;
+        stuck = true;
+        log::Error("[HeadlessBattleContext] the battle is stuck after " + std::to_string(rounds) + " rounds (seed " +
+                   std::to_string(services_.Seed) + ")");
+        bound.Cancel();
+    });
+    std::exception_ptr failure;
+    try {
+        auto run = battle_->StartBattle(*this, bound.Token());
+        co_await run;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    const auto* loop = dynamic_cast<const battle::BattleLoop*>(battle_->Loop());
+    if (stuck) lastEnd_ = HeadlessBattleEnd::Stuck;
+    else if (ct.IsCancellationRequested()) lastEnd_ = HeadlessBattleEnd::Cancelled;
+    else if (failure) lastEnd_ = HeadlessBattleEnd::Error;
+    else if (loop) {
+        switch (loop->Outcome()) {
+            case battle::BattleLoop::BattleOutcome::Victory: lastEnd_ = HeadlessBattleEnd::Victory; break;
+            case battle::BattleLoop::BattleOutcome::Defeat: lastEnd_ = HeadlessBattleEnd::Defeat; break;
+            case battle::BattleLoop::BattleOutcome::Error: lastEnd_ = HeadlessBattleEnd::Error; break;
+            case battle::BattleLoop::BattleOutcome::None: break;
+        }
+    }
+    if (failure) std::rethrow_exception(failure);
 }
 
 void HeadlessBattleContext::DestroyCreature(domain::Creature& creature) {

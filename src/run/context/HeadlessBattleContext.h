@@ -42,11 +42,17 @@ struct HeadlessBattleServices {
     const IRunPlayerRecords* Records = nullptr;
     domain::IIODatabaseService* IODatabase = nullptr;
     domain::IAddressableService* Addressable = nullptr;
-    // Makes each battle's loop.
+    // Makes each battle's loop; empty: the battle loop of BattleEventSystem.
     battle::BattleLoopFactory LoopFactory;
+    // A battle still running after this many rounds ends as stuck (logged with the seed).
+    int32_t RoundLimit = 200;
     // The run's seeded streams and the bot's and buddy draws' sources.
     int32_t Seed = 0;
 };
+
+// How a headless battle ended.
+enum class HeadlessBattleEnd : int32_t { None = 0, Victory = 1, Defeat = 2, Stuck = 3, Error = 4, Cancelled = 5 };
+std::string_view ToString(HeadlessBattleEnd end);
 
 class HeadlessBattleContext final : public SceneContextBase {
 public:
@@ -73,8 +79,15 @@ public:
     // ending turns through the battle facade, answering its prompts and hand choices as a bot.
     battle::UICardHands& CardTable() const { return *cardTable_; }
     battle::HeadlessCardTablePrompt& CardTablePrompt() { return tablePrompt_; }
-    // Starts a battle with a loop from the factory and runs it to its end.
+    // Starts a battle with a loop from the factory and runs it to its end (or to the round
+    // limit: stuck).
     async::Task<void> RunBattleAsync(async::CancellationToken ct = {});
+    // How the last battle ended (None while it runs or before one ran).
+    HeadlessBattleEnd LastEnd() const { return lastEnd_; }
+    int32_t Seed() const { return services_.Seed; }
+    // The ally roster and the auto-play driver the battle loop uses (null: none).
+    void SetAllyRoster(battle::IAllyRoster* roster) { roster_ = roster; }
+    void SetAutoPlay(battle::IAutoPlayDriver* driver) { autoPlay_ = driver; }
     async::CancellationToken Lifetime() const { return lifetime_.Token(); }
     HeadlessCasePorts& CasePorts() const;
     domain::BattleLog& BattleLog() { return log_; }
@@ -117,6 +130,13 @@ public:
     managers::TutorialSignalHub* Tutorial() const override { return services_.Tutorial; }
     const IRunPlayerRecords* UserData() const override { return services_.Records; }
 
+    // ---- the battle loop's ports: no map walker, so no room-ready hook, and no telemetry
+    // outside a run.
+    battle::IAllyRoster* AllyRoster() const override { return roster_; }
+    battle::IAutoPlayDriver* AutoPlay() const override { return autoPlay_; }
+    battle::IBattleTelemetry* Telemetry() const override { return nullptr; }
+    void RaiseRoomReady() override {}
+
     // ---- the bot
     domain::ICardPicker* Picker() const override { return &CasePorts(); }
     domain::IRewardFx* RewardFx() const override { return &CasePorts(); }
@@ -147,6 +167,9 @@ private:
     std::unique_ptr<battle::BattleHandlerTableHost> tableHost_;
     std::unique_ptr<battle::UICardHands> cardTable_;
     bool defeatHandled_ = false;
+    battle::IAllyRoster* roster_ = nullptr;
+    battle::IAutoPlayDriver* autoPlay_ = nullptr;
+    HeadlessBattleEnd lastEnd_ = HeadlessBattleEnd::None;
 };
 
 }  // namespace cb::run

@@ -9,6 +9,7 @@
 #include "domain/creature/Creature.h"
 #include "domain/creature/EffectHits.h"
 #include "domain/graph/mystery/MysteryModePool.h"
+#include "run/data/GameUserRuntime.h"
 
 namespace cb::run {
 
@@ -75,6 +76,19 @@ async::Task<void> SceneContextBase::PlaySubjectEffectAsync(std::string effectKey
                                                            async::CancellationToken subjectLifetime) {
     return battle::EffectPlayer::PlayAsync(std::move(effectKey), source, std::move(targets), hitCount, std::move(onHit), this,
                                            std::move(ct), std::move(subjectLifetime));
+}
+
+bool SceneContextBase::IsBuddyDead(std::string_view buddyCode) const {
+    const run::GameUserData* data = GameUserData();
+    return data && data->IsBuddyDead(buddyCode);
+}
+
+void SceneContextBase::CopyRunRelics(std::vector<std::shared_ptr<domain::Relics>>& out) const {
+    out.clear();
+    const run::GameUserData* data = GameUserData();
+    if (!data || !data->IsInitialized()) return;
+    const auto& relics = data->Runtime().Relics();
+    out.assign(relics.begin(), relics.end());
 }
 
 }  // namespace cb::run

@@ -60,6 +60,10 @@ public:
     }
     battle::CardManager& CardTracker() { return cards_; }
 
+    // ---- the run data as the battle loop reads it
+    bool IsBuddyDead(std::string_view buddyCode) const override;
+    void CopyRunRelics(std::vector<std::shared_ptr<domain::Relics>>& out) const override;
+
     // ---- effects
     domain::ICombatFx* CombatFx() override;
     async::Task<void> PlayEffectAsync(std::string effectKey, domain::Creature* source, CreatureList targets, int32_t hitCount,

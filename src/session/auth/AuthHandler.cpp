@@ -41,14 +41,16 @@ AuthHandler::Ports& PortSlot() {
 
 AuthHandler::LoginOutcome ErrorOutcome() { return {}; }
 
-std::string_view PlatformName(AuthPlatform platform) {
+
+
+}  // namespace
+
+std::string_view AuthPlatformName(AuthPlatform platform) {
     for (const auto& entry : net::api::EnumEntries(platform)) {
         if (entry.Value == platform) return entry.Name;
     }
     return "Unknown";
 }
-
-}  // namespace
 
 void AuthHandler::BindPorts(Ports ports) { PortSlot() = std::move(ports); }
 
@@ -60,7 +62,7 @@ async::Task<AuthHandler::LoginOutcome> AuthHandler::LoginAsGuestAsync(async::Can
 async::Task<AuthHandler::LoginOutcome> AuthHandler::LoginAsPlatformAsync(AuthPlatform platform, std::string authId,
                                                                          async::CancellationToken ct) {
     if (authId.empty()) {
-        log::Warning(fmt::format("[Auth] {} authId 없음 — 인증 생략", PlatformName(platform)));
+        log::Warning(fmt::format("[Auth] {} authId 없음 — 인증 생략", AuthPlatformName(platform)));
         return async::Task<LoginOutcome>::FromResult(ErrorOutcome());
     }
     return LoginAsync(platform, std::move(authId), std::move(ct));

@@ -27,6 +27,8 @@ enum class AuthPlatform : int32_t;  // the backend's platforms (net/api/records/
 namespace cb::session {
 
 using net::api::AuthPlatform;
+// The platform's name ("Gpgs"), "Unknown" for a value outside the enumeration.
+std::string_view AuthPlatformName(AuthPlatform platform);
 
 struct AuthenticateAnswer {
     int64_t Uid = 0;

@@ -18,7 +18,7 @@ net::ApiResultOf<Out> Converted(const net::ApiResultOf<In>& in, Convert convert)
 
 net::ApiResult NotStarted() {
     net::ApiResult result;
-    result.Exception = std::make_exception_ptr(net::InvalidOperationError("NetClientManager is not started."));
+    result.Exception = NotStartedFailure();
     return result;
 }
 
@@ -28,6 +28,10 @@ T* Get(const std::function<T*()>& getter) {
 }
 
 }  // namespace
+
+std::exception_ptr NotStartedFailure() {
+    return std::make_exception_ptr(net::InvalidOperationError("NetClientManager is not started."));
+}
 
 NetSessionClients NetSessionClients::Of(net::api::NetClientManager& manager) {
     NetSessionClients clients;

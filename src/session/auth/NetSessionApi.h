@@ -2,6 +2,7 @@
 // The session's ports over the game's API clients: the auth and player operations of the login
 // (IAuthApi) and the version check as the gate's reconnect probe.
 
+#include <exception>
 #include <functional>
 
 #include "session/auth/AuthHandler.h"
@@ -44,6 +45,10 @@ public:
 private:
     NetSessionClients clients_;
 };
+
+// The failure of a call made while the backend client has no clients ("NetClientManager is not
+// started."), for calls to hand the gate.
+std::exception_ptr NotStartedFailure();
 
 // The lobby's version check, without cancellation, as far as the gate reads it (a failure
 // without an answer when there is no lobby client).

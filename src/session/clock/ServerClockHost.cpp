@@ -28,6 +28,8 @@ void ServerClockHost::OnDestroy() {
     if (InstanceSlot() == this) InstanceSlot() = nullptr;
 }
 
+ServerClockHost::~ServerClockHost() { OnDestroy(); }
+
 void ServerClockHost::SetBackground(bool background) {
     if (background == background_) return;
     background_ = background;

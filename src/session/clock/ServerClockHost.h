@@ -28,6 +28,9 @@ public:
     void OnApplicationPause(bool paused) override { SetBackground(paused); }
     void OnApplicationFocus(bool hasFocus) override { SetBackground(!hasFocus); }
     void OnDestroy() override;
+    // A world torn down without destroying its objects one by one still frees the host: the
+    // access point must not keep pointing at it.
+    ~ServerClockHost() override;
 
 private:
     bool background_ = false;

@@ -3,7 +3,6 @@
 #include <fmt/format.h>
 
 #include "net/api/clients/IPlayerDataClient.h"
-#include "net/common/NetErrors.h"
 #include "platform/base/Log.h"
 #include "profile/records/UserDataRegistry.h"
 #include "session/gate/NetGate.h"
@@ -72,7 +71,7 @@ async::Task<PlayerDataSyncHandler::LoadResult> PlayerDataSyncHandler::LoadAllAsy
             net::api::IPlayerDataClient* client = clients.PlayerData ? clients.PlayerData() : nullptr;
             if (!client) {
                 return async::Task<net::ApiResultOf<net::api::PlayerDataListResponse>>::FromException(
-                    std::make_exception_ptr(net::InvalidOperationError("NetClientManager is not started.")));
+                    NotStartedFailure());
             }
             return client->ListAsync(categories, ct);
         };
@@ -122,7 +121,7 @@ async::Task<NetCallResult> PlayerDataSyncHandler::SendAsync(const std::vector<pr
         net::api::IPlayerDataClient* client = clients.PlayerData ? clients.PlayerData() : nullptr;
         if (!client) {
             return async::Task<net::ApiResult>::FromException(
-                std::make_exception_ptr(net::InvalidOperationError("NetClientManager is not started.")));
+                NotStartedFailure());
         }
         return client->SetAsync(&request, ct);
     };

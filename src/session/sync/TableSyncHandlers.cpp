@@ -3,7 +3,6 @@
 #include <fmt/format.h>
 
 #include "net/api/clients/ISpecClient.h"
-#include "net/common/NetErrors.h"
 #include "platform/base/Log.h"
 #include "session/gate/NetGate.h"
 #include "tables/store/IRuntimeSpecDataCache.h"
@@ -25,7 +24,7 @@ async::Task<NetCallResultOf<net::api::SpecDataResponse>> DownloadAsync(const Net
         net::api::ISpecClient* client = clients.Spec ? clients.Spec() : nullptr;
         if (!client) {
             return async::Task<net::ApiResultOf<net::api::SpecDataResponse>>::FromException(
-                std::make_exception_ptr(net::InvalidOperationError("NetClientManager is not started.")));
+                NotStartedFailure());
         }
         return download(*client, &request);
     };

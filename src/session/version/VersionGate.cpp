@@ -7,7 +7,6 @@
 
 #include "net/api/clients/ILobbyClient.h"
 #include "net/api/records/RecordShape.h"
-#include "net/common/NetErrors.h"
 #include "platform/async/CompletionSource.h"
 #include "platform/base/IPreferences.h"
 #include "platform/base/Log.h"
@@ -40,7 +39,7 @@ async::Task<VersionCheckHandler::Result> VersionCheckHandler::RunCheckAsync(asyn
             net::api::ILobbyClient* lobby = clients.Lobby ? clients.Lobby() : nullptr;
             if (!lobby) {
                 return async::Task<net::ApiResultOf<net::api::CheckVersionResponse>>::FromException(
-                    std::make_exception_ptr(net::InvalidOperationError("NetClientManager is not started.")));
+                    NotStartedFailure());
             }
             return lobby->CheckVersionAsync(ct);
         };

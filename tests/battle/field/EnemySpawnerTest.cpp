@@ -5,7 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "catalog/lookup/SpecLookup.h"
+#include "domain/dungeon/DungeonMapGraph.h"
+#include "domain/dungeon/DungeonMapGraphLoader.h"
 #include "platform/async/CancellationTokenSource.h"
+#include "tables/schema/SpecTables.h"
 #include "platform/base/Log.h"
 #include "tests/fixtures/FieldFixture.h"
 
@@ -230,6 +234,46 @@ TEST_F(SpawnerTest, ACancelledRevealShowsEveryEnemyAtOnce) {
     EXPECT_EQ(task.Result().size(), 3u);
     EXPECT_EQ(rig.stage.calls, (std::vector<std::string>{"hide Slime", "hide Slime", "hide Slime", "slide 3 new 3", "reveal Slime fade",
                                                          "reveal Slime now", "reveal Slime now"}));
+}
+
+}  // namespace
+}  // namespace cb::battle
+
+namespace cb::battle {
+namespace {
+
+// The authored chapter's scripted rows: node 2 lists two slimes, the second with 4 more HP;
+// the chapter plays under the multi-enemy rules, so the pair of two takes 0.65.
+TEST(EnemySpawnerScripted, AScriptedNodeSpawnsItsRowWithItsOffsets) {
+    test::FieldRig rig;
+    domain::test::Documents maps;
+    maps.texts["Maps/Chapter_01"] = test::ReadContent("content/Maps/Chapter_01.json");
+    tables::BehaviorTypeRegistry rooms;
+    ASSERT_TRUE(domain::RegisterDungeonMapGraphNodes(rooms));
+    auto priming = domain::DungeonMapGraphLoader::PrimeAsync(&maps, {"Chapter_01"}, rooms, {});
+    rig.clock.RunUntilIdle();
+    tables::SpecLookup lookup;
+    lookup.Build(tables::SpecTables::Build(tables::SpecRowSet{}));
+    lookup.PrimeGraphs(priming.Result());
+    auto chapter = lookup.Dungeon("Chapter_01");
+    ASSERT_NE(chapter, nullptr);
+    ASSERT_EQ(chapter->MapCreateType, domain::MapCreateType::Deterministic);
+
+    run::GameProceduralMapHandler::Services services = rig.field.GetServices();
+    services.Lookup = &lookup;
+    rig.field.Construct(services);
+    rig.field.SetCurrentChapterDungeon(chapter);
+    rig.Pool(RoomType::Normal, {"Orc"});  // a pool the scripted chapter never needs
+    rig.Enter(MapRoomType::Monster, 0, false, 2);
+    rig.SetUpRoom();
+    ASSERT_EQ(rig.Codes(), (std::vector<std::string>{"Slime", "Slime"}));
+    EXPECT_EQ(test::FieldRig::HpOverride(*rig.field.Enemies()[0]), 60.0f);  // 65 cut to 60
+    EXPECT_EQ(test::FieldRig::HpOverride(*rig.field.Enemies()[1]), 64.0f);  // + 4 after the cut
+    EXPECT_EQ(test::FieldRig::AtkOverride(*rig.field.Enemies()[1]), 6.0f);  // 6.5 to even
+
+    rig.Enter(MapRoomType::Monster, 0, false, 99);  // a node without a row
+    rig.SetUpRoom();
+    EXPECT_TRUE(rig.field.Enemies().empty());
 }
 
 }  // namespace

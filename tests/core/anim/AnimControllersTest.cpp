@@ -6,6 +6,7 @@
 
 #include "core/anim/AniController.h"
 #include "core/anim/AnimatorAniController.h"
+#include "core/anim/EngineHelperAnimator.h"
 #include "core/anim/SkeletonAniController.h"
 #include "platform/anim/AnimationJson.h"
 #include "platform/anim/Animator.h"
@@ -150,6 +151,17 @@ TEST_F(Stage, SpeedFlipMissingPartsAndUnknownTriggers) {
     EXPECT_EQ(ends, 0);
     EXPECT_EQ(logs.Count(log::Level::Warning, "unknown trigger \"Jump\""), 1);
 
+    // The animators going first leave a controller that has none.
+    c.Play("Attack", false, true);
+    world.Destroy(body);
+    world.Destroy(shadow);
+    world.EndFrame();
+    Frame();
+    c.SetFlipX(true);
+    c.AniSpeed(4);
+    EXPECT_EQ(c.Animator(), nullptr);
+    EXPECT_FALSE(c.HasState("Attack"));
+
     auto& bare = world.CreateGameObject("Bare").AddComponent<AnimatorAniController>();
     bare.Play("Attack", false);
     EXPECT_FALSE(bare.IsPlay("Attack"));
@@ -183,6 +195,15 @@ TEST_F(Stage, OverrideHandlesAreDisposedWhenReplacedOrDestroyed) {
     world.Destroy(creature);
     world.EndFrame();
     EXPECT_EQ(secondDisposed, 1);
+}
+
+TEST_F(Stage, EngineHelperInitializeReusesTheAnimatorsController) {
+    AniController& first = EngineHelper::Initialize(main);
+    AniController& again = EngineHelper::Initialize(main);
+    EXPECT_EQ(&first, &again);
+    EXPECT_EQ(first.Anim(), &main);
+    EXPECT_EQ(&first.GetGameObject(), &body);
+    EXPECT_EQ(body.GetComponents<AniController>().size(), 1u);
 }
 
 TEST_F(Stage, AniControllerInsertsOneEndEventPerClip) {

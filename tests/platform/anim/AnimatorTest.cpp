@@ -71,6 +71,21 @@ TEST_F(AnimatorFixture, LoopEventsFireOncePerCrossingAlsoInOneLongFrame) {
     EXPECT_NEAR(go.GetTransform().LocalEulerAngles().z, 270.0f, 1e-3f);
 }
 
+TEST_F(AnimatorFixture, AnEndEventOnALoopFiresAtEveryLoopItCrosses) {
+    for (const auto& clip : animator.Clips())
+        if (clip->name == "Idle") clip->AddEvent({clip->length, "AnimationCompleteHandler", "Idle"});
+    int ends = 0;
+    auto s = animator.ClipEvents.Subscribe([&](const AnimationClip&, const ClipEvent& e) { ends += e.function == "AnimationCompleteHandler"; });
+    animator.Advance(0.75f);
+    EXPECT_EQ(ends, 0);
+    animator.Advance(1.25f);  // lands exactly on the second loop's end: 1 and 2 crossed
+    EXPECT_EQ(ends, 2);
+    animator.Advance(0.5f);
+    EXPECT_EQ(ends, 2);
+    animator.Advance(3.0f);  // 2.5 -> 5.5: 3, 4 and 5
+    EXPECT_EQ(ends, 5);
+}
+
 TEST_F(AnimatorFixture, TriggerPlaysOneShotThenExitTimeReturns) {
     animator.Advance(0.1f);
     animator.SetTrigger("Open");

@@ -5,8 +5,11 @@
 
 #include "platform/anim/Camera.h"
 #include "platform/anim/ParticleEmitter.h"
+#include "platform/anim/UiParticleGraphic.h"
 #include "platform/anim/Vignette.h"
 #include "platform/engine/World.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
 
 namespace cb::anim {
 namespace {
@@ -103,6 +106,31 @@ TEST(ParticleTest, StopActionsAndChildren) {
     parent.Simulate(1);
     world.EndFrame();
     EXPECT_TRUE(ref.IsDestroyed());
+}
+
+TEST(ParticleTest, ParticlesOnACanvasBecomeQuads) {
+    engine::World world;
+    engine::GameObject& root = world.CreateGameObject("Canvas");
+    ui::RectTransform::Of(root);
+    root.AddComponent<ui::Canvas>();
+    engine::GameObject& fx = world.CreateGameObject("Fx", &root);
+    ui::RectTransform::Of(fx);
+    ParticleSettings s;
+    s.bursts = {{0, 5}};
+    s.startSize = 10;
+    s.endSize = 10;
+    s.lifetimeMin = s.lifetimeMax = 0.5f;
+    auto& e = fx.AddComponent<ParticleEmitter>(s, 3);
+    auto& g = fx.AddComponent<UiParticleGraphic>();
+    e.Play();
+    FrameTime t;
+    t.DeltaTime = 0.1f;
+    world.Tick(t);
+    EXPECT_EQ(g.Mesh().Vertices().size(), 20u);
+    EXPECT_FALSE(g.RaycastTarget());
+    for (int i = 0; i < 6; ++i) world.Tick(t);
+    EXPECT_TRUE(e.Particles().empty());
+    EXPECT_TRUE(g.Mesh().Vertices().empty());
 }
 
 TEST(CameraTest, PrioritiesSwitchCamerasAndGroupsAreFramed) {

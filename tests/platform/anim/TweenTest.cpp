@@ -5,6 +5,7 @@
 
 #include "platform/anim/Tween.h"
 #include "platform/anim/TweenProps.h"
+#include "platform/anim/UiMaterial.h"
 #include "platform/engine/World.h"
 #include "platform/loop/FrameLoop.h"
 #include "platform/loop/VirtualClock.h"
@@ -196,6 +197,24 @@ TEST_F(Fixture, SequencesRefuseMisuse) {
     EXPECT_THROW(tweens.To(nullptr, nullptr, 5, std::vector<float>(5).data(), 1), std::invalid_argument);
 }
 
+TEST_F(Fixture, ATweenMadeAndKilledInOneUpdateLeavesNoTrace) {
+    // Made and killed from a callback in the same update; its slot is then reused.
+    bool done = false;
+    tweens.DelayedCall(0, [&] {
+        if (done) return;
+        done = true;
+        Float(100, 1).Kill();
+    });
+    tweens.Update(0.1f, 0.1f);
+    value = 0;
+    float other = 0;
+    tweens.To([&] { return other; }, [&](float v) { other = v; }, 1, 1);  // takes the delayed call's slot
+    Float(10, 1).SetEase(Ease::Linear);  // takes the killed tween's slot
+    tweens.Update(0, 0);
+    tweens.Update(0.5f, 0.5f);
+    EXPECT_NEAR(value, 5, 1e-4f);  // advanced once, not twice
+}
+
 TEST_F(Fixture, DelayedCallAndKillTarget) {
     int calls = 0;
     tweens.DelayedCall(0.5f, [&] { ++calls; }, UpdateMode::Unscaled);
@@ -261,6 +280,13 @@ TEST(TweenPropsTest, HelpersDriveTheirProperties) {
     EXPECT_EQ(image.FillAmount(), 0.5f);
     tweens.Update(2, 2);
     EXPECT_EQ(rt.LocalPosition(), (Vector3{1, 2, 3}));
+    auto& material = go.AddComponent<UiMaterial>(MaterialEffect::Dissolve);
+    DOFloat(material, "_Threshold", 0.5f, 1).SetEase(Ease::Linear);
+    DOFloat(material, "_Missing", 3, 1);
+    tweens.Update(0, 0);
+    tweens.Update(0.5f, 0.5f);
+    EXPECT_NEAR(material.GetFloat("_Threshold"), 0.25f, 1e-5f);
+    EXPECT_FALSE(material.HasFloat("_Missing"));
     DOFade(image, 0, 1);
     EXPECT_EQ(tweens.KillTarget(&image), 1);
     Tweens::Reset();

@@ -135,6 +135,28 @@ TEST_F(StowlyTest, ExistsAnswersFromTheCatalog) {
     EXPECT_FALSE(Run(stowly->ExistsAsync("Docs/Unknown")));
 }
 
+TEST_F(StowlyTest, ScenesLoadThroughTheEngineBuilders) {
+    int built = 0;
+    world.SceneBuilders().Register("Title", [&](engine::World& w, engine::Scene&) {
+        ++built;
+        w.CreateGameObject("Logo");
+    });
+    // A catalog with the scene, and one the engine has no builder for.
+    ContentCatalog scenes;
+    ASSERT_TRUE(scenes.Add({"Title", AssetKind::Scene, "", {}}).Ok());
+    ASSERT_TRUE(scenes.Add({"Robby", AssetKind::Scene, "", {}}).Ok());
+    system->SetCatalog(std::move(scenes));
+    auto title = Run(stowly->LoadSceneAsync("Title"));
+    Frame();
+    ASSERT_TRUE(title->IsReady());
+    EXPECT_EQ(built, 1);
+    ASSERT_NE(world.ActiveScene(), nullptr);
+    EXPECT_EQ(world.ActiveScene()->Address(), "Title");
+    auto robby = Run(stowly->LoadSceneAsync("Robby"));
+    EXPECT_EQ(robby->Status(), HandleStatus::Failed);
+    EXPECT_EQ(logs.Count(log::Level::Error, "씬 로드 실패: Robby"), 1);
+}
+
 TEST_F(StowlyTest, AnAtlasHandsOutItsSpritesByName) {
     auto atlas = Run(stowly->LoadAsync<SpriteAtlas>("Ui/Icons"));
     ASSERT_TRUE(atlas->IsReady());

@@ -12,7 +12,11 @@
 #include "platform/anim/Vignette.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/World.h"
+#include "platform/render/Fonts.h"
 #include "platform/render/WorldRenderer.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "support/SourceTree.h"
 #include "tests/platform/render/Golden.h"
 
@@ -126,6 +130,54 @@ TEST(EffectsSamplerDocumentTest, FaultsNameFileAndPathAndBuildNothing) {
         EXPECT_EQ(r.Error.rfind(row.expected, 0), 0u) << r.Error;
         EXPECT_EQ(world.LoadedScenes().front()->Roots().size(), 0u) << row.json;
     }
+}
+
+}  // namespace
+}  // namespace cb::render::test
+
+namespace cb::render::test {
+namespace {
+
+TEST(UiMaterialRenderTest, CanvasSpritesShowTheirMaterials) {
+    engine::World world;
+    engine::GameObject& root = world.CreateGameObject("Canvas");
+    ui::RectTransform::Of(root);
+    root.AddComponent<ui::Canvas>().SetScreenSize({120, 60});
+    auto gem = [&](const char* name, float x) -> engine::GameObject& {
+        engine::GameObject& go = world.CreateGameObject(name, &root);
+        auto& rt = ui::RectTransform::Of(go);
+        rt.SetSizeDelta({48, 48});
+        rt.SetAnchoredPosition({x, 0});
+        go.AddComponent<ui::Image>().SetSprite({"Ui/Gem", {16, 16}});
+        return go;
+    };
+    gem("Plain", -36);
+    engine::GameObject& wiped = gem("Wiped", 24);
+    auto& wipe = wiped.AddComponent<anim::UiMaterial>(anim::MaterialEffect::Wipe);
+    wipe.SetFloat("_Progress", 0.5f);
+    // A plain-colour bar wiped the same way: its right half is gone.
+    engine::GameObject& bar = world.CreateGameObject("Bar", &root);
+    auto& barRect = ui::RectTransform::Of(bar);
+    barRect.SetSizeDelta({100, 6});
+    barRect.SetAnchoredPosition({0, -27});
+    bar.AddComponent<ui::Image>().SetColor({1, 0.5f, 0, 1});
+    bar.AddComponent<anim::UiMaterial>(anim::MaterialEffect::Wipe).SetFloat("_Progress", 0.5f);
+    Fonts fonts;
+    RenderOptions o;
+    o.width = 120;
+    o.height = 60;
+    o.background = {0.1f, 0.1f, 0.1f, 1};
+    o.contentDir = testsupport::SourcePath("content");
+    const RenderResult r = RenderToPixels(world, fonts, o);
+    ASSERT_EQ(r.error, "");
+    EXPECT_TRUE(r.missingSprites.empty());
+    EXPECT_EQ(CheckGolden(r.pixels, "ui_material_wipe"), "");
+    // Same column of both gems: the left half of each shows, the right half only on the plain one.
+    EXPECT_EQ(r.pixels.At(60 - 36 - 8, 30), r.pixels.At(60 + 24 - 8, 30));
+    EXPECT_NE(r.pixels.At(60 - 36 + 8, 30), r.pixels.At(60 + 24 + 8, 30));
+    EXPECT_EQ(r.pixels.At(60 + 24 + 8, 30), 0x1A1A1AFFu);
+    EXPECT_EQ(r.pixels.At(30, 56), 0xFF8000FFu);
+    EXPECT_EQ(r.pixels.At(90, 56), 0x1A1A1AFFu);
 }
 
 }  // namespace

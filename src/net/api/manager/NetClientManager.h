@@ -1,17 +1,25 @@
 #pragma once
 // The game's backend client manager: starts the library for this game and holds one API client
 // per area, typed by its interface; every member is absent before start-up and after shutdown.
-// The mail, chat, inventory, ranking, level, coupon and notice clients are not part of it yet.
+// The realtime client is made on the first read of Realtime and disposed at shutdown; the game
+// never reads it.
 
 #include <memory>
 #include <string>
 
 #include "net/api/clients/IAnalyzeClient.h"
+#include "net/api/clients/IAnnouncementClient.h"
 #include "net/api/clients/IAuthClient.h"
+#include "net/api/clients/IChatClient.h"
+#include "net/api/clients/ICouponClient.h"
 #include "net/api/clients/IDev_ErrorClient.h"
+#include "net/api/clients/IInventoryClient.h"
+#include "net/api/clients/ILeaderboardClient.h"
+#include "net/api/clients/ILevelClient.h"
 #include "net/api/clients/ILobbyClient.h"
 #include "net/api/clients/IPlayerClient.h"
 #include "net/api/clients/IPlayerDataClient.h"
+#include "net/api/clients/IPostClient.h"
 #include "net/api/clients/IServerClient.h"
 #include "net/api/clients/IShopClient.h"
 #include "net/api/clients/ISocialClient.h"
@@ -24,6 +32,10 @@ class IDeviceClock;
 }
 namespace cb::io {
 class IWebRequestFacility;
+class IWebSocketFacility;
+}
+namespace cb::net {
+class RealtimeClient;
 }
 
 namespace cb::net::api {
@@ -40,6 +52,8 @@ public:
         std::string Version;
         std::string DeviceId;
         io::IWebRequestFacility* WebRequests = nullptr;
+        // The realtime client's WebSocket facility (none: it cannot connect).
+        io::IWebSocketFacility* WebSockets = nullptr;
         const IDeviceClock* Clock = nullptr;
         io::BackendProtocolSettings KeyLabels;
     };
@@ -68,6 +82,17 @@ public:
     IShopClient* Shop() const { return shop_.get(); }
     ISocialClient* Social() const { return social_.get(); }
     ISpecClient* Spec() const { return spec_.get(); }
+    IInventoryClient* Inventory() const { return inventory_.get(); }
+    ICouponClient* Coupon() const { return coupon_.get(); }
+    IAnnouncementClient* Announcement() const { return announcement_.get(); }
+    ILevelClient* Level() const { return level_.get(); }
+    IPostClient* Post() const { return post_.get(); }
+    ILeaderboardClient* Leaderboard() const { return leaderboard_.get(); }
+    IChatClient* Chat() const { return chat_.get(); }
+
+    // Made on first read with the configuration's realtime settings; InvalidOperationError
+    // "NetClientManager is not started. Call Startup first." while stopped.
+    std::shared_ptr<RealtimeClient> Realtime();
 
     void SetAnalyze(std::unique_ptr<IAnalyzeClient> client) { analyze_ = std::move(client); }
     void SetAuth(std::unique_ptr<IAuthClient> client) { auth_ = std::move(client); }
@@ -79,6 +104,13 @@ public:
     void SetShop(std::unique_ptr<IShopClient> client) { shop_ = std::move(client); }
     void SetSocial(std::unique_ptr<ISocialClient> client) { social_ = std::move(client); }
     void SetSpec(std::unique_ptr<ISpecClient> client) { spec_ = std::move(client); }
+    void SetInventory(std::unique_ptr<IInventoryClient> client) { inventory_ = std::move(client); }
+    void SetCoupon(std::unique_ptr<ICouponClient> client) { coupon_ = std::move(client); }
+    void SetAnnouncement(std::unique_ptr<IAnnouncementClient> client) { announcement_ = std::move(client); }
+    void SetLevel(std::unique_ptr<ILevelClient> client) { level_ = std::move(client); }
+    void SetPost(std::unique_ptr<IPostClient> client) { post_ = std::move(client); }
+    void SetLeaderboard(std::unique_ptr<ILeaderboardClient> client) { leaderboard_ = std::move(client); }
+    void SetChat(std::unique_ptr<IChatClient> client) { chat_ = std::move(client); }
 
 protected:
     void CreateClients(InternalClientConfig& config) override;
@@ -96,6 +128,14 @@ private:
     std::unique_ptr<IShopClient> shop_;
     std::unique_ptr<ISocialClient> social_;
     std::unique_ptr<ISpecClient> spec_;
+    std::unique_ptr<IInventoryClient> inventory_;
+    std::unique_ptr<ICouponClient> coupon_;
+    std::unique_ptr<IAnnouncementClient> announcement_;
+    std::unique_ptr<ILevelClient> level_;
+    std::unique_ptr<IPostClient> post_;
+    std::unique_ptr<ILeaderboardClient> leaderboard_;
+    std::unique_ptr<IChatClient> chat_;
+    std::shared_ptr<RealtimeClient> realtime_;
 };
 
 }  // namespace cb::net::api

@@ -552,6 +552,7 @@ std::vector<OperationRow> AllRows() {
                     .SuccessData = "{\"codes\":[{\"code\":\"X\",\"httpStatus\":999,\"defaultMessage\":\"m\"}]}",
                     .DataName = "DevErrorCodeListResponse",
                     .Errors = {{401, Unauthorized}, {403, Forbidden}, {500, InternalError}}});
+    for (OperationRow& row : ServerFeatureRows()) rows.push_back(std::move(row));
     return rows;
 }
 

@@ -19,6 +19,13 @@
 #include "net/api/clients/ShopClient.h"
 #include "net/api/clients/SocialClient.h"
 #include "net/api/clients/SpecClient.h"
+#include "net/api/clients/AnnouncementClient.h"
+#include "net/api/clients/ChatClient.h"
+#include "net/api/clients/CouponClient.h"
+#include "net/api/clients/InventoryClient.h"
+#include "net/api/clients/LeaderboardClient.h"
+#include "net/api/clients/LevelClient.h"
+#include "net/api/clients/PostClient.h"
 #include "platform/async/Task.h"
 
 namespace cb::testapi {
@@ -26,7 +33,8 @@ namespace cb::testapi {
 struct Clients {
     explicit Clients(net::InternalClientConfig& config)
         : Analyze(config), Auth(config), Dev_Error(config), Lobby(config), Player(config), PlayerData(config),
-          Server(config), Shop(config), Social(config), Spec(config) {}
+          Server(config), Shop(config), Social(config), Spec(config), Inventory(config), Coupon(config),
+          Announcement(config), Level(config), Post(config), Leaderboard(config), Chat(config) {}
     net::api::AnalyzeClient Analyze;
     net::api::AuthClient Auth;
     net::api::Dev_ErrorClient Dev_Error;
@@ -37,6 +45,13 @@ struct Clients {
     net::api::ShopClient Shop;
     net::api::SocialClient Social;
     net::api::SpecClient Spec;
+    net::api::InventoryClient Inventory;
+    net::api::CouponClient Coupon;
+    net::api::AnnouncementClient Announcement;
+    net::api::LevelClient Level;
+    net::api::PostClient Post;
+    net::api::LeaderboardClient Leaderboard;
+    net::api::ChatClient Chat;
 };
 
 struct Outcome {
@@ -86,6 +101,8 @@ struct OperationRow {
     std::string DataName{};
     std::vector<std::pair<int32_t, std::string>> Errors{};
     bool Secured = true;
+    // The request id the record carries before the call (sent as it is); empty: one is drawn.
+    std::string RequestId{};
 };
 
 inline const std::string Unauthorized = "Unauthorized \u2014 errorCode: UNAUTHORIZED";
@@ -98,6 +115,8 @@ std::function<async::Task<Outcome>(Clients&)> Invoke(Call call) {
 }
 
 std::vector<OperationRow> AllRows();
+// The inventory, coupon, notice, level, mailbox and leaderboard operations (part of AllRows).
+std::vector<OperationRow> ServerFeatureRows();
 
 // A login or restore request with one guest credential.
 template <class T>

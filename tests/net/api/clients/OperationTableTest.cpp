@@ -73,7 +73,11 @@ TEST_F(OperationTableTest, EveryOperationSendsItsRequestAndReadsEveryStatus) {
         if (!row.Secured && row.ContentType) {
             EXPECT_EQ(seen.Raw.ContentType, row.ContentType);
         }
-        EXPECT_EQ(seen.Header("request-id").size(), 26u);
+        if (row.RequestId.empty()) {
+            EXPECT_EQ(seen.Header("request-id").size(), 26u);
+        } else {
+            EXPECT_EQ(seen.Header("request-id"), row.RequestId);
+        }
 
         // Every documented status: its text, its status and the envelope's error info.
         for (const auto& [status, text] : row.Errors) {

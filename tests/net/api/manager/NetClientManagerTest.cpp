@@ -6,6 +6,7 @@
 #include "net/api/manager/NetClientManager.h"
 #include "net/api/records/NetJsonSettings.h"
 #include "net/common/NetErrors.h"
+#include "net/realtime/RealtimeClient.h"
 
 namespace cb::net::api {
 namespace {
@@ -31,7 +32,9 @@ protected:
         const NetClientManager& m = Manager();
         return (m.Analyze() != nullptr) + (m.Auth() != nullptr) + (m.Dev_Error() != nullptr) + (m.Lobby() != nullptr) +
                (m.Player() != nullptr) + (m.PlayerData() != nullptr) + (m.Server() != nullptr) + (m.Shop() != nullptr) +
-               (m.Social() != nullptr) + (m.Spec() != nullptr);
+               (m.Social() != nullptr) + (m.Spec() != nullptr) + (m.Inventory() != nullptr) + (m.Coupon() != nullptr) +
+               (m.Announcement() != nullptr) + (m.Level() != nullptr) + (m.Post() != nullptr) +
+               (m.Leaderboard() != nullptr) + (m.Chat() != nullptr);
     }
 };
 
@@ -39,7 +42,7 @@ TEST_F(NetClientManagerTest, StartupMakesEveryClientOverOneSessionAndShutdownDro
     EXPECT_EQ(PresentClients(), 0);
     Manager().Startup();
     EXPECT_TRUE(NetJsonLenientRequired::IsInstalled());
-    EXPECT_EQ(PresentClients(), 10);
+    EXPECT_EQ(PresentClients(), 17);
 
     // A login through one client leaves the session every other client signs with.
     backend.On("/api/auth/authenticate",
@@ -65,10 +68,27 @@ TEST_F(NetClientManagerTest, StartupMakesEveryClientOverOneSessionAndShutdownDro
 
     // The next start has its own clients and no session.
     Manager().Startup();
-    EXPECT_EQ(PresentClients(), 10);
+    EXPECT_EQ(PresentClients(), 17);
     const auto again = RunTask(Manager().Player()->GetAsync("p-7"));
     EXPECT_EQ(again.StatusCode, 0);
     EXPECT_EQ(again.ErrorMessage(), "No active session. Call authenticate first.");
+}
+
+TEST_F(NetClientManagerTest, TheRealtimeClientIsMadeOnFirstReadAndDisposedAtShutdown) {
+    EXPECT_THROW(Manager().Realtime(), InvalidOperationError);
+    Manager().Startup();
+    const auto realtime = Manager().Realtime();
+    ASSERT_NE(realtime, nullptr);
+    EXPECT_EQ(Manager().Realtime(), realtime);
+    EXPECT_EQ(realtime->Options().AppPingIntervalSeconds, 10.0f);
+    Manager().Shutdown();
+    EXPECT_THROW(Manager().Realtime(), InvalidOperationError);
+    // Disposed: it neither connects nor restarts.
+    auto run = realtime->ConnectAsync();
+    EXPECT_TRUE(run.IsCompleted());
+    EXPECT_FALSE(realtime->IsConnected());
+    Manager().Startup();
+    EXPECT_NE(Manager().Realtime(), realtime);
 }
 
 TEST_F(NetClientManagerTest, AScopedRequestIdReplacesTheClientsOwn) {
@@ -96,7 +116,7 @@ TEST_F(NetClientManagerTest, StartupFailuresLeaveTheManagerStopped) {
     } catch (const InvalidOperationError& error) {
         EXPECT_STREQ(error.what(), "NetClientManager is already started.");
     }
-    EXPECT_EQ(PresentClients(), 10);
+    EXPECT_EQ(PresentClients(), 17);
     Manager().Shutdown();
 
     auto environment = Environment();

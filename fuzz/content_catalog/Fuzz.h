@@ -1,0 +1,37 @@
+#pragma once
+// Reading arbitrary text as a content catalog or an atlas description must never crash or
+// throw: it gives a catalog or an error naming the file and a line; a catalog that reads writes
+// back to a document that reads to the same entries, and every lookup of its addresses and labels
+// answers.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "platform/assets/Assets.h"
+#include "platform/assets/ContentCatalog.h"
+
+namespace cb::fuzz::content_catalog {
+
+inline int FuzzOne(const uint8_t* data, size_t size) {
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    auto read = ::cb::assets::ContentCatalog::Parse(text, "content_catalog.json");
+    if (!read.Ok()) {
+        if (read.Error.rfind("content_catalog.json: line ", 0) != 0) return 1;
+    } else {
+        const auto& catalog = read.Value;
+        auto back = ::cb::assets::ContentCatalog::Parse(catalog.ToJson(), "again.json");
+        if (!back.Ok() || back.Value.Entries() != catalog.Entries()) return 1;
+        for (const auto& e : catalog.Entries()) {
+            if (catalog.Find(e.address) != &e) return 1;
+            for (const auto& label : e.labels)
+                if (catalog.LocateLabels({label}, ::cb::assets::MergeMode::Union).empty()) return 1;
+        }
+    }
+    // The same text as an atlas description (its texture is never there: an error, or none).
+    auto atlas = ::cb::assets::ParseAtlas("Fuzz/Atlas", "Fuzz/Atlas.atlas.json", text, "/nonexistent");
+    if (atlas.Ok() || atlas.Error.rfind("Fuzz/Atlas.atlas.json: line ", 0) != 0) return 1;
+    return 0;
+}
+
+}  // namespace cb::fuzz::content_catalog

@@ -1,0 +1,21 @@
+#pragma once
+// Auto-play's part of each battle step: the context's driver (when it has one) hears every
+// actor's turn start and is stopped at every actor's turn end, at the round's end and at the
+// battle's end; it starts driving again only at the next actor's turn start.
+
+#include "battle/loop/BattleEvent.h"
+
+namespace cb::battle {
+
+class IBattleLoopContext;
+
+class AutoPlayDomainHandler final : public IBattleEventHandler {
+public:
+    explicit AutoPlayDomainHandler(IBattleLoopContext& context) : _context(context) {}
+    async::Task<void> Handle(BattleEvent event, BattleEventCtx ctx, async::CancellationToken ct) override;
+
+private:
+    IBattleLoopContext& _context;
+};
+
+}  // namespace cb::battle

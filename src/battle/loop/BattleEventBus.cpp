@@ -1,0 +1,71 @@
+#include "battle/loop/BattleEventBus.h"
+
+#include <exception>
+#include <string>
+#include <utility>
+
+#include "platform/base/Log.h"
+
+namespace cb::battle {
+
+BattleEventBus::BattleEventBus(std::vector<IBattleEventHandler*> handlers) : _handlers(std::move(handlers)) {}
+
+async::Task<void> BattleEventBus::Fire(BattleEvent event, BattleEventCtx ctx, async::CancellationToken ct) {
+    if (!IsReactive(event)) return Dispatch(event, ctx, ct);
+    if (_reactiveDepth >= MaxReactiveDepth) {
+        log::Error("[BattleEventBus] 반응형 재진입 한도(" + std::to_string(MaxReactiveDepth) + ") 초과 — " +
+                   std::string(ToString(event)) + " 발화 중단(무한 연쇄 방어)");
+        return async::Task<void>::CompletedTask();
+    }
+    return Dispatch(event, ctx, ct);
+}
+
+async::Task<void> BattleEventBus::Dispatch(BattleEvent event, const BattleEventCtx& ctx, const async::CancellationToken& ct) {
+    // Counted before the first handler runs, so a reaction raised inside it sees this dispatch
+    // as open.
+    const bool reactive = IsReactive(event);
+    if (reactive) ++_reactiveDepth;
+    for (size_t i = 0; i < _handlers.size(); ++i) {
+        if (ct.IsCancellationRequested()) {
+            if (reactive) --_reactiveDepth;
+            return async::Task<void>::FromCanceled(ct);
+        }
+        if (!_handlers[i]) continue;
+        async::Task<void> step;
+        try {
+            step = _handlers[i]->Handle(event, ctx, ct);
+        } catch (...) {
+            // A handler that throws instead of failing its task fails the dispatch the same way.
+            if (reactive) --_reactiveDepth;
+            return async::Task<void>::FromException(std::current_exception());
+        }
+        if (step.IsCompletedSuccessfully()) continue;
+        if (step.IsCompleted()) {
+            // A failure or a cancellation ends the dispatch; the caller observes it.
+            if (reactive) --_reactiveDepth;
+            return step;
+        }
+        return Continue(std::move(step), i + 1, event, ctx, ct, reactive);
+    }
+    if (reactive) --_reactiveDepth;
+    return async::Task<void>::CompletedTask();
+}
+
+async::Task<void> BattleEventBus::Continue(async::Task<void> pending, size_t next, BattleEvent event, BattleEventCtx ctx,
+                                           async::CancellationToken ct, bool reactive) {
+    struct Restore {
+        int32_t* depth;
+        ~Restore() {
+            if (depth) --*depth;
+        }
+    } restore{reactive ? &_reactiveDepth : nullptr};
+    co_await pending;
+    for (size_t i = next; i < _handlers.size(); ++i) {
+        ct.ThrowIfCancellationRequested();
+        if (!_handlers[i]) continue;
+        auto step = _handlers[i]->Handle(event, ctx, ct);
+        co_await step;
+    }
+}
+
+}  // namespace cb::battle

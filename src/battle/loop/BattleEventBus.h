@@ -1,0 +1,40 @@
+#pragma once
+// Carries one battle's events to its handlers: each handler is awaited to completion before the
+// next, so the order of the list is the order in which the rules of one step take effect. The
+// token is checked before every handler. Reactive events (BattleEvent values above 99) count
+// while their dispatch is open; the one that would be the seventeenth open at the same time is
+// dropped with an error line (a guard against endless chains of reactions). Phase events are
+// never counted and never refused. Fire may be re-entered from inside a handler.
+
+#include <cstdint>
+#include <vector>
+
+#include "battle/loop/BattleEvent.h"
+
+namespace cb::battle {
+
+class BattleEventBus {
+public:
+    static constexpr int32_t MaxReactiveDepth = 16;
+
+    // The handlers are kept, in order, for the bus's life (not owned).
+    explicit BattleEventBus(std::vector<IBattleEventHandler*> handlers = {});
+
+    async::Task<void> Fire(BattleEvent event, BattleEventCtx ctx, async::CancellationToken ct);
+    static bool IsReactive(BattleEvent event) { return static_cast<int32_t>(event) > 99; }
+
+    const std::vector<IBattleEventHandler*>& Handlers() const { return _handlers; }
+    int32_t ReactiveDepth() const { return _reactiveDepth; }
+
+private:
+    // Runs the handlers one after another without a coroutine while each completes at once; the
+    // first that waits hands the rest to Continue.
+    async::Task<void> Dispatch(BattleEvent event, const BattleEventCtx& ctx, const async::CancellationToken& ct);
+    async::Task<void> Continue(async::Task<void> pending, size_t next, BattleEvent event, BattleEventCtx ctx,
+                               async::CancellationToken ct, bool reactive);
+
+    const std::vector<IBattleEventHandler*> _handlers;
+    int32_t _reactiveDepth = 0;
+};
+
+}  // namespace cb::battle

@@ -1,0 +1,55 @@
+#include "battle/loop/BattleEventSystem.h"
+
+#include <stdexcept>
+#include <vector>
+
+#include "battle/loop/AutoPlayDomainHandler.h"
+#include "battle/loop/BattleLogDomainHandler.h"
+#include "battle/loop/BuddyDomainHandler.h"
+#include "battle/loop/BuffsDomainHandler.h"
+#include "battle/loop/CardsDomainHandler.h"
+#include "battle/loop/RelicsDomainHandler.h"
+#include "battle/loop/ShieldDomainHandler.h"
+#include "battle/loop/SpiritsDomainHandler.h"
+
+namespace cb::battle {
+namespace {
+
+class DomainHandlers final : public IBattleHandlerSet {
+public:
+    explicit DomainHandlers(IBattleLoopContext& context)
+        : Log(context), Buffs(context), Relics(context), Cards(context), Spirits(context), Buddies(context), Shields(context), AutoPlay(context) {}
+
+    void ReleaseBattle() override { Log.Unsubscribe(); }
+
+    std::vector<IBattleEventHandler*> InOrder() {
+        return {&Log.Opening(), &Buffs, &Relics, &Cards, &Spirits, &Buddies, &Shields, &AutoPlay, &Log.Closing()};
+    }
+
+    BattleLogDomainHandler Log;
+    BuffsDomainHandler Buffs;
+    RelicsDomainHandler Relics;
+    CardsDomainHandler Cards;
+    SpiritsDomainHandler Spirits;
+    BuddyDomainHandler Buddies;
+    ShieldDomainHandler Shields;
+    AutoPlayDomainHandler AutoPlay;
+};
+
+}  // namespace
+
+std::unique_ptr<BattleLoop> BattleEventSystem::Create(IBattleLoopContext& context) {
+    auto handlers = std::make_unique<DomainHandlers>(context);
+    auto bus = std::make_unique<BattleEventBus>(handlers->InOrder());
+    return std::make_unique<BattleLoop>(context, std::move(bus), std::move(handlers));
+}
+
+BattleLoopFactory BattleEventSystem::Factory() {
+    return [](domain::IBattleContext& context, GameBattleHandler&) -> std::unique_ptr<IBattleLoop> {
+        auto* loopContext = dynamic_cast<IBattleLoopContext*>(&context);
+        if (!loopContext) throw std::invalid_argument("[BattleEventSystem] the battle's context is no loop context");
+        return Create(*loopContext);
+    };
+}
+
+}  // namespace cb::battle

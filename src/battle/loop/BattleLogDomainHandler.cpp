@@ -1,0 +1,97 @@
+#include "battle/loop/BattleLogDomainHandler.h"
+
+#include <string>
+
+#include "battle/loop/IBattleLoopContext.h"
+#include "battle/queue/GameBattleHandler.h"
+#include "domain/context/IHandCard.h"
+#include "domain/context/IObserverService.h"
+#include "domain/creature/IBattleLogService.h"
+#include "text/language/ExtensionLocalization.h"
+
+namespace cb::battle {
+
+async::Task<void> BattleLogDomainHandler::Slot::Handle(BattleEvent event, BattleEventCtx ctx, async::CancellationToken) {
+    if (_opening) _owner.HandleOpening(event, ctx);
+    else _owner.HandleClosing(event);
+    return async::Task<void>::CompletedTask();
+}
+
+BattleLogDomainHandler::BattleLogDomainHandler(IBattleLoopContext& context)
+    : _context(context), _openingSlot(*this, true), _closingSlot(*this, false) {}
+
+int32_t BattleLogDomainHandler::TurnNumber() const {
+    const GameBattleHandler* facade = _context.BattleHandler();
+    return facade ? facade->TurnCount() : 1;
+}
+
+void BattleLogDomainHandler::HandleOpening(BattleEvent event, const BattleEventCtx& ctx) {
+    domain::IBattleLogService* log = _context.Log();
+    if (!log) return;
+    switch (event) {
+        case BattleEvent::BattleStart:
+            log->ResetForBattle();
+            Subscribe();
+            log->RecordDivider(text::Localize("Code.BattleLog.BattleStart"));
+            break;
+        case BattleEvent::TurnStart: log->RecordDivider(text::LocalizeFormat("Code.BattleLog.TurnStart", TurnNumber())); break;
+        case BattleEvent::SpiritTurnStart: log->RecordDivider(text::Localize("Code.BattleLog.SpiritTurn")); break;
+        case BattleEvent::BuddyTurnStart: {
+            const IAllyRoster* roster = _context.AllyRoster();
+            const std::string name = roster && ctx.BuddyActorCode ? roster->GetDisplayName(*ctx.BuddyActorCode) : std::string();
+            log->RecordDivider(text::LocalizeFormat("Code.BattleLog.BuddyTurn", name));
+            break;
+        }
+        case BattleEvent::EnemyTurnStart: log->RecordDivider(text::Localize("Code.BattleLog.EnemyTurn")); break;
+        default: break;
+    }
+}
+
+void BattleLogDomainHandler::HandleClosing(BattleEvent event) {
+    domain::IBattleLogService* log = _context.Log();
+    if (!log) return;
+    switch (event) {
+        case BattleEvent::PlayerTurnEnd: log->RecordDivider(text::Localize("Code.BattleLog.PlayerTurnEnd")); break;
+        case BattleEvent::TurnEnd: log->RecordDivider(text::LocalizeFormat("Code.BattleLog.TurnEnd", TurnNumber())); break;
+        case BattleEvent::BattleEnd:
+            log->RecordDivider(text::Localize("Code.BattleLog.BattleEnd"));
+            log->StopRecording();
+            Unsubscribe();
+            break;
+        default: break;
+    }
+}
+
+void BattleLogDomainHandler::Subscribe() {
+    Unsubscribe();
+    if (domain::IObserverService* observer = _context.Observer())
+        _triggerSub = observer->OnBattleTriggerObs([this](const domain::BattleTriggerEvent& trigger) { OnBattleTrigger(trigger); });
+}
+
+void BattleLogDomainHandler::Unsubscribe() { _triggerSub.Dispose(); }
+
+void BattleLogDomainHandler::OnBattleTrigger(const domain::BattleTriggerEvent& trigger) {
+    domain::IBattleLogService* log = _context.Log();
+    if (!log) return;
+    using tables::BattleTrigger;
+    switch (trigger.Type) {
+        case BattleTrigger::BuffApplied:
+            if (trigger.AppliedBuff) log->RecordBuffApplied(trigger.Target, trigger.AppliedBuff);
+            break;
+        case BattleTrigger::CardDiscard:
+            if (trigger.TriggerCard) log->RecordCardDiscarded(trigger.TriggerCard, false);
+            break;
+        case BattleTrigger::CardTurnEndDiscard:
+            if (trigger.TriggerCard) log->RecordCardDiscarded(trigger.TriggerCard, true);
+            break;
+        case BattleTrigger::HandCardSelectStart:
+            if (trigger.TriggerCard) log->RecordHandSelectStart(trigger.TriggerCard);
+            break;
+        case BattleTrigger::HandCardSelectPick:
+            if (trigger.HandCard && trigger.HandCard->GetCard()) log->RecordHandCardPicked(trigger.HandCard->GetCard());
+            break;
+        default: break;
+    }
+}
+
+}  // namespace cb::battle

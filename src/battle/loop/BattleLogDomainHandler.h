@@ -1,0 +1,58 @@
+#pragma once
+// The battle log's part of each battle step, in two slots of the handler list: the opening slot
+// (first) writes a round's or a phase's divider before every other reaction to its start, the
+// closing slot (last) after every other reaction to its end. From BattleStart to BattleEnd the
+// handler also listens to the observer hub's battle triggers and logs applied buffs, discarded
+// cards and hand selections. A second BattleStart replaces the subscription; Unsubscribe also
+// serves a battle that ended without BattleEnd.
+
+#include "battle/loop/BattleEvent.h"
+#include "platform/base/Subscription.h"
+
+namespace cb::domain {
+struct BattleTriggerEvent;
+}  // namespace cb::domain
+
+namespace cb::battle {
+
+class IBattleLoopContext;
+
+class BattleLogDomainHandler {
+public:
+    class Slot final : public IBattleEventHandler {
+    public:
+        Slot(BattleLogDomainHandler& owner, bool opening) : _owner(owner), _opening(opening) {}
+        BattleLogDomainHandler& Owner() const { return _owner; }
+        bool IsOpening() const { return _opening; }
+        async::Task<void> Handle(BattleEvent event, BattleEventCtx ctx, async::CancellationToken ct) override;
+
+    private:
+        BattleLogDomainHandler& _owner;
+        const bool _opening;
+    };
+
+    explicit BattleLogDomainHandler(IBattleLoopContext& context);
+    BattleLogDomainHandler(const BattleLogDomainHandler&) = delete;
+    BattleLogDomainHandler& operator=(const BattleLogDomainHandler&) = delete;
+
+    Slot& Opening() { return _openingSlot; }
+    Slot& Closing() { return _closingSlot; }
+
+    void Subscribe();
+    void Unsubscribe();
+    bool IsSubscribed() const { return _triggerSub.IsActive(); }
+
+    void HandleOpening(BattleEvent event, const BattleEventCtx& ctx);
+    void HandleClosing(BattleEvent event);
+    void OnBattleTrigger(const domain::BattleTriggerEvent& trigger);
+
+private:
+    int32_t TurnNumber() const;
+
+    IBattleLoopContext& _context;
+    Subscription _triggerSub;
+    Slot _openingSlot;
+    Slot _closingSlot;
+};
+
+}  // namespace cb::battle

@@ -1,0 +1,363 @@
+#include "battle/loop/BattleLoop.h"
+
+#include <exception>
+#include <utility>
+
+#include "battle/queue/GameBattleHandler.h"
+#include "battle/table/HandCard.h"
+#include "battle/table/UICardHands.h"
+#include "domain/card/Card.h"
+#include "domain/context/IEnemyField.h"
+#include "domain/creature/Enemy.h"
+#include "domain/creature/IBattleLogService.h"
+#include "domain/ally/SpiritHandler.h"
+#include "managers/observer/IObserverService.h"
+#include "managers/time/ITimeService.h"
+#include "managers/tutorial/TutorialSignalHub.h"
+#include "platform/async/Awaitables.h"
+#include "platform/async/ExceptionText.h"
+#include "platform/async/OperationCanceledException.h"
+#include "platform/base/Log.h"
+#include "tables/schema/SheetEnums.h"
+
+namespace cb::battle {
+namespace {
+
+constexpr std::string_view kStunCode = "Stun";
+
+void EmitBattleTrigger(const IBattleLoopContext& context, tables::BattleTrigger trigger) {
+    if (managers::IObserverService* observer = context.Observer()) {
+        domain::BattleTriggerEvent event;
+        event.Type = trigger;
+        observer->EmitBattleTrigger(event);
+    }
+}
+
+// Ends with a cancellation once the token is cancelled (at once when it already is).
+async::Task<void> UntilCancelled(async::CancellationToken c) {
+    async::CompletionSource<void> held;
+    auto registration = c.Register([held, c]() mutable { held.TrySetCanceled(c); });
+    auto wait = held.Task();
+    co_await wait;
+}
+
+}  // namespace
+
+BattleLoop::BattleLoop(IBattleLoopContext& context, std::unique_ptr<BattleEventBus> bus, std::unique_ptr<IBattleHandlerSet> handlers)
+    : _context(context),
+      _bus(bus ? std::move(bus) : std::make_unique<BattleEventBus>()),
+      _handlers(std::move(handlers)),
+      _playerOnly(domain::AllyRoundOrder::Build(nullptr)) {
+    _endTurnSignal.TrySetResult();
+}
+
+BattleLoop::~BattleLoop() {
+    if (_battleCts) _battleCts->Cancel();
+    if (_handlers) _handlers->ReleaseBattle();
+}
+
+bool BattleLoop::FieldCleared() const {
+    // The field counts its living enemies without making a list.
+    const domain::IEnemyField* field = _context.GameProceduralMapHandler();
+    if (field ? field->AliveEnemyCount() > 0 : !_context.AliveEnemies().empty()) return false;
+    return !(field && field->HasPendingBattleWave());
+}
+
+bool BattleLoop::HasSpirits() const {
+    const domain::SpiritHandler* spirits = _context.Spirits();
+    return spirits && spirits->HasSpirit();
+}
+
+void BattleLoop::NotifyVictory() {
+    _outcome = BattleOutcome::Victory;
+    if (_battleCts) _battleCts->Cancel();
+}
+
+void BattleLoop::NotifyDefeat() {
+    _outcome = BattleOutcome::Defeat;
+    if (_battleCts) _battleCts->Cancel();
+}
+
+void BattleLoop::EndPlayerTurn() { _endTurnSignal.TrySetResult(); }
+
+async::Task<void> BattleLoop::FireDeferredBattleEnd() {
+    if (_battleEndFired) return async::Task<void>::CompletedTask();
+    return FireBattleEnd();
+}
+
+async::Task<void> BattleLoop::FireBattleEnd() {
+    _battleEndFired = true;
+    return _bus->Fire(BattleEvent::BattleEnd, BattleEventCtx::None(), async::CancellationToken::None());
+}
+
+async::Task<void> BattleLoop::RunBattle(async::CancellationToken ct, bool resume) {
+    if (_battleCts) _battleCts->Cancel();
+    _battleCts = std::make_unique<async::CancellationTokenSource>(async::CancellationTokenSource::CreateLinkedTokenSource({ct}));
+    const async::CancellationToken c = _battleCts->Token();
+    if (!resume) {
+        _turnCount = 0;
+        _battleEndFired = false;
+    }
+    if (FieldCleared()) {
+        // Its hold for victory would wait for ever: no battle on an empty field.
+        _outcome = BattleOutcome::Error;
+        log::Error("[BattleLoop] 적이 없는 필드에서는 전투를 시작하지 않습니다 (no enemy on the field, the battle does not start)");
+        if (_handlers) _handlers->ReleaseBattle();
+        co_return;
+    }
+    _outcome = BattleOutcome::None;
+    _isRunning = true;
+    std::exception_ptr failure;
+    try {
+        if (!resume) { auto awaited = _bus->Fire(BattleEvent::BattleStart, BattleEventCtx::None(), c); co_await awaited; }
+        while (_outcome == BattleOutcome::None) { auto awaited = RunRound(c); co_await awaited; }
+    } catch (const async::OperationCanceledException&) {
+        _allyInputOpen = false;
+        if (_outcome == BattleOutcome::Victory)
+            if (IBattleTelemetry* telemetry = _context.Telemetry()) telemetry->FlushRoundOnVictory();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    _isRunning = false;
+    _currentPhase = TurnPhase::None;
+    if (_outcome != BattleOutcome::Defeat && !_battleEndFired && !ct.IsCancellationRequested()) {
+        auto end = FireBattleEnd();
+        co_await end;
+    } else if (ct.IsCancellationRequested() && _handlers) {
+        // Ended from outside without BattleEnd: nothing of this battle stays subscribed.
+        _handlers->ReleaseBattle();
+    }
+    if (failure) std::rethrow_exception(failure);
+}
+
+async::Task<void> BattleLoop::RunRound(async::CancellationToken c) {
+    c.ThrowIfCancellationRequested();
+    { auto awaited = _bus->Fire(BattleEvent::TurnStart, BattleEventCtx::None(), c); co_await awaited; }
+    { auto awaited = TurnStartFlow(c); co_await awaited; }
+    // A copy: the roster may latch again while the actors of this round act.
+    _roundOrder = BuildAllyOrder();
+    for (size_t i = 0; i < _roundOrder.size(); ++i) {
+        { auto awaited = HoldForVictory(c); co_await awaited; }
+        const domain::AllyActor& actor = _roundOrder[i];
+        if (actor.IsPlayer()) {
+            _currentPhase = TurnPhase::Player;
+            { auto awaited = PlayerPhase(c); co_await awaited; }
+            { auto awaited = HoldForVictory(c); co_await awaited; }
+            if (HasSpirits()) {
+                _currentPhase = TurnPhase::Spirit;
+                { auto awaited = SpiritPhase(c); co_await awaited; }
+            }
+        } else if (!_context.IsBuddyDead(*actor.BuddyCode)) {
+            _currentPhase = TurnPhase::Buddy;
+            { auto awaited = BuddyPhase(*actor.BuddyCode, c); co_await awaited; }
+        }
+    }
+    { auto awaited = HoldForVictory(c); co_await awaited; }
+    _currentPhase = TurnPhase::Enemy;
+    if (UICardHands* hands = HandTableOf(_context)) hands->EnterAutoTurnPhase(AutoTurnPhase::Enemy, {});
+    { auto awaited = EnemyPhaseEnter(c); co_await awaited; }
+    { auto awaited = EnemyPhase(c); co_await awaited; }
+    _currentPhase = TurnPhase::None;
+    { auto awaited = _bus->Fire(BattleEvent::TurnEnd, BattleEventCtx::None(), c); co_await awaited; }
+    TurnEndFlow();
+    ++_turnCount;
+    if (FieldCleared()) NotifyVictory();
+}
+
+async::Task<void> BattleLoop::HoldForVictory(async::CancellationToken c) {
+    if (!FieldCleared()) return async::Task<void>::CompletedTask();
+    return UntilCancelled(std::move(c));
+}
+
+const domain::AllyRoundOrder::Order& BattleLoop::BuildAllyOrder() {
+    if (IAllyRoster* roster = _context.AllyRoster()) return roster->LatchAllyOrder();
+    return _playerOnly;
+}
+
+async::Task<void> BattleLoop::TurnStartFlow(async::CancellationToken c) {
+    for (domain::Creature* creature : _context.AliveEnemies())
+        if (auto* enemy = dynamic_cast<domain::Enemy*>(creature)) enemy->GetRTDHandler().Clear();
+    UICardHands* hands = HandTableOf(_context);
+    if (hands) {
+        hands->RefreshHandGray();
+        hands->RoundStart();
+    }
+    GameBattleHandler* facade = _context.BattleHandler();
+    if (facade) { auto awaited = facade->ExecuteNextTurnReservationsAsync(c); co_await awaited; }
+    { auto awaited = SetIntents(); co_await awaited; }
+    if (facade) facade->OnTurnStart.Raise();
+    EmitBattleTrigger(_context, tables::BattleTrigger::TurnStart);
+    if (facade && facade->TurnCount() == 1) _context.RaiseRoomReady();
+}
+
+async::Task<void> BattleLoop::SetIntents() {
+    // Awaited, so every intent stands before the allies act; one enemy's failure is logged and
+    // does not keep the others from theirs.
+    SnapshotEnemies();
+    for (size_t i = 0; i < _actingEnemies.size(); ++i) {
+        domain::Enemy* enemy = _actingEnemies[i].Get();
+        if (!enemy) continue;
+        try {
+            { auto awaited = enemy->SetProphesy(); co_await awaited; }
+        } catch (const async::OperationCanceledException&) {
+            throw;
+        } catch (...) {
+            log::Error("[BattleLoop] 적 의도 설정 실패 (an intent could not be set): " + async::DescribeException(std::current_exception()));
+        }
+    }
+}
+
+void BattleLoop::SnapshotEnemies() {
+    _actingEnemies.clear();
+    for (domain::Creature* creature : _context.AliveEnemies())
+        if (auto* enemy = dynamic_cast<domain::Enemy*>(creature)) _actingEnemies.emplace_back(enemy);
+}
+
+void BattleLoop::EnableAllyInput(bool player) {
+    if (UICardHands* hands = HandTableOf(_context)) {
+        hands->EnableActorInput();
+        hands->RefreshHandGray();
+    }
+    if (player)
+        if (managers::TutorialSignalHub* tutorial = _context.Tutorial())
+            tutorial->Emit(managers::SignalKey::Turn(managers::TurnPhaseKind::Player));
+    if (managers::IObserverService* observer = _context.Observer()) {
+        if (player) observer->EmitMetaTrigger(managers::MetaTrigger::PlayerTurnStart);
+        observer->EmitMetaTrigger(managers::MetaTrigger::AllyTurnStart);
+    }
+}
+
+async::Task<void> BattleLoop::PlayerPhase(async::CancellationToken c) {
+    _endTurnSignal = async::CompletionSource<void>();
+    UICardHands* hands = HandTableOf(_context);
+    if (hands) {
+        hands->EnterAutoTurnPhase(AutoTurnPhase::Player, {});
+        hands->StashActorHand();
+    }
+    if (IAllyRoster* roster = _context.AllyRoster()) { auto awaited = roster->StagePlayerFront(c); co_await awaited; }
+    if (hands) hands->PlayerTurnStart();
+    { auto awaited = _bus->Fire(BattleEvent::PlayerTurnStart, BattleEventCtx::None(), c); co_await awaited; }
+    _allyInputOpen = true;
+    EnableAllyInput(true);
+    { auto awaited = AllyTurnWindow({}, c); co_await awaited; }
+    if (IBattleTelemetry* telemetry = _context.Telemetry()) telemetry->CaptureAllyTurnEnd({});
+    if (hands) hands->Sort().RemoveAllHandCards();
+    { auto awaited = _bus->Fire(BattleEvent::PlayerTurnEnd, BattleEventCtx::None(), c); co_await awaited; }
+}
+
+async::Task<void> BattleLoop::SpiritPhase(async::CancellationToken c) {
+    { auto awaited = _bus->Fire(BattleEvent::SpiritTurnStart, BattleEventCtx::None(), c); co_await awaited; }
+    { auto awaited = WaitJobQueue(c); co_await awaited; }
+    { auto awaited = _bus->Fire(BattleEvent::SpiritTurnEnd, BattleEventCtx::None(), c); co_await awaited; }
+}
+
+async::Task<void> BattleLoop::BuddyPhase(std::string code, async::CancellationToken c) {
+    _endTurnSignal = async::CompletionSource<void>();
+    IAllyRoster* roster = _context.AllyRoster();
+    if (UICardHands* hands = HandTableOf(_context)) {
+        hands->EnterAutoTurnPhase(AutoTurnPhase::Buddy, roster ? roster->GetDisplayName(code) : code);
+        hands->StashActorHand();
+    }
+    // Unscaled: a raised game speed does not shorten the pause between two allies.
+    if (managers::ITimeService* time = _context.Time()) {
+        { auto awaited = time->UnscaledDelay(BUDDY_TURN_PACING, c); co_await awaited; }
+    } else {
+        { auto awaited = async::Delay(BUDDY_TURN_PACING, async::DelayType::Unscaled, c); co_await awaited; }
+    }
+    { auto awaited = _bus->Fire(BattleEvent::BuddyTurnStart, BattleEventCtx::ForBuddyActor(code), c); co_await awaited; }
+    _allyInputOpen = true;
+    EnableAllyInput(false);
+    { auto awaited = AllyTurnWindow(code, c); co_await awaited; }
+    if (IBattleTelemetry* telemetry = _context.Telemetry()) telemetry->CaptureAllyTurnEnd(code);
+    { auto awaited = _bus->Fire(BattleEvent::BuddyTurnEnd, BattleEventCtx::ForBuddyActor(code), c); co_await awaited; }
+}
+
+async::Task<void> BattleLoop::AllyTurnWindow(std::string_view buddyCode, async::CancellationToken c) {
+    try {
+        if (!_endTurnSignal.IsCompleted()) {
+            async::CompletionSource<void> signal = _endTurnSignal;
+            auto registration = c.Register([signal, c]() mutable { signal.TrySetCanceled(c); });
+            auto wait = signal.Task();
+            co_await wait;
+        }
+        _allyInputOpen = false;
+        if (UICardHands* hands = HandTableOf(_context)) hands->DisablePlayerInput();
+        { auto awaited = WaitJobQueue(c); co_await awaited; }
+        { auto awaited = RemainOnHands(c); co_await awaited; }
+    } catch (const async::OperationCanceledException&) {
+        if (_outcome == BattleOutcome::Victory)
+            if (IBattleTelemetry* telemetry = _context.Telemetry()) telemetry->CloseRoundOnVictory(buddyCode);
+        throw;
+    }
+}
+
+async::Task<void> BattleLoop::WaitJobQueue(async::CancellationToken c) {
+    GameBattleHandler* facade = _context.BattleHandler();
+    if (!facade) return async::Task<void>::CompletedTask();
+    if (!facade->IsExecuting() && facade->JobCount() == 0) {
+        // Nothing runs or waits: the flush completes the wait at once, so no listener is needed.
+        facade->FlushIfEmpty();
+        if (c.IsCancellationRequested()) return async::Task<void>::FromCanceled(c);
+        return async::Task<void>::CompletedTask();
+    }
+    return WaitJobQueueDrained(*facade, std::move(c));
+}
+
+async::Task<void> BattleLoop::WaitJobQueueDrained(GameBattleHandler& facade, async::CancellationToken c) {
+    async::CompletionSource<void> drained;
+    auto registration = c.Register([drained, c]() mutable { drained.TrySetCanceled(c); });
+    auto subscription = facade.OnExecuteComplete.Subscribe([drained]() mutable { drained.TrySetResult(); });
+    facade.FlushIfEmpty();
+    auto wait = drained.Task();
+    co_await wait;
+}
+
+async::Task<void> BattleLoop::RemainOnHands(async::CancellationToken c) {
+    UICardHands* hands = HandTableOf(_context);
+    if (!hands) co_return;
+    _cards.clear();
+    for (domain::IHandCard* handCard : hands->Sort().HandCards())
+        if (domain::Card* card = handCard ? handCard->GetCard() : nullptr) _cards.push_back(card);
+    // By index over the loop's own copy: a card's reaction may change the hand.
+    for (size_t i = 0; i < _cards.size(); ++i) { auto awaited = _cards[i]->RemainOnHandsAsync(&_context, c); co_await awaited; }
+}
+
+async::Task<void> BattleLoop::EnemyPhaseEnter(async::CancellationToken c) {
+    for (domain::Creature* creature : _context.AliveEnemies())
+        if (auto* enemy = dynamic_cast<domain::Enemy*>(creature)) enemy->RemoveProphesy();
+    if (IAllyRoster* roster = _context.AllyRoster()) { auto awaited = roster->StageNextRoundFirstActor(c); co_await awaited; }
+}
+
+async::Task<void> BattleLoop::EnemyPhase(async::CancellationToken c) {
+    { auto awaited = _bus->Fire(BattleEvent::EnemyTurnStart, BattleEventCtx::None(), c); co_await awaited; }
+    if (managers::TutorialSignalHub* tutorial = _context.Tutorial())
+        tutorial->Emit(managers::SignalKey::Turn(managers::TurnPhaseKind::Enemy));
+    SnapshotEnemies();
+    domain::IBattleLogService* battleLog = _context.Log();
+    for (size_t i = 0; i < _actingEnemies.size(); ++i) {
+        // An enemy that died (or was removed) before its place does not act.
+        domain::Enemy* enemy = _actingEnemies[i].Get();
+        if (!enemy || !enemy->IsAlive()) continue;
+        if (domain::Buff* stun = enemy->BuffHandler().GetBuff(kStunCode)) {
+            if (battleLog) battleLog->RecordActionSkipped(enemy, stun);
+            continue;
+        }
+        { auto awaited = enemy->ExecuteBehaviorAsync(c); co_await awaited; }
+    }
+    { auto awaited = WaitJobQueue(c); co_await awaited; }
+    _stunnedAfter.assign(_actingEnemies.size(), false);
+    for (size_t i = 0; i < _actingEnemies.size(); ++i)
+        if (domain::Enemy* enemy = _actingEnemies[i].Get()) _stunnedAfter[i] = enemy->BuffHandler().IsApply(kStunCode);
+    { auto awaited = _bus->Fire(BattleEvent::EnemyTurnEnd, BattleEventCtx::None(), c); co_await awaited; }
+    for (size_t i = 0; i < _actingEnemies.size(); ++i) {
+        domain::Enemy* enemy = _actingEnemies[i].Get();
+        if (enemy && !_stunnedAfter[i] && enemy->IsAlive()) enemy->NextBehavior();
+    }
+}
+
+void BattleLoop::TurnEndFlow() {
+    if (GameBattleHandler* facade = _context.BattleHandler()) facade->AddTurn();
+    EmitBattleTrigger(_context, tables::BattleTrigger::TurnEnd);
+}
+
+}  // namespace cb::battle

@@ -1,0 +1,117 @@
+#pragma once
+// One battle from its start to its end as a single awaited task. Every step of a round is
+// announced on the battle's event bus, whose handlers apply the rules; between the events the
+// loop drives what no handler owns: the card table's turn states, the allies' end-turn signal,
+// the enemies' intents and actions, the facade's job queue, telemetry and tutorial signals.
+//
+// A round: TurnStart; the allies in the order latched for the round (the hero, followed by the
+// spirit's phase when a spirit is out; each buddy after an unscaled 0.7 s pause); the enemy
+// phase; TurnEnd; then the loop's own victory check. The battle ends only through
+// NotifyVictory, NotifyDefeat (each cancels the battle's token) or that check; BattleEnd fires
+// at most once per fresh start. A defeat ends the run of the loop without BattleEnd: a revive
+// resumes the same loop (no BattleStart, the interrupted round not counted, its TurnEnd
+// skipped), a final defeat calls FireDeferredBattleEnd. The caller's token ending the battle
+// fires no BattleEnd; the handlers' battle subscriptions are released then all the same.
+//
+// A battle never starts on a cleared field (it would hold for a victory that never comes): it
+// ends at once with the Error outcome and a log line, without BattleStart.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "battle/loop/BattleEventBus.h"
+#include "battle/loop/IBattleLoopContext.h"
+#include "battle/queue/IBattleLoop.h"
+#include "domain/creature/AllyRoundOrder.h"
+#include "platform/async/CancellationTokenSource.h"
+#include "platform/async/CompletionSource.h"
+#include "platform/engine/Ref.h"
+
+namespace cb::domain {
+class Card;
+class Enemy;
+}  // namespace cb::domain
+
+namespace cb::battle {
+
+// What the loop keeps of its handlers: they live as long as the loop. ReleaseBattle drops what
+// they hold of a battle that ended without BattleEnd.
+class IBattleHandlerSet {
+public:
+    virtual ~IBattleHandlerSet() = default;
+    virtual void ReleaseBattle() = 0;
+};
+
+class BattleLoop final : public IBattleLoop {
+public:
+    using TurnPhase = BattleTurnPhase;
+    enum class BattleOutcome : int32_t { None = 0, Victory = 1, Defeat = 2, Error = 3 };
+    static constexpr float BUDDY_TURN_PACING = 0.7f;
+
+    BattleLoop(IBattleLoopContext& context, std::unique_ptr<BattleEventBus> bus, std::unique_ptr<IBattleHandlerSet> handlers = nullptr);
+    ~BattleLoop() override;
+    BattleLoop(const BattleLoop&) = delete;
+    BattleLoop& operator=(const BattleLoop&) = delete;
+
+    // ---- IBattleLoop
+    TurnPhase CurrentPhase() const override { return _currentPhase; }
+    bool AllyInputOpen() const override { return _allyInputOpen; }
+    bool IsRunning() const override { return _isRunning; }
+    async::Task<void> RunBattle(async::CancellationToken ct, bool resume) override;
+    void NotifyDefeat() override;
+    void NotifyVictory() override;
+    void EndPlayerTurn() override;
+    async::Task<void> FireDeferredBattleEnd() override;
+
+    // The round in progress, from 1.
+    int32_t TurnCount() const { return _turnCount + 1; }
+    BattleOutcome Outcome() const { return _outcome; }
+    // No living enemy and no battle wave still to come.
+    bool FieldCleared() const;
+    bool HasSpirits() const;
+    BattleEventBus& Bus() const { return *_bus; }
+
+private:
+    async::Task<void> RunRound(async::CancellationToken c);
+    async::Task<void> HoldForVictory(async::CancellationToken c);
+    const domain::AllyRoundOrder::Order& BuildAllyOrder();
+    async::Task<void> TurnStartFlow(async::CancellationToken c);
+    async::Task<void> SetIntents();
+    async::Task<void> PlayerPhase(async::CancellationToken c);
+    async::Task<void> SpiritPhase(async::CancellationToken c);
+    async::Task<void> BuddyPhase(std::string code, async::CancellationToken c);
+    async::Task<void> AllyTurnWindow(std::string_view buddyCode, async::CancellationToken c);
+    async::Task<void> WaitJobQueue(async::CancellationToken c);
+    async::Task<void> WaitJobQueueDrained(GameBattleHandler& facade, async::CancellationToken c);
+    async::Task<void> RemainOnHands(async::CancellationToken c);
+    async::Task<void> EnemyPhaseEnter(async::CancellationToken c);
+    async::Task<void> EnemyPhase(async::CancellationToken c);
+    void TurnEndFlow();
+    void EnableAllyInput(bool player);
+    void SnapshotEnemies();
+    async::Task<void> FireBattleEnd();
+
+    IBattleLoopContext& _context;
+    std::unique_ptr<BattleEventBus> _bus;
+    std::unique_ptr<IBattleHandlerSet> _handlers;
+    TurnPhase _currentPhase = TurnPhase::None;
+    bool _allyInputOpen = false;
+    bool _isRunning = false;
+    std::unique_ptr<async::CancellationTokenSource> _battleCts;
+    async::CompletionSource<void> _endTurnSignal;
+    BattleOutcome _outcome = BattleOutcome::None;
+    int32_t _turnCount = 0;
+    bool _battleEndFired = false;
+
+    // Reused from round to round, so a steady round allocates no lists.
+    domain::AllyRoundOrder::Order _roundOrder;
+    domain::AllyRoundOrder::Order _playerOnly;
+    std::vector<engine::Ref<domain::Enemy>> _actingEnemies;
+    std::vector<bool> _stunnedAfter;
+    std::vector<domain::Card*> _cards;
+};
+
+}  // namespace cb::battle

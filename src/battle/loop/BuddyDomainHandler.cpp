@@ -1,0 +1,21 @@
+#include "battle/loop/BuddyDomainHandler.h"
+
+#include "battle/loop/IBattleLoopContext.h"
+
+namespace cb::battle {
+
+async::Task<void> BuddyDomainHandler::Handle(BattleEvent event, BattleEventCtx ctx, async::CancellationToken ct) {
+    IAllyRoster* roster = _context.AllyRoster();
+    if (!roster) return async::Task<void>::CompletedTask();
+    switch (event) {
+        case BattleEvent::BattleStart: roster->ResetForBattle(); break;
+        case BattleEvent::BuddyTurnStart:
+            return roster->BeginBuddyTurn(ctx.BuddyActorCode.value_or(std::string()), std::move(ct));
+        case BattleEvent::BuddyTurnEnd: roster->ReleaseActiveTurn(); break;
+        case BattleEvent::TurnEnd: roster->ExpireRoundBonusMana(); break;
+        default: break;
+    }
+    return async::Task<void>::CompletedTask();
+}
+
+}  // namespace cb::battle

@@ -1,0 +1,21 @@
+#pragma once
+// The ally roster's part of each battle step: rebuilt at battle start, a buddy's turn begun and
+// released around its phase, the round's bonus mana expired at the round's end. Nothing
+// without a roster.
+
+#include "battle/loop/BattleEvent.h"
+
+namespace cb::battle {
+
+class IBattleLoopContext;
+
+class BuddyDomainHandler final : public IBattleEventHandler {
+public:
+    explicit BuddyDomainHandler(IBattleLoopContext& context) : _context(context) {}
+    async::Task<void> Handle(BattleEvent event, BattleEventCtx ctx, async::CancellationToken ct) override;
+
+private:
+    IBattleLoopContext& _context;
+};
+
+}  // namespace cb::battle

@@ -1,0 +1,116 @@
+#include "battle/loop/BuffsDomainHandler.h"
+
+#include "battle/loop/IBattleLoopContext.h"
+#include "battle/loop/StepSequence.h"
+#include "domain/ally/BuddyCreature.h"
+#include "domain/buff/CreatureBuffHandler.h"
+#include "domain/creature/Buddy.h"
+
+namespace cb::battle {
+namespace {
+
+using Timing = domain::CreatureBuffHandler::Timing;
+
+domain::CreatureBuffHandler* BuffsOf(domain::Creature* creature) {
+    return creature ? dynamic_cast<domain::CreatureBuffHandler*>(&creature->BuffHandler()) : nullptr;
+}
+
+async::Task<void> UseStack(domain::Creature* creature, Timing timing, const async::CancellationToken& ct) {
+    if (domain::CreatureBuffHandler* buffs = BuffsOf(creature)) return buffs->UseStack(timing, {}, ct, false);
+    return async::Task<void>::CompletedTask();
+}
+
+async::Task<void> UseByCasterSide(domain::Creature* creature, bool casterIsEnemy, const async::CancellationToken& ct) {
+    if (domain::CreatureBuffHandler* buffs = BuffsOf(creature)) return buffs->UseStackByCasterSide(Timing::CasterTurnEnd, casterIsEnemy, ct);
+    return async::Task<void>::CompletedTask();
+}
+
+}  // namespace
+
+async::Task<void> BuffsDomainHandler::Handle(BattleEvent event, BattleEventCtx ctx, async::CancellationToken ct) {
+    switch (event) {
+        case BattleEvent::PlayerTurnStart: return HeroStacks(true, false, std::move(ct));
+        case BattleEvent::PlayerTurnEnd: return HeroStacks(false, true, std::move(ct));
+        case BattleEvent::BuddyTurnStart:
+        case BattleEvent::BuddyTurnEnd: {
+            domain::Creature* buddy = ctx.BuddyActorCode ? FindResident(*ctx.BuddyActorCode) : nullptr;
+            if (!buddy) break;
+            return UseStack(buddy, event == BattleEvent::BuddyTurnStart ? Timing::TurnStart : Timing::TurnEnd, ct);
+        }
+        case BattleEvent::EnemyTurnStart: return EnemyStacks(true, std::move(ct));
+        case BattleEvent::EnemyTurnEnd: return EnemyStacks(false, std::move(ct));
+        case BattleEvent::BattleEnd: return ClearAll(std::move(ct));
+        default: break;
+    }
+    return async::Task<void>::CompletedTask();
+}
+
+domain::Creature* BuffsDomainHandler::FindResident(std::string_view buddyCode) const {
+    IAllyRoster* roster = _context.AllyRoster();
+    if (!roster || buddyCode.empty()) return nullptr;
+    for (domain::Creature* resident : roster->Residents()) {
+        auto* buddy = dynamic_cast<domain::BuddyCreature*>(resident);
+        if (buddy && buddy->GetBuddy() && buddy->GetBuddy()->CodeName().view() == buddyCode && buddy->IsAlive()) return buddy;
+    }
+    return nullptr;
+}
+
+async::Task<void> BuffsDomainHandler::HeroStacks(bool turnStart, bool thenCasterTurnEnd, async::CancellationToken ct) {
+    // Step 0: the hero's own stacks; step 1: the caster-turn-end of the hero's side.
+    return RunSteps(thenCasterTurnEnd ? 2 : 1, [this, turnStart, ct](size_t step) {
+        if (step == 1) return FireCasterTurnEnd(false, ct);
+        return UseStack(_context.Player(), turnStart ? Timing::TurnStart : Timing::TurnEnd, ct);
+    });
+}
+
+async::Task<void> BuffsDomainHandler::EnemyStacks(bool turnStart, async::CancellationToken ct) {
+    _enemyWalk.clear();
+    for (domain::Creature* enemy : _context.AliveEnemies()) _enemyWalk.emplace_back(enemy);
+    const size_t enemies = _enemyWalk.size();
+    // The enemies' own stacks, then (at their turn's end) the caster-turn-end of their side.
+    return RunSteps(enemies + (turnStart ? 0 : 1), [this, turnStart, enemies, ct](size_t step) {
+        if (step == enemies) return FireCasterTurnEnd(true, ct);
+        return UseStack(_enemyWalk[step].Get(), turnStart ? Timing::TurnStart : Timing::TurnEnd, ct);
+    });
+}
+
+async::Task<void> BuffsDomainHandler::FireCasterTurnEnd(bool casterIsEnemy, async::CancellationToken ct) {
+    // The hero, the residents that are alive when their turn comes, the living enemies.
+    _casterWalk.clear();
+    _casterWalkAliveOnly.clear();
+    if (domain::Creature* hero = _context.Player()) {
+        _casterWalk.emplace_back(hero);
+        _casterWalkAliveOnly.push_back(false);
+    }
+    if (IAllyRoster* roster = _context.AllyRoster())
+        for (domain::Creature* resident : roster->Residents()) {
+            _casterWalk.emplace_back(resident);
+            _casterWalkAliveOnly.push_back(true);
+        }
+    for (domain::Creature* enemy : _context.AliveEnemies()) {
+        _casterWalk.emplace_back(enemy);
+        _casterWalkAliveOnly.push_back(false);
+    }
+    return RunSteps(_casterWalk.size(), [this, casterIsEnemy, ct](size_t step) {
+        domain::Creature* creature = _casterWalk[step].Get();
+        if (!creature || (_casterWalkAliveOnly[step] && !creature->IsAlive())) return async::Task<void>::CompletedTask();
+        return UseByCasterSide(creature, casterIsEnemy, ct);
+    });
+}
+
+async::Task<void> BuffsDomainHandler::ClearAll(async::CancellationToken ct) {
+    Refs creatures;
+    if (domain::Creature* hero = _context.Player()) creatures.emplace_back(hero);
+    for (domain::Creature* enemy : _context.AliveEnemies()) creatures.emplace_back(enemy);
+    // The residents that are present, the dead ones included.
+    if (IAllyRoster* roster = _context.AllyRoster())
+        for (domain::Creature* resident : roster->Residents()) creatures.emplace_back(resident);
+    for (const auto& creature : creatures) {
+        if (domain::CreatureBuffHandler* buffs = BuffsOf(creature.Get())) {
+            auto clear = buffs->ClearAll(ct);
+            co_await clear;
+        }
+    }
+}
+
+}  // namespace cb::battle

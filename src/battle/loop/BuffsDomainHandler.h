@@ -1,0 +1,50 @@
+#pragma once
+// The buffs' part of each battle step: each side's buffs spend their turn-start and turn-end
+// stacks at the acting creature's turn boundaries, the buffs cast by one side spend their
+// caster-turn-end stacks when that side's turn ends (the hero's or the enemies', never a
+// buddy's), and every buff is cleared when the battle ends. Creatures are read anew at every
+// step and handled one after another; every list walked is a snapshot of weak references, so a
+// creature removed by a reaction is skipped instead of touched.
+
+#include <string_view>
+#include <vector>
+
+#include "battle/loop/BattleEvent.h"
+#include "platform/engine/Ref.h"
+
+namespace cb::domain {
+class Creature;
+}  // namespace cb::domain
+
+namespace cb::battle {
+
+class IBattleLoopContext;
+
+class BuffsDomainHandler final : public IBattleEventHandler {
+public:
+    explicit BuffsDomainHandler(IBattleLoopContext& context) : _context(context) {}
+
+    async::Task<void> Handle(BattleEvent event, BattleEventCtx ctx, async::CancellationToken ct) override;
+
+    // The first living resident buddy of that code; null without a roster, for an empty code
+    // or when none matches.
+    domain::Creature* FindResident(std::string_view buddyCode) const;
+    // The caster-turn-end stacks of the buffs cast by that side, on the hero, the living
+    // residents and the living enemies.
+    async::Task<void> FireCasterTurnEnd(bool casterIsEnemy, async::CancellationToken ct);
+
+private:
+    using Refs = std::vector<engine::Ref<domain::Creature>>;
+    async::Task<void> HeroStacks(bool turnStart, bool thenCasterTurnEnd, async::CancellationToken ct);
+    async::Task<void> EnemyStacks(bool turnStart, async::CancellationToken ct);
+    async::Task<void> ClearAll(async::CancellationToken ct);
+
+    IBattleLoopContext& _context;
+    // The walks' snapshots, kept for their capacity. Phase events come one at a time, so no
+    // walk of one list overlaps another walk of the same list.
+    Refs _enemyWalk;
+    Refs _casterWalk;
+    std::vector<bool> _casterWalkAliveOnly;
+};
+
+}  // namespace cb::battle

@@ -1,0 +1,43 @@
+#include "battle/loop/CardsDomainHandler.h"
+
+#include "battle/loop/IBattleLoopContext.h"
+#include "battle/table/UICardHands.h"
+#include "domain/card/Card.h"
+#include "domain/context/IHandCard.h"
+
+namespace cb::battle {
+
+async::Task<void> CardsDomainHandler::Handle(BattleEvent event, BattleEventCtx, async::CancellationToken ct) {
+    switch (event) {
+        case BattleEvent::TurnStart: return TurnStartOnHands(std::move(ct));
+        case BattleEvent::PlayerTurnEnd:
+        case BattleEvent::EnemyTurnEnd:
+        case BattleEvent::TurnEnd: EndHooks(event); break;
+        default: break;
+    }
+    return async::Task<void>::CompletedTask();
+}
+
+async::Task<void> CardsDomainHandler::TurnStartOnHands(async::CancellationToken ct) {
+    UICardHands* hands = HandTableOf(_context);
+    if (!hands) co_return;
+    std::vector<domain::Card*> cards;
+    for (domain::IHandCard* handCard : hands->Sort().HandCards())
+        if (domain::Card* card = handCard ? handCard->GetCard() : nullptr) cards.push_back(card);
+    for (domain::Card* card : cards) {
+        auto onHands = card->TurnStartOnHandsAsync(&_context, ct);
+        co_await onHands;
+    }
+}
+
+void CardsDomainHandler::EndHooks(BattleEvent event) {
+    const std::vector<domain::Card*> cards = _context.Cards();
+    for (domain::Card* card : cards) {
+        if (!card) continue;
+        if (event == BattleEvent::PlayerTurnEnd) card->OnPlayerTurnEnd(&_context);
+        else if (event == BattleEvent::EnemyTurnEnd) card->OnEnemyTurnEnd(&_context);
+        else card->OnTurnEnd(&_context);
+    }
+}
+
+}  // namespace cb::battle

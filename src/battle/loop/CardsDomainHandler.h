@@ -1,0 +1,27 @@
+#pragma once
+// The cards' part of each battle step: the turn-start behaviours of the cards in hand, and the
+// player-turn-end, enemy-turn-end and turn-end hooks of every card the battle tracks, wherever
+// it lies. Each walk goes over a copy taken when the step begins.
+
+#include <vector>
+
+#include "battle/loop/BattleEvent.h"
+
+namespace cb::battle {
+
+class IBattleLoopContext;
+
+class CardsDomainHandler final : public IBattleEventHandler {
+public:
+    explicit CardsDomainHandler(IBattleLoopContext& context) : _context(context) {}
+
+    async::Task<void> Handle(BattleEvent event, BattleEventCtx ctx, async::CancellationToken ct) override;
+
+private:
+    async::Task<void> TurnStartOnHands(async::CancellationToken ct);
+    void EndHooks(BattleEvent event);
+
+    IBattleLoopContext& _context;
+};
+
+}  // namespace cb::battle

@@ -1,0 +1,43 @@
+#pragma once
+// The run relics' part of each battle step: their battle-start, player-turn and enemy-turn
+// behaviour lists, the HP-changed list once at battle start, and the end of the effects timed
+// to a step. Every pass walks a snapshot of the run's relics that keeps each one alive, so a
+// relic a behaviour adds or removes mid-pass changes the next pass, never this one.
+
+#include <memory>
+#include <vector>
+
+#include "battle/loop/BattleEvent.h"
+#include "domain/relic/RelicsEnums.h"
+
+namespace cb::domain {
+class Relics;
+}  // namespace cb::domain
+
+namespace cb::battle {
+
+class IBattleLoopContext;
+
+class RelicsDomainHandler final : public IBattleEventHandler {
+public:
+    explicit RelicsDomainHandler(IBattleLoopContext& context) : _context(context) {}
+
+    async::Task<void> Handle(BattleEvent event, BattleEventCtx ctx, async::CancellationToken ct) override;
+
+private:
+    using RelicList = std::vector<std::shared_ptr<domain::Relics>>;
+    enum class Pass { BattleStart, PlayerTurn, EnemyTurn };
+
+    void EndTimingPass(domain::RelicsBhEndTiming timing);
+    async::Task<void> ExecutePass(Pass pass, async::CancellationToken ct);
+    async::Task<void> BattleStart(async::CancellationToken ct);
+    async::Task<void> TurnStart(async::CancellationToken ct);
+    RelicList TakeSnapshot();
+    void GiveBack(RelicList list);
+
+    IBattleLoopContext& _context;
+    // The capacity of the last snapshot, kept for the next one.
+    RelicList _spare;
+};
+
+}  // namespace cb::battle

@@ -1,0 +1,32 @@
+#include "battle/loop/ShieldDomainHandler.h"
+
+#include "battle/loop/IBattleLoopContext.h"
+#include "domain/creature/Creature.h"
+
+namespace cb::battle {
+
+async::Task<void> ShieldDomainHandler::Handle(BattleEvent event, BattleEventCtx, async::CancellationToken) {
+    switch (event) {
+        case BattleEvent::EnemyTurnStart: ClearEnemies(); break;
+        case BattleEvent::TurnEnd: ClearAllies(); break;
+        case BattleEvent::BattleEnd:
+            ClearAllies();
+            ClearEnemies();
+            break;
+        default: break;
+    }
+    return async::Task<void>::CompletedTask();
+}
+
+void ShieldDomainHandler::ClearAllies() {
+    if (domain::Creature* hero = _context.Player()) hero->ShieldHandler().ClearShield();
+    for (domain::Creature* buddy : _context.AllyBuddies())
+        if (buddy) buddy->ShieldHandler().ClearShield();
+}
+
+void ShieldDomainHandler::ClearEnemies() {
+    for (domain::Creature* enemy : _context.AliveEnemies())
+        if (enemy) enemy->ShieldHandler().ClearShield();
+}
+
+}  // namespace cb::battle

@@ -1,0 +1,26 @@
+#pragma once
+// Shields end with the turn of the side that must survive behind them: an ally's shield lasts
+// through the enemy phase of its round and ends at the round's end, an enemy's lasts through
+// the allies' next turns and ends when the enemy phase begins. Both sides' end with the battle.
+
+#include "battle/loop/BattleEvent.h"
+
+namespace cb::battle {
+
+class IBattleLoopContext;
+
+class ShieldDomainHandler final : public IBattleEventHandler {
+public:
+    explicit ShieldDomainHandler(IBattleLoopContext& context) : _context(context) {}
+    async::Task<void> Handle(BattleEvent event, BattleEventCtx ctx, async::CancellationToken ct) override;
+
+    // The hero, then each present buddy in formation order.
+    void ClearAllies();
+    // Each living enemy.
+    void ClearEnemies();
+
+private:
+    IBattleLoopContext& _context;
+};
+
+}  // namespace cb::battle

@@ -1,0 +1,20 @@
+#pragma once
+// The spirit's part of each battle step: its own turn in the spirit's phase, and its turn-end
+// hook (which destroys it when its conditions say so). Nothing without a spirit handler.
+
+#include "battle/loop/BattleEvent.h"
+
+namespace cb::battle {
+
+class IBattleLoopContext;
+
+class SpiritsDomainHandler final : public IBattleEventHandler {
+public:
+    explicit SpiritsDomainHandler(IBattleLoopContext& context) : _context(context) {}
+    async::Task<void> Handle(BattleEvent event, BattleEventCtx ctx, async::CancellationToken ct) override;
+
+private:
+    IBattleLoopContext& _context;
+};
+
+}  // namespace cb::battle

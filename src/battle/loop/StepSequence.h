@@ -1,0 +1,34 @@
+#pragma once
+// Runs steps 0..count-1 one after another, each awaited before the next: without a coroutine
+// (and so without a frame allocation) while every step completes at once; the first step that
+// waits hands the rest to a coroutine. A failed or cancelled step ends the sequence with it.
+// The step is called with its index; it must stay valid until the sequence completes.
+
+#include <cstddef>
+#include <utility>
+
+#include "platform/async/Task.h"
+
+namespace cb::battle {
+
+template <class Step>
+async::Task<void> ContinueSteps(async::Task<void> pending, size_t next, size_t count, Step step) {
+    co_await pending;
+    for (size_t i = next; i < count; ++i) {
+        async::Task<void> current = step(i);
+        co_await current;
+    }
+}
+
+template <class Step>
+async::Task<void> RunSteps(size_t count, Step step) {
+    for (size_t i = 0; i < count; ++i) {
+        async::Task<void> current = step(i);
+        if (current.IsCompletedSuccessfully()) continue;
+        if (current.IsCompleted()) return current;
+        return ContinueSteps(std::move(current), i + 1, count, std::move(step));
+    }
+    return async::Task<void>::CompletedTask();
+}
+
+}  // namespace cb::battle

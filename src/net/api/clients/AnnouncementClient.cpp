@@ -1,0 +1,29 @@
+#include "net/api/clients/AnnouncementClient.h"
+
+#include "net/common/NetErrors.h"
+
+namespace cb::net::api {
+
+namespace {
+
+constexpr DocumentedStatus AnnouncementListErrors[] = {
+    Unauthorized401,
+    Forbidden403,
+    InternalError500};
+
+}  // namespace
+
+const OperationShape AnnouncementClient::List{"GET", "api/announcement/list", 200, AnnouncementListResponse::RecordName, AnnouncementListErrors};
+
+async::Task<ApiResultOf<AnnouncementListResponse>> AnnouncementClient::ListAsync(AnnouncementListRequest* request, async::CancellationToken token) {
+    return RunForResultAsync<AnnouncementListResponse>([this, request, token]() mutable { return ListCoreAsync(request, token); });
+}
+
+async::Task<AnnouncementListResponse> AnnouncementClient::ListCoreAsync(AnnouncementListRequest* request, async::CancellationToken token) {
+    if (!request) throw ArgumentNullError("request");
+    std::string url = OperationUrl(List);
+    AppendQueryRecord(url, *request);
+    co_return co_await ExchangeAsync<AnnouncementListResponse>(List, std::move(url), RequestBody::None(), request, std::move(token));
+}
+
+}  // namespace cb::net::api

@@ -1,0 +1,20 @@
+#pragma once
+// The announcement routes over the shared operation shape.
+
+#include "net/api/clients/IAnnouncementClient.h"
+#include "net/api/core/ApiClientBase.h"
+
+namespace cb::net::api {
+
+class AnnouncementClient final : public ApiClientBase, public IAnnouncementClient {
+public:
+    using ApiClientBase::ApiClientBase;
+
+    static const OperationShape List;
+
+    async::Task<ApiResultOf<AnnouncementListResponse>> ListAsync(AnnouncementListRequest* request, async::CancellationToken token = {}) override;
+
+    async::Task<AnnouncementListResponse> ListCoreAsync(AnnouncementListRequest* request, async::CancellationToken token = {});
+};
+
+}  // namespace cb::net::api

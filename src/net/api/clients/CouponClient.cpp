@@ -1,0 +1,31 @@
+#include "net/api/clients/CouponClient.h"
+
+#include "net/common/NetErrors.h"
+
+namespace cb::net::api {
+
+namespace {
+
+constexpr DocumentedStatus CouponRewardErrors[] = {
+    {400, "errorType: COUPON_NOT_ACTIVE (Coupon is not active.), COUPON_NOT_AVAILABLE (Coupon is not available yet.), COUPON_EXPIRED (Coupon is expired.), COUPON_DELETED (Coupon is deleted.)"},
+    Unauthorized401,
+    Forbidden403,
+    {404, "errorType: COUPON_NOT_FOUND (Coupon not found.)"},
+    {409, "errorType: COUPON_ALREADY_USED (Coupon already used.)"},
+    {500, "errorType: COUPON_REWARDS_MALFORMED (Coupon rewards data is malformed.)"}};
+
+}  // namespace
+
+const OperationShape CouponClient::Reward{"POST", "api/coupon/reward", 200, {}, CouponRewardErrors};
+
+async::Task<ApiResult> CouponClient::RewardAsync(CouponRewardRequest* body, async::CancellationToken token) {
+    return RunWithoutDataAsync([this, body, token]() mutable { return RewardCoreAsync(body, token); });
+}
+
+async::Task<void> CouponClient::RewardCoreAsync(CouponRewardRequest* body, async::CancellationToken token) {
+    if (!body) throw ArgumentNullError("body");
+    std::string url = OperationUrl(Reward);
+    co_await ExchangeWithoutDataAsync(Reward, std::move(url), RequestBody::Of(*body), body, std::move(token));
+}
+
+}  // namespace cb::net::api

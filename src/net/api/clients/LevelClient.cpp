@@ -1,0 +1,46 @@
+#include "net/api/clients/LevelClient.h"
+
+#include "net/common/NetErrors.h"
+
+namespace cb::net::api {
+
+namespace {
+
+constexpr DocumentedStatus LevelListSnapshotErrors[] = {
+    Unauthorized401,
+    Forbidden403,
+    InternalError500};
+constexpr DocumentedStatus LevelListIdWithIndexErrors[] = {
+    {400, "limit이 50 초과"},
+    Unauthorized401,
+    Forbidden403,
+    {404, "지정한 id와 group에 해당하는 레벨 없음"},
+    InternalError500};
+
+}  // namespace
+
+const OperationShape LevelClient::ListSnapshot{"POST", "api/level/snapshot", 200, LevelSnapshotListResponse::RecordName, LevelListSnapshotErrors};
+const OperationShape LevelClient::ListIdWithIndex{"GET", "api/level/list-id", 200, LevelIdListResponse::RecordName, LevelListIdWithIndexErrors};
+
+async::Task<ApiResultOf<LevelSnapshotListResponse>> LevelClient::ListSnapshotAsync(LevelSnapshotRequest* body, async::CancellationToken token) {
+    return RunForResultAsync<LevelSnapshotListResponse>([this, body, token]() mutable { return ListSnapshotCoreAsync(body, token); });
+}
+
+async::Task<ApiResultOf<LevelIdListResponse>> LevelClient::ListIdWithIndexAsync(LevelIdListRequest* request, async::CancellationToken token) {
+    return RunForResultAsync<LevelIdListResponse>([this, request, token]() mutable { return ListIdWithIndexCoreAsync(request, token); });
+}
+
+async::Task<LevelSnapshotListResponse> LevelClient::ListSnapshotCoreAsync(LevelSnapshotRequest* body, async::CancellationToken token) {
+    if (!body) throw ArgumentNullError("body");
+    std::string url = OperationUrl(ListSnapshot);
+    co_return co_await ExchangeAsync<LevelSnapshotListResponse>(ListSnapshot, std::move(url), RequestBody::Of(*body), body, std::move(token));
+}
+
+async::Task<LevelIdListResponse> LevelClient::ListIdWithIndexCoreAsync(LevelIdListRequest* request, async::CancellationToken token) {
+    if (!request) throw ArgumentNullError("request");
+    std::string url = OperationUrl(ListIdWithIndex);
+    AppendQueryRecord(url, *request);
+    co_return co_await ExchangeAsync<LevelIdListResponse>(ListIdWithIndex, std::move(url), RequestBody::None(), request, std::move(token));
+}
+
+}  // namespace cb::net::api

@@ -1,0 +1,550 @@
+#include "run/field/BuddyBattleHandler.h"
+
+#include <algorithm>
+
+#include "battle/queue/GameBattleHandler.h"
+#include "battle/table/UICardHands.h"
+#include "catalog/lookup/SpecCatalog.h"
+#include "catalog/lookup/SpecLookup.h"
+#include "core/common/CommonHelper.h"
+#include "core/helpers/IRandomSource.h"
+#include "core/routines/TaskExtensions.h"
+#include "domain/buff/CreatureBuffHandler.h"
+#include "domain/card/Card.h"
+#include "domain/config/InGameLocationConfig.h"
+#include "domain/creature/BuddyFormation.h"
+#include "domain/creature/CombatRounding.h"
+#include "domain/creature/IBattleContext.h"
+#include "domain/creature/IBattleLogService.h"
+#include "domain/relic/Relics.h"
+#include "platform/async/OperationCanceledException.h"
+#include "platform/base/Log.h"
+#include "run/data/GameUserData.h"
+#include "run/data/IRunPlayerRecords.h"
+
+namespace cb::run {
+
+// A buddy creature the handler made, with its death hook.
+struct BuddyBattleHandler::Resident {
+    std::unique_ptr<domain::BuddyCreature> Creature;
+    Subscription OnDeath;
+};
+
+namespace {
+
+std::string CodeOf(const domain::Creature& creature) {
+    const auto* buddy = dynamic_cast<const domain::BuddyCreature*>(&creature);
+    return buddy && buddy->GetBuddy() ? std::string(buddy->GetBuddy()->CodeName()) : std::string();
+}
+
+}  // namespace
+
+BuddyBattleHandler::BuddyBattleHandler() = default;
+
+BuddyBattleHandler::~BuddyBattleHandler() {
+    lifetime_.Cancel();
+    for (auto& resident : owned_) resident->OnDeath.Dispose();
+}
+
+tables::SpecLookup* BuddyBattleHandler::Lookup() const { return services_.Lookup ? services_.Lookup : tables::SpecCatalog::Current(); }
+
+void BuddyBattleHandler::SetActiveCaster(domain::Creature* caster) const {
+    if (services_.SetActiveCaster) services_.SetActiveCaster(caster);
+}
+
+// ---- roster and order
+
+const domain::Buddy* BuddyBattleHandler::GetRosterBuddy(std::string_view code) const {
+    for (const auto& buddy : roster_)
+        if (buddy && buddy->CodeName() == code) return buddy.get();
+    return nullptr;
+}
+
+std::string BuddyBattleHandler::GetDisplayName(std::string_view code) const {
+    const domain::Buddy* buddy = GetRosterBuddy(code);
+    std::string name = buddy ? buddy->DisplayName() : std::string();
+    return name.empty() ? std::string(code) : name;
+}
+
+void BuddyBattleHandler::ResetForBattle() {
+    RebuildRoster();
+    ResetHandsStatesForBattle();
+    BindHandsStates();
+}
+
+void BuddyBattleHandler::RebuildRoster() {
+    roster_.clear();
+    formation_.clear();
+    tables::SpecLookup* lookup = Lookup();
+    if (services_.Records != nullptr && lookup != nullptr) {
+        for (std::string& entry : services_.Records->Formation()) {
+            formation_.push_back(entry);
+            if (!domain::BuddyFormation::IsBuddy(entry)) continue;
+            if (services_.RunData != nullptr && services_.RunData->IsBuddyDead(entry)) continue;
+            if (auto buddy = lookup->BuddyObject(entry)) roster_.push_back(std::move(buddy));
+        }
+    }
+    LatchAllyOrder();
+}
+
+const domain::AllyRoundOrder::Order& BuddyBattleHandler::LatchAllyOrder() {
+    GameUserData* run = services_.RunData;
+    allyOrder_ = domain::AllyRoundOrder::Build(&formation_, [run](std::string_view code) { return run == nullptr || !run->IsBuddyDead(code); });
+    return allyOrder_;
+}
+
+std::optional<std::string> BuddyBattleHandler::FirstActorCode() const {
+    for (const domain::AllyActor& actor : allyOrder_) {
+        if (actor.IsPlayer()) return std::nullopt;
+        if (GetResident(*actor.BuddyCode) != nullptr) return actor.BuddyCode;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> BuddyBattleHandler::CurrentActingCode() const {
+    if (services_.Battle != nullptr && services_.Battle->IsEnemyTurn()) return FirstActorCode();
+    if (activeCreature_ == nullptr) return std::nullopt;
+    return CodeOf(*activeCreature_);
+}
+
+domain::BuddyCreature* BuddyBattleHandler::GetResident(std::string_view code) const {
+    for (domain::Creature* creature : residents_) {
+        auto* buddy = dynamic_cast<domain::BuddyCreature*>(creature);
+        if (buddy && buddy->GetBuddy() && buddy->GetBuddy()->CodeName() == code) return buddy;
+    }
+    return nullptr;
+}
+
+int32_t BuddyBattleHandler::RosterIndexOf(const domain::Creature& creature) const {
+    const std::string code = CodeOf(creature);
+    if (code.empty()) return NotInRoster;
+    for (size_t i = 0; i < roster_.size(); ++i)
+        if (roster_[i]->CodeName() == code) return static_cast<int32_t>(i);
+    return NotInRoster;
+}
+
+void BuddyBattleHandler::InsertRosterInFormationOrder(std::shared_ptr<const domain::Buddy> buddy) {
+    if (!buddy || GetRosterBuddy(buddy->CodeName()) != nullptr) return;
+    auto formationIndex = [&](std::string_view code) {
+        const auto it = std::find(formation_.begin(), formation_.end(), code);
+        return it == formation_.end() ? -1 : static_cast<int32_t>(it - formation_.begin());
+    };
+    const int32_t at = formationIndex(buddy->CodeName());
+    const auto place = std::find_if(roster_.begin(), roster_.end(), [&](const auto& b) { return formationIndex(b->CodeName()) > at; });
+    roster_.insert(place, std::move(buddy));
+}
+
+// ---- hand states
+
+void BuddyBattleHandler::DestroyCards(domain::BuddyHandsState& state) {
+    if (services_.Hands != nullptr) services_.Hands->DiscardStashedHand(&state);
+    if (services_.Context != nullptr) {
+        for (domain::Card* card : state.Deck) services_.Context->DestroyCard(card);
+        for (domain::Card* card : state.Cemetery) services_.Context->DestroyCard(card);
+    }
+    state.Deck.clear();
+    state.Cemetery.clear();
+}
+
+void BuddyBattleHandler::ResetHandsStatesForBattle() {
+    for (auto& [code, state] : handsStates_) DestroyCards(*state);
+    // Residents must not point at the states that go now.
+    for (domain::Creature* creature : residents_)
+        if (auto* buddy = dynamic_cast<domain::BuddyCreature*>(creature)) buddy->BindHandsState(nullptr);
+    handsStates_.clear();
+    if (services_.Context == nullptr) return;
+    const auto [mana, hands] = RelicAllyResource();
+    for (const auto& buddy : roster_) handsStates_.emplace_back(std::string(buddy->CodeName()), SeedHandsState(*buddy, mana, hands));
+}
+
+std::pair<int32_t, int32_t> BuddyBattleHandler::RelicAllyResource() const {
+    int32_t mana = 0;
+    int32_t hands = 0;
+    if (services_.RunData != nullptr && services_.RunData->IsInitialized())
+        for (const auto& relic : services_.RunData->Runtime().Relics())
+            if (relic) relic->AddPermanentAllyResource(mana, hands);
+    return {mana, hands};
+}
+
+int32_t BuddyBattleHandler::TierOf(std::string_view code) const {
+    if (services_.Records == nullptr) return 0;
+    return services_.Records->OwnedBuddyTier(code).value_or(0);
+}
+
+void BuddyBattleHandler::ShuffleDeck(std::vector<domain::Card*>& deck) const {
+    core::IRandomSource* random = services_.ShuffleRandom;
+    if (random == nullptr) return;
+    core::CommonHelper::Shuffle(deck, [random](int32_t n) {
+        const auto k = static_cast<int32_t>(random->NextDouble() * n);
+        return k < n ? k : n - 1;
+    });
+}
+
+void BuddyBattleHandler::AppendDeckCards(domain::BuddyHandsState& state, const domain::Buddy& buddy,
+                                         const std::vector<std::string>& codes) const {
+    tables::SpecLookup* lookup = Lookup();
+    for (const std::string& code : codes) {
+        auto card = lookup ? lookup->CardObject(code) : nullptr;
+        if (!card || services_.Context == nullptr) {
+            log::Warning("[BuddyBattleHandler] 덱 카드 미존재 — 스킵. Buddy=" + std::string(buddy.CodeName()) + " Card=" + code);
+            continue;
+        }
+        domain::Card* instance = services_.Context->InstanceCard(*card);
+        if (instance == nullptr) continue;
+        if (services_.RunData != nullptr && services_.RunData->IsInitialized())
+            instance->SetEnhance(services_.RunData->Runtime().ResolveBuddyEnhance(instance));
+        state.Deck.push_back(instance);
+    }
+}
+
+std::unique_ptr<domain::BuddyHandsState> BuddyBattleHandler::SeedHandsState(const domain::Buddy& buddy, int32_t relicMana,
+                                                                            int32_t relicHands) const {
+    const std::string code(buddy.CodeName());
+    int32_t handCount = buddy.HandCount();
+    if (handCount < 1) {
+        log::Warning("[BuddyBattleHandler] HandCount 스펙이 0 이하 — 폴백 " + std::to_string(FallbackHandCount) + " 적용. Buddy=" + code);
+        handCount = FallbackHandCount;
+    }
+    const int32_t tier = TierOf(code);
+    int32_t mana = buddy.ManaAt(tier);
+    if (mana < 1) {
+        log::Warning("[BuddyBattleHandler] Mana 스펙이 0 이하 — 폴백 " + std::to_string(FallbackMana) + " 적용. Buddy=" + code);
+        mana = FallbackMana;
+    }
+    auto state = std::make_unique<domain::BuddyHandsState>(relicHands + handCount, relicMana + mana);
+    AppendDeckCards(*state, buddy, buddy.StartingDeck(tier));
+    if (services_.RunData != nullptr) {
+        const auto acquired = services_.RunData->GetBuddyAcquiredCards(code);
+        AppendDeckCards(*state, buddy, std::vector<std::string>(acquired.begin(), acquired.end()));
+    }
+    if (state->Deck.empty()) log::Warning("[BuddyBattleHandler] 덱 소스 0장(StartCount 미저작) — 빈 덱으로 진행. Buddy=" + code);
+    ShuffleDeck(state->Deck);
+    return state;
+}
+
+domain::BuddyHandsState* BuddyBattleHandler::HandsStateOf(std::string_view code) const {
+    for (const auto& [key, state] : handsStates_)
+        if (key == code) return state.get();
+    return nullptr;
+}
+
+void BuddyBattleHandler::BindHandsStates() {
+    for (domain::Creature* creature : residents_) {
+        auto* buddy = dynamic_cast<domain::BuddyCreature*>(creature);
+        const std::string code = buddy ? CodeOf(*buddy) : std::string();
+        if (!code.empty()) buddy->BindHandsState(HandsStateOf(code));
+    }
+}
+
+async::Task<void> BuddyBattleHandler::BeginBuddyTurn(std::string code, async::CancellationToken ct) {
+    if (services_.Context == nullptr || GetRosterBuddy(code) == nullptr) co_return;
+    activeCreature_ = GetResident(code);
+    if (activeCreature_ != nullptr) {
+        SetActiveCaster(activeCreature_);
+        auto staging = SetStageActor(code, true);
+        co_await std::move(staging);
+    }
+    ct.ThrowIfCancellationRequested();
+    if (domain::BuddyHandsState* state = HandsStateOf(code)) {
+        if (services_.Hands != nullptr) services_.Hands->BeginActorHands(*state);
+        activeState_ = state;
+    }
+}
+
+void BuddyBattleHandler::ReleaseActiveTurn() {
+    if (activeState_ != nullptr) {
+        if (services_.Hands != nullptr) {
+            services_.Hands->Sort().RemoveAllHandCards();
+            services_.Hands->EndActorHands(*activeState_);
+        }
+        activeState_ = nullptr;
+    }
+    SetActiveCaster(nullptr);
+    activeCreature_ = nullptr;
+}
+
+void BuddyBattleHandler::ExpireRoundBonusMana() {
+    for (auto& [code, state] : handsStates_) {
+        state->PendingBonusHandCount = 0;
+        state->PendingBonusMana = 0;
+    }
+}
+
+// ---- residents and staging
+
+void BuddyBattleHandler::RemoveResident(size_t index, bool destroy) {
+    domain::Creature* creature = residents_[index];
+    residents_.erase(residents_.begin() + static_cast<std::ptrdiff_t>(index));
+    const auto found = std::find_if(owned_.begin(), owned_.end(), [&](const auto& r) { return r->Creature.get() == creature; });
+    if (found == owned_.end()) return;
+    (*found)->OnDeath.Dispose();
+    std::unique_ptr<domain::BuddyCreature> kept = std::move((*found)->Creature);
+    owned_.erase(found);
+    if (destroy && !kept->IsDestroyed()) kept->Destroy();
+    removed_.push_back(std::move(kept));
+}
+
+void BuddyBattleHandler::SortResidents() {
+    std::stable_sort(residents_.begin(), residents_.end(),
+                     [this](domain::Creature* a, domain::Creature* b) { return RosterIndexOf(*a) < RosterIndexOf(*b); });
+}
+
+async::Task<void> BuddyBattleHandler::EnsureResidentsAsync(async::CancellationToken ct) {
+    if (services_.Context == nullptr) co_return;
+    auto reviving = ReviveDeadForRoomAsync(ct);
+    co_await std::move(reviving);
+    RebuildRoster();
+    if (!roster_.empty()) hasRunBuddies_ = true;
+    for (size_t i = residents_.size(); i-- > 0;) {
+        const std::string code = CodeOf(*residents_[i]);
+        if (code.empty() || GetRosterBuddy(code) == nullptr) RemoveResident(i, true);
+    }
+    for (const auto& buddy : std::vector<std::shared_ptr<const domain::Buddy>>(roster_)) {
+        if (GetResident(buddy->CodeName()) != nullptr) continue;
+        auto spawning = SpawnBuddyCreatureAsync(buddy, ct);
+        co_await std::move(spawning);
+    }
+    SortResidents();
+    BindHandsStates();
+}
+
+async::Task<domain::BuddyCreature*> BuddyBattleHandler::SpawnBuddyCreatureAsync(std::shared_ptr<const domain::Buddy> buddy,
+                                                                                async::CancellationToken ct) {
+    if (!buddy || services_.Context == nullptr) co_return nullptr;
+    ct.ThrowIfCancellationRequested();
+    auto creature = std::make_unique<domain::BuddyCreature>(std::make_unique<domain::CreatureBuffHandler>());
+    creature->Construct(services_.Context);
+    const Vector2 box = buddy->BoxColliderSize();
+    if (box.x != 0.0f || box.y != 0.0f) creature->ApplyColliderShape(box, buddy->BoxColliderOffset());
+    creature->Initialize();
+    creature->AnimationMap = domain::CreatureAnimationMap::Default();
+    auto initializing = creature->InitializeBuddy(buddy, services_.Context->Player());
+    co_await std::move(initializing);
+    if (services_.RunData != nullptr && services_.RunData->IsInitialized())
+        for (const auto& relic : services_.RunData->Runtime().Relics())
+            if (relic) relic->ApplyToNewAlly(creature.get());
+    float hp = 0.0f;
+    if (services_.RunData != nullptr && services_.RunData->TryTakeBuddyHp(buddy->CodeName(), hp))
+        creature->SetCurrentHp(std::clamp(hp, 0.0f, creature->MaxHp()));
+    auto resident = std::make_unique<Resident>();
+    domain::BuddyCreature* raw = creature.get();
+    resident->Creature = std::move(creature);
+    resident->OnDeath = raw->OnDeath.Subscribe([this](domain::Creature& dead) { HandleBuddyDeath(dead); });
+    owned_.push_back(std::move(resident));
+    residents_.push_back(raw);
+    co_return raw;
+}
+
+void BuddyBattleHandler::ApplyPartyFrame(bool animated) {
+    if (services_.Staging != nullptr) services_.Staging->SetSmallPartyFrame(battleStage_ && residents_.size() < 2, animated);
+}
+
+void BuddyBattleHandler::ApplyRoomStage(bool isBattleRoom, bool visible) {
+    battleStage_ = isBattleRoom;
+    ApplyPartyFrame(false);
+    if (visible && hasRunBuddies_)
+        core::TaskExtensions::FireAndLog(SetStageActor(isBattleRoom ? FirstActorCode() : std::nullopt, false), "ApplyRoomStage", __FILE__,
+                                         __LINE__);
+    SetVisible(visible);
+}
+
+void BuddyBattleHandler::SetVisible(bool visible) {
+    if (services_.Staging == nullptr) return;
+    for (domain::Creature* creature : residents_) services_.Staging->SetVisible(*creature, visible);
+}
+
+domain::AllyRoundOrder::Order BuddyBattleHandler::AliveOrder() const {
+    domain::AllyRoundOrder::Order order;
+    for (const domain::AllyActor& actor : allyOrder_)
+        if (actor.IsPlayer() || GetResident(*actor.BuddyCode) != nullptr) order.push_back(actor);
+    return order;
+}
+
+std::vector<std::pair<domain::Creature*, AllyPlacement>> BuddyBattleHandler::StagePlacements(const std::optional<std::string>& actingCode) const {
+    const domain::InGameLocationConfig* location = services_.Location;
+    const Vector3 front = location ? location->PlayerPosition() : FallbackFrontPosition;
+    const Vector3 base = location ? location->BuddyPosition() : FallbackStandbyPosition;
+    const domain::AllyRoundOrder::Order order = AliveOrder();
+    const auto count = static_cast<int32_t>(order.size());
+    int32_t acting = domain::AllyRoundOrder::IndexOf(&order, actingCode);
+    if (acting < 0) acting = 0;
+    auto placementAt = [&](int32_t distance) {
+        if (distance == 0) return AllyPlacement{front, 1.0f, WhiteTint()};
+        AllyPlacement placement{base, 1.0f, battleStage_ ? StandbyTint() : WhiteTint()};
+        const int32_t slot = distance - 1;
+        if (location != nullptr && slot < static_cast<int32_t>(location->BuddyStandbyLayout().size())) {
+            const auto& config = location->BuddyStandbyLayout()[static_cast<size_t>(slot)];
+            placement.Position = {base.x + config.Offset().x, base.y + config.Offset().y, base.z + config.Offset().z};
+            if (battleStage_) placement.Scale = 1.0f + config.VisualScale();
+        }
+        return placement;
+    };
+    std::vector<std::pair<domain::Creature*, AllyPlacement>> out;
+    domain::Creature* player = services_.Context ? services_.Context->Player() : nullptr;
+    if (player != nullptr && player->IsAlive()) {
+        const int32_t index = domain::AllyRoundOrder::IndexOf(&order, std::nullopt);
+        out.emplace_back(player, placementAt(index < 0 ? 0 : domain::AllyRoundOrder::QueueDistance(count, acting, index)));
+    }
+    for (domain::Creature* creature : residents_) {
+        const std::string code = CodeOf(*creature);
+        const int32_t index = code.empty() ? -1 : domain::AllyRoundOrder::IndexOf(&order, code);
+        if (index < 0 || !creature->IsAlive()) continue;
+        out.emplace_back(creature, placementAt(domain::AllyRoundOrder::QueueDistance(count, acting, index)));
+    }
+    return out;
+}
+
+async::Task<void> BuddyBattleHandler::SetStageActor(std::optional<std::string> actingCode, bool animated) {
+    stagedCode_ = actingCode;
+    const auto placements = StagePlacements(actingCode);
+    if (services_.Staging == nullptr) co_return;
+    std::vector<async::Task<void>> moves;
+    for (const auto& [creature, placement] : placements) moves.push_back(services_.Staging->Place(*creature, placement, animated));
+    for (auto& move : moves) co_await std::move(move);
+}
+
+async::Task<void> BuddyBattleHandler::StagePlayerFront() {
+    if (!hasRunBuddies_) return async::Task<void>::CompletedTask();
+    return SetStageActor(std::nullopt, true);
+}
+
+async::Task<void> BuddyBattleHandler::StageNextRoundFirstActor() {
+    if (!hasRunBuddies_) return async::Task<void>::CompletedTask();
+    return SetStageActor(FirstActorCode(), true);
+}
+
+void BuddyBattleHandler::DespawnResidents() {
+    const bool hadResidents = !residents_.empty();
+    stagedCode_.reset();
+    hasRunBuddies_ = false;
+    battleStage_ = false;
+    pendingReviveFx_.clear();
+    while (!residents_.empty()) RemoveResident(residents_.size() - 1, true);
+    domain::Creature* player = services_.Context ? services_.Context->Player() : nullptr;
+    if (hadResidents && player != nullptr && services_.Staging != nullptr) {
+        const Vector3 front = services_.Location ? services_.Location->PlayerPosition() : FallbackFrontPosition;
+        core::TaskExtensions::FireAndLog(services_.Staging->Place(*player, {front, 1.0f, WhiteTint()}, false), "DespawnResidents", __FILE__,
+                                         __LINE__);
+    }
+}
+
+// ---- death, revive, HP capture
+
+void BuddyBattleHandler::DiscardHandsState(const std::string& code) {
+    const auto found = std::find_if(handsStates_.begin(), handsStates_.end(), [&](const auto& entry) { return entry.first == code; });
+    if (found == handsStates_.end()) return;
+    std::unique_ptr<domain::BuddyHandsState> state = std::move(found->second);
+    handsStates_.erase(found);
+    battle::GameBattleHandler* battle = services_.Battle;
+    if (battle != nullptr && battle->IsExecuting()) {
+        // A card job of this buddy may be running: its cards go after every job queued so far.
+        domain::BuddyHandsState* raw = state.get();
+        retiredStates_.push_back(std::move(state));
+        battle->PushExecute([this, raw](async::CancellationToken) -> async::Task<void> {
+            DestroyCards(*raw);
+            std::erase_if(retiredStates_, [raw](const auto& s) { return s.get() == raw; });
+            return async::Task<void>::CompletedTask();
+        });
+        return;
+    }
+    DestroyCards(*state);
+}
+
+void BuddyBattleHandler::HandleBuddyDeath(domain::Creature& creature) {
+    const auto found = std::find_if(owned_.begin(), owned_.end(), [&](const auto& r) { return r->Creature.get() == &creature; });
+    if (found != owned_.end()) (*found)->OnDeath.Dispose();
+    const std::string code = CodeOf(creature);
+    if (code.empty()) return;
+    if (&creature == activeCreature_) {
+        ReleaseActiveTurn();
+        if (services_.Hands != nullptr) services_.Hands->StashActorHand();
+        if (services_.Battle != nullptr) services_.Battle->EndPlayerTurn();
+    }
+    if (services_.RunData != nullptr && services_.RunData->IsInitialized()) services_.RunData->Runtime().MarkBuddyDead(code);
+    const auto at = std::find(residents_.begin(), residents_.end(), &creature);
+    if (at != residents_.end()) residents_.erase(at);
+    ApplyPartyFrame(true);
+    if (battleStage_ && stagedCode_ != code)
+        core::TaskExtensions::FireAndLog(SetStageActor(stagedCode_, true), "HandleBuddyDeath", __FILE__, __LINE__);
+    roster_.erase(std::remove_if(roster_.begin(), roster_.end(), [&](const auto& b) { return b->CodeName() == code; }), roster_.end());
+    if (auto* buddy = dynamic_cast<domain::BuddyCreature*>(&creature)) buddy->BindHandsState(nullptr);
+    DiscardHandsState(code);
+}
+
+int32_t BuddyBattleHandler::ReviveHpPercent() const {
+    tables::SpecLookup* lookup = Lookup();
+    if (lookup == nullptr) return DefaultReviveHpPercent;
+    return std::max(0, lookup->ConfigInt(CONFIG_REVIVE_HP_PERCENT, DefaultReviveHpPercent));
+}
+
+int32_t BuddyBattleHandler::ReviveHp(int32_t maxHp, int32_t hpPercent) {
+    const int64_t product = static_cast<int64_t>(maxHp) * std::max(hpPercent, 0);
+    const int32_t hp = domain::RoundHalfEven(static_cast<float>(product) / 100.0f);
+    return hp < 1 ? 1 : hp;
+}
+
+async::Task<void> BuddyBattleHandler::ReviveDeadForRoomAsync(async::CancellationToken ct) {
+    if (services_.RunData == nullptr || !services_.RunData->IsInitialized()) co_return;
+    const std::vector<std::string> dead = services_.RunData->Runtime().DeadBuddyCodes();
+    if (dead.empty()) co_return;
+    const int32_t percent = ReviveHpPercent();
+    for (const std::string& code : dead) {
+        auto reviving = ReviveBuddy(code, percent, ct);
+        if (co_await std::move(reviving)) pendingReviveFx_.push_back(code);
+    }
+}
+
+async::Task<bool> BuddyBattleHandler::ReviveBuddy(std::string code, int32_t hpPercent, async::CancellationToken ct) {
+    GameUserData* run = services_.RunData;
+    if (run == nullptr || !run->UnmarkBuddyDead(code)) co_return false;
+    tables::SpecLookup* lookup = Lookup();
+    auto buddy = lookup ? lookup->BuddyObject(code) : nullptr;
+    if (!buddy) co_return false;
+    if (services_.Battle != nullptr && services_.Battle->IsBattleRunning()) {
+        auto spawning = SpawnBuddyCreatureAsync(buddy, ct);
+        domain::BuddyCreature* creature = co_await std::move(spawning);
+        if (creature == nullptr) {
+            run->Runtime().MarkBuddyDead(code);
+            co_return false;
+        }
+        InsertRosterInFormationOrder(buddy);
+        const int32_t hp = ReviveHp(static_cast<int32_t>(creature->MaxHp()), hpPercent);
+        creature->SetCurrentHp(static_cast<float>(hp));
+        const auto [mana, hands] = RelicAllyResource();
+        handsStates_.emplace_back(code, SeedHandsState(*buddy, mana, hands));
+        creature->BindHandsState(HandsStateOf(code));
+        if (domain::IBattleLogService* log = services_.Context ? services_.Context->Log() : nullptr) log->RecordRevive(creature, hp);
+        core::TaskExtensions::FireAndLog(SetStageActor(CurrentActingCode(), false), "ReviveBuddy", __FILE__, __LINE__);
+        domain::CreatureSummon::Play(creature);
+        auto summoning = domain::CreatureSummon::WaitAsync(creature, ct);
+        co_await std::move(summoning);
+        co_return true;
+    }
+    const domain::Creature* player = services_.Context ? services_.Context->Player() : nullptr;
+    run->Runtime().SetBuddyHp(code, static_cast<float>(ReviveHp(domain::BuddyCreature::BaseMaxHp(buddy.get(), player), hpPercent)));
+    co_return true;
+}
+
+std::vector<domain::Creature*> BuddyBattleHandler::TakeReviveFxTargets(bool roomIsBattle) {
+    std::vector<domain::Creature*> targets;
+    if (pendingReviveFx_.empty() || !roomIsBattle) return targets;
+    const std::vector<std::string> codes = std::move(pendingReviveFx_);
+    pendingReviveFx_.clear();
+    for (const std::string& code : codes) {
+        domain::BuddyCreature* creature = GetResident(code);
+        if (creature != nullptr && creature->IsAlive()) targets.push_back(creature);
+    }
+    return targets;
+}
+
+void BuddyBattleHandler::CaptureResidentHp(std::vector<std::string>* codes, std::vector<float>* values) const {
+    if (codes == nullptr || values == nullptr) return;
+    for (domain::Creature* creature : residents_) {
+        const std::string code = CodeOf(*creature);
+        if (code.empty() || !creature->IsAlive()) continue;
+        codes->push_back(code);
+        values->push_back(creature->CurrentHp());
+    }
+}
+
+}  // namespace cb::run

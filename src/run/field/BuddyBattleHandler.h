@@ -1,0 +1,207 @@
+#pragma once
+// The ally side of a battle: the roster of buddies that fight (formation order, without the
+// buddies that died in this run), the acting order of a round, one hand state per buddy for each
+// battle (deck, discard pile, hand size, mana; seeded from the buddy's tier and the run's
+// relics, the deck shuffled from the injected random source so a run replays), the opening and
+// closing of a buddy's turn in the hand area, the buddy creatures on the stage (residents; built
+// without visuals, placed through the staging port as values), a buddy's death, the revive at
+// the next room and the capture of the residents' HP for the run save.
+//
+// A buddy that dies while one of its card jobs runs keeps its cards until that job has ended:
+// their destruction is queued behind it on the battle's serial job queue.
+//
+// Main thread only. Everything started without waiting runs on the handler's lifetime token.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "core/helpers/Color.h"
+#include "domain/ally/BuddyCreature.h"
+#include "domain/creature/AllyRoundOrder.h"
+#include "domain/creature/Buddy.h"
+#include "domain/creature/BuddyHandsState.h"
+#include "platform/async/CancellationTokenSource.h"
+#include "platform/async/Task.h"
+#include "platform/base/Subscription.h"
+#include "platform/base/Vector.h"
+
+namespace cb::core {
+class IRandomSource;
+}
+namespace cb::domain {
+class IBattleContext;
+class InGameLocationConfig;
+}  // namespace cb::domain
+namespace cb::battle {
+class GameBattleHandler;
+class UICardHands;
+}  // namespace cb::battle
+namespace cb::tables {
+class SpecLookup;
+}
+
+namespace cb::run {
+
+class GameUserData;
+class IRunPlayerRecords;
+
+// Where an ally stands and how it looks there.
+struct AllyPlacement {
+    Vector3 Position;
+    float Scale = 1.0f;
+    core::Color Tint;
+    bool operator==(const AllyPlacement&) const = default;
+};
+
+// The stage side of the allies; a headless battle has none (placements are only computed).
+class IAllyStaging {
+public:
+    virtual ~IAllyStaging() = default;
+    // Moves, scales and tints one ally (over 0.35 s when animated); the last move wins.
+    virtual async::Task<void> Place(domain::Creature& ally, AllyPlacement placement, bool animated) = 0;
+    virtual void SetVisible(domain::Creature& ally, bool visible) = 0;
+    // Whether the camera frames a small party.
+    virtual void SetSmallPartyFrame(bool small, bool animated) = 0;
+};
+
+class BuddyBattleHandler {
+public:
+    static constexpr float SwapTweenDuration = 0.35f;
+    static constexpr const char* CONFIG_REVIVE_HP_PERCENT = "Buddy_ReviveHpPercent";
+    static constexpr int32_t DefaultReviveHpPercent = 10;
+    static constexpr int32_t FallbackHandCount = 3;
+    static constexpr int32_t FallbackMana = 2;
+    static constexpr int32_t NotInRoster = 2147483647;
+    static constexpr Vector3 FallbackFrontPosition{-3.8f, 0.0f, 0.0f};
+    static constexpr Vector3 FallbackStandbyPosition{-2.5f, 0.0f, 0.0f};
+    static core::Color StandbyTint() { return {128.0f / 255.0f, 128.0f / 255.0f, 128.0f / 255.0f, 1.0f}; }
+    static core::Color WhiteTint() { return {1.0f, 1.0f, 1.0f, 1.0f}; }
+
+    // What the handler reaches. Every member may be missing; the step that needs it is skipped.
+    struct Services {
+        domain::IBattleContext* Context = nullptr;  // cards, the hero, the battle log
+        GameUserData* RunData = nullptr;
+        const IRunPlayerRecords* Records = nullptr;   // formation and tiers
+        tables::SpecLookup* Lookup = nullptr;         // null: the current tables
+        battle::GameBattleHandler* Battle = nullptr;
+        battle::UICardHands* Hands = nullptr;
+        core::IRandomSource* ShuffleRandom = nullptr;  // deck shuffles; none: decks stay in order
+        IAllyStaging* Staging = nullptr;
+        const domain::InGameLocationConfig* Location = nullptr;
+        std::function<void(domain::Creature*)> SetActiveCaster;
+    };
+
+    BuddyBattleHandler();
+    ~BuddyBattleHandler();
+    BuddyBattleHandler(const BuddyBattleHandler&) = delete;
+    BuddyBattleHandler& operator=(const BuddyBattleHandler&) = delete;
+
+    void Bind(Services services) { services_ = std::move(services); }
+
+    // ---- roster and order
+    const std::vector<std::shared_ptr<const domain::Buddy>>& Roster() const { return roster_; }
+    const domain::AllyRoundOrder::Order& AllyOrder() const { return allyOrder_; }
+    const std::vector<domain::Creature*>& Residents() const { return residents_; }
+    const domain::Buddy* GetRosterBuddy(std::string_view code) const;
+    // The roster buddy's display name; the code itself otherwise.
+    std::string GetDisplayName(std::string_view code) const;
+    void ResetForBattle();
+    void RebuildRoster();
+    const domain::AllyRoundOrder::Order& LatchAllyOrder();
+    // The first actor of the order that can act (none: the hero).
+    std::optional<std::string> FirstActorCode() const;
+    std::optional<std::string> CurrentActingCode() const;
+    domain::BuddyCreature* GetResident(std::string_view code) const;
+    int32_t RosterIndexOf(const domain::Creature& creature) const;
+    void InsertRosterInFormationOrder(std::shared_ptr<const domain::Buddy> buddy);
+
+    // ---- hand states
+    void ResetHandsStatesForBattle();
+    // (mana, hands) of every run relic's permanent ally resource.
+    std::pair<int32_t, int32_t> RelicAllyResource() const;
+    std::unique_ptr<domain::BuddyHandsState> SeedHandsState(const domain::Buddy& buddy, int32_t relicMana, int32_t relicHands) const;
+    domain::BuddyHandsState* HandsStateOf(std::string_view code) const;
+    void BindHandsStates();
+    async::Task<void> BeginBuddyTurn(std::string code, async::CancellationToken ct);
+    void ReleaseActiveTurn();
+    void EndBuddyTurn() { ReleaseActiveTurn(); }
+    void CleanupActiveTurn() { ReleaseActiveTurn(); }
+    void ExpireRoundBonusMana();
+
+    // ---- residents and staging
+    // Revives the dead, rebuilds the roster, removes residents no longer in it, spawns the
+    // missing ones (one at a time), orders and binds them.
+    async::Task<void> EnsureResidentsAsync(async::CancellationToken ct);
+    // A new buddy creature without visuals: stats from the hero, the run relics applied, a saved
+    // HP snapshot taken.
+    async::Task<domain::BuddyCreature*> SpawnBuddyCreatureAsync(std::shared_ptr<const domain::Buddy> buddy, async::CancellationToken ct);
+    void ApplyRoomStage(bool isBattleRoom, bool visible);
+    void SetVisible(bool visible);
+    // The latched order without buddies that have no creature.
+    domain::AllyRoundOrder::Order AliveOrder() const;
+    // Where each living ally stands with the acting one in front (none: the hero).
+    std::vector<std::pair<domain::Creature*, AllyPlacement>> StagePlacements(const std::optional<std::string>& actingCode) const;
+    async::Task<void> SetStageActor(std::optional<std::string> actingCode, bool animated);
+    async::Task<void> StagePlayerFront();
+    async::Task<void> StageNextRoundFirstActor();
+    void DespawnResidents();
+
+    // ---- death, revive, HP capture
+    void HandleBuddyDeath(domain::Creature& creature);
+    async::Task<void> ReviveDeadForRoomAsync(async::CancellationToken ct);
+    int32_t ReviveHpPercent() const;
+    async::Task<bool> ReviveBuddy(std::string code, int32_t hpPercent, async::CancellationToken ct);
+    // HP after a revive: max HP x percent (64-bit product, negative percent as 0) / 100 in single
+    // precision, to even; at least 1.
+    static int32_t ReviveHp(int32_t maxHp, int32_t hpPercent);
+    // The living revived creatures whose effect is due in a battle room; empties the pending
+    // list (kept for a later battle room otherwise).
+    std::vector<domain::Creature*> TakeReviveFxTargets(bool roomIsBattle);
+    const std::vector<std::string>& PendingReviveFx() const { return pendingReviveFx_; }
+    void CaptureResidentHp(std::vector<std::string>* codes, std::vector<float>* values) const;
+
+    bool HasRunBuddies() const { return hasRunBuddies_; }
+    const std::optional<std::string>& StagedCode() const { return stagedCode_; }
+    domain::BuddyCreature* ActiveCreature() const { return activeCreature_; }
+
+private:
+    struct Resident;
+    tables::SpecLookup* Lookup() const;
+    void DestroyCards(domain::BuddyHandsState& state);
+    void DiscardHandsState(const std::string& code);
+    void RemoveResident(size_t index, bool destroy);
+    void SortResidents();
+    void ApplyPartyFrame(bool animated);
+    void ShuffleDeck(std::vector<domain::Card*>& deck) const;
+    void AppendDeckCards(domain::BuddyHandsState& state, const domain::Buddy& buddy, const std::vector<std::string>& codes) const;
+    void SetActiveCaster(domain::Creature* caster) const;
+    int32_t TierOf(std::string_view code) const;
+
+    Services services_;
+    std::vector<std::shared_ptr<const domain::Buddy>> roster_;
+    std::vector<std::string> formation_;
+    domain::AllyRoundOrder::Order allyOrder_;
+    // Insertion-ordered: the order cards are destroyed in follows the roster.
+    std::vector<std::pair<std::string, std::unique_ptr<domain::BuddyHandsState>>> handsStates_;
+    // States of buddies that fell while their card job ran, freed once the queued destruction ran.
+    std::vector<std::unique_ptr<domain::BuddyHandsState>> retiredStates_;
+    domain::BuddyCreature* activeCreature_ = nullptr;
+    domain::BuddyHandsState* activeState_ = nullptr;
+    std::vector<domain::Creature*> residents_;
+    std::vector<std::unique_ptr<Resident>> owned_;
+    // Creatures removed from the stage, kept until the handler ends (they may be read this frame).
+    std::vector<std::unique_ptr<domain::BuddyCreature>> removed_;
+    bool hasRunBuddies_ = false;
+    bool battleStage_ = false;
+    std::optional<std::string> stagedCode_;
+    std::vector<std::string> pendingReviveFx_;
+    async::CancellationTokenSource lifetime_;
+};
+
+}  // namespace cb::run

@@ -1,0 +1,186 @@
+#include "battle/loop/BattleEventBus.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/async/Async.h"
+#include "platform/base/Log.h"
+
+namespace cb::battle {
+namespace {
+
+using async::CancellationToken;
+using async::CompletionSource;
+using async::Task;
+
+// Records each call and, when given one, waits on its gate or does what the test asks.
+class StepHandler final : public IBattleEventHandler {
+public:
+    StepHandler(std::string name, std::vector<std::string>& calls) : name_(std::move(name)), calls_(calls) {}
+    std::function<Task<void>(BattleEvent, CancellationToken)> act;
+    Task<void> Handle(BattleEvent event, BattleEventCtx, CancellationToken ct) override {
+        calls_.push_back(name_ + " " + std::string(ToString(event)));
+        if (act) return act(event, ct);
+        return Task<void>::CompletedTask();
+    }
+
+private:
+    std::string name_;
+    std::vector<std::string>& calls_;
+};
+
+class BusTest : public ::testing::Test {
+protected:
+    BattleEventBus MakeBus() { return BattleEventBus({&first, &second, &third}); }
+    std::vector<std::string> calls;
+    StepHandler first{"first", calls};
+    StepHandler second{"second", calls};
+    StepHandler third{"third", calls};
+};
+
+TEST_F(BusTest, EachHandlerIsAwaitedBeforeTheNextInListOrder) {
+    CompletionSource<void> gate;
+    first.act = [&](BattleEvent, CancellationToken) { return gate.Task(); };
+    BattleEventBus bus = MakeBus();
+    Task<void> fire = bus.Fire(BattleEvent::TurnStart, BattleEventCtx::None(), {});
+    EXPECT_EQ(calls, (std::vector<std::string>{"first TurnStart"}));
+    gate.SetResult();
+    EXPECT_TRUE(fire.IsCompleted());
+    EXPECT_EQ(calls, (std::vector<std::string>{"first TurnStart", "second TurnStart", "third TurnStart"}));
+}
+
+TEST_F(BusTest, TheSeventeenthOpenReactiveDispatchIsDroppedAndPhaseEventsStillPass) {
+    // Sixteen reactive dispatches held open by the first handler.
+    std::vector<CompletionSource<void>> gates(BattleEventBus::MaxReactiveDepth);
+    size_t opened = 0;
+    first.act = [&](BattleEvent event, CancellationToken) {
+        if (!BattleEventBus::IsReactive(event) || opened >= gates.size()) return Task<void>::CompletedTask();
+        return gates[opened++].Task();
+    };
+    BattleEventBus bus = MakeBus();
+    std::vector<Task<void>> open;
+    for (int32_t i = 0; i < BattleEventBus::MaxReactiveDepth; ++i)
+        open.push_back(bus.Fire(BattleEvent::CardPlayed, BattleEventCtx::None(), {}));
+    EXPECT_EQ(bus.ReactiveDepth(), 16);
+
+    log::LogCapture capture;
+    calls.clear();
+    Task<void> dropped = bus.Fire(BattleEvent::DamageTaken, BattleEventCtx::None(), {});
+    EXPECT_TRUE(dropped.IsCompleted());
+    EXPECT_TRUE(calls.empty());
+    EXPECT_EQ(capture.Count(log::Level::Error, "[BattleEventBus] 반응형 재진입 한도(16) 초과 — DamageTaken 발화 중단(무한 연쇄 방어)"), 1);
+    EXPECT_EQ(bus.ReactiveDepth(), 16);
+
+    Task<void> phase = bus.Fire(BattleEvent::TurnEnd, BattleEventCtx::None(), {});
+    EXPECT_TRUE(phase.IsCompleted());
+    EXPECT_EQ(calls, (std::vector<std::string>{"first TurnEnd", "second TurnEnd", "third TurnEnd"}));
+
+    // One of the sixteen finishes: the next reactive event is dispatched.
+    gates[3].SetResult();
+    EXPECT_EQ(bus.ReactiveDepth(), 15);
+    calls.clear();
+    Task<void> next = bus.Fire(BattleEvent::ManaSpent, BattleEventCtx::None(), {});
+    EXPECT_TRUE(next.IsCompleted());
+    EXPECT_EQ(calls, (std::vector<std::string>{"first ManaSpent", "second ManaSpent", "third ManaSpent"}));
+    EXPECT_EQ(bus.ReactiveDepth(), 15);
+    for (auto& gate : gates) gate.TrySetResult();
+    EXPECT_EQ(bus.ReactiveDepth(), 0);
+}
+
+TEST_F(BusTest, NestedReactionsStopAtTheLimit) {
+    // Each reaction raises the next one from inside its own dispatch.
+    BattleEventBus* busRef = nullptr;
+    int32_t deepest = 0;
+    first.act = [&](BattleEvent event, CancellationToken ct) -> Task<void> {
+        if (!BattleEventBus::IsReactive(event)) return Task<void>::CompletedTask();
+        deepest = std::max(deepest, busRef->ReactiveDepth());
+        return busRef->Fire(BattleEvent::BuffApplied, BattleEventCtx::None(), ct);
+    };
+    BattleEventBus bus = MakeBus();
+    busRef = &bus;
+    log::LogCapture capture;
+    Task<void> chain = bus.Fire(BattleEvent::BuffApplied, BattleEventCtx::None(), {});
+    EXPECT_TRUE(chain.IsCompleted());
+    EXPECT_EQ(deepest, 16);
+    EXPECT_EQ(capture.Count(log::Level::Error, "BuffApplied"), 1);
+    EXPECT_EQ(bus.ReactiveDepth(), 0);
+}
+
+TEST_F(BusTest, AFailingOrCancelledHandlerEndsTheDispatchAndRestoresTheDepth) {
+    struct Case {
+        const char* name;
+        bool cancel;
+    };
+    for (const Case& c : {Case{"fails", false}, Case{"cancelled", true}}) {
+        SCOPED_TRACE(c.name);
+        calls.clear();
+        async::CancellationTokenSource source;
+        second.act = [&](BattleEvent, CancellationToken) {
+            if (c.cancel) {
+                source.Cancel();
+                return Task<void>::CompletedTask();
+            }
+            return Task<void>::FromException(std::make_exception_ptr(std::runtime_error("broken buff")));
+        };
+        BattleEventBus bus = MakeBus();
+        Task<void> fire = bus.Fire(BattleEvent::CardDrawn, BattleEventCtx::None(), source.Token());
+        ASSERT_TRUE(fire.IsCompleted());
+        if (c.cancel) EXPECT_THROW(fire.Result(), async::OperationCanceledException);
+        else EXPECT_THROW(fire.Result(), std::runtime_error);
+        EXPECT_EQ(calls, (std::vector<std::string>{"first CardDrawn", "second CardDrawn"}));
+        EXPECT_EQ(bus.ReactiveDepth(), 0);
+    }
+}
+
+TEST_F(BusTest, ATokenCancelledBeforeFireCallsNoHandler) {
+    async::CancellationTokenSource source;
+    source.Cancel();
+    BattleEventBus bus = MakeBus();
+    Task<void> fire = bus.Fire(BattleEvent::BattleStart, BattleEventCtx::None(), source.Token());
+    ASSERT_TRUE(fire.IsCompleted());
+    EXPECT_THROW(fire.Result(), async::OperationCanceledException);
+    EXPECT_TRUE(calls.empty());
+}
+
+TEST_F(BusTest, AnEmptyBusCompletesAtOnce) {
+    BattleEventBus bus;
+    EXPECT_TRUE(bus.Fire(BattleEvent::BattleEnd, BattleEventCtx::None(), {}).IsCompleted());
+}
+
+TEST(BattleEventTest, OnlyValuesAbove99AreReactive) {
+    EXPECT_FALSE(BattleEventBus::IsReactive(BattleEvent::BattleEnd));
+    EXPECT_FALSE(BattleEventBus::IsReactive(static_cast<BattleEvent>(99)));
+    EXPECT_TRUE(BattleEventBus::IsReactive(BattleEvent::DamageDealt));
+    EXPECT_EQ(BattleEventFromName("HandCardSelectPick"), BattleEvent::HandCardSelectPick);
+    EXPECT_EQ(ToString(BattleEvent::SpiritTurnEnd), "SpiritTurnEnd");
+    EXPECT_EQ(BattleEventFromName("Nothing"), std::nullopt);
+}
+
+TEST(BattleEventTest, EachFormSetsOnlyItsFields) {
+    auto* a = reinterpret_cast<domain::Creature*>(0x10);
+    auto* b = reinterpret_cast<domain::Creature*>(0x20);
+    auto* card = reinterpret_cast<domain::Card*>(0x30);
+    auto* buff = reinterpret_cast<domain::Buff*>(0x40);
+    struct Case {
+        const char* name;
+        BattleEventCtx made;
+        BattleEventCtx expected;
+    };
+    const Case cases[] = {
+        {"none", BattleEventCtx::None(), BattleEventCtx{}},
+        {"damage", BattleEventCtx::Damage(a, b, 7), BattleEventCtx{a, b, 7, nullptr, nullptr, std::nullopt}},
+        {"card", BattleEventCtx::ForCard(card, a), BattleEventCtx{a, nullptr, 0, card, nullptr, std::nullopt}},
+        {"buff", BattleEventCtx::ForBuff(buff, a, b), BattleEventCtx{a, b, 0, nullptr, buff, std::nullopt}},
+        {"mana", BattleEventCtx::Mana(a, 3), BattleEventCtx{a, nullptr, 3, nullptr, nullptr, std::nullopt}},
+        {"buddy", BattleEventCtx::ForBuddyActor("Ann"), BattleEventCtx{nullptr, nullptr, 0, nullptr, nullptr, "Ann"}},
+        {"empty buddy code", BattleEventCtx::ForBuddyActor(""), BattleEventCtx{nullptr, nullptr, 0, nullptr, nullptr, ""}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.made, c.expected) << c.name;
+}
+
+}  // namespace
+}  // namespace cb::battle

@@ -1,0 +1,345 @@
+#include "battle/loop/BattleLoop.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "domain/buff/Buff.h"
+#include "platform/base/Log.h"
+#include "tests/battle/loop/LoopFixture.h"
+
+namespace cb::battle::test {
+namespace {
+
+using domain::Creature;
+using Outcome = BattleLoop::BattleOutcome;
+
+// A buff list that holds "Stun" while stunned is set.
+class StunList final : public domain::ICreatureBuffList {
+public:
+    explicit StunList(domain::Buff& stun) : stun_(stun) {}
+    bool stunned = true;
+    void Initialize(Creature&, domain::IBattleContext*) override {}
+    bool IsApply(std::string_view code) const override { return stunned && code == "Stun"; }
+    domain::Buff* GetBuff(std::string_view code) const override { return IsApply(code) ? &stun_ : nullptr; }
+    int32_t GetStack(std::string_view code) const override { return IsApply(code) ? 1 : 0; }
+    float WeakenReducePercent() const override { return 0; }
+    void ClearAllForRestore() override { stunned = false; }
+
+private:
+    domain::Buff& stun_;
+};
+
+tables::BuffRow StunRow() {
+    tables::BuffRow row{};
+    row.Id = 1;
+    row.CodeName = "Stun";
+    return row;
+}
+
+class BattleLoopTest : public LoopFixture {
+protected:
+    BattleLoopTest() {
+        tracer.react = [this](BattleEvent event, const BattleEventCtx& ctx) {
+            if (event == BattleEvent::PlayerTurnStart || event == BattleEvent::BuddyTurnStart) {
+                ++turnsStarted;
+                if (onTurn) onTurn(event, ctx);
+                if (endTurns) loop->EndPlayerTurn();
+            }
+            if (onEvent) onEvent(event, ctx);
+        };
+    }
+    void MakeLoop() { loop = std::make_unique<BattleLoop>(context, std::make_unique<BattleEventBus>(std::vector<IBattleEventHandler*>{&tracer})); }
+    // Runs the battle to its end on the virtual clock.
+    void Run(bool resume = false, async::CancellationToken ct = {}) {
+        run = loop->RunBattle(ct, resume);
+        ASSERT_TRUE(clock.RunUntil([&] { return run.IsCompleted(); }));
+        run.Result();
+    }
+    int Count(std::string_view event) const { return static_cast<int>(std::count(trace.begin(), trace.end(), std::string(event))); }
+    void KillAllEnemies() {
+        for (Creature* enemy : context.enemies) enemy->SetCurrentHp(0);
+    }
+
+    TraceHandler tracer{trace, frames};
+    std::unique_ptr<BattleLoop> loop;
+    async::Task<void> run;
+    bool endTurns = true;
+    int turnsStarted = 0;
+    std::function<void(BattleEvent, const BattleEventCtx&)> onTurn;
+    std::function<void(BattleEvent, const BattleEventCtx&)> onEvent;
+};
+
+TEST_F(BattleLoopTest, RoundsWithoutBuddiesOrSpiritEndInAVictoryAfterTheLastEnemyFalls) {
+    AddHero();
+    AddEnemy("Slime");
+    MakeLoop();
+    // The last enemy falls in the enemy phase of round 2, and nobody calls NotifyVictory: the
+    // loop's own check after TurnEnd declares it.
+    onEvent = [&](BattleEvent event, const BattleEventCtx&) {
+        if (event == BattleEvent::EnemyTurnEnd && context.facade.TurnCount() == 2) KillAllEnemies();
+    };
+    Run();
+    const std::vector<std::string> round = {"TurnStart", "PlayerTurnStart", "PlayerTurnEnd", "EnemyTurnStart", "EnemyTurnEnd", "TurnEnd"};
+    std::vector<std::string> expected = {"BattleStart"};
+    for (int i = 0; i < 2; ++i) expected.insert(expected.end(), round.begin(), round.end());
+    expected.push_back("BattleEnd");
+    EXPECT_EQ(trace, expected);
+    EXPECT_EQ(loop->Outcome(), Outcome::Victory);
+    EXPECT_EQ(context.facade.TurnCount(), 3);
+    EXPECT_EQ(context.roomReady, 1);
+    EXPECT_FALSE(loop->IsRunning());
+    EXPECT_EQ(loop->CurrentPhase(), BattleTurnPhase::None);
+}
+
+TEST_F(BattleLoopTest, BuddyTurnsComeAtLeastTheUnscaledPacingAfterThePreviousActorAlsoAtARaisedSpeed) {
+    AddHero();
+    AddEnemy("Slime");
+    RosterDouble roster;
+    roster.order = {domain::AllyActor::Player(), domain::AllyActor::OfBuddy("Ann"), domain::AllyActor::OfBuddy("Bob"),
+                    domain::AllyActor::OfBuddy("Cid")};
+    context.roster = &roster;
+    context.deadBuddies = {"Bob"};
+    context.time.SetMagnification(3.0f);
+    MakeLoop();
+    std::vector<BattleTurnPhase> phases;
+    onTurn = [&](BattleEvent, const BattleEventCtx&) { phases.push_back(loop->CurrentPhase()); };
+    onEvent = [&](BattleEvent event, const BattleEventCtx&) {
+        if (event == BattleEvent::EnemyTurnEnd) KillAllEnemies();
+    };
+    Run();
+    const std::vector<std::string> expected = {"BattleStart", "TurnStart", "PlayerTurnStart", "PlayerTurnEnd", "BuddyTurnStart:Ann",
+                                               "BuddyTurnEnd:Ann", "BuddyTurnStart:Cid", "BuddyTurnEnd:Cid", "EnemyTurnStart",
+                                               "EnemyTurnEnd", "TurnEnd", "BattleEnd"};
+    EXPECT_EQ(trace, expected);
+    EXPECT_EQ(phases, (std::vector<BattleTurnPhase>{BattleTurnPhase::Player, BattleTurnPhase::Buddy, BattleTurnPhase::Buddy}));
+    // Each buddy's start against the end of the actor before it, in unscaled seconds.
+    auto at = [&](size_t index) { return tracer.times[index].second; };
+    EXPECT_GE(at(4) - at(3), BattleLoop::BUDDY_TURN_PACING - 1e-6);
+    EXPECT_GE(at(6) - at(5), BattleLoop::BUDDY_TURN_PACING - 1e-6);
+    EXPECT_LT(at(4) - at(3), BattleLoop::BUDDY_TURN_PACING + 0.1);
+}
+
+TEST_F(BattleLoopTest, AClearedFieldHoldsTheRoundUntilVictoryIsNotifiedAndBattleEndFiresOnce) {
+    AddHero();
+    AddEnemy("Slime");
+    RosterDouble roster;
+    roster.order = {domain::AllyActor::Player(), domain::AllyActor::OfBuddy("Ann")};
+    context.roster = &roster;
+    MakeLoop();
+    onTurn = [&](BattleEvent event, const BattleEventCtx&) {
+        if (event == BattleEvent::PlayerTurnStart) KillAllEnemies();
+    };
+    run = loop->RunBattle({}, false);
+    clock.AdvanceSeconds(10);
+    EXPECT_FALSE(run.IsCompleted());
+    EXPECT_EQ(trace.back(), "PlayerTurnEnd");
+    EXPECT_EQ(Count("BuddyTurnStart:Ann"), 0);
+    EXPECT_EQ(Count("EnemyTurnStart"), 0);
+    loop->NotifyVictory();
+    ASSERT_TRUE(clock.RunUntil([&] { return run.IsCompleted(); }));
+    EXPECT_EQ(trace.back(), "BattleEnd");
+    EXPECT_EQ(Count("BattleEnd"), 1);
+    auto deferred = loop->FireDeferredBattleEnd();
+    EXPECT_TRUE(deferred.IsCompleted());
+    EXPECT_EQ(Count("BattleEnd"), 1);
+}
+
+TEST_F(BattleLoopTest, AFieldClearedWithAWaveToComeGoesOnWithTheNextActor) {
+    AddHero();
+    AddEnemy("Slime");
+    RosterDouble roster;
+    roster.order = {domain::AllyActor::Player(), domain::AllyActor::OfBuddy("Ann")};
+    context.roster = &roster;
+    MakeLoop();
+    onTurn = [&](BattleEvent event, const BattleEventCtx&) {
+        if (event == BattleEvent::PlayerTurnStart) {
+            KillAllEnemies();
+            context.field.pendingWave = true;
+        }
+        if (event == BattleEvent::BuddyTurnStart) {
+            context.field.pendingWave = false;
+            AddEnemy("Wave2");
+        }
+    };
+    onEvent = [&](BattleEvent event, const BattleEventCtx&) {
+        if (event == BattleEvent::EnemyTurnEnd && Count("EnemyTurnEnd") == 1) KillAllEnemies();
+    };
+    Run();
+    EXPECT_EQ(Count("BuddyTurnStart:Ann"), 1);
+    EXPECT_EQ(Count("EnemyTurnStart"), 1);
+    EXPECT_EQ(loop->Outcome(), Outcome::Victory);
+}
+
+TEST_F(BattleLoopTest, StunnedAndFallenEnemiesDoNotActAndAStunnedOneKeepsItsAction) {
+    AddHero();
+    domain::Buff stun(StunRow());
+    auto stunList = std::make_unique<StunList>(stun);
+    StunList* stunned = stunList.get();
+    ScriptedAction strike("strike", trace), guard("guard", trace), smash("smash", trace);
+    StepPicker first, second, third;
+    first.actions = {&strike, &guard};
+    second.actions = {&smash};
+    third.actions = {&strike, &guard};
+    domain::Enemy& killer = AddEnemy("Killer");
+    domain::Enemy& victim = AddEnemy("Victim");
+    domain::Enemy& sleeper = AddEnemy("Sleeper", std::move(stunList));
+    killer.SetRootSelector(&first);
+    victim.SetRootSelector(&second);
+    sleeper.SetRootSelector(&third);
+    // The first enemy's strike fells the second before its place.
+    strike.perform = [&](Creature& performer) {
+        if (&performer == &killer) victim.SetCurrentHp(0);
+    };
+    MakeLoop();
+    onEvent = [&](BattleEvent event, const BattleEventCtx&) {
+        if (event == BattleEvent::EnemyTurnEnd && Count("EnemyTurnEnd") == 1) stunned->stunned = false;
+        if (event == BattleEvent::EnemyTurnEnd && Count("EnemyTurnEnd") == 2) KillAllEnemies();
+    };
+    Run();
+    // Round 1: the killer strikes, the victim is gone, the sleeper is stunned (its skip logged).
+    // Round 2: the killer guards; the sleeper, awake, still has its first action.
+    std::vector<std::string> acts;
+    for (const auto& line : trace)
+        if (line.rfind("act ", 0) == 0) acts.push_back(line);
+    EXPECT_EQ(acts, (std::vector<std::string>{"act Killer strike", "act Killer guard", "act Sleeper strike"}));
+    EXPECT_EQ(std::count(context.log.lines.begin(), context.log.lines.end(), "skipped " + sleeper.DisplayName()), 1);
+}
+
+TEST_F(BattleLoopTest, IntentsAreSetBeforeThePlayersPhaseAndAFailureIsLoggedWithoutStoppingTheOthers) {
+    AddHero();
+    ScriptedAction strike("strike", trace);
+    StepPicker broken, working;
+    broken.failPick = true;
+    working.actions = {&strike};
+    AddEnemy("Broken").SetRootSelector(&broken);
+    domain::Enemy& fine = AddEnemy("Fine");
+    fine.SetRootSelector(&working);
+    MakeLoop();
+    domain::IEnemyAction* intentAtTurn = nullptr;
+    onTurn = [&](BattleEvent, const BattleEventCtx&) {
+        intentAtTurn = fine.CurrentBehavior();
+        KillAllEnemies();
+        loop->NotifyVictory();
+    };
+    log::LogCapture capture;
+    Run();
+    EXPECT_EQ(intentAtTurn, &strike);
+    EXPECT_EQ(capture.Count(log::Level::Error, "[BattleLoop]"), 1);
+    EXPECT_TRUE(capture.Contains("no move"));
+}
+
+TEST_F(BattleLoopTest, AfterADefeatAndAReviveTheBattleResumesWithoutBattleStartAndEndsOnce) {
+    AddHero();
+    AddEnemy("Slime");
+    MakeLoop();
+    onTurn = [&](BattleEvent, const BattleEventCtx&) {
+        if (turnsStarted == 2) loop->NotifyDefeat();
+    };
+    Run();
+    EXPECT_EQ(loop->Outcome(), Outcome::Defeat);
+    EXPECT_EQ(Count("BattleEnd"), 0);
+    EXPECT_EQ(Count("TurnEnd"), 1);
+    EXPECT_EQ(loop->TurnCount(), 2);
+    EXPECT_FALSE(loop->AllyInputOpen());
+
+    // The revive: the same loop resumes; the interrupted round's TurnEnd never runs.
+    trace.clear();
+    onTurn = nullptr;
+    onEvent = [&](BattleEvent event, const BattleEventCtx&) {
+        if (event == BattleEvent::EnemyTurnEnd) KillAllEnemies();
+    };
+    Run(true);
+    EXPECT_EQ(Count("BattleStart"), 0);
+    EXPECT_EQ(trace.front(), "TurnStart");
+    EXPECT_EQ(Count("TurnEnd"), 1);
+    EXPECT_EQ(Count("BattleEnd"), 1);
+    EXPECT_EQ(loop->Outcome(), Outcome::Victory);
+    EXPECT_EQ(loop->TurnCount(), 3);
+    auto deferred = loop->FireDeferredBattleEnd();
+    EXPECT_EQ(Count("BattleEnd"), 1);
+}
+
+TEST_F(BattleLoopTest, AFinalDefeatFiresTheDeferredBattleEndOnceHoweverOftenAsked) {
+    AddHero();
+    AddEnemy("Slime");
+    MakeLoop();
+    onTurn = [&](BattleEvent, const BattleEventCtx&) { loop->NotifyDefeat(); };
+    Run();
+    auto first = loop->FireDeferredBattleEnd();
+    auto second = loop->FireDeferredBattleEnd();
+    EXPECT_TRUE(first.IsCompleted() && second.IsCompleted());
+    EXPECT_EQ(Count("BattleEnd"), 1);
+}
+
+TEST_F(BattleLoopTest, TheCallersCancellationEndsTheLoopQuietlyWithoutBattleEnd) {
+    AddHero();
+    AddEnemy("Slime");
+    MakeLoop();
+    endTurns = false;
+    async::CancellationTokenSource caller;
+    run = loop->RunBattle(caller.Token(), false);
+    clock.AdvanceSeconds(1);
+    EXPECT_TRUE(loop->AllyInputOpen());
+    caller.Cancel();
+    ASSERT_TRUE(clock.RunUntil([&] { return run.IsCompleted(); }));
+    EXPECT_NO_THROW(run.Result());
+    EXPECT_EQ(Count("BattleEnd"), 0);
+    EXPECT_FALSE(loop->AllyInputOpen());
+    EXPECT_FALSE(loop->IsRunning());
+}
+
+TEST_F(BattleLoopTest, AnEndedTurnWaitsForTheQueuedJobsBeforeItsTurnEnd) {
+    AddHero();
+    AddEnemy("Slime");
+    MakeLoop();
+    async::CompletionSource<void> gate;
+    onTurn = [&](BattleEvent, const BattleEventCtx&) {
+        if (turnsStarted != 1) return;
+        context.facade.PushExecute([gate](async::CancellationToken) -> async::Task<void> {
+            auto wait = gate.Task();
+            co_await wait;
+        });
+    };
+    onEvent = [&](BattleEvent event, const BattleEventCtx&) {
+        if (event == BattleEvent::EnemyTurnEnd) KillAllEnemies();
+    };
+    run = loop->RunBattle({}, false);
+    clock.AdvanceSeconds(5);
+    EXPECT_EQ(trace.back(), "PlayerTurnStart");
+    EXPECT_FALSE(loop->AllyInputOpen()) << "the turn was ended; only its jobs are awaited";
+    gate.SetResult();
+    ASSERT_TRUE(clock.RunUntil([&] { return run.IsCompleted(); }));
+    EXPECT_EQ(Count("PlayerTurnEnd"), 1);
+    EXPECT_EQ(loop->Outcome(), Outcome::Victory);
+}
+
+TEST_F(BattleLoopTest, ABattleNeverStartsOnAnEmptyField) {
+    AddHero();
+    MakeLoop();
+    log::LogCapture capture;
+    Run();
+    EXPECT_TRUE(trace.empty());
+    EXPECT_EQ(loop->Outcome(), Outcome::Error);
+    EXPECT_EQ(capture.Count(log::Level::Error, "[BattleLoop]"), 1);
+    EXPECT_FALSE(loop->IsRunning());
+}
+
+TEST_F(BattleLoopTest, AHandlerFailureEndsTheLoopAfterItsFinalStep) {
+    AddHero();
+    AddEnemy("Slime");
+    MakeLoop();
+    onEvent = [&](BattleEvent event, const BattleEventCtx&) {
+        if (event == BattleEvent::EnemyTurnStart) throw std::runtime_error("broken handler");
+    };
+    run = loop->RunBattle({}, false);
+    ASSERT_TRUE(clock.RunUntil([&] { return run.IsCompleted(); }));
+    EXPECT_THROW(run.Result(), std::runtime_error);
+    EXPECT_EQ(trace.back(), "BattleEnd");
+    EXPECT_FALSE(loop->IsRunning());
+}
+
+}  // namespace
+}  // namespace cb::battle::test

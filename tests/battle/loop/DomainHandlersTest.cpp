@@ -1,0 +1,229 @@
+// The nine handlers as BattleEventSystem assembles them, over whole rounds of the loop.
+
+#include "battle/loop/BattleEventSystem.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "battle/loop/AutoPlayDomainHandler.h"
+#include "battle/loop/BattleLogDomainHandler.h"
+#include "battle/loop/BuddyDomainHandler.h"
+#include "battle/loop/BuffsDomainHandler.h"
+#include "battle/loop/CardsDomainHandler.h"
+#include "battle/loop/RelicsDomainHandler.h"
+#include "battle/loop/ShieldDomainHandler.h"
+#include "battle/loop/SpiritsDomainHandler.h"
+#include "domain/buff/Buff.h"
+#include "domain/relic/Relics.h"
+#include "managers/behaviors/GameBehaviors.h"
+#include "tables/behavior/BehaviorTypeRegistry.h"
+#include "tests/battle/loop/LoopFixture.h"
+
+namespace cb::battle::test {
+namespace {
+
+using domain::Creature;
+
+// Plays nothing: hears every turn start and stop, lets the test act, ends each turn.
+class ScriptDriver final : public IAutoPlayDriver {
+public:
+    BattleLoop* loop = nullptr;
+    std::vector<std::string>* trace = nullptr;
+    std::function<void()> onTurn;
+    int32_t turns = 0;
+    void OnActorTurnStart() override {
+        ++turns;
+        if (trace) trace->push_back("auto start");
+        if (onTurn) onTurn();
+        loop->EndPlayerTurn();
+    }
+    void Stop() override {
+        if (trace) trace->push_back("auto stop");
+    }
+};
+
+class DomainHandlersTest : public LoopFixture {
+protected:
+    void MakeLoop() {
+        loop = BattleEventSystem::Create(context);
+        driver.loop = loop.get();
+        context.autoPlay = &driver;
+    }
+    void Run(async::CancellationToken ct = {}) {
+        run = loop->RunBattle(ct, false);
+        ASSERT_TRUE(clock.RunUntil([&] { return run.IsCompleted(); }));
+        run.Result();
+    }
+    void KillAll() {
+        for (Creature* enemy : context.enemies) enemy->SetCurrentHp(0);
+    }
+    std::unique_ptr<BattleLoop> loop;
+    ScriptDriver driver;
+    async::Task<void> run;
+};
+
+TEST_F(DomainHandlersTest, CreateOrdersNineHandlersBetweenTheTwoSlotsOfOneLog) {
+    auto first = BattleEventSystem::Create(context);
+    auto second = BattleEventSystem::Create(context);
+    const auto& handlers = first->Bus().Handlers();
+    ASSERT_EQ(handlers.size(), 9u);
+    auto* opening = dynamic_cast<BattleLogDomainHandler::Slot*>(handlers.front());
+    auto* closing = dynamic_cast<BattleLogDomainHandler::Slot*>(handlers.back());
+    ASSERT_TRUE(opening && closing);
+    EXPECT_TRUE(opening->IsOpening());
+    EXPECT_FALSE(closing->IsOpening());
+    EXPECT_EQ(&opening->Owner(), &closing->Owner());
+    // The seven in between, in their order.
+    EXPECT_NE(dynamic_cast<BuffsDomainHandler*>(handlers[1]), nullptr);
+    EXPECT_NE(dynamic_cast<RelicsDomainHandler*>(handlers[2]), nullptr);
+    EXPECT_NE(dynamic_cast<CardsDomainHandler*>(handlers[3]), nullptr);
+    EXPECT_NE(dynamic_cast<SpiritsDomainHandler*>(handlers[4]), nullptr);
+    EXPECT_NE(dynamic_cast<BuddyDomainHandler*>(handlers[5]), nullptr);
+    EXPECT_NE(dynamic_cast<ShieldDomainHandler*>(handlers[6]), nullptr);
+    EXPECT_NE(dynamic_cast<AutoPlayDomainHandler*>(handlers[7]), nullptr);
+    // Two battles share nothing.
+    EXPECT_NE(first.get(), second.get());
+    EXPECT_NE(&first->Bus(), &second->Bus());
+    for (size_t i = 0; i < handlers.size(); ++i) EXPECT_NE(handlers[i], second->Bus().Handlers()[i]);
+}
+
+TEST_F(DomainHandlersTest, ARoundWithABuddyIsLoggedAndDrivenInDispatchOrder) {
+    AddHero();
+    AddEnemy("Slime");
+    RosterDouble roster;
+    roster.trace = &trace;
+    roster.order = {domain::AllyActor::Player(), domain::AllyActor::OfBuddy("Ann")};
+    roster.names = {{"Ann", "Annie"}};
+    context.roster = &roster;
+    driver.trace = &trace;
+    MakeLoop();
+    ScriptedAction finish("finish", trace);
+    StepPicker picker;
+    picker.actions = {&finish};
+    static_cast<domain::Enemy*>(context.enemies[0])->SetRootSelector(&picker);
+    finish.perform = [&](Creature& self) { self.SetCurrentHp(0); };
+    Run();
+    EXPECT_EQ(context.log.lines, (std::vector<std::string>{
+                                     "divider Code.BattleLog.BattleStart", "divider Code.BattleLog.TurnStart",
+                                     "divider Code.BattleLog.PlayerTurnEnd", "divider Code.BattleLog.BuddyTurn",
+                                     "divider Code.BattleLog.EnemyTurn", "death ", "divider Code.BattleLog.TurnEnd",
+                                     "divider Code.BattleLog.BattleEnd"}));
+    EXPECT_EQ(trace, (std::vector<std::string>{"roster reset", "auto start", "auto stop", "begin Ann", "auto start", "release",
+                                               "auto stop", "act Slime finish", "expire bonus", "auto stop", "auto stop"}));
+    EXPECT_EQ(context.log.resets, 1);
+    EXPECT_EQ(context.log.stops, 1);
+}
+
+TEST_F(DomainHandlersTest, TheLogListensToBattleTriggersOnlyFromBattleStartToBattleEnd) {
+    domain::Player& hero = AddHero();
+    AddEnemy("Slime");
+    MakeLoop();
+    tables::BuffRow row{};
+    row.Id = 1;
+    row.CodeName = "Weak";
+    domain::Buff buff(row);
+    auto emitBuff = [&] {
+        domain::BattleTriggerEvent event;
+        event.Type = tables::BattleTrigger::BuffApplied;
+        event.AppliedBuff = &buff;
+        event.Target = &hero;
+        context.observer.EmitBattleTrigger(event);
+    };
+    emitBuff();
+    driver.onTurn = [&] {
+        emitBuff();
+        KillAll();
+        loop->NotifyVictory();
+    };
+    Run();
+    emitBuff();
+    EXPECT_EQ(std::count(context.log.lines.begin(), context.log.lines.end(), "buff on " + hero.DisplayName()), 1);
+    EXPECT_EQ(context.observer.BattleTriggerSubscriberCount(), 0u);
+}
+
+TEST_F(DomainHandlersTest, ABattleEndedByTheCallerLeavesNoTriggerSubscription) {
+    AddHero();
+    AddEnemy("Slime");
+    MakeLoop();
+    async::CancellationTokenSource caller;
+    driver.onTurn = [&] { caller.Cancel(); };
+    const size_t before = context.observer.BattleTriggerSubscriberCount();
+    Run(caller.Token());
+    EXPECT_EQ(std::count(context.log.lines.begin(), context.log.lines.end(), "divider Code.BattleLog.BattleEnd"), 0);
+    EXPECT_EQ(context.observer.BattleTriggerSubscriberCount(), before);
+}
+
+TEST_F(DomainHandlersTest, ShieldsLastUntilTheTurnOfTheSideBehindThemEnds) {
+    domain::Player& hero = AddHero();
+    domain::Enemy& enemy = AddEnemy("Slime");
+    ScriptedAction guard("guard", trace);
+    StepPicker picker;
+    picker.actions = {&guard};
+    enemy.SetRootSelector(&picker);
+    std::vector<float> heroShieldAtEnemyAction, enemyShieldBeforeGuard, heroShieldAtTurn, enemyShieldAtTurn;
+    guard.perform = [&](Creature& self) {
+        heroShieldAtEnemyAction.push_back(hero.ShieldHandler().Shield());
+        enemyShieldBeforeGuard.push_back(self.ShieldHandler().Shield());
+        self.ShieldHandler().AddShield(7, &self, false);
+    };
+    driver.onTurn = [&] {
+        heroShieldAtTurn.push_back(hero.ShieldHandler().Shield());
+        enemyShieldAtTurn.push_back(enemy.ShieldHandler().Shield());
+        hero.ShieldHandler().AddShield(5, &hero, false);
+        if (driver.turns == 3) {
+            KillAll();
+            loop->NotifyVictory();
+        }
+    };
+    MakeLoop();
+    Run();
+    // The hero's shield lasts through the enemy phase of its round, then ends with the round.
+    EXPECT_EQ(heroShieldAtEnemyAction, (std::vector<float>{5, 5}));
+    EXPECT_EQ(heroShieldAtTurn, (std::vector<float>{0, 0, 0}));
+    // The enemy's shield lasts through the hero's next turn, then ends when its own phase begins.
+    EXPECT_EQ(enemyShieldAtTurn, (std::vector<float>{0, 7, 7}));
+    EXPECT_EQ(enemyShieldBeforeGuard, (std::vector<float>{0, 0}));
+    // The battle's end clears both sides.
+    EXPECT_EQ(hero.ShieldHandler().Shield(), 0);
+}
+
+TEST_F(DomainHandlersTest, ARelicPassWalksItsSnapshotWhateverTheRelicsDoToTheList) {
+    ASSERT_TRUE(managers::GameBehaviors::Register(tables::BehaviorTypeRegistry::Shared()));
+    domain::Player& hero = AddHero();
+    AddEnemy("Slime");
+    auto makeHealer = [](const char* code) {
+        tables::RelicsRow row{};
+        row.Id = 900;
+        row.CodeName = code;
+        row.PlayerTurnBehaviors = R"([{"$type": "RelicsBhHeal", "value": 10}])";
+        return std::make_shared<domain::Relics>(row, domain::TextResolver{}, &tables::BehaviorTypeRegistry::Shared());
+    };
+    context.relics = {makeHealer("First"), makeHealer("Second")};
+    hero.SetCurrentHp(20);
+    // The first heal of the battle swaps the run's relics for a new one, dropping every other
+    // hold on the two being walked.
+    bool swapped = false;
+    auto watch = hero.OnHpChanged.Subscribe([&](float, float) {
+        if (swapped) return;
+        swapped = true;
+        context.relics = {makeHealer("Third")};
+    });
+    std::vector<float> hpAtTurn;
+    driver.onTurn = [&] {
+        hpAtTurn.push_back(hero.CurrentHp());
+        if (driver.turns == 2) {
+            KillAll();
+            loop->NotifyVictory();
+        }
+    };
+    MakeLoop();
+    Run();
+    // Round 1: both relics of the snapshot heal 10; round 2: only the one that replaced them.
+    EXPECT_EQ(hpAtTurn, (std::vector<float>{40, 50}));
+}
+
+}  // namespace
+}  // namespace cb::battle::test

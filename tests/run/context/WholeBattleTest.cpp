@@ -1,0 +1,268 @@
+// Whole battles headless: the hero with a scripted player against the shipped sample enemies,
+// from BattleStart to a victory or a defeat through the real loop, handlers, card table and
+// enemy graphs.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "battle/loop/BattleLoop.h"
+#include "battle/table/HandCard.h"
+#include "catalog/lookup/SpecLookup.h"
+#include "domain/creature/Enemy.h"
+#include "domain/creature/HeadlessCreatureView.h"
+#include "domain/creature/Player.h"
+#include "domain/graph/enemy/EnemyGraphRegistration.h"
+#include "domain/graph/enemy/EnemyLookup.h"
+#include "managers/behaviors/GameBehaviors.h"
+#include "managers/observer/ObserverManager.h"
+#include "managers/time/TimeManager.h"
+#include "platform/async/Async.h"
+#include "platform/base/Log.h"
+#include "platform/loop/FrameLoop.h"
+#include "platform/loop/VirtualClock.h"
+#include "run/context/HeadlessBattleContext.h"
+#include "support/SourceTree.h"
+#include "tables/behavior/BehaviorTypeRegistry.h"
+#include "tables/schema/SpecTables.h"
+#include "tests/fixtures/CreatureFixture.h"
+#include "tests/fixtures/DocumentFixture.h"
+#include "text/tokens/ValueHash.h"
+
+namespace cb::run {
+namespace {
+
+std::string ReadEnemy(const std::string& code) {
+    std::ifstream in(cb::testsupport::SourceDir() + "/content/Common/" + code + ".json");
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Plays every card it can on the first living enemy, a frame after its turn starts, then ends
+// the turn; counts its turns.
+class ScriptedPlayer final : public battle::IAutoPlayDriver {
+public:
+    explicit ScriptedPlayer(HeadlessBattleContext& context) : context_(context) {}
+    void OnActorTurnStart() override {
+        ++turns;
+        playing_ = Play();
+    }
+    void Stop() override {}
+    int32_t turns = 0;
+    int32_t plays = 0;
+
+private:
+    async::Task<void> Play() {
+        auto frame = async::NextFrame(context_.Lifetime());
+        co_await frame;
+        battle::UICardHands& table = context_.CardTable();
+        for (int32_t guard = 0; guard < 10; ++guard) {
+            const std::vector<domain::Creature*> alive = context_.AliveEnemies();
+            if (alive.empty()) break;
+            bool played = false;
+            for (int32_t i = 0; i < table.Sort().Count() && !played; ++i)
+                played = table.AutoExecute(*table.Sort().At(i), std::span<domain::Creature* const>(alive.data(), 1));
+            if (!played) break;
+            ++plays;
+            auto settle = async::NextFrame(context_.Lifetime());
+            co_await settle;
+        }
+        context_.BattleHandler()->EndPlayerTurn();
+    }
+
+    HeadlessBattleContext& context_;
+    async::Task<void> playing_;
+};
+
+struct Room {
+    const char* name;
+    std::vector<std::pair<std::string, float>> enemies;  // code, HP
+};
+
+struct Result {
+    HeadlessBattleEnd end = HeadlessBattleEnd::None;
+    int32_t rounds = 0;
+    uint64_t hash = 0;
+    int32_t plays = 0;
+    size_t triggerListenersAfter = 0;
+    // The battle's own listeners (the log's) left when the run ended, the creatures' not counted.
+    int64_t battleListenersLeft = 0;
+    std::vector<std::string> lines;
+};
+
+class WholeBattleTest : public ::testing::Test {
+protected:
+    WholeBattleTest() {
+        EXPECT_TRUE(managers::GameBehaviors::Register(tables::BehaviorTypeRegistry::Shared()));
+        EXPECT_TRUE(domain::RegisterEnemyGraphNodes(tables::BehaviorTypeRegistry::Shared()));
+        domain::EnemyLookup::Clear();
+        for (const char* code : {"Slime", "Goblin", "Orc"}) documents.texts[std::string("Common/") + code] = ReadEnemy(code);
+        tables::SpecRowSet rows;
+        tables::CardRow strike{};
+        strike.Id = 1;
+        strike.CardCode = "Strike";
+        tables::Card_AbilityRow ability{};
+        ability.Id = 1;
+        ability.CardCode = "Strike";
+        ability.Cost = 1;
+        ability.TargetType = tables::CardTargetType::OneTarget;
+        ability.ExecuteType = tables::CardExecuteType::Attack;
+        ability.ExecuteBehaviors = R"([{"$type": "CardBhApplyDamage", "damageValue": 100}])";
+        rows.Card = {strike};
+        rows.Card_Ability = {ability};
+        lookup.Build(tables::SpecTables::Build(std::move(rows)));
+    }
+    ~WholeBattleTest() override { domain::EnemyLookup::Clear(); }
+
+    // cancelAfter: the caller cancels the battle once that many rounds ended (-1: never).
+    Result Fight(const Room& room, int32_t seed, int32_t roundLimit = 200, int32_t cancelAfter = -1) {
+        Result result;
+        {
+            HeadlessBattleServices services;
+            services.Time = &time;
+            services.Observer = &hub;
+            services.Lookup = &lookup;
+            services.Addressable = &documents;
+            services.Seed = seed;
+            services.RoundLimit = roundLimit;
+            HeadlessBattleContext context(std::move(services));
+            context.Bind();
+            domain::HeadlessCreatureView heroView;
+            domain::Player hero;
+            hero.Construct(&context);
+            hero.SetView(heroView.View());
+            hero.Initialize();
+            (void)hero.Spawn("");
+            context.SetPlayer(&hero);
+            context.InitializeRunData(&hero, true);
+            for (int i = 0; i < 10; ++i) context.GameUserData()->AddCard(*lookup.CardObject("Strike"), false);
+            std::vector<std::unique_ptr<domain::Enemy>> enemies;
+            // The stage's death motion ends in the enemy's destruction; without motions the
+            // destruction follows the death at once.
+            std::vector<Subscription> deaths;
+            for (const auto& [code, hp] : room.enemies) {
+                auto definition = domain::EnemyLookup::EnemyAsync(code, &context, {});
+                clock.RunUntilIdle();
+                EXPECT_TRUE(definition.IsCompleted()) << code;
+                auto enemy = std::make_unique<domain::Enemy>();
+                enemy->EnemyTypeCode = code;
+                enemy->Construct(&context);
+                enemy->Initialize();
+                (void)enemy->Spawn(code);
+                enemy->SetRootSelector(definition.Result()->Root->CloneForInstance());
+                enemy->GetStats()->SetDefaultValue("Hp", hp);
+                enemy->SetCurrentHp(hp);
+                deaths.push_back(enemy->OnDeath.Subscribe([](domain::Creature& dead) { dead.Destroy(); }));
+                context.AddEnemy(enemy.get());
+                enemies.push_back(std::move(enemy));
+            }
+            ScriptedPlayer player(context);
+            context.SetAutoPlay(&player);
+            context.CardTable().Open();
+            async::CancellationTokenSource caller;
+            auto cancelWatch = context.BattleHandler()->OnTurnEnd.Subscribe([&] {
+                if (context.BattleHandler()->TurnCount() - 1 == cancelAfter) caller.Cancel();
+            });
+            const size_t creatureListeners = hub.BattleTriggerSubscriberCount();
+            auto run = context.RunBattleAsync(caller.Token());
+            EXPECT_TRUE(clock.RunUntil([&] { return run.IsCompleted(); }, 200000));
+            if (!run.IsCompleted()) {
+                auto* l = context.BattleHandler()->Loop();
+                ADD_FAILURE() << "hung: phase " << ToString(l->CurrentPhase()) << " input " << l->AllyInputOpen() << " turns " << player.turns
+                              << " plays " << player.plays << " alive " << context.AliveEnemies().size() << " hero " << hero.CurrentHp()
+                              << " enemy0 hp " << enemies[0]->CurrentHp() << " dying " << enemies[0]->IsDying() << " destroyed "
+                              << enemies[0]->IsDestroyed() << " jobs " << context.BattleHandler()->JobCount() << " exec "
+                              << context.BattleHandler()->IsExecuting();
+                return result;
+            }
+            run.Result();
+            clock.RunUntilIdle();
+            result.battleListenersLeft = static_cast<int64_t>(hub.BattleTriggerSubscriberCount()) - static_cast<int64_t>(creatureListeners);
+            result.end = context.LastEnd();
+            result.rounds = context.BattleHandler()->TurnCount() - 1;
+            result.plays = player.plays;
+            text::ValueHash hash("battle");
+            hash.Add(std::string_view(ToString(result.end))).Add(static_cast<int64_t>(result.rounds)).Add(hero.CurrentHp());
+            for (const auto& entry : context.BattleLog().Entries()) {
+                result.lines.push_back(entry->Text());
+                hash.Add(std::string_view(result.lines.back()));
+            }
+            result.hash = hash.Value();
+        }
+        result.triggerListenersAfter = hub.BattleTriggerSubscriberCount();
+        return result;
+    }
+
+    domain::test::CombatBindings bindings;
+    loop::FrameLoop frames{30};
+    loop::VirtualClock clock{frames};
+    managers::TimeManager time{frames};
+    managers::ObserverManager hub;
+    domain::test::Documents documents;
+    tables::SpecLookup lookup;
+};
+
+TEST_F(WholeBattleTest, EverySampleRoomEndsWithTheSameTraceOnEveryRun) {
+    const Room rooms[] = {
+        {"slime", {{"Slime", 80}}},
+        {"goblin", {{"Goblin", 100}}},
+        {"three enemies", {{"Slime", 60}, {"Goblin", 80}, {"Orc", 120}}},
+    };
+    for (const Room& room : rooms) {
+        SCOPED_TRACE(room.name);
+        const Result first = Fight(room, 7);
+        const Result again = Fight(room, 7);
+        EXPECT_TRUE(first.end == HeadlessBattleEnd::Victory || first.end == HeadlessBattleEnd::Defeat) << ToString(first.end);
+        EXPECT_GT(first.rounds, 0);
+        EXPECT_GT(first.plays, 0);
+        EXPECT_EQ(first.hash, again.hash);
+        EXPECT_EQ(first.end, again.end);
+        EXPECT_EQ(first.triggerListenersAfter, 0u);
+        EXPECT_EQ(first.battleListenersLeft, 0);
+    }
+}
+
+TEST_F(WholeBattleTest, AnOverwhelmingRoomEndsInADefeatWithItsBattleEnd) {
+    const Result result = Fight({"ogres", {{"Orc", 5000}, {"Orc", 5000}, {"Orc", 5000}}}, 3);
+    EXPECT_EQ(result.end, HeadlessBattleEnd::Defeat);
+    ASSERT_FALSE(result.lines.empty());
+    EXPECT_EQ(result.lines.front(), "Code.BattleLog.BattleStart");
+    EXPECT_EQ(result.lines.back(), "Code.BattleLog.BattleEnd");
+    EXPECT_EQ(std::count(result.lines.begin(), result.lines.end(), "Code.BattleLog.BattleEnd"), 1);
+    EXPECT_EQ(result.triggerListenersAfter, 0u);
+}
+
+TEST_F(WholeBattleTest, ABattlePastTheRoundLimitEndsAsStuckAndNamesTheSeed) {
+    log::LogCapture capture;
+    const Result result = Fight({"tough slime", {{"Slime", 100000}}}, 11, 2);
+    EXPECT_EQ(result.end, HeadlessBattleEnd::Stuck);
+    EXPECT_EQ(result.rounds, 2);
+    EXPECT_EQ(capture.Count(log::Level::Error, "stuck after 2 rounds (seed 11)"), 1);
+    EXPECT_EQ(result.battleListenersLeft, 0);
+    EXPECT_EQ(result.triggerListenersAfter, 0u);
+}
+
+TEST_F(WholeBattleTest, ABattleTheCallerCancelsEndsWithoutBattleEndAndLeavesNoSubscription) {
+    const Result result = Fight({"tough slime", {{"Slime", 100000}}}, 5, 200, 3);
+    EXPECT_EQ(result.end, HeadlessBattleEnd::Cancelled);
+    EXPECT_EQ(result.rounds, 3);
+    EXPECT_EQ(std::count(result.lines.begin(), result.lines.end(), "Code.BattleLog.BattleEnd"), 0);
+    EXPECT_EQ(result.battleListenersLeft, 0);
+    EXPECT_EQ(result.triggerListenersAfter, 0u);
+}
+
+TEST_F(WholeBattleTest, ABattleOnAnEmptyFieldNeverStarts) {
+    log::LogCapture capture;
+    const Result result = Fight({"empty", {}}, 1);
+    EXPECT_EQ(result.end, HeadlessBattleEnd::Error);
+    EXPECT_EQ(result.rounds, 0);
+    EXPECT_EQ(capture.Count(log::Level::Error, "[BattleLoop]"), 1);
+}
+
+}  // namespace
+}  // namespace cb::run

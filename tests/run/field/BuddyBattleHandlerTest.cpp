@@ -1,0 +1,319 @@
+#include "run/field/BuddyBattleHandler.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "catalog/lookup/SpecLookup.h"
+#include "domain/card/Card.h"
+#include "managers/behaviors/GameBehaviors.h"
+#include "managers/observer/ObserverManager.h"
+#include "managers/time/TimeManager.h"
+#include "platform/async/Async.h"
+#include "platform/base/Log.h"
+#include "platform/loop/FrameLoop.h"
+#include "platform/loop/VirtualClock.h"
+#include "run/context/HeadlessBattleContext.h"
+#include "run/data/GameUserRuntime.h"
+#include "run/data/SeededRandomSource.h"
+#include "tables/behavior/BehaviorTypeRegistry.h"
+#include "tables/schema/SpecTables.h"
+#include "tests/fixtures/CreatureFixture.h"
+#include "tests/fixtures/LookupFixture.h"
+
+namespace cb::run {
+namespace {
+
+using domain::AllyActor;
+
+class FakeRecords final : public IRunPlayerRecords {
+public:
+    std::vector<std::string> formation;
+    std::map<std::string, int32_t> tiers;
+    std::vector<profile::UserCardEnhance> GetDefCardEnhance() const override { return {}; }
+    std::vector<std::shared_ptr<const domain::Card>> GetCards() const override { return {}; }
+    std::vector<std::shared_ptr<const domain::Relics>> GetRelics() const override { return {}; }
+    std::vector<std::string> Formation() const override { return formation; }
+    std::optional<int32_t> OwnedBuddyTier(std::string_view code) const override {
+        const auto it = tiers.find(std::string(code));
+        return it == tiers.end() ? std::nullopt : std::optional<int32_t>(it->second);
+    }
+    int32_t CardEnhance(std::string_view) const override { return 0; }
+};
+
+// A card job that runs until the test lets it end, then looks at its card.
+async::Task<void> HoldJob(async::CompletionSource<void>& running, std::function<void()> atEnd) {
+    co_await running.Task();
+    atEnd();
+}
+
+class RecordingStaging final : public IAllyStaging {
+public:
+    std::map<domain::Creature*, AllyPlacement> at;
+    std::vector<bool> smallFrames;
+    async::Task<void> Place(domain::Creature& ally, AllyPlacement placement, bool) override {
+        at[&ally] = placement;
+        return async::Task<void>::CompletedTask();
+    }
+    void SetVisible(domain::Creature&, bool) override {}
+    void SetSmallPartyFrame(bool small, bool) override { smallFrames.push_back(small); }
+};
+
+// Two buddies: Kitsu (hand 3, mana 2, a deck of five at tier 1 with a card the tables lack) and
+// Bram (no hand count, no mana: the fallbacks).
+class RosterTest : public ::testing::Test {
+protected:
+    RosterTest() {
+        EXPECT_TRUE(managers::GameBehaviors::Register(tables::BehaviorTypeRegistry::Shared()));
+        tables::SpecRowSet rows;
+        auto kitsu = tables::testing::MakeBuddy(1, "Kitsu");
+        kitsu.HandCount = 3;
+        kitsu.Mana = 2;
+        kitsu.HpPercent = 50;
+        kitsu.AtkPercent = 50;
+        kitsu.Cards = {"Strike,0,2", "Defend,0,2", "Ghost,1,1", "Strike,2,1"};
+        auto bram = tables::testing::MakeBuddy(2, "Bram");
+        bram.HpPercent = 85;
+        bram.AtkPercent = 30;
+        bram.Cards = {"Defend,0,1"};
+        rows.Buddy = {kitsu, bram};
+        for (const char* code : {"Strike", "Defend"}) {
+            const int32_t id = static_cast<int32_t>(rows.Card.size()) + 1;
+            rows.Card.push_back(tables::testing::MakeCard(id, code));
+            tables::Card_AbilityRow ability{};
+            ability.Id = id;
+            ability.CardCode = code;
+            ability.ExecuteBehaviors = "[]";
+            rows.Card_Ability.push_back(ability);
+        }
+        lookup.Build(tables::SpecTables::Build(std::move(rows)));
+        records.formation = {"@player", "Kitsu", "@locked", "Bram"};
+        records.tiers = {{"Kitsu", 1}, {"Bram", 0}};
+
+        HeadlessBattleServices services;
+        services.Time = &time;
+        services.Observer = &hub;
+        services.Lookup = &lookup;
+        services.Records = &records;
+        services.Seed = 3;
+        services.LoopFactory = [](domain::IBattleContext&, battle::GameBattleHandler&) { return nullptr; };
+        context = std::make_unique<HeadlessBattleContext>(std::move(services));
+        hero = domain::test::MakeCreature("hero", context.get());
+        context->SetPlayer(hero.get());
+        context->InitializeRunData(nullptr, true);
+        Bind(7);
+    }
+    void Bind(int32_t seed) {
+        shuffle = std::make_unique<SeededRandomSource>(seed);
+        BuddyBattleHandler::Services s;
+        s.Context = context.get();
+        s.RunData = context->GameUserData();
+        s.Records = &records;
+        s.Lookup = &lookup;
+        s.Battle = context->BattleHandler();
+        s.Hands = &context->CardTable();
+        s.ShuffleRandom = shuffle.get();
+        s.Staging = &staging;
+        s.SetActiveCaster = [this](domain::Creature* c) { context->SetActiveCaster(c); };
+        roster.Bind(std::move(s));
+    }
+    void EnsureResidents() {
+        auto task = roster.EnsureResidentsAsync({});
+        clock.RunUntilIdle();
+        ASSERT_TRUE(task.IsCompleted());
+        task.Result();
+    }
+    std::vector<std::string> DeckCodes(std::string_view buddy) const {
+        std::vector<std::string> out;
+        if (const auto* state = roster.HandsStateOf(buddy))
+            for (const domain::Card* card : state->Deck) out.emplace_back(card->CodeName().view());
+        return out;
+    }
+    bool Tracked(const domain::Card* card) const {
+        const auto cards = context->Cards();
+        return std::find(cards.begin(), cards.end(), card) != cards.end();
+    }
+    GameUserRuntime& Run() { return context->GameUserData()->Runtime(); }
+
+    domain::test::CombatBindings bindings;
+    loop::FrameLoop frames{60};
+    loop::VirtualClock clock{frames};
+    managers::TimeManager time{frames};
+    managers::ObserverManager hub;
+    tables::SpecLookup lookup;
+    FakeRecords records;
+    RecordingStaging staging;
+    std::unique_ptr<HeadlessBattleContext> context;
+    std::unique_ptr<domain::Creature> hero;
+    std::unique_ptr<SeededRandomSource> shuffle;
+    BuddyBattleHandler roster;
+};
+
+TEST_F(RosterTest, TheRosterFollowsTheFormationWithoutTheDeadAndTheOrderLatchesFromIt) {
+    struct Row {
+        std::vector<std::string> formation;
+        std::vector<std::string> dead;
+        std::vector<std::string> roster;
+        domain::AllyRoundOrder::Order order;
+    };
+    const Row rows[] = {
+        {{"@player", "Kitsu", "@locked", "Bram"}, {}, {"Kitsu", "Bram"}, {AllyActor::Player(), AllyActor::OfBuddy("Kitsu"), AllyActor::OfBuddy("Bram")}},
+        {{"Kitsu", "@player", "Bram"}, {"Bram"}, {"Kitsu"}, {AllyActor::OfBuddy("Kitsu"), AllyActor::Player()}},
+        {{"Bram", "", "Nobody"}, {}, {"Bram"}, {AllyActor::Player(), AllyActor::OfBuddy("Bram"), AllyActor::OfBuddy("Nobody")}},
+    };
+    for (const Row& r : rows) {
+        records.formation = r.formation;
+        Run().SetDeadBuddyCodes(&r.dead);
+        roster.RebuildRoster();
+        std::vector<std::string> codes;
+        for (const auto& buddy : roster.Roster()) codes.emplace_back(buddy->CodeName());
+        EXPECT_EQ(codes, r.roster);
+        EXPECT_EQ(roster.AllyOrder(), r.order);
+    }
+    EXPECT_EQ(roster.GetDisplayName("Nobody"), "Nobody");
+    EXPECT_EQ(roster.RosterIndexOf(*hero), BuddyBattleHandler::NotInRoster);
+}
+
+TEST_F(RosterTest, TheFirstActorIsTheFirstSlotWithACreatureOnStage) {
+    records.formation = {"Kitsu", "@player", "Bram"};
+    roster.RebuildRoster();
+    EXPECT_EQ(roster.FirstActorCode(), std::nullopt) << "no creature yet: the hero's slot ends the walk";
+    EnsureResidents();
+    EXPECT_EQ(roster.FirstActorCode(), std::optional<std::string>("Kitsu"));
+    ASSERT_EQ(roster.Residents().size(), 2u);
+    EXPECT_EQ(roster.RosterIndexOf(*roster.Residents()[1]), 1);
+}
+
+TEST_F(RosterTest, HandStatesSeedFromTierAndFallbacksAndShuffleFromTheInjectedSource) {
+    log::LogCapture capture;
+    roster.ResetForBattle();
+    const domain::BuddyHandsState* kitsu = roster.HandsStateOf("Kitsu");
+    const domain::BuddyHandsState* bram = roster.HandsStateOf("Bram");
+    ASSERT_NE(kitsu, nullptr);
+    ASSERT_NE(bram, nullptr);
+    EXPECT_EQ(kitsu->HandCount, 3);
+    EXPECT_EQ(kitsu->Mana, 2);
+    EXPECT_EQ(bram->HandCount, BuddyBattleHandler::FallbackHandCount);
+    EXPECT_EQ(bram->Mana, BuddyBattleHandler::FallbackMana);
+    EXPECT_EQ(capture.Count(log::Level::Warning, "[BuddyBattleHandler] 덱 카드 미존재 — 스킵. Buddy=Kitsu Card=Ghost"), 1);
+    EXPECT_EQ(capture.Count(log::Level::Warning, "[BuddyBattleHandler] HandCount 스펙이 0 이하 — 폴백 3 적용. Buddy=Bram"), 1);
+    // Tier 1: Strike x2, Defend x2; Ghost is not in the tables (the repeated Strike is the table's to drop).
+    auto sorted = DeckCodes("Kitsu");
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(sorted, (std::vector<std::string>{"Defend", "Defend", "Strike", "Strike"}));
+
+    auto deckFor = [&](int32_t seed) {
+        Bind(seed);
+        roster.ResetForBattle();
+        return DeckCodes("Kitsu");
+    };
+    EXPECT_EQ(deckFor(11), deckFor(11)) << "a seed replays its shuffle";
+    std::set<std::vector<std::string>> orders;
+    for (int32_t seed = 0; seed < 12; ++seed) orders.insert(deckFor(seed));
+    EXPECT_GT(orders.size(), 1u) << "the source decides the order";
+}
+
+TEST_F(RosterTest, ANewBattleDestroysThePreviousBattlesCards) {
+    roster.ResetForBattle();
+    const domain::Card* old = roster.HandsStateOf("Kitsu")->Deck.front();
+    ASSERT_TRUE(Tracked(old));
+    roster.ResetForBattle();
+    EXPECT_FALSE(Tracked(old));
+    EXPECT_EQ(DeckCodes("Kitsu").size(), 4u);
+}
+
+// Fault guard: a buddy that dies while one of its card jobs runs keeps its cards until that job
+// has ended (AddressSanitizer runs this in CI).
+TEST_F(RosterTest, ABuddyDyingWhileItsCardJobRunsKeepsItsCardsUntilTheJobEnds) {
+    EnsureResidents();
+    roster.ResetForBattle();
+    domain::BuddyHandsState* state = roster.HandsStateOf("Kitsu");
+    ASSERT_NE(state, nullptr);
+    const std::vector<domain::Card*> cards = state->Deck;
+    async::CompletionSource<void> jobRunning;
+    bool jobSawItsCard = false;
+    context->BattleHandler()->PushExecute([&](async::CancellationToken) {
+        return HoldJob(jobRunning, [&] { jobSawItsCard = Tracked(cards.front()) && !cards.front()->CodeName().view().empty(); });
+    });
+    clock.RunUntilIdle();
+    ASSERT_TRUE(context->BattleHandler()->IsExecuting());
+    roster.GetResident("Kitsu")->Death();
+    EXPECT_TRUE(Run().IsBuddyDead("Kitsu"));
+    EXPECT_EQ(roster.HandsStateOf("Kitsu"), nullptr);
+    EXPECT_EQ(roster.GetRosterBuddy("Kitsu"), nullptr);
+    for (const domain::Card* card : cards) EXPECT_TRUE(Tracked(card)) << "kept while the job runs";
+    jobRunning.TrySetResult();
+    clock.RunUntilIdle();
+    EXPECT_TRUE(jobSawItsCard);
+    for (const domain::Card* card : cards) EXPECT_FALSE(Tracked(card)) << "destroyed once the job ended";
+    // Bram lives on: his cards are untouched, the survivors close up.
+    EXPECT_EQ(DeckCodes("Bram").size(), 1u);
+    EXPECT_EQ(roster.Residents().size(), 1u);
+}
+
+TEST_F(RosterTest, ReviveHpRoundsHalfToEvenInSinglePrecisionAndNeverOverflows) {
+    struct Row {
+        int32_t maxHp, percent, hp;
+    };
+    const Row rows[] = {
+        {85, 10, 8},    {95, 10, 10},  {5, 10, 1},    {100, -5, 1},   {1000, 250, 2500},
+        {0, 10, 1},     {2147483647, 250, 2147483647},  // 64-bit product; the result saturates
+        {40000, 60000, 24000000},                          // the product 2.4e9 passes int32
+    };
+    for (const Row& r : rows) EXPECT_EQ(BuddyBattleHandler::ReviveHp(r.maxHp, r.percent), r.hp) << r.maxHp << " x " << r.percent;
+}
+
+TEST_F(RosterTest, TheDeadComeBackAtTheNextRoomWithAShareOfTheirHpAndTheirEffectWaitsForABattleRoom) {
+    EnsureResidents();
+    const int32_t bramBase = domain::BuddyCreature::BaseMaxHp(lookup.BuddyObject("Bram").get(), hero.get());
+    ASSERT_GT(bramBase, 20);
+    roster.GetResident("Bram")->Death();
+    roster.GetResident("Kitsu")->Death();
+    clock.RunUntilIdle();
+    EXPECT_TRUE(roster.Residents().empty());
+    EXPECT_EQ(Run().DeadBuddyCodes(), (std::vector<std::string>{"Bram", "Kitsu"}));
+
+    EnsureResidents();
+    EXPECT_TRUE(Run().DeadBuddyCodes().empty());
+    ASSERT_EQ(roster.Residents().size(), 2u);
+    // Revived outside a battle: 10 % (the default) of the base maximum derived from the hero.
+    EXPECT_EQ(roster.GetResident("Bram")->CurrentHp(), static_cast<float>(BuddyBattleHandler::ReviveHp(bramBase, 10)));
+    EXPECT_EQ(roster.PendingReviveFx(), (std::vector<std::string>{"Bram", "Kitsu"}));
+    EXPECT_TRUE(roster.TakeReviveFxTargets(false).empty()) << "a shop keeps the effects pending";
+    roster.GetResident("Kitsu")->SetCurrentHp(0.0f);
+    const auto targets = roster.TakeReviveFxTargets(true);
+    EXPECT_EQ(targets, (std::vector<domain::Creature*>{roster.GetResident("Bram")})) << "a buddy dead again is left out";
+    EXPECT_TRUE(roster.PendingReviveFx().empty());
+
+    std::vector<std::string> codes;
+    std::vector<float> values;
+    roster.CaptureResidentHp(&codes, &values);
+    EXPECT_EQ(codes, (std::vector<std::string>{"Bram"}));
+    EXPECT_EQ(values.size(), codes.size());
+}
+
+TEST_F(RosterTest, StagingPutsTheActingAllyInFrontAndTheOthersByTurnsToWait) {
+    records.formation = {"@player", "Kitsu", "Bram"};
+    EnsureResidents();
+    roster.ApplyRoomStage(true, true);
+    auto stage = roster.SetStageActor(std::string("Bram"), false);
+    clock.RunUntilIdle();
+    const auto front = BuddyBattleHandler::FallbackFrontPosition;
+    const auto base = BuddyBattleHandler::FallbackStandbyPosition;
+    EXPECT_EQ(staging.at[roster.GetResident("Bram")], (AllyPlacement{front, 1.0f, BuddyBattleHandler::WhiteTint()}));
+    // Without layout slots every standby ally waits at the base, greyed on a battle stage.
+    EXPECT_EQ(staging.at[hero.get()], (AllyPlacement{base, 1.0f, BuddyBattleHandler::StandbyTint()}));
+    EXPECT_EQ(staging.at[roster.GetResident("Kitsu")], (AllyPlacement{base, 1.0f, BuddyBattleHandler::StandbyTint()}));
+    EXPECT_EQ(staging.smallFrames, (std::vector<bool>{false})) << "two residents: no small-party frame";
+    roster.ApplyRoomStage(false, true);
+    clock.RunUntilIdle();
+    EXPECT_EQ(staging.at[roster.GetResident("Kitsu")].Tint, BuddyBattleHandler::WhiteTint()) << "no grey outside battle";
+}
+
+}  // namespace
+}  // namespace cb::run
