@@ -34,6 +34,7 @@ class Search {
 public:
     Search(const BattleSnapshot& s, IAutoPlayRandom* rng) : _s(s), _rng(rng) {
         _enemyCount = std::min(s.Enemies.size(), kMaxEnemies);
+        _unit = static_cast<float>(DamageMath::Attack(s.Player.Attacker, 100.0f)) * 0.01f;
     }
 
     CardPlan Run();
@@ -51,6 +52,12 @@ private:
         float MemoPower = 0;
         int32_t MemoAttack = 0;
         bool MemoValid = false;
+        float DotMemoPower = 0;
+        int32_t DotMemoAttack = 0;
+        bool DotMemoValid = false;
+        // An ally card's target and support value read only the snapshot: worked out once.
+        int32_t AllyTarget = -1;
+        float AllySupport = 0;
     };
 
     const EnemySnapshot& Enemy(size_t e) const { return _s.Enemies[e]; }
@@ -73,8 +80,21 @@ private:
         return slot.MemoAttack;
     }
 
+    int32_t DotAttackOf(Slot& slot, float power) {
+        if (!slot.DotMemoValid || slot.DotMemoPower != power) {
+            slot.DotMemoAttack = DamageMath::Attack(_s.Player.Attacker.WithPower(power), slot.Card->TargetDotPercent);
+            slot.DotMemoPower = power;
+            slot.DotMemoValid = true;
+        }
+        return slot.DotMemoAttack;
+    }
+
     TargetStats StatsOf(size_t e) const {
         return TargetStats{_vuln[e], Enemy(e).Stats.ReducedDamage, Enemy(e).Stats.Slippery};
+    }
+
+    int32_t SlotDamage(size_t slot, int32_t attack, size_t e) const {
+        return ComputeDamage(*_slots[slot].Card, attack, e);
     }
 
     int32_t ComputeDamage(const CardSnapshot& c, int32_t attack, size_t e) const {
@@ -91,28 +111,52 @@ private:
         return result;
     }
 
-    float ApplyDamageTo(const CardSnapshot& c, int32_t attack, size_t e) {
+    float ApplyDamageTo(size_t si, int32_t attack, size_t e) {
+        if (_hp[e] < 1) return 0;
+        return ApplyKnownDamage(SlotDamage(si, attack, e), e);
+    }
+
+    // Applies a damage already computed against e's current state.
+    float ApplyKnownDamage(int32_t d, size_t e) {
         const int32_t r = _hp[e];
         if (r < 1) return 0;
-        const int32_t d = ComputeDamage(c, attack, e);
         float result = static_cast<float>(std::min(d, r));
         if (d >= r) result += static_cast<float>(Enemy(e).Threat) * AutoPlayTuning::KillWeight;
         _hp[e] = static_cast<int32_t>(std::max<int64_t>(static_cast<int64_t>(r) - d, std::numeric_limits<int32_t>::min()));
         return result;
     }
 
-    int32_t PickVirtualTarget(const CardSnapshot& c, int32_t attack) const {
+    // The living enemy the hit scores best on (earliest on ties), and the damage it takes there.
+    int32_t PickVirtualTarget(size_t si, int32_t attack, int32_t& damage) const {
         int32_t best = -1;
         float bestScore = 0;
         for (size_t e = 0; e < _enemyCount; ++e) {
-            if (_hp[e] < 1) continue;
-            const float score = ScoreTarget(c, attack, e);
+            const int32_t r = _hp[e];
+            if (r < 1) continue;
+            const int32_t d = SlotDamage(si, attack, e);
+            float score = static_cast<float>(std::min(d, r));
+            if (d >= r) score += static_cast<float>(Enemy(e).Threat) * AutoPlayTuning::KillWeight;
             if (best < 0 || score > bestScore) {
                 best = static_cast<int32_t>(e);
                 bestScore = score;
+                damage = d;
             }
         }
         return best;
+    }
+
+    // A single-target hit: the pinned enemy, else the best virtual target. Returns the enemy hit
+    // (-1 for none) and adds what the hit is worth.
+    int32_t HitSingle(size_t si, int32_t attack, float& value) {
+        int32_t t = Pinned(*_slots[si].Card);
+        if (t >= 0) {
+            value += ApplyDamageTo(si, attack, static_cast<size_t>(t));
+            return t;
+        }
+        int32_t d = 0;
+        t = PickVirtualTarget(si, attack, d);
+        if (t >= 0) value += ApplyKnownDamage(d, static_cast<size_t>(t));
+        return t;
     }
 
     int32_t PickHighestThreat() const {
@@ -157,9 +201,9 @@ private:
         return best;
     }
 
-    float DotValueOn(const CardSnapshot& c, const AttackerStats& attacker, size_t e) const {
+    float DotValueOn(int32_t dotAttack, size_t e) const {
         if (_postHp[e] < 1) return 0;
-        const int32_t dot = DamageMath::Take(StatsOf(e), DamageMath::Attack(attacker, c.TargetDotPercent));
+        const int32_t dot = DamageMath::Take(StatsOf(e), dotAttack);
         return static_cast<float>(std::min(_postHp[e], dot));
     }
 
@@ -173,6 +217,7 @@ private:
     const BattleSnapshot& _s;
     IAutoPlayRandom* _rng;
     size_t _enemyCount = 0;
+    float _unit = 0;  // one percent of a full-value hit of the acting ally
     std::array<int32_t, kMaxEnemies> _hp{};
     std::array<float, kMaxEnemies> _vuln{};
     std::array<int32_t, kMaxEnemies> _postHp{};
@@ -225,20 +270,19 @@ int32_t Search::FindPrimaryTarget(uint32_t mask) {
     int32_t primary = -1;
     float power = _s.Player.Attacker.Power;
     for (uint32_t m = mask; m != 0; m &= m - 1) {
-        Slot& slot = _slots[static_cast<size_t>(FirstSetBit(m))];
+        const auto si = static_cast<size_t>(FirstSetBit(m));
+        Slot& slot = _slots[si];
         const CardSnapshot& c = *slot.Card;
         power += static_cast<float>(c.PowerGain);
         if (c.Effective <= 0) continue;
         const int32_t attack = AttackOf(slot, power);
         if (c.TargetKind == AutoTargetKind::All) {
-            for (size_t e = 0; e < _enemyCount; ++e) ApplyDamageTo(c, attack, e);
+            for (size_t e = 0; e < _enemyCount; ++e) ApplyDamageTo(si, attack, e);
             continue;
         }
-        int32_t t = Pinned(c);
-        if (t < 0) t = PickVirtualTarget(c, attack);
-        if (t < 0) continue;
-        ApplyDamageTo(c, attack, static_cast<size_t>(t));
-        if (primary < 0) primary = t;
+        float ignored = 0;
+        const int32_t t = HitSingle(si, attack, ignored);
+        if (t >= 0 && primary < 0) primary = t;
     }
     std::copy_n(_hp.begin(), _enemyCount, _postHp.begin());
     return primary;
@@ -257,12 +301,13 @@ float Search::Evaluate(uint32_t mask, int32_t& first, int32_t& target) {
     const int32_t primary = FindPrimaryTarget(mask);
     ResetBuffers();
 
-    const float u = static_cast<float>(DamageMath::Attack(p.Attacker, 100.0f)) * 0.01f;
+    const float u = _unit;
     float value = 0;
     float power = p.Attacker.Power;
     int64_t selfDamage = 0, heal = 0, shield = 0;
     for (uint32_t m = mask; m != 0; m &= m - 1) {
-        Slot& slot = _slots[static_cast<size_t>(FirstSetBit(m))];
+        const auto si = static_cast<size_t>(FirstSetBit(m));
+        Slot& slot = _slots[si];
         const CardSnapshot& c = *slot.Card;
         value += static_cast<float>(-c.SelfDamage) + static_cast<float>(c.DrawCount) * AutoPlayTuning::DrawScore * u +
                  static_cast<float>(c.DispelStacks) * AutoPlayTuning::DispelScore * u;
@@ -270,13 +315,12 @@ float Search::Evaluate(uint32_t mask, int32_t& first, int32_t& target) {
         if (c.Phase == AutoPhase::Dump) value += AutoPlayTuning::DumpValue;
 
         power += static_cast<float>(c.PowerGain);
-        const AttackerStats attacker = p.Attacker.WithPower(power);
         const bool all = c.TargetKind == AutoTargetKind::All;
 
         int32_t g = -1;
         if (c.TargetKind == AutoTargetKind::Ally) {
-            g = ResolveAllyTarget(_s, c);
-            if (g >= 0) value += AllySupportValue(_s.Allies[static_cast<size_t>(g)], c);
+            g = slot.AllyTarget;
+            if (g >= 0) value += slot.AllySupport;
         }
         if (c.TargetVulnerable > 0) {
             if (all) {
@@ -293,11 +337,12 @@ float Search::Evaluate(uint32_t mask, int32_t& first, int32_t& target) {
         }
         if (c.TargetDotPercent > 0) {
             if (all) {
-                for (size_t e = 0; e < _enemyCount; ++e) value += DotValueOn(c, attacker, e);
+                const int32_t dotAttack = DotAttackOf(slot, power);
+                for (size_t e = 0; e < _enemyCount; ++e) value += DotValueOn(dotAttack, e);
             } else {
                 const int32_t t = ResolveDotTarget(c, primary);
                 if (t >= 0) {
-                    value += DotValueOn(c, attacker, static_cast<size_t>(t));
+                    value += DotValueOn(DotAttackOf(slot, power), static_cast<size_t>(t));
                     g = t;
                 }
             }
@@ -305,14 +350,10 @@ float Search::Evaluate(uint32_t mask, int32_t& first, int32_t& target) {
         if (c.Effective > 0) {
             const int32_t attack = AttackOf(slot, power);
             if (all) {
-                for (size_t e = 0; e < _enemyCount; ++e) value += ApplyDamageTo(c, attack, e);
+                for (size_t e = 0; e < _enemyCount; ++e) value += ApplyDamageTo(si, attack, e);
             } else {
-                int32_t t = Pinned(c);
-                if (t < 0) t = PickVirtualTarget(c, attack);
-                if (t >= 0) {
-                    value += ApplyDamageTo(c, attack, static_cast<size_t>(t));
-                    g = t;
-                }
+                const int32_t t = HitSingle(si, attack, value);
+                if (t >= 0) g = t;
             }
         }
         selfDamage += c.SelfDamage;
@@ -473,7 +514,15 @@ CardPlan Search::Run() {
     const size_t len = sorted.size();
     _n = std::min<size_t>(len, AutoPlayPlanner::MaxHandBits);
     const size_t k = std::min<size_t>(len, AutoPlayPlanner::MaxExhaustive);
-    for (size_t i = 0; i < _n; ++i) _slots[i] = Slot{sorted[i].second};
+    for (size_t i = 0; i < _n; ++i) {
+        Slot& slot = _slots[i];
+        slot = Slot{};
+        slot.Card = sorted[i].second;
+        if (slot.Card->TargetKind == AutoTargetKind::Ally) {
+            slot.AllyTarget = ResolveAllyTarget(_s, *slot.Card);
+            if (slot.AllyTarget >= 0) slot.AllySupport = AllySupportValue(_s.Allies[static_cast<size_t>(slot.AllyTarget)], *slot.Card);
+        }
+    }
     _best = Best{};
 
     const uint32_t full = (1u << k) - 1u;
