@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "battle/autoplay/AutoPlayEnums.h"
 #include "domain/card/CardEnums.h"
 #include "domain/creature/AttackerStats.h"
 #include "domain/creature/TargetStats.h"
@@ -12,11 +13,6 @@
 namespace cb::battle {
 
 using domain::AutoPhase;
-
-enum class AutoTargetKind : int32_t { Single = 0, All = 1, SelfOnly = 2, Ally = 3 };
-enum class AutoDrive : int32_t { Off = 0, Hold = 1, Drive = 2 };
-enum class AutoTurnPhase : int32_t { Player = 0, Buddy = 1, Enemy = 2 };
-enum class AutoTurnDisplay : int32_t { TurnEndButton = 0, BuddyProgress = 1, AutoProgress = 2 };
 
 // The acting ally.
 struct PlayerSnapshot {
