@@ -223,6 +223,7 @@ void RunController::Play() {
         return;
     }
     context_->RaiseRoomReady();
+    if (OnRoomReady) OnRoomReady(*node);
     const StepSlot slot = type == domain::RoomType::Shop ? StepSlot::Shop
                           : type == domain::RoomType::Rest ? StepSlot::Rest
                                                            : StepSlot::DungeonRoomEnd;

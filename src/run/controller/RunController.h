@@ -130,6 +130,10 @@ public:
     // Reports a step stuck past the bound (or a battle past its round limit) with the seeds.
     void ReportStuck(std::string_view what);
 
+    // Told of a room that is ready before its rest, shop or room-end step is entered (the
+    // in-run tutorials and the entry reveal listen here).
+    std::function<void(const domain::MapNode& node)> OnRoomReady;
+
     // ---- what a run's observer reads
     int32_t RoomsEnded() const { return roomsEnded_; }
     bool Ended() const { return ended_; }
