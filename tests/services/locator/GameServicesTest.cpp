@@ -1,0 +1,97 @@
+// The locator: filled once per scene scope, emptied by Clear, and the reboot's order.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/base/Log.h"
+#include "platform/di/Container.h"
+#include "services/locator/GameServices.h"
+
+namespace cb::services {
+namespace {
+
+class FakeSweep final : public ISweepService {
+public:
+    Task<SweepRechargeResponse> Recharge(SweepRechargeRequest) override { co_return SweepRechargeResponse{}; }
+    Task<SweepExecuteResponse> Execute(SweepExecuteRequest) override { co_return SweepExecuteResponse{}; }
+};
+
+class FakeSave final : public IDungeonSaveService {
+public:
+    Task<DungeonSaveSaveResponse> Save(DungeonSaveSaveRequest) override { co_return DungeonSaveSaveResponse{}; }
+    Task<DungeonSaveLoadResponse> Load(DungeonSaveLoadRequest) override { co_return DungeonSaveLoadResponse{}; }
+    Task<DungeonSaveDeleteResponse> Delete(DungeonSaveDeleteRequest) override { co_return DungeonSaveDeleteResponse{}; }
+    Task<DungeonSaveExistsResponse> Exists(DungeonSaveExistsRequest) override { co_return DungeonSaveExistsResponse{}; }
+    Task<DungeonSaveMarkAdDoubleResponse> MarkAdDouble(DungeonSaveMarkAdDoubleRequest) override {
+        co_return DungeonSaveMarkAdDoubleResponse{};
+    }
+    Task<ProceduralMapSaveResponse> SaveProceduralMap(ProceduralMapSaveRequest) override {
+        co_return ProceduralMapSaveResponse{};
+    }
+    Task<ProceduralMapLoadResponse> LoadProceduralMap(ProceduralMapLoadRequest) override {
+        co_return ProceduralMapLoadResponse{};
+    }
+};
+
+class GameServicesTest : public ::testing::Test {
+protected:
+    void TearDown() override {
+        GameServices::BindReboot({});
+        GameServices::Clear();
+    }
+};
+
+TEST_F(GameServicesTest, FillsOnceFromTheSceneContainerAndClears) {
+    FakeSweep sweep;
+    FakeSave save;
+    di::Container first;
+    first.RegisterInstance<ISweepService>(sweep);
+    GameServices::Initialize(first);
+    EXPECT_TRUE(GameServices::IsInitialized());
+    EXPECT_EQ(GameServices::Sweep(), &sweep);
+    EXPECT_EQ(GameServices::DungeonSave(), nullptr);
+
+    di::Container second;
+    second.RegisterInstance<ISweepService>(sweep);
+    second.RegisterInstance<IDungeonSaveService>(save);
+    {
+        log::LogCapture logs;
+        GameServices::Initialize(second);
+        GameServices::Initialize(second);
+        EXPECT_EQ(logs.Count(log::Level::Warning, "[GameServices] 이미 초기화됨"), 2);
+    }
+    EXPECT_EQ(GameServices::DungeonSave(), nullptr);  // the first set stays
+
+    GameServices::Clear();
+    EXPECT_FALSE(GameServices::IsInitialized());
+    EXPECT_EQ(GameServices::Sweep(), nullptr);
+    GameServices::Initialize(second);
+    EXPECT_EQ(GameServices::DungeonSave(), &save);
+    EXPECT_EQ(GameServices::Currency(), nullptr);  // the economy members have no service yet
+}
+
+TEST_F(GameServicesTest, ShutdownClearsThenRunsTheRebootStepsInOrder) {
+    FakeSweep sweep;
+    di::Container container;
+    container.RegisterInstance<ISweepService>(sweep);
+    GameServices::Initialize(container);
+    std::vector<std::string> order;
+    auto step = [&](std::string name) {
+        return [&order, name] {
+            if (name == "root") {
+                EXPECT_FALSE(GameServices::IsInitialized());
+            }
+            order.push_back(name);
+        };
+    };
+    GameServices::BindReboot({step("root"), step("boot"), step("login"), step("gate"), step("telemetry"),
+                              nullptr /* no started backend client */, step("sound")});
+    GameServices::Shutdown();
+    EXPECT_EQ(order, (std::vector<std::string>{"root", "boot", "login", "gate", "telemetry", "sound"}));
+    EXPECT_EQ(GameServices::Sweep(), nullptr);
+}
+
+}  // namespace
+}  // namespace cb::services
