@@ -34,6 +34,7 @@
 #include "tables/schema/SpecTables.h"
 #include "tests/fixtures/CreatureFixture.h"
 #include "tests/fixtures/DocumentFixture.h"
+#include "tests/fixtures/ScriptedPlayer.h"
 #include "text/tokens/ValueHash.h"
 
 namespace cb::run {
@@ -46,41 +47,7 @@ std::string ReadEnemy(const std::string& code) {
     return text.str();
 }
 
-// Plays every card it can on the first living enemy, a frame after its turn starts, then ends
-// the turn; counts its turns.
-class ScriptedPlayer final : public battle::IAutoPlayDriver {
-public:
-    explicit ScriptedPlayer(HeadlessBattleContext& context) : context_(context) {}
-    void OnActorTurnStart() override {
-        ++turns;
-        playing_ = Play();
-    }
-    void Stop() override {}
-    int32_t turns = 0;
-    int32_t plays = 0;
-
-private:
-    async::Task<void> Play() {
-        auto frame = async::NextFrame(context_.Lifetime());
-        co_await frame;
-        battle::UICardHands& table = context_.CardTable();
-        for (int32_t guard = 0; guard < 10; ++guard) {
-            const std::vector<domain::Creature*> alive = context_.AliveEnemies();
-            if (alive.empty()) break;
-            bool played = false;
-            for (int32_t i = 0; i < table.Sort().Count() && !played; ++i)
-                played = table.AutoExecute(*table.Sort().At(i), std::span<domain::Creature* const>(alive.data(), 1));
-            if (!played) break;
-            ++plays;
-            auto settle = async::NextFrame(context_.Lifetime());
-            co_await settle;
-        }
-        context_.BattleHandler()->EndPlayerTurn();
-    }
-
-    HeadlessBattleContext& context_;
-    async::Task<void> playing_;
-};
+using test::ScriptedPlayer;
 
 struct Room {
     const char* name;
