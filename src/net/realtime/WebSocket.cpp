@@ -69,6 +69,15 @@ async::Task<void> AwaitClose(io::IWebSocketClient& socket, bool outputOnly, int3
     if (!error.empty()) throw std::runtime_error(error);
 }
 
+// Runs the work and notes whether it failed, without failing itself.
+async::Task<void> NoteFailure(async::Task<void> work, std::shared_ptr<bool> failed) {
+    try {
+        co_await work;
+    } catch (...) {
+        *failed = true;
+    }
+}
+
 }  // namespace
 
 WebSocket::WebSocket(const std::string& url, std::vector<io::WebRequestHeader> headers, io::IWebSocketFacility& facility)
@@ -333,9 +342,11 @@ async::Task<void> WebSocket::RunClose(std::shared_ptr<WebSocket> self, bool outp
                 }
                 if (failed) CancelConnection();
             } else {
-                async::Task<bool> bounded = realtime_detail::CompletesWithin(std::move(closing), CloseHandshakeTimeoutSeconds);
+                auto failed = std::make_shared<bool>(false);
+                async::Task<void> watched = NoteFailure(std::move(closing), failed);
+                async::Task<bool> bounded = realtime_detail::CompletesWithin(std::move(watched), CloseHandshakeTimeoutSeconds);
                 const bool finished = co_await bounded;
-                if (!finished) CancelConnection();
+                if (!finished || *failed) CancelConnection();
             }
         }
     }

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "platform/anim/JsonRead.h"
+#include "platform/anim/Timeline.h"
 
 namespace cb::anim {
 
@@ -173,6 +174,57 @@ std::shared_ptr<AnimatorController> ReadController(const json& j) {
     return c;
 }
 
+std::shared_ptr<TimelineAsset> ReadTimeline(const json& j) {
+    static const std::pair<const char*, TrackKind> kinds[] = {{"Transform", TrackKind::Transform},
+                                                             {"Activation", TrackKind::Activation},
+                                                             {"Animator", TrackKind::Animator},
+                                                             {"Particle", TrackKind::Particle},
+                                                             {"Camera", TrackKind::Camera}};
+    auto t = std::make_shared<TimelineAsset>();
+    if (!j.is_object()) Fail("", "an object is expected");
+    const json& duration = Member(j, "", "duration");
+    if (!duration.is_number() || duration.get<double>() < 0) Fail("/duration", "a length of 0 or more seconds is expected");
+    t->duration = duration.get<double>();
+    const json& tracks = Array(j, "", "tracks");
+    for (size_t k = 0; k < tracks.size(); ++k) {
+        const std::string tp = fmt::format("/tracks/{}", k);
+        TimelineTrack track;
+        const std::string kind = Text(tracks[k], tp, "kind", "", true);
+        auto found = std::find_if(std::begin(kinds), std::end(kinds), [&](const auto& e) { return kind == e.first; });
+        if (found == std::end(kinds)) Fail(tp + "/kind", fmt::format("unknown track kind \"{}\"", kind));
+        track.kind = found->second;
+        track.binding = Text(tracks[k], tp, "binding", "", true);
+        const json& items = Array(tracks[k], tp, "items");
+        for (size_t i = 0; i < items.size(); ++i) {
+            const std::string ip = fmt::format("{}/items/{}", tp, i);
+            TimelineItem item;
+            item.start = Number(items[i], ip, "start", 0);
+            item.duration = Number(items[i], ip, "duration", 0);
+            if (item.start < 0 || item.duration < 0) Fail(ip, "start and duration are not negative");
+            if (item.End() > t->duration + 1e-6) Fail(ip, "the item ends after the timeline");
+            if (!track.items.empty() && item.start < track.items.back().start) Fail(ip + "/start", "items are in start order");
+            if (track.kind == TrackKind::Transform) item.clip = ReadClip(Member(items[i], ip, "clip"), ip + "/clip");
+            if (track.kind == TrackKind::Animator) item.state = Text(items[i], ip, "state", "", true);
+            if (track.kind == TrackKind::Camera) item.priority = static_cast<int>(Number(items[i], ip, "priority", 0));
+            track.items.push_back(std::move(item));
+        }
+        t->tracks.push_back(std::move(track));
+    }
+    const json& markers = Array(j, "", "markers");
+    for (size_t m = 0; m < markers.size(); ++m) {
+        const std::string mp = fmt::format("/markers/{}", m);
+        TimelineMarker marker;
+        const json& time = Member(markers[m], mp, "time");
+        if (!time.is_number() || time.get<double>() < 0 || time.get<double>() > t->duration)
+            Fail(mp + "/time", "a marker lies within the timeline");
+        marker.time = time.get<double>();
+        marker.name = Text(markers[m], mp, "name", "", true);
+        marker.payload = Text(markers[m], mp, "payload", "", false);
+        t->AddMarker(std::move(marker));
+    }
+    return t;
+}
+
 template <class T, class Read>
 Result<T> Parse(std::string_view text, std::string_view file, Read read) {
     json j = json::parse(text.begin(), text.end(), nullptr, false);
@@ -194,6 +246,10 @@ Result<std::shared_ptr<AnimationClip>> ParseClip(std::string_view json, std::str
 
 Result<std::shared_ptr<AnimatorController>> ParseController(std::string_view json, std::string_view file) {
     return Parse<std::shared_ptr<AnimatorController>>(json, file, [](const nlohmann::json& j) { return ReadController(j); });
+}
+
+Result<std::shared_ptr<TimelineAsset>> ParseTimeline(std::string_view json, std::string_view file) {
+    return Parse<std::shared_ptr<TimelineAsset>>(json, file, [](const nlohmann::json& j) { return ReadTimeline(j); });
 }
 
 Result<std::shared_ptr<AnimatorController>> LoadController(const std::string& path) {

@@ -14,6 +14,9 @@ namespace cb::anim {
 
 Result<std::shared_ptr<AnimationClip>> ParseClip(std::string_view json, std::string_view file);
 Result<std::shared_ptr<AnimatorController>> ParseController(std::string_view json, std::string_view file);
+struct TimelineAsset;
+// A timeline document (format in README.md): tracks of timed items, markers with a payload.
+Result<std::shared_ptr<TimelineAsset>> ParseTimeline(std::string_view json, std::string_view file);
 // Reads the file first; its path is the name in a failure.
 Result<std::shared_ptr<AnimatorController>> LoadController(const std::string& path);
 

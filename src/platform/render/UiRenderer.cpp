@@ -38,8 +38,10 @@ SDL_Texture* UiRenderer::MaterialSprite(const ui::Graphic& graphic, const std::s
     auto px = spritePixels_.find(address);
     if (px == spritePixels_.end()) {
         std::shared_ptr<const anim::Image32> image;
+        // A plain-colour graphic (no sprite) takes its effect over a white square.
+        if (address.empty()) image = std::make_shared<const anim::Image32>(anim::Image32{64, 64, std::vector<uint32_t>(64 * 64, 0xFFFFFFFFu)});
         const bool safe = address.find("..") == std::string::npos && !address.empty() && address.front() != '/';
-        if (safe)
+        if (safe && !image)
             if (auto loaded = LoadPng((std::filesystem::path(contentDir_) / (address + ".png")).string()))
                 image = std::make_shared<const anim::Image32>(anim::Image32{loaded->width, loaded->height, std::move(loaded->rgba)});
         px = spritePixels_.emplace(address, std::move(image)).first;
@@ -179,7 +181,9 @@ void UiRenderer::DrawCanvas(const ui::Canvas& canvas) {
         }
         SDL_Texture* texture = nullptr;
         switch (cmd.texture.kind) {
-            case ui::TextureRef::Kind::Solid: break;
+            case ui::TextureRef::Kind::Solid:
+                if (cmd.graphic) texture = MaterialSprite(*cmd.graphic, "");
+                break;
             case ui::TextureRef::Kind::Glyph:
                 texture = Glyph(cmd.texture.codepoint, cmd.texture.fontSize, cmd.texture.bold);
                 if (!texture) continue;  // a character the font cannot draw

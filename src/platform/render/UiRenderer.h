@@ -62,7 +62,8 @@ private:
     SDL_Texture* Sprite(const std::string& address);
     SDL_Texture* Caption(const std::string& text);
     void Placeholder(const ui::Canvas& canvas, uint32_t firstIndex, uint32_t indexCount, const std::string& address);
-    // The sprite with the graphic's material effect, or nullptr (no material: the plain one).
+    // The sprite with the graphic's material effect, or nullptr (no material: the plain one); an
+    // empty address is a plain-colour graphic's white square.
     SDL_Texture* MaterialSprite(const ui::Graphic& graphic, const std::string& address);
 
     SDL_Renderer* renderer_;

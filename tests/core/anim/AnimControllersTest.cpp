@@ -6,6 +6,7 @@
 
 #include "core/anim/AniController.h"
 #include "core/anim/AnimatorAniController.h"
+#include "core/anim/EngineHelperAnimator.h"
 #include "core/anim/SkeletonAniController.h"
 #include "platform/anim/AnimationJson.h"
 #include "platform/anim/Animator.h"
@@ -194,6 +195,15 @@ TEST_F(Stage, OverrideHandlesAreDisposedWhenReplacedOrDestroyed) {
     world.Destroy(creature);
     world.EndFrame();
     EXPECT_EQ(secondDisposed, 1);
+}
+
+TEST_F(Stage, EngineHelperInitializeReusesTheAnimatorsController) {
+    AniController& first = EngineHelper::Initialize(main);
+    AniController& again = EngineHelper::Initialize(main);
+    EXPECT_EQ(&first, &again);
+    EXPECT_EQ(first.Anim(), &main);
+    EXPECT_EQ(&first.GetGameObject(), &body);
+    EXPECT_EQ(body.GetComponents<AniController>().size(), 1u);
 }
 
 TEST_F(Stage, AniControllerInsertsOneEndEventPerClip) {

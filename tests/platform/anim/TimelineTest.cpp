@@ -107,5 +107,54 @@ TEST_F(TimelineFixture, StopEndsEffectsAndDestroyedBindingsAreSkipped) {
     EXPECT_TRUE(player.IsPlaying());
 }
 
+TEST(TimelineJsonTest, ADocumentPlaysLikeTheSameAssetBuiltInCode) {
+    auto asset = ParseTimeline(R"({
+      "duration": 1.5,
+      "tracks": [
+        {"kind": "Transform", "binding": "Actor", "items": [{"start": 0.5, "duration": 1,
+          "clip": {"name": "Move", "length": 1, "curves": [{"property": "position", "keys": [[0, 0, 0, 0], [1, 10, 0, 0]]}]}}]},
+        {"kind": "Camera", "binding": "Vcam", "items": [{"start": 0, "duration": 1, "priority": 30}]}],
+      "markers": [{"time": 1.0, "name": "Hit", "payload": "b"}, {"time": 0.25, "name": "Hit", "payload": "a"}]
+    })", "Skill.json");
+    ASSERT_TRUE(asset.Ok()) << asset.Error;
+    engine::World world;
+    engine::GameObject& actor = world.CreateGameObject("Actor");
+    engine::GameObject& vcam = world.CreateGameObject("Vcam");
+    vcam.AddComponent<VirtualCamera>();
+    auto& player = world.CreateGameObject("Director").AddComponent<PlayableDirector>();
+    player.SetAsset(asset.Value);
+    player.SetBinding("Actor", &actor);
+    player.SetBinding("Vcam", &vcam);
+    std::vector<std::string> cues;
+    auto sub = player.MarkerReached.Subscribe([&](const TimelineMarker& m) { cues.push_back(m.payload); });
+    player.Play();
+    EXPECT_EQ(vcam.GetComponent<VirtualCamera>()->Priority(), 30);
+    player.Advance(1.0);
+    EXPECT_EQ(cues, (std::vector<std::string>{"a", "b"}));
+    EXPECT_NEAR(actor.GetTransform().LocalPosition().x, 5, 1e-4f);
+}
+
+TEST(TimelineJsonTest, MalformedTimelinesNameFileAndPath) {
+    struct Row {
+        const char* json;
+        const char* expected;
+    };
+    const Row rows[] = {
+        {R"({"tracks": []})", "t.json: /duration: missing"},
+        {R"({"duration": 1, "tracks": [{"kind": "Sound", "binding": "A"}]})", "t.json: /tracks/0/kind: unknown track kind \"Sound\""},
+        {R"({"duration": 1, "tracks": [{"kind": "Activation"}]})", "t.json: /tracks/0/binding: missing"},
+        {R"({"duration": 1, "tracks": [{"kind": "Activation", "binding": "A", "items": [{"start": 0.5, "duration": 1}]}]})",
+         "t.json: /tracks/0/items/0: the item ends after the timeline"},
+        {R"({"duration": 1, "tracks": [{"kind": "Transform", "binding": "A", "items": [{"duration": 1}]}]})",
+         "t.json: /tracks/0/items/0/clip: missing"},
+        {R"({"duration": 1, "markers": [{"time": 2, "name": "Hit"}]})", "t.json: /markers/0/time: a marker lies within the timeline"},
+    };
+    for (const Row& row : rows) {
+        auto r = ParseTimeline(row.json, "t.json");
+        ASSERT_FALSE(r.Ok()) << row.json;
+        EXPECT_EQ(r.Error.rfind(row.expected, 0), 0u) << r.Error;
+    }
+}
+
 }  // namespace
 }  // namespace cb::anim

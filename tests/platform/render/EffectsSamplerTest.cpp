@@ -155,6 +155,13 @@ TEST(UiMaterialRenderTest, CanvasSpritesShowTheirMaterials) {
     engine::GameObject& wiped = gem("Wiped", 24);
     auto& wipe = wiped.AddComponent<anim::UiMaterial>(anim::MaterialEffect::Wipe);
     wipe.SetFloat("_Progress", 0.5f);
+    // A plain-colour bar wiped the same way: its right half is gone.
+    engine::GameObject& bar = world.CreateGameObject("Bar", &root);
+    auto& barRect = ui::RectTransform::Of(bar);
+    barRect.SetSizeDelta({100, 6});
+    barRect.SetAnchoredPosition({0, -27});
+    bar.AddComponent<ui::Image>().SetColor({1, 0.5f, 0, 1});
+    bar.AddComponent<anim::UiMaterial>(anim::MaterialEffect::Wipe).SetFloat("_Progress", 0.5f);
     Fonts fonts;
     RenderOptions o;
     o.width = 120;
@@ -169,6 +176,8 @@ TEST(UiMaterialRenderTest, CanvasSpritesShowTheirMaterials) {
     EXPECT_EQ(r.pixels.At(60 - 36 - 8, 30), r.pixels.At(60 + 24 - 8, 30));
     EXPECT_NE(r.pixels.At(60 - 36 + 8, 30), r.pixels.At(60 + 24 + 8, 30));
     EXPECT_EQ(r.pixels.At(60 + 24 + 8, 30), 0x1A1A1AFFu);
+    EXPECT_EQ(r.pixels.At(30, 56), 0xFF8000FFu);
+    EXPECT_EQ(r.pixels.At(90, 56), 0x1A1A1AFFu);
 }
 
 }  // namespace

@@ -22,6 +22,15 @@
 #include "tables/behavior/BehaviorTypeRegistry.h"
 #include "tables/schema/SpecTables.h"
 #include "tests/fixtures/CreatureFixture.h"
+#include "tests/fixtures/DocumentFixture.h"
+#include "domain/config/EncounterPoolConfig.h"
+#include "domain/creature/Enemy.h"
+#include "domain/dungeon/DungeonData.h"
+#include "domain/dungeon/MapNode.h"
+#include "domain/graph/enemy/EnemyGraphRegistration.h"
+#include "domain/graph/enemy/EnemyLookup.h"
+#include <fstream>
+#include <iterator>
 
 namespace cb::run {
 namespace {
@@ -303,6 +312,55 @@ TEST_F(ContextTest, TheContextHoldsACardTableThatDrawsTheRunDeckInTheSeedsOrder)
     };
     EXPECT_EQ(drawn(3), drawn(3));
     EXPECT_NE(drawn(3), drawn(4));
+}
+
+// A whole room headless: the field sets a generated room up from its pool, the battle runs, and
+// the last enemy's death (no death motion: the field destroys it) ends it as a victory; an extra
+// wave first comes and is beaten too.
+TEST_F(ContextTest, AGeneratedRoomSetUpByTheFieldEndsAsAVictoryOnceEveryWaveIsBeaten) {
+    domain::EnemyLookup::Clear();
+    ASSERT_TRUE(domain::RegisterEnemyGraphNodes(tables::BehaviorTypeRegistry::Shared()));
+    domain::test::Documents graphs;
+    for (const char* code : {"Slime", "Bat"}) {
+        std::ifstream in(::cb::testsupport::SourcePath(std::string("content/Common/") + code + ".json"), std::ios::binary);
+        graphs.texts[std::string("Common/") + code] = std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+    HeadlessBattleServices services = Services();
+    services.Addressable = &graphs;
+    HeadlessBattleContext context(std::move(services));
+    auto hero = domain::test::MakeCreature("hero", &context);
+    context.SetPlayer(hero.get());
+    domain::EncounterPoolConfig::Group group;
+    group.Wave.Enemies = {"Slime", "Bat"};
+    const domain::EncounterPoolConfig pools({{"Chapter_02", domain::RoomType::Normal, {group}}});
+    GameProceduralMapHandler::Services field = context.Field().GetServices();
+    field.Pools = &pools;
+    context.Field().Construct(field);
+    context.Field().SetPlayer(hero.get());
+    auto chapter = std::make_shared<domain::DungeonData>();
+    chapter->CodeName = "Chapter_02";
+    context.Field().SetCurrentChapterDungeon(chapter);
+    domain::MapNode node(3, 0, 1);
+    node.ExtraWaves = {{{"Bat"}, {}, {}}};
+    context.Field().SetCurrentNodeInternal(&node);
+    auto setUp = context.Field().SetSpawn({});
+    clock.RunUntilIdle();
+    ASSERT_TRUE(setUp.IsCompletedSuccessfully());
+    ASSERT_EQ(context.AliveEnemies().size(), 2u);
+
+    Task<void> battle = context.RunBattleAsync();
+    auto killAll = [&] {
+        for (Creature* enemy : context.AliveEnemies()) enemy->Death();
+        clock.RunUntilIdle();
+    };
+    killAll();
+    EXPECT_FALSE(battle.IsCompleted()) << "the extra wave comes first";
+    ASSERT_EQ(context.AliveEnemies().size(), 1u);
+    killAll();
+    EXPECT_TRUE(battle.IsCompletedSuccessfully());
+    EXPECT_EQ(lastLoop->calls, (std::vector<std::string>{"victory"}));
+    EXPECT_EQ(context.Field().EnemyKillCount(), 3);
+    domain::EnemyLookup::Clear();
 }
 
 }  // namespace

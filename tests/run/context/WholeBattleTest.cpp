@@ -113,8 +113,17 @@ protected:
         ability.TargetType = tables::CardTargetType::OneTarget;
         ability.ExecuteType = tables::CardExecuteType::Attack;
         ability.ExecuteBehaviors = R"([{"$type": "CardBhApplyDamage", "damageValue": 100}])";
-        rows.Card = {strike};
-        rows.Card_Ability = {ability};
+        // A weaker card, so the order the seed deals them in shows in the battle.
+        tables::CardRow jab = strike;
+        jab.Id = 2;
+        jab.CardCode = "Jab";
+        tables::Card_AbilityRow jabAbility = ability;
+        jabAbility.Id = 2;
+        jabAbility.CardCode = "Jab";
+        jabAbility.Cost = 0;
+        jabAbility.ExecuteBehaviors = R"([{"$type": "CardBhApplyDamage", "damageValue": 40}])";
+        rows.Card = {strike, jab};
+        rows.Card_Ability = {ability, jabAbility};
         lookup.Build(tables::SpecTables::Build(std::move(rows)));
     }
     ~WholeBattleTest() override { domain::EnemyLookup::Clear(); }
@@ -140,7 +149,7 @@ protected:
             (void)hero.Spawn("");
             context.SetPlayer(&hero);
             context.InitializeRunData(&hero, true);
-            for (int i = 0; i < 10; ++i) context.GameUserData()->AddCard(*lookup.CardObject("Strike"), false);
+            for (int i = 0; i < 10; ++i) context.GameUserData()->AddCard(*lookup.CardObject(i % 2 ? "Jab" : "Strike"), false);
             std::vector<std::unique_ptr<domain::Enemy>> enemies;
             // The stage's death motion ends in the enemy's destruction; without motions the
             // destruction follows the death at once.
@@ -224,6 +233,29 @@ TEST_F(WholeBattleTest, EverySampleRoomEndsWithTheSameTraceOnEveryRun) {
         EXPECT_EQ(first.end, again.end);
         EXPECT_EQ(first.triggerListenersAfter, 0u);
         EXPECT_EQ(first.battleListenersLeft, 0);
+    }
+}
+
+// The trace hash of each sample room fought from a seed. A change that moves one is deliberate:
+// regenerate the table (the failure prints the new hash) and say why in its commit.
+TEST_F(WholeBattleTest, SampleRoomsReplayTheirGoldenTraces) {
+    struct Golden {
+        Room room;
+        int32_t seed;
+        HeadlessBattleEnd end;
+        int32_t rounds;
+        uint64_t hash;
+    };
+    const Golden table[] = {
+        {{"slime", {{"Slime", 80}}}, 7, HeadlessBattleEnd::Victory, 1, 0xc3db76e1644422dbull},
+        {{"three enemies", {{"Slime", 60}, {"Goblin", 80}, {"Orc", 120}}}, 7, HeadlessBattleEnd::Victory, 4, 0xd016d7c8d4f04d7dull},
+        {{"three enemies", {{"Slime", 60}, {"Goblin", 80}, {"Orc", 120}}}, 8, HeadlessBattleEnd::Victory, 4, 0xb6611cfd9658b455ull},
+    };
+    for (const Golden& golden : table) {
+        const Result result = Fight(golden.room, golden.seed);
+        EXPECT_EQ(result.end, golden.end) << golden.room.name << " seed " << golden.seed;
+        EXPECT_EQ(result.rounds, golden.rounds) << golden.room.name << " seed " << golden.seed;
+        EXPECT_EQ(result.hash, golden.hash) << golden.room.name << " seed " << golden.seed << std::hex << " hash 0x" << result.hash;
     }
 }
 

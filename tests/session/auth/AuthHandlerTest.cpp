@@ -8,6 +8,7 @@
 
 #include "core/sceneutils/VantorelAuth.h"
 #include "fixtures/session/GateBackendWorld.h"
+#include "fixtures/session/ScriptedAuthApi.h"
 #include "session/auth/AuthGateBackend.h"
 #include "net/api/records/AuthRecords.h"
 #include "session/auth/AuthHandler.h"
@@ -15,54 +16,8 @@
 namespace cb::session {
 namespace {
 
-net::ApiResult Failure(int32_t status, std::string type, std::optional<std::string> body = std::nullopt) {
-    net::ApiResult result;
-    result.StatusCode = status;
-    auto status_ = std::make_shared<net::ResponseStatus>();
-    status_->Code = status;
-    result.ResponseStatus = status_;
-    auto error = std::make_shared<net::ErrorInfo>();
-    error->ErrorType = std::move(type);
-    result.ErrorInfo = error;
-    result.ErrorBody = std::move(body);
-    return result;
-}
-
-class ScriptedAuthApi final : public IAuthApi {
-public:
-    bool IsStarted() const override { return Started; }
-    async::Task<net::ApiResultOf<AuthenticateAnswer>> AuthenticateAsync(AuthPlatform platform, std::string authId,
-                                                                        async::CancellationToken) override {
-        Logins.push_back({platform, authId});
-        net::ApiResultOf<AuthenticateAnswer> answer;
-        if (!LoginFailures.empty()) {
-            static_cast<net::ApiResult&>(answer) = LoginFailures.front();
-            LoginFailures.pop_front();
-        } else {
-            answer.StatusCode = 200;
-            answer.Response = AuthenticateAnswer{NextUid, "p-" + std::to_string(NextUid), 3, true};
-        }
-        return async::Task<net::ApiResultOf<AuthenticateAnswer>>::FromResult(answer);
-    }
-    async::Task<net::ApiResultOf<PlayerAnswer>> GetPlayerAsync(std::string playerId) override {
-        ++Gets;
-        net::ApiResultOf<PlayerAnswer> answer;
-        answer.StatusCode = 200;
-        answer.Response = PlayerAnswer{playerId, "Mira", 3};
-        return async::Task<net::ApiResultOf<PlayerAnswer>>::FromResult(answer);
-    }
-    async::Task<net::ApiResult> PatchPlayerAsync(std::string, int32_t, std::string nickname) override {
-        net::ApiResult answer = nickname.empty() ? Failure(400, "NICKNAME_INVALID") : net::ApiResult{};
-        if (!nickname.empty()) answer.StatusCode = 200;
-        return async::Task<net::ApiResult>::FromResult(answer);
-    }
-
-    bool Started = true;
-    int64_t NextUid = 41;
-    std::deque<net::ApiResult> LoginFailures;
-    std::vector<std::pair<AuthPlatform, std::string>> Logins;
-    int Gets = 0;
-};
+using testsession::Failure;
+using testsession::ScriptedAuthApi;
 
 class RecordingAuthAnalytics final : public IAuthAnalytics {
 public:

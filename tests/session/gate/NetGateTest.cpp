@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "fixtures/session/GateRecorders.h"
+#include "session/gate/UINetReconnectView.h"
 #include "net/common/ApiException.h"
 #include "platform/async/CancellationTokenSource.h"
 #include "platform/base/Log.h"
@@ -504,6 +505,85 @@ TEST_F(NetGateTest, AMissingOverlayLeavesTheGateWorking) {
     // The reconnect tried the overlay again and showed its panel.
     EXPECT_EQ(ports.Views.Loads, 2);
     EXPECT_EQ(ports.Views.View.Count("ShowConnecting"), 1);
+}
+
+}  // namespace
+}  // namespace cb::session
+
+namespace cb::session {
+namespace {
+
+// What the overlay's objects were told, as the last value of each.
+class RecordingWidgets final : public IReconnectOverlayWidgets {
+public:
+    void SetActive(bool active) override { Active = active; }
+    void SetDimAlpha(float alpha) override { Dim = alpha; }
+    void SetSpinner(bool shown) override { Spinner = shown; }
+    void SetStatus(bool shown) override { Status = shown; }
+    void SetButtons(bool shown) override { Buttons = shown; }
+    void SetTitleButton(bool shown) override { Title = shown; }
+    void SetAttemptLine(bool shown, const std::string& text) override {
+        AttemptShown = shown;
+        AttemptText = text;
+    }
+    bool Active = true, Spinner = false, Status = false, Buttons = false, Title = false, AttemptShown = false;
+    float Dim = -1.0f;
+    std::string AttemptText;
+};
+
+TEST(ReconnectOverlay, TheGuardShowsItsSpinnerOnlyWhenStillUpAfterHalfASecond) {
+    testsession::FramePump pump;
+    RecordingWidgets widgets;
+    UINetReconnectView view(widgets, 0.6f);
+    EXPECT_FALSE(widgets.Active);  // hidden from the start
+
+    view.ShowGuard();
+    EXPECT_TRUE(widgets.Active);
+    EXPECT_EQ(widgets.Dim, 0.0f);
+    EXPECT_FALSE(widgets.Spinner || widgets.Buttons || widgets.Status);
+    pump.RunFor(0.4);
+    EXPECT_FALSE(widgets.Spinner);
+    pump.RunFor(0.2);
+    EXPECT_TRUE(widgets.Spinner);
+
+    // A guard hidden before the delay never shows it, even when a new guard follows.
+    view.HideGuard();
+    view.ShowGuard();
+    pump.RunFor(0.3);
+    view.HideGuard();
+    pump.RunFor(0.5);
+    EXPECT_FALSE(widgets.Active);
+    EXPECT_FALSE(widgets.Spinner);
+}
+
+TEST(ReconnectOverlay, TheConnectingPanelIsNeverReplacedByTheGuard) {
+    testsession::FramePump pump;
+    RecordingWidgets widgets;
+    UINetReconnectView view(widgets, 0.6f);
+    view.ShowGuard();
+    view.ShowConnecting();
+    EXPECT_EQ(widgets.Dim, 0.6f);
+    EXPECT_TRUE(widgets.Spinner && widgets.Status && widgets.Buttons);
+    EXPECT_FALSE(widgets.Title || widgets.AttemptShown);
+    view.ShowGuard();
+    view.HideGuard();
+    EXPECT_EQ(view.CurrentState(), UINetReconnectView::State::Connecting);
+    EXPECT_TRUE(widgets.Active);
+
+    view.SetAttempt(1);
+    EXPECT_FALSE(widgets.AttemptShown);
+    view.SetAttempt(2);
+    EXPECT_TRUE(widgets.AttemptShown);
+    EXPECT_FALSE(widgets.AttemptText.empty());
+    view.ShowTitleButton();
+    EXPECT_TRUE(widgets.Title);
+    int retries = 0;
+    view.OnRetry = [&] { ++retries; };
+    view.ClickRetry();
+    view.ClickTitle();  // no action set: nothing happens
+    EXPECT_EQ(retries, 1);
+    view.HideImmediate();
+    EXPECT_FALSE(widgets.Active);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "net/api/records/CouponRecords.h"
+#include "net/api/records/DisplayRules.h"
 #include "net/api/records/InventoryRecords.h"
 #include "net/api/records/LeaderboardRecords.h"
 #include "net/api/records/PostRecords.h"
@@ -90,6 +91,50 @@ TEST_F(Lenient, TheLeaderboardProfileIsJsonWhateverTheNickname) {
     EXPECT_EQ(entry.Score, 12.0f);
     EXPECT_EQ(entry.LikeCount, 5'000'000'000LL);
     EXPECT_THROW(FromJsonText<LeaderboardEntryResponse>(R"({"score":"high"})"), JsonReadError);
+}
+
+TEST(DisplayRules, TheDisplayLanguagePicksTheEntryElseTheFirst) {
+    auto texts = [](std::initializer_list<const char*> languages) {
+        std::vector<PostContentText> entries;
+        for (const char* language : languages) entries.push_back(PostContentText{language, std::string("t-") + language, std::nullopt, {}});
+        return std::optional<std::vector<PostContentText>>(entries);
+    };
+    const struct {
+        std::optional<std::vector<PostContentText>> Entries;
+        const char* Language;
+        std::string Title;
+    } cases[] = {
+        {texts({"en", "ko"}), "ko-KR", "t-ko"},
+        {texts({"en", "KO-kr"}), "ko", "t-KO-kr"},
+        {texts({"en", "ja"}), "ko-KR", "t-en"},
+        {texts({"en"}), "", "t-en"},
+        {std::vector<PostContentText>{}, "ko", ""},
+        {std::nullopt, "ko", ""},
+    };
+    for (const auto& c : cases) {
+        const DisplayText shown = ChooseLocalizedContent(c.Entries, c.Language);
+        EXPECT_EQ(shown.Title, c.Title) << c.Language;
+        EXPECT_EQ(shown.Message, "");  // a missing message is the empty text
+    }
+}
+
+TEST(DisplayRules, NoticesGoByPriorityThenNewestFirstAndUndatedLast) {
+    auto notice = [](const char* id, int32_t priority, std::optional<std::string> start) {
+        AnnouncementResponse n;
+        n.AnnouncementId = id;
+        n.Priority = priority;
+        n.StartedAt = std::move(start);
+        return n;
+    };
+    std::vector<AnnouncementResponse> notices{notice("p2", 2, "2026-01-05T00:00:00Z"),
+                                              notice("old", 1, "2026-01-01T00:00:00+09:00"),
+                                              notice("undated", 1, std::nullopt),
+                                              notice("new", 1, "2026-01-03T00:00:00"),
+                                              notice("bad", 1, "yesterday")};
+    SortNoticesForDisplay(notices);
+    std::vector<std::string> order;
+    for (const auto& n : notices) order.push_back(*n.AnnouncementId);
+    EXPECT_EQ(order, (std::vector<std::string>{"new", "old", "undated", "bad", "p2"}));
 }
 
 }  // namespace

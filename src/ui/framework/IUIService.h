@@ -1,0 +1,65 @@
+#pragma once
+// The popup service as popups and screens use it: popups by key on a layer, their own sorting
+// canvases, closing, and the events the sound service listens to.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+
+#include "managers/sound/IUIService.h"
+#include "platform/async/CancellationToken.h"
+#include "platform/async/Task.h"
+
+namespace cb::engine {
+class GameObject;
+}
+
+namespace cb::ui {
+
+class UIPopup;
+
+// Popup layers; a layer's first popup since the last clear sorts at its value times 1000.
+enum class CanvasOrderType : int32_t { Underground = -1, Bottom = 0, Middle = 1, Top = 2 };
+
+std::string_view CanvasOrderTypeName(CanvasOrderType type);
+std::optional<CanvasOrderType> CanvasOrderTypeFromName(std::string_view name);
+
+class IUIService : public managers::IUIService {
+public:
+    // The popup of that key: the open or opening instance, or a new one (created, injected,
+    // given its layer through OpenUISet, announced and activated). None when nothing could be
+    // created; a cancelled token ends the task cancelled.
+    virtual async::Task<UIPopup*> ShowPopupAsync(std::string key, CanvasOrderType layer, engine::GameObject* parent,
+                                                 async::CancellationToken ct) = 0;
+    // Raises the closed event, destroys the popup's object and forgets its key.
+    virtual void ClosePopup(UIPopup& popup) = 0;
+    virtual void ClosePopup(std::string_view key) = 0;
+    virtual void ClosePopup() = 0;  // the top one
+    virtual void CloseAllPopup() = 0;
+    // A sorting canvas of its own on the layer's next order.
+    virtual void SetPopupCanvas(engine::GameObject& popup, CanvasOrderType layer) = 0;
+
+    // The popup's component of kind T, or none when the popup is not a T.
+    template <class T>
+    async::Task<T*> ShowPopupAsync(std::string key, CanvasOrderType layer, engine::GameObject* parent = nullptr,
+                                   async::CancellationToken ct = {}) {
+        UIPopup* popup = co_await ShowPopupAsync(std::move(key), layer, parent, std::move(ct));
+        co_return Cast<T>(popup);
+    }
+
+private:
+    template <class T>
+    static T* Cast(UIPopup* popup);
+};
+
+}  // namespace cb::ui
+
+#include "ui/framework/UIPopup.h"
+
+template <class T>
+T* cb::ui::IUIService::Cast(UIPopup* popup) {
+    if constexpr (std::is_same_v<T, UIPopup>) return popup;
+    else return dynamic_cast<T*>(popup);
+}

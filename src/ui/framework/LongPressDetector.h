@@ -1,0 +1,55 @@
+#pragma once
+// Tells a short click from a hold on the object it sits on. Each frame of a press adds the
+// frame's scaled time; reaching the threshold completes the long press at once (still held),
+// and the release then calls the release callback and keeps the click under it from firing.
+// A drag during the hold cancels it; other pointers are ignored while one is tracked.
+
+#include <functional>
+
+#include "platform/engine/Component.h"
+#include "platform/ui/EventSystem.h"
+
+namespace cb::ui {
+
+class LongPressIndicator;
+class RectTransform;
+
+class LongPressDetector : public engine::Component, public IPointerDownHandler, public IPointerUpHandler {
+public:
+    static constexpr float MinThreshold = 0.01f;
+    // Where the shared ring comes from (none, or a source giving none: no ring).
+    using RingSource = std::function<LongPressIndicator*()>;
+
+    void Setup(float threshold, RectTransform* indicatorTarget, std::function<void()> onShortClick,
+               std::function<void()> onLongPressComplete, std::function<void()> onLongPressRelease);
+    void SetRingSource(RingSource source) { ring_ = std::move(source); }
+
+    float Threshold() const { return threshold_; }
+    bool IsPressing() const { return isPressing_; }
+    float Elapsed() const { return elapsed_; }
+
+    void OnPointerDown(PointerEventData& e) override;
+    void OnPointerUp(PointerEventData& e) override;
+
+protected:
+    void Update() override;
+    void OnDisable() override { ResetPress(); }
+
+private:
+    void ResetPress();
+    LongPressIndicator* Ring() const;
+
+    float threshold_ = 0.6f;
+    RectTransform* indicatorTarget_ = nullptr;
+    std::function<void()> onShortClick_;
+    std::function<void()> onLongPressComplete_;
+    std::function<void()> onLongPressRelease_;
+    RingSource ring_;
+    bool isPressing_ = false;
+    float elapsed_ = 0;
+    int activePointerId_ = -1;
+    bool longPressFired_ = false;
+    const PointerEventData* pointer_ = nullptr;
+};
+
+}  // namespace cb::ui

@@ -1,0 +1,41 @@
+#pragma once
+// The prompt that asks whether to resume a saved run or abandon it; its answer is awaited.
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "platform/async/CompletionSource.h"
+#include "ui/framework/UIPopup.h"
+
+namespace cb::ui {
+
+enum class DungeonResumeResult : int32_t { Resume = 0, Abort = 1 };
+
+std::string_view DungeonResumeResultName(DungeonResumeResult result);
+std::optional<DungeonResumeResult> DungeonResumeResultFromName(std::string_view name);
+
+class UIDungeonResume : public UIPopup {
+public:
+    void SetButtons(engine::GameObject* resume, engine::GameObject* abort) { resumeButton_ = resume, abortButton_ = abort; }
+
+    // A fresh answer; the two buttons' click handlers are replaced by the answer's.
+    void UISet() override;
+    // The answer: the first button pressed, or Resume when the prompt closes another way (a
+    // back action, closing all popups), which keeps the saved run.
+    async::Task<DungeonResumeResult> WaitForResult() const { return tcs_.Task(); }
+
+    void ClosePopupUI() override;
+
+protected:
+    void OnDestroy() override;
+
+private:
+    void Answer(DungeonResumeResult result);
+
+    engine::GameObject* resumeButton_ = nullptr;
+    engine::GameObject* abortButton_ = nullptr;
+    async::CompletionSource<DungeonResumeResult> tcs_;
+};
+
+}  // namespace cb::ui

@@ -1,0 +1,103 @@
+#pragma once
+// The popup service: popups by key on four layers, one shared open per key, a sorting canvas
+// per popup, closing by instance, key, top or all, and the events the sound service hears.
+//
+// A key resolves once per run to "Common/", "Lobby/" or "Title/" followed by the key (the first
+// the catalogs know), else the key itself. Opens of one key share one instance; a waiter that
+// joins an open may cancel its own wait without stopping the open.
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/async/CompletionSource.h"
+#include "platform/base/Event.h"
+#include "platform/engine/Ref.h"
+#include "ui/framework/IUIService.h"
+
+namespace cb::di {
+class Container;
+}
+namespace cb::engine {
+class World;
+}
+namespace cb::managers {
+class IAddressableService;
+}
+
+namespace cb::ui {
+
+// An open that made no popup object (its template did not load).
+class PopupOpenError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class UIManager final : public IUIService {
+public:
+    static constexpr int32_t ORDER_LAYER_GAP = 1000;
+    static constexpr const char* RootName = "======UI======";
+    static const std::vector<std::string>& PopupGroupPrefixes();
+
+    // exists: whether the asset catalogs know an address.
+    using ExistsFn = std::function<async::Task<bool>(std::string address)>;
+    UIManager(engine::World& world, managers::IAddressableService& assets, ExistsFn exists);
+    ~UIManager() override;
+
+    // The injection scope of the current scene (none: popups are not injected).
+    void Construct(di::Container* container) { container_ = container; }
+
+    Event<>& OnPopupOpened() override { return opened_; }
+    Event<>& OnPopupClosed() override { return closed_; }
+    // The same events with the popup.
+    Event<UIPopup&>& PopupOpened() { return popupOpened_; }
+    Event<UIPopup&>& PopupClosed() { return popupClosed_; }
+
+    using IUIService::ShowPopupAsync;
+    async::Task<UIPopup*> ShowPopupAsync(std::string key, CanvasOrderType layer, engine::GameObject* parent,
+                                         async::CancellationToken ct) override;
+    void ClosePopup(UIPopup& popup) override;
+    void ClosePopup(std::string_view key) override;
+    void ClosePopup() override;
+    void CloseAllPopup() override;
+    void SetPopupCanvas(engine::GameObject& popup, CanvasOrderType layer) override;
+    // Closes every popup (without events), forgets the root and resets the layer counters.
+    void Clear();
+
+    engine::GameObject& Root();
+    // The open keys, the top last.
+    const std::vector<std::string>& PopupStack() const { return popupStack_; }
+    bool IsOpen(std::string_view key) const;
+    bool IsOpening(std::string_view key) const { return pending_.count(std::string(key)) > 0; }
+
+private:
+    struct Pending {
+        std::vector<async::CompletionSource<UIPopup*>> waiters;
+    };
+    async::Task<std::string> ResolveAddress(std::string key);
+    async::Task<UIPopup*> Open(std::string key, CanvasOrderType layer, engine::GameObject* parent, async::CancellationToken ct,
+                               std::shared_ptr<Pending> pending);
+    static async::Task<UIPopup*> Join(std::shared_ptr<Pending> pending, async::CancellationToken ct);
+    UIPopup* OpenPopupOf(const std::string& key) const;
+
+    engine::World& world_;
+    managers::IAddressableService& assets_;
+    ExistsFn exists_;
+    di::Container* container_ = nullptr;
+    Event<> opened_;
+    Event<> closed_;
+    Event<UIPopup&> popupOpened_;
+    Event<UIPopup&> popupClosed_;
+    engine::Ref<engine::GameObject> root_;
+    std::map<int32_t, int32_t> orderMap_;
+    std::map<std::string, engine::Ref<engine::GameObject>, std::less<>> popupMap_;
+    std::vector<std::string> popupStack_;
+    std::map<std::string, std::shared_ptr<Pending>> pending_;
+    std::map<std::string, std::string> addressCache_;
+};
+
+}  // namespace cb::ui

@@ -1,0 +1,209 @@
+#include "ui/framework/UIWidgets.h"
+
+
+#include "core/anim/AniController.h"
+#include "platform/anim/Animator.h"
+#include "platform/base/Log.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/World.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/RectTransform.h"
+
+namespace cb::ui {
+
+std::optional<Color> ParseHexColor(std::string_view hex) {
+    if (hex.empty()) return std::nullopt;
+    std::string s(hex);
+    if (s[0] != '#') s.insert(s.begin(), '#');
+    if (s.size() == 7) s += "FF";
+    if (s.size() != 9) return std::nullopt;
+    uint32_t value = 0;
+    for (size_t i = 1; i < s.size(); ++i) {
+        const char c = s[i];
+        uint32_t digit;
+        if (c >= '0' && c <= '9') digit = static_cast<uint32_t>(c - '0');
+        else if (c >= 'a' && c <= 'f') digit = static_cast<uint32_t>(c - 'a' + 10);
+        else if (c >= 'A' && c <= 'F') digit = static_cast<uint32_t>(c - 'A' + 10);
+        else {
+            log::Error("Invalid hex color: " + s);
+            return std::nullopt;
+        }
+        value = value * 16 + digit;
+    }
+    return Color::FromRgba(value);
+}
+
+// ---- UIButton ---------------------------------------------------------------------------------
+
+ui::Image* UIButton::Image() const {
+    return GetGameObject().GetComponent<ui::Image>();
+}
+
+engine::GameObject* UIButton::Target() const {
+    ui::Image* image = Image();
+    return image ? &image->GetGameObject() : &GetGameObject();
+}
+
+anim::Animator* UIButton::Animator() const {
+    return GetGameObject().GetComponent<anim::Animator>();
+}
+
+bool UIButton::Interactable() const {
+    ui::Image* image = Image();
+    return image && image->RaycastTarget();
+}
+
+void UIButton::SetInteractable(bool on) {
+    if (ui::Image* image = Image()) image->SetRaycastTarget(on);
+}
+
+void UIButton::Initialize() {
+    if (ui::Image* image = Image()) image->SetRaycastTarget(true);
+    if (anim::Animator* animator = Animator()) {
+        aniController_ = GetGameObject().GetComponent<core::AniController>();
+        if (!aniController_) aniController_ = &GetGameObject().AddComponent<core::AniController>();
+        aniController_->Initialize(animator);
+        aniController_->SetEndFunc(PointUpClip, core::AniController::EndCallback([this](const std::string&) {
+            if (!isPointUpInside_) return;
+            PointerEventData none;
+            none.pointerId = RepeatPointerId;
+            if (auto* handler = Target()->GetComponent<UIEventHandler>()) handler->Run(UIEvent::Trigger, none);
+        }));
+    }
+    down_ = MakeHandler([this](PointerEventData& e) { OnPointDownEvent(e); });
+    up_ = MakeHandler([this](PointerEventData& e) { OnPointUpEvent(e); });
+    BindEvent(*Target(), down_, UIEvent::PointDown);
+    BindEvent(*Target(), up_, UIEvent::PointUp);
+    UIFrame::Initialize();
+}
+
+void UIButton::Attach(UIEvent kind, const Handler& h) {
+    BindEvent(*Target(), h, kind);
+}
+
+void UIButton::AddPressedEvent(const Handler& h) {
+    isPressed_ = true;
+    Attach(UIEvent::PointDown, h);
+}
+
+void UIButton::RemoveEvent(UIEvent kind) {
+    UnBindEvent(*Target(), kind);
+}
+
+void UIButton::RemoveEvent(UIEvent kind, const Handler& h) {
+    UnBindEvent(*Target(), h, kind);
+}
+
+const UIEventHandler::Chain* UIButton::GetEvent(UIEvent kind) const {
+    return UIBase::GetEvent(*Target(), kind);
+}
+
+void UIButton::OnPointDownEvent(PointerEventData& e) {
+    if (aniController_) {
+        if (isPressed_) aniController_->SetBool(std::string_view(PressedBool), true);
+        else aniController_->SetTrigger(std::string_view(PointDownTrigger));
+    }
+    if (!IsRepeat(e)) {
+        pressedStartTimer_ = 0;
+        pressedTimer_ = 0;
+    }
+    isPointDown_ = true;
+}
+
+void UIButton::OnPointUpEvent(PointerEventData& e) {
+    isPointUpInside_ = false;
+    if (!e.dragging) {
+        Vector2 local{};
+        if (EventSystem::ScreenPointToLocalPointInRectangle(*Target(), e.position, e.pressEventCamera, local)) {
+            const ui::Rect r = RectTransform::Of(*Target()).GetRect();
+            isPointUpInside_ = r.x <= local.x && local.x < r.x + r.width && r.y <= local.y && local.y < r.y + r.height;
+        }
+    }
+    if (aniController_) {
+        if (isPressed_) aniController_->SetBool(std::string_view(PressedBool), false);
+        else aniController_->SetTrigger(std::string_view(PointUpTrigger));
+    }
+    isPointDown_ = false;
+}
+
+void UIButton::CancelPress() {
+    if (!isPointDown_) return;
+    isPointDown_ = false;
+    pressedStartTimer_ = 0;
+    pressedTimer_ = 0;
+    if (isPressed_ && aniController_) aniController_->SetBool(std::string_view(PressedBool), false);
+}
+
+void UIButton::FixedUpdate() {
+    const FrameTime& t = GetWorld().Time();
+    StepHold(t.FixedDeltaTime * t.TimeScale);
+}
+
+void UIButton::StepHold(float seconds) {
+    if (!isPressed_ || !isPointDown_) return;
+    pressedStartTimer_ += seconds;
+    pressedTimer_ += seconds;
+    if (pressedStartTimer_ >= pressedStartTime_ && pressedTimer_ >= pressedTime_) {
+        pressedTimer_ = 0;
+        PointerEventData repeat;
+        repeat.pointerId = RepeatPointerId;
+        if (auto* handler = Target()->GetComponent<UIEventHandler>()) handler->Run(UIEvent::PointDown, repeat);
+    }
+}
+
+// ---- UIImage, UITextPro -------------------------------------------------------------------------
+
+void UIImage::Initialize() {
+    UIBase::Initialize();
+    if (!image_) image_ = GetGameObject().GetComponent<ui::Image>();
+    if (!image_) {
+        log::Error("Image component not found!\n" + GetGameObject().Name());
+        return;
+    }
+    image_->SetRaycastTarget(isRaycast_);
+}
+
+void UIImage::SetColor(std::string_view hex) {
+    const std::optional<Color> c = hex.empty() ? std::nullopt : ParseHexColor(hex);
+    SetColor(c.value_or(Color::Clear()));
+}
+
+void UIImage::SetColor(Color c) {
+    if (image_) image_->SetColor(c);
+}
+
+void UIImage::Fade(float alpha) {
+    if (!image_) return;
+    Color c = image_->GetColor();
+    c.a = alpha;
+    image_->SetColor(c);
+}
+
+void UITextPro::Initialize() {
+    UIBase::Initialize();
+    if (!text_) text_ = GetGameObject().GetComponent<Label>();
+    if (!text_) {
+        log::Error("[UITextPro] No rich-text label on " + GetGameObject().Name());
+        return;
+    }
+    text_->SetRaycastTarget(false);
+}
+
+void UITextPro::SetColor(std::string_view hex) {
+    if (const std::optional<Color> c = ParseHexColor(hex)) SetColor(*c);
+}
+
+void UITextPro::SetColor(Color c) {
+    if (text_) text_->SetColor(c);
+}
+
+void UITextPro::Fade(float alpha) {
+    if (!text_) return;
+    Color c = text_->GetColor();
+    c.a = alpha;
+    text_->SetColor(c);
+}
+
+}  // namespace cb::ui

@@ -1,0 +1,140 @@
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/anim/Tween.h"
+#include "platform/engine/World.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/RectTransform.h"
+#include "tests/ui/framework/FrameworkFakes.h"
+#include "ui/framework/UIDungeonResume.h"
+#include "ui/framework/UIManager.h"
+#include "ui/framework/UIToast.h"
+
+namespace cb::ui::test {
+namespace {
+
+class SmallPromptsTest : public ::testing::Test {
+protected:
+    engine::World world;
+    FakeAssets assets{world};
+    UIManager service{world, assets, [](std::string address) -> async::Task<bool> { co_return address.rfind("Common/", 0) == 0; }};
+    anim::TweenManager tweens;
+    double now = 0;
+
+    void SetUp() override {
+        assets.factories["Common/UIToast"] = [this](engine::World& w, engine::GameObject* parent) {
+            engine::GameObject& go = w.CreateGameObject("UIToast", parent);
+            RectTransform::Of(go);
+            engine::GameObject& text = w.CreateGameObject("Message", &go);
+            RectTransform::Of(text);
+            auto& toast = go.AddComponent<UIToast>();
+            toast.SetParts(&go.AddComponent<CanvasGroup>(), &text.AddComponent<Label>());
+            toast.SetTweens(&tweens);
+            return &go;
+        };
+        assets.factories["Common/UIDungeonResume"] = [](engine::World& w, engine::GameObject* parent) {
+            engine::GameObject& go = w.CreateGameObject("UIDungeonResume", parent);
+            RectTransform::Of(go).SetSizeDelta({1000, 2000});
+            auto& prompt = go.AddComponent<UIDungeonResume>();
+            engine::GameObject* buttons[2];
+            const char* names[] = {"Resume", "Abort"};
+            for (int i = 0; i < 2; ++i) {
+                buttons[i] = &w.CreateGameObject(names[i], &go);
+                RectTransform& rt = RectTransform::Of(*buttons[i]);
+                rt.SetSizeDelta({200, 100});
+                rt.SetAnchoredPosition({i == 0 ? -200.0f : 200.0f, 0});
+                buttons[i]->AddComponent<Image>();
+            }
+            prompt.SetButtons(buttons[0], buttons[1]);
+            return &go;
+        };
+    }
+    // Advances the tweens by whole 60 Hz frames up to the time.
+    void RunUntil(double until) {
+        while (now + 1e-9 < until) {
+            tweens.Update(1.0f / 60, 1.0f / 60);
+            now += 1.0 / 60;
+        }
+    }
+    UIToast* OpenToast() { return service.ShowPopupAsync<UIToast>(UIToast::Key, CanvasOrderType::Top).Result(); }
+};
+
+TEST_F(SmallPromptsTest, AToastFadesStaysAndClosesAfterTwoPointSixSeconds) {
+    UIToast* toast = OpenToast();
+    ASSERT_NE(toast, nullptr);
+    ASSERT_NE(toast->PopupCanvas(), nullptr);
+    EXPECT_EQ(toast->PopupCanvas()->SortingOrder(), 2000);
+    toast->Show("보상을 받았습니다");
+    auto* group = toast->GetGameObject().GetComponent<CanvasGroup>();
+    EXPECT_FLOAT_EQ(group->Alpha(), 0.0f);
+    RunUntil(0.3);
+    EXPECT_NEAR(group->Alpha(), 1.0f, 1e-4f);
+    RunUntil(2.3);
+    EXPECT_NEAR(group->Alpha(), 1.0f, 1e-4f) << "fully shown for the display time";
+    RunUntil(2.55);
+    EXPECT_TRUE(service.IsOpen(UIToast::Key));
+    RunUntil(2.6 + 1.0 / 60);
+    EXPECT_FALSE(service.IsOpen(UIToast::Key));
+}
+
+TEST_F(SmallPromptsTest, ASecondToastRestartsTheOpenOneWithItsText) {
+    UIToast* first = OpenToast();
+    first->Show("첫 번째");
+    RunUntil(1.0);
+    UIToast* second = OpenToast();
+    EXPECT_EQ(second, first) << "one toast on screen";
+    second->Show("두 번째");
+    EXPECT_EQ(second->GetGameObject().Child(0)->GetComponent<Label>()->Text(), "두 번째");
+    EXPECT_FLOAT_EQ(second->GetGameObject().GetComponent<CanvasGroup>()->Alpha(), 0.0f);
+    RunUntil(3.55);
+    EXPECT_TRUE(service.IsOpen(UIToast::Key)) << "the first sequence's close never runs";
+    RunUntil(3.6 + 1.0 / 60);
+    EXPECT_FALSE(service.IsOpen(UIToast::Key));
+    EXPECT_EQ(assets.destroyed.size(), 1u);
+}
+
+TEST_F(SmallPromptsTest, TheResumePromptAnswersOnceByItsButtonsAndResumesWhenClosedOtherwise) {
+    EventSystem events{world};
+    engine::GameObject& canvas = world.CreateGameObject("Canvas");
+    RectTransform::Of(canvas);
+    canvas.AddComponent<Canvas>().SetScreenSize({1000, 2000});
+
+    struct Case {
+        const char* name;
+        void (*act)(EventSystem&, UIManager&, UIDungeonResume&);
+        DungeonResumeResult expected;
+    };
+    const Case cases[] = {
+        {"resume pressed", [](EventSystem& e, UIManager&, UIDungeonResume&) { e.Tap(0, {300, 1000}); }, DungeonResumeResult::Resume},
+        {"abort pressed", [](EventSystem& e, UIManager&, UIDungeonResume&) { e.Tap(0, {700, 1000}); }, DungeonResumeResult::Abort},
+        {"closed by a back action", [](EventSystem&, UIManager&, UIDungeonResume& p) { p.ClosePopupUI(); }, DungeonResumeResult::Resume},
+        {"all popups closed", [](EventSystem&, UIManager& s, UIDungeonResume&) { s.Clear(); }, DungeonResumeResult::Resume},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* prompt = service.ShowPopupAsync<UIDungeonResume>("UIDungeonResume", CanvasOrderType::Middle, &canvas).Result();
+        ASSERT_NE(prompt, nullptr);
+        prompt->UISet();
+        prompt->UISet();  // set twice: the buttons still answer once
+        auto result = prompt->WaitForResult();
+        EXPECT_FALSE(result.IsCompleted());
+        c.act(events, service, *prompt);
+        world.EndFrame();
+        ASSERT_TRUE(result.IsCompletedSuccessfully());
+        EXPECT_EQ(result.Result(), c.expected);
+        EXPECT_FALSE(service.IsOpen("UIDungeonResume"));
+    }
+}
+
+TEST(DungeonResumeResultNames, RoundTrip) {
+    EXPECT_EQ(DungeonResumeResultFromName(DungeonResumeResultName(DungeonResumeResult::Abort)), DungeonResumeResult::Abort);
+    EXPECT_EQ(DungeonResumeResultFromName("Later"), std::nullopt);
+}
+
+}  // namespace
+}  // namespace cb::ui::test
