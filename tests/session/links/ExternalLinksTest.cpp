@@ -3,47 +3,23 @@
 
 #include <gtest/gtest.h>
 
-#include "catalog/lookup/ISpecCatalogSource.h"
 #include "catalog/lookup/SpecCatalog.h"
-#include "catalog/lookup/SpecLookup.h"
+#include "fixtures/session/ConfigCatalog.h"
 #include "platform/base/Log.h"
 #include "platform/device/DesktopBrowser.h"
 #include "session/links/ExternalLinks.h"
-#include "tables/schema/SpecRowSet.h"
-#include "tables/schema/SpecTables.h"
 
 namespace cb::session {
 namespace {
 
-tables::GameConfigRow Config(std::string key, std::string value) {
-    tables::GameConfigRow row;
-    row.Key = std::move(key);
-    row.Value = std::move(value);
-    return row;
-}
-
-class Source final : public tables::ISpecCatalogSource {
-public:
-    tables::SpecDataManager* Spec() override { return nullptr; }
-    tables::SpecLookup* Lookup() override { return &lookup; }
-    bool IsLoaded() const override { return true; }
-    tables::SpecLookup lookup;
-};
+using testsession::ConfigRow;
 
 class ExternalLinksTest : public ::testing::Test {
 protected:
-    void Load(std::vector<tables::GameConfigRow> configs) {
-        tables::SpecRowSet rows;
-        rows.GameConfig = std::move(configs);
-        source.lookup.Build(tables::SpecTables::Build(std::move(rows)));
-        tables::SpecCatalog::Bind(&source);
-    }
+    void Load(std::vector<tables::GameConfigRow> configs) { catalog.Load(std::move(configs)); }
     void SetUp() override { ExternalLinks::Bind(nullptr, &browser); }
-    void TearDown() override {
-        tables::SpecCatalog::Bind(nullptr);
-        ExternalLinks::Bind(nullptr, nullptr);
-    }
-    Source source;
+    void TearDown() override { ExternalLinks::Bind(nullptr, nullptr); }
+    testsession::ConfigCatalog catalog;
     device::DesktopBrowser browser;
     log::LogCapture logs;
 };
@@ -60,17 +36,17 @@ TEST_F(ExternalLinksTest, TheCustomerCentreNeedsItsSwitch) {
         {"1", "https://help.example.com"},
     };
     for (const Case& c : cases) {
-        std::vector<tables::GameConfigRow> rows{Config("CustomerCenter_Url", "https://help.example.com")};
-        if (c.Enabled) rows.push_back(Config("CustomerCenter_Enabled", c.Enabled));
+        std::vector<tables::GameConfigRow> rows{ConfigRow("CustomerCenter_Url", "https://help.example.com")};
+        if (c.Enabled) rows.push_back(ConfigRow("CustomerCenter_Enabled", c.Enabled));
         Load(rows);
         EXPECT_EQ(ExternalLinks::CustomerCenterUrl(), c.Expected) << (c.Enabled ? c.Enabled : "(absent)");
     }
-    Load({Config("CustomerCenter_Enabled", "true"), Config("CustomerCenter_Url", "")});
+    Load({ConfigRow("CustomerCenter_Enabled", "true"), ConfigRow("CustomerCenter_Url", "")});
     EXPECT_EQ(ExternalLinks::CustomerCenterUrl(), std::nullopt);
 }
 
 TEST_F(ExternalLinksTest, TermsAndPrivacyAndTheBrowser) {
-    Load({Config("Terms_Url", "https://example.com/terms"), Config("PrivacyPolicy_Url", "http://example.com/privacy")});
+    Load({ConfigRow("Terms_Url", "https://example.com/terms"), ConfigRow("PrivacyPolicy_Url", "http://example.com/privacy")});
     EXPECT_EQ(ExternalLinks::TermsUrl(), "https://example.com/terms");
     ExternalLinks::Open(ExternalLinks::TermsUrl());
     ExternalLinks::Open(ExternalLinks::PrivacyPolicyUrl());

@@ -3,16 +3,13 @@
 
 #include <gtest/gtest.h>
 
-#include "catalog/lookup/ISpecCatalogSource.h"
 #include "catalog/lookup/SpecCatalog.h"
-#include "catalog/lookup/SpecLookup.h"
+#include "fixtures/session/ConfigCatalog.h"
 #include "fixtures/session/GateRecorders.h"
 #include "fixtures/session/ScriptedAuthApi.h"
 #include "platform/device/DesktopBrowser.h"
 #include "session/links/ExternalLinks.h"
 #include "session/views/UIBlockedMessage.h"
-#include "tables/schema/SpecRowSet.h"
-#include "tables/schema/SpecTables.h"
 
 namespace cb::session {
 namespace {
@@ -33,14 +30,6 @@ public:
     std::string UserIdText;
     int Closes = 0;
     std::vector<std::string> Toasts;
-};
-
-class Source final : public tables::ISpecCatalogSource {
-public:
-    tables::SpecDataManager* Spec() override { return nullptr; }
-    tables::SpecLookup* Lookup() override { return &lookup; }
-    bool IsLoaded() const override { return true; }
-    tables::SpecLookup lookup;
 };
 
 class BlockedMessageTest : public ::testing::Test {
@@ -110,22 +99,13 @@ TEST_F(BlockedMessageTest, TheCustomerCentreButtonFollowsTheConfiguration) {
     popup.UISet("gone", true, false, {});
     EXPECT_FALSE(widgets.CustomerCenter);
 
-    Source source;
-    tables::SpecRowSet rows;
-    tables::GameConfigRow enabled;
-    enabled.Key = "CustomerCenter_Enabled";
-    enabled.Value = "true";
-    tables::GameConfigRow url;
-    url.Key = "CustomerCenter_Url";
-    url.Value = "https://help.example.com";
-    rows.GameConfig = {enabled, url};
-    source.lookup.Build(tables::SpecTables::Build(std::move(rows)));
-    tables::SpecCatalog::Bind(&source);
+    testsession::ConfigCatalog catalog;
+    catalog.Load({testsession::ConfigRow("CustomerCenter_Enabled", "true"),
+                  testsession::ConfigRow("CustomerCenter_Url", "https://help.example.com")});
     popup.UISet("gone", true, false, {});
     EXPECT_TRUE(widgets.CustomerCenter);
     popup.ClickCustomerCenter();
     EXPECT_EQ(browser.Calls(), std::vector<std::string>{"OpenUrl(https://help.example.com)"});
-    tables::SpecCatalog::Bind(nullptr);
 }
 
 }  // namespace
