@@ -13,7 +13,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollRect.h"
-#include "tests/ui/framework/FrameworkFakes.h"
+#include "tests/fixtures/UiFrameworkFakes.h"
 #include "ui/framework/UIScrollView.h"
 
 namespace {
