@@ -8,6 +8,7 @@
 #include "managers/assets/IAddressableService.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/TweenProps.h"
+#include "platform/async/Awaitables.h"
 #include "platform/base/Log.h"
 #include "platform/engine/GameObject.h"
 #include "platform/ui/Canvas.h"
@@ -65,6 +66,7 @@ void UIScrollView::Initialize() {
 }
 
 void UIScrollView::OnDestroy() {
+    playAniCts_.Cancel();
     destroyed_.Cancel();
     UIFrame::OnDestroy();
 }
@@ -165,6 +167,7 @@ async::Task<void> UIScrollView::UISetAsync(Axis axis, std::string cellAddress, s
     }
     startDataIndex_ = 0;
     offset_ = c * std::ceil(static_cast<float>(CardCount()) / n);
+    if (isPlayAni_) PlayAniCr();
     ForceRefresh();
 }
 
@@ -211,6 +214,25 @@ void UIScrollView::SetData(UIScrollViewStruct& cell, int index) {
     }
     cell.GetGameObject().SetActive(true);
     cell.Setting(*dataList_[static_cast<size_t>(index)]);
+}
+
+void UIScrollView::PlayAniCr() {
+    playAniCts_.Cancel();
+    playAniCts_ = async::CancellationTokenSource::CreateLinkedTokenSource({destroyed_.Token()});
+    PlayAni(playAniCts_.Token()).Forget();
+}
+
+async::Task<void> UIScrollView::PlayAni(async::CancellationToken ct) {
+    for (UIScrollViewStruct* card : cards_) card->Fade(0);
+    for (size_t i = 0; i < cards_.size(); ++i) {
+        cards_[i]->FadeIn(fadeDuration_, tweens_);
+        cards_[i]->Play();
+        co_await async::Delay(fadeInterval_, async::DelayType::Scaled, ct);
+    }
+}
+
+void UIScrollView::PlayAniAll() {
+    for (UIScrollViewStruct* card : cards_) card->Play();
 }
 
 void UIScrollView::ForceRefresh() {

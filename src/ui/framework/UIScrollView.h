@@ -79,6 +79,11 @@ public:
     float GetNormalizedPos(int index) const;
     UIScrollViewStruct* FindVisibleStruct(int index) const;
     void ForceRefresh();
+    // (Re)starts the entry animation: every cell transparent, then one after another a fade-in
+    // over 0.18 s and "Play", 0.03 s of game time apart. A newer start cancels the older one.
+    void PlayAniCr();
+    void PlayAniAll();
+    void SetTweens(anim::TweenManager* tweens) { tweens_ = tweens; }
     // One recycling pass (each frame's LateUpdate runs it).
     void Recycle();
 
@@ -101,6 +106,7 @@ private:
     float ViewSize() const;
     void SetData(UIScrollViewStruct& cell, int index);
     void EntryValue(UIScrollViewStruct& cell, float pos, float view) const;
+    async::Task<void> PlayAni(async::CancellationToken ct);
 
     managers::IAddressableService* assets_ = nullptr;
     bool isPlayAni_ = false;
@@ -119,6 +125,10 @@ private:
     int startDataIndex_ = 0;
     float offset_ = 0;
     async::CancellationTokenSource destroyed_;
+    async::CancellationTokenSource playAniCts_;
+    float fadeDuration_ = 0.18f;
+    float fadeInterval_ = 0.03f;
+    anim::TweenManager* tweens_ = nullptr;
 };
 
 }  // namespace cb::ui

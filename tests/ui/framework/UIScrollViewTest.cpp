@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/anim/Tween.h"
+#include "platform/async/Scheduler.h"
 #include "platform/base/Log.h"
+#include "platform/loop/FrameLoop.h"
+#include "platform/loop/VirtualClock.h"
 #include "platform/engine/World.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
@@ -152,6 +156,29 @@ TEST_F(UIScrollViewTest, WithoutAScrollbarTheFirstCellsStayAndAMissingTemplateLe
     EXPECT_TRUE(task.IsCompletedSuccessfully());
     EXPECT_EQ(empty.CardCount(), 0);
     EXPECT_EQ(capture.Count(log::Level::Error, "[UIScrollView] The cell template failed to load: Cells/Missing"), 1);
+}
+
+TEST_F(UIScrollViewTest, TheEntryAnimationFadesTheCellsInOneAfterAnotherAndARestartBeginsAgain) {
+    loop::FrameLoop loop{60};
+    loop::VirtualClock clock{loop};
+    async::CurrentSchedulerScope scope(loop.Scheduler());
+    anim::TweenManager tweens;
+    Subscription ticking = tweens.AttachTo(loop);
+    view->SetTweens(&tweens);
+    view->SetPlayAni(true);
+    Set(5);
+    auto alpha = [&](int i) { return view->Cards()[static_cast<size_t>(i)]->CanvasGroup()->Alpha(); };
+    for (int i = 0; i < 5; ++i) EXPECT_FLOAT_EQ(alpha(i), 0.0f);
+    clock.AdvanceSeconds(0.02);
+    EXPECT_GT(alpha(0), 0.0f) << "the first cell fades in at once";
+    EXPECT_FLOAT_EQ(alpha(1), 0.0f) << "the next one 0.03 s later";
+    clock.AdvanceSeconds(0.5);
+    for (int i = 0; i < 5; ++i) EXPECT_FLOAT_EQ(alpha(i), 1.0f);
+
+    view->PlayAniCr();
+    for (int i = 1; i < 5; ++i) EXPECT_FLOAT_EQ(alpha(i), 0.0f);
+    clock.AdvanceSeconds(0.5);
+    for (int i = 0; i < 5; ++i) EXPECT_FLOAT_EQ(alpha(i), 1.0f);
 }
 
 }  // namespace
