@@ -247,6 +247,24 @@ void UIScrollView::ScrollToIndex(int index) {
     ForceRefresh();
 }
 
+void UIScrollView::ScrollToChild(RectTransform* child) {
+    if (!scrollRect_ || !child || !scrollRect_->Content()) return;
+    RectTransform& content = *scrollRect_->Content();
+    const Vector3 at = content.InverseTransformPoint(child->Position());
+    const Vector2 size = content.Size();
+    const Vector2 pivot = content.Pivot();
+    const RectTransform& viewport = scrollRect_->Viewport() ? *scrollRect_->Viewport() : RectTransform::Of(GetGameObject());
+    const Vector2 viewSize = viewport.Size();
+    if (!Vertical()) {
+        const float free = size.x - viewSize.x;
+        scrollRect_->SetNormalizedPosition(free <= 0 ? 0.0f : std::clamp((size.x * pivot.x + at.x - viewSize.x / 2) / free, 0.0f, 1.0f), 0);
+    } else {
+        const float free = size.y - viewSize.y;
+        scrollRect_->SetNormalizedPosition(free <= 0 ? 1.0f : std::clamp((at.y + size.y * pivot.y - viewSize.y / 2) / free, 0.0f, 1.0f), 1);
+    }
+    ForceRefresh();
+}
+
 UIScrollViewStruct* UIScrollView::FindVisibleStruct(int index) const {
     for (UIScrollViewStruct* card : cards_)
         if (card->GetGameObject().ActiveSelf() && IndexAt(RectTransform::Of(card->GetGameObject()).AnchoredPosition()) == index)

@@ -26,6 +26,7 @@ class IAddressableService;
 namespace cb::ui {
 
 class CanvasGroup;
+class RectTransform;
 class ScrollRect;
 class Scrollbar;
 
@@ -76,6 +77,8 @@ public:
                                  int spanCount, Corner startCorner, float spacingX, float spacingY, float paddingX, float paddingY);
 
     void ScrollToIndex(int index);
+    // Centres a rectangle inside the content where the content allows.
+    void ScrollToChild(RectTransform* child);
     float GetNormalizedPos(int index) const;
     UIScrollViewStruct* FindVisibleStruct(int index) const;
     void ForceRefresh();

@@ -158,6 +158,28 @@ TEST_F(UIScrollViewTest, WithoutAScrollbarTheFirstCellsStayAndAMissingTemplateLe
     EXPECT_EQ(capture.Count(log::Level::Error, "[UIScrollView] The cell template failed to load: Cells/Missing"), 1);
 }
 
+TEST_F(UIScrollViewTest, ScrollToChildCentresTheRectangleWhereTheContentAllows) {
+    Set(100);
+    struct Case {
+        float childY;  // the child's top-left y in the content (0 is the top)
+        float expected;
+    };
+    // Content 10500 tall, view 1000: free 9500; the formula centres the child's point.
+    const Case cases[] = {{-150, 1.0f}, {-5250, (-5250 + 10500 - 500) / 9500.0f}, {-10400, 0.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.childY);
+        engine::GameObject& marker = world.CreateGameObject("Marker", &scroll->Content()->GetGameObject());
+        RectTransform& rt = RectTransform::Of(marker);
+        rt.SetAnchors({0.5f, 1}, {0.5f, 1});
+        rt.SetAnchoredPosition({0, c.childY});
+        view->ScrollToChild(&rt);
+        EXPECT_NEAR(scroll->VerticalNormalizedPosition(), c.expected, 1e-4f);
+        world.Destroy(marker);
+        world.EndFrame();
+    }
+    view->ScrollToChild(nullptr);  // nothing happens
+}
+
 TEST_F(UIScrollViewTest, TheEntryAnimationFadesTheCellsInOneAfterAnotherAndARestartBeginsAgain) {
     loop::FrameLoop loop{60};
     loop::VirtualClock clock{loop};
