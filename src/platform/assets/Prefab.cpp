@@ -108,9 +108,10 @@ struct TypeEntry {
     // Field name to setter; the setter returns an error text (empty when applied).
     std::map<std::string, std::function<std::string(Build&, engine::Component&, const json&, const std::string& path)>> fields;
     std::function<void(Build&, engine::Component&)> finish;
+    std::optional<std::type_index> type = std::nullopt;  // set for the types added from above
 };
 
-const std::vector<TypeEntry>& Registry();
+std::vector<TypeEntry>& Registry();
 
 struct Build {
     engine::World& world;
@@ -771,12 +772,27 @@ std::vector<TypeEntry> MakeRegistry() {
     return r;
 }
 
-const std::vector<TypeEntry>& Registry() {
-    static const std::vector<TypeEntry> registry = MakeRegistry();
+// The one access point of the registry: the built-in types, then the registered ones.
+std::vector<TypeEntry>& Registry() {
+    static std::vector<TypeEntry> registry = MakeRegistry();
     return registry;
 }
 
 }  // namespace
+
+std::string RegisterPrefabComponent(const std::string& name, std::type_index type, PrefabComponentAdder add) {
+    if (name.empty() || name == "$type") return "a component type needs a name";
+    if (!add) return "component type \"" + name + "\" cannot be added";
+    auto& reg = Registry();
+    const auto it = std::find_if(reg.begin(), reg.end(), [&](const TypeEntry& e) { return e.name == name; });
+    if (it != reg.end()) {
+        if (it->type && *it->type == type) return {};
+        return "component type \"" + name + "\" is already registered" + (it->type ? " for another class" : " as a built-in type");
+    }
+    TypeEntry e{name, [add = std::move(add)](Build&, GameObject& go) -> engine::Component& { return add(go); }, {}, {}, type};
+    reg.push_back(std::move(e));
+    return {};
+}
 
 std::vector<std::string> PrefabComponentTypes() {
     std::vector<std::string> out;

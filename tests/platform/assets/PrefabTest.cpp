@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <set>
@@ -59,6 +60,53 @@ protected:
 
 TEST(PrefabRegistryTest, TheRegistryIsSound) { EXPECT_EQ(CheckPrefabRegistry(), std::vector<std::string>{}); }
 
+// Component types registered from above in this program (not in the sampler).
+struct AddedWidget : engine::Component {};
+struct OtherWidget : engine::Component {};
+const std::set<std::string> kAddedTypes = {"AddedWidget"};
+
+TEST(PrefabRegistryTest, AddedTypesAreRefusedOnlyForAClashingName) {
+    struct Case {
+        const char* what;
+        std::string error;
+    } cases[] = {
+        {"first", RegisterPrefabComponent<AddedWidget>("AddedWidget")},
+        {"same class again", RegisterPrefabComponent<AddedWidget>("AddedWidget")},
+        {"other class", RegisterPrefabComponent<OtherWidget>("AddedWidget")},
+        {"built-in name", RegisterPrefabComponent<OtherWidget>("Image")},
+        {"no name", RegisterPrefabComponent<OtherWidget>("")},
+        {"no adder", RegisterPrefabComponent("OtherWidget", typeid(OtherWidget), nullptr)},
+    };
+    const std::map<std::string, std::string> expected = {
+        {"first", ""},
+        {"same class again", ""},
+        {"other class", "component type \"AddedWidget\" is already registered for another class"},
+        {"built-in name", "component type \"Image\" is already registered as a built-in type"},
+        {"no name", "a component type needs a name"},
+        {"no adder", "component type \"OtherWidget\" cannot be added"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.error, expected.at(c.what)) << c.what;
+    const auto types = PrefabComponentTypes();
+    EXPECT_EQ(std::count(types.begin(), types.end(), "AddedWidget"), 1);
+    EXPECT_EQ(std::count(types.begin(), types.end(), "OtherWidget"), 0);
+    EXPECT_EQ(CheckPrefabRegistry(), std::vector<std::string>{});
+}
+
+TEST(PrefabRegistryTest, AnAddedTypeIsBuiltAndTakesNoFields) {
+    ASSERT_EQ(RegisterPrefabComponent<AddedWidget>("AddedWidget"), "");
+    engine::World world;
+    device::DesktopScreen screen;
+    const PrefabContext context{nullptr, &screen};
+    const PrefabBuild b = BuildPrefabText(world, "Test/Added",
+                                          R"({ "root": { "name": "A", "components": [ { "$type": "AddedWidget" },
+                                                                                     { "$type": "AddedWidget", "size": 3 } ] } })",
+                                          context);
+    ASSERT_EQ(b.errors.size(), 1u);
+    EXPECT_EQ(b.errors[0].Text(), "Test/Added.json: /root/components/1/size: unknown field of AddedWidget");
+    EXPECT_NE(b.root->GetComponent<AddedWidget>(), nullptr);
+    EXPECT_EQ(b.root->GetComponent<ui::Image>(), nullptr);  // no placeholder: the type is known
+}
+
 TEST(PrefabContentTest, TheSamplerBuildsCleanlyAndUsesEveryComponentType) {
     engine::World world;
     device::DesktopScreen screen;
@@ -78,7 +126,8 @@ TEST(PrefabContentTest, TheSamplerBuildsCleanlyAndUsesEveryComponentType) {
     };
     visit(visit, nlohmann::json::parse(*ReadContent("Samples/UISampler")));
     visit(visit, nlohmann::json::parse(*ReadContent("Samples/UIBadge")));
-    for (const std::string& type : PrefabComponentTypes()) EXPECT_TRUE(used.count(type)) << type << " is not in the sampler";
+    for (const std::string& type : PrefabComponentTypes())
+        EXPECT_TRUE(used.count(type) || kAddedTypes.count(type)) << type << " is not in the sampler";
     // Paths resolved: the scroll view found its content and bar.
     auto* scroll = Find(*b.root, "Safe/Body/Scroll")->GetComponent<ui::ScrollRect>();
     ASSERT_NE(scroll, nullptr);
