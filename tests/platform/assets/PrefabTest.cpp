@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "platform/anim/Animator.h"
 #include "platform/assets/Prefab.h"
 #include "platform/device/DesktopScreen.h"
 #include "platform/engine/World.h"
@@ -63,7 +64,67 @@ TEST(PrefabRegistryTest, TheRegistryIsSound) { EXPECT_EQ(CheckPrefabRegistry(), 
 // Component types registered from above in this program (not in the sampler).
 struct AddedWidget : engine::Component {};
 struct OtherWidget : engine::Component {};
-const std::set<std::string> kAddedTypes = {"AddedWidget"};
+struct WakeProbe : engine::Component {
+    int childrenAtWake = -1;
+    void Awake() override { childrenAtWake = GetGameObject().ChildCount(); }
+};
+const std::set<std::string> kAddedTypes = {"AddedWidget", "WakeProbe"};
+
+TEST(PrefabRegistryTest, AnAnimatorTakesItsControllerByAddress) {
+    engine::World world;
+    std::map<std::string, std::string> docs = {
+        {"Anim/Good", R"({"name": "Good", "clips": [{"name": "Open", "length": 0.2, "curves": []}],
+                          "layers": [{"name": "Base", "default": "Open", "states": [{"name": "Open", "clip": "Open"}]}]})"},
+        {"Anim/Bad", R"({"name": "Bad", "layers": [{"name": "Base", "states": [{"name": "Open", "clip": "Opne"}]}]})"},
+    };
+    const PrefabContext context{[&](const std::string& a) -> std::optional<std::string> {
+                                    auto it = docs.find(a);
+                                    return it == docs.end() ? std::nullopt : std::optional<std::string>(it->second);
+                                },
+                                nullptr};
+    struct Case {
+        const char* controller;
+        const char* error;  // what the error contains; empty: none
+    } cases[] = {
+        {R"("Anim/Good")", ""},
+        {R"("Anim/Gone")", "/root/components/0/controller: no controller at \"Anim/Gone\""},
+        {R"(3)", "/root/components/0/controller: not an address"},
+        {R"("Anim/Bad")", "Anim/Bad.json"},
+    };
+    for (const Case& c : cases) {
+        const PrefabBuild b = BuildPrefabText(
+            world, "Test/Anim", std::string(R"({"root": {"components": [{"$type": "Animator", "controller": )") + c.controller + "}]}}", context);
+        auto* animator = b.root->GetComponent<anim::Animator>();
+        ASSERT_NE(animator, nullptr) << c.controller;
+        if (std::string(c.error).empty()) {
+            EXPECT_TRUE(b.Ok()) << b.errors[0].Text();
+            ASSERT_NE(animator->Controller(), nullptr);
+        } else {
+            ASSERT_EQ(b.errors.size(), 1u) << c.controller;
+            EXPECT_NE(b.errors[0].Text().find(c.error), std::string::npos) << b.errors[0].Text();
+            EXPECT_EQ(animator->Controller(), nullptr);
+        }
+    }
+}
+
+TEST(PrefabRegistryTest, ComponentsWakeOnceTheWholeTreeIsBuilt) {
+    ASSERT_EQ(RegisterPrefabComponent<WakeProbe>("WakeProbe"), "");
+    engine::World world;
+    const PrefabContext context{};
+    struct Case {
+        const char* active;
+        int childrenAtWake;  // -1: not woken
+    } cases[] = {{"true", 2}, {"false", -1}};
+    for (const Case& c : cases) {
+        const PrefabBuild b = BuildPrefabText(world, "Test/Wake",
+                                              std::string(R"({ "root": { "name": "W", "active": )") + c.active +
+                                                  R"(, "components": [ { "$type": "WakeProbe" } ], "children": [ { "name": "A" }, { "name": "B" } ] } })",
+                                              context);
+        ASSERT_TRUE(b.Ok()) << b.errors[0].Text();
+        EXPECT_EQ(b.root->GetComponent<WakeProbe>()->childrenAtWake, c.childrenAtWake) << c.active;
+        EXPECT_EQ(b.root->ActiveSelf(), std::string(c.active) == "true");
+    }
+}
 
 TEST(PrefabRegistryTest, AddedTypesAreRefusedOnlyForAClashingName) {
     struct Case {
