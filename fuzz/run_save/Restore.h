@@ -20,25 +20,14 @@
 #include "tables/behavior/BehaviorTypeRegistry.h"
 #include "tables/schema/SpecTables.h"
 #include "tests/fixtures/CreatureFixture.h"
+#include "tests/fixtures/StrikeCardRows.h"
 
 namespace cb::fuzz::run_save {
 
 struct RestoreWorld {
     RestoreWorld() {
         (void)managers::GameBehaviors::Register(tables::BehaviorTypeRegistry::Shared());
-        tables::SpecRowSet rows;
-        tables::CardRow strike{};
-        strike.Id = 1;
-        strike.CardCode = "Strike";
-        strike.IsCollectible = true;
-        strike.BeginningCount = 3;
-        tables::Card_AbilityRow ability{};
-        ability.Id = 1;
-        ability.CardCode = "Strike";
-        ability.ExecuteBehaviors = "[]";
-        rows.Card = {strike};
-        rows.Card_Ability = {ability};
-        lookup.Build(tables::SpecTables::Build(std::move(rows)));
+        lookup.Build(tables::SpecTables::Build(run::test::StrikeCardRows(3, "[]")));
         dungeon = std::make_shared<domain::DungeonData>();
         dungeon->CodeName = "Chapter_02";
     }

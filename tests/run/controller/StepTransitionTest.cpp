@@ -25,6 +25,7 @@
 #include "tables/behavior/BehaviorTypeRegistry.h"
 #include "tables/schema/SpecTables.h"
 #include "tests/fixtures/CreatureFixture.h"
+#include "tests/fixtures/StrikeCardRows.h"
 
 namespace cb::run {
 namespace {
@@ -50,17 +51,7 @@ class TransitionTest : public ::testing::Test {
 protected:
     TransitionTest() {
         EXPECT_TRUE(managers::GameBehaviors::Register(tables::BehaviorTypeRegistry::Shared()));
-        tables::SpecRowSet rows;
-        tables::CardRow strike{};
-        strike.Id = 1;
-        strike.CardCode = "Strike";
-        tables::Card_AbilityRow ability{};
-        ability.Id = 1;
-        ability.CardCode = "Strike";
-        ability.ExecuteBehaviors = "[]";
-        rows.Card = {strike};
-        rows.Card_Ability = {ability};
-        lookup.Build(tables::SpecTables::Build(std::move(rows)));
+        lookup.Build(tables::SpecTables::Build(test::StrikeCardRows(0, "[]")));
     }
 
     // A controller over a lobby dungeon map with a recorder in every slot but those given.
