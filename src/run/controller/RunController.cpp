@@ -25,6 +25,7 @@
 #include "managers/time/ITimeService.h"
 #include "platform/base/Log.h"
 #include "run/controller/GameSequenceComposition.h"
+#include "run/controller/GameSequenceSteps.h"
 #include "run/controller/PlayerInventoryRestorer.h"
 #include "text/tokens/ValueHash.h"
 
@@ -64,7 +65,7 @@ RunController::~RunController() {
     // What runs detached (presentations, the bot, relic grants) holds this run: cancelled first.
     lifetime_.Cancel();
     sequence_.OnStepChanged = nullptr;
-    if (sequence_.Config()) (void)sequence_.ChangeState(nullptr);
+    if (sequence_.CurrentState()) (void)sequence_.ChangeState(nullptr);
     player_.reset();
 }
 
@@ -377,6 +378,10 @@ async::Task<void> RunController::WatchStepsAsync() {
             co_return;
         }
         if (ended_ || ct.IsCancellationRequested()) co_return;
+        // A room end with no booty step after it is where this run rests, not a stuck step.
+        if (dynamic_cast<const GameSequenceDungeonRoomEnd*>(sequence_.CurrentState()) && sequence_.Config() &&
+            !sequence_.Config()->Slot(StepSlot::Booty))
+            co_return;
         if (changes == stepChanges_ && rooms == roomsEnded_) {
             ReportStuck("a step stuck past " + std::to_string(static_cast<int64_t>(limit)) + " s");
             (void)sequence_.ChangeResultState(false, false);

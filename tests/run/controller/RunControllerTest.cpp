@@ -166,6 +166,18 @@ TEST_F(RunControllerTest, AStepStuckPastItsBoundIsReportedWithTheSeeds) {
     EXPECT_FALSE(outcome.success);
 }
 
+TEST_F(RunControllerTest, ARunRestingAtItsRoomEndIsNotReportedAsStuck) {
+    RunControllerServices services = Services(7, std::make_pair(1234, 5678));
+    services.StepTimeLimitSeconds = 30;
+    RunController controller(std::move(services));
+    ASSERT_TRUE(controller.Initialize(Lobby()));
+    controller.Begin();
+    ASSERT_TRUE(clock.RunUntil([&] { return controller.RoomsEnded() >= 1; }, 500000));
+    clock.RunUntilIdle();
+    EXPECT_FALSE(controller.StuckReport().has_value());
+    EXPECT_FALSE(controller.Ended());
+}
+
 TEST_F(RunControllerTest, ARunWithoutARunModeDoesNotStart) {
     log::LogCapture capture;
     RunController controller(Services(7, std::nullopt));
