@@ -10,7 +10,7 @@
 
 #include "battle/autoplay/AutoPlaySnapshot.h"
 #include "domain/card/CardEffectEstimate.h"
-#include "tables/schema/SpecTables.h"
+#include "tables/schema/SheetEnums.h"
 
 namespace cb::domain {
 class Card;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <stdexcept>
 #include <string>
 
 #include "battle/queue/GameBattleHandler.h"
@@ -19,8 +20,19 @@ namespace cb::battle {
 using domain::Creature;
 using tables::CardTargetType;
 
+namespace {
+
+core::IRandomSource& RequiredRandom(const AutoPlayPorts& ports) {
+    if (ports.Context == nullptr || ports.Hands == nullptr || ports.Random == nullptr) {
+        throw std::invalid_argument("AutoPlayController needs a battle context, a card table and a random source");
+    }
+    return *ports.Random;
+}
+
+}  // namespace
+
 AutoPlayController::AutoPlayController(AutoPlayPorts ports, AutoPlayTimings timings)
-    : _ports(ports), _timings(timings), _random(*ports.Random) {}
+    : _ports(ports), _timings(timings), _random(RequiredRandom(ports)) {}
 
 AutoPlayController::~AutoPlayController() {
     if (_cts) _cts->Cancel();

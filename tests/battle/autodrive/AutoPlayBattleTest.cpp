@@ -3,6 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <stdexcept>
+#include <vector>
+
 #include "battle/autodrive/AutoPlayCapture.h"
 #include "support/SourceTree.h"
 #include "tests/fixtures/AutoPlayBattleFixture.h"
@@ -24,6 +29,10 @@ TEST(AutoPlayCapture, TargetKinds) {
     EXPECT_EQ(AutoPlayCapture::ToTargetKind(tables::CardTargetType::Player), AutoTargetKind::SelfOnly);
     EXPECT_EQ(AutoPlayCapture::ToTargetKind(tables::CardTargetType::OneAlly), AutoTargetKind::Ally);
     EXPECT_EQ(AutoPlayCapture::ToTargetKind(tables::CardTargetType::Instance), AutoTargetKind::SelfOnly);
+}
+
+TEST(AutoPlayController, RefusesToBeMadeWithoutItsPorts) {
+    EXPECT_THROW(AutoPlayController(AutoPlayPorts{}), std::invalid_argument);
 }
 
 using test::AutoPlayBattleFixture;
@@ -53,6 +62,16 @@ TEST_F(AutoPlayBattleTest, AutoPlayedBattlesEndAndReplayFromTheirSeed) {
             EXPECT_EQ(first.plays, again.plays);
         }
     }
+}
+
+TEST_F(AutoPlayBattleTest, ABattleDoesNotDependOnTheBattlesBeforeIt) {
+    const std::vector<std::pair<std::string, float>> room{{"Slime", 60}, {"Goblin", 80}, {"Orc", 120}};
+    std::vector<uint64_t> forward, backward;
+    for (int32_t seed = 1; seed <= 6; ++seed) forward.push_back(Fight(room, seed).hash);
+    for (int32_t seed = 6; seed >= 1; --seed) backward.insert(backward.begin(), Fight(room, seed).hash);
+    EXPECT_EQ(forward, backward);
+    // The seed matters: not every battle plays out the same.
+    EXPECT_NE(std::count(forward.begin(), forward.end(), forward.front()), static_cast<std::ptrdiff_t>(forward.size()));
 }
 
 TEST_F(AutoPlayBattleTest, StopDuringAPresentationClearsTheCardAndTheArrowAndPlaysNothing) {
