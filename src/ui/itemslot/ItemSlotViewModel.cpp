@@ -1,6 +1,9 @@
 #include "ui/itemslot/ItemSlotViewModel.h"
 
+#include <cmath>
 #include <stdexcept>
+
+#include <fmt/format.h>
 
 #include "core/format/NumberFormatExtensions.h"
 #include "domain/equip/Equip.h"
@@ -93,6 +96,102 @@ void ItemSlotViewModel::Dispose() {
     Command.Dispose();
 }
 
+DisplayItemSlotViewModel::DisplayItemSlotViewModel(managers::IAtlasService* atlas, text::IconRef icon,
+                                                   tables::Grade grade)
+    : ItemSlotViewModel(atlas) {
+    SetGradeBg(grade);
+    Icon.SetValue(std::move(icon));
+    IsVisibleIcon.SetValue(true);
+}
+
+ObtainItemSlotViewModel::ObtainItemSlotViewModel(managers::IAtlasService* atlas, const text::ObtainableItem& item,
+                                                 const text::IObtainableLookup* lookup, bool withName, bool isCheck)
+    : ItemSlotViewModel(atlas) {
+    IsVisibleCheck.SetValue(isCheck);
+    IsVisibleBlack.SetValue(isCheck);
+    switch (item.ObtainableItemType()) {
+        case text::ObtainableItemType::Currency:
+            SetNoneBg();
+            SetCount(item.Value());
+            break;
+        case text::ObtainableItemType::Equip:
+            SetGradeBg(item.Grade(lookup));
+            if (const auto equip = item.Equip(lookup)) SetEquipType(equip->Type());
+            SetGradeLevel(item.EquipGradeLevel());
+            IsVisibleGradeLevel.SetValue(item.EquipGradeLevel() > 0);
+            break;
+        case text::ObtainableItemType::Card:
+        case text::ObtainableItemType::Random:
+            SetGradeBg(item.Grade(lookup));
+            SetCount(item.Value());
+            break;
+        case text::ObtainableItemType::Buddy:
+            SetGradeBg(item.Grade(lookup));
+            break;
+    }
+    FillFromItem(*this, item, lookup, withName);
+}
+
+LadderRewardSlotViewModel::LadderRewardSlotViewModel(managers::IAtlasService* atlas,
+                                                     const text::ObtainableItem& reward,
+                                                     const text::IObtainableLookup* lookup, RewardSlotState state)
+    : ObtainItemSlotViewModel(atlas, reward, lookup, false, false) {
+    ApplyState(state);
+}
+
+void LadderRewardSlotViewModel::ApplyState(RewardSlotState state) {
+    IsVisibleLock.SetValue(state == RewardSlotState::Locked);
+    IsVisibleReddot.SetValue(state == RewardSlotState::Claimable);
+    IsVisibleLightOutline.SetValue(state == RewardSlotState::Claimable);
+    IsVisibleBlack.SetValue(state == RewardSlotState::Claimed);
+    IsVisibleCheck.SetValue(state == RewardSlotState::Claimed);
+}
+
+std::string FormatProbability(float fraction) {
+    // Two decimals rounded half away from zero, then trailing zeros and a bare point dropped.
+    const double hundredths = std::round(static_cast<double>(fraction) * 100.0 * 100.0);
+    std::string text = fmt::format("{:.2f}", hundredths / 100.0);
+    while (!text.empty() && text.back() == '0') text.pop_back();
+    if (!text.empty() && text.back() == '.') text.pop_back();
+    if (text == "-0") text = "0";
+    return text + "%";
+}
+
+ProbabilityObtainSlotViewModel::ProbabilityObtainSlotViewModel(
+    managers::IAtlasService* atlas, const text::ObtainableItem& item, const text::IObtainableLookup* lookup,
+    float probability, std::function<void(const text::ObtainableItem&)> onClick)
+    : ObtainItemSlotViewModel(atlas, item, lookup, false, false), item_(std::make_unique<text::ObtainableItem>(item)) {
+    Probability.SetValue(FormatProbability(probability));
+    if (onClick) {
+        OwnDisposables().Add(Command.Subscribe([this, onClick](const reactive::Unit&) { onClick(*item_); }));
+    }
+}
+
+GradedRewardSlotViewModel::GradedRewardSlotViewModel(managers::IAtlasService* atlas, tables::Grade grade)
+    : RewardSlotViewModel(atlas), grade_(grade) {}
+
+void GradedRewardSlotViewModel::Show() {
+    SetGradeBg(grade_);
+    IconColor.SetValue(Color::White());
+    IsVisibleQuest.SetValue(false);
+}
+
+void GradedRewardSlotViewModel::Hide() {
+    SetNoneBg();
+    IconColor.SetValue(Color{0, 0, 0, 1});
+    IsVisibleQuest.SetValue(true);
+}
+
+void CurrencyRewardSlotViewModel::Show() {
+    IconColor.SetValue(Color::White());
+    IsVisibleQuest.SetValue(false);
+}
+
+void CurrencyRewardSlotViewModel::Hide() {
+    IconColor.SetValue(Color{0, 0, 0, 1});
+    IsVisibleQuest.SetValue(true);
+}
+
 CurrencyRewardSlotViewModel::CurrencyRewardSlotViewModel(managers::IAtlasService* atlas,
                                                          const text::CurrencyValue& value,
                                                          const text::IObtainableLookup* lookup, bool withName)
@@ -105,7 +204,7 @@ CurrencyRewardSlotViewModel::CurrencyRewardSlotViewModel(managers::IAtlasService
 EquipRewardSlotViewModel::EquipRewardSlotViewModel(managers::IAtlasService* atlas, const std::string& equipCode,
                                                    tables::Grade grade, int32_t gradeLevel,
                                                    const text::IObtainableLookup* lookup, bool withName)
-    : RewardSlotViewModel(atlas) {
+    : GradedRewardSlotViewModel(atlas, grade) {
     const text::ObtainableItem item = text::ObtainableItem::FromEquip(equipCode, grade, gradeLevel);
     SetGradeBg(grade);
     FillFromItem(*this, item, lookup, withName);
@@ -116,7 +215,7 @@ EquipRewardSlotViewModel::EquipRewardSlotViewModel(managers::IAtlasService* atla
 
 CardRewardSlotViewModel::CardRewardSlotViewModel(managers::IAtlasService* atlas, const text::ObtainableItem& card,
                                                  const text::IObtainableLookup* lookup, bool withName)
-    : RewardSlotViewModel(atlas) {
+    : GradedRewardSlotViewModel(atlas, card.Grade(lookup)) {
     SetGradeBg(card.Grade(lookup));
     FillFromItem(*this, card, lookup, withName);
     SetCount(card.Value());
@@ -125,7 +224,7 @@ CardRewardSlotViewModel::CardRewardSlotViewModel(managers::IAtlasService* atlas,
 BuddyRewardSlotViewModel::BuddyRewardSlotViewModel(managers::IAtlasService* atlas, const std::string& buddyCode,
                                                    int32_t amount, const text::IObtainableLookup* lookup,
                                                    bool withName)
-    : RewardSlotViewModel(atlas) {
+    : GradedRewardSlotViewModel(atlas, text::ObtainableItem::FromBuddy(buddyCode, amount).Grade(lookup)) {
     const text::ObtainableItem item = text::ObtainableItem::FromBuddy(buddyCode, amount);
     SetGradeBg(item.Grade(lookup));  // C when the lookup has no such buddy
     FillFromItem(*this, item, lookup, withName);

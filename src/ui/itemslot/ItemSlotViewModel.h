@@ -3,6 +3,7 @@
 // view only mirrors them. Each kind fills the values from its input once, at construction.
 // The view a model is bound to owns it and disposes it when it is re-initialised or goes away.
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -83,7 +84,47 @@ private:
     bool disposed_ = false;
 };
 
-// A slot in a reward list; Show and Hide are the reveal hooks (nothing by default).
+// A sprite in a grade frame.
+class DisplayItemSlotViewModel final : public ItemSlotViewModel {
+public:
+    DisplayItemSlotViewModel(managers::IAtlasService* atlas, text::IconRef icon, tables::Grade grade);
+};
+
+// Anything obtainable, drawn by its kind; the check flag shows the check under a dark cover
+// (an item already taken).
+class ObtainItemSlotViewModel : public ItemSlotViewModel {
+public:
+    ObtainItemSlotViewModel(managers::IAtlasService* atlas, const text::ObtainableItem& item,
+                            const text::IObtainableLookup* lookup, bool withName, bool isCheck);
+};
+
+// Locked 0, Claimable 1, Claimed 2, InProgress 3.
+enum class RewardSlotState : int32_t { Locked = 0, Claimable = 1, Claimed = 2, InProgress = 3 };
+
+// One rung of a reward ladder: the marks follow its state.
+class LadderRewardSlotViewModel final : public ObtainItemSlotViewModel {
+public:
+    LadderRewardSlotViewModel(managers::IAtlasService* atlas, const text::ObtainableItem& reward,
+                              const text::IObtainableLookup* lookup, RewardSlotState state);
+    void ApplyState(RewardSlotState state);
+};
+
+// An odds-table row: the item and its chance ("12.5%").
+class ProbabilityObtainSlotViewModel final : public ObtainItemSlotViewModel {
+public:
+    ProbabilityObtainSlotViewModel(managers::IAtlasService* atlas, const text::ObtainableItem& item,
+                                   const text::IObtainableLookup* lookup, float probability,
+                                   std::function<void(const text::ObtainableItem&)> onClick = {});
+    const text::ObtainableItem& Item() const { return *item_; }
+
+private:
+    std::unique_ptr<text::ObtainableItem> item_;
+};
+
+// A fraction as a percentage with at most two decimals ("12.5%", "100%", "33.33%").
+std::string FormatProbability(float fraction);
+
+// A slot in a reward list; Show and Hide are the reveal hooks.
 class RewardSlotViewModel : public ItemSlotViewModel {
 public:
     using ItemSlotViewModel::ItemSlotViewModel;
@@ -95,21 +136,36 @@ class CurrencyRewardSlotViewModel final : public RewardSlotViewModel {
 public:
     CurrencyRewardSlotViewModel(managers::IAtlasService* atlas, const text::CurrencyValue& value,
                                 const text::IObtainableLookup* lookup, bool withName);
+    void Show() override;
+    void Hide() override;
 };
 
-class EquipRewardSlotViewModel final : public RewardSlotViewModel {
+// The equipment, card and buddy kinds keep their grade, which Show restores to the frame.
+class GradedRewardSlotViewModel : public RewardSlotViewModel {
+public:
+    void Show() override;
+    void Hide() override;
+
+protected:
+    GradedRewardSlotViewModel(managers::IAtlasService* atlas, tables::Grade grade);
+
+private:
+    tables::Grade grade_;
+};
+
+class EquipRewardSlotViewModel final : public GradedRewardSlotViewModel {
 public:
     EquipRewardSlotViewModel(managers::IAtlasService* atlas, const std::string& equipCode, tables::Grade grade,
                              int32_t gradeLevel, const text::IObtainableLookup* lookup, bool withName);
 };
 
-class CardRewardSlotViewModel final : public RewardSlotViewModel {
+class CardRewardSlotViewModel final : public GradedRewardSlotViewModel {
 public:
     CardRewardSlotViewModel(managers::IAtlasService* atlas, const text::ObtainableItem& card,
                             const text::IObtainableLookup* lookup, bool withName);
 };
 
-class BuddyRewardSlotViewModel final : public RewardSlotViewModel {
+class BuddyRewardSlotViewModel final : public GradedRewardSlotViewModel {
 public:
     BuddyRewardSlotViewModel(managers::IAtlasService* atlas, const std::string& buddyCode, int32_t amount,
                              const text::IObtainableLookup* lookup, bool withName);

@@ -56,6 +56,7 @@ protected:
         lookup.Add(K::Equip, "Sword", Grade::C, {"EquipIcon", "Sword"}, "Sword");
         lookup.Add(K::Card, "Strike", Grade::C, {}, "Strike", text::CardCategory::Rare);
         lookup.Add(K::Buddy, "Cat", Grade::S, {"Buddy", "Cat"}, "Cat");
+        lookup.Add(K::Random, "Box", Grade::A, {"RandomReward", "Box"}, "Box");
         tables::EquipRow row;
         row.CodeName = "Sword";
         row.Type = tables::EquipType::Armor;
@@ -170,6 +171,100 @@ TEST_F(ItemSlotViewModelTest, DisposeEndsEverySubscriptionOnce) {
     EXPECT_TRUE(view.calls.empty());
     EXPECT_EQ(clicks, 0);
     vm->BindTo(nullptr, bindings);  // no view: nothing happens
+}
+
+TEST_F(ItemSlotViewModelTest, ObtainItemShowsTheCheckUnderADarkCoverAndTheNameOnlyWhenAsked) {
+    const text::ObtainableItem items[] = {
+        text::ObtainableItem::FromCurrency(text::CurrencyValue("Gem", 20)), text::ObtainableItem::FromEquip("Sword", Grade::S, 1),
+        text::ObtainableItem::FromCard("Strike", 2), text::ObtainableItem::FromBuddy("Cat", 4),
+        text::ObtainableItem::FromRandom("Box", 3)};
+    for (const auto& item : items) {
+        SCOPED_TRACE(item.Code());
+        ObtainItemSlotViewModel plain(&atlas, item, &lookup, false, true);
+        EXPECT_TRUE(plain.IsVisibleCheck.Value());
+        EXPECT_TRUE(plain.IsVisibleBlack.Value());
+        EXPECT_TRUE(plain.IsVisibleIcon.Value());
+        EXPECT_EQ(plain.DisplayName.Value(), "");
+        ObtainItemSlotViewModel named(&atlas, item, &lookup, true, false);
+        EXPECT_FALSE(named.IsVisibleBlack.Value());
+        EXPECT_EQ(named.DisplayName.Value(), item.DisplayName(&lookup).value_or(""));
+    }
+    ObtainItemSlotViewModel buddy(&atlas, items[3], &lookup, true, false);
+    EXPECT_EQ(buddy.Count.Value(), "");  // a buddy shows no count
+    ObtainItemSlotViewModel equip(&atlas, items[1], &lookup, true, false);
+    EXPECT_EQ(equip.EquipKind.Value(), tables::EquipType::Armor);
+    EXPECT_TRUE(equip.IsVisibleGradeLevel.Value());
+    ObtainItemSlotViewModel unknown(&atlas, text::ObtainableItem::FromCurrency(text::CurrencyValue("Nope", 5)), &lookup,
+                                    true, false);
+    EXPECT_EQ(unknown.Icon.Value(), std::nullopt);
+    EXPECT_EQ(unknown.DisplayName.Value(), "");
+    EXPECT_EQ(unknown.Count.Value(), "5");
+}
+
+TEST_F(ItemSlotViewModelTest, LadderMarksFollowTheState) {
+    struct Case {
+        RewardSlotState state;
+        bool lock, reddot, outline, black, check;
+    };
+    const Case cases[] = {
+        {RewardSlotState::Locked, true, false, false, false, false},
+        {RewardSlotState::Claimable, false, true, true, false, false},
+        {RewardSlotState::Claimed, false, false, false, true, true},
+        {RewardSlotState::InProgress, false, false, false, false, false},
+    };
+    LadderRewardSlotViewModel rung(&atlas, text::ObtainableItem::FromCard("Strike", 1), &lookup,
+                                   RewardSlotState::Claimed);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.state));
+        rung.ApplyState(c.state);  // also from any earlier state
+        EXPECT_EQ(rung.IsVisibleLock.Value(), c.lock);
+        EXPECT_EQ(rung.IsVisibleReddot.Value(), c.reddot);
+        EXPECT_EQ(rung.IsVisibleLightOutline.Value(), c.outline);
+        EXPECT_EQ(rung.IsVisibleBlack.Value(), c.black);
+        EXPECT_EQ(rung.IsVisibleCheck.Value(), c.check);
+    }
+    EXPECT_EQ(rung.DisplayName.Value(), "");
+}
+
+TEST_F(ItemSlotViewModelTest, ProbabilityTextAndClick) {
+    const std::pair<float, std::string> cases[] = {
+        {0.125f, "12.5%"}, {1.0f, "100%"}, {0.33333f, "33.33%"}, {0.0f, "0%"}, {0.00004f, "0%"}, {0.5f, "50%"}};
+    for (const auto& [p, text] : cases) EXPECT_EQ(FormatProbability(p), text) << p;
+
+    std::vector<std::string> clicked;
+    ProbabilityObtainSlotViewModel row(&atlas, text::ObtainableItem::FromCard("Strike", 1), &lookup, 0.25f,
+                                       [&](const text::ObtainableItem& item) { clicked.push_back(item.Code()); });
+    EXPECT_EQ(row.Probability.Value(), "25%");
+    EXPECT_EQ(row.Item().Code(), "Strike");
+    row.Command.Execute();
+    EXPECT_EQ(clicked, (std::vector<std::string>{"Strike"}));
+    row.Dispose();
+    row.Command.Execute();
+    EXPECT_EQ(clicked.size(), 1u);
+}
+
+TEST_F(ItemSlotViewModelTest, HideCoversTheRewardAndShowRestoresItsFrame) {
+    auto equip = ItemSlotViewModels::ForReward(&atlas, text::ObtainableItem::FromEquip("Sword", Grade::SSS), &lookup);
+    auto gem = ItemSlotViewModels::ForReward(&atlas, text::ObtainableItem::FromCurrency(text::CurrencyValue("Gem", 9)),
+                                             &lookup);
+    for (RewardSlotViewModel* vm : {equip.get(), gem.get()}) {
+        vm->Hide();
+        EXPECT_EQ(vm->IconColor.Value(), (Color{0, 0, 0, 1}));
+        EXPECT_TRUE(vm->IsVisibleQuest.Value());
+        EXPECT_EQ(vm->BgGrade.Value(), std::nullopt);
+        vm->Show();
+        EXPECT_EQ(vm->IconColor.Value(), Color::White());
+        EXPECT_FALSE(vm->IsVisibleQuest.Value());
+    }
+    EXPECT_EQ(equip->BgGrade.Value(), Grade::SSS);
+    EXPECT_EQ(gem->BgGrade.Value(), std::nullopt);  // a currency has no frame
+}
+
+TEST_F(ItemSlotViewModelTest, DisplayItemShowsItsSpriteInItsFrame) {
+    DisplayItemSlotViewModel vm(&atlas, {"Relic", "Crown"}, Grade::B);
+    EXPECT_EQ(vm.BgGrade.Value(), Grade::B);
+    EXPECT_EQ(vm.Icon.Value(), (text::IconRef{"Relic", "Crown"}));
+    EXPECT_TRUE(vm.IsVisibleIcon.Value());
 }
 
 TEST_F(ItemSlotViewModelTest, AMissingAtlasIsRefused) {
