@@ -15,6 +15,8 @@ public:
     virtual void SendBuddyTierUp(const std::string& buddyCode, int32_t tier, int32_t level) = 0;
     // "BUDDY_LEVEL_UP" with the buddy, its tier and its new level.
     virtual void SendBuddyLevelUp(const std::string& buddyCode, int32_t tier, int32_t level) = 0;
+    // "CARD_LEVEL_UP" with the card and its new level.
+    virtual void SendCardLevelUp(const std::string& cardCode, int32_t level) = 0;
 };
 
 }  // namespace cb::services

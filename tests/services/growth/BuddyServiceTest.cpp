@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "core/jobs/EventBus.h"
 #include "player/user/UserBuddyData.h"
 #include "player/user/UserCurrencyData.h"
 #include "player/user/UserTutorialData.h"
@@ -38,9 +37,6 @@ class BuddyServiceTest : public profile::testing::RecordTest {
 protected:
     void SetUp() override {
         RecordTest::SetUp();
-        core::EventBus::ResetStatics();
-        keys_ = core::EventBus::OnNotifiedObs().Subscribe(
-            [this](const core::EventBusNotification& n) { Keys.push_back(n.Key + " " + std::to_string(n.Count)); });
         tables::SpecRowSet rows;
         rows.Buddy = {Buddy(1, "Free", "", 0, {}), Buddy(2, "Paid", "Piece", 10, {10, 0, 60}),
                       Buddy(3, "Orphan", "Nope", 5, {}), Buddy(4, "Other", "", 0, {})};
@@ -56,7 +52,6 @@ protected:
     }
     void TearDown() override {
         profile::UserDataCatalog::Bind(nullptr);
-        core::EventBus::ResetStatics();
         RecordTest::TearDown();
     }
     void Give(const char* code, int32_t n) { currency->Internal_AddCurrency(Lookup().CurrencyObject(code).get(), n); }
@@ -89,10 +84,8 @@ protected:
     testing::RecordingAlram alram;
     std::unique_ptr<testing::RecordLedger> ledger;
     std::unique_ptr<BuddyService> service;
-    std::vector<std::string> Keys;
-
-private:
-    reactive::Subscription keys_;
+    testing::EventKeys events;
+    std::vector<std::string>& Keys = events.Keys;
 };
 
 TEST_F(BuddyServiceTest, UnlockChecksInOrderAndChangeNothing) {
