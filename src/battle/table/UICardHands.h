@@ -22,6 +22,7 @@
 #include <utility>
 #include <vector>
 
+#include "battle/autoplay/AutoPlayEnums.h"
 #include "battle/table/CardTablePorts.h"
 #include "battle/table/HandCardSelect.h"
 #include "battle/table/HandsCemetery.h"
@@ -47,7 +48,6 @@ class IObserverService;
 
 namespace cb::battle {
 
-enum class AutoTurnPhase : int32_t { Player = 0, Buddy = 1, Enemy = 2 };
 std::string_view ToString(AutoTurnPhase phase);
 
 // What the table is made with. The context, the random source and the prompt are required; the

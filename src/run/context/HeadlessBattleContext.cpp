@@ -103,6 +103,13 @@ void HeadlessBattleContext::InitializeRunData(domain::Player* hero, bool skipUse
     runData_->Initialize(hero, std::move(run), skipUserData);
 }
 
+void HeadlessBattleContext::Reseed(int32_t seed) {
+    services_.Seed = seed;
+    battleRandom_.Seed(static_cast<uint32_t>(seed));
+    botRandom_.Reseed(seed ^ kBotStream);
+    tableRandom_.Reseed(seed ^ kTableStream);
+}
+
 void HeadlessBattleContext::AddEnemy(domain::Creature* enemy) {
     if (enemy) field_.AddExistingEnemy(*enemy);
 }

@@ -85,6 +85,10 @@ public:
     // How the last battle ended (None while it runs or before one ran).
     HeadlessBattleEnd LastEnd() const { return lastEnd_; }
     int32_t Seed() const { return services_.Seed; }
+    // Starts the battle's own sources (hit and route rolls, the bot's picks, the table's
+    // shuffles) over from seed; the run's streams and the buddy draws keep their positions. The
+    // stuck report names the seed given last.
+    void Reseed(int32_t seed);
     // The ally roster and the auto-play driver the battle loop uses (null: none).
     void SetAllyRoster(battle::IAllyRoster* roster) { roster_ = roster; }
     void SetAutoPlay(battle::IAutoPlayDriver* driver) { autoPlay_ = driver; }

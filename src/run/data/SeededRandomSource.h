@@ -13,6 +13,8 @@ class SeededRandomSource final : public core::IRandomSource {
 public:
     explicit SeededRandomSource(int32_t seed) : random_(seed) {}
     double NextDouble() override { return random_.NextDouble(); }
+    // Starts the rolls over from another seed (holders keep their reference).
+    void Reseed(int32_t seed) { random_ = domain::SeededRandom(seed); }
 
 private:
     domain::SeededRandom random_;

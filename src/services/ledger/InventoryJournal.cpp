@@ -61,7 +61,8 @@ std::string InventoryJournal::Serialize(const Entry& entry) {
         for (const auto& d : entry.Deferred) deferred.push_back(Json{{"Code", d.Code}, {"Delta", d.Delta}});
         root["Deferred"] = std::move(deferred);
     }
-    return root.dump();
+    // A code that is not valid UTF-8 must not make the write throw with the deltas taken.
+    return root.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
 std::optional<InventoryJournal::Entry> InventoryJournal::Parse(std::string_view text, std::string* error) {

@@ -18,7 +18,14 @@ public:
         Holder(Holder&& other) noexcept : gate_(other.gate_) { other.gate_ = nullptr; }
         Holder(const Holder&) = delete;
         Holder& operator=(const Holder&) = delete;
-        Holder& operator=(Holder&&) = delete;
+        Holder& operator=(Holder&& other) noexcept {
+            if (this != &other) {
+                if (gate_) gate_->Release();
+                gate_ = other.gate_;
+                other.gate_ = nullptr;
+            }
+            return *this;
+        }
         ~Holder() {
             if (gate_) gate_->Release();
         }

@@ -174,11 +174,18 @@ void UIImage::SetColor(Color c) {
     if (image_) image_->SetColor(c);
 }
 
-void UIImage::Fade(float alpha) {
-    if (!image_) return;
-    Color c = image_->GetColor();
+namespace {
+// Keeps the colour and sets its alpha.
+void FadeGraphic(Graphic* g, float alpha) {
+    if (!g) return;
+    Color c = g->GetColor();
     c.a = alpha;
-    image_->SetColor(c);
+    g->SetColor(c);
+}
+}  // namespace
+
+void UIImage::Fade(float alpha) {
+    FadeGraphic(image_, alpha);
 }
 
 void UITextPro::Initialize() {
@@ -200,10 +207,7 @@ void UITextPro::SetColor(Color c) {
 }
 
 void UITextPro::Fade(float alpha) {
-    if (!text_) return;
-    Color c = text_->GetColor();
-    c.a = alpha;
-    text_->SetColor(c);
+    FadeGraphic(text_, alpha);
 }
 
 }  // namespace cb::ui

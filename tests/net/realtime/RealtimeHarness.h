@@ -32,6 +32,8 @@ struct RealtimeHarness {
     }
     ~RealtimeHarness() {
         if (Client) Client->Dispose();
+        // The facility's pending operations end at its polls, which only frames run.
+        Clock.StepFrames(5);
         Clock.RunUntilIdle(2000);
         Client.reset();
         net::WebSocketDispatcher::ResetForTesting();

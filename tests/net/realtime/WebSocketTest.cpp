@@ -25,6 +25,7 @@ protected:
     void SetUp() override { WebSocketDispatcher::ResetForTesting(); }
     void TearDown() override {
         if (socket_) socket_->CancelConnection();
+        clock_.StepFrames(5);  // the facility's pending operations end at its polls
         clock_.RunUntilIdle(600);
         WebSocketDispatcher::ResetForTesting();
     }

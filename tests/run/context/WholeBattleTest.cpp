@@ -25,12 +25,16 @@
 #include "platform/base/Log.h"
 #include "platform/loop/FrameLoop.h"
 #include "platform/loop/VirtualClock.h"
+#include "run/context/BuddyRosterPort.h"
 #include "run/context/HeadlessBattleContext.h"
+#include "run/data/SeededRandomSource.h"
+#include "run/field/BuddyBattleHandler.h"
 #include "support/SourceTree.h"
 #include "tables/behavior/BehaviorTypeRegistry.h"
 #include "tables/schema/SpecTables.h"
 #include "tests/fixtures/CreatureFixture.h"
 #include "tests/fixtures/DocumentFixture.h"
+#include "tests/fixtures/ScriptedPlayer.h"
 #include "text/tokens/ValueHash.h"
 
 namespace cb::run {
@@ -43,45 +47,25 @@ std::string ReadEnemy(const std::string& code) {
     return text.str();
 }
 
-// Plays every card it can on the first living enemy, a frame after its turn starts, then ends
-// the turn; counts its turns.
-class ScriptedPlayer final : public battle::IAutoPlayDriver {
-public:
-    explicit ScriptedPlayer(HeadlessBattleContext& context) : context_(context) {}
-    void OnActorTurnStart() override {
-        ++turns;
-        playing_ = Play();
-    }
-    void Stop() override {}
-    int32_t turns = 0;
-    int32_t plays = 0;
-
-private:
-    async::Task<void> Play() {
-        auto frame = async::NextFrame(context_.Lifetime());
-        co_await frame;
-        battle::UICardHands& table = context_.CardTable();
-        for (int32_t guard = 0; guard < 10; ++guard) {
-            const std::vector<domain::Creature*> alive = context_.AliveEnemies();
-            if (alive.empty()) break;
-            bool played = false;
-            for (int32_t i = 0; i < table.Sort().Count() && !played; ++i)
-                played = table.AutoExecute(*table.Sort().At(i), std::span<domain::Creature* const>(alive.data(), 1));
-            if (!played) break;
-            ++plays;
-            auto settle = async::NextFrame(context_.Lifetime());
-            co_await settle;
-        }
-        context_.BattleHandler()->EndPlayerTurn();
-    }
-
-    HeadlessBattleContext& context_;
-    async::Task<void> playing_;
-};
+using test::ScriptedPlayer;
 
 struct Room {
     const char* name;
     std::vector<std::pair<std::string, float>> enemies;  // code, HP
+    // The formation's buddies after the hero (each owned at tier 0).
+    std::vector<std::string> buddies = {};
+};
+
+// The player's records as far as the roster reads them: a formation and owned tiers.
+class FormationRecords final : public IRunPlayerRecords {
+public:
+    std::vector<std::string> formation;
+    std::vector<profile::UserCardEnhance> GetDefCardEnhance() const override { return {}; }
+    std::vector<std::shared_ptr<const domain::Card>> GetCards() const override { return {}; }
+    std::vector<std::shared_ptr<const domain::Relics>> GetRelics() const override { return {}; }
+    std::vector<std::string> Formation() const override { return formation; }
+    std::optional<int32_t> OwnedBuddyTier(std::string_view) const override { return 0; }
+    int32_t CardEnhance(std::string_view) const override { return 0; }
 };
 
 struct Result {
@@ -89,6 +73,7 @@ struct Result {
     int32_t rounds = 0;
     uint64_t hash = 0;
     int32_t plays = 0;
+    int32_t turns = 0;
     size_t triggerListenersAfter = 0;
     // The battle's own listeners (the log's) left when the run ended, the creatures' not counted.
     int64_t battleListenersLeft = 0;
@@ -124,6 +109,17 @@ protected:
         jabAbility.ExecuteBehaviors = R"([{"$type": "CardBhApplyDamage", "damageValue": 40}])";
         rows.Card = {strike, jab};
         rows.Card_Ability = {ability, jabAbility};
+        for (const char* code : {"Kitsu", "Bram"}) {
+            tables::BuddyRow buddy{};
+            buddy.Id = static_cast<int32_t>(rows.Buddy.size()) + 1;
+            buddy.CodeName = code;
+            buddy.HandCount = 3;
+            buddy.Mana = 2;
+            buddy.HpPercent = 50;
+            buddy.AtkPercent = 50;
+            buddy.Cards = {"Strike,0,3", "Jab,0,2"};
+            rows.Buddy.push_back(buddy);
+        }
         lookup.Build(tables::SpecTables::Build(std::move(rows)));
     }
     ~WholeBattleTest() override { domain::EnemyLookup::Clear(); }
@@ -139,6 +135,10 @@ protected:
             services.Addressable = &documents;
             services.Seed = seed;
             services.RoundLimit = roundLimit;
+            FormationRecords records;
+            records.formation = {"@player"};
+            for (const auto& buddy : room.buddies) records.formation.push_back(buddy);
+            services.Records = &records;
             HeadlessBattleContext context(std::move(services));
             context.Bind();
             domain::HeadlessCreatureView heroView;
@@ -172,6 +172,27 @@ protected:
             }
             ScriptedPlayer player(context);
             context.SetAutoPlay(&player);
+            // The allies of the formation, as the run's roster stands them up for a room.
+            SeededRandomSource shuffle(seed);
+            BuddyBattleHandler roster;
+            BuddyBattleHandler::Services rosterServices;
+            rosterServices.Context = &context;
+            rosterServices.RunData = context.GameUserData();
+            rosterServices.Records = &records;
+            rosterServices.Lookup = &lookup;
+            rosterServices.Battle = context.BattleHandler();
+            rosterServices.Hands = &context.CardTable();
+            rosterServices.ShuffleRandom = &shuffle;
+            rosterServices.SetActiveCaster = [&context](domain::Creature* caster) { context.SetActiveCaster(caster); };
+            roster.Bind(std::move(rosterServices));
+            BuddyRosterPort rosterPort(roster);
+            if (!room.buddies.empty()) {
+                auto residents = roster.EnsureResidentsAsync({});
+                clock.RunUntilIdle();
+                EXPECT_TRUE(residents.IsCompleted());
+                EXPECT_EQ(roster.Residents().size(), room.buddies.size());
+                context.SetAllyRoster(&rosterPort);
+            }
             context.CardTable().Open();
             async::CancellationTokenSource caller;
             auto cancelWatch = context.BattleHandler()->OnTurnEnd.Subscribe([&] {
@@ -195,6 +216,7 @@ protected:
             result.end = context.LastEnd();
             result.rounds = context.BattleHandler()->TurnCount() - 1;
             result.plays = player.plays;
+            result.turns = player.turns;
             text::ValueHash hash("battle");
             hash.Add(std::string_view(ToString(result.end))).Add(static_cast<int64_t>(result.rounds)).Add(hero.CurrentHp());
             for (const auto& entry : context.BattleLog().Entries()) {
@@ -257,6 +279,19 @@ TEST_F(WholeBattleTest, SampleRoomsReplayTheirGoldenTraces) {
         EXPECT_EQ(result.rounds, golden.rounds) << golden.room.name << " seed " << golden.seed;
         EXPECT_EQ(result.hash, golden.hash) << golden.room.name << " seed " << golden.seed << std::hex << " hash 0x" << result.hash;
     }
+}
+
+TEST_F(WholeBattleTest, TheThreeEnemyRoomWithTwoBuddiesEndsTheSameOnEveryRun) {
+    const Room room{"three enemies, two buddies", {{"Slime", 60}, {"Goblin", 80}, {"Orc", 120}}, {"Kitsu", "Bram"}};
+    const Result first = Fight(room, 9);
+    const Result again = Fight(room, 9);
+    EXPECT_TRUE(first.end == HeadlessBattleEnd::Victory || first.end == HeadlessBattleEnd::Defeat) << ToString(first.end);
+    EXPECT_GT(first.rounds, 0);
+    // Every round the hero and both buddies take a turn (while they stand).
+    EXPECT_GT(first.turns, first.rounds * 2);
+    EXPECT_EQ(first.hash, again.hash);
+    EXPECT_EQ(first.battleListenersLeft, 0);
+    EXPECT_EQ(first.triggerListenersAfter, 0u);
 }
 
 TEST_F(WholeBattleTest, AnOverwhelmingRoomEndsInADefeatWithItsBattleEnd) {

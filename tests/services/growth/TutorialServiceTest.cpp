@@ -13,23 +13,13 @@
 #include "services/growth/TutorialService.h"
 #include "services/ledger/IInventoryGateway.h"
 #include "tests/fixtures/UserFixture.h"
+#include "tests/fixtures/services/CountingHost.h"
 
 namespace cb::services {
 namespace {
 
-class CountingHost final : public IServiceHost {
-public:
-    int Yields = 0;
-    int Saves = 0;
-    Task<void> YieldAsync() override {
-        ++Yields;
-        co_return;
-    }
-    Task<void> SaveDirtyAsync() override {
-        ++Saves;
-        co_return;
-    }
-};
+using testing::Await;
+using testing::CountingHost;
 
 class RecordingSignals final : public ITutorialSignals {
 public:
@@ -75,12 +65,6 @@ public:
 private:
     profile::UserCardData& cards_;
 };
-
-template <class T>
-T Await(Task<T> task) {
-    EXPECT_TRUE(task.IsCompleted());
-    return task.Result();
-}
 
 class TutorialServiceTest : public profile::testing::RecordTest {
 protected:

@@ -6,69 +6,16 @@
 
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
-
 #include "fixtures/session/GateBackendWorld.h"
-#include "net/api/core/RequestIdHandler.h"
+#include "net/api/clients/InventoryClient.h"
 #include "services/ledger/GatedInventoryTransport.h"
+#include "services/ledger/InventoryClientCalls.h"
 #include "tests/services/ledger/LedgerFixture.h"
 
 namespace cb::services::testing {
 namespace {
 
-using Json = nlohmann::ordered_json;
 using testsession::GateBackendWorld;
-
-// The inventory client's two operations over the world's shared client.
-class WorldInventoryCalls final : public IInventoryCalls {
-public:
-    explicit WorldInventoryCalls(GateBackendWorld& world) : world_(world) {}
-
-    async::Task<net::ApiResultOf<InventoryDiffAnswer>> DiffAsync(InventoryDiffOrder order) override {
-        Json body = Json::object();
-        auto lines = [](const std::optional<std::vector<InventoryLine>>& from) {
-            Json array = Json::array();
-            if (from) {
-                for (const auto& l : *from) array.push_back(Json{{"itemId", l.ItemId}, {"count", l.Count}});
-            }
-            return array;
-        };
-        if (order.Rewards) body["rewards"] = lines(order.Rewards);
-        if (order.Consumes) body["consumes"] = lines(order.Consumes);
-        // The generated client takes the id from the request-id scope the ledger's transport opens.
-        const std::string requestId = net::api::RequestIdHandler::Current();
-        EXPECT_EQ(requestId, order.RequestId);
-        auto raw = co_await world_.SendAsync("POST", "api/inventory/diff", body.dump(), requestId);
-        net::ApiResultOf<InventoryDiffAnswer> result;
-        static_cast<net::ApiResult&>(result) = raw;
-        if (raw.IsSuccess() && raw.Response) {
-            InventoryDiffAnswer answer;
-            const auto& m = raw.Response->Members;
-            for (const auto& l : m.value("rewards", Json::array())) answer.Rewards.push_back({l["itemId"], l["afterCount"]});
-            for (const auto& l : m.value("consumes", Json::array())) answer.Consumes.push_back({l["itemId"], l["afterCount"]});
-            result.Response = answer;
-        }
-        co_return result;
-    }
-
-    async::Task<net::ApiResultOf<InventoryListPage>> ListAsync(int32_t page, int32_t limit) override {
-        auto raw = co_await world_.SendAsync("GET", "api/inventory/list?page=" + std::to_string(page) +
-                                                        "&limit=" + std::to_string(limit));
-        net::ApiResultOf<InventoryListPage> result;
-        static_cast<net::ApiResult&>(result) = raw;
-        if (raw.IsSuccess() && raw.Response) {
-            InventoryListPage listed;
-            for (const auto& item : raw.Response->Members.value("items", Json::array())) {
-                listed.Items.push_back({item["itemId"], item["count"]});
-            }
-            result.Response = listed;
-        }
-        co_return result;
-    }
-
-private:
-    GateBackendWorld& world_;
-};
 
 struct GateRow {
     const char* Name;
@@ -92,7 +39,8 @@ protected:
             world_->host.content.Items[id] = item;
         }
         world_->Boot();
-        calls_ = std::make_unique<WorldInventoryCalls>(*world_);
+        client_ = std::make_unique<net::api::InventoryClient>(*world_->manager.InternalConfig());
+        calls_ = std::make_unique<InventoryClientCalls>(*client_);
         gated_ = std::make_unique<GatedInventoryTransport>(*calls_, [] { return true; });
         transport = gated_.get();
         Build();
@@ -101,6 +49,7 @@ protected:
         ledger_.reset();
         gated_.reset();
         calls_.reset();
+        client_.reset();
         world_.reset();
         LedgerTest::TearDown();
     }
@@ -114,7 +63,8 @@ protected:
     }
 
     std::unique_ptr<GateBackendWorld> world_;
-    std::unique_ptr<WorldInventoryCalls> calls_;
+    std::unique_ptr<net::api::InventoryClient> client_;
+    std::unique_ptr<InventoryClientCalls> calls_;
     std::unique_ptr<GatedInventoryTransport> gated_;
 };
 
@@ -149,6 +99,8 @@ TEST_P(GatedLedgerTest, ConservesOverTheBackendsFaults) {
     EXPECT_EQ(after.at(kCoin), before.at(kCoin) + coinDelta);
     EXPECT_EQ(after.at(kGem), before.at(kGem) + gemDelta);
     for (const auto& [id, times] : world_->AppliedByRequestId()) EXPECT_LE(times, 1) << id;
+    // Every diff and refund went out under an id the ledger gave it.
+    for (const auto& id : world_->RequestIds["/api/inventory/diff"]) EXPECT_EQ(id.rfind('r', 0), 0u) << id;
     for (const auto& entry : world_->logs.Entries()) {
         for (const auto& session : world_->SessionIds) {
             if (!session.empty()) {

@@ -11,7 +11,7 @@
 #include "platform/engine/World.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
-#include "tests/ui/framework/FrameworkFakes.h"
+#include "tests/fixtures/UiFrameworkFakes.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIPopup.h"
 
@@ -71,24 +71,22 @@ protected:
             return &go;
         };
         assets.factories["Common/Animated"] = [this](engine::World& w, engine::GameObject* parent) {
-            engine::GameObject& go = w.CreateGameObject("Animated", parent);
-            RectTransform::Of(go);
-            auto controller = anim::ParseController(kPopupController, "Popup.json");
-            go.AddComponent<anim::Animator>().SetController(controller.Value);
-            go.AddComponent<JournalPopup>().journal = &journal;
-            return &go;
+            return &AnimatedPopup(w, "Animated", parent).GetGameObject();
         };
         assets.factories["Common/Content"] = [this](engine::World& w, engine::GameObject* parent) {
-            engine::GameObject& go = w.CreateGameObject("Content", parent);
-            RectTransform::Of(go);
-            auto controller = anim::ParseController(kPopupController, "Popup.json");
-            go.AddComponent<anim::Animator>().SetController(controller.Value);
-            auto& p = go.AddComponent<JournalPopup>();
-            p.journal = &journal;
-            engine::GameObject& body = w.CreateGameObject("Body", &go);
+            JournalPopup& p = AnimatedPopup(w, "Content", parent);
+            engine::GameObject& body = w.CreateGameObject("Body", &p.GetGameObject());
             p.SetContentGroup(&body.AddComponent<CanvasGroup>());
-            return &go;
+            return &p.GetGameObject();
         };
+    }
+    JournalPopup& AnimatedPopup(engine::World& w, const char* name, engine::GameObject* parent) {
+        engine::GameObject& go = w.CreateGameObject(name, parent);
+        RectTransform::Of(go);
+        go.AddComponent<anim::Animator>().SetController(anim::ParseController(kPopupController, "Popup.json").Value);
+        auto& p = go.AddComponent<JournalPopup>();
+        p.journal = &journal;
+        return p;
     }
     void AddPopup(const std::string& address, const std::string& name) {
         assets.factories[address] = [this, name](engine::World& w, engine::GameObject* parent) {

@@ -10,10 +10,12 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
-#include "tests/ui/framework/FrameworkFakes.h"
+#include "tests/fixtures/UiFrameworkFakes.h"
 #include "ui/framework/UIDungeonResume.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIToast.h"
+#include "ui/framework/UIWidgets.h"
+#include "ui/framework/UIYesNoMessage.h"
 
 namespace cb::ui::test {
 namespace {
@@ -129,6 +131,64 @@ TEST_F(SmallPromptsTest, TheResumePromptAnswersOnceByItsButtonsAndResumesWhenClo
         EXPECT_EQ(result.Result(), c.expected);
         EXPECT_FALSE(service.IsOpen("UIDungeonResume"));
     }
+}
+
+TEST_F(SmallPromptsTest, TheYesNoQuestionRunsItsActionOnlyOnConfirmAndKeepsTheAuthoredLabels) {
+    EventSystem events{world};
+    engine::GameObject& canvas = world.CreateGameObject("Canvas");
+    RectTransform::Of(canvas);
+    canvas.AddComponent<Canvas>().SetScreenSize({1000, 2000});
+    assets.factories["Common/UIYesNoMessage"] = [](engine::World& w, engine::GameObject* parent) {
+        engine::GameObject& go = w.CreateGameObject("UIYesNoMessage", parent);
+        RectTransform::Of(go).SetSizeDelta({1000, 2000});
+        engine::GameObject& description = w.CreateGameObject("Description", &go);
+        RectTransform::Of(description);
+        UIButton* buttons[2];
+        const char* names[][2] = {{"Yes", "예"}, {"No", "아니오"}};
+        for (int i = 0; i < 2; ++i) {
+            engine::GameObject& b = w.CreateGameObject(names[i][0], &go);
+            RectTransform& rt = RectTransform::Of(b);
+            rt.SetSizeDelta({200, 100});
+            rt.SetAnchoredPosition({i == 0 ? -200.0f : 200.0f, 0});
+            b.AddComponent<Image>();
+            buttons[i] = &b.AddComponent<UIButton>();
+            engine::GameObject& text = w.CreateGameObject("Text", &b);
+            RectTransform::Of(text);
+            text.AddComponent<Label>().SetText(names[i][1]);
+        }
+        go.AddComponent<UIYesNoMessage>().SetParts(&description.AddComponent<Label>(), buttons[0], buttons[1]);
+        return &go;
+    };
+    auto open = [&] {
+        return service.ShowPopupAsync<UIYesNoMessage>(UIYesNoMessage::Key, CanvasOrderType::Middle, &canvas).Result();
+    };
+    auto labelOf = [](UIYesNoMessage& m, const char* button) {
+        for (int i = 0; i < m.GetGameObject().ChildCount(); ++i)
+            if (m.GetGameObject().Child(i)->Name() == button) return m.GetGameObject().Child(i)->GetComponentInChildren<Label>()->Text();
+        return std::string();
+    };
+    int yes = 0, closes = 0;
+    UIYesNoMessage* m = open();
+    ASSERT_NE(m, nullptr);
+    m->UISet("정말 포기할까요?", std::string("포기"), std::string("계속"), [&] { ++yes; });
+    m->OnClose = [&] { ++closes; };
+    EXPECT_EQ(labelOf(*m, "Yes"), "포기");
+    m->UISet("정말 포기할까요?", std::nullopt, std::nullopt, [&] { ++yes; });
+    EXPECT_EQ(labelOf(*m, "Yes"), "예") << "the authored label, remembered at the first call";
+    EXPECT_EQ(labelOf(*m, "No"), "아니오");
+    events.Tap(0, {700, 1000});  // no
+    EXPECT_EQ(yes, 0);
+    EXPECT_EQ(closes, 1);
+    EXPECT_FALSE(service.IsOpen(UIYesNoMessage::Key));
+    world.EndFrame();
+
+    m = open();
+    m->UISet("보상을 받을까요?", [&] { ++yes; });
+    m->OnClose = [&] { ++closes; };
+    events.Tap(0, {300, 1000});  // yes
+    EXPECT_EQ(yes, 1);
+    EXPECT_EQ(closes, 2);
+    EXPECT_FALSE(service.IsOpen(UIYesNoMessage::Key));
 }
 
 TEST(DungeonResumeResultNames, RoundTrip) {

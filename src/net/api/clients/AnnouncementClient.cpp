@@ -1,7 +1,5 @@
 #include "net/api/clients/AnnouncementClient.h"
 
-#include "net/common/NetErrors.h"
-
 namespace cb::net::api {
 
 namespace {
@@ -20,10 +18,7 @@ async::Task<ApiResultOf<AnnouncementListResponse>> AnnouncementClient::ListAsync
 }
 
 async::Task<AnnouncementListResponse> AnnouncementClient::ListCoreAsync(AnnouncementListRequest* request, async::CancellationToken token) {
-    if (!request) throw ArgumentNullError("request");
-    std::string url = OperationUrl(List);
-    AppendQueryRecord(url, *request);
-    co_return co_await ExchangeAsync<AnnouncementListResponse>(List, std::move(url), RequestBody::None(), request, std::move(token));
+    return QueryExchangeAsync<AnnouncementListResponse>(List, request, std::move(token));
 }
 
 }  // namespace cb::net::api

@@ -1,7 +1,5 @@
 #include "net/api/clients/ChatClient.h"
 
-#include "net/common/NetErrors.h"
-
 namespace cb::net::api {
 
 namespace {
@@ -125,71 +123,47 @@ async::Task<ApiResultOf<ChatMessageListResponse>> ChatClient::ListMessagesAsync(
 }
 
 async::Task<ChatReportResponse> ChatClient::ReportCoreAsync(ChatReportRequest* body, async::CancellationToken token) {
-    if (!body) throw ArgumentNullError("body");
-    std::string url = OperationUrl(Report);
-    co_return co_await ExchangeAsync<ChatReportResponse>(Report, std::move(url), RequestBody::Of(*body), body, std::move(token));
+    return BodyExchangeAsync<ChatReportResponse>(Report, body, std::move(token));
 }
 
 async::Task<void> ChatClient::MarkReadCoreAsync(ChatReadRequest* body, async::CancellationToken token) {
-    if (!body) throw ArgumentNullError("body");
-    std::string url = OperationUrl(MarkRead);
-    co_await ExchangeWithoutDataAsync(MarkRead, std::move(url), RequestBody::Of(*body), body, std::move(token));
+    return BodyExchangeWithoutDataAsync(MarkRead, body, std::move(token));
 }
 
 async::Task<RandomChatJoinResponse> ChatClient::JoinCoreAsync(RandomChatJoinRequest* body, async::CancellationToken token) {
-    if (!body) throw ArgumentNullError("body");
-    std::string url = OperationUrl(Join);
-    co_return co_await ExchangeAsync<RandomChatJoinResponse>(Join, std::move(url), RequestBody::Of(*body), body, std::move(token));
+    return BodyExchangeAsync<RandomChatJoinResponse>(Join, body, std::move(token));
 }
 
 async::Task<void> ChatClient::LeaveGroupCoreAsync(ChatLeaveGroupRequest* body, async::CancellationToken token) {
-    if (!body) throw ArgumentNullError("body");
-    std::string url = OperationUrl(LeaveGroup);
-    co_await ExchangeWithoutDataAsync(LeaveGroup, std::move(url), RequestBody::Of(*body), body, std::move(token));
+    return BodyExchangeWithoutDataAsync(LeaveGroup, body, std::move(token));
 }
 
 async::Task<void> ChatClient::JoinGroupCoreAsync(ChatJoinGroupRequest* body, async::CancellationToken token) {
-    if (!body) throw ArgumentNullError("body");
-    std::string url = OperationUrl(JoinGroup);
-    co_await ExchangeWithoutDataAsync(JoinGroup, std::move(url), RequestBody::Of(*body), body, std::move(token));
+    return BodyExchangeWithoutDataAsync(JoinGroup, body, std::move(token));
 }
 
 async::Task<ChatBlockListResponse> ChatClient::ListBlockedCoreAsync(ChatBlockListRequest* request, async::CancellationToken token) {
-    if (!request) throw ArgumentNullError("request");
-    std::string url = OperationUrl(ListBlocked);
-    AppendQueryRecord(url, *request);
-    co_return co_await ExchangeAsync<ChatBlockListResponse>(ListBlocked, std::move(url), RequestBody::None(), request, std::move(token));
+    return QueryExchangeAsync<ChatBlockListResponse>(ListBlocked, request, std::move(token));
 }
 
 async::Task<void> ChatClient::BlockCoreAsync(ChatBlockRequest* body, async::CancellationToken token) {
-    if (!body) throw ArgumentNullError("body");
-    std::string url = OperationUrl(Block);
-    co_await ExchangeWithoutDataAsync(Block, std::move(url), RequestBody::Of(*body), body, std::move(token));
+    return BodyExchangeWithoutDataAsync(Block, body, std::move(token));
 }
 
 async::Task<void> ChatClient::UnblockCoreAsync(ChatBlockRequest* body, async::CancellationToken token) {
-    if (!body) throw ArgumentNullError("body");
-    std::string url = OperationUrl(Unblock);
-    co_await ExchangeWithoutDataAsync(Unblock, std::move(url), RequestBody::Of(*body), body, std::move(token));
+    return BodyExchangeWithoutDataAsync(Unblock, body, std::move(token));
 }
 
 async::Task<ChatRoomListResponse> ChatClient::ListRoomsCoreAsync(ChatRoomListRequest* request, async::CancellationToken token) {
-    if (!request) throw ArgumentNullError("request");
-    std::string url = OperationUrl(ListRooms);
-    AppendQueryRecord(url, *request);
-    co_return co_await ExchangeAsync<ChatRoomListResponse>(ListRooms, std::move(url), RequestBody::None(), request, std::move(token));
+    return QueryExchangeAsync<ChatRoomListResponse>(ListRooms, request, std::move(token));
 }
 
 async::Task<RandomChatTopicListResponse> ChatClient::ListTopicsCoreAsync(async::CancellationToken token) {
-    std::string url = OperationUrl(ListTopics);
-    co_return co_await ExchangeAsync<RandomChatTopicListResponse>(ListTopics, std::move(url), RequestBody::None(), nullptr, std::move(token));
+    return PlainExchangeAsync<RandomChatTopicListResponse>(ListTopics, std::move(token));
 }
 
 async::Task<ChatMessageListResponse> ChatClient::ListMessagesCoreAsync(ChatMessageListRequest* request, async::CancellationToken token) {
-    if (!request) throw ArgumentNullError("request");
-    std::string url = OperationUrl(ListMessages);
-    AppendQueryRecord(url, *request);
-    co_return co_await ExchangeAsync<ChatMessageListResponse>(ListMessages, std::move(url), RequestBody::None(), request, std::move(token));
+    return QueryExchangeAsync<ChatMessageListResponse>(ListMessages, request, std::move(token));
 }
 
 }  // namespace cb::net::api

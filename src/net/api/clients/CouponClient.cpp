@@ -1,7 +1,5 @@
 #include "net/api/clients/CouponClient.h"
 
-#include "net/common/NetErrors.h"
-
 namespace cb::net::api {
 
 namespace {
@@ -23,9 +21,7 @@ async::Task<ApiResult> CouponClient::RewardAsync(CouponRewardRequest* body, asyn
 }
 
 async::Task<void> CouponClient::RewardCoreAsync(CouponRewardRequest* body, async::CancellationToken token) {
-    if (!body) throw ArgumentNullError("body");
-    std::string url = OperationUrl(Reward);
-    co_await ExchangeWithoutDataAsync(Reward, std::move(url), RequestBody::Of(*body), body, std::move(token));
+    return BodyExchangeWithoutDataAsync(Reward, body, std::move(token));
 }
 
 }  // namespace cb::net::api

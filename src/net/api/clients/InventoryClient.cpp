@@ -1,7 +1,5 @@
 #include "net/api/clients/InventoryClient.h"
 
-#include "net/common/NetErrors.h"
-
 namespace cb::net::api {
 
 namespace {
@@ -60,35 +58,23 @@ async::Task<ApiResultOf<InventoryListResponse>> InventoryClient::ListAsync(Inven
 }
 
 async::Task<InventoryEventResponse> InventoryClient::UseCoreAsync(InventoryUseRequest* body, async::CancellationToken token) {
-    if (!body) throw ArgumentNullError("body");
-    std::string url = OperationUrl(Use);
-    co_return co_await ExchangeAsync<InventoryEventResponse>(Use, std::move(url), RequestBody::Of(*body), body, std::move(token));
+    return BodyExchangeAsync<InventoryEventResponse>(Use, body, std::move(token));
 }
 
 async::Task<InventoryEventResponse> InventoryClient::DiffCoreAsync(InventoryDiffRequest* body, async::CancellationToken token) {
-    if (!body) throw ArgumentNullError("body");
-    std::string url = OperationUrl(Diff);
-    co_return co_await ExchangeAsync<InventoryEventResponse>(Diff, std::move(url), RequestBody::Of(*body), body, std::move(token));
+    return BodyExchangeAsync<InventoryEventResponse>(Diff, body, std::move(token));
 }
 
 async::Task<void> InventoryClient::ChangeIdCoreAsync(InventoryChangeIdRequest* body, async::CancellationToken token) {
-    if (!body) throw ArgumentNullError("body");
-    std::string url = OperationUrl(ChangeId);
-    co_await ExchangeWithoutDataAsync(ChangeId, std::move(url), RequestBody::Of(*body), body, std::move(token));
+    return BodyExchangeWithoutDataAsync(ChangeId, body, std::move(token));
 }
 
 async::Task<InventoryGetResponse> InventoryClient::GetCoreAsync(std::optional<std::string> inventoryId, async::CancellationToken token) {
-    if (!inventoryId) throw ArgumentNullError("inventoryId");
-    std::string url = OperationUrl(Get);
-    AppendPathValue(url, *inventoryId);
-    co_return co_await ExchangeAsync<InventoryGetResponse>(Get, std::move(url), RequestBody::None(), nullptr, std::move(token));
+    return PathExchangeAsync<InventoryGetResponse>(Get, "inventoryId", std::move(inventoryId), std::move(token));
 }
 
 async::Task<InventoryListResponse> InventoryClient::ListCoreAsync(InventoryListRequest* request, async::CancellationToken token) {
-    if (!request) throw ArgumentNullError("request");
-    std::string url = OperationUrl(List);
-    AppendQueryRecord(url, *request);
-    co_return co_await ExchangeAsync<InventoryListResponse>(List, std::move(url), RequestBody::None(), request, std::move(token));
+    return QueryExchangeAsync<InventoryListResponse>(List, request, std::move(token));
 }
 
 }  // namespace cb::net::api

@@ -1,7 +1,5 @@
 #include "net/api/clients/LeaderboardClient.h"
 
-#include "net/common/NetErrors.h"
-
 namespace cb::net::api {
 
 namespace {
@@ -39,23 +37,15 @@ async::Task<ApiResultOf<LeaderboardListResponse>> LeaderboardClient::ListPlayerA
 }
 
 async::Task<void> LeaderboardClient::SetPlayerCoreAsync(LeaderboardSetRequest* body, async::CancellationToken token) {
-    if (!body) throw ArgumentNullError("body");
-    std::string url = OperationUrl(SetPlayer);
-    co_await ExchangeWithoutDataAsync(SetPlayer, std::move(url), RequestBody::Of(*body), body, std::move(token));
+    return BodyExchangeWithoutDataAsync(SetPlayer, body, std::move(token));
 }
 
 async::Task<LeaderboardEntryResponse> LeaderboardClient::GetPlayerCoreAsync(LeaderboardGetRequest* request, async::CancellationToken token) {
-    if (!request) throw ArgumentNullError("request");
-    std::string url = OperationUrl(GetPlayer);
-    AppendQueryRecord(url, *request);
-    co_return co_await ExchangeAsync<LeaderboardEntryResponse>(GetPlayer, std::move(url), RequestBody::None(), request, std::move(token));
+    return QueryExchangeAsync<LeaderboardEntryResponse>(GetPlayer, request, std::move(token));
 }
 
 async::Task<LeaderboardListResponse> LeaderboardClient::ListPlayerCoreAsync(LeaderboardListRequest* request, async::CancellationToken token) {
-    if (!request) throw ArgumentNullError("request");
-    std::string url = OperationUrl(ListPlayer);
-    AppendQueryRecord(url, *request);
-    co_return co_await ExchangeAsync<LeaderboardListResponse>(ListPlayer, std::move(url), RequestBody::None(), request, std::move(token));
+    return QueryExchangeAsync<LeaderboardListResponse>(ListPlayer, request, std::move(token));
 }
 
 }  // namespace cb::net::api

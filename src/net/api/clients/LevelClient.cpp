@@ -1,7 +1,5 @@
 #include "net/api/clients/LevelClient.h"
 
-#include "net/common/NetErrors.h"
-
 namespace cb::net::api {
 
 namespace {
@@ -31,16 +29,11 @@ async::Task<ApiResultOf<LevelIdListResponse>> LevelClient::ListIdWithIndexAsync(
 }
 
 async::Task<LevelSnapshotListResponse> LevelClient::ListSnapshotCoreAsync(LevelSnapshotRequest* body, async::CancellationToken token) {
-    if (!body) throw ArgumentNullError("body");
-    std::string url = OperationUrl(ListSnapshot);
-    co_return co_await ExchangeAsync<LevelSnapshotListResponse>(ListSnapshot, std::move(url), RequestBody::Of(*body), body, std::move(token));
+    return BodyExchangeAsync<LevelSnapshotListResponse>(ListSnapshot, body, std::move(token));
 }
 
 async::Task<LevelIdListResponse> LevelClient::ListIdWithIndexCoreAsync(LevelIdListRequest* request, async::CancellationToken token) {
-    if (!request) throw ArgumentNullError("request");
-    std::string url = OperationUrl(ListIdWithIndex);
-    AppendQueryRecord(url, *request);
-    co_return co_await ExchangeAsync<LevelIdListResponse>(ListIdWithIndex, std::move(url), RequestBody::None(), request, std::move(token));
+    return QueryExchangeAsync<LevelIdListResponse>(ListIdWithIndex, request, std::move(token));
 }
 
 }  // namespace cb::net::api

@@ -1,7 +1,5 @@
 #include "net/api/clients/PostClient.h"
 
-#include "net/common/NetErrors.h"
-
 namespace cb::net::api {
 
 namespace {
@@ -62,33 +60,23 @@ async::Task<ApiResultOf<PostListResponse>> PostClient::ListAsync(PostListRequest
 }
 
 async::Task<PostRewardClaimResponse> PostClient::RewardCoreAsync(PostActionRequest* body, async::CancellationToken token) {
-    if (!body) throw ArgumentNullError("body");
-    std::string url = OperationUrl(Reward);
-    co_return co_await ExchangeAsync<PostRewardClaimResponse>(Reward, std::move(url), RequestBody::Of(*body), body, std::move(token));
+    return BodyExchangeAsync<PostRewardClaimResponse>(Reward, body, std::move(token));
 }
 
 async::Task<PostRewardAllResponse> PostClient::RewardAllCoreAsync(PostRewardAllRequest* body, async::CancellationToken token) {
-    if (!body) throw ArgumentNullError("body");
-    std::string url = OperationUrl(RewardAll);
-    co_return co_await ExchangeAsync<PostRewardAllResponse>(RewardAll, std::move(url), RequestBody::Of(*body), body, std::move(token));
+    return BodyExchangeAsync<PostRewardAllResponse>(RewardAll, body, std::move(token));
 }
 
 async::Task<void> PostClient::ReadCoreAsync(PostActionRequest* body, async::CancellationToken token) {
-    if (!body) throw ArgumentNullError("body");
-    std::string url = OperationUrl(Read);
-    co_await ExchangeWithoutDataAsync(Read, std::move(url), RequestBody::Of(*body), body, std::move(token));
+    return BodyExchangeWithoutDataAsync(Read, body, std::move(token));
 }
 
 async::Task<PostStatusResponse> PostClient::StatusCoreAsync(async::CancellationToken token) {
-    std::string url = OperationUrl(Status);
-    co_return co_await ExchangeAsync<PostStatusResponse>(Status, std::move(url), RequestBody::None(), nullptr, std::move(token));
+    return PlainExchangeAsync<PostStatusResponse>(Status, std::move(token));
 }
 
 async::Task<PostListResponse> PostClient::ListCoreAsync(PostListRequest* request, async::CancellationToken token) {
-    if (!request) throw ArgumentNullError("request");
-    std::string url = OperationUrl(List);
-    AppendQueryRecord(url, *request);
-    co_return co_await ExchangeAsync<PostListResponse>(List, std::move(url), RequestBody::None(), request, std::move(token));
+    return QueryExchangeAsync<PostListResponse>(List, request, std::move(token));
 }
 
 }  // namespace cb::net::api

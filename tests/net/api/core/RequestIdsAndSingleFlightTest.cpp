@@ -83,12 +83,13 @@ TEST(SingleFlight, WaitersShareOneRunAndTheSlotIsFreeBeforeTheyResume) {
     EXPECT_EQ(starts, 1);
     EXPECT_TRUE(flight.IsActive());
 
-    // A waiter that asks again from its continuation starts a fresh run.
+    // A waiter that asks again from its continuation starts a fresh run. (The lambda is named:
+    // its captures must outlive the suspended coroutine.)
     bool activeWhenResumed = true;
-    // Named: the coroutine keeps a reference to its lambda, which must outlive it.
     auto askAgain = [&]() -> async::Task<int> {
         const int first = co_await flight.GetOrStart(start);
-        activeWhenResumed = flight.IsActive() && starts == 1;
+        activeWhenResumed = flight.IsActive();
+        (void)flight.GetOrStart(start);
         co_return first;
     };
     auto again = askAgain();
@@ -96,6 +97,8 @@ TEST(SingleFlight, WaitersShareOneRunAndTheSlotIsFreeBeforeTheyResume) {
     for (auto& waiter : waiters) EXPECT_EQ(waiter.Result(), 42);
     EXPECT_EQ(again.Result(), 42);
     EXPECT_FALSE(activeWhenResumed);
+    EXPECT_EQ(starts, 2);
+    // The second run shares the same completed operation, so it has finished and freed its slot.
     EXPECT_FALSE(flight.IsActive());
 }
 

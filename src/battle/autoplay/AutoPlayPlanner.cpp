@@ -1,0 +1,605 @@
+#include "battle/autoplay/AutoPlayPlanner.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
+
+#include "core/helpers/IRandomSource.h"
+#include "core/math/WeightedPick.h"
+#include "domain/creature/DamageMath.h"
+
+namespace cb::battle {
+
+using domain::AttackerStats;
+using domain::DamageMath;
+using domain::TargetStats;
+
+namespace {
+
+constexpr float kMinusInfinity = -std::numeric_limits<float>::infinity();
+constexpr size_t kMaxEnemies = 64;  // more living enemies than this are not considered
+
+int32_t TruncateToInt(float v) {
+    if (std::isnan(v)) return 0;
+    if (v >= 2147483647.0f) return std::numeric_limits<int32_t>::max();
+    if (v <= -2147483648.0f) return std::numeric_limits<int32_t>::min();
+    return static_cast<int32_t>(v);
+}
+
+// One decision's search. The scratch arrays live on the stack and are reused by every
+// combination; the attack of a card is computed once per running power, since it does not
+// depend on the enemy.
+class Search {
+public:
+    Search(const BattleSnapshot& s, IAutoPlayRandom* rng) : _s(s), _rng(rng) {
+        _enemyCount = std::min(s.Enemies.size(), kMaxEnemies);
+        _unit = static_cast<float>(DamageMath::Attack(s.Player.Attacker, 100.0f)) * 0.01f;
+    }
+
+    CardPlan Run();
+
+private:
+    struct Best {
+        float Value = 0;
+        int32_t First = -1;
+        int32_t Target = -1;
+    };
+
+    // The sorted cards with a memo of their last attack figure.
+    struct Slot {
+        const CardSnapshot* Card = nullptr;
+        float MemoPower = 0;
+        int32_t MemoAttack = 0;
+        bool MemoValid = false;
+        float DotMemoPower = 0;
+        int32_t DotMemoAttack = 0;
+        bool DotMemoValid = false;
+        // An ally card's target and support value read only the snapshot: worked out once.
+        int32_t AllyTarget = -1;
+        float AllySupport = 0;
+    };
+
+    const EnemySnapshot& Enemy(size_t e) const { return _s.Enemies[e]; }
+    bool Valid(int32_t e) const { return e >= 0 && static_cast<size_t>(e) < _enemyCount; }
+    bool Alive(int32_t e) const { return _hp[static_cast<size_t>(e)] >= 1; }
+
+    void ResetBuffers() {
+        for (size_t e = 0; e < _enemyCount; ++e) {
+            _hp[e] = Enemy(e).RequiredDamage();
+            _vuln[e] = Enemy(e).Stats.IncreasedDamage;
+        }
+    }
+
+    int32_t AttackOf(Slot& slot, float power) {
+        if (!slot.MemoValid || slot.MemoPower != power) {
+            slot.MemoAttack = DamageMath::Attack(_s.Player.Attacker.WithPower(power), slot.Card->Effective);
+            slot.MemoPower = power;
+            slot.MemoValid = true;
+        }
+        return slot.MemoAttack;
+    }
+
+    int32_t DotAttackOf(Slot& slot, float power) {
+        if (!slot.DotMemoValid || slot.DotMemoPower != power) {
+            slot.DotMemoAttack = DamageMath::Attack(_s.Player.Attacker.WithPower(power), slot.Card->TargetDotPercent);
+            slot.DotMemoPower = power;
+            slot.DotMemoValid = true;
+        }
+        return slot.DotMemoAttack;
+    }
+
+    TargetStats StatsOf(size_t e) const {
+        return TargetStats{_vuln[e], Enemy(e).Stats.ReducedDamage, Enemy(e).Stats.Slippery};
+    }
+
+    int32_t SlotDamage(size_t slot, int32_t attack, size_t e) const {
+        return ComputeDamage(*_slots[slot].Card, attack, e);
+    }
+
+    int32_t ComputeDamage(const CardSnapshot& c, int32_t attack, size_t e) const {
+        const int64_t d = static_cast<int64_t>(DamageMath::Take(StatsOf(e), attack)) * c.HitCount * c.Continuous;
+        return static_cast<int32_t>(std::min<int64_t>(d, std::numeric_limits<int32_t>::max()));
+    }
+
+    float ScoreTarget(const CardSnapshot& c, int32_t attack, size_t e) const {
+        const int32_t r = _hp[e];
+        if (r < 1) return 0;
+        const int32_t d = ComputeDamage(c, attack, e);
+        float result = static_cast<float>(std::min(d, r));
+        if (d >= r) result += static_cast<float>(Enemy(e).Threat) * AutoPlayTuning::KillWeight;
+        return result;
+    }
+
+    float ApplyDamageTo(size_t si, int32_t attack, size_t e) {
+        if (_hp[e] < 1) return 0;
+        return ApplyKnownDamage(SlotDamage(si, attack, e), e);
+    }
+
+    // Applies a damage already computed against e's current state.
+    float ApplyKnownDamage(int32_t d, size_t e) {
+        const int32_t r = _hp[e];
+        if (r < 1) return 0;
+        float result = static_cast<float>(std::min(d, r));
+        if (d >= r) result += static_cast<float>(Enemy(e).Threat) * AutoPlayTuning::KillWeight;
+        _hp[e] = static_cast<int32_t>(std::max<int64_t>(static_cast<int64_t>(r) - d, std::numeric_limits<int32_t>::min()));
+        return result;
+    }
+
+    // The living enemy the hit scores best on (earliest on ties), and the damage it takes there.
+    int32_t PickVirtualTarget(size_t si, int32_t attack, int32_t& damage) const {
+        int32_t best = -1;
+        float bestScore = 0;
+        for (size_t e = 0; e < _enemyCount; ++e) {
+            const int32_t r = _hp[e];
+            if (r < 1) continue;
+            const int32_t d = SlotDamage(si, attack, e);
+            float score = static_cast<float>(std::min(d, r));
+            if (d >= r) score += static_cast<float>(Enemy(e).Threat) * AutoPlayTuning::KillWeight;
+            if (best < 0 || score > bestScore) {
+                best = static_cast<int32_t>(e);
+                bestScore = score;
+                damage = d;
+            }
+        }
+        return best;
+    }
+
+    // A single-target hit: the pinned enemy, else the best virtual target. Returns the enemy hit
+    // (-1 for none) and adds what the hit is worth.
+    int32_t HitSingle(size_t si, int32_t attack, float& value) {
+        int32_t t = Pinned(*_slots[si].Card);
+        if (t >= 0) {
+            value += ApplyDamageTo(si, attack, static_cast<size_t>(t));
+            return t;
+        }
+        int32_t d = 0;
+        t = PickVirtualTarget(si, attack, d);
+        if (t >= 0) value += ApplyKnownDamage(d, static_cast<size_t>(t));
+        return t;
+    }
+
+    int32_t PickHighestThreat() const {
+        int32_t best = -1;
+        for (size_t e = 0; e < _enemyCount; ++e) {
+            if (_hp[e] < 1) continue;
+            if (best < 0) {
+                best = static_cast<int32_t>(e);
+                continue;
+            }
+            const auto& b = Enemy(static_cast<size_t>(best));
+            if (Enemy(e).Threat > b.Threat ||
+                (Enemy(e).Threat == b.Threat && _hp[e] < _hp[static_cast<size_t>(best)])) {
+                best = static_cast<int32_t>(e);
+            }
+        }
+        return best;
+    }
+
+    int32_t Pinned(const CardSnapshot& c) const {
+        return Valid(c.PreferredTarget) && Alive(c.PreferredTarget) ? c.PreferredTarget : -1;
+    }
+
+    int32_t ResolveSingleTarget(const CardSnapshot& c, int32_t primary) const {
+        const int32_t pinned = Pinned(c);
+        if (pinned >= 0) return pinned;
+        if (Valid(primary) && Alive(primary)) return primary;
+        return PickHighestThreat();
+    }
+
+    int32_t ResolveDotTarget(const CardSnapshot& c, int32_t primary) const {
+        const auto standing = [&](int32_t e) { return _postHp[static_cast<size_t>(e)] >= 1; };
+        if (Valid(c.PreferredTarget) && Alive(c.PreferredTarget) && standing(c.PreferredTarget)) {
+            return c.PreferredTarget;
+        }
+        if (Valid(primary) && standing(primary)) return primary;
+        int32_t best = -1;
+        for (size_t e = 0; e < _enemyCount; ++e) {
+            if (_postHp[e] < 1) continue;
+            if (best < 0 || Enemy(e).Threat > Enemy(static_cast<size_t>(best)).Threat) best = static_cast<int32_t>(e);
+        }
+        return best;
+    }
+
+    float DotValueOn(int32_t dotAttack, size_t e) const {
+        if (_postHp[e] < 1) return 0;
+        const int32_t dot = DamageMath::Take(StatsOf(e), dotAttack);
+        return static_cast<float>(std::min(_postHp[e], dot));
+    }
+
+    int32_t FindPrimaryTarget(uint32_t mask);
+    float Evaluate(uint32_t mask, int32_t& first, int32_t& target);
+    void Consider(uint32_t mask);
+    float SeriousnessScale() const;
+    CardPlan IdleFlourish() const;
+    CardPlan ApplyWobble(CardPlan plan) const;
+
+    const BattleSnapshot& _s;
+    IAutoPlayRandom* _rng;
+    size_t _enemyCount = 0;
+    float _unit = 0;  // one percent of a full-value hit of the acting ally
+    std::array<int32_t, kMaxEnemies> _hp{};
+    std::array<float, kMaxEnemies> _vuln{};
+    std::array<int32_t, kMaxEnemies> _postHp{};
+    std::array<Slot, AutoPlayPlanner::MaxHandBits> _slots{};
+    size_t _n = 0;
+    Best _best;
+};
+
+// Static helpers shared by the search and the wobble step.
+float AllySupportValue(const AllySnapshot& a, const CardSnapshot& c) {
+    float value = 0;
+    if (c.ShieldGain >= 1 && a.IncomingDamage - a.Shield >= 1) {
+        value = static_cast<float>(std::min(c.ShieldGain, a.IncomingDamage - a.Shield));
+    }
+    if (c.HealAmount >= 1 && a.Hp >= 1) {
+        const int32_t h = a.MaxHp > 0 ? std::min(c.HealAmount, a.MaxHp - a.Hp) : c.HealAmount;
+        if (h >= 1) value += AutoPlayTuning::HealWeight * static_cast<float>(h);
+    }
+    return value;
+}
+
+float HpRatio(const AllySnapshot& a) {
+    return a.MaxHp < 1 ? 1.0f : static_cast<float>(a.Hp) / static_cast<float>(a.MaxHp);
+}
+
+bool SupportsAllies(const CardSnapshot& c) { return c.ShieldGain > 0 || c.HealAmount >= 1; }
+
+int32_t ResolveAllyTarget(const BattleSnapshot& s, const CardSnapshot& c) {
+    if (!SupportsAllies(c)) return -1;
+    int32_t best = -1;
+    float bestValue = 0;
+    for (size_t i = 0; i < s.Allies.size(); ++i) {
+        const auto& a = s.Allies[i];
+        if (a.Hp < 1) continue;
+        const float v = AllySupportValue(a, c);
+        if (v <= 0) continue;
+        if (best < 0 || v > bestValue ||
+            (v == bestValue && HpRatio(a) < HpRatio(s.Allies[static_cast<size_t>(best)]))) {
+            best = static_cast<int32_t>(i);
+            bestValue = v;
+        }
+    }
+    return best;
+}
+
+int32_t FirstSetBit(uint32_t mask) { return mask == 0 ? -1 : __builtin_ctz(mask); }
+
+int32_t Search::FindPrimaryTarget(uint32_t mask) {
+    ResetBuffers();
+    int32_t primary = -1;
+    float power = _s.Player.Attacker.Power;
+    for (uint32_t m = mask; m != 0; m &= m - 1) {
+        const auto si = static_cast<size_t>(FirstSetBit(m));
+        Slot& slot = _slots[si];
+        const CardSnapshot& c = *slot.Card;
+        power += static_cast<float>(c.PowerGain);
+        if (c.Effective <= 0) continue;
+        const int32_t attack = AttackOf(slot, power);
+        if (c.TargetKind == AutoTargetKind::All) {
+            for (size_t e = 0; e < _enemyCount; ++e) ApplyDamageTo(si, attack, e);
+            continue;
+        }
+        float ignored = 0;
+        const int32_t t = HitSingle(si, attack, ignored);
+        if (t >= 0 && primary < 0) primary = t;
+    }
+    std::copy_n(_hp.begin(), _enemyCount, _postHp.begin());
+    return primary;
+}
+
+float Search::Evaluate(uint32_t mask, int32_t& first, int32_t& target) {
+    first = -1;
+    target = -1;
+    const PlayerSnapshot& p = _s.Player;
+    int64_t mana = p.Mana;
+    for (uint32_t m = mask; m != 0; m &= m - 1) {
+        const CardSnapshot& c = *_slots[static_cast<size_t>(FirstSetBit(m))].Card;
+        if (c.Cost > mana) return kMinusInfinity;
+        mana += static_cast<int64_t>(c.ManaGain) - c.Cost;
+    }
+    const int32_t primary = FindPrimaryTarget(mask);
+    ResetBuffers();
+
+    const float u = _unit;
+    float value = 0;
+    float power = p.Attacker.Power;
+    int64_t selfDamage = 0, heal = 0, shield = 0;
+    for (uint32_t m = mask; m != 0; m &= m - 1) {
+        const auto si = static_cast<size_t>(FirstSetBit(m));
+        Slot& slot = _slots[si];
+        const CardSnapshot& c = *slot.Card;
+        value += static_cast<float>(-c.SelfDamage) + static_cast<float>(c.DrawCount) * AutoPlayTuning::DrawScore * u +
+                 static_cast<float>(c.DispelStacks) * AutoPlayTuning::DispelScore * u;
+        if (c.PurgesDeck) value += AutoPlayTuning::PurgeScore * u;
+        if (c.Phase == AutoPhase::Dump) value += AutoPlayTuning::DumpValue;
+
+        power += static_cast<float>(c.PowerGain);
+        const bool all = c.TargetKind == AutoTargetKind::All;
+
+        int32_t g = -1;
+        if (c.TargetKind == AutoTargetKind::Ally) {
+            g = slot.AllyTarget;
+            if (g >= 0) value += slot.AllySupport;
+        }
+        if (c.TargetVulnerable > 0) {
+            if (all) {
+                for (size_t e = 0; e < _enemyCount; ++e) {
+                    if (_hp[e] >= 1) _vuln[e] += c.TargetVulnerable;
+                }
+            } else {
+                const int32_t t = ResolveSingleTarget(c, primary);
+                if (t >= 0) {
+                    _vuln[static_cast<size_t>(t)] += c.TargetVulnerable;
+                    g = t;
+                }
+            }
+        }
+        if (c.TargetDotPercent > 0) {
+            if (all) {
+                const int32_t dotAttack = DotAttackOf(slot, power);
+                for (size_t e = 0; e < _enemyCount; ++e) value += DotValueOn(dotAttack, e);
+            } else {
+                const int32_t t = ResolveDotTarget(c, primary);
+                if (t >= 0) {
+                    value += DotValueOn(DotAttackOf(slot, power), static_cast<size_t>(t));
+                    g = t;
+                }
+            }
+        }
+        if (c.Effective > 0) {
+            const int32_t attack = AttackOf(slot, power);
+            if (all) {
+                for (size_t e = 0; e < _enemyCount; ++e) value += ApplyDamageTo(si, attack, e);
+            } else {
+                const int32_t t = HitSingle(si, attack, value);
+                if (t >= 0) g = t;
+            }
+        }
+        selfDamage += c.SelfDamage;
+        if (c.TargetKind != AutoTargetKind::Ally) {
+            heal += c.HealAmount;
+            shield += c.ShieldGain;
+        }
+        if (first < 0) {
+            first = c.HandIndex;
+            if (c.TargetKind == AutoTargetKind::Single) {
+                target = g >= 0 ? g : ResolveSingleTarget(c, primary);
+            } else if (c.TargetKind == AutoTargetKind::Ally) {
+                target = g;
+            }
+        }
+    }
+
+    const int64_t uncovered = static_cast<int64_t>(p.IncomingDamage) - p.Shield;
+    if (shield >= 1 && uncovered >= 1) value += static_cast<float>(std::min(shield, uncovered));
+    if (heal >= 1) {
+        const int64_t room = p.MaxHp >= 1 ? static_cast<int64_t>(p.MaxHp) - p.Hp : heal;
+        const int64_t useful = std::min(heal, room);
+        if (useful >= 1) value += AutoPlayTuning::HealWeight * static_cast<float>(useful);
+    }
+    if (selfDamage >= 1 && p.Hp >= 1 &&
+        static_cast<int64_t>(p.Hp) - selfDamage <= std::max<int64_t>(0, uncovered - shield)) {
+        return kMinusInfinity;
+    }
+    return value;
+}
+
+void Search::Consider(uint32_t mask) {
+    int32_t first = -1, target = -1;
+    const float value = Evaluate(mask, first, target);
+    if (first >= 0 && value > _best.Value) _best = Best{value, first, target};
+}
+
+float Search::SeriousnessScale() const {
+    const PlayerSnapshot& p = _s.Player;
+    if (_s.IsSeriousRoom) return 0;
+    if (p.Hp <= 0 || static_cast<int64_t>(p.IncomingDamage) >= static_cast<int64_t>(p.Hp) + p.Shield) return 0;
+    if (p.MaxHp <= 0) return 1;
+    const float r = static_cast<float>(p.Hp) / static_cast<float>(p.MaxHp);
+    if (r <= AutoPlayTuning::SeriousHpRatio) return 0;
+    if (r >= AutoPlayTuning::CarefreeHpRatio) return 1;
+    return (r - AutoPlayTuning::SeriousHpRatio) / (AutoPlayTuning::CarefreeHpRatio - AutoPlayTuning::SeriousHpRatio);
+}
+
+CardPlan Search::IdleFlourish() const {
+    if (_rng == nullptr) return CardPlan::Empty();
+    const float p = SeriousnessScale() * AutoPlayTuning::WobbleChance;
+    if (p <= 0) return CardPlan::Empty();
+    std::vector<int32_t> weights(_s.Hand.size(), 0);
+    bool any = false;
+    for (size_t i = 0; i < _s.Hand.size(); ++i) {
+        const CardSnapshot& c = _s.Hand[i];
+        if (c.Cost >= 1 && c.Cost <= _s.Player.Mana && c.SelfDamage <= 0 && !c.WorksWhileHeld) {
+            weights[i] = 1;
+            any = true;
+        }
+    }
+    if (!any || !_rng->Roll(p)) return CardPlan::Empty();
+    const int32_t pick = _rng->PickIndex(weights);
+    if (pick < 0 || static_cast<size_t>(pick) >= _s.Hand.size()) return CardPlan::Empty();
+    return CardPlan{_s.Hand[static_cast<size_t>(pick)].HandIndex, -1, -1};
+}
+
+// Weights of the rivals whose score comes close to the best one; empty when fewer than two.
+std::vector<int32_t> ContestWeights(const std::vector<float>& scores) {
+    float top = 0;
+    for (float v : scores) top = std::max(top, v);
+    if (top <= 0) return {};
+    std::vector<int32_t> weights(scores.size(), 0);
+    int32_t qualifying = 0;
+    for (size_t i = 0; i < scores.size(); ++i) {
+        if (scores[i] < AutoPlayTuning::ContestRatio * top) continue;
+        weights[i] = std::isinf(scores[i]) ? 1 : std::max(1, TruncateToInt(scores[i]));
+        ++qualifying;
+    }
+    if (qualifying < 2) return {};
+    return weights;
+}
+
+int32_t PickExcluding(IAutoPlayRandom& rng, std::vector<int32_t>& weights, int32_t x) {
+    const int32_t saved = weights[static_cast<size_t>(x)];
+    weights[static_cast<size_t>(x)] = 0;
+    const int32_t pick = rng.PickIndex(weights);
+    weights[static_cast<size_t>(x)] = saved;
+    return pick;
+}
+
+CardPlan Search::ApplyWobble(CardPlan plan) const {
+    if (_rng == nullptr || plan.TargetIndex < 0) return plan;
+    const auto found = std::find_if(_s.Hand.begin(), _s.Hand.end(),
+                                    [&](const CardSnapshot& c) { return c.HandIndex == plan.HandIndex; });
+    if (found == _s.Hand.end()) return plan;
+    const CardSnapshot& c = *found;
+    const float chance = SeriousnessScale() * AutoPlayTuning::WobbleChance;
+    if (chance <= 0) return plan;
+
+    std::vector<int32_t> weights;
+    if (c.TargetKind == AutoTargetKind::Ally) {
+        if (_s.Allies.size() < 2 || !SupportsAllies(c)) return plan;
+        std::vector<float> scores(_s.Allies.size(), 0.0f);
+        for (size_t i = 0; i < _s.Allies.size(); ++i) {
+            const auto& a = _s.Allies[i];
+            if (a.Hp <= 0) continue;
+            if (static_cast<int64_t>(a.IncomingDamage) >= static_cast<int64_t>(a.Hp) + a.Shield) return plan;
+            scores[i] = AllySupportValue(a, c);
+        }
+        weights = ContestWeights(scores);
+    } else if (c.TargetKind == AutoTargetKind::Single && c.Effective > 0) {
+        if (_enemyCount < 2) return plan;
+        const AttackerStats attacker =
+            _s.Player.Attacker.WithPower(_s.Player.Attacker.Power + static_cast<float>(c.PowerGain));
+        const int32_t attack = DamageMath::Attack(attacker, c.Effective);
+        Search fresh(_s, nullptr);
+        fresh.ResetBuffers();
+        std::vector<float> scores(_enemyCount, 0.0f);
+        for (size_t e = 0; e < _enemyCount; ++e) scores[e] = fresh.ScoreTarget(c, attack, e);
+        weights = ContestWeights(scores);
+    } else {
+        return plan;
+    }
+    if (weights.empty() || static_cast<size_t>(plan.TargetIndex) >= weights.size()) return plan;
+
+    int32_t t = plan.TargetIndex;
+    if (_rng->Roll(chance)) {
+        const int32_t pick = PickExcluding(*_rng, weights, t);
+        if (pick >= 0) t = pick;
+    }
+    int32_t hesitate = -1;
+    if (_rng->Roll(AutoPlayTuning::HesitateChance)) hesitate = PickExcluding(*_rng, weights, t);
+    return CardPlan{plan.HandIndex, t, hesitate};
+}
+
+CardPlan Search::Run() {
+    const auto& hand = _s.Hand;
+    if (hand.empty()) return CardPlan::Empty();
+    for (const CardSnapshot& c : hand) {
+        if (c.Cost == 0 && (c.Phase == AutoPhase::Resource || c.Phase == AutoPhase::DrawUp) && c.SelfDamage <= 0) {
+            return CardPlan{c.HandIndex, -1, -1};
+        }
+    }
+
+    // Phase, then all-target cards first, then hand position: every key is distinct.
+    std::vector<std::pair<uint64_t, const CardSnapshot*>> sorted;
+    sorted.reserve(hand.size());
+    for (size_t i = 0; i < hand.size(); ++i) {
+        const CardSnapshot& c = hand[i];
+        const uint64_t key = (static_cast<uint64_t>(static_cast<uint32_t>(c.Phase)) << 40) |
+                             (static_cast<uint64_t>(c.TargetKind != AutoTargetKind::All ? 1 : 0) << 32) |
+                             static_cast<uint64_t>(i);
+        sorted.emplace_back(key, &c);
+    }
+    std::sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+
+    const size_t len = sorted.size();
+    _n = std::min<size_t>(len, AutoPlayPlanner::MaxHandBits);
+    const size_t k = std::min<size_t>(len, AutoPlayPlanner::MaxExhaustive);
+    for (size_t i = 0; i < _n; ++i) {
+        Slot& slot = _slots[i];
+        slot = Slot{};
+        slot.Card = sorted[i].second;
+        if (slot.Card->TargetKind == AutoTargetKind::Ally) {
+            slot.AllyTarget = ResolveAllyTarget(_s, *slot.Card);
+            if (slot.AllyTarget >= 0) slot.AllySupport = AllySupportValue(_s.Allies[static_cast<size_t>(slot.AllyTarget)], *slot.Card);
+        }
+    }
+    _best = Best{};
+
+    const uint32_t full = (1u << k) - 1u;
+    for (uint32_t mask = 1; mask <= full; ++mask) Consider(mask);
+    if (len > static_cast<size_t>(AutoPlayPlanner::MaxExhaustive)) {
+        for (size_t i = k; i < _n; ++i) Consider(1u << i);
+        int64_t mana = _s.Player.Mana;
+        uint32_t greedy = 0;
+        for (size_t i = 0; i < _n; ++i) {
+            const CardSnapshot& c = *_slots[i].Card;
+            if (c.Cost <= mana) {
+                greedy |= 1u << i;
+                mana += static_cast<int64_t>(c.ManaGain) - c.Cost;
+            }
+        }
+        if (greedy != 0) Consider(greedy);
+    }
+
+    if (_best.First < 0) return IdleFlourish();
+    return ApplyWobble(CardPlan{_best.First, _best.Target, -1});
+}
+
+}  // namespace
+
+CardPlan AutoPlayPlanner::Decide(const BattleSnapshot& s, IAutoPlayRandom* rng) {
+    Search search(s, rng);
+    return search.Run();
+}
+
+bool EngineAutoPlayRandom::Roll(float probability) {
+    if (probability <= 0) return false;
+    if (probability >= 1) return true;
+    return _source->NextDouble() < static_cast<double>(probability);
+}
+
+int32_t EngineAutoPlayRandom::PickIndex(std::span<const int32_t> weights) {
+    const int64_t total = core::WeightedPick::TotalWeight(weights);
+    if (total < 1) return -1;
+    const auto roll = static_cast<int64_t>(std::floor(_source->NextDouble() * static_cast<double>(total))) + 1;
+    return core::WeightedPick::IndexOfRoll(weights, std::min(roll, total));
+}
+
+AutoDrive AutoDriveGate::Resolve(bool enabled, bool forcedBuddyTurn, bool tutorialRunning) {
+    if (forcedBuddyTurn) return AutoDrive::Drive;
+    if (!enabled) return AutoDrive::Off;
+    return tutorialRunning ? AutoDrive::Hold : AutoDrive::Drive;
+}
+
+AutoTurnDisplay AutoTurnGate::Resolve(AutoTurnPhase phase, bool isAutoDriving) {
+    switch (phase) {
+        case AutoTurnPhase::Buddy: return AutoTurnDisplay::BuddyProgress;
+        case AutoTurnPhase::Player: return isAutoDriving ? AutoTurnDisplay::AutoProgress : AutoTurnDisplay::TurnEndButton;
+        case AutoTurnPhase::Enemy: break;
+    }
+    return AutoTurnDisplay::TurnEndButton;
+}
+
+bool ManualUseGate::CanUseManually(bool canInteract, bool isBuddyTurn, bool isAutoDriving) {
+    return canInteract && !(isBuddyTurn && isAutoDriving);
+}
+
+std::span<const int32_t> HesitateTiming::JitterWeights() {
+    static constexpr std::array<int32_t, JitterSteps> kWeights{1, 1, 1, 1, 1};
+    return kWeights;
+}
+
+std::pair<float, float> HesitateTiming::Resolve(float minHold, float maxHold, float sweep, float budget,
+                                                IAutoPlayRandom* rng) {
+    if (sweep <= 0 || budget < sweep) return {0.0f, 0.0f};
+    const float lo = std::max(minHold, 0.0f);
+    const float hi = std::max(maxHold, lo);
+    float hold = lo;
+    if (rng != nullptr && hi > lo) {
+        const int32_t k = rng->PickIndex(JitterWeights());
+        if (k >= 1) hold = lo + (hi - lo) * static_cast<float>(k) * 0.25f;
+    }
+    return {std::min(hold, budget - sweep), sweep};
+}
+
+}  // namespace cb::battle

@@ -1,0 +1,245 @@
+#include "run/controller/GameSequenceSteps.h"
+
+#include <memory>
+#include <vector>
+
+#include "core/routines/TaskExtensions.h"
+#include "domain/buff/CreatureBuffHandler.h"
+#include "domain/card/Card.h"
+#include "domain/creature/Enemy.h"
+#include "domain/dungeon/DeterministicRandom.h"
+#include "domain/dungeon/DungeonMap.h"
+#include "domain/dungeon/MapNode.h"
+#include "domain/dungeon/ProceduralMapSession.h"
+#include "domain/relic/Relics.h"
+#include "domain/relic/RelicsEnums.h"
+#include "platform/base/Log.h"
+#include "run/controller/GameSequenceComposition.h"
+#include "run/controller/RunController.h"
+
+namespace cb::run {
+
+namespace {
+
+// Starts clearing a creature's buffs without waiting; a failure is logged.
+void ClearBuffsDetached(domain::Creature& creature) {
+    if (auto* buffs = dynamic_cast<domain::CreatureBuffHandler*>(&creature.BuffHandler()))
+        core::TaskExtensions::FireAndLog(buffs->ClearAll(), "OnExit", __FILE__, __LINE__);
+}
+
+}  // namespace
+
+// ---- start
+
+void GameSequenceStart::OnEnter(RunController& controller) {
+    controller.SetupBeginningDeck();
+    RunEntryAsync([this, &controller] { return StartAsync(controller); }, "StartAsync");
+}
+
+async::Task<void> GameSequenceStart::StartAsync(RunController& controller) {
+    auto setting = controller.SettingAsync();
+    co_await setting;
+    // The game-start behaviours run side by side; one failing does not stop the others.
+    std::vector<domain::Relics*> relics;
+    if (auto* runData = controller.Context().GameUserData(); runData && runData->IsInitialized())
+        for (const auto& relic : runData->Runtime().Relics()) relics.push_back(relic.get());
+    for (domain::Relics* relic : relics)
+        core::TaskExtensions::FireAndLog(relic->ExecuteGameStart(&controller.Context(), controller.Lifetime()), "StartAsync", __FILE__,
+                                         __LINE__);
+    auto events = controller.ExecuteStartEventsAsync(controller.Lifetime());
+    co_await events;
+    OnReady(controller);
+}
+
+void GameSequenceStart::OnReady(RunController& controller) { controller.Play(); }
+
+// ---- restore
+
+void GameSequenceRestore::OnEnter(RunController& controller) {
+    if (controller.Start().AwaitingResult) {
+        controller.Sequence().ChangeState(StepSlot::Result);
+        return;
+    }
+    controller.MarkRestoring();
+    controller.Sequence().ChangeState(StepSlot::Path);
+}
+
+// ---- path
+
+void GameSequencePath::OnEnter(RunController& controller) {
+    // A hero who died with nobody resolving the death would otherwise wait on the map forever.
+    if (controller.Hero().IsDying()) {
+        log::Error("[SafetyNet] 사망 상태로 Path 진입 — 패배 라우팅 유실. 결과창 강제 전환");
+        controller.Sequence().ChangeResultState(false, false);
+        return;
+    }
+    RunEntryAsync([this, &controller] { return EnterAsync(controller); }, "EnterAsync");
+}
+
+async::Task<void> GameSequencePath::EnterAsync(RunController& controller) {
+    const async::CancellationToken ct = controller.Lifetime();
+    for (;;) {
+        ct.ThrowIfCancellationRequested();
+        if (controller.Sequence().CurrentState() != this) co_return;
+        domain::ProceduralMapSession* session = controller.Field().Session();
+        // Start nodes are walked through.
+        bool walked = false;
+        if (session && session->Map()) {
+            for (const auto& node : session->Map()->Nodes()) {
+                if (node->RoomType() != domain::MapRoomType::Start || node->Visited()) continue;
+                controller.SaveSession();
+                walked = controller.VisitNode(node.get());
+                break;
+            }
+        }
+        if (walked) continue;
+        const std::vector<domain::MapNode*> next = controller.GetAvailableNextNodes();
+        const domain::DungeonData* dungeon = controller.Field().CurrentChapterDungeon();
+        if (dungeon && dungeon->ForceNextSelect && controller.Field().CurrentNode() && !next.empty()) {
+            const int32_t seed = session && session->Map() ? session->Map()->EncounterSeed() : 0;
+            auto stream = domain::DeterministicRandom(seed).CreateStream("force_next_select_" +
+                                                                         std::to_string(controller.Field().CurrentNode()->Id()));
+            domain::MapNode* picked = next[static_cast<size_t>(stream.Next(0, static_cast<int32_t>(next.size())))];
+            controller.SaveSession();
+            if (controller.VisitNode(picked)) {
+                controller.Sequence().ChangeState(StepSlot::RoomSetup);
+                co_return;
+            }
+        }
+        // The map is shown: the run is saved here, so a resumed run comes back to this choice.
+        controller.SaveSession();
+        if (!session || next.empty()) {
+            controller.ReportError("[GameSequencePath] no room to choose on the map");
+            co_return;
+        }
+        auto choice = controller.PathChooser().ChooseAsync(*session, next, ct);
+        domain::MapNode* node = co_await choice;
+        if (controller.Sequence().CurrentState() != this) co_return;
+        if (!node) continue;
+        if (node->RoomType() == domain::MapRoomType::Start) {
+            controller.VisitNode(node);
+            controller.SaveSession();
+            continue;
+        }
+        if (!controller.VisitNode(node)) continue;
+        controller.Sequence().ChangeState(StepSlot::RoomSetup);
+        co_return;
+    }
+}
+
+// ---- room set-up
+
+void GameSequenceRoomSetup::OnEnter(RunController& controller) {
+    RunEntryAsync(
+        [this, &controller]() -> async::Task<void> {
+            auto setting = controller.SettingAsync();
+            co_await setting;
+            if (controller.Sequence().CurrentState() == this) controller.Play();
+        },
+        "SetupAsync");
+}
+
+// ---- battle
+
+void GameSequenceBattle::OnEnter(RunController& controller) {
+    RunEntryAsync([this, &controller] { return EnterAsync(controller); }, "EnterAsync");
+}
+
+async::Task<void> GameSequenceBattle::EnterAsync(RunController& controller) {
+    HeadlessBattleContext& context = controller.Context();
+    controller.ReseedForBattle();
+    if (auto* runData = context.GameUserData(); runData && runData->IsInitialized() && runData->HpBarReferenceMax() <= 0.0f) {
+        const float maxHp = controller.Hero().MaxHp();
+        const float reference = maxHp - static_cast<float>(runData->Runtime().MysteryMaxHpDelta());
+        runData->Runtime().SetHpBarReferenceMax(reference < 1.0f ? maxHp : reference);
+    }
+    context.CardTable().Open();
+    auto battle = context.RunBattleAsync(controller.Lifetime());
+    co_await battle;
+    // Left meanwhile (the run ended, the controller went): the exit already cleaned up.
+    if (controller.Sequence().CurrentState() != this) co_return;
+    switch (context.LastEnd()) {
+        case HeadlessBattleEnd::Victory:
+            controller.Field().IncrementBattleClear();
+            controller.Sequence().ChangeState(StepSlot::DungeonRoomEnd);
+            break;
+        case HeadlessBattleEnd::Defeat: controller.Sequence().ChangeResultState(false, false); break;
+        case HeadlessBattleEnd::Error:
+            controller.ReportError("[GameSequenceBattle] the battle of node " +
+                                   std::to_string(controller.Field().CurrentNode() ? controller.Field().CurrentNode()->Id() : -1) +
+                                   " could not start");
+            controller.Sequence().ChangeState(StepSlot::DungeonRoomEnd);
+            break;
+        case HeadlessBattleEnd::Stuck:
+            controller.ReportStuck("battle past its round limit");
+            controller.Sequence().ChangeResultState(false, false);
+            break;
+        case HeadlessBattleEnd::Cancelled:
+        case HeadlessBattleEnd::None: break;
+    }
+}
+
+void GameSequenceBattle::OnExit(RunController& controller) {
+    HeadlessBattleContext& context = controller.Context();
+    battle::GameBattleHandler* facade = context.BattleHandler();
+    if (facade->IsBattleRunning()) facade->NotifyDefeat();
+    facade->SetIsBattleStartExecuting(false);
+    for (domain::Creature* enemy : context.AliveEnemies()) ClearBuffsDetached(*enemy);
+    facade->Clear();
+    context.CardTable().Sort().DrawStop();
+    ClearBuffsDetached(controller.Hero());
+    std::vector<domain::Relics*> relics;
+    if (auto* runData = context.GameUserData(); runData && runData->IsInitialized())
+        for (const auto& relic : runData->Runtime().Relics()) relics.push_back(relic.get());
+    for (domain::Relics* relic : relics) relic->EndTiming(domain::RelicsBhEndTiming::BattleEnd, &context);
+    if (auto* runData = context.GameUserData(); runData && runData->IsInitialized())
+        for (const auto& relic : runData->Runtime().Relics())
+            core::TaskExtensions::FireAndLog(relic->ExecuteBattleEnd(&context, controller.Lifetime()), "OnExit", __FILE__, __LINE__);
+    if (auto* spirits = context.Spirits()) spirits->OnBattleEnd();
+    context.ClearBattleInsertedCards();
+    for (domain::Card* card : context.Cards()) card->OnBattleEnd(&context);
+}
+
+// ---- room end
+
+void GameSequenceDungeonRoomEnd::Next(RunController& controller) {
+    controller.NotifyRoomEnded();
+    if (controller.Sequence().Config() && controller.Sequence().Config()->Slot(StepSlot::Booty))
+        controller.Sequence().ChangeState(StepSlot::Booty);
+}
+
+// ---- result
+
+void GameSequenceResult::OnEnter(RunController& controller) {
+    // A restored run whose result awaits display takes the stored outcome.
+    if (!hasOutcome_) SetOutcome(controller.Start().ResultIsSuccess, false);
+    controller.NotifyRunEnded(isSuccess_, isQuit_);
+}
+
+// ---- compositions
+
+std::unique_ptr<DungeonSequenceConfig> GameSequenceComposition::Campaign() {
+    auto config = std::make_unique<DungeonSequenceConfig>();
+    config->SetSlot(StepSlot::Start, std::make_unique<CampaignSequenceStart>());
+    config->SetSlot(StepSlot::Restore, std::make_unique<GameSequenceRestore>());
+    config->SetSlot(StepSlot::Path, std::make_unique<DefaultSequencePath>());
+    config->SetSlot(StepSlot::RoomSetup, std::make_unique<DefaultSequenceRoomSetup>());
+    config->SetSlot(StepSlot::Battle, std::make_unique<DefaultSequenceBattle>());
+    config->SetSlot(StepSlot::DungeonRoomEnd, std::make_unique<CampaignSequenceDungeonRoomEnd>());
+    config->SetSlot(StepSlot::Result, std::make_unique<CampaignSequenceResult>());
+    return config;
+}
+
+std::unique_ptr<DungeonSequenceConfig> GameSequenceComposition::Default() {
+    auto config = std::make_unique<DungeonSequenceConfig>();
+    config->SetSlot(StepSlot::Start, std::make_unique<DefaultSequenceStart>());
+    config->SetSlot(StepSlot::Restore, std::make_unique<GameSequenceRestore>());
+    config->SetSlot(StepSlot::Path, std::make_unique<DefaultSequencePath>());
+    config->SetSlot(StepSlot::RoomSetup, std::make_unique<DefaultSequenceRoomSetup>());
+    config->SetSlot(StepSlot::Battle, std::make_unique<DefaultSequenceBattle>());
+    config->SetSlot(StepSlot::DungeonRoomEnd, std::make_unique<DefaultSequenceDungeonRoomEnd>());
+    config->SetSlot(StepSlot::Result, std::make_unique<DefaultSequenceResult>());
+    return config;
+}
+
+}  // namespace cb::run

@@ -1,0 +1,133 @@
+#pragma once
+// The run's steps up to a room's end: start, restore, path, room set-up, battle, room end and
+// result. Each is entered again every time its role comes up in the run; none keeps per-run
+// state past the run it was made for (each run makes its own composition).
+
+#include <string_view>
+
+#include "run/controller/GameSequenceState.h"
+
+namespace cb::run {
+
+// A fresh run: the beginning deck, the first room's set-up, the relics' game-start behaviours
+// and the chapter's start events, then the room dispatch.
+class GameSequenceStart : public GameSequenceState {
+public:
+    void OnEnter(RunController& controller) override;
+    void OnExit(RunController&) override {}
+    void OnUpdate(RunController&) override {}
+    virtual void OnReady(RunController& controller);
+
+private:
+    async::Task<void> StartAsync(RunController& controller);
+};
+class DefaultSequenceStart final : public GameSequenceStart {
+public:
+    std::string_view Name() const override { return "DefaultSequenceStart"; }
+};
+class CampaignSequenceStart final : public GameSequenceStart {
+public:
+    std::string_view Name() const override { return "CampaignSequenceStart"; }
+};
+
+// A saved run: straight to its result when one awaits display, else to the map (the next save
+// is skipped, so the state just loaded is not written back at once).
+class GameSequenceRestore final : public GameSequenceState {
+public:
+    std::string_view Name() const override { return "GameSequenceRestore"; }
+    void OnEnter(RunController& controller) override;
+    void OnExit(RunController&) override {}
+    void OnUpdate(RunController&) override {}
+};
+
+// The next room: Start nodes walked through, a forced next node picked from the map's encounter
+// seed, otherwise the path chooser's node (the map saved once it is shown).
+class GameSequencePath : public GameSequenceState {
+public:
+    void OnEnter(RunController& controller) override;
+    void OnExit(RunController&) override {}
+    void OnUpdate(RunController&) override {}
+    virtual async::Task<void> EnterAsync(RunController& controller);
+};
+class DefaultSequencePath final : public GameSequencePath {
+public:
+    std::string_view Name() const override { return "DefaultSequencePath"; }
+};
+
+// The chosen room built (enemies spawned), then the room dispatch.
+class GameSequenceRoomSetup : public GameSequenceState {
+public:
+    void OnEnter(RunController& controller) override;
+    void OnExit(RunController&) override {}
+    void OnUpdate(RunController&) override {}
+};
+class DefaultSequenceRoomSetup final : public GameSequenceRoomSetup {
+public:
+    std::string_view Name() const override { return "DefaultSequenceRoomSetup"; }
+};
+
+// One battle room: the battle loop run to its end. A victory leads to the room end, a defeat
+// ends the run, a battle that cannot start is reported and the run goes on to the room end, a
+// battle past the round limit is reported (with the seeds) and ends the run. Every way out of
+// the step runs the battle-end clean-up.
+class GameSequenceBattle : public GameSequenceState {
+public:
+    void OnEnter(RunController& controller) override;
+    void OnExit(RunController& controller) override;
+    void OnUpdate(RunController&) override {}
+    virtual async::Task<void> EnterAsync(RunController& controller);
+};
+class DefaultSequenceBattle final : public GameSequenceBattle {
+public:
+    std::string_view Name() const override { return "DefaultSequenceBattle"; }
+};
+
+// The room's close: the controller counts the room as ended, then the run goes on to the booty
+// step when the composition has one.
+class GameSequenceDungeonRoomEnd : public GameSequenceState {
+public:
+    void OnEnter(RunController& controller) override { Next(controller); }
+    void OnExit(RunController&) override {}
+    void OnUpdate(RunController&) override {}
+    virtual void Next(RunController& controller);
+};
+class DefaultSequenceDungeonRoomEnd final : public GameSequenceDungeonRoomEnd {
+public:
+    std::string_view Name() const override { return "DefaultSequenceDungeonRoomEnd"; }
+};
+class CampaignSequenceDungeonRoomEnd final : public GameSequenceDungeonRoomEnd {
+public:
+    std::string_view Name() const override { return "CampaignSequenceDungeonRoomEnd"; }
+};
+
+// The run's end with its outcome (set by GameSequenceHandler::ChangeResultState, or taken from
+// the stored result when a restored run had one awaiting display). The controller records it;
+// the settlement and the result screens come after this step.
+class GameSequenceResult : public GameSequenceState {
+public:
+    void SetOutcome(bool isSuccess, bool isQuit) {
+        isSuccess_ = isSuccess;
+        isQuit_ = isQuit;
+        hasOutcome_ = true;
+    }
+    bool IsSuccess() const { return isSuccess_; }
+    bool IsQuit() const { return isQuit_; }
+    void OnEnter(RunController& controller) override;
+    void OnExit(RunController&) override { hasOutcome_ = false; }
+    void OnUpdate(RunController&) override {}
+
+private:
+    bool isSuccess_ = false;
+    bool isQuit_ = false;
+    bool hasOutcome_ = false;
+};
+class DefaultSequenceResult final : public GameSequenceResult {
+public:
+    std::string_view Name() const override { return "DefaultSequenceResult"; }
+};
+class CampaignSequenceResult final : public GameSequenceResult {
+public:
+    std::string_view Name() const override { return "CampaignSequenceResult"; }
+};
+
+}  // namespace cb::run

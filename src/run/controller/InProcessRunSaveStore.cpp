@@ -1,0 +1,38 @@
+#include "run/controller/IPathChooser.h"
+#include "run/controller/IRunSaveStore.h"
+
+#include "domain/dungeon/DeterministicRandom.h"
+#include "domain/dungeon/DungeonMap.h"
+#include "domain/dungeon/ProceduralMapSession.h"
+#include "platform/base/Log.h"
+
+namespace cb::run {
+
+bool InProcessRunSaveStore::Save(const std::string& text, int64_t sequence, const std::string&) {
+    if (text_ && sequence <= sequence_) {
+        log::Warning("[InProcessRunSaveStore] an older run save (" + std::to_string(sequence) + ") did not replace the newer one (" +
+                     std::to_string(sequence_) + ")");
+        return false;
+    }
+    text_ = text;
+    sequence_ = sequence;
+    ++saves_;
+    return true;
+}
+
+int32_t SeededPathChooser::PickIndex(const domain::ProceduralMapSession& session, int32_t count) {
+    if (count <= 0) return -1;
+    const domain::DungeonMap* map = session.Map();
+    const int32_t seed = map ? map->EncounterSeed() : 0;
+    auto stream = domain::DeterministicRandom(seed).CreateStream(
+        "path_choice_" + std::to_string(session.ChapterIndex()) + "_" + std::to_string(session.CurrentNodeId()));
+    return stream.Next(0, count);
+}
+
+async::Task<domain::MapNode*> SeededPathChooser::ChooseAsync(const domain::ProceduralMapSession& session,
+                                                             const std::vector<domain::MapNode*>& offered, async::CancellationToken) {
+    const int32_t index = PickIndex(session, static_cast<int32_t>(offered.size()));
+    co_return index < 0 ? nullptr : offered[static_cast<size_t>(index)];
+}
+
+}  // namespace cb::run

@@ -1,0 +1,109 @@
+#include "run/controller/PlayerInventoryRestorer.h"
+
+#include <vector>
+
+#include "catalog/lookup/SpecLookup.h"
+#include "core/stat/Stat.h"
+#include "domain/card/Card.h"
+#include "domain/creature/Player.h"
+#include "domain/creature/Stats.h"
+#include "domain/dungeon/CardSaveMapper.h"
+#include "domain/dungeon/ProceduralMapSaveData.h"
+#include "domain/dungeon/RelicStatBonusSnapshot.h"
+#include "domain/relic/Relics.h"
+#include "domain/relic/RelicsBhCardSurcharge.h"
+#include "domain/relic/RelicsBhHands.h"
+#include "domain/relic/RelicsBhHpMax.h"
+#include "domain/relic/RelicsPlayerAmplify.h"
+#include "run/context/HeadlessBattleContext.h"
+
+namespace cb::run {
+
+namespace {
+
+std::vector<core::Stat*> StatsOf(const domain::Player& hero) {
+    std::vector<core::Stat*> stats;
+    if (const domain::Stats* all = hero.GetStats())
+        for (const auto& stat : all->Gets()) stats.push_back(stat.get());
+    return stats;
+}
+
+std::vector<domain::Relics*> RelicsOf(GameUserRuntime& runtime) {
+    std::vector<domain::Relics*> relics;
+    for (const auto& relic : runtime.Relics()) relics.push_back(relic.get());
+    return relics;
+}
+
+}  // namespace
+
+void PlayerInventoryRestorer::Apply(domain::Player& hero, HeadlessBattleContext& context, const domain::ProceduralMapSaveData& record) {
+    run::GameUserData* runData = context.GameUserData();
+    if (!runData || !runData->IsInitialized()) return;
+    ApplyDeck(context, record);
+    ApplyRelics(context, record);
+    const std::vector<core::Stat*> stats = StatsOf(hero);
+    domain::RelicStatBonusSnapshot::Apply(stats, &record);
+    domain::RelicStatBonusSnapshot::ApplyDefaults(stats, &record);
+    GameUserRuntime& runtime = runData->Runtime();
+    const std::vector<domain::Relics*> relics = RelicsOf(runtime);
+    domain::RelicsBhCardSurcharge::RestoreRaised(relics, runtime.Cards(), record);
+    domain::RelicsBhHands::RestoreAdded(relics, record);
+    domain::RelicsPlayerAmplify::RestoreAdded(relics, record);
+    domain::RelicsPlayerAmplify::ApplyAmplifiers(hero, record);
+    ApplyCurrency(context, record);
+    ApplyPlayerHp(hero, context, record);
+    if (const auto positions = record.StreamPositionArray()) context.DungeonRandom()->Restore(*positions);
+}
+
+void PlayerInventoryRestorer::ApplyDeck(HeadlessBattleContext& context, const domain::ProceduralMapSaveData& record) {
+    tables::SpecLookup* lookup = context.Spec();
+    if (!lookup) return;
+    GameUserRuntime& runtime = context.GameUserData()->Runtime();
+    const bool withStates = !record.CardStates.empty();
+    const size_t count = withStates ? record.CardStates.size() : record.CardCodeNames.size();
+    for (size_t i = 0; i < count; ++i) {
+        const std::string& code = withStates ? record.CardStates[i].Code : record.CardCodeNames[i];
+        if (code.empty()) continue;
+        const auto card = lookup->CardObject(code);
+        if (!card) continue;
+        domain::Card* added = runtime.AddCard(*card, false);
+        if (withStates && added) domain::CardSaveMapper::Apply(added, &record.CardStates[i]);
+    }
+}
+
+void PlayerInventoryRestorer::ApplyRelics(HeadlessBattleContext& context, const domain::ProceduralMapSaveData& record) {
+    tables::SpecLookup* lookup = context.Spec();
+    if (!lookup) return;
+    GameUserRuntime& runtime = context.GameUserData()->Runtime();
+    for (const std::string& code : record.RelicCodeNames) {
+        if (code.empty()) continue;
+        if (const auto relic = lookup->RelicsObject(code)) runtime.RestoreRelics(*relic);
+    }
+}
+
+void PlayerInventoryRestorer::ApplyCurrency(HeadlessBattleContext& context, const domain::ProceduralMapSaveData& record) {
+    GameUserRuntime& runtime = context.GameUserData()->Runtime();
+    const int64_t difference = static_cast<int64_t>(record.Gold) - runtime.GetCurrencyCount("Gold");
+    if (difference > 0) runtime.AddCurrency("Gold", difference);
+    else if (difference < 0) (void)runtime.UseCurrency("Gold", -difference);
+    const std::vector<int64_t> values(record.OutgameGainedValues.begin(), record.OutgameGainedValues.end());
+    runtime.SetOutgameGained(&record.OutgameGainedCodes, &values);
+}
+
+void PlayerInventoryRestorer::ApplyPlayerHp(domain::Player& hero, HeadlessBattleContext& context, const domain::ProceduralMapSaveData& record) {
+    domain::Stats* stats = hero.GetStats();
+    core::Stat* hp = stats ? stats->GetStat("Hp") : nullptr;
+    if (!hp) return;
+    GameUserRuntime& runtime = context.GameUserData()->Runtime();
+    for (const auto& relic : runtime.Relics()) domain::RelicsBhHpMax::ReapplyOnRestore(*relic, hero, &context);
+    if (record.PlayerMaxHpDelta != 0) hp->SetBonusValue("MysteryMaxHp", static_cast<float>(record.PlayerMaxHpDelta));
+    runtime.SetMysteryMaxHpDelta(record.PlayerMaxHpDelta);
+    runtime.SetHpBarReferenceMax(record.HpBarReferenceMax);
+    runtime.SetReviveUsed(record.ReviveUsed);
+    runtime.SetDeadBuddyCodes(&record.DeadBuddyCodes);
+    runtime.SetBuddyAcquiredCards(&record.BuddyAcquiredBuddyCodes, &record.BuddyAcquiredCardCodes);
+    runtime.SetBuddyHpSnapshot(record.BuddyHpCodes ? &*record.BuddyHpCodes : nullptr, record.BuddyHpValues ? &*record.BuddyHpValues : nullptr);
+    hero.SetCurrentHp(record.PlayerHp);
+}
+
+}  // namespace cb::run

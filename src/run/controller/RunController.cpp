@@ -1,0 +1,391 @@
+#include "run/controller/RunController.h"
+
+#include <utility>
+
+#include "catalog/lookup/SpecLookup.h"
+#include "core/stat/Stat.h"
+#include "domain/card/Card.h"
+#include "domain/config/EncounterPoolConfig.h"
+#include "domain/creature/Stats.h"
+#include "domain/dungeon/Campaign.h"
+#include "domain/dungeon/CardSaveMapper.h"
+#include "domain/dungeon/DungeonMap.h"
+#include "domain/dungeon/MapGenerationConfig.h"
+#include "domain/dungeon/MapNode.h"
+#include "domain/dungeon/ProceduralMapService.h"
+#include "domain/dungeon/ProceduralMapSession.h"
+#include "domain/dungeon/RelicStatBonusSnapshot.h"
+#include "domain/dungeon/RoomType.h"
+#include "domain/relic/DeckConfig.h"
+#include "domain/relic/Relics.h"
+#include "domain/relic/RelicsBhCardSurcharge.h"
+#include "domain/relic/RelicsBhHands.h"
+#include "domain/relic/RelicsPlayerAmplify.h"
+#include "managers/config/DungeonGoldValidator.h"
+#include "managers/time/ITimeService.h"
+#include "platform/base/Log.h"
+#include "run/controller/GameSequenceComposition.h"
+#include "run/controller/PlayerInventoryRestorer.h"
+#include "text/tokens/ValueHash.h"
+
+namespace cb::run {
+
+namespace {
+
+constexpr float kDefaultStageCarryRatio = 0.5f;
+
+}  // namespace
+
+RunController::RunController(RunControllerServices services)
+    : services_(std::move(services)),
+      context_(std::make_unique<HeadlessBattleContext>(services_.Battle)),
+      sequence_(*this) {
+    context_->Bind();
+    if (services_.Pools) {
+        GameProceduralMapHandler::Services field = Field().GetServices();
+        field.Pools = services_.Pools;
+        Field().Construct(field);
+    }
+    hero_.Construct(context_.get());
+    hero_.SetView(heroView_.View());
+    hero_.Initialize();
+    (void)hero_.Spawn("");
+    context_->SetPlayer(&hero_);
+    Field().SetPlayer(&hero_);
+    if (services_.MakePlayer) player_ = services_.MakePlayer(*context_);
+    context_->SetAutoPlay(player_.get());
+    sequence_.OnStepChanged = [this](GameSequenceState* step) {
+        ++stepChanges_;
+        trace_.emplace_back(step ? step->Name() : "none");
+    };
+}
+
+RunController::~RunController() {
+    // What runs detached (presentations, the bot, relic grants) holds this run: cancelled first.
+    lifetime_.Cancel();
+    sequence_.OnStepChanged = nullptr;
+    if (sequence_.Config()) (void)sequence_.ChangeState(nullptr);
+    player_.reset();
+}
+
+// ---- seeds
+
+int32_t RunController::GenerateRandomSeed(int64_t ticks) {
+    return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(ticks) & 0xFFFFFFFFu));
+}
+
+std::pair<int32_t, int32_t> RunController::GenerateSeedPair(int64_t ticks) {
+    const int32_t mapSeed = GenerateRandomSeed(ticks);
+    const uint32_t encounter = static_cast<uint32_t>(mapSeed) * 0x9E3779B9u;
+    return {mapSeed, static_cast<int32_t>(encounter)};
+}
+
+// ---- set-up
+
+bool RunController::Initialize(const RunStart& start) {
+    start_ = start;
+    GameProceduralMapHandler& field = Field();
+    tables::SpecLookup* lookup = context_->Spec();
+    std::vector<std::string> goldCodes;
+    bool freshEntry = true;
+    if (start.Campaign) {
+        auto chapter = start.Campaign->GetChapter(start.ChapterIndex);
+        if (!chapter) {
+            log::Error("[RunController] campaign '" + start.Campaign->CodeName() + "' has no chapter " + std::to_string(start.ChapterIndex));
+            return false;
+        }
+        field.SetCampaign(start.Campaign, start.ChapterIndex);
+        field.SetCurrentChapterDungeon(std::move(chapter));
+        domain::DungeonDifficulty difficulty = start.Campaign->ToDifficulty();
+        if (lookup)
+            difficulty.StageOffset = lookup->ConfigFloat("CampaignStageCarryRatio", kDefaultStageCarryRatio) *
+                                     static_cast<float>(lookup->CampaignReachedHeight(start.Campaign.get(), start.ChapterIndex, 0));
+        field.SetCurrentDifficulty(difficulty);
+        composition_ = GameSequenceComposition::Campaign();
+        goldCodes = start.Campaign->ChapterCodes();
+    } else if (start.LobbyDungeon) {
+        field.SetCampaign(nullptr, 0);
+        field.SetCurrentChapterDungeon(start.LobbyDungeon);
+        field.SetCurrentDifficulty(start.LobbyDifficulty);
+        composition_ = GameSequenceComposition::Default();
+        goldCodes = {start.LobbyDungeon->DeterministicId};
+        freshEntry = start.LobbyClearedFloors == 0;
+    } else {
+        log::Error("[GameProceduralMapHandler] 진입 모드 미상 — CampaignCode·LobbyCode 모두 없음 (서버 진행도 확인).");
+        return false;
+    }
+    (void)freshEntry;
+    field.SetRunUsesGold(domain::DungeonGoldValidator::RunUsesGold(lookup, goldCodes));
+    RebuildMapService();
+    if (!mapService_) return false;
+
+    // The save: a text that does not parse is reported and the run starts afresh (a new map and
+    // the run data set up as for a new run), never a restore into an empty deck.
+    std::optional<domain::ProceduralMapSaveData> record;
+    if (!start.FreshRestart && services_.Saves) {
+        if (const auto text = services_.Saves->Load(); text && !text->empty()) {
+            domain::ProceduralMapSaveData parsed;
+            std::string error;
+            if (domain::ProceduralMapSaveData::TryParse(*text, parsed, error)) record = std::move(parsed);
+            else ReportError("[GameProceduralMapHandler] LoadProceduralMap 파싱 실패: " + error);
+        }
+    }
+    std::unique_ptr<domain::ProceduralMapSession> session;
+    if (record) {
+        session = mapService_->LoadSession(&*record);
+        if (!session) {
+            ReportError("[RunController] the saved map of chapter " + std::to_string(record->ChapterIndex) + " could not be rebuilt");
+            record.reset();
+        }
+    }
+    if (!session) {
+        const auto seeds = services_.SeedPair ? *services_.SeedPair
+                                              : GenerateSeedPair(services_.ClockTicks ? services_.ClockTicks() : 0);
+        session = mapService_->CreateSession(field.CampaignChapterIndex(), seeds.first, seeds.second, nullptr);
+        if (!session) {
+            log::Error("[RunController] no map for chapter " + std::to_string(field.CampaignChapterIndex()));
+            return false;
+        }
+    }
+    field.SetSession(std::move(session));
+
+    restored_ = record.has_value();
+    context_->InitializeRunData(&hero_, restored_);
+    if (restored_) {
+        context_->GameUserData()->LoadUserStatsOnly();
+        PlayerInventoryRestorer::Apply(hero_, *context_, *record);
+    } else {
+        context_->GameUserData()->InitRelics();
+    }
+    visited_.clear();
+    if (record && field.Session()->Map())
+        for (int32_t id : record->VisitedNodeIds)
+            if (domain::MapNode* node = field.Session()->Map()->GetNode(id)) visited_.push_back(node);
+    field.SetCurrentNodeInternal(GetCurrentMapNode());
+    field.ResetCounters();
+    saveSequence_ = services_.Saves ? services_.Saves->LastSequence() + 1 : 0;
+    return true;
+}
+
+void RunController::RebuildMapService() {
+    const domain::DungeonData* dungeon = Field().CurrentChapterDungeon();
+    if (dungeon && dungeon->MapCreateType == domain::MapCreateType::Deterministic) {
+        log::Error("[RunController] the scripted map of '" + dungeon->CodeName + "' is not played headless");
+        mapService_.reset();
+        return;
+    }
+    if (!services_.MapConfig) log::Error("[GameProceduralMapHandler] the map generation configuration is not loaded");
+    mapService_ = std::make_unique<domain::ProceduralMapService>(services_.MapConfig ? services_.MapConfig
+                                                                                   : std::make_shared<domain::MapGenerationConfig>());
+}
+
+void RunController::Begin() {
+    sequence_.Initialize(composition_.get());
+    if (services_.Battle.Time) watch_ = WatchStepsAsync();
+    (void)sequence_.ChangeState(restored_ ? StepSlot::Restore : StepSlot::Start);
+}
+
+// ---- the walk
+
+domain::MapNode* RunController::GetCurrentMapNode() const {
+    const domain::ProceduralMapSession* session = context_->Field().Session();
+    if (!session || !session->Map() || session->CurrentNodeId() == -1) return nullptr;
+    return session->Map()->GetNode(session->CurrentNodeId());
+}
+
+std::vector<domain::MapNode*> RunController::GetAvailableNextNodes() const {
+    const domain::ProceduralMapSession* session = context_->Field().Session();
+    return session ? session->GetAvailableNextNodes() : std::vector<domain::MapNode*>{};
+}
+
+bool RunController::VisitNode(domain::MapNode* node) {
+    domain::ProceduralMapSession* session = Field().Session();
+    if (!node || !session || !session->VisitNode(node->Id())) return false;
+    visited_.push_back(node);
+    Field().SetCurrentNodeInternal(node);
+    return true;
+}
+
+bool RunController::IsCurrentLastNode() const {
+    const domain::MapNode* node = context_->Field().CurrentNode();
+    return node && node->Connections().empty();
+}
+
+void RunController::Play() {
+    const domain::MapNode* node = Field().CurrentNode();
+    if (!node || node->RoomType() == domain::MapRoomType::Start) {
+        (void)sequence_.ChangeState(StepSlot::Path);
+        return;
+    }
+    const domain::RoomType type = domain::MapRoomTypeMapper::ToLegacy(node);
+    if (GameProceduralMapHandler::IsEnemyRoomType(type)) {
+        (void)sequence_.ChangeState(StepSlot::Battle);
+        return;
+    }
+    context_->RaiseRoomReady();
+    if (OnRoomReady) OnRoomReady(*node);
+    const StepSlot slot = type == domain::RoomType::Shop ? StepSlot::Shop
+                          : type == domain::RoomType::Rest ? StepSlot::Rest
+                                                           : StepSlot::DungeonRoomEnd;
+    if (!sequence_.Config() || !sequence_.Config()->Slot(slot)) {
+        // A room whose step this run cannot play yet still ends, so the walk goes on.
+        ReportError("[RunController] no " + std::string(ToString(slot)) + " step: node " + std::to_string(node->Id()) + " ends at once");
+        (void)sequence_.ChangeState(StepSlot::DungeonRoomEnd);
+        return;
+    }
+    (void)sequence_.ChangeState(slot);
+}
+
+async::Task<void> RunController::SettingAsync() {
+    auto setUp = Field().SetSpawn(Lifetime());
+    co_await setUp;
+}
+
+async::Task<void> RunController::ExecuteStartEventsAsync(async::CancellationToken ct) {
+    const domain::DungeonData* dungeon = Field().CurrentChapterDungeon();
+    if (!dungeon || dungeon->StartEvents.empty()) co_return;
+    auto events = domain::RunStartEventsAsync(dungeon->StartEvents, *this, ct);
+    co_await events;
+}
+
+void RunController::SetupBeginningDeck() {
+    tables::SpecLookup* lookup = context_->Spec();
+    run::GameUserData* runData = context_->GameUserData();
+    if (!lookup || !runData || !runData->IsInitialized()) return;
+    const auto deck = lookup->Deck();
+    if (!deck) return;
+    for (const auto& card : deck->BeginningCards())
+        if (card) (void)runData->Runtime().AddCard(*card, false);
+}
+
+// ---- the save
+
+void RunController::SaveSession() {
+    if (isRestoring_) {
+        isRestoring_ = false;
+        return;
+    }
+    const domain::ProceduralMapSession* session = Field().Session();
+    if (!session || !services_.Saves) return;
+    domain::ProceduralMapSaveData record = session->Save();
+    CaptureInventorySnapshot(record);
+    if (!services_.Saves->Save(record.ToJson(), saveSequence_++, services_.AppVersion))
+        log::Error("[GameProceduralMapHandler] SaveProceduralMap 실패: the save was not kept");
+}
+
+void RunController::CaptureInventorySnapshot(domain::ProceduralMapSaveData& record) const {
+    std::vector<const core::Stat*> stats;
+    if (const domain::Stats* all = hero_.GetStats())
+        for (const auto& stat : all->Gets()) stats.push_back(stat.get());
+    if (const domain::Stats* all = hero_.GetStats(); all && all->GetStat("Hp")) record.PlayerHp = hero_.CurrentHp();
+    domain::RelicStatBonusSnapshot::Capture(stats, &record);
+    domain::RelicStatBonusSnapshot::CaptureDefaults(stats, &record);
+    const run::GameUserData* runData = context_->GameUserData();
+    if (!runData || !runData->IsInitialized()) return;
+    const GameUserRuntime& runtime = runData->Runtime();
+    for (const domain::Card* card : runtime.Cards()) {
+        if (!card) continue;
+        if (auto state = domain::CardSaveMapper::Capture(card)) record.CardStates.push_back(std::move(*state));
+        record.CardCodeNames.emplace_back(card->CodeName().view());
+    }
+    std::vector<const domain::Relics*> relics;
+    for (const auto& relic : runtime.Relics()) {
+        relics.push_back(relic.get());
+        record.RelicCodeNames.emplace_back(relic->CodeName().view());
+    }
+    record.Gold = static_cast<int32_t>(runtime.GetCurrencyCount("Gold"));
+    record.PlayerMaxHpDelta = runtime.MysteryMaxHpDelta();
+    record.HpBarReferenceMax = runtime.HpBarReferenceMax();
+    record.ReviveUsed = runtime.ReviveUsed();
+    record.DeadBuddyCodes = runtime.DeadBuddyCodes();
+    runtime.CaptureBuddyAcquiredCards(record.BuddyAcquiredBuddyCodes, record.BuddyAcquiredCardCodes);
+    record.BuddyHpCodes.emplace();
+    record.BuddyHpValues.emplace();
+    for (const RunCurrencyValue& gained : runtime.OutgameGained()) {
+        record.OutgameGainedCodes.push_back(gained.Code);
+        record.OutgameGainedValues.push_back(static_cast<int32_t>(gained.Amount));
+    }
+    domain::RelicsBhCardSurcharge::CaptureRaised(relics, runtime.Cards(), record);
+    domain::RelicsBhHands::CaptureAdded(relics, record);
+    domain::RelicsPlayerAmplify::CaptureAdded(relics, record);
+    domain::RelicsPlayerAmplify::CaptureAmplifiers(hero_, record);
+    const auto positions = context_->DungeonRandom()->Positions();
+    record.StreamPositions.assign(positions.begin(), positions.end());
+}
+
+// ---- battles and reports
+
+int32_t RunController::MapSeed() const {
+    const auto* session = context_->Field().Session();
+    return session && session->Map() ? session->Map()->MapSeed() : 0;
+}
+
+int32_t RunController::EncounterSeed() const {
+    const auto* session = context_->Field().Session();
+    return session && session->Map() ? session->Map()->EncounterSeed() : 0;
+}
+
+int32_t RunController::BattleSeed() const {
+    text::ValueHash hash("battle_seed");
+    const domain::MapNode* node = context_->Field().CurrentNode();
+    hash.Add(static_cast<int64_t>(MapSeed()))
+        .Add(static_cast<int64_t>(EncounterSeed()))
+        .Add(static_cast<int64_t>(context_->Field().CampaignChapterIndex()))
+        .Add(static_cast<int64_t>(node ? node->Id() : -1))
+        .Add(static_cast<int64_t>(services_.Battle.Seed));
+    return static_cast<int32_t>(static_cast<uint32_t>(hash.Value()));
+}
+
+void RunController::ReseedForBattle() { context_->Reseed(BattleSeed()); }
+
+void RunController::NotifyRunEnded(bool isSuccess, bool isQuit) {
+    (void)isQuit;
+    ended_ = true;
+    endedInSuccess_ = isSuccess;
+}
+
+void RunController::ReportError(std::string message) {
+    log::Error(message);
+    errors_.push_back(std::move(message));
+}
+
+void RunController::ReportStuck(std::string_view what) {
+    const GameSequenceState* step = sequence_.CurrentState();
+    stuck_ = "[RunController] " + std::string(what) + " in " + std::string(step ? step->Name() : "no step") + " (map seed " +
+             std::to_string(MapSeed()) + ", encounter seed " + std::to_string(EncounterSeed()) + ", master seed " +
+             std::to_string(services_.Battle.Seed) + ")";
+    log::Error(*stuck_);
+}
+
+async::Task<void> RunController::WatchStepsAsync() {
+    const async::CancellationToken ct = Lifetime();
+    const float limit = static_cast<float>(services_.StepTimeLimitSeconds);
+    while (!ct.IsCancellationRequested() && !ended_) {
+        const int64_t changes = stepChanges_;
+        const int32_t rooms = roomsEnded_;
+        try {
+            auto wait = services_.Battle.Time->Delay(limit, ct);
+            co_await wait;
+        } catch (...) {
+            co_return;
+        }
+        if (ended_ || ct.IsCancellationRequested()) co_return;
+        if (changes == stepChanges_ && rooms == roomsEnded_) {
+            ReportStuck("a step stuck past " + std::to_string(static_cast<int64_t>(limit)) + " s");
+            (void)sequence_.ChangeResultState(false, false);
+            co_return;
+        }
+    }
+}
+
+// ---- start events
+
+async::Task<void> RunController::FillPlayerUltimateChargeAsync(async::CancellationToken) {
+    // The ultimate gauge lives in the hand screen, which a headless run has not got.
+    log::Warning("[RunController] no ultimate gauge in a headless run: the charge is not filled");
+    co_return;
+}
+
+bool RunController::IsTutorialCompleted(std::string_view) const { return false; }
+
+}  // namespace cb::run

@@ -1,0 +1,46 @@
+#pragma once
+// A question with a confirming and a declining button (key "UIYesNoMessage"): confirming runs
+// the stored action and closes, declining only closes; OnClose runs in both cases.
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "ui/framework/UIPopup.h"
+
+namespace cb::ui {
+
+class Label;
+class UIButton;
+
+class UIYesNoMessage : public UIPopup {
+public:
+    static constexpr const char* Key = "UIYesNoMessage";
+
+    void Initialize() override;
+    // The authored parts; the buttons are wired once both the parts and Initialize are there.
+    void SetParts(Label* description, UIButton* yes, UIButton* no);
+
+    using UIPopup::UISet;
+    void UISet(const std::string& message, std::function<void()> yesAction);
+    // A none label shows the button's authored label (remembered at the first call).
+    void UISet(const std::string& message, const std::optional<std::string>& yesLabel, const std::optional<std::string>& noLabel,
+               std::function<void()> yesAction);
+
+    void OnYes();
+    void OnNo();
+
+private:
+    static void SetLabel(UIButton* button, const std::optional<std::string>& label, std::optional<std::string>& remembered);
+    void Wire();
+
+    Label* description_ = nullptr;
+    UIButton* yesButton_ = nullptr;
+    UIButton* noButton_ = nullptr;
+    std::function<void()> yesAction_;
+    std::optional<std::string> defaultYesLabel_;
+    std::optional<std::string> defaultNoLabel_;
+    bool wired_ = false;
+};
+
+}  // namespace cb::ui

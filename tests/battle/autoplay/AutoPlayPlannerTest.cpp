@@ -1,0 +1,294 @@
+#include "battle/autoplay/AutoPlayPlanner.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "core/helpers/SplitMixRandomSource.h"
+
+namespace cb::battle {
+namespace {
+
+// A card that deals `damage` to one enemy at 100 attack (one attack unit is one point).
+CardSnapshot Attack(int32_t handIndex, int32_t cost, float damage, AutoTargetKind kind = AutoTargetKind::Single) {
+    return CardSnapshot(handIndex, cost, AutoPhase::Attack, kind, damage, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, false, -1, 0,
+                        false);
+}
+CardSnapshot Plain(int32_t handIndex, int32_t cost, AutoPhase phase) {
+    return CardSnapshot(handIndex, cost, phase, AutoTargetKind::SelfOnly, 0, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, false, -1, 0,
+                        false);
+}
+CardSnapshot Filler(int32_t handIndex) { return Attack(handIndex, 99, 1000); }
+
+EnemySnapshot Foe(int32_t index, int32_t hp, int32_t threat = 0) {
+    EnemySnapshot e;
+    e.Index = index;
+    e.Hp = hp;
+    e.Threat = threat;
+    return e;
+}
+
+BattleSnapshot Battle(int32_t mana, std::vector<CardSnapshot> hand, std::vector<EnemySnapshot> enemies) {
+    BattleSnapshot s;
+    s.Player.Attacker.Atk = 100;
+    s.Player.Mana = mana;
+    s.Player.Hp = 100;
+    s.Player.MaxHp = 100;
+    s.Hand = std::move(hand);
+    s.Enemies = std::move(enemies);
+    AllySnapshot hero;
+    hero.Hp = 100;
+    hero.MaxHp = 100;
+    s.Allies = {hero};
+    return s;
+}
+
+// Fillers that are never affordable, so only the named cards can be played.
+std::vector<CardSnapshot> WithFillers(std::vector<CardSnapshot> head, size_t fillers, std::vector<CardSnapshot> tail) {
+    int32_t next = 100;
+    for (size_t i = 0; i < fillers; ++i) head.push_back(Filler(next++));
+    head.insert(head.end(), tail.begin(), tail.end());
+    return head;
+}
+
+// Answers rolls and picks from a script; records what it was asked.
+class ScriptedRandom final : public IAutoPlayRandom {
+public:
+    std::deque<bool> rolls;
+    std::deque<int32_t> picks;
+    std::vector<float> asked;
+    bool Roll(float p) override {
+        asked.push_back(p);
+        if (rolls.empty()) return false;
+        const bool r = rolls.front();
+        rolls.pop_front();
+        return r;
+    }
+    int32_t PickIndex(std::span<const int32_t> weights) override {
+        if (picks.empty()) return -1;
+        const int32_t r = picks.front();
+        picks.pop_front();
+        return weights[static_cast<size_t>(r)] > 0 ? r : -1;
+    }
+};
+
+struct DecideCase {
+    std::string name;
+    BattleSnapshot snapshot;
+    CardPlan expected;
+};
+
+class PlannerCases : public testing::TestWithParam<DecideCase> {};
+
+TEST_P(PlannerCases, DecidesWithoutRandomness) {
+    EXPECT_EQ(AutoPlayPlanner::Decide(GetParam().snapshot, nullptr), GetParam().expected);
+}
+
+BattleSnapshot SelfDamageKill(int32_t incoming) {
+    auto card = Attack(0, 1, 100);
+    card.SelfDamage = 10;
+    auto s = Battle(3, {card}, {Foe(0, 50, 200)});
+    s.Player.Hp = 20;
+    s.Player.IncomingDamage = incoming;
+    return s;
+}
+
+BattleSnapshot ManaChain(AutoPhase gainerPhase) {
+    auto gainer = Plain(0, 1, gainerPhase);
+    gainer.ManaGain = 3;
+    return Battle(1, {Attack(1, 3, 40), gainer}, {Foe(0, 100)});
+}
+
+std::vector<DecideCase> Cases() {
+    std::vector<DecideCase> c;
+    c.push_back({"EmptyHand", Battle(3, {}, {Foe(0, 10)}), CardPlan::Empty()});
+    // A free resource card goes first even when an attack scores more; the first one in hand order.
+    c.push_back({"FreeOpener",
+                 Battle(3, {Attack(0, 1, 50), Plain(1, 0, AutoPhase::DrawUp), Plain(2, 0, AutoPhase::Resource)},
+                        {Foe(0, 100)}),
+                 {1, -1, -1}});
+    c.push_back({"CostlyResourceIsScored",
+                 Battle(3, {Attack(0, 1, 50), Plain(1, 1, AutoPhase::Resource)}, {Foe(0, 100)}), {0, 0, -1}});
+    // Sixteen cards: the last one is searched together with the second; seventeen: it is tried
+    // only alone and in the greedy pass, which the costly first card blocks.
+    c.push_back({"SixteenCardsAllCombined",
+                 Battle(2, WithFillers({Attack(0, 2, 60), Attack(1, 1, 50)}, 13, {Attack(2, 1, 50)}),
+                        {Foe(0, 100, 1000)}),
+                 {1, 0, -1}});
+    c.push_back({"SeventeenCardsTailAlone",
+                 Battle(2, WithFillers({Attack(0, 2, 60), Attack(1, 1, 50)}, 14, {Attack(2, 1, 50)}),
+                        {Foe(0, 100, 1000)}),
+                 {0, 0, -1}});
+    c.push_back({"ThirtiethCardAlone", Battle(1, WithFillers({}, 29, {Attack(7, 1, 50)}), {Foe(0, 100)}), {7, 0, -1}});
+    c.push_back({"ThirtyFirstCardNever", Battle(1, WithFillers({}, 30, {Attack(7, 1, 50)}), {Foe(0, 100)}),
+                 CardPlan::Empty()});
+    c.push_back({"TieKeepsLowerMask", Battle(1, {Attack(4, 1, 50), Attack(3, 1, 50)}, {Foe(0, 100)}), {4, 0, -1}});
+    // All-target cards sort before single-target ones of the same phase.
+    c.push_back({"AllTargetFirst",
+                 Battle(2, {Attack(0, 1, 10), Attack(1, 1, 10, AutoTargetKind::All)}, {Foe(0, 100), Foe(1, 100)}),
+                 {1, -1, -1}});
+    c.push_back({"KillPrefersThreat", Battle(1, {Attack(0, 1, 50)}, {Foe(0, 50, 0), Foe(1, 50, 30)}), {0, 1, -1}});
+    c.push_back({"SelfDamageGuardBlocksKill", SelfDamageKill(15), CardPlan::Empty()});
+    c.push_back({"SelfDamageAllowedWhenSafe", SelfDamageKill(5), {0, 0, -1}});
+    c.push_back({"EarlierManaGainPays", ManaChain(AutoPhase::Resource), {0, -1, -1}});
+    c.push_back({"LaterManaGainDoesNot", ManaChain(AutoPhase::Defend), CardPlan::Empty()});
+    c.push_back({"NothingWorthPlaying", Battle(3, {Plain(0, 1, AutoPhase::Defend)}, {Foe(0, 100)}), CardPlan::Empty()});
+    {
+        auto shield = Plain(0, 1, AutoPhase::Defend);
+        shield.ShieldGain = 15;
+        auto s = Battle(3, {shield}, {Foe(0, 100)});
+        s.Player.IncomingDamage = 10;
+        c.push_back({"ShieldAgainstIncoming", s, {0, -1, -1}});
+    }
+    {
+        auto heal = CardSnapshot(0, 1, AutoPhase::Defend, AutoTargetKind::Ally, 0, 1, 1, 0, 0, 0, 0, 20, 0, 0, 0,
+                                 false, -1, 0, false);
+        auto s = Battle(3, {heal}, {Foe(0, 100)});
+        AllySnapshot hurt;
+        hurt.Index = 1;
+        hurt.Hp = 30;
+        hurt.MaxHp = 100;
+        s.Allies.push_back(hurt);
+        c.push_back({"AllyHealPicksHurtAlly", s, {0, 1, -1}});
+    }
+    {
+        // The debuff lands on the enemy the attack after it kills thanks to it.
+        auto debuff = Plain(0, 1, AutoPhase::Amplify);
+        debuff.TargetKind = AutoTargetKind::Single;
+        debuff.TargetVulnerable = 50;
+        c.push_back({"VulnerableEnablesKill", Battle(2, {Attack(1, 1, 40), debuff}, {Foe(0, 30), Foe(1, 60, 90)}),
+                     {0, 1, -1}});
+    }
+    return c;
+}
+
+INSTANTIATE_TEST_SUITE_P(Planner, PlannerCases, testing::ValuesIn(Cases()),
+                         [](const auto& info) { return info.param.name; });
+
+TEST(AutoPlayPlanner, ZeroValueIdleFlourishOnlyWhenCalm) {
+    auto s = Battle(3, {Plain(0, 1, AutoPhase::Defend), Plain(5, 2, AutoPhase::Defend)}, {Foe(0, 100)});
+    ScriptedRandom rng;
+    rng.rolls = {true};
+    rng.picks = {1};
+    EXPECT_EQ(AutoPlayPlanner::Decide(s, &rng), (CardPlan{5, -1, -1}));
+    ASSERT_EQ(rng.asked.size(), 1u);
+    EXPECT_FLOAT_EQ(rng.asked[0], 0.35f);
+
+    for (auto serious : {0, 1, 2}) {
+        auto tense = s;
+        if (serious == 0) tense.IsSeriousRoom = true;
+        if (serious == 1) tense.Player.Hp = 30;
+        if (serious == 2) tense.Player.IncomingDamage = 100;
+        ScriptedRandom yes;
+        yes.rolls = {true, true};
+        yes.picks = {0, 0};
+        EXPECT_TRUE(AutoPlayPlanner::Decide(tense, &yes).IsEmpty()) << serious;
+        EXPECT_TRUE(yes.asked.empty()) << serious;
+    }
+}
+
+TEST(AutoPlayPlanner, WobbleAndHesitationAmongCloseRivals) {
+    // Two enemies the card would hit almost equally well.
+    auto s = Battle(1, {Attack(0, 1, 30)}, {Foe(0, 100), Foe(1, 100)});
+    ScriptedRandom rng;
+    rng.rolls = {true, true};
+    rng.picks = {1, 0};
+    EXPECT_EQ(AutoPlayPlanner::Decide(s, &rng), (CardPlan{0, 1, 0}));
+
+    // At half HP the chance is scaled down; no roll succeeds, so the plan stays.
+    auto hurt = s;
+    hurt.Player.Hp = 45;
+    ScriptedRandom no;
+    EXPECT_EQ(AutoPlayPlanner::Decide(hurt, &no), (CardPlan{0, 0, -1}));
+    ASSERT_EQ(no.asked.size(), 2u);
+    EXPECT_NEAR(no.asked[0], 0.35f * 0.5f, 1e-6);
+    EXPECT_FLOAT_EQ(no.asked[1], 0.6f);
+
+    // A rival far below 80 % of the best score is no rival: nothing is rolled.
+    auto lopsided = Battle(1, {Attack(0, 1, 30)}, {Foe(0, 100), Foe(1, 10)});
+    lopsided.Enemies[1].Threat = 500;
+    ScriptedRandom none;
+    none.rolls = {true, true};
+    EXPECT_EQ(AutoPlayPlanner::Decide(lopsided, &none), (CardPlan{0, 1, -1}));
+    EXPECT_TRUE(none.asked.empty());
+}
+
+TEST(AutoPlayPlanner, AllyContestSuppressedWhileAnAllyFacesDeath) {
+    auto shield = CardSnapshot(0, 1, AutoPhase::Defend, AutoTargetKind::Ally, 0, 1, 1, 20, 0, 0, 0, 0, 0, 0, 0, false,
+                               -1, 0, false);
+    auto s = Battle(3, {shield}, {Foe(0, 100)});
+    s.Allies[0].IncomingDamage = 20;
+    AllySnapshot buddy;
+    buddy.Index = 1;
+    buddy.Hp = 50;
+    buddy.MaxHp = 100;
+    buddy.IncomingDamage = 18;
+    s.Allies.push_back(buddy);
+    ScriptedRandom rng;
+    rng.rolls = {true, true};
+    rng.picks = {1, 1};
+    EXPECT_EQ(AutoPlayPlanner::Decide(s, &rng), (CardPlan{0, 1, -1}));  // wobbled to the buddy
+
+    s.Allies[1].IncomingDamage = 60;  // the buddy would die
+    ScriptedRandom rng2;
+    rng2.rolls = {true, true};
+    rng2.picks = {0, 0};
+    const auto plan = AutoPlayPlanner::Decide(s, &rng2);
+    EXPECT_EQ(plan.HesitateTarget, -1);
+    EXPECT_TRUE(rng2.asked.empty());
+}
+
+TEST(AutoPlayGates, Table) {
+    struct Drive { bool enabled, forced, tutorial; AutoDrive expected; };
+    for (const auto& d : {Drive{false, false, false, AutoDrive::Off}, Drive{false, true, true, AutoDrive::Drive},
+                          Drive{true, false, true, AutoDrive::Hold}, Drive{true, false, false, AutoDrive::Drive}}) {
+        EXPECT_EQ(AutoDriveGate::Resolve(d.enabled, d.forced, d.tutorial), d.expected);
+    }
+    EXPECT_EQ(AutoTurnGate::Resolve(AutoTurnPhase::Buddy, false), AutoTurnDisplay::BuddyProgress);
+    EXPECT_EQ(AutoTurnGate::Resolve(AutoTurnPhase::Player, true), AutoTurnDisplay::AutoProgress);
+    EXPECT_EQ(AutoTurnGate::Resolve(AutoTurnPhase::Player, false), AutoTurnDisplay::TurnEndButton);
+    EXPECT_EQ(AutoTurnGate::Resolve(AutoTurnPhase::Enemy, true), AutoTurnDisplay::TurnEndButton);
+    EXPECT_TRUE(ManualUseGate::CanUseManually(true, true, false));
+    EXPECT_FALSE(ManualUseGate::CanUseManually(true, true, true));
+    EXPECT_FALSE(ManualUseGate::CanUseManually(false, false, false));
+}
+
+TEST(HesitateTiming, HoldSweepAndBudget) {
+    EXPECT_EQ(HesitateTiming::Resolve(0.06f, 0.09f, 0.2f, 0.175f, nullptr), (std::pair{0.0f, 0.0f}));
+    EXPECT_EQ(HesitateTiming::Resolve(0.06f, 0.09f, 0.0f, 0.175f, nullptr), (std::pair{0.0f, 0.0f}));
+    EXPECT_EQ(HesitateTiming::Resolve(0.2f, 0.1f, 0.05f, 1.0f, nullptr), (std::pair{0.2f, 0.05f}));
+    ScriptedRandom rng;
+    rng.picks = {4};
+    EXPECT_EQ(HesitateTiming::Resolve(0.0f, 0.4f, 0.05f, 1.0f, &rng), (std::pair{0.4f, 0.05f}));
+    rng.picks = {2};
+    EXPECT_EQ(HesitateTiming::Resolve(0.0f, 0.4f, 0.05f, 1.0f, &rng), (std::pair{0.2f, 0.05f}));
+    rng.picks = {4};  // the hold is cut to what the budget leaves after the sweep
+    auto [hold, sweep] = HesitateTiming::Resolve(0.06f, 0.09f, 0.085f, 0.175f, &rng);
+    EXPECT_FLOAT_EQ(hold, 0.09f);
+    rng.picks = {4};
+    std::tie(hold, sweep) = HesitateTiming::Resolve(0.06f, 0.09f, 0.085f, 0.1f, &rng);
+    EXPECT_FLOAT_EQ(hold, 0.1f - 0.085f);
+}
+
+TEST(EngineAutoPlayRandom, RollsAndPicksFromTheSource) {
+    core::SplitMixRandomSource source(7);
+    EngineAutoPlayRandom rng(source);
+    EXPECT_FALSE(rng.Roll(0));
+    EXPECT_TRUE(rng.Roll(1));
+    const std::vector<int32_t> none{0, -3};
+    EXPECT_EQ(rng.PickIndex(none), -1);
+    const std::vector<int32_t> weights{0, 1, 0, 3};
+    std::vector<int> counts(4, 0);
+    for (int i = 0; i < 4000; ++i) ++counts[static_cast<size_t>(rng.PickIndex(weights))];
+    EXPECT_EQ(counts[0] + counts[2], 0);
+    EXPECT_NEAR(counts[3] / 4000.0, 0.75, 0.03);
+    // Replays: the same seed gives the same draws.
+    core::SplitMixRandomSource a(99), b(99);
+    EngineAutoPlayRandom ra(a), rb(b);
+    for (int i = 0; i < 50; ++i) ASSERT_EQ(ra.PickIndex(weights), rb.PickIndex(weights));
+}
+
+}  // namespace
+}  // namespace cb::battle

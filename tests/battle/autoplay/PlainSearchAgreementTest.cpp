@@ -1,0 +1,338 @@
+// The planner's search with its shortcuts (attack computed once per card and power, early
+// mana exit, bit walks, stack scratch) against a literal search that recomputes everything per
+// enemy and allocates per combination: they must choose the same card and target every time.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "battle/autoplay/AutoPlayPlanner.h"
+#include "core/helpers/SplitMixRandomSource.h"
+#include "domain/creature/DamageMath.h"
+
+namespace cb::battle {
+namespace {
+
+using domain::AttackerStats;
+using domain::DamageMath;
+using domain::TargetStats;
+
+class PlainSearch {
+public:
+    explicit PlainSearch(const BattleSnapshot& s) : s_(s) {}
+
+    CardPlan Decide() {
+        if (s_.Hand.empty()) return CardPlan::Empty();
+        for (const auto& c : s_.Hand) {
+            if (c.Cost == 0 && (c.Phase == AutoPhase::Resource || c.Phase == AutoPhase::DrawUp) && c.SelfDamage <= 0) {
+                return {c.HandIndex, -1, -1};
+            }
+        }
+        std::vector<size_t> order(s_.Hand.size());
+        for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+        std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+            const auto& ca = s_.Hand[a];
+            const auto& cb = s_.Hand[b];
+            if (ca.Phase != cb.Phase) return static_cast<int>(ca.Phase) < static_cast<int>(cb.Phase);
+            return (ca.TargetKind == AutoTargetKind::All) && (cb.TargetKind != AutoTargetKind::All);
+        });
+        for (size_t i : order) sorted_.push_back(s_.Hand[i]);
+        const size_t len = sorted_.size(), n = std::min<size_t>(len, 30), k = std::min<size_t>(len, 16);
+        for (uint64_t mask = 1; mask < (1ull << k); ++mask) Consider(Selected(mask));
+        if (len > 16) {
+            for (size_t i = 16; i < n; ++i) Consider({i});
+            std::vector<size_t> greedy;
+            int64_t mana = s_.Player.Mana;
+            for (size_t i = 0; i < n; ++i) {
+                if (sorted_[i].Cost <= mana) {
+                    greedy.push_back(i);
+                    mana += sorted_[i].ManaGain - sorted_[i].Cost;
+                }
+            }
+            if (!greedy.empty()) Consider(greedy);
+        }
+        if (bestFirst_ < 0) return CardPlan::Empty();
+        return {bestFirst_, bestTarget_, -1};
+    }
+
+private:
+    static std::vector<size_t> Selected(uint64_t mask) {
+        std::vector<size_t> out;
+        for (size_t i = 0; i < 64; ++i) {
+            if (mask & (1ull << i)) out.push_back(i);
+        }
+        return out;
+    }
+
+    void Consider(const std::vector<size_t>& cards) {
+        int32_t first = -1, target = -1;
+        const float v = Evaluate(cards, first, target);
+        if (first >= 0 && v > bestValue_) {
+            bestValue_ = v;
+            bestFirst_ = first;
+            bestTarget_ = target;
+        }
+    }
+
+    size_t E() const { return s_.Enemies.size(); }
+    bool Alive(int32_t e) const { return e >= 0 && static_cast<size_t>(e) < E() && hp_[static_cast<size_t>(e)] >= 1; }
+    void Reset() {
+        hp_.assign(E(), 0);
+        vuln_.assign(E(), 0);
+        for (size_t e = 0; e < E(); ++e) {
+            hp_[e] = s_.Enemies[e].Hp + s_.Enemies[e].Shield;
+            vuln_[e] = s_.Enemies[e].Stats.IncreasedDamage;
+        }
+    }
+    int32_t Damage(const CardSnapshot& c, const AttackerStats& a, size_t e) const {
+        TargetStats t{vuln_[e], s_.Enemies[e].Stats.ReducedDamage, s_.Enemies[e].Stats.Slippery};
+        return DamageMath::Take(t, DamageMath::Attack(a, c.Effective)) * c.HitCount * c.Continuous;
+    }
+    float Score(const CardSnapshot& c, const AttackerStats& a, size_t e) const {
+        if (hp_[e] < 1) return 0;
+        const int32_t d = Damage(c, a, e);
+        return static_cast<float>(std::min(d, hp_[e])) + (d >= hp_[e] ? static_cast<float>(s_.Enemies[e].Threat) : 0.0f);
+    }
+    float Apply(const CardSnapshot& c, const AttackerStats& a, size_t e) {
+        const float r = Score(c, a, e);
+        if (hp_[e] >= 1) hp_[e] -= Damage(c, a, e);
+        return r;
+    }
+    int32_t Virtual(const CardSnapshot& c, const AttackerStats& a) const {
+        int32_t best = -1;
+        for (size_t e = 0; e < E(); ++e) {
+            if (hp_[e] >= 1 && (best < 0 || Score(c, a, e) > Score(c, a, static_cast<size_t>(best)))) {
+                best = static_cast<int32_t>(e);
+            }
+        }
+        return best;
+    }
+    int32_t Threatening() const {
+        int32_t best = -1;
+        for (size_t e = 0; e < E(); ++e) {
+            if (hp_[e] < 1) continue;
+            if (best < 0) { best = static_cast<int32_t>(e); continue; }
+            const auto b = static_cast<size_t>(best);
+            if (s_.Enemies[e].Threat > s_.Enemies[b].Threat ||
+                (s_.Enemies[e].Threat == s_.Enemies[b].Threat && hp_[e] < hp_[b])) {
+                best = static_cast<int32_t>(e);
+            }
+        }
+        return best;
+    }
+    int32_t Single(const CardSnapshot& c, int32_t primary) const {
+        if (Alive(c.PreferredTarget)) return c.PreferredTarget;
+        if (Alive(primary)) return primary;
+        return Threatening();
+    }
+    float Support(const AllySnapshot& a, const CardSnapshot& c) const {
+        float v = 0;
+        if (c.ShieldGain >= 1 && a.IncomingDamage - a.Shield >= 1) v = static_cast<float>(std::min(c.ShieldGain, a.IncomingDamage - a.Shield));
+        if (c.HealAmount >= 1 && a.Hp >= 1) {
+            const int32_t h = a.MaxHp > 0 ? std::min(c.HealAmount, a.MaxHp - a.Hp) : c.HealAmount;
+            if (h >= 1) v += 2.0f * static_cast<float>(h);
+        }
+        return v;
+    }
+    static float Ratio(const AllySnapshot& a) { return a.MaxHp < 1 ? 1.0f : static_cast<float>(a.Hp) / static_cast<float>(a.MaxHp); }
+    int32_t AllyTarget(const CardSnapshot& c) const {
+        if (!(c.ShieldGain > 0 || c.HealAmount >= 1)) return -1;
+        int32_t best = -1;
+        for (size_t i = 0; i < s_.Allies.size(); ++i) {
+            const auto& a = s_.Allies[i];
+            const float v = Support(a, c);
+            if (a.Hp < 1 || v <= 0) continue;
+            const float bv = best < 0 ? 0 : Support(s_.Allies[static_cast<size_t>(best)], c);
+            if (best < 0 || v > bv || (v == bv && Ratio(a) < Ratio(s_.Allies[static_cast<size_t>(best)]))) {
+                best = static_cast<int32_t>(i);
+            }
+        }
+        return best;
+    }
+    float Dot(const CardSnapshot& c, const AttackerStats& a, size_t e) const {
+        if (post_[e] < 1) return 0;
+        TargetStats t{vuln_[e], s_.Enemies[e].Stats.ReducedDamage, s_.Enemies[e].Stats.Slippery};
+        return static_cast<float>(std::min(post_[e], DamageMath::Take(t, DamageMath::Attack(a, c.TargetDotPercent))));
+    }
+    int32_t DotTarget(const CardSnapshot& c, int32_t primary) const {
+        auto standing = [&](int32_t e) { return e >= 0 && static_cast<size_t>(e) < E() && post_[static_cast<size_t>(e)] >= 1; };
+        if (Alive(c.PreferredTarget) && standing(c.PreferredTarget)) return c.PreferredTarget;
+        if (standing(primary)) return primary;
+        int32_t best = -1;
+        for (size_t e = 0; e < E(); ++e) {
+            if (post_[e] >= 1 && (best < 0 || s_.Enemies[e].Threat > s_.Enemies[static_cast<size_t>(best)].Threat)) best = static_cast<int32_t>(e);
+        }
+        return best;
+    }
+
+    float Evaluate(const std::vector<size_t>& cards, int32_t& first, int32_t& target) {
+        const auto& p = s_.Player;
+        int64_t mana = p.Mana;
+        for (size_t i : cards) {
+            if (sorted_[i].Cost > mana) return -std::numeric_limits<float>::infinity();
+            mana += sorted_[i].ManaGain - sorted_[i].Cost;
+        }
+        Reset();
+        int32_t primary = -1;
+        float power = p.Attacker.Power;
+        for (size_t i : cards) {
+            const auto& c = sorted_[i];
+            power += static_cast<float>(c.PowerGain);
+            if (c.Effective <= 0) continue;
+            const auto a = p.Attacker.WithPower(power);
+            if (c.TargetKind == AutoTargetKind::All) {
+                for (size_t e = 0; e < E(); ++e) Apply(c, a, e);
+                continue;
+            }
+            const int32_t t = Alive(c.PreferredTarget) ? c.PreferredTarget : Virtual(c, a);
+            if (t < 0) continue;
+            Apply(c, a, static_cast<size_t>(t));
+            if (primary < 0) primary = t;
+        }
+        post_ = hp_;
+        Reset();
+        const float u = static_cast<float>(DamageMath::Attack(p.Attacker, 100.0f)) * 0.01f;
+        float value = 0;
+        power = p.Attacker.Power;
+        int64_t self = 0, heal = 0, shield = 0;
+        for (size_t i : cards) {
+            const auto& c = sorted_[i];
+            value += static_cast<float>(-c.SelfDamage) + static_cast<float>(c.DrawCount) * 25.0f * u +
+                     static_cast<float>(c.DispelStacks) * 33.0f * u;
+            if (c.PurgesDeck) value += 50.0f * u;
+            if (c.Phase == AutoPhase::Dump) value += 0.01f;
+            power += static_cast<float>(c.PowerGain);
+            const auto a = p.Attacker.WithPower(power);
+            const bool all = c.TargetKind == AutoTargetKind::All;
+            int32_t g = -1;
+            if (c.TargetKind == AutoTargetKind::Ally) {
+                g = AllyTarget(c);
+                if (g >= 0) value += Support(s_.Allies[static_cast<size_t>(g)], c);
+            }
+            if (c.TargetVulnerable > 0) {
+                if (all) {
+                    for (size_t e = 0; e < E(); ++e) if (hp_[e] >= 1) vuln_[e] += c.TargetVulnerable;
+                } else if (const int32_t t = Single(c, primary); t >= 0) {
+                    vuln_[static_cast<size_t>(t)] += c.TargetVulnerable;
+                    g = t;
+                }
+            }
+            if (c.TargetDotPercent > 0) {
+                if (all) {
+                    for (size_t e = 0; e < E(); ++e) value += Dot(c, a, e);
+                } else if (const int32_t t = DotTarget(c, primary); t >= 0) {
+                    value += Dot(c, a, static_cast<size_t>(t));
+                    g = t;
+                }
+            }
+            if (c.Effective > 0) {
+                if (all) {
+                    for (size_t e = 0; e < E(); ++e) value += Apply(c, a, e);
+                } else {
+                    const int32_t t = Alive(c.PreferredTarget) ? c.PreferredTarget : Virtual(c, a);
+                    if (t >= 0) {
+                        value += Apply(c, a, static_cast<size_t>(t));
+                        g = t;
+                    }
+                }
+            }
+            self += c.SelfDamage;
+            if (c.TargetKind != AutoTargetKind::Ally) {
+                heal += c.HealAmount;
+                shield += c.ShieldGain;
+            }
+            if (first < 0) {
+                first = c.HandIndex;
+                if (c.TargetKind == AutoTargetKind::Single) target = g >= 0 ? g : Single(c, primary);
+                if (c.TargetKind == AutoTargetKind::Ally) target = g;
+            }
+        }
+        const int64_t uncovered = p.IncomingDamage - p.Shield;
+        if (shield >= 1 && uncovered >= 1) value += static_cast<float>(std::min(shield, uncovered));
+        if (heal >= 1) {
+            const int64_t room = p.MaxHp >= 1 ? p.MaxHp - p.Hp : heal;
+            if (std::min(heal, room) >= 1) value += 2.0f * static_cast<float>(std::min(heal, room));
+        }
+        if (self >= 1 && p.Hp >= 1 && p.Hp - self <= std::max<int64_t>(0, uncovered - shield)) {
+            return -std::numeric_limits<float>::infinity();
+        }
+        return value;
+    }
+
+    const BattleSnapshot& s_;
+    std::vector<CardSnapshot> sorted_;
+    std::vector<int32_t> hp_, post_;
+    std::vector<float> vuln_;
+    float bestValue_ = 0;
+    int32_t bestFirst_ = -1, bestTarget_ = -1;
+};
+
+// Small integers so that ties, kills and exact budgets come up often.
+BattleSnapshot RandomSnapshot(core::SplitMixRandomSource& r, size_t handSize) {
+    auto pick = [&](int lo, int hi) { return lo + static_cast<int>(r.NextBits() % static_cast<uint64_t>(hi - lo + 1)); };
+    BattleSnapshot s;
+    s.Player.Attacker.Atk = static_cast<float>(pick(5, 40));
+    s.Player.Attacker.Power = static_cast<float>(pick(-20, 30));
+    s.Player.Attacker.WeakenReduce = pick(0, 3) == 0 ? 25.0f : 0.0f;
+    s.Player.Mana = pick(0, 5);
+    s.Player.Hp = pick(1, 60);
+    s.Player.MaxHp = pick(0, 3) == 0 ? 0 : 60;
+    s.Player.Shield = pick(0, 10);
+    s.Player.IncomingDamage = pick(0, 40);
+    const int enemies = pick(0, 3);
+    for (int e = 0; e < enemies; ++e) {
+        EnemySnapshot x;
+        x.Index = e;
+        x.Hp = pick(1, 60);
+        x.Shield = pick(0, 3) == 0 ? pick(1, 10) : 0;
+        x.Threat = pick(0, 4) * 5;
+        x.Stats.IncreasedDamage = pick(0, 3) == 0 ? 25.0f : 0.0f;
+        x.Stats.ReducedDamage = pick(0, 4) == 0 ? 50.0f : 0.0f;
+        x.Stats.Slippery = pick(0, 12) == 0;
+        s.Enemies.push_back(x);
+    }
+    const int allies = pick(1, 3);
+    for (int a = 0; a < allies; ++a) {
+        s.Allies.push_back(AllySnapshot{a, pick(0, 50), pick(0, 50), pick(0, 5), pick(0, 30)});
+    }
+    s.IsSeriousRoom = pick(0, 1) == 1;
+    static constexpr AutoPhase kPhases[] = {AutoPhase::Resource, AutoPhase::DrawUp, AutoPhase::Dispel,
+                                            AutoPhase::Amplify, AutoPhase::Attack, AutoPhase::Defend,
+                                            AutoPhase::Dump, AutoPhase::Last};
+    for (size_t i = 0; i < handSize; ++i) {
+        const auto phase = kPhases[pick(0, 7)];
+        const auto kind = static_cast<AutoTargetKind>(pick(0, 3));
+        const bool hits = pick(0, 2) != 0;
+        s.Hand.emplace_back(static_cast<int32_t>(i), pick(phase == AutoPhase::Resource ? 1 : 0, 3), phase, kind,
+                            hits ? static_cast<float>(pick(5, 150)) : 0.0f, pick(0, 3), pick(0, 2),
+                            pick(0, 2) == 0 ? pick(1, 15) : 0, pick(0, 4) == 0 ? pick(1, 2) : 0,
+                            pick(0, 5) == 0 ? pick(1, 20) : 0, pick(0, 5) == 0 ? 25.0f : 0.0f,
+                            pick(0, 5) == 0 ? pick(1, 20) : 0, pick(0, 6) == 0 ? 1 : 0, pick(0, 8) == 0 ? 1 : 0,
+                            pick(0, 8) == 0 ? pick(1, 10) : 0, pick(0, 15) == 0,
+                            pick(0, 6) == 0 ? pick(-1, 3) : -1, pick(0, 5) == 0 ? static_cast<float>(pick(10, 90)) : 0.0f,
+                            pick(0, 10) == 0);
+    }
+    return s;
+}
+
+TEST(PlannerSearch, AgreesWithPlainSearchOnRandomSnapshots) {
+    core::SplitMixRandomSource r(20261227);
+    int played = 0;
+    for (int i = 0; i < 100000; ++i) {
+        // Mostly everyday hands; one in a thousand goes past the exhaustive limit.
+        size_t hand = static_cast<size_t>(r.NextBits() % 11);
+        if (i % 1000 == 999) hand = 17 + static_cast<size_t>(r.NextBits() % 16);
+        const BattleSnapshot s = RandomSnapshot(r, hand);
+        const CardPlan fast = AutoPlayPlanner::Decide(s, nullptr);
+        const CardPlan plain = PlainSearch(s).Decide();
+        ASSERT_EQ(fast, plain) << "snapshot " << i << " hand " << hand;
+        if (!fast.IsEmpty()) ++played;
+    }
+    EXPECT_GT(played, 50000);  // the snapshots exercise the search, not only the empty path
+}
+
+}  // namespace
+}  // namespace cb::battle

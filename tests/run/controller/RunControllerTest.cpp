@@ -1,0 +1,291 @@
+// Whole runs headless up to the first room's end: generated lobby dungeon maps with the shipped
+// encounter pools and enemy graphs, a scripted player, the seeded path bot.
+
+#include "run/controller/RunController.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "catalog/lookup/SpecLookup.h"
+#include "domain/config/EncounterPoolConfig.h"
+#include "domain/dungeon/MapGenerationConfig.h"
+#include "domain/dungeon/MapNode.h"
+#include "domain/dungeon/ProceduralMapSession.h"
+#include "domain/graph/enemy/EnemyGraphRegistration.h"
+#include "domain/graph/enemy/EnemyLookup.h"
+#include "managers/behaviors/GameBehaviors.h"
+#include "managers/observer/ObserverManager.h"
+#include "managers/time/TimeManager.h"
+#include "platform/async/Async.h"
+#include "platform/base/Log.h"
+#include "platform/loop/FrameLoop.h"
+#include "platform/loop/VirtualClock.h"
+#include "run/controller/GameSequenceSteps.h"
+#include "support/SourceTree.h"
+#include "tables/behavior/BehaviorTypeRegistry.h"
+#include "tables/schema/SpecTables.h"
+#include "tests/fixtures/CreatureFixture.h"
+#include "tests/fixtures/DocumentFixture.h"
+#include "tests/fixtures/ScriptedPlayer.h"
+#include "text/tokens/ValueHash.h"
+
+namespace cb::run {
+namespace {
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// What a run left at its first room's end (or where it stopped).
+struct Outcome {
+    std::vector<std::string> trace;
+    std::vector<std::string> errors;
+    std::string saveAtEnd;          // the run captured at its end as a save text
+    std::string firstMapSave;       // the text saved when the map was shown
+    uint64_t battleHash = 0;        // the battle log
+    int32_t roomsEnded = 0;
+    bool ended = false;
+    bool success = false;
+    size_t deckSize = 0;
+    std::optional<std::string> stuck;
+};
+
+// Answers nothing: the run waits on the map.
+class SilentChooser final : public IPathChooser {
+public:
+    async::Task<domain::MapNode*> ChooseAsync(const domain::ProceduralMapSession&, const std::vector<domain::MapNode*>&,
+                                              async::CancellationToken ct) override {
+        auto wait = async::Delay(1.0e6f, async::DelayType::Scaled, ct);
+        co_await wait;
+        co_return nullptr;
+    }
+};
+
+class RunControllerTest : public ::testing::Test {
+protected:
+    RunControllerTest() {
+        EXPECT_TRUE(managers::GameBehaviors::Register(tables::BehaviorTypeRegistry::Shared()));
+        EXPECT_TRUE(domain::RegisterEnemyGraphNodes(tables::BehaviorTypeRegistry::Shared()));
+        domain::EnemyLookup::Clear();
+        for (const auto& entry : std::filesystem::directory_iterator(testsupport::SourcePath("content/Common")))
+            if (entry.path().extension() == ".json")
+                documents.texts["Common/" + entry.path().stem().string()] = ReadFile(entry.path().string());
+        pools = std::make_shared<const domain::EncounterPoolConfig>(
+            domain::EncounterPoolConfig::FromJson(ReadFile(testsupport::SourcePath("content/config/EncounterPoolConfig.json"))).Value);
+        tables::SpecRowSet rows;
+        tables::CardRow strike{};
+        strike.Id = 1;
+        strike.CardCode = "Strike";
+        strike.IsCollectible = true;
+        strike.BeginningCount = 10;
+        tables::Card_AbilityRow ability{};
+        ability.Id = 1;
+        ability.CardCode = "Strike";
+        ability.Cost = 1;
+        ability.TargetType = tables::CardTargetType::OneTarget;
+        ability.ExecuteType = tables::CardExecuteType::Attack;
+        ability.ExecuteBehaviors = R"([{"$type": "CardBhApplyDamage", "damageValue": 30}])";
+        rows.Card = {strike};
+        rows.Card_Ability = {ability};
+        lookup.Build(tables::SpecTables::Build(std::move(rows)));
+        dungeon = std::make_shared<domain::DungeonData>();
+        dungeon->CodeName = "Chapter_02";
+    }
+    ~RunControllerTest() override { domain::EnemyLookup::Clear(); }
+
+    RunControllerServices Services(int32_t masterSeed, std::optional<std::pair<int32_t, int32_t>> seeds) {
+        RunControllerServices services;
+        services.Battle.Time = &time;
+        services.Battle.Observer = &hub;
+        services.Battle.Lookup = &lookup;
+        services.Battle.Addressable = &documents;
+        services.Battle.Seed = masterSeed;
+        services.Saves = &saves;
+        services.MapConfig = std::make_shared<domain::MapGenerationConfig>();
+        services.Pools = pools.get();
+        services.SeedPair = seeds;
+        services.MakePlayer = [this](HeadlessBattleContext& context) {
+            return std::make_unique<test::ScriptedPlayer>(context, playCards);
+        };
+        return services;
+    }
+
+    RunStart Lobby() const {
+        RunStart start;
+        start.LobbyDungeon = dungeon;
+        return start;
+    }
+
+    // Plays a run to its first room's end (or its end); the save store is this fixture's.
+    Outcome Play(RunControllerServices services, RunStart start = {}, bool lobby = true) {
+        Outcome outcome;
+        RunController controller(std::move(services));
+        if (lobby) start.LobbyDungeon = dungeon;
+        if (!controller.Initialize(start)) {
+            outcome.errors.push_back("not initialized");
+            return outcome;
+        }
+        controller.Begin();
+        EXPECT_TRUE(clock.RunUntil([&] { return controller.RoomsEnded() >= 1 || controller.Ended(); }, 500000));
+        outcome.trace = controller.Trace();
+        outcome.errors = controller.Errors();
+        outcome.roomsEnded = controller.RoomsEnded();
+        outcome.ended = controller.Ended();
+        outcome.success = controller.EndedInSuccess();
+        outcome.stuck = controller.StuckReport();
+        // A chosen room is entered without a save: the last save is the one made when the map
+        // was shown.
+        outcome.firstMapSave = saves.Load().value_or("");
+        if (controller.Field().Session()) {
+            domain::ProceduralMapSaveData record = controller.Field().Session()->Save();
+            controller.CaptureInventorySnapshot(record);
+            outcome.saveAtEnd = record.ToJson();
+        }
+        outcome.deckSize = controller.Context().GameUserData()->Cards().size();
+        text::ValueHash hash("run");
+        for (const auto& entry : controller.Context().BattleLog().Entries()) hash.Add(std::string_view(entry->Text()));
+        outcome.battleHash = hash.Value();
+        return outcome;
+    }
+
+    domain::test::CombatBindings bindings;
+    loop::FrameLoop frames{30};
+    loop::VirtualClock clock{frames};
+    managers::TimeManager time{frames};
+    managers::ObserverManager hub;
+    domain::test::Documents documents;
+    tables::SpecLookup lookup;
+    std::shared_ptr<const domain::EncounterPoolConfig> pools;
+    std::shared_ptr<domain::DungeonData> dungeon;
+    InProcessRunSaveStore saves;
+    bool playCards = true;
+};
+
+TEST_F(RunControllerTest, AFreshRunWalksToItsFirstRoomAndEndsItTheSameWayForTheSameSeeds) {
+    const Outcome first = Play(Services(7, std::make_pair(1234, 5678)));
+    ASSERT_EQ(first.roomsEnded, 1) << (first.errors.empty() ? "" : first.errors.front());
+    EXPECT_TRUE(first.errors.empty()) << first.errors.front();
+    EXPECT_FALSE(first.ended);
+    EXPECT_EQ(first.trace, (std::vector<std::string>{"DefaultSequenceStart", "DefaultSequencePath", "DefaultSequenceRoomSetup",
+                                                     "DefaultSequenceBattle", "DefaultSequenceDungeonRoomEnd"}));
+    EXPECT_EQ(first.deckSize, 10u);
+    EXPECT_FALSE(first.firstMapSave.empty());
+    saves.Delete();
+    const Outcome again = Play(Services(7, std::make_pair(1234, 5678)));
+    EXPECT_EQ(again.trace, first.trace);
+    EXPECT_EQ(again.battleHash, first.battleHash);
+    EXPECT_EQ(again.saveAtEnd, first.saveAtEnd);
+}
+
+TEST_F(RunControllerTest, TwoRunsInOneProcessGiveWhatEachGivesAlone) {
+    const Outcome a = Play(Services(7, std::make_pair(1234, 5678)));
+    saves.Delete();
+    const Outcome b = Play(Services(9, std::make_pair(42, 4242)));
+    saves.Delete();
+    const Outcome aAgain = Play(Services(7, std::make_pair(1234, 5678)));
+    ASSERT_EQ(a.roomsEnded, 1);
+    ASSERT_EQ(b.roomsEnded, 1);
+    EXPECT_NE(a.saveAtEnd, b.saveAtEnd);
+    EXPECT_EQ(aAgain.saveAtEnd, a.saveAtEnd);
+    EXPECT_EQ(aAgain.battleHash, a.battleHash);
+}
+
+TEST_F(RunControllerTest, ARunSavedAtItsFirstMapAndRestoredElsewherePlaysOnAsTheRunPlayedThrough) {
+    const Outcome through = Play(Services(7, std::make_pair(1234, 5678)));
+    ASSERT_EQ(through.roomsEnded, 1);
+    ASSERT_FALSE(through.firstMapSave.empty());
+    saves.Preload(through.firstMapSave);
+    // The seed pair given now is ignored: the save's pair is the run's.
+    const Outcome resumed = Play(Services(7, std::make_pair(1, 2)));
+    ASSERT_EQ(resumed.roomsEnded, 1) << (resumed.errors.empty() ? "" : resumed.errors.front());
+    EXPECT_EQ(resumed.trace, (std::vector<std::string>{"GameSequenceRestore", "DefaultSequencePath", "DefaultSequenceRoomSetup",
+                                                       "DefaultSequenceBattle", "DefaultSequenceDungeonRoomEnd"}));
+    EXPECT_EQ(resumed.saveAtEnd, through.saveAtEnd);
+    EXPECT_EQ(resumed.battleHash, through.battleHash);
+}
+
+TEST_F(RunControllerTest, AnUnparsableSaveIsReportedAndTheRunStartsAfreshWithItsDeck) {
+    saves.Preload("{\"ChapterIndex\": \"not a number\"");
+    const Outcome outcome = Play(Services(7, std::make_pair(1234, 5678)));
+    ASSERT_FALSE(outcome.errors.empty());
+    EXPECT_NE(outcome.errors.front().find("LoadProceduralMap 파싱 실패"), std::string::npos);
+    ASSERT_FALSE(outcome.trace.empty());
+    EXPECT_EQ(outcome.trace.front(), "DefaultSequenceStart");
+    EXPECT_EQ(outcome.deckSize, 10u);
+    EXPECT_EQ(outcome.roomsEnded, 1);
+}
+
+TEST_F(RunControllerTest, AFinalDefeatEndsTheRunThroughTheResult) {
+    playCards = false;
+    const Outcome outcome = Play(Services(7, std::make_pair(1234, 5678)));
+    EXPECT_TRUE(outcome.ended);
+    EXPECT_FALSE(outcome.success);
+    ASSERT_FALSE(outcome.trace.empty());
+    EXPECT_EQ(outcome.trace.back(), "DefaultSequenceResult");
+    EXPECT_EQ(outcome.roomsEnded, 0);
+}
+
+TEST_F(RunControllerTest, ABattleThatCannotStartIsReportedAndTheRunGoesOn) {
+    dungeon->CodeName = "NoPoolsHere";
+    const Outcome outcome = Play(Services(7, std::make_pair(1234, 5678)));
+    EXPECT_EQ(outcome.roomsEnded, 1);
+    ASSERT_FALSE(outcome.errors.empty());
+    EXPECT_NE(outcome.errors.back().find("could not start"), std::string::npos);
+    EXPECT_EQ(outcome.trace.back(), "DefaultSequenceDungeonRoomEnd");
+}
+
+TEST_F(RunControllerTest, AStepStuckPastItsBoundIsReportedWithTheSeeds) {
+    SilentChooser silent;
+    RunControllerServices services = Services(7, std::make_pair(1234, 5678));
+    services.PathChooser = &silent;
+    services.StepTimeLimitSeconds = 30;
+    const Outcome outcome = Play(std::move(services));
+    ASSERT_TRUE(outcome.stuck.has_value());
+    EXPECT_NE(outcome.stuck->find("DefaultSequencePath"), std::string::npos);
+    EXPECT_NE(outcome.stuck->find("map seed 1234, encounter seed 5678, master seed 7"), std::string::npos);
+    EXPECT_TRUE(outcome.ended);
+    EXPECT_FALSE(outcome.success);
+}
+
+TEST_F(RunControllerTest, ARunWithoutARunModeDoesNotStart) {
+    log::LogCapture capture;
+    RunController controller(Services(7, std::nullopt));
+    EXPECT_FALSE(controller.Initialize(RunStart{}));
+    EXPECT_EQ(capture.Count(log::Level::Error, "진입 모드 미상"), 1);
+}
+
+TEST(SeedTest, TheSeedPairComesFromTheClocksLowBits) {
+    struct Case {
+        int64_t ticks;
+        int32_t map, encounter;
+    };
+    const Case cases[] = {{0, 0, 0}, {1, 1, -1640531527}, {0x1'0000'0002LL, 2, static_cast<int32_t>(2u * 0x9E3779B9u)}};
+    for (const Case& c : cases) {
+        const auto [map, encounter] = RunController::GenerateSeedPair(c.ticks);
+        EXPECT_EQ(map, c.map) << c.ticks;
+        EXPECT_EQ(encounter, c.encounter) << c.ticks;
+    }
+}
+
+TEST(SaveStoreTest, AnOlderSnapshotNeverReplacesANewerOne) {
+    InProcessRunSaveStore store;
+    EXPECT_TRUE(store.Save("second", 2, "1.0"));
+    EXPECT_FALSE(store.Save("first", 1, "1.0"));
+    EXPECT_FALSE(store.Save("again", 2, "1.0"));
+    EXPECT_EQ(store.Load(), "second");
+    EXPECT_TRUE(store.Save("third", 3, "0.9"));
+    EXPECT_EQ(store.Load(), "third");
+    store.Delete();
+    EXPECT_FALSE(store.Load().has_value());
+    EXPECT_TRUE(store.Save("fresh", 0, "1.0"));
+}
+
+}  // namespace
+}  // namespace cb::run
