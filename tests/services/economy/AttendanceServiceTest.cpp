@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "catalog/parse/SpecRewardTables.h"
-#include "core/helpers/IRandomSource.h"
 #include "domain/relic/reward/DungeonRewardHelper.h"
 #include "player/user/UserAttendanceData.h"
 #include "player/user/UserCurrencyData.h"
@@ -25,11 +24,6 @@ using profile::testing::At;
 using cb::tables::CurrencyUseType;
 using std::chrono::hours;
 using std::chrono::seconds;
-
-class FirstPick final : public core::IRandomSource {
-public:
-    double NextDouble() override { return 0.0; }
-};
 
 class AttendanceServiceTest : public profile::testing::RecordTest {
 protected:

@@ -1,36 +1,30 @@
 #pragma once
-// What the economy service tests stand in for: the host that yields and saves (counted), and a
-// ledger that writes its lines, moves the currency record when it accepts, and may refuse or
-// throw, or hold a grant until the test answers it.
+// The ledger of the economy service tests (beside the counting host): it writes one line per
+// call, moves the currency record when it accepts, and may refuse, throw, or hold a grant until
+// the test answers it.
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "core/helpers/IRandomSource.h"
 #include "platform/async/CompletionSource.h"
 #include "player/user/UserCurrencyData.h"
 #include "profile/currency/Currency.h"
-#include "services/growth/IServiceHost.h"
 #include "services/ledger/IInventoryGateway.h"
+#include "tests/fixtures/services/CountingHost.h"
 
 namespace cb::services::testing {
 
 using async::Task;
 
-class CountingHost final : public IServiceHost {
+// Always the first candidate of a roll.
+class FirstPick final : public core::IRandomSource {
 public:
-    int Yields = 0;
-    int Saves = 0;
-    Task<void> YieldAsync() override {
-        ++Yields;
-        co_return;
-    }
-    Task<void> SaveDirtyAsync() override {
-        ++Saves;
-        co_return;
-    }
+    double NextDouble() override { return 0.0; }
 };
 
 class ScriptedLedger final : public IInventoryGateway {
@@ -39,6 +33,8 @@ public:
 
     bool Accept = true;
     bool Throw = false;
+    // Answers of the next grants of items, first first; Accept once they are used up.
+    std::deque<bool> GrantAnswers;
     // When set, a grant of items waits for this answer instead of answering at once.
     async::CompletionSource<bool>* HoldApply = nullptr;
     std::vector<std::string> Lines;
@@ -71,6 +67,11 @@ public:
         Lines.push_back(line + " " + at + " [" + detail + "]");
         if (Throw) throw std::runtime_error("ledger down");
         if (HoldApply) co_return co_await HoldApply->Task();
+        if (!GrantAnswers.empty()) {
+            const bool answer = GrantAnswers.front();
+            GrantAnswers.pop_front();
+            co_return answer;
+        }
         co_return Accept;
     }
     Task<void> InitializeAsync() override { co_return; }
@@ -79,12 +80,5 @@ public:
 private:
     profile::UserCurrencyData& currency_;
 };
-
-// The result of a task the fakes complete at once.
-template <class T>
-T Await(Task<T> task) {
-    EXPECT_TRUE(task.IsCompleted());
-    return task.Result();
-}
 
 }  // namespace cb::services::testing
