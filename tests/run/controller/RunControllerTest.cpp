@@ -227,6 +227,21 @@ TEST_F(RunControllerTest, WithoutAGivenPairTheMapSeedsComeFromTheClockPort) {
     EXPECT_EQ(controller.EncounterSeed(), -1640531527);
 }
 
+TEST_F(RunControllerTest, AutoPlayFightsTheBattleRoomsOfARunTheSameWayForTheSameSeeds) {
+    auto autoPlayed = [&] {
+        saves.Delete();
+        RunControllerServices services = Services(7, std::make_pair(1234, 5678));
+        services.MakePlayer = nullptr;
+        return Play(std::move(services));
+    };
+    const Outcome first = autoPlayed();
+    ASSERT_EQ(first.roomsEnded, 1) << (first.errors.empty() ? (first.ended ? "ended" : "") : first.errors.front());
+    EXPECT_EQ(first.trace.back(), "DefaultSequenceDungeonRoomEnd");
+    const Outcome again = autoPlayed();
+    EXPECT_EQ(again.battleHash, first.battleHash);
+    EXPECT_EQ(again.saveAtEnd, first.saveAtEnd);
+}
+
 TEST_F(RunControllerTest, ARunWithoutARunModeDoesNotStart) {
     log::LogCapture capture;
     RunController controller(Services(7, std::nullopt));
