@@ -78,5 +78,3 @@ void BM_DirectFieldBaseline(benchmark::State& state) {
 BENCHMARK(BM_DirectFieldBaseline);
 
 }  // namespace
-
-BENCHMARK_MAIN();

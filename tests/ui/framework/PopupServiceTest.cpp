@@ -11,7 +11,7 @@
 #include "platform/engine/World.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
-#include "tests/ui/framework/FrameworkFakes.h"
+#include "tests/fixtures/UiFrameworkFakes.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIPopup.h"
 

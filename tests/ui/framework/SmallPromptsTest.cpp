@@ -10,7 +10,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
-#include "tests/ui/framework/FrameworkFakes.h"
+#include "tests/fixtures/UiFrameworkFakes.h"
 #include "ui/framework/UIDungeonResume.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIToast.h"
