@@ -232,7 +232,8 @@ private:
     std::array<int32_t, kMaxEnemies> _postHp{};
     std::array<Slot, AutoPlayPlanner::MaxHandBits> _slots{};
     size_t _n = 0;
-    uint32_t _dotMask = 0;  // the sorted cards that deal damage over time
+    uint32_t _dotMask = 0;         // the sorted cards that deal damage over time
+    uint32_t _primaryReaders = 0;  // the sorted cards whose evaluation reads the primary target
     Best _best;
 };
 
@@ -312,7 +313,9 @@ float Search::Evaluate(uint32_t mask, int32_t& first, int32_t& target) {
         if (c.Cost > mana) return kMinusInfinity;
         mana += static_cast<int64_t>(c.ManaGain) - c.Cost;
     }
-    const int32_t primary = FindPrimaryTarget(mask);
+    // Only single-target debuffs, damage over time and single-target cards that deal no damage
+    // read the primary target (and only damage over time the post-damage HP).
+    const int32_t primary = (mask & _primaryReaders) != 0 ? FindPrimaryTarget(mask) : -1;
     ResetBuffers();
 
     const float u = _unit;
@@ -532,7 +535,12 @@ CardPlan Search::Run() {
         Slot& slot = _slots[i];
         slot = Slot{};
         slot.Card = sorted[i].second;
-        if (slot.Card->TargetDotPercent > 0) _dotMask |= 1u << i;
+        const CardSnapshot& c = *slot.Card;
+        if (c.TargetDotPercent > 0) _dotMask |= 1u << i;
+        if (c.TargetDotPercent > 0 || (c.TargetKind != AutoTargetKind::All && c.TargetVulnerable > 0) ||
+            (c.TargetKind == AutoTargetKind::Single && c.Effective <= 0)) {
+            _primaryReaders |= 1u << i;
+        }
         if (slot.Card->TargetKind == AutoTargetKind::Ally) {
             slot.AllyTarget = ResolveAllyTarget(_s, *slot.Card);
             if (slot.AllyTarget >= 0) slot.AllySupport = AllySupportValue(_s.Allies[static_cast<size_t>(slot.AllyTarget)], *slot.Card);
