@@ -5,8 +5,11 @@
 #include "catalog/lookup/SpecCatalog.h"
 #include "catalog/lookup/SpecLookup.h"
 #include "player/user/UserCardData.h"
+#include "player/user/TrainingCalc.h"
+#include "player/user/UserCurrencyData.h"
 #include "player/user/UserDailyMissionData.h"
 #include "player/user/UserEncyclopediaData.h"
+#include "player/user/UserTrainingData.h"
 #include "profile/records/UserDataCatalog.h"
 #include "services/contracts/GrowthServices.h"
 #include "services/locator/GameServices.h"
@@ -75,6 +78,27 @@ void RedDotCdEncyclopediaClaim::Subscribe(std::function<void()> notify) {
         Hold(record->OnChanged.Subscribe(notify));
     if (auto* cards = RecordOf<profile::UserCardData>(&profile::IUserDataSource::UserCardData))
         Hold(cards->OnCardChanged.Subscribe([notify](const profile::UserCard&) { notify(); }));
+}
+
+bool RedDotCdTrainingUpgrade::Evaluate() {
+    tables::SpecLookup* lookup = tables::SpecCatalog::Current();
+    auto* training = RecordOf<profile::UserTrainingData>(&profile::IUserDataSource::UserTrainingData);
+    auto* currency = RecordOf<profile::UserCurrencyData>(&profile::IUserDataSource::UserCurrencyData);
+    if (lookup == nullptr || training == nullptr || currency == nullptr) return false;
+    const int32_t atk = training->AtkLevel();
+    const int32_t hp = training->HpLevel();
+    if (lookup->TrainingAdvance(profile::TrainingCalc::Tier(atk, hp) + 1) == nullptr) return false;
+    const tables::TrainingRow* next = lookup->Training(profile::TrainingCalc::NextFloor(atk, hp));
+    if (next == nullptr) return false;
+    const auto coin = lookup->CurrencyObject(profile::TrainingCalc::COST_CURRENCY);
+    return coin != nullptr && currency->CheckNeedCurrency(coin.get(), next->cost);
+}
+
+void RedDotCdTrainingUpgrade::Subscribe(std::function<void()> notify) {
+    if (auto* training = RecordOf<profile::UserTrainingData>(&profile::IUserDataSource::UserTrainingData))
+        Hold(training->OnChanged.Subscribe(notify));
+    if (auto* currency = RecordOf<profile::UserCurrencyData>(&profile::IUserDataSource::UserCurrencyData))
+        Hold(currency->OnChangeCurrencyValue.Subscribe([notify](const profile::Currency&, int32_t) { notify(); }));
 }
 
 }  // namespace cb::ui

@@ -7,6 +7,8 @@
 
 #include "platform/di/Container.h"
 #include "player/user/UserCardData.h"
+#include "player/user/UserCurrencyData.h"
+#include "player/user/UserTrainingData.h"
 #include "player/user/UserDailyMissionData.h"
 #include "player/user/UserEncyclopediaData.h"
 #include "profile/records/UserDataCatalog.h"
@@ -62,10 +64,22 @@ protected:
         week.ResetDateType = ResetDateType::Week;
         week.RequiredScore = 40;
         rows.DailyMission_Milestone = {day, week};
+        rows.ServerItem = {profile::testing::CurrencyRow(1, "Coin", tables::CurrencyUseType::None)};
+        for (int32_t floor = 1; floor <= 2; ++floor) {
+            tables::TrainingRow row;
+            row.floor = floor;
+            row.cost = floor * 10;
+            rows.Training.push_back(row);
+        }
+        tables::TrainingAdvanceRow tier;
+        tier.id = 1;
+        rows.TrainingAdvance = {tier};
         UseTables(std::move(rows));
         missions = &records.Add(std::make_unique<profile::UserDailyMissionData>());
         encyclopedia = &records.Add(std::make_unique<profile::UserEncyclopediaData>());
         cards = &records.Add(std::make_unique<profile::UserCardData>());
+        training = &records.Add(std::make_unique<profile::UserTrainingData>());
+        currency = &records.Add(std::make_unique<profile::UserCurrencyData>());
         profile::UserDataCatalog::Bind(&records);
     }
     void TearDown() override {
@@ -83,6 +97,8 @@ protected:
     profile::UserDailyMissionData* missions = nullptr;
     profile::UserEncyclopediaData* encyclopedia = nullptr;
     profile::UserCardData* cards = nullptr;
+    profile::UserTrainingData* training = nullptr;
+    profile::UserCurrencyData* currency = nullptr;
     FakeEncyclopedia service;
     di::Container container;
 };
@@ -178,6 +194,27 @@ TEST_F(RedDotConditionsTest, EncyclopediaClaimAsksTheServiceForAnyOrTheListedCod
     all.Subscribe([&] { ++calls; });
     encyclopedia->Internal_Claim("Y");
     EXPECT_EQ(calls, 1);
+}
+
+TEST_F(RedDotConditionsTest, TrainingUpgradeNeedsTheNextStepAndItsCoins) {
+    RedDotCdTrainingUpgrade upgrade;
+    int calls = 0;
+    upgrade.Subscribe([&] { ++calls; });
+    const auto coin = Lookup().CurrencyObject("Coin");
+    EXPECT_FALSE(upgrade.Evaluate());  // no coins
+    currency->Internal_SetCurrency(coin.get(), 9);
+    EXPECT_FALSE(upgrade.Evaluate());  // floor 1 costs 10
+    currency->Internal_SetCurrency(coin.get(), 10);
+    EXPECT_TRUE(upgrade.Evaluate());
+    EXPECT_GE(calls, 2);
+
+    currency->Internal_SetCurrency(coin.get(), 1000);
+    training->Internal_SetLevels(1, 0);  // floor 2 is next
+    EXPECT_TRUE(upgrade.Evaluate());
+    training->Internal_SetLevels(1, 1);  // floor 3 has no row: training complete
+    EXPECT_FALSE(upgrade.Evaluate());
+    training->Internal_SetLevels(10, 10);  // tier 1: no advancement row 2
+    EXPECT_FALSE(upgrade.Evaluate());
 }
 
 }  // namespace
