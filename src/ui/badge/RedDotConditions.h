@@ -71,4 +71,17 @@ public:
     void Subscribe(std::function<void()> notify) override;
 };
 
+// A boss lobby dungeon with floors left and at least one of its entry currency held; a
+// tower dungeon never lights.
+class RedDotCdLobbyDungeonEntry final : public RecordWatchCondition {
+public:
+    RedDotCdLobbyDungeonEntry() = default;
+    explicit RedDotCdLobbyDungeonEntry(std::string dungeonCode) : dungeonCode_(std::move(dungeonCode)) {}
+    bool Evaluate() override;
+    void Subscribe(std::function<void()> notify) override;
+
+private:
+    std::string dungeonCode_;
+};
+
 }  // namespace cb::ui

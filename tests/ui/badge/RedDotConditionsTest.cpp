@@ -11,6 +11,7 @@
 #include "player/user/UserTrainingData.h"
 #include "player/user/UserDailyMissionData.h"
 #include "player/user/UserEncyclopediaData.h"
+#include "player/user/UserLobbyDungeonData.h"
 #include "profile/records/UserDataCatalog.h"
 #include "profile/records/UserDataRegistry.h"
 #include "services/contracts/GrowthServices.h"
@@ -64,7 +65,27 @@ protected:
         week.ResetDateType = ResetDateType::Week;
         week.RequiredScore = 40;
         rows.DailyMission_Milestone = {day, week};
-        rows.ServerItem = {profile::testing::CurrencyRow(1, "Coin", tables::CurrencyUseType::None)};
+        rows.ServerItem = {profile::testing::CurrencyRow(1, "Coin", tables::CurrencyUseType::None),
+                           profile::testing::CurrencyRow(2, "BossKey", tables::CurrencyUseType::None)};
+        auto dungeon = [](int32_t id, std::string code, tables::LobbyDungeonType type) {
+            tables::LobbyDungeonRow row;
+            row.Id = id;
+            row.CodeName = std::move(code);
+            row.DungeonType = type;
+            row.Currency = "BossKey";
+            return row;
+        };
+        rows.LobbyDungeon = {dungeon(1, "Boss", tables::LobbyDungeonType::Boss),
+                             dungeon(2, "Tower", tables::LobbyDungeonType::Tower)};
+        for (int32_t floor = 1; floor <= 2; ++floor) {
+            for (const char* code : {"Boss", "Tower"}) {
+                tables::LobbyDungeonFloorRow row;
+                row.Id = floor * 10 + (code[0] == 'B' ? 1 : 2);
+                row.LobbyCode = code;
+                row.Floor = floor;
+                rows.LobbyDungeonFloor.push_back(row);
+            }
+        }
         for (int32_t floor = 1; floor <= 2; ++floor) {
             tables::TrainingRow row;
             row.floor = floor;
@@ -80,6 +101,7 @@ protected:
         cards = &records.Add(std::make_unique<profile::UserCardData>());
         training = &records.Add(std::make_unique<profile::UserTrainingData>());
         currency = &records.Add(std::make_unique<profile::UserCurrencyData>());
+        dungeons = &records.Add(std::make_unique<profile::UserLobbyDungeonData>());
         profile::UserDataCatalog::Bind(&records);
     }
     void TearDown() override {
@@ -99,6 +121,7 @@ protected:
     profile::UserCardData* cards = nullptr;
     profile::UserTrainingData* training = nullptr;
     profile::UserCurrencyData* currency = nullptr;
+    profile::UserLobbyDungeonData* dungeons = nullptr;
     FakeEncyclopedia service;
     di::Container container;
 };
@@ -215,6 +238,26 @@ TEST_F(RedDotConditionsTest, TrainingUpgradeNeedsTheNextStepAndItsCoins) {
     EXPECT_FALSE(upgrade.Evaluate());
     training->Internal_SetLevels(10, 10);  // tier 1: no advancement row 2
     EXPECT_FALSE(upgrade.Evaluate());
+}
+
+TEST_F(RedDotConditionsTest, LobbyDungeonEntryNeedsABossFloorLeftAndOneKey) {
+    RedDotCdLobbyDungeonEntry boss("Boss");
+    RedDotCdLobbyDungeonEntry tower("Tower");
+    RedDotCdLobbyDungeonEntry unknown("Nope");
+    const auto key = Lookup().CurrencyObject("BossKey");
+    ASSERT_EQ(Lookup().LobbyDungeonMaxFloor("Boss"), 2);
+    EXPECT_FALSE(boss.Evaluate());
+    currency->Internal_SetCurrency(key.get(), 1);
+    EXPECT_TRUE(boss.Evaluate());
+    EXPECT_FALSE(tower.Evaluate());
+    EXPECT_FALSE(unknown.Evaluate());
+    int calls = 0;
+    boss.Subscribe([&] { ++calls; });
+    dungeons->Internal_AdvanceFloor("Boss");
+    EXPECT_TRUE(boss.Evaluate());
+    dungeons->Internal_AdvanceFloor("Boss");  // every floor cleared
+    EXPECT_FALSE(boss.Evaluate());
+    EXPECT_GE(calls, 2);
 }
 
 }  // namespace
