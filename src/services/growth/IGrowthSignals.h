@@ -25,6 +25,8 @@ public:
     // "EQUIP_GRADE_UP" with the piece's code, grade and level and the codes of the materials.
     virtual void SendEquipGradeUp(const std::string& equipCode, tables::Grade grade, int32_t level,
                                   const std::vector<std::string>& materials) = 0;
+    // "RANK_UP" with the new training tier.
+    virtual void SendRankUp(int32_t tier) = 0;
     // The meta trigger EquipObtained on the observer hub.
     virtual void EquipObtained(const std::string& equipCode) = 0;
 };
