@@ -336,6 +336,13 @@ int32_t RunController::BattleSeed() const {
     return static_cast<int32_t>(static_cast<uint32_t>(hash.Value()));
 }
 
+std::vector<domain::Relics*> RunController::RunRelics() const {
+    std::vector<domain::Relics*> relics;
+    if (const run::GameUserData* runData = context_->GameUserData(); runData && runData->IsInitialized())
+        for (const auto& relic : runData->Runtime().Relics()) relics.push_back(relic.get());
+    return relics;
+}
+
 void RunController::ReseedForBattle() { context_->Reseed(BattleSeed()); }
 
 void RunController::NotifyRunEnded(bool isSuccess, bool isQuit) {

@@ -42,6 +42,7 @@ class Campaign;
 class EncounterPoolConfig;
 class MapGenerationConfig;
 class MapNode;
+class Relics;
 }  // namespace cb::domain
 
 namespace cb::run {
@@ -121,6 +122,8 @@ public:
     IPathChooser& PathChooser() { return services_.PathChooser ? *services_.PathChooser : seededChooser_; }
     async::CancellationToken Lifetime() const { return lifetime_.Token(); }
     const RunStart& Start() const { return start_; }
+    // The run's relics in the run's order, as a list taken now (empty before the run data).
+    std::vector<domain::Relics*> RunRelics() const;
     // Reseeds the battle's own sources for the current room.
     void ReseedForBattle();
     int32_t BattleSeed() const;

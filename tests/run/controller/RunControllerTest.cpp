@@ -5,43 +5,20 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "catalog/lookup/SpecLookup.h"
-#include "domain/config/EncounterPoolConfig.h"
-#include "domain/dungeon/MapGenerationConfig.h"
 #include "domain/dungeon/MapNode.h"
 #include "domain/dungeon/ProceduralMapSession.h"
-#include "domain/graph/enemy/EnemyGraphRegistration.h"
-#include "domain/graph/enemy/EnemyLookup.h"
-#include "managers/behaviors/GameBehaviors.h"
-#include "managers/observer/ObserverManager.h"
-#include "managers/time/TimeManager.h"
 #include "platform/async/Async.h"
 #include "platform/base/Log.h"
-#include "platform/loop/FrameLoop.h"
-#include "platform/loop/VirtualClock.h"
 #include "run/controller/GameSequenceSteps.h"
-#include "support/SourceTree.h"
-#include "tables/behavior/BehaviorTypeRegistry.h"
-#include "tables/schema/SpecTables.h"
-#include "tests/fixtures/CreatureFixture.h"
-#include "tests/fixtures/DocumentFixture.h"
-#include "tests/fixtures/ScriptedPlayer.h"
+#include "tests/fixtures/HeadlessRunWorld.h"
 #include "text/tokens/ValueHash.h"
 
 namespace cb::run {
 namespace {
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 // What a run left at its first room's end (or where it stopped).
 struct Outcome {
@@ -68,67 +45,13 @@ public:
     }
 };
 
-class RunControllerTest : public ::testing::Test {
+class RunControllerTest : public ::testing::Test, protected test::HeadlessRunWorld {
 protected:
-    RunControllerTest() {
-        EXPECT_TRUE(managers::GameBehaviors::Register(tables::BehaviorTypeRegistry::Shared()));
-        EXPECT_TRUE(domain::RegisterEnemyGraphNodes(tables::BehaviorTypeRegistry::Shared()));
-        domain::EnemyLookup::Clear();
-        for (const auto& entry : std::filesystem::directory_iterator(testsupport::SourcePath("content/Common")))
-            if (entry.path().extension() == ".json")
-                documents.texts["Common/" + entry.path().stem().string()] = ReadFile(entry.path().string());
-        pools = std::make_shared<const domain::EncounterPoolConfig>(
-            domain::EncounterPoolConfig::FromJson(ReadFile(testsupport::SourcePath("content/config/EncounterPoolConfig.json"))).Value);
-        tables::SpecRowSet rows;
-        tables::CardRow strike{};
-        strike.Id = 1;
-        strike.CardCode = "Strike";
-        strike.IsCollectible = true;
-        strike.BeginningCount = 10;
-        tables::Card_AbilityRow ability{};
-        ability.Id = 1;
-        ability.CardCode = "Strike";
-        ability.Cost = 1;
-        ability.TargetType = tables::CardTargetType::OneTarget;
-        ability.ExecuteType = tables::CardExecuteType::Attack;
-        ability.ExecuteBehaviors = R"([{"$type": "CardBhApplyDamage", "damageValue": 30}])";
-        rows.Card = {strike};
-        rows.Card_Ability = {ability};
-        lookup.Build(tables::SpecTables::Build(std::move(rows)));
-        dungeon = std::make_shared<domain::DungeonData>();
-        dungeon->CodeName = "Chapter_02";
-    }
-    ~RunControllerTest() override { domain::EnemyLookup::Clear(); }
-
-    RunControllerServices Services(int32_t masterSeed, std::optional<std::pair<int32_t, int32_t>> seeds) {
-        RunControllerServices services;
-        services.Battle.Time = &time;
-        services.Battle.Observer = &hub;
-        services.Battle.Lookup = &lookup;
-        services.Battle.Addressable = &documents;
-        services.Battle.Seed = masterSeed;
-        services.Saves = &saves;
-        services.MapConfig = std::make_shared<domain::MapGenerationConfig>();
-        services.Pools = pools.get();
-        services.SeedPair = seeds;
-        services.MakePlayer = [this](HeadlessBattleContext& context) {
-            return std::make_unique<test::ScriptedPlayer>(context, playCards);
-        };
-        return services;
-    }
-
-    RunStart Lobby() const {
-        RunStart start;
-        start.LobbyDungeon = dungeon;
-        return start;
-    }
-
     // Plays a run to its first room's end (or its end); the save store is this fixture's.
-    Outcome Play(RunControllerServices services, RunStart start = {}, bool lobby = true) {
+    Outcome Play(RunControllerServices services) {
         Outcome outcome;
         RunController controller(std::move(services));
-        if (lobby) start.LobbyDungeon = dungeon;
-        if (!controller.Initialize(start)) {
+        if (!controller.Initialize(Lobby())) {
             outcome.errors.push_back("not initialized");
             return outcome;
         }
@@ -155,17 +78,6 @@ protected:
         return outcome;
     }
 
-    domain::test::CombatBindings bindings;
-    loop::FrameLoop frames{30};
-    loop::VirtualClock clock{frames};
-    managers::TimeManager time{frames};
-    managers::ObserverManager hub;
-    domain::test::Documents documents;
-    tables::SpecLookup lookup;
-    std::shared_ptr<const domain::EncounterPoolConfig> pools;
-    std::shared_ptr<domain::DungeonData> dungeon;
-    InProcessRunSaveStore saves;
-    bool playCards = true;
 };
 
 TEST_F(RunControllerTest, AFreshRunWalksToItsFirstRoomAndEndsItTheSameWayForTheSameSeeds) {

@@ -7,6 +7,7 @@
 
 #include "platform/base/Log.h"
 #include "platform/di/Container.h"
+#include "services/contracts/EconomyServices.h"
 #include "services/locator/GameServices.h"
 
 namespace cb::services {
@@ -33,6 +34,22 @@ public:
     Task<ProceduralMapLoadResponse> LoadProceduralMap(ProceduralMapLoadRequest) override {
         co_return ProceduralMapLoadResponse{};
     }
+};
+
+class FakeCurrency final : public ICurrencyService {
+public:
+    Task<AddCurrencyResponse> AddCurrency(AddCurrencyRequest) override { co_return AddCurrencyResponse{}; }
+    Task<UseCurrencyResponse> UseCurrency(UseCurrencyRequest) override { co_return UseCurrencyResponse{}; }
+    Task<GetBalanceResponse> GetBalance(GetBalanceRequest) override { co_return GetBalanceResponse{}; }
+    Task<CheckNeedCurrencyResponse> CheckNeedCurrency(CheckNeedCurrencyRequest) override {
+        co_return CheckNeedCurrencyResponse{};
+    }
+};
+
+class FakeAttendance final : public IAttendanceService {
+public:
+    Task<AttendanceClaimResponse> Claim(AttendanceClaimRequest) override { co_return AttendanceClaimResponse{}; }
+    Task<AttendanceStatusResponse> GetStatus(AttendanceStatusRequest) override { co_return AttendanceStatusResponse{}; }
 };
 
 class GameServicesTest : public ::testing::Test {
@@ -69,7 +86,22 @@ TEST_F(GameServicesTest, FillsOnceFromTheSceneContainerAndClears) {
     EXPECT_EQ(GameServices::Sweep(), nullptr);
     GameServices::Initialize(second);
     EXPECT_EQ(GameServices::DungeonSave(), &save);
-    EXPECT_EQ(GameServices::Currency(), nullptr);  // the economy members have no service yet
+    EXPECT_EQ(GameServices::Currency(), nullptr);  // not registered in this scope
+}
+
+TEST_F(GameServicesTest, FillsTheEconomyMembersThatAreRegistered) {
+    FakeCurrency currency;
+    FakeAttendance attendance;
+    di::Container container;
+    container.RegisterInstance<ICurrencyService>(currency);
+    container.RegisterInstance<IAttendanceService>(attendance);
+    GameServices::Initialize(container);
+    EXPECT_EQ(GameServices::Currency(), &currency);
+    EXPECT_EQ(GameServices::Attendance(), &attendance);
+    EXPECT_EQ(GameServices::Gacha(), nullptr);
+    GameServices::Clear();
+    EXPECT_EQ(GameServices::Currency(), nullptr);
+    EXPECT_EQ(GameServices::Attendance(), nullptr);
 }
 
 TEST_F(GameServicesTest, ShutdownClearsThenRunsTheRebootStepsInOrder) {
