@@ -17,6 +17,7 @@ void GameServices::Initialize(di::Container& container) {
     dungeon_ = container.TryResolve<IDungeonService>();
     progress_ = container.TryResolve<IProgressService>();
     tutorial_ = container.TryResolve<ITutorialService>();
+    dailyMission_ = container.TryResolve<IDailyMissionService>();
     attendance_ = container.TryResolve<IAttendanceService>();
     dungeonSave_ = container.TryResolve<IDungeonSaveService>();
     sweep_ = container.TryResolve<ISweepService>();

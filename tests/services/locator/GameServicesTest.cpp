@@ -52,6 +52,19 @@ public:
     Task<AttendanceStatusResponse> GetStatus(AttendanceStatusRequest) override { co_return AttendanceStatusResponse{}; }
 };
 
+class FakeDailyMission final : public IDailyMissionService {
+public:
+    Task<GetDailyMissionInfoResponse> GetInfo(GetDailyMissionInfoRequest) override {
+        co_return GetDailyMissionInfoResponse{};
+    }
+    Task<ClaimDailyMilestoneResponse> ClaimMilestones(ClaimDailyMilestoneRequest) override {
+        co_return ClaimDailyMilestoneResponse{};
+    }
+    Task<ClaimDailyMissionResponse> ClaimMission(ClaimDailyMissionRequest) override {
+        co_return ClaimDailyMissionResponse{};
+    }
+};
+
 class GameServicesTest : public ::testing::Test {
 protected:
     void TearDown() override {
@@ -92,16 +105,20 @@ TEST_F(GameServicesTest, FillsOnceFromTheSceneContainerAndClears) {
 TEST_F(GameServicesTest, FillsTheEconomyMembersThatAreRegistered) {
     FakeCurrency currency;
     FakeAttendance attendance;
+    FakeDailyMission daily;
     di::Container container;
     container.RegisterInstance<ICurrencyService>(currency);
     container.RegisterInstance<IAttendanceService>(attendance);
+    container.RegisterInstance<IDailyMissionService>(daily);
     GameServices::Initialize(container);
     EXPECT_EQ(GameServices::Currency(), &currency);
     EXPECT_EQ(GameServices::Attendance(), &attendance);
+    EXPECT_EQ(GameServices::DailyMission(), &daily);
     EXPECT_EQ(GameServices::Gacha(), nullptr);
     GameServices::Clear();
     EXPECT_EQ(GameServices::Currency(), nullptr);
     EXPECT_EQ(GameServices::Attendance(), nullptr);
+    EXPECT_EQ(GameServices::DailyMission(), nullptr);
 }
 
 TEST_F(GameServicesTest, ShutdownClearsThenRunsTheRebootStepsInOrder) {
