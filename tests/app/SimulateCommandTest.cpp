@@ -10,6 +10,9 @@
 #include <sstream>
 
 #include "support/Corpus.h"
+#include "support/SourceTree.h"
+#include "tables/payload/SpecPayloadWriter.h"
+#include "tests/fixtures/StoreFixture.h"
 
 namespace cb::app {
 namespace {
@@ -113,6 +116,28 @@ TEST_F(AppSimulate, ARoundLimitEndsLongBattlesAsStuckAndNamesThem) {
                   std::string::npos)
             << r.Out;
     }
+}
+
+// A package whose tables hold the campaign but not the hero's cards: the first battle cannot
+// start, and the failure names it and its seed.
+TEST_F(AppSimulate, ABattleThatCannotStartFailsNamingItsSeed) {
+    const auto package = home_.Path() / "package";
+    tables::SpecRowSet rows;
+    rows.Campaign.resize(1);
+    rows.Campaign[0].Id = 1;
+    rows.Campaign[0].CampaignCodeName = "Campaign_T";
+    rows.Campaign[0].Order = 1;
+    rows.Campaign[0].DungeonCodes = "Chapter_02";
+    tables::testing::WriteShippedDb(package / "specdata", tables::testing::ShippedContent::Usual(
+                                                              7, tables::SpecPayloadWriter::Write(rows), 3, "{\"LocalizationTable\": []}"));
+    std::filesystem::create_directories(package / "config");
+    std::filesystem::copy_file(testsupport::SourcePath("content/config/EncounterPoolConfig.json"),
+                               package / "config" / "EncounterPoolConfig.json");
+    const Ran r = Simulate({"--battles", "3", "--seed", "4", "--package", package.string(), "--data", (home_.Path() / "data").string()});
+    EXPECT_EQ(r.Code, 1) << r.Err;
+    EXPECT_NE(r.Err.find("cardbattle: battle 0 (seed " + std::to_string(SimulatedBattleSeed(4, 0)) + ") cannot start"), std::string::npos)
+        << r.Err;
+    EXPECT_EQ(r.Out.find("battles="), std::string::npos) << r.Out;
 }
 
 TEST(SimulatedBattleSeed, IsNonNegativeAndSpreadsOverSeedsAndIndices) {
