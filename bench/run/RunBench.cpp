@@ -1,5 +1,6 @@
 // Whole headless runs from their start to the first room's end (a generated lobby dungeon map,
-// the first battle room fought by a scripted player through the real loop and enemy graphs),
+// the first battle room fought by a scripted player, or by auto-play, through the real loop and
+// enemy graphs),
 // items processed = runs; baseline: making the same chapter's map session alone. And a save and
 // a restore at the first map show (µs each): the save captures the session and the run data as
 // text; the restore parses it, rebuilds the map and puts the run data back in a new run.
@@ -24,10 +25,12 @@ run::test::HeadlessRunWorld& World() {
     return world;
 }
 
-int32_t RunToRoomEnd(int32_t seed) {
+int32_t RunToRoomEnd(int32_t seed, bool autoPlay = false) {
     auto& world = World();
     world.saves.Delete();
-    run::RunController controller(world.Services(seed, std::make_pair(seed * 7 + 1, seed * 13 + 5)));
+    auto services = world.Services(seed, std::make_pair(seed * 7 + 1, seed * 13 + 5));
+    if (autoPlay) services.MakePlayer = nullptr;
+    run::RunController controller(std::move(services));
     if (!controller.Initialize(world.Lobby())) return -1;
     controller.Begin();
     (void)world.clock.RunUntil([&] { return controller.RoomsEnded() >= 1 || controller.Ended(); }, 500000);
@@ -44,6 +47,18 @@ void BM_RunToFirstRoomEnd(benchmark::State& state) {
     state.counters["rooms_ended_per_run"] = benchmark::Counter(static_cast<double>(ended) / static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_RunToFirstRoomEnd)->Unit(benchmark::kMicrosecond);
+
+// The same runs with auto-play (the planner) playing the hero's turns.
+void BM_RunToFirstRoomEnd_AutoPlay(benchmark::State& state) {
+    int32_t seed = 0;
+    int64_t ended = 0;
+    for (auto _ : state) {
+        ended += RunToRoomEnd(seed++ % 16, true);
+    }
+    state.SetItemsProcessed(state.iterations());
+    state.counters["rooms_ended_per_run"] = benchmark::Counter(static_cast<double>(ended) / static_cast<double>(state.iterations()));
+}
+BENCHMARK(BM_RunToFirstRoomEnd_AutoPlay)->Unit(benchmark::kMicrosecond);
 
 void BM_MapSessionOnly_Baseline(benchmark::State& state) {
     domain::ProceduralMapService service(World().mapConfig);

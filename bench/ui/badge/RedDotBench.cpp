@@ -65,8 +65,10 @@ struct Tree {
     }
 };
 
-void RedDotRefresh(benchmark::State& state) {
+// Toggles leaf 55 (tab 5); with a lit sibling the change stops climbing at the tab.
+void ToggleLeaf(benchmark::State& state, bool litSibling) {
     Tree tree;
+    if (litSibling) tree.leaves[50]->Set(true);
     Switch& leaf = *tree.leaves[55];
     bool on = false;
     for (auto _ : state) {
@@ -74,18 +76,11 @@ void RedDotRefresh(benchmark::State& state) {
         leaf.Set(on);
     }
 }
+
+void RedDotRefresh(benchmark::State& state) { ToggleLeaf(state, false); }
 BENCHMARK(RedDotRefresh);
 
-void RedDotRefreshQuiet(benchmark::State& state) {
-    Tree tree;
-    tree.leaves[50]->Set(true);
-    Switch& leaf = *tree.leaves[55];
-    bool on = false;
-    for (auto _ : state) {
-        on = !on;
-        leaf.Set(on);
-    }
-}
+void RedDotRefreshQuiet(benchmark::State& state) { ToggleLeaf(state, true); }
 BENCHMARK(RedDotRefreshQuiet);
 
 }  // namespace

@@ -10,8 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "managers/atlas/AtlasManager.h"
-#include "platform/async/Task.h"
+#include "tests/fixtures/ItemSlotDoubles.h"
 #include "text/tokens/IObtainableLookup.h"
 #include "text/tokens/ObtainableItem.h"
 #include "ui/itemslot/IItemSlotView.h"
@@ -57,17 +56,6 @@ public:
     std::function<void()> click;
 };
 
-class NullAtlas final : public managers::IAtlasService {
-public:
-    async::Task<managers::AtlasPtr> GetAtlasAsync(std::string, bool, async::CancellationToken) override { co_return nullptr; }
-    async::Task<managers::SpritePtr> GetSpriteAsync(std::string, std::string, bool, async::CancellationToken) override {
-        co_return nullptr;
-    }
-    void ReleaseAtlas(std::string_view) override {}
-    void ReleaseAll() override {}
-    managers::SpritePtr GetCachedSprite(std::string_view, std::string_view) override { return nullptr; }
-};
-
 class OneRowLookup final : public text::IObtainableLookup {
 public:
     std::optional<text::ObtainableInfo> Find(text::ObtainableItemType, std::string_view) const override {
@@ -84,7 +72,7 @@ public:
 };
 
 void ItemSlotBind(benchmark::State& state) {
-    NullAtlas atlas;
+    ui::test::NullAtlas atlas;
     OneRowLookup lookup;
     ui::CurrencyRewardSlotViewModel vm(&atlas, text::CurrencyValue("Gem", 1500), &lookup, true);
     StoringView view;
@@ -98,7 +86,7 @@ void ItemSlotBind(benchmark::State& state) {
 BENCHMARK(ItemSlotBind);
 
 void ItemSlotBuildBind(benchmark::State& state) {
-    NullAtlas atlas;
+    ui::test::NullAtlas atlas;
     OneRowLookup lookup;
     const text::ObtainableItem item = text::ObtainableItem::FromCurrency(text::CurrencyValue("Gem", 1500));
     StoringView view;

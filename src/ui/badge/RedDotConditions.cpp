@@ -5,8 +5,12 @@
 #include "catalog/lookup/SpecCatalog.h"
 #include "catalog/lookup/SpecLookup.h"
 #include "player/user/UserCardData.h"
+#include "player/user/TrainingCalc.h"
+#include "player/user/UserCurrencyData.h"
 #include "player/user/UserDailyMissionData.h"
 #include "player/user/UserEncyclopediaData.h"
+#include "player/user/UserLobbyDungeonData.h"
+#include "player/user/UserTrainingData.h"
 #include "profile/records/UserDataCatalog.h"
 #include "services/contracts/GrowthServices.h"
 #include "services/locator/GameServices.h"
@@ -21,6 +25,17 @@ Record* RecordOf(View* (profile::IUserDataSource::*view)() const) {
     profile::IUserDataSource* source = profile::UserDataCatalog::Current();
     if (source == nullptr) return nullptr;
     return dynamic_cast<Record*>((source->*view)());
+}
+
+profile::UserCurrencyData* Currencies() {
+    return RecordOf<profile::UserCurrencyData>(&profile::IUserDataSource::UserCurrencyData);
+}
+
+// Any currency change calls the badge back (the amount and the currency are not needed).
+cb::Subscription OnAnyCurrencyChange(profile::UserCurrencyData& currency, std::function<void()> notify) {
+    return currency.OnChangeCurrencyValue.Subscribe([notify = std::move(notify)](const profile::Currency&, int32_t) {
+        notify();
+    });
 }
 
 profile::UserDailyMissionData* DailyMissions() {
@@ -75,6 +90,45 @@ void RedDotCdEncyclopediaClaim::Subscribe(std::function<void()> notify) {
         Hold(record->OnChanged.Subscribe(notify));
     if (auto* cards = RecordOf<profile::UserCardData>(&profile::IUserDataSource::UserCardData))
         Hold(cards->OnCardChanged.Subscribe([notify](const profile::UserCard&) { notify(); }));
+}
+
+bool RedDotCdTrainingUpgrade::Evaluate() {
+    tables::SpecLookup* lookup = tables::SpecCatalog::Current();
+    auto* training = RecordOf<profile::UserTrainingData>(&profile::IUserDataSource::UserTrainingData);
+    profile::UserCurrencyData* currency = Currencies();
+    if (lookup == nullptr || training == nullptr || currency == nullptr) return false;
+    const int32_t atk = training->AtkLevel();
+    const int32_t hp = training->HpLevel();
+    if (lookup->TrainingAdvance(profile::TrainingCalc::Tier(atk, hp) + 1) == nullptr) return false;
+    const tables::TrainingRow* next = lookup->Training(profile::TrainingCalc::NextFloor(atk, hp));
+    if (next == nullptr) return false;
+    const auto coin = lookup->CurrencyObject(profile::TrainingCalc::COST_CURRENCY);
+    return coin != nullptr && currency->CheckNeedCurrency(coin.get(), next->cost);
+}
+
+void RedDotCdTrainingUpgrade::Subscribe(std::function<void()> notify) {
+    if (auto* training = RecordOf<profile::UserTrainingData>(&profile::IUserDataSource::UserTrainingData))
+        Hold(training->OnChanged.Subscribe(notify));
+    if (profile::UserCurrencyData* currency = Currencies()) Hold(OnAnyCurrencyChange(*currency, notify));
+}
+
+bool RedDotCdLobbyDungeonEntry::Evaluate() {
+    tables::SpecLookup* lookup = tables::SpecCatalog::Current();
+    auto* dungeons = RecordOf<profile::UserLobbyDungeonData>(&profile::IUserDataSource::UserLobbyDungeonData);
+    profile::UserCurrencyData* currency = Currencies();
+    if (lookup == nullptr || dungeons == nullptr || currency == nullptr) return false;
+    const tables::LobbyDungeonRow* row = lookup->LobbyDungeon(dungeonCode_);
+    if (row == nullptr || row->DungeonType != tables::LobbyDungeonType::Boss) return false;
+    const int32_t maxFloor = lookup->LobbyDungeonMaxFloor(dungeonCode_);
+    if (maxFloor <= 0 || dungeons->GetClearedFloor(dungeonCode_) >= maxFloor) return false;
+    const auto entry = lookup->CurrencyObject(row->Currency);
+    return entry != nullptr && currency->CheckNeedCurrency(entry.get(), 1);
+}
+
+void RedDotCdLobbyDungeonEntry::Subscribe(std::function<void()> notify) {
+    if (profile::UserCurrencyData* currency = Currencies()) Hold(OnAnyCurrencyChange(*currency, notify));
+    if (auto* dungeons = RecordOf<profile::UserLobbyDungeonData>(&profile::IUserDataSource::UserLobbyDungeonData))
+        Hold(dungeons->OnChanged.Subscribe([notify](const std::string&) { notify(); }));
 }
 
 }  // namespace cb::ui

@@ -1,5 +1,6 @@
 #pragma once
-// Badge condition kinds over the daily mission record and the encyclopedia service. Each reads
+// Badge condition kinds over the daily mission and training records and the encyclopedia
+// service. Each reads
 // its sources afresh at every evaluation, is false when a record, the tables or a service it
 // needs is missing, and calls its badge back on the change events of what it reads.
 
@@ -61,6 +62,26 @@ public:
 
 private:
     std::vector<std::string> milestoneCodes_;
+};
+
+// The next training step exists and its "Coin" cost is affordable.
+class RedDotCdTrainingUpgrade final : public RecordWatchCondition {
+public:
+    bool Evaluate() override;
+    void Subscribe(std::function<void()> notify) override;
+};
+
+// A boss lobby dungeon with floors left and at least one of its entry currency held; a
+// tower dungeon never lights.
+class RedDotCdLobbyDungeonEntry final : public RecordWatchCondition {
+public:
+    RedDotCdLobbyDungeonEntry() = default;
+    explicit RedDotCdLobbyDungeonEntry(std::string dungeonCode) : dungeonCode_(std::move(dungeonCode)) {}
+    bool Evaluate() override;
+    void Subscribe(std::function<void()> notify) override;
+
+private:
+    std::string dungeonCode_;
 };
 
 }  // namespace cb::ui

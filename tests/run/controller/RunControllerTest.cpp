@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "domain/dungeon/Campaign.h"
+#include "domain/dungeon/IDungeonSource.h"
 #include "domain/dungeon/MapNode.h"
 #include "domain/dungeon/ProceduralMapSession.h"
 #include "platform/async/Async.h"
@@ -164,6 +166,80 @@ TEST_F(RunControllerTest, AStepStuckPastItsBoundIsReportedWithTheSeeds) {
     EXPECT_NE(outcome.stuck->find("map seed 1234, encounter seed 5678, master seed 7"), std::string::npos);
     EXPECT_TRUE(outcome.ended);
     EXPECT_FALSE(outcome.success);
+}
+
+TEST_F(RunControllerTest, ARunRestingAtItsRoomEndIsNotReportedAsStuck) {
+    RunControllerServices services = Services(7, std::make_pair(1234, 5678));
+    services.StepTimeLimitSeconds = 30;
+    RunController controller(std::move(services));
+    ASSERT_TRUE(controller.Initialize(Lobby()));
+    controller.Begin();
+    ASSERT_TRUE(clock.RunUntil([&] { return controller.RoomsEnded() >= 1; }, 500000));
+    clock.RunUntilIdle();
+    EXPECT_FALSE(controller.StuckReport().has_value());
+    EXPECT_FALSE(controller.Ended());
+}
+
+// The chapters of a campaign by code: only "Chapter_02" exists.
+class OneChapter final : public domain::IDungeonSource {
+public:
+    explicit OneChapter(std::shared_ptr<const domain::DungeonData> dungeon) : dungeon_(std::move(dungeon)) {}
+    std::shared_ptr<const domain::DungeonData> Dungeon(std::string_view code) override { return code == "Chapter_02" ? dungeon_ : nullptr; }
+
+private:
+    std::shared_ptr<const domain::DungeonData> dungeon_;
+};
+
+TEST_F(RunControllerTest, ACampaignRunPlaysItsChapterWithTheCampaignStepsAndAMissingChapterDoesNotStart) {
+    OneChapter chapters(dungeon);
+    tables::CampaignRow row{};
+    row.Id = 1;
+    row.CampaignCodeName = "Camp";
+    row.DungeonCodes = "Chapter_02, Missing";
+    const auto campaign = std::make_shared<const domain::Campaign>(domain::Campaign::FromSpec(row, &chapters));
+    {
+        RunController controller(Services(7, std::make_pair(1234, 5678)));
+        RunStart start;
+        start.Campaign = campaign;
+        ASSERT_TRUE(controller.Initialize(start));
+        EXPECT_EQ(controller.Field().Campaign(), campaign.get());
+        controller.Begin();
+        ASSERT_TRUE(clock.RunUntil([&] { return controller.RoomsEnded() >= 1 || controller.Ended(); }, 500000));
+        ASSERT_FALSE(controller.Trace().empty());
+        EXPECT_EQ(controller.Trace().front(), "CampaignSequenceStart");
+        EXPECT_EQ(controller.Trace().back(), "CampaignSequenceDungeonRoomEnd");
+    }
+    log::LogCapture capture;
+    RunController missing(Services(7, std::make_pair(1234, 5678)));
+    RunStart start;
+    start.Campaign = campaign;
+    start.ChapterIndex = 1;
+    EXPECT_FALSE(missing.Initialize(start));
+    EXPECT_EQ(capture.Count(log::Level::Error, "has no chapter 1"), 1);
+}
+
+TEST_F(RunControllerTest, WithoutAGivenPairTheMapSeedsComeFromTheClockPort) {
+    RunControllerServices services = Services(7, std::nullopt);
+    services.ClockTicks = [] { return int64_t{0x7'0000'0001}; };
+    RunController controller(std::move(services));
+    ASSERT_TRUE(controller.Initialize(Lobby()));
+    EXPECT_EQ(controller.MapSeed(), 1);
+    EXPECT_EQ(controller.EncounterSeed(), -1640531527);
+}
+
+TEST_F(RunControllerTest, AutoPlayFightsTheBattleRoomsOfARunTheSameWayForTheSameSeeds) {
+    auto autoPlayed = [&] {
+        saves.Delete();
+        RunControllerServices services = Services(7, std::make_pair(1234, 5678));
+        services.MakePlayer = nullptr;
+        return Play(std::move(services));
+    };
+    const Outcome first = autoPlayed();
+    ASSERT_EQ(first.roomsEnded, 1) << (first.errors.empty() ? (first.ended ? "ended" : "") : first.errors.front());
+    EXPECT_EQ(first.trace.back(), "DefaultSequenceDungeonRoomEnd");
+    const Outcome again = autoPlayed();
+    EXPECT_EQ(again.battleHash, first.battleHash);
+    EXPECT_EQ(again.saveAtEnd, first.saveAtEnd);
 }
 
 TEST_F(RunControllerTest, ARunWithoutARunModeDoesNotStart) {

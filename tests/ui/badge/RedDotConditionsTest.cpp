@@ -7,8 +7,11 @@
 
 #include "platform/di/Container.h"
 #include "player/user/UserCardData.h"
+#include "player/user/UserCurrencyData.h"
+#include "player/user/UserTrainingData.h"
 #include "player/user/UserDailyMissionData.h"
 #include "player/user/UserEncyclopediaData.h"
+#include "player/user/UserLobbyDungeonData.h"
 #include "profile/records/UserDataCatalog.h"
 #include "profile/records/UserDataRegistry.h"
 #include "services/contracts/GrowthServices.h"
@@ -62,10 +65,43 @@ protected:
         week.ResetDateType = ResetDateType::Week;
         week.RequiredScore = 40;
         rows.DailyMission_Milestone = {day, week};
+        rows.ServerItem = {profile::testing::CurrencyRow(1, "Coin", tables::CurrencyUseType::None),
+                           profile::testing::CurrencyRow(2, "BossKey", tables::CurrencyUseType::None)};
+        auto dungeon = [](int32_t id, std::string code, tables::LobbyDungeonType type) {
+            tables::LobbyDungeonRow row;
+            row.Id = id;
+            row.CodeName = std::move(code);
+            row.DungeonType = type;
+            row.Currency = "BossKey";
+            return row;
+        };
+        rows.LobbyDungeon = {dungeon(1, "Boss", tables::LobbyDungeonType::Boss),
+                             dungeon(2, "Tower", tables::LobbyDungeonType::Tower)};
+        for (int32_t floor = 1; floor <= 2; ++floor) {
+            for (const char* code : {"Boss", "Tower"}) {
+                tables::LobbyDungeonFloorRow row;
+                row.Id = floor * 10 + (code[0] == 'B' ? 1 : 2);
+                row.LobbyCode = code;
+                row.Floor = floor;
+                rows.LobbyDungeonFloor.push_back(row);
+            }
+        }
+        for (int32_t floor = 1; floor <= 2; ++floor) {
+            tables::TrainingRow row;
+            row.floor = floor;
+            row.cost = floor * 10;
+            rows.Training.push_back(row);
+        }
+        tables::TrainingAdvanceRow tier;
+        tier.id = 1;
+        rows.TrainingAdvance = {tier};
         UseTables(std::move(rows));
         missions = &records.Add(std::make_unique<profile::UserDailyMissionData>());
         encyclopedia = &records.Add(std::make_unique<profile::UserEncyclopediaData>());
         cards = &records.Add(std::make_unique<profile::UserCardData>());
+        training = &records.Add(std::make_unique<profile::UserTrainingData>());
+        currency = &records.Add(std::make_unique<profile::UserCurrencyData>());
+        dungeons = &records.Add(std::make_unique<profile::UserLobbyDungeonData>());
         profile::UserDataCatalog::Bind(&records);
     }
     void TearDown() override {
@@ -83,6 +119,9 @@ protected:
     profile::UserDailyMissionData* missions = nullptr;
     profile::UserEncyclopediaData* encyclopedia = nullptr;
     profile::UserCardData* cards = nullptr;
+    profile::UserTrainingData* training = nullptr;
+    profile::UserCurrencyData* currency = nullptr;
+    profile::UserLobbyDungeonData* dungeons = nullptr;
     FakeEncyclopedia service;
     di::Container container;
 };
@@ -178,6 +217,47 @@ TEST_F(RedDotConditionsTest, EncyclopediaClaimAsksTheServiceForAnyOrTheListedCod
     all.Subscribe([&] { ++calls; });
     encyclopedia->Internal_Claim("Y");
     EXPECT_EQ(calls, 1);
+}
+
+TEST_F(RedDotConditionsTest, TrainingUpgradeNeedsTheNextStepAndItsCoins) {
+    RedDotCdTrainingUpgrade upgrade;
+    int calls = 0;
+    upgrade.Subscribe([&] { ++calls; });
+    const auto coin = Lookup().CurrencyObject("Coin");
+    EXPECT_FALSE(upgrade.Evaluate());  // no coins
+    currency->Internal_SetCurrency(coin.get(), 9);
+    EXPECT_FALSE(upgrade.Evaluate());  // floor 1 costs 10
+    currency->Internal_SetCurrency(coin.get(), 10);
+    EXPECT_TRUE(upgrade.Evaluate());
+    EXPECT_GE(calls, 2);
+
+    currency->Internal_SetCurrency(coin.get(), 1000);
+    training->Internal_SetLevels(1, 0);  // floor 2 is next
+    EXPECT_TRUE(upgrade.Evaluate());
+    training->Internal_SetLevels(1, 1);  // floor 3 has no row: training complete
+    EXPECT_FALSE(upgrade.Evaluate());
+    training->Internal_SetLevels(10, 10);  // tier 1: no advancement row 2
+    EXPECT_FALSE(upgrade.Evaluate());
+}
+
+TEST_F(RedDotConditionsTest, LobbyDungeonEntryNeedsABossFloorLeftAndOneKey) {
+    RedDotCdLobbyDungeonEntry boss("Boss");
+    RedDotCdLobbyDungeonEntry tower("Tower");
+    RedDotCdLobbyDungeonEntry unknown("Nope");
+    const auto key = Lookup().CurrencyObject("BossKey");
+    ASSERT_EQ(Lookup().LobbyDungeonMaxFloor("Boss"), 2);
+    EXPECT_FALSE(boss.Evaluate());
+    currency->Internal_SetCurrency(key.get(), 1);
+    EXPECT_TRUE(boss.Evaluate());
+    EXPECT_FALSE(tower.Evaluate());
+    EXPECT_FALSE(unknown.Evaluate());
+    int calls = 0;
+    boss.Subscribe([&] { ++calls; });
+    dungeons->Internal_AdvanceFloor("Boss");
+    EXPECT_TRUE(boss.Evaluate());
+    dungeons->Internal_AdvanceFloor("Boss");  // every floor cleared
+    EXPECT_FALSE(boss.Evaluate());
+    EXPECT_GE(calls, 2);
 }
 
 }  // namespace

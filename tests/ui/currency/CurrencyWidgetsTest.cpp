@@ -7,6 +7,7 @@
 
 #include "platform/base/Log.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/StartupHooks.h"
 #include "platform/engine/World.h"
 #include "platform/ui/Label.h"
 #include "ui/currency/CurrencyBtn.h"
@@ -171,6 +172,21 @@ TEST_F(CurrencyBtnTest, AMissingStateBinderIsReportedOnce) {
     btn.Set("", 5);
     EXPECT_FALSE(btn.HasData());
     EXPECT_EQ(label->Text(), "5");
+}
+
+class CountingEffect final : public ICurrencyEffectService {
+public:
+    async::Task<void> CurrencySpawnEffect(std::string, int32_t, engine::Transform*) override { co_return; }
+};
+
+TEST(CurrencyEffectContextTest, TheStartupHookClearsTheCurrentService) {
+    CountingEffect effect;
+    CurrencyEffectContext::SetCurrent(&effect);
+    EXPECT_EQ(CurrencyEffectContext::Current(), &effect);
+    engine::World world;
+    CurrencyEffectContext::InstallStartupHook(world);
+    world.Hooks().Run(engine::StartupStage::SubsystemRegistration, world);
+    EXPECT_EQ(CurrencyEffectContext::Current(), nullptr);
 }
 
 }  // namespace

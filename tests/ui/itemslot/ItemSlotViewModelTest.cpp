@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "domain/equip/Equip.h"
-#include "tests/ui/itemslot/ItemSlotRecorder.h"
+#include "tests/fixtures/ItemSlotDoubles.h"
 #include "text/tokens/IObtainableLookup.h"
 #include "text/tokens/ObtainableItem.h"
 #include "ui/itemslot/ItemSlotViewModel.h"
