@@ -6,11 +6,14 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "app/ShippedTables.h"
 #include "battle/autodrive/AutoPlayController.h"
 #include "battle/loop/BattleLoop.h"
 #include "catalog/lookup/SpecLookup.h"
 #include "catalog/lookup/SpecManager.h"
+#include "domain/card/Card.h"
 #include "domain/config/EncounterPoolConfig.h"
 #include "domain/creature/Enemy.h"
 #include "domain/creature/HeadlessCreatureView.h"
@@ -34,10 +37,36 @@
 namespace cb::app {
 namespace {
 
-// The hero's sample deck: the shipped cards (single- and all-target attacks, shield, draw, a
-// debuff, burn), ten cards as a fresh run starts with.
-constexpr const char* kSampleDeck[] = {"Strike", "Strike", "Defend", "Defend", "Bash",
-                                       "FlameSlash", "IronSkin", "Sap", "QuickDraw", "Overpower"};
+// One card of the hero's sample deck (config/SampleDeck.json): its code and enhance level.
+struct SampleCard {
+    std::string Code;
+    int32_t Enhance = 0;
+};
+
+// Reads {"Deck": [{"Card": code, "Enhance": level}, ...]}; the error text when it does not read.
+std::string ReadSampleDeck(const std::string& text, std::vector<SampleCard>& deck) {
+    const auto doc = nlohmann::json::parse(text, nullptr, false);
+    if (doc.is_discarded() || !doc.is_object()) return "is not a JSON object";
+    const auto list = doc.find("Deck");
+    if (list == doc.end() || !list->is_array() || list->empty()) return "has no \"Deck\" list of cards";
+    for (size_t i = 0; i < list->size(); ++i) {
+        const auto& entry = (*list)[i];
+        const std::string where = "card " + std::to_string(i + 1);
+        if (!entry.is_object()) return where + " is not an object";
+        const auto code = entry.find("Card");
+        if (code == entry.end() || !code->is_string() || code->get<std::string>().empty()) return where + " has no \"Card\" code";
+        SampleCard card{code->get<std::string>(), 0};
+        if (const auto level = entry.find("Enhance"); level != entry.end()) {
+            if (!level->is_number_integer() || level->get<int64_t>() < 0 || level->get<int64_t>() > 99) {
+                return where + " (" + card.Code + "): \"Enhance\" is not a level of 0..99";
+            }
+            card.Enhance = level->get<int32_t>();
+        }
+        deck.push_back(std::move(card));
+    }
+    return {};
+}
+
 constexpr int32_t kMaxBattles = 1000000;
 // Frames a battle may take before it counts as hung (a stuck battle ends sooner, by rounds).
 constexpr int kFrameBudget = 400000;
@@ -102,8 +131,9 @@ std::string EntryLine(const domain::BattleLogEntry& entry) {
 
 class Simulator {
 public:
-    Simulator(tables::SpecLookup& lookup, const domain::Campaign& campaign, const std::filesystem::path& package, const SimulateRequest& request)
-        : lookup_(lookup), campaign_(campaign), documents_(package), request_(request) {
+    Simulator(tables::SpecLookup& lookup, const domain::Campaign& campaign, const std::filesystem::path& package, const SimulateRequest& request,
+              std::vector<SampleCard> deck)
+        : lookup_(lookup), campaign_(campaign), documents_(package), request_(request), deck_(std::move(deck)) {
         (void)managers::GameBehaviors::Register(tables::BehaviorTypeRegistry::Shared());
         (void)domain::RegisterEnemyGraphNodes(tables::BehaviorTypeRegistry::Shared());
         domain::EnemyLookup::Clear();
@@ -131,10 +161,11 @@ public:
         (void)hero.Spawn("");
         context.SetPlayer(&hero);
         context.InitializeRunData(&hero, true);
-        for (const char* code : kSampleDeck) {
-            auto card = lookup_.CardObject(code);
+        for (const SampleCard& entry : deck_) {
+            auto card = lookup_.CardObject(entry.Code);
             if (!card) return outcome;
-            context.GameUserData()->AddCard(*card, false);
+            domain::Card* held = context.GameUserData()->AddCard(*card, false);
+            if (held && entry.Enhance > 0) held->SetEnhance(entry.Enhance);
         }
         const float hpMul = campaign_.BaseHpMul() * TypeHpMul(sample.Type);
         const float atkMul = campaign_.BaseAtkMul() * TypeAtkMul(sample.Type);
@@ -222,6 +253,7 @@ private:
     const domain::Campaign& campaign_;
     managers::PackagedContent documents_;
     const SimulateRequest& request_;
+    const std::vector<SampleCard> deck_;
     loop::FrameLoop frames_{30};
     loop::VirtualClock clock_{frames_};
     managers::TimeManager time_{frames_};
@@ -281,7 +313,16 @@ int SimulateCommand(const CommandLine& line, std::ostream& out, std::ostream& er
         return kExitFailure;
     }
 
-    Simulator simulator(lookup, campaign, line.Options.Package, request);
+    const auto deckPath = line.Options.Package / "config" / "SampleDeck.json";
+    std::string deckText;
+    if (!ReadFileArgument("the sample deck", deckPath, deckText, err)) return kExitFailure;
+    std::vector<SampleCard> deck;
+    if (const std::string refused = ReadSampleDeck(deckText, deck); !refused.empty()) {
+        err << "cardbattle: the sample deck " << deckPath.string() << " " << refused << "\n";
+        return kExitFailure;
+    }
+
+    Simulator simulator(lookup, campaign, line.Options.Package, request, std::move(deck));
     text::ValueHash trace("simulate");
     int64_t wins = 0, turns = 0;
     std::vector<int32_t> stuck;

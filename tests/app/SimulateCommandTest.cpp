@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <optional>
 #include <regex>
 #include <set>
@@ -90,9 +91,22 @@ TEST_F(AppSimulate, EndsWithTheSummaryLineAndReplaysFromTheSeed) {
     const std::string summary = LastLine(first.Out);
     EXPECT_TRUE(std::regex_match(summary, std::regex(R"(battles=8 wins=[0-8] win_rate=[01]\.\d{4} avg_turns=\d+\.\d{2} stuck=0 hash=[0-9a-f]{16})")))
         << summary;
-    EXPECT_EQ(summary, "battles=8 wins=2 win_rate=0.2500 avg_turns=4.12 stuck=0 hash=877f0539c15b0047");
+    EXPECT_EQ(summary, "battles=8 wins=2 win_rate=0.2500 avg_turns=4.38 stuck=0 hash=dc928f3b16e06969");
     EXPECT_EQ(Simulate({"--battles", "8", "--seed", "1"}).Out, first.Out);
     EXPECT_NE(LastLine(Simulate({"--battles", "8", "--seed", "2"}).Out), summary);
+}
+
+// The golden of 64 sample battles. The same line must come out of every build (the sanitizer
+// builds run this test too), and again in the same process after another simulation ran.
+// A change that moves it changes what battles do: regenerate it and say why.
+TEST_F(AppSimulate, SixtyFourBattlesGolden) {
+    const std::string golden = "battles=64 wins=13 win_rate=0.2031 avg_turns=6.28 stuck=0 hash=8b75454b3154dbdf";
+    const Ran first = Simulate({"--battles", "64", "--seed", "45"});
+    ASSERT_EQ(first.Code, 0) << first.Err;
+    EXPECT_EQ(LastLine(first.Out), golden);
+    const Ran between = Simulate({"--battles", "5", "--seed", "46"});
+    ASSERT_EQ(between.Code, 0) << between.Err;
+    EXPECT_EQ(LastLine(Simulate({"--battles", "64", "--seed", "45"}).Out), golden);
 }
 
 TEST_F(AppSimulate, TheLogShowsEachBattleTurnByTurnAndKeepsTheSummary) {
@@ -118,10 +132,10 @@ TEST_F(AppSimulate, ARoundLimitEndsLongBattlesAsStuckAndNamesThem) {
     }
 }
 
-// A package whose tables hold the campaign but not the hero's cards: the first battle cannot
-// start, and the failure names it and its seed.
-TEST_F(AppSimulate, ABattleThatCannotStartFailsNamingItsSeed) {
-    const auto package = home_.Path() / "package";
+// A package whose tables hold the campaign but none of the cards, with the shipped pools and the
+// given sample deck.
+std::filesystem::path WriteCardlessPackage(const std::filesystem::path& home, const std::string* deckText) {
+    const auto package = home / "package";
     tables::SpecRowSet rows;
     rows.Campaign.resize(1);
     rows.Campaign[0].Id = 1;
@@ -132,12 +146,50 @@ TEST_F(AppSimulate, ABattleThatCannotStartFailsNamingItsSeed) {
                                                               7, tables::SpecPayloadWriter::Write(rows), 3, "{\"LocalizationTable\": []}"));
     std::filesystem::create_directories(package / "config");
     std::filesystem::copy_file(testsupport::SourcePath("content/config/EncounterPoolConfig.json"),
-                               package / "config" / "EncounterPoolConfig.json");
+                               package / "config" / "EncounterPoolConfig.json", std::filesystem::copy_options::overwrite_existing);
+    const auto deck = package / "config" / "SampleDeck.json";
+    std::filesystem::remove(deck);
+    if (deckText) {
+        std::ofstream(deck, std::ios::binary) << *deckText;
+    } else {
+        std::filesystem::copy_file(testsupport::SourcePath("content/config/SampleDeck.json"), deck);
+    }
+    return package;
+}
+
+// The hero's cards are missing: the first battle cannot start, and the failure names it and its
+// seed.
+TEST_F(AppSimulate, ABattleThatCannotStartFailsNamingItsSeed) {
+    const auto package = WriteCardlessPackage(home_.Path(), nullptr);
     const Ran r = Simulate({"--battles", "3", "--seed", "4", "--package", package.string(), "--data", (home_.Path() / "data").string()});
     EXPECT_EQ(r.Code, 1) << r.Err;
     EXPECT_NE(r.Err.find("cardbattle: battle 0 (seed " + std::to_string(SimulatedBattleSeed(4, 0)) + ") cannot start"), std::string::npos)
         << r.Err;
     EXPECT_EQ(r.Out.find("battles="), std::string::npos) << r.Out;
+}
+
+TEST_F(AppSimulate, ARefusedSampleDeckFailsNamingTheFileAndWhy) {
+    struct Case {
+        std::string deck;
+        std::string why;
+    };
+    const Case cases[] = {
+        {"not json", "is not a JSON object"},
+        {R"({"Deck": []})", "has no \"Deck\" list of cards"},
+        {R"({"Cards": [{"Card": "Strike"}]})", "has no \"Deck\" list of cards"},
+        {R"({"Deck": [{"Card": "Strike"}, 3]})", "card 2 is not an object"},
+        {R"({"Deck": [{"Enhance": 1}]})", "card 1 has no \"Card\" code"},
+        {R"({"Deck": [{"Card": ""}]})", "card 1 has no \"Card\" code"},
+        {R"({"Deck": [{"Card": "Strike", "Enhance": -1}]})", "card 1 (Strike): \"Enhance\" is not a level of 0..99"},
+        {R"({"Deck": [{"Card": "Strike", "Enhance": "2"}]})", "card 1 (Strike): \"Enhance\" is not a level of 0..99"},
+    };
+    for (const auto& c : cases) {
+        const auto package = WriteCardlessPackage(home_.Path(), &c.deck);
+        const Ran r = Simulate({"--battles", "1", "--seed", "4", "--package", package.string(), "--data", (home_.Path() / "data").string()});
+        EXPECT_EQ(r.Code, 1) << c.deck;
+        EXPECT_NE(r.Err.find("SampleDeck.json " + c.why + "\n"), std::string::npos) << c.deck << ": " << r.Err;
+        EXPECT_EQ(r.Out.find("battles="), std::string::npos) << c.deck;
+    }
 }
 
 TEST(SimulatedBattleSeed, IsNonNegativeAndSpreadsOverSeedsAndIndices) {
