@@ -1,6 +1,9 @@
 #include "app/SimulateCommand.h"
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -19,6 +22,8 @@
 #include "domain/creature/HeadlessCreatureView.h"
 #include "domain/creature/Player.h"
 #include "domain/dungeon/Campaign.h"
+#include "domain/dungeon/DungeonMapGraph.h"
+#include "domain/dungeon/DungeonMapGraphLoader.h"
 #include "domain/graph/enemy/EnemyGraphRegistration.h"
 #include "domain/graph/enemy/EnemyLookup.h"
 #include "domain/graph/enemy/EnemySpawnerCore.h"
@@ -105,12 +110,50 @@ SimulateRequest ReadSimulateRequest(const std::vector<std::string>& args) {
     return request;
 }
 
-// One sample battle: a pool group with the room type's multipliers.
+// One sample battle: an authored room's opening wave or a pool group, with the room type's
+// multipliers.
 struct SampleBattle {
-    const domain::EncounterPoolConfig::Group* Group = nullptr;
+    domain::DeterministicWaveRow Wave;
     domain::RoomType Type = domain::RoomType::Normal;
     std::string Chapter;
 };
+
+// The battle rooms of the chapters with an authored map ("Maps/<code>.json" in the package), in
+// chapter and room order: each room's opening wave. False (with the reason in `error`) when a map
+// document is there but does not read.
+bool AuthoredRoomSamples(const std::filesystem::path& package, const domain::Campaign& campaign, std::vector<SampleBattle>& samples,
+                         std::string& error) {
+    tables::BehaviorTypeRegistry rooms;
+    (void)domain::RegisterDungeonMapGraphNodes(rooms);
+    for (const auto& chapter : campaign.ChapterCodes()) {
+        const auto path = package / "Maps" / (chapter + ".json");
+        if (!std::filesystem::exists(path)) continue;  // a generated chapter
+        std::ifstream in(path, std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::vector<std::string> errors;
+        const auto graph = domain::DungeonMapGraphLoader::FromDocument(text, chapter, rooms, errors);
+        if (!graph) {
+            error = path.string() + (errors.empty() ? std::string(" does not read") : ": " + errors.front());
+            return false;
+        }
+        for (const domain::RoomNode* room : graph->Rooms()) {
+            const auto* battle = dynamic_cast<const domain::BattleRoomNode*>(room);
+            if (battle == nullptr || battle->Waves.empty() || battle->Waves.front().Enemies.empty()) continue;
+            SampleBattle sample;
+            sample.Chapter = chapter;
+            sample.Type = room->RoomType() == domain::spec::MapRoomType::Elite  ? domain::RoomType::Elite
+                          : room->RoomType() == domain::spec::MapRoomType::Boss ? domain::RoomType::Boss
+                                                                                : domain::RoomType::Normal;
+            for (const auto& slot : battle->Waves.front().Enemies) {
+                sample.Wave.Enemies.push_back(slot.EnemyCode);
+                sample.Wave.AtkOffsets.push_back(slot.AtkOffset);
+                sample.Wave.HpOffsets.push_back(slot.HpOffset);
+            }
+            samples.push_back(std::move(sample));
+        }
+    }
+    return true;
+}
 
 struct Outcome {
     bool Started = false;
@@ -169,7 +212,7 @@ public:
         }
         const float hpMul = campaign_.BaseHpMul() * TypeHpMul(sample.Type);
         const float atkMul = campaign_.BaseAtkMul() * TypeAtkMul(sample.Type);
-        const auto& wave = sample.Group->Wave;
+        const auto& wave = sample.Wave;
         std::vector<std::unique_ptr<domain::Enemy>> enemies;
         std::vector<Subscription> deaths;
         for (size_t i = 0; i < wave.Enemies.size(); ++i) {
@@ -300,13 +343,19 @@ int SimulateCommand(const CommandLine& line, std::ostream& out, std::ostream& er
         err << "cardbattle: the encounter pools " << poolPath.string() << " are refused: " << pools.Error << "\n";
         return kExitFailure;
     }
-    // Every group of the campaign's chapters, in authored order.
+    // The authored chapters' battle rooms, then every group of the campaign's chapters, in
+    // authored order.
     std::vector<SampleBattle> samples;
+    std::string mapError;
+    if (!AuthoredRoomSamples(line.Options.Package, campaign, samples, mapError)) {
+        err << "cardbattle: the chapter map " << mapError << "\n";
+        return kExitFailure;
+    }
     for (const auto& pool : pools.Value.Pools()) {
         bool ours = false;
         for (const auto& chapter : campaign.ChapterCodes()) ours = ours || chapter == pool.Chapter;
         if (!ours) continue;
-        for (const auto& group : pool.Groups) samples.push_back({&group, pool.Type, pool.Chapter});
+        for (const auto& group : pool.Groups) samples.push_back({group.Wave, pool.Type, pool.Chapter});
     }
     if (samples.empty()) {
         err << "cardbattle: no encounter pool serves the campaign " << campaign.CodeName() << "\n";
@@ -331,7 +380,7 @@ int SimulateCommand(const CommandLine& line, std::ostream& out, std::ostream& er
         const SampleBattle& sample = samples[static_cast<size_t>(seed) % samples.size()];
         if (request.Log) {
             out << "battle " << i << " seed " << seed << " " << sample.Chapter << " " << core::EnumName(sample.Type) << ":";
-            for (const auto& enemy : sample.Group->Wave.Enemies) out << " " << enemy;
+            for (const auto& enemy : sample.Wave.Enemies) out << " " << enemy;
             out << "\n";
         }
         const Outcome outcome = simulator.Fight(sample, seed, trace, out);

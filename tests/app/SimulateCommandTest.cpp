@@ -91,7 +91,7 @@ TEST_F(AppSimulate, EndsWithTheSummaryLineAndReplaysFromTheSeed) {
     const std::string summary = LastLine(first.Out);
     EXPECT_TRUE(std::regex_match(summary, std::regex(R"(battles=8 wins=[0-8] win_rate=[01]\.\d{4} avg_turns=\d+\.\d{2} stuck=0 hash=[0-9a-f]{16})")))
         << summary;
-    EXPECT_EQ(summary, "battles=8 wins=2 win_rate=0.2500 avg_turns=4.38 stuck=0 hash=dc928f3b16e06969");
+    EXPECT_EQ(summary, "battles=8 wins=1 win_rate=0.1250 avg_turns=5.38 stuck=0 hash=2b7510a11a35b7f0");
     EXPECT_EQ(Simulate({"--battles", "8", "--seed", "1"}).Out, first.Out);
     EXPECT_NE(LastLine(Simulate({"--battles", "8", "--seed", "2"}).Out), summary);
 }
@@ -100,13 +100,23 @@ TEST_F(AppSimulate, EndsWithTheSummaryLineAndReplaysFromTheSeed) {
 // builds run this test too), and again in the same process after another simulation ran.
 // A change that moves it changes what battles do: regenerate it and say why.
 TEST_F(AppSimulate, SixtyFourBattlesGolden) {
-    const std::string golden = "battles=64 wins=13 win_rate=0.2031 avg_turns=6.28 stuck=0 hash=8b75454b3154dbdf";
+    const std::string golden = "battles=64 wins=14 win_rate=0.2188 avg_turns=5.73 stuck=0 hash=fbcfb3d548fa021b";
     const Ran first = Simulate({"--battles", "64", "--seed", "45"});
     ASSERT_EQ(first.Code, 0) << first.Err;
     EXPECT_EQ(LastLine(first.Out), golden);
     const Ran between = Simulate({"--battles", "5", "--seed", "46"});
     ASSERT_EQ(between.Code, 0) << between.Err;
     EXPECT_EQ(LastLine(Simulate({"--battles", "64", "--seed", "45"}).Out), golden);
+}
+
+// Besides the pool groups, the authored chapter's battle rooms are played with their opening
+// waves (content/Maps/Chapter_01.json: the boss room opens with a Sentry alone, which no pool
+// group of the campaign holds).
+TEST_F(AppSimulate, TheAuthoredChapterRoomsAreSampleBattlesToo) {
+    const Ran r = Simulate({"--battles", "64", "--seed", "45", "--log"});
+    ASSERT_EQ(r.Code, 0) << r.Err;
+    EXPECT_NE(r.Out.find(" Chapter_01 Boss: Sentry\n"), std::string::npos);
+    EXPECT_NE(r.Out.find(" Chapter_01 Normal: Slime Slime\n"), std::string::npos);
 }
 
 TEST_F(AppSimulate, TheLogShowsEachBattleTurnByTurnAndKeepsTheSummary) {
@@ -165,6 +175,18 @@ TEST_F(AppSimulate, ABattleThatCannotStartFailsNamingItsSeed) {
     EXPECT_EQ(r.Code, 1) << r.Err;
     EXPECT_NE(r.Err.find("cardbattle: battle 0 (seed " + std::to_string(SimulatedBattleSeed(4, 0)) + ") cannot start"), std::string::npos)
         << r.Err;
+    EXPECT_EQ(r.Out.find("battles="), std::string::npos) << r.Out;
+}
+
+TEST_F(AppSimulate, AChapterMapThatDoesNotReadFailsNamingIt) {
+    const auto package = WriteCardlessPackage(home_.Path(), nullptr);
+    std::filesystem::create_directories(package / "Maps");
+    std::ofstream(package / "Maps" / "Chapter_02.json", std::ios::binary) << "{\"graph\": \"DungeonMapGraph\", \"nodes\": 3}";
+    const Ran r = Simulate({"--battles", "1", "--seed", "4", "--package", package.string(), "--data", (home_.Path() / "data").string()});
+    std::filesystem::remove(package / "Maps" / "Chapter_02.json");
+    EXPECT_EQ(r.Code, 1);
+    EXPECT_NE(r.Err.find("cardbattle: the chapter map "), std::string::npos) << r.Err;
+    EXPECT_NE(r.Err.find("Chapter_02.json"), std::string::npos) << r.Err;
     EXPECT_EQ(r.Out.find("battles="), std::string::npos) << r.Out;
 }
 
