@@ -42,13 +42,17 @@
 namespace cb::app {
 namespace {
 
-// One card of the hero's sample deck (config/SampleDeck.json): its code and enhance level.
+// One card of the hero's sample deck (config/SampleDeck.json): its code, enhance level and the
+// times each play of it runs (above 1: put on as a run-time modifier of the card for the battle,
+// as a relic's repeat would be).
 struct SampleCard {
     std::string Code;
     int32_t Enhance = 0;
+    int32_t ContinuousCount = 1;
 };
 
-// Reads {"Deck": [{"Card": code, "Enhance": level}, ...]}; the error text when it does not read.
+// Reads {"Deck": [{"Card": code, "Enhance": level, "ContinuousCount": n}, ...]}; the error text
+// when it does not read.
 std::string ReadSampleDeck(const std::string& text, std::vector<SampleCard>& deck) {
     const auto doc = nlohmann::json::parse(text, nullptr, false);
     if (doc.is_discarded() || !doc.is_object()) return "is not a JSON object";
@@ -66,6 +70,12 @@ std::string ReadSampleDeck(const std::string& text, std::vector<SampleCard>& dec
                 return where + " (" + card.Code + "): \"Enhance\" is not a level of 0..99";
             }
             card.Enhance = level->get<int32_t>();
+        }
+        if (const auto repeats = entry.find("ContinuousCount"); repeats != entry.end()) {
+            if (!repeats->is_number_integer() || repeats->get<int64_t>() < 1 || repeats->get<int64_t>() > 9) {
+                return where + " (" + card.Code + "): \"ContinuousCount\" is not a count of 1..9";
+            }
+            card.ContinuousCount = repeats->get<int32_t>();
         }
         deck.push_back(std::move(card));
     }
@@ -209,6 +219,11 @@ public:
             if (!card) return outcome;
             domain::Card* held = context.GameUserData()->AddCard(*card, false);
             if (held && entry.Enhance > 0) held->SetEnhance(entry.Enhance);
+            if (held && entry.ContinuousCount > 1) {
+                domain::CardModifier repeat;
+                repeat.Continuous = entry.ContinuousCount - 1;
+                held->ApplyModifier(this, repeat);
+            }
         }
         const float hpMul = campaign_.BaseHpMul() * TypeHpMul(sample.Type);
         const float atkMul = campaign_.BaseAtkMul() * TypeAtkMul(sample.Type);

@@ -91,7 +91,7 @@ TEST_F(AppSimulate, EndsWithTheSummaryLineAndReplaysFromTheSeed) {
     const std::string summary = LastLine(first.Out);
     EXPECT_TRUE(std::regex_match(summary, std::regex(R"(battles=8 wins=[0-8] win_rate=[01]\.\d{4} avg_turns=\d+\.\d{2} stuck=0 hash=[0-9a-f]{16})")))
         << summary;
-    EXPECT_EQ(summary, "battles=8 wins=1 win_rate=0.1250 avg_turns=5.38 stuck=0 hash=2b7510a11a35b7f0");
+    EXPECT_EQ(summary, "battles=8 wins=2 win_rate=0.2500 avg_turns=5.38 stuck=0 hash=ac6b4149c353fa62");
     EXPECT_EQ(Simulate({"--battles", "8", "--seed", "1"}).Out, first.Out);
     EXPECT_NE(LastLine(Simulate({"--battles", "8", "--seed", "2"}).Out), summary);
 }
@@ -100,7 +100,7 @@ TEST_F(AppSimulate, EndsWithTheSummaryLineAndReplaysFromTheSeed) {
 // builds run this test too), and again in the same process after another simulation ran.
 // A change that moves it changes what battles do: regenerate it and say why.
 TEST_F(AppSimulate, SixtyFourBattlesGolden) {
-    const std::string golden = "battles=64 wins=14 win_rate=0.2188 avg_turns=5.73 stuck=0 hash=fbcfb3d548fa021b";
+    const std::string golden = "battles=64 wins=15 win_rate=0.2344 avg_turns=5.27 stuck=0 hash=8fa867d8df4cdfbf";
     const Ran first = Simulate({"--battles", "64", "--seed", "45"});
     ASSERT_EQ(first.Code, 0) << first.Err;
     EXPECT_EQ(LastLine(first.Out), golden);
@@ -204,6 +204,8 @@ TEST_F(AppSimulate, ARefusedSampleDeckFailsNamingTheFileAndWhy) {
         {R"({"Deck": [{"Card": ""}]})", "card 1 has no \"Card\" code"},
         {R"({"Deck": [{"Card": "Strike", "Enhance": -1}]})", "card 1 (Strike): \"Enhance\" is not a level of 0..99"},
         {R"({"Deck": [{"Card": "Strike", "Enhance": "2"}]})", "card 1 (Strike): \"Enhance\" is not a level of 0..99"},
+        {R"({"Deck": [{"Card": "Strike"}, {"Card": "Bash", "ContinuousCount": 0}]})", "card 2 (Bash): \"ContinuousCount\" is not a count of 1..9"},
+        {R"({"Deck": [{"Card": "Bash", "ContinuousCount": 1.5}]})", "card 1 (Bash): \"ContinuousCount\" is not a count of 1..9"},
     };
     for (const auto& c : cases) {
         const auto package = WriteCardlessPackage(home_.Path(), &c.deck);
