@@ -11,6 +11,7 @@
 #include "managers/sound/IUIService.h"
 #include "platform/async/CancellationToken.h"
 #include "platform/async/Task.h"
+#include "platform/base/StaticAccessPoint.h"
 
 namespace cb::engine {
 class GameObject;
@@ -53,6 +54,10 @@ private:
     template <class T>
     static T* Cast(UIPopup* popup);
 };
+
+// The popup service of the app's managers, for static entries that open popups on their own
+// (the ad toast); bound at start-up.
+using UIServiceAccess = StaticAccessPoint<"Managers.UI", IUIService*>;
 
 }  // namespace cb::ui
 

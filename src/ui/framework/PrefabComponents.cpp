@@ -6,6 +6,7 @@
 #include "ui/framework/LongPressIndicator.h"
 #include "ui/framework/UIDungeonResume.h"
 #include "ui/framework/UIEventHandler.h"
+#include "ui/framework/UIOkMessage.h"
 #include "ui/framework/UIPopup.h"
 #include "ui/framework/UIScrollView.h"
 #include "ui/framework/UIStateBinder.h"
@@ -32,6 +33,7 @@ const std::vector<Entry>& Entries() {
         Of<UIPopup>("UIPopup"),
         Of<UIToast>("UIToast"),
         Of<UIYesNoMessage>("UIYesNoMessage"),
+        Of<UIOkMessage>("UIOkMessage"),
         Of<UIDungeonResume>("UIDungeonResume"),
         Of<UIButton>("UIButton"),
         Of<UIImage>("UIImage"),

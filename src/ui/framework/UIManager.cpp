@@ -5,6 +5,8 @@
 
 #include "managers/assets/IAddressableService.h"
 #include "platform/async/OperationCanceledException.h"
+#include "platform/base/Log.h"
+#include "ui/framework/LongPressIndicator.h"
 #include "platform/di/Container.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
@@ -38,6 +40,33 @@ UIManager::UIManager(engine::World& world, managers::IAddressableService& assets
     : world_(world), assets_(assets), exists_(std::move(exists)) {}
 
 UIManager::~UIManager() = default;
+
+void UIManager::Construct(di::Container* container, const UIOverlayConfig* overlayConfig) {
+    container_ = container;
+    if (overlayConfig_ && overlayConfig && overlayConfig_ != overlayConfig)
+        log::Error("[UIManager] UIOverlayConfig가 씬마다 다르다: " + overlayConfig_->Name + " → " + overlayConfig->Name +
+                   ". Title/Robby/InGame LifetimeScope에 같은 에셋을 물릴 것.");
+    overlayConfig_ = overlayConfig;
+    if (!overlay_) overlay_ = std::make_unique<OverlayHost>(&assets_);
+}
+
+LongPressIndicator* UIManager::LongPress() {
+    return overlay_ && overlayConfig_ ? overlay_->Get<LongPressIndicator>(overlayConfig_->LongPressRef) : nullptr;
+}
+
+async::Task<LongPressIndicator*> UIManager::PreloadLongPressAsync() {
+    if (!overlay_) co_return nullptr;
+    // A named reference: GCC destroys a conditional's temporary twice inside co_await.
+    assets::AssetReference reference;
+    if (overlayConfig_) reference = overlayConfig_->LongPressRef;
+    co_return co_await overlay_->GetAsync<LongPressIndicator>(std::move(reference));
+}
+
+async::Task<void> UIManager::PreloadSpeachPoolAsync() {
+    if (!overlay_ || !overlayConfig_) co_return;
+    co_await overlay_->EnsurePoolAsync(overlayConfig_->SpeachRef, 1);
+    co_await overlay_->EnsurePoolAsync(overlayConfig_->CardSpeachRef, 1);
+}
 
 engine::GameObject& UIManager::Root() {
     if (engine::GameObject* root = root_.Get()) return *root;
@@ -191,6 +220,7 @@ void UIManager::Clear() {
     CloseAllPopup();
     root_.Reset();
     orderMap_.clear();
+    if (overlay_) overlay_->HideAll();
 }
 
 }  // namespace cb::ui
