@@ -4,6 +4,7 @@
 #include "ui/framework/LineSlider.h"
 #include "ui/framework/LongPressDetector.h"
 #include "ui/framework/LongPressIndicator.h"
+#include "ui/framework/UIControls.h"
 #include "ui/framework/UIDungeonResume.h"
 #include "ui/framework/UIEventHandler.h"
 #include "ui/framework/UIOkMessage.h"
@@ -44,6 +45,10 @@ const std::vector<Entry>& Entries() {
         Of<LongPressDetector>("LongPressDetector"),
         Of<LongPressIndicator>("LongPressIndicator"),
         Of<LineSlider>("LineSlider"),
+        Of<UIScrollbar>("UIScrollbar"),
+        Of<UISwitch>("UISwitch"),
+        Of<UICheck>("UICheck"),
+        Of<LevelUpBtn>("LevelUpBtn"),
     };
     return entries;
 }
