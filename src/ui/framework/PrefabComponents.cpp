@@ -14,6 +14,7 @@
 #include "ui/framework/UIToast.h"
 #include "ui/framework/UIWidgets.h"
 #include "ui/framework/UIYesNoMessage.h"
+#include "ui/framework/YesNoToggleMessage.h"
 
 namespace cb::ui {
 
@@ -35,6 +36,7 @@ const std::vector<Entry>& Entries() {
         Of<UIToast>("UIToast"),
         Of<UIYesNoMessage>("UIYesNoMessage"),
         Of<UIOkMessage>("UIOkMessage"),
+        Of<YesNoToggleMessage>("YesNoToggleMessage"),
         Of<UIDungeonResume>("UIDungeonResume"),
         Of<UIButton>("UIButton"),
         Of<UIImage>("UIImage"),

@@ -97,6 +97,8 @@ void UICheck::Initialize() {
     Bind<UIImage, ImageE>();
     Bind<UIButton, ButtonE>();
     Bind<Label, LabelE>();
+    // The script is authored as the label's text: UISet at start writes it back, not a blank.
+    if (Label* text = Get<Label>(LabelE::Text); text && script_.empty()) script_ = text->Text();
     if (UIButton* check = Get<UIButton>(ButtonE::Check))
         check->AddClickEvent(MakeHandler([this](PointerEventData&) { OnClickCheck(); }));
 }

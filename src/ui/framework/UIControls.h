@@ -114,6 +114,7 @@ class UICheck : public UIFrame {
 public:
     // Takes its layout group (on its object or below), its own fitter, the fitter of "Text" and
     // the mark "Check/Obj", binds Check (image and button) and Text, and clicks Check to flip.
+    // Without a script set before, the label's authored text is the script.
     void Initialize() override;
 
     virtual const std::string& Script() const { return script_; }

@@ -24,6 +24,7 @@
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIOkMessage.h"
 #include "ui/framework/UIToast.h"
+#include "ui/framework/YesNoToggleMessage.h"
 
 namespace cb::ui::test {
 namespace {
@@ -124,6 +125,40 @@ TEST_F(MessagePopupsTest, PressingTheButtonsOpensThePageAndClosesAtOnce) {
     events.Tap(0, {540, 970});  // OK
     EXPECT_EQ(closed, std::vector<std::string>{"UIOkMessage"}) << "closed without waiting for a clip";
     EXPECT_FALSE(service.IsOpen(UIOkMessage::Key));
+}
+
+TEST_F(MessagePopupsTest, TheToggleConfirmationPassesTheToggleAndEveryOpeningStartsWithItOff) {
+    EventSystem events{world};
+    auto open = [&] {
+        auto* m = service.ShowPopupAsync<YesNoToggleMessage>(YesNoToggleMessage::Key, CanvasOrderType::Middle).Result();
+        if (m) m->GetGameObject().GetComponent<Canvas>()->SetScreenSize({1080, 2160});
+        Frames(30);
+        return m;
+    };
+    std::vector<std::string> calls;
+    auto set = [&](YesNoToggleMessage& m) {
+        m.UISet("남은 카드", "턴을 종료할까요?", "다시 보지 않기", [&](bool on) { calls.push_back(on ? "ok:on" : "ok:off"); },
+                [&] { calls.push_back("cancel"); });
+    };
+    YesNoToggleMessage* m = open();
+    ASSERT_NE(m, nullptr);
+    set(*m);
+    EXPECT_FALSE(m->IsToggleOn());
+    events.Tap(0, {275, 1040});  // the toggle's box
+    EXPECT_TRUE(m->IsToggleOn());
+    events.Tap(0, {750, 830});  // confirm
+    EXPECT_EQ(calls, std::vector<std::string>{"ok:on"});
+    EXPECT_FALSE(service.IsOpen(YesNoToggleMessage::Key));
+    Frames(1);
+
+    m = open();
+    ASSERT_NE(m, nullptr);
+    set(*m);
+    EXPECT_FALSE(m->IsToggleOn()) << "reopened after a confirmation with the toggle on";
+    events.Tap(0, {330, 830});  // cancel
+    EXPECT_EQ(calls, (std::vector<std::string>{"ok:on", "cancel"}));
+    EXPECT_FALSE(service.IsOpen(YesNoToggleMessage::Key));
+    EXPECT_EQ(logs.Count(log::Level::Error, "UIBase"), 0);
 }
 
 class AdToastTest : public MessagePopupsTest {

@@ -20,6 +20,7 @@
 #include "ui/framework/UIToast.h"
 #include "ui/framework/UIWidgets.h"
 #include "ui/framework/UIYesNoMessage.h"
+#include "ui/framework/YesNoToggleMessage.h"
 
 namespace cb::ui::test {
 namespace {
@@ -60,7 +61,7 @@ TEST(PopupPrefabsTest, EveryUiClassWithADocumentBindsAllItsParts) {
         EXPECT_EQ(built->build.root->Name(), name);
     }
     // The popups the service opens by key all ship.
-    EXPECT_EQ(withDocument, (std::vector<std::string>{UIToast::Key, UIYesNoMessage::Key, UIOkMessage::Key, UIDungeonResume::Key}));
+    EXPECT_EQ(withDocument, (std::vector<std::string>{UIToast::Key, UIYesNoMessage::Key, UIOkMessage::Key, YesNoToggleMessage::Key, UIDungeonResume::Key}));
 }
 
 TEST(PopupPrefabsTest, AMissingPartIsReportedWithItsPath) {

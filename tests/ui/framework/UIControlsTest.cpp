@@ -148,8 +148,11 @@ TEST_F(UIControlsTest, ACheckFlipsOnItsButtonAndUISetCallsNoHandler) {
     check.AddComponent<UIButton>();
     engine::GameObject& mark = Ui("Obj", {60, 60}, &check);
     engine::GameObject& label = Ui("Text", {200, 80}, &go);
-    label.AddComponent<Label>();
+    label.AddComponent<Label>().SetText("약관");
     auto& box = go.AddComponent<UICheck>();
+    EXPECT_EQ(box.Script(), "약관") << "the authored label is the script";
+    Step();
+    EXPECT_EQ(label.GetComponent<Label>()->Text(), "약관") << "UISet at start keeps the authored text";
     std::vector<bool> handled;
     box.CheckHandler = [&](bool on) { handled.push_back(on); };
     box.SetScript("약관에 동의합니다");
