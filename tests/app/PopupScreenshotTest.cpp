@@ -41,6 +41,7 @@ const std::vector<Fixture>& Fixtures() {
           {"Code.Common.DontShowAgain", "다시 보지 않기"},
           {"Code.Common.Cancel", "취소"},
           {"Code.Common.Ok", "확인"}}},
+        {"UIInfo", {{"Code.Common.RelicName", "불꽃의 반지"}, {"Code.Common.RelicDescription", "전투 시작 시 힘을 2 얻습니다."}}},
         {"UIDungeonResume",
          {{"Code.Common.DungeonResumeTitle", "진행 중인 던전이 있습니다"},
           {"Code.Common.DungeonResume", "이어하기"},

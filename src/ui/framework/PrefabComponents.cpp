@@ -7,6 +7,7 @@
 #include "ui/framework/UIControls.h"
 #include "ui/framework/UIDungeonResume.h"
 #include "ui/framework/UIEventHandler.h"
+#include "ui/framework/UIInfo.h"
 #include "ui/framework/UIOkMessage.h"
 #include "ui/framework/UIPopup.h"
 #include "ui/framework/UIScrollView.h"
@@ -37,6 +38,7 @@ const std::vector<Entry>& Entries() {
         Of<UIYesNoMessage>("UIYesNoMessage"),
         Of<UIOkMessage>("UIOkMessage"),
         Of<YesNoToggleMessage>("YesNoToggleMessage"),
+        Of<UIInfo>("UIInfo"),
         Of<UIDungeonResume>("UIDungeonResume"),
         Of<UIButton>("UIButton"),
         Of<UIImage>("UIImage"),

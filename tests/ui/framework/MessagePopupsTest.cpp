@@ -16,13 +16,16 @@
 #include "platform/engine/World.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/RectTransform.h"
 #include "session/links/ExternalLinks.h"
 #include "support/SourceTree.h"
 #include "ui/framework/PrefabComponents.h"
 #include "ui/framework/PrefabDocumentAssets.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIOkMessage.h"
+#include "ui/framework/UIInfo.h"
 #include "ui/framework/UIToast.h"
 #include "ui/framework/YesNoToggleMessage.h"
 
@@ -64,7 +67,7 @@ protected:
         return m;
     }
     // The descendant at a "/"-separated path of child names.
-    static engine::GameObject& Part(UIOkMessage& m, const std::string& path) {
+    static engine::GameObject& Part(UIPopup& m, const std::string& path) {
         engine::GameObject* at = &m.GetGameObject();
         size_t start = 0;
         while (at && start <= path.size()) {
@@ -159,6 +162,36 @@ TEST_F(MessagePopupsTest, TheToggleConfirmationPassesTheToggleAndEveryOpeningSta
     EXPECT_EQ(calls, (std::vector<std::string>{"ok:on", "cancel"}));
     EXPECT_FALSE(service.IsOpen(YesNoToggleMessage::Key));
     EXPECT_EQ(logs.Count(log::Level::Error, "UIBase"), 0);
+}
+
+TEST_F(MessagePopupsTest, TheRelicTooltipSitsOnItsAnchorAndClosesOnTheBackdrop) {
+    EventSystem events{world};
+    engine::GameObject& screen = world.CreateGameObject("Screen");
+    RectTransform::Of(screen);
+    screen.AddComponent<Canvas>().SetScreenSize({1080, 2160});
+    engine::GameObject& relicButton = world.CreateGameObject("RelicButton", &screen);
+    RectTransform& anchor = RectTransform::Of(relicButton);
+    anchor.SetSizeDelta({100, 120});
+    anchor.SetAnchoredPosition({-300, 400});
+    auto* info = service.ShowPopupAsync<UIInfo>(UIInfo::Key, CanvasOrderType::Middle).Result();
+    ASSERT_NE(info, nullptr);
+    info->GetGameObject().GetComponent<Canvas>()->SetScreenSize({1080, 2160});
+    Frames(30);
+    Sprite icon;
+    icon.address = "Ui/Relic_Ring";
+    icon.size = {64, 64};
+    info->UISet("불꽃의 반지", "", icon, &anchor);
+    auto& main = Part(*info, "Main");
+    EXPECT_NEAR(main.GetTransform().Position().x, anchor.Position().x, 1e-3f);
+    EXPECT_NEAR(main.GetTransform().Position().y, anchor.Position().y + 60.0f, 1e-3f) << "on the anchor's top edge";
+    EXPECT_EQ(Part(*info, "Main/Parent/Icon").GetComponent<Image>()->GetSprite(), icon);
+    EXPECT_EQ(Part(*info, "Main/Parent/DisplayName").GetComponent<Label>()->Text(), "불꽃의 반지");
+    auto& description = Part(*info, "Main/Parent/Description");
+    EXPECT_EQ(description.GetComponent<Label>()->Text(), "") << "an empty description stays empty";
+    EXPECT_TRUE(description.ActiveSelf());
+    EXPECT_EQ(logs.Count(log::Level::Error, "UIBase"), 0);
+    events.Tap(0, {540, 200});  // the backdrop, far below the body
+    EXPECT_FALSE(service.IsOpen(UIInfo::Key));
 }
 
 class AdToastTest : public MessagePopupsTest {

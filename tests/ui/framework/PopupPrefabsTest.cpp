@@ -16,6 +16,7 @@
 #include "support/SourceTree.h"
 #include "ui/framework/PrefabComponents.h"
 #include "ui/framework/UIDungeonResume.h"
+#include "ui/framework/UIInfo.h"
 #include "ui/framework/UIOkMessage.h"
 #include "ui/framework/UIToast.h"
 #include "ui/framework/UIWidgets.h"
@@ -61,7 +62,7 @@ TEST(PopupPrefabsTest, EveryUiClassWithADocumentBindsAllItsParts) {
         EXPECT_EQ(built->build.root->Name(), name);
     }
     // The popups the service opens by key all ship.
-    EXPECT_EQ(withDocument, (std::vector<std::string>{UIToast::Key, UIYesNoMessage::Key, UIOkMessage::Key, YesNoToggleMessage::Key, UIDungeonResume::Key}));
+    EXPECT_EQ(withDocument, (std::vector<std::string>{UIToast::Key, UIYesNoMessage::Key, UIOkMessage::Key, YesNoToggleMessage::Key, UIInfo::Key, UIDungeonResume::Key}));
 }
 
 TEST(PopupPrefabsTest, AMissingPartIsReportedWithItsPath) {
