@@ -9,6 +9,7 @@
 #include <type_traits>
 
 #include "managers/sound/IUIService.h"
+#include "platform/assets/Assets.h"
 #include "platform/async/CancellationToken.h"
 #include "platform/async/Task.h"
 #include "platform/base/StaticAccessPoint.h"
@@ -34,6 +35,9 @@ public:
     // created; a cancelled token ends the task cancelled.
     virtual async::Task<UIPopup*> ShowPopupAsync(std::string key, CanvasOrderType layer, engine::GameObject* parent,
                                                  async::CancellationToken ct) = 0;
+    // The same for a popup given by an asset reference; its key is the reference's run-time key.
+    virtual async::Task<UIPopup*> ShowPopupAsync(assets::AssetReference reference, CanvasOrderType layer, engine::GameObject* parent,
+                                                 async::CancellationToken ct) = 0;
     // Raises the closed event, destroys the popup's object and forgets its key.
     virtual void ClosePopup(UIPopup& popup) = 0;
     virtual void ClosePopup(std::string_view key) = 0;
@@ -47,6 +51,12 @@ public:
     async::Task<T*> ShowPopupAsync(std::string key, CanvasOrderType layer, engine::GameObject* parent = nullptr,
                                    async::CancellationToken ct = {}) {
         UIPopup* popup = co_await ShowPopupAsync(std::move(key), layer, parent, std::move(ct));
+        co_return Cast<T>(popup);
+    }
+    template <class T>
+    async::Task<T*> ShowPopupAsync(assets::AssetReference reference, CanvasOrderType layer, engine::GameObject* parent = nullptr,
+                                   async::CancellationToken ct = {}) {
+        UIPopup* popup = co_await ShowPopupAsync(std::move(reference), layer, parent, std::move(ct));
         co_return Cast<T>(popup);
     }
 

@@ -111,6 +111,17 @@ async::Task<std::string> UIManager::ResolveAddress(std::string key) {
 
 async::Task<UIPopup*> UIManager::ShowPopupAsync(std::string key, CanvasOrderType layer, engine::GameObject* parent,
                                                 async::CancellationToken ct) {
+    return Show(std::move(key), std::nullopt, layer, parent, std::move(ct));
+}
+
+async::Task<UIPopup*> UIManager::ShowPopupAsync(assets::AssetReference reference, CanvasOrderType layer, engine::GameObject* parent,
+                                                async::CancellationToken ct) {
+    std::string key = reference.RuntimeKey;
+    return Show(std::move(key), std::move(reference), layer, parent, std::move(ct));
+}
+
+async::Task<UIPopup*> UIManager::Show(std::string key, std::optional<assets::AssetReference> reference, CanvasOrderType layer,
+                                      engine::GameObject* parent, async::CancellationToken ct) {
     ct.ThrowIfCancellationRequested();
     if (auto it = popupMap_.find(key); it != popupMap_.end()) {
         if (it->second.Get()) co_return OpenPopupOf(key);
@@ -123,7 +134,7 @@ async::Task<UIPopup*> UIManager::ShowPopupAsync(std::string key, CanvasOrderType
     std::exception_ptr failure;
     UIPopup* popup = nullptr;
     try {
-        popup = co_await Open(key, layer, parent, ct, pending);
+        popup = co_await Open(key, std::move(reference), layer, parent, ct);
     } catch (...) {
         failure = std::current_exception();
     }
@@ -146,11 +157,18 @@ async::Task<UIPopup*> UIManager::Join(std::shared_ptr<Pending> pending, async::C
     co_return popup;
 }
 
-async::Task<UIPopup*> UIManager::Open(std::string key, CanvasOrderType layer, engine::GameObject* parent, async::CancellationToken ct,
-                                      std::shared_ptr<Pending> /*pending*/) {
-    const std::string address = co_await ResolveAddress(key);
+async::Task<UIPopup*> UIManager::Open(std::string key, std::optional<assets::AssetReference> reference, CanvasOrderType layer,
+                                      engine::GameObject* parent, async::CancellationToken ct) {
     engine::GameObject* under = parent ? parent : &Root();
-    engine::GameObject* go = co_await assets_.InstantiateAsync(address, under, false, ct);
+    std::string address;
+    engine::GameObject* go = nullptr;
+    if (reference) {
+        address = reference->RuntimeKey;
+        go = co_await assets_.InstantiateAsync(std::move(*reference), under, false, ct);
+    } else {
+        address = co_await ResolveAddress(key);
+        go = co_await assets_.InstantiateAsync(address, under, false, ct);
+    }
     if (go && ct.IsCancellationRequested()) {
         assets_.Destroy(go);
         go = nullptr;

@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -88,6 +89,8 @@ public:
     using IUIService::ShowPopupAsync;
     async::Task<UIPopup*> ShowPopupAsync(std::string key, CanvasOrderType layer, engine::GameObject* parent,
                                          async::CancellationToken ct) override;
+    async::Task<UIPopup*> ShowPopupAsync(assets::AssetReference reference, CanvasOrderType layer, engine::GameObject* parent,
+                                         async::CancellationToken ct) override;
     void ClosePopup(UIPopup& popup) override;
     void ClosePopup(std::string_view key) override;
     void ClosePopup() override;
@@ -108,8 +111,11 @@ private:
         std::vector<async::CompletionSource<UIPopup*>> waiters;
     };
     async::Task<std::string> ResolveAddress(std::string key);
-    async::Task<UIPopup*> Open(std::string key, CanvasOrderType layer, engine::GameObject* parent, async::CancellationToken ct,
-                               std::shared_ptr<Pending> pending);
+    // The reference of a reference open; none: the key's resolved address.
+    async::Task<UIPopup*> Show(std::string key, std::optional<assets::AssetReference> reference, CanvasOrderType layer,
+                               engine::GameObject* parent, async::CancellationToken ct);
+    async::Task<UIPopup*> Open(std::string key, std::optional<assets::AssetReference> reference, CanvasOrderType layer,
+                               engine::GameObject* parent, async::CancellationToken ct);
     static async::Task<UIPopup*> Join(std::shared_ptr<Pending> pending, async::CancellationToken ct);
     UIPopup* OpenPopupOf(const std::string& key) const;
 
