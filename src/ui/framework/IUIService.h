@@ -20,6 +20,7 @@ class GameObject;
 
 namespace cb::ui {
 
+class LongPressIndicator;
 class UIPopup;
 
 // Popup layers; a layer's first popup since the last clear sorts at its value times 1000.
@@ -45,6 +46,8 @@ public:
     virtual void CloseAllPopup() = 0;
     // A sorting canvas of its own on the layer's next order.
     virtual void SetPopupCanvas(engine::GameObject& popup, CanvasOrderType layer) = 0;
+    // The app's one long-press ring, or none while it is not loaded (reading starts the load).
+    virtual LongPressIndicator* LongPress() = 0;
 
     // The popup's component of kind T, or none when the popup is not a T.
     template <class T>

@@ -62,7 +62,7 @@ public:
     OverlayHost* Overlay() const { return overlay_.get(); }
     const UIOverlayConfig* OverlayConfig() const { return overlayConfig_; }
     // The long-press ring, or none while it is not loaded (reading starts the load).
-    LongPressIndicator* LongPress();
+    LongPressIndicator* LongPress() override;
     // The speech bubble as its view kind, or none while it is not loaded (reading starts the load).
     template <class TSpeachView>
     TSpeachView* Speach() {

@@ -10,6 +10,11 @@
 #include "platform/engine/Scene.h"
 #include "platform/engine/World.h"
 #include "tests/fixtures/UiFrameworkFakes.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "ui/framework/LongPressDetector.h"
 #include "ui/framework/LongPressIndicator.h"
 #include "ui/framework/OverlayHost.h"
 #include "ui/framework/UIManager.h"
@@ -197,6 +202,34 @@ TEST_F(PopupServiceOverlaysTest, AnotherConfigurationIsLoggedAndUsedButTheHostSt
               1);
     EXPECT_EQ(service.OverlayConfig(), &other);
     EXPECT_EQ(service.Overlay(), host);
+}
+
+TEST_F(PopupServiceOverlaysTest, ADetectorWithoutARingSourceShowsTheServicesRing) {
+    service.Construct(nullptr, &config);
+    LongPressIndicator* ring = service.PreloadLongPressAsync().Result();
+    ASSERT_NE(ring, nullptr);
+    EventSystem events{world};
+    engine::GameObject& canvas = world.CreateGameObject("Canvas");
+    RectTransform::Of(canvas);
+    canvas.AddComponent<Canvas>().SetScreenSize({1000, 2000});
+    engine::GameObject& card = world.CreateGameObject("Card", &canvas);
+    RectTransform::Of(card).SetSizeDelta({200, 200});
+    card.AddComponent<Image>();
+    auto& detector = card.AddComponent<LongPressDetector>();
+    detector.Setup(0.6f, &RectTransform::Of(card), {}, {}, {});
+    world.Tick(FrameTime{});
+    ring->GetGameObject().SetActive(false);
+    events.PointerDown(0, {500, 1000});
+    EXPECT_FALSE(ring->GetGameObject().ActiveSelf()) << "no service bound: no ring";
+    events.PointerUp(0, {500, 1000});
+    UIServiceAccess::Bind(&service);
+    events.PointerDown(0, {500, 1000});
+    const bool shown = ring->GetGameObject().ActiveSelf();
+    events.PointerUp(0, {500, 1000});
+    const bool hidden = !ring->GetGameObject().ActiveSelf();
+    UIServiceAccess::Reset();
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(hidden);
 }
 
 }  // namespace
