@@ -112,6 +112,15 @@ TEST_F(AppSimulate, SixtyFourBattlesGolden) {
 // Besides the pool groups, the authored chapter's battle rooms are played with their opening
 // waves (content/Maps/Chapter_01.json: the boss room opens with a Sentry alone, which no pool
 // group of the campaign holds).
+// Every sample battle ends within the round limit, over ten thousand seeds.
+TEST_F(AppSimulate, NoSampleBattleIsStuckOverTenThousandSeeds) {
+    const Ran r = Simulate({"--battles", "10000", "--seed", "99"});
+    ASSERT_EQ(r.Code, 0) << r.Err;
+    EXPECT_EQ(r.Out.find("stuck: battle"), std::string::npos) << r.Out.substr(0, 2000);
+    EXPECT_TRUE(std::regex_match(LastLine(r.Out), std::regex(R"(battles=10000 wins=\d+ win_rate=0\.\d{4} avg_turns=\d+\.\d{2} stuck=0 hash=[0-9a-f]{16})")))
+        << LastLine(r.Out);
+}
+
 TEST_F(AppSimulate, TheAuthoredChapterRoomsAreSampleBattlesToo) {
     const Ran r = Simulate({"--battles", "64", "--seed", "45", "--log"});
     ASSERT_EQ(r.Code, 0) << r.Err;
