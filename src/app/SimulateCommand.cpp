@@ -34,7 +34,10 @@
 #include "platform/async/Async.h"
 #include "platform/loop/FrameLoop.h"
 #include "platform/loop/VirtualClock.h"
+#include "run/context/BuddyRosterPort.h"
 #include "run/context/HeadlessBattleContext.h"
+#include "run/data/IRunPlayerRecords.h"
+#include "run/field/BuddyBattleHandler.h"
 #include "run/data/SeededRandomSource.h"
 #include "tables/behavior/BehaviorTypeRegistry.h"
 #include "text/tokens/ValueHash.h"
@@ -42,20 +45,44 @@
 namespace cb::app {
 namespace {
 
-// One card of the hero's sample deck (config/SampleDeck.json): its code, enhance level and the
-// times each play of it runs (above 1: put on as a run-time modifier of the card for the battle,
-// as a relic's repeat would be).
+// One card of the hero's sample deck: its code, enhance level and the times each play of it runs
+// (above 1: put on as a run-time modifier of the card for the battle, as a relic's repeat would be).
 struct SampleCard {
     std::string Code;
     int32_t Enhance = 0;
     int32_t ContinuousCount = 1;
 };
 
-// Reads {"Deck": [{"Card": code, "Enhance": level, "ContinuousCount": n}, ...]}; the error text
-// when it does not read.
-std::string ReadSampleDeck(const std::string& text, std::vector<SampleCard>& deck) {
+// The sample player (config/SampleProfile.json): the buddies of the formation after the hero,
+// each with the tier the player owns, and the hero's deck.
+struct SampleProfile {
+    std::vector<std::pair<std::string, int32_t>> Buddies;
+    std::vector<SampleCard> Deck;
+};
+
+// Reads {"Buddies": [{"Buddy": code, "Tier": n}, ...], "Deck": [{"Card": code, "Enhance": level,
+// "ContinuousCount": n}, ...]}; the error text when it does not read.
+std::string ReadSampleProfile(const std::string& text, SampleProfile& profile) {
     const auto doc = nlohmann::json::parse(text, nullptr, false);
     if (doc.is_discarded() || !doc.is_object()) return "is not a JSON object";
+    if (const auto buddies = doc.find("Buddies"); buddies != doc.end()) {
+        if (!buddies->is_array()) return "has a \"Buddies\" that is not a list";
+        for (size_t i = 0; i < buddies->size(); ++i) {
+            const auto& entry = (*buddies)[i];
+            const std::string where = "buddy " + std::to_string(i + 1);
+            if (!entry.is_object()) return where + " is not an object";
+            const auto code = entry.find("Buddy");
+            if (code == entry.end() || !code->is_string() || code->get<std::string>().empty()) return where + " has no \"Buddy\" code";
+            int32_t tier = 0;
+            if (const auto t = entry.find("Tier"); t != entry.end()) {
+                if (!t->is_number_integer() || t->get<int64_t>() < 0 || t->get<int64_t>() > 99) {
+                    return where + " (" + code->get<std::string>() + "): \"Tier\" is not a tier of 0..99";
+                }
+                tier = t->get<int32_t>();
+            }
+            profile.Buddies.emplace_back(code->get<std::string>(), tier);
+        }
+    }
     const auto list = doc.find("Deck");
     if (list == doc.end() || !list->is_array() || list->empty()) return "has no \"Deck\" list of cards";
     for (size_t i = 0; i < list->size(); ++i) {
@@ -64,7 +91,7 @@ std::string ReadSampleDeck(const std::string& text, std::vector<SampleCard>& dec
         if (!entry.is_object()) return where + " is not an object";
         const auto code = entry.find("Card");
         if (code == entry.end() || !code->is_string() || code->get<std::string>().empty()) return where + " has no \"Card\" code";
-        SampleCard card{code->get<std::string>(), 0};
+        SampleCard card{code->get<std::string>(), 0, 1};
         if (const auto level = entry.find("Enhance"); level != entry.end()) {
             if (!level->is_number_integer() || level->get<int64_t>() < 0 || level->get<int64_t>() > 99) {
                 return where + " (" + card.Code + "): \"Enhance\" is not a level of 0..99";
@@ -77,10 +104,34 @@ std::string ReadSampleDeck(const std::string& text, std::vector<SampleCard>& dec
             }
             card.ContinuousCount = repeats->get<int32_t>();
         }
-        deck.push_back(std::move(card));
+        profile.Deck.push_back(std::move(card));
     }
     return {};
 }
+
+// The player's records as the run's roster reads them: the profile's formation and tiers.
+class ProfileRecords final : public run::IRunPlayerRecords {
+public:
+    explicit ProfileRecords(const SampleProfile& profile) : profile_(profile) {}
+    std::vector<profile::UserCardEnhance> GetDefCardEnhance() const override { return {}; }
+    std::vector<std::shared_ptr<const domain::Card>> GetCards() const override { return {}; }
+    std::vector<std::shared_ptr<const domain::Relics>> GetRelics() const override { return {}; }
+    std::vector<std::string> Formation() const override {
+        std::vector<std::string> formation{"@player"};
+        for (const auto& [code, tier] : profile_.Buddies) formation.push_back(code);
+        return formation;
+    }
+    std::optional<int32_t> OwnedBuddyTier(std::string_view code) const override {
+        for (const auto& [owned, tier] : profile_.Buddies) {
+            if (owned == code) return tier;
+        }
+        return std::nullopt;
+    }
+    int32_t CardEnhance(std::string_view) const override { return 0; }
+
+private:
+    const SampleProfile& profile_;
+};
 
 constexpr int32_t kMaxBattles = 1000000;
 // Frames a battle may take before it counts as hung (a stuck battle ends sooner, by rounds).
@@ -185,8 +236,8 @@ std::string EntryLine(const domain::BattleLogEntry& entry) {
 class Simulator {
 public:
     Simulator(tables::SpecLookup& lookup, const domain::Campaign& campaign, const std::filesystem::path& package, const SimulateRequest& request,
-              std::vector<SampleCard> deck)
-        : lookup_(lookup), campaign_(campaign), documents_(package), request_(request), deck_(std::move(deck)) {
+              SampleProfile profile)
+        : lookup_(lookup), campaign_(campaign), documents_(package), request_(request), profile_(std::move(profile)) {
         (void)managers::GameBehaviors::Register(tables::BehaviorTypeRegistry::Shared());
         (void)domain::RegisterEnemyGraphNodes(tables::BehaviorTypeRegistry::Shared());
         domain::EnemyLookup::Clear();
@@ -214,7 +265,7 @@ public:
         (void)hero.Spawn("");
         context.SetPlayer(&hero);
         context.InitializeRunData(&hero, true);
-        for (const SampleCard& entry : deck_) {
+        for (const SampleCard& entry : profile_.Deck) {
             auto card = lookup_.CardObject(entry.Code);
             if (!card) return outcome;
             domain::Card* held = context.GameUserData()->AddCard(*card, false);
@@ -259,6 +310,23 @@ public:
             run::HeadlessBattleContext& context;
             ~Unhook() { context.SetAutoPlay(nullptr); }
         } unhook{context};
+        // The formation's buddies, stood up by the run's roster as for a room; their shuffles draw
+        // from a source of their own, seeded from the battle's seed.
+        ProfileRecords records(profile_);
+        run::SeededRandomSource shuffle(static_cast<int32_t>(text::ValueHash("buddy shuffle").Add(static_cast<int64_t>(seed)).Value() & 0x7fffffffu));
+        run::BuddyBattleHandler roster;
+        roster.Bind(run::HeadlessRosterServices(context, &records, &lookup_, &shuffle));
+        run::BuddyRosterPort rosterPort(roster);
+        struct UnhookRoster {
+            run::HeadlessBattleContext& context;
+            ~UnhookRoster() { context.SetAllyRoster(nullptr); }
+        } unhookRoster{context};
+        if (!profile_.Buddies.empty()) {
+            auto residents = roster.EnsureResidentsAsync({});
+            clock_.RunUntilIdle();
+            if (!residents.IsCompleted() || roster.Residents().size() != profile_.Buddies.size()) return outcome;
+            context.SetAllyRoster(&rosterPort);
+        }
         context.CardTable().Open();
         outcome.Started = true;
         async::CancellationTokenSource caller;
@@ -311,7 +379,7 @@ private:
     const domain::Campaign& campaign_;
     managers::PackagedContent documents_;
     const SimulateRequest& request_;
-    const std::vector<SampleCard> deck_;
+    const SampleProfile profile_;
     loop::FrameLoop frames_{30};
     loop::VirtualClock clock_{frames_};
     managers::TimeManager time_{frames_};
@@ -377,16 +445,16 @@ int SimulateCommand(const CommandLine& line, std::ostream& out, std::ostream& er
         return kExitFailure;
     }
 
-    const auto deckPath = line.Options.Package / "config" / "SampleDeck.json";
-    std::string deckText;
-    if (!ReadFileArgument("the sample deck", deckPath, deckText, err)) return kExitFailure;
-    std::vector<SampleCard> deck;
-    if (const std::string refused = ReadSampleDeck(deckText, deck); !refused.empty()) {
-        err << "cardbattle: the sample deck " << deckPath.string() << " " << refused << "\n";
+    const auto profilePath = line.Options.Package / "config" / "SampleProfile.json";
+    std::string profileText;
+    if (!ReadFileArgument("the sample profile", profilePath, profileText, err)) return kExitFailure;
+    SampleProfile profile;
+    if (const std::string refused = ReadSampleProfile(profileText, profile); !refused.empty()) {
+        err << "cardbattle: the sample profile " << profilePath.string() << " " << refused << "\n";
         return kExitFailure;
     }
 
-    Simulator simulator(lookup, campaign, line.Options.Package, request, std::move(deck));
+    Simulator simulator(lookup, campaign, line.Options.Package, request, std::move(profile));
     text::ValueHash trace("simulate");
     int64_t wins = 0, turns = 0;
     std::vector<int32_t> stuck;
