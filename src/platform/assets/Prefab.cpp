@@ -803,7 +803,8 @@ std::vector<TypeEntry>& Registry() {
 
 }  // namespace
 
-std::string RegisterPrefabComponent(const std::string& name, std::type_index type, PrefabComponentAdder add) {
+std::string RegisterPrefabComponent(const std::string& name, std::type_index type, PrefabComponentAdder add,
+                                    PrefabBoolFields boolFields) {
     if (name.empty() || name == "$type") return "a component type needs a name";
     if (!add) return "component type \"" + name + "\" cannot be added";
     auto& reg = Registry();
@@ -813,6 +814,15 @@ std::string RegisterPrefabComponent(const std::string& name, std::type_index typ
         return "component type \"" + name + "\" is already registered" + (it->type ? " for another class" : " as a built-in type");
     }
     TypeEntry e{name, [add = std::move(add)](Build&, GameObject& go) -> engine::Component& { return add(go); }, {}, {}, type};
+    for (auto& [field, set] : boolFields) {
+        if (!set) return "field \"" + field + "\" of \"" + name + "\" has no setter";
+        e.fields.emplace(field, [set = std::move(set)](Build&, engine::Component& c, const json& v, const std::string&) {
+            bool on = false;
+            std::string err = ReadBool(v, on);
+            if (err.empty()) set(c, on);
+            return err;
+        });
+    }
     reg.push_back(std::move(e));
     return {};
 }
