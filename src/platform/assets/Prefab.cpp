@@ -12,6 +12,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/engine/World.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Layout.h"
@@ -764,6 +765,62 @@ std::vector<TypeEntry> MakeRegistry() {
             return std::string();
         }));
         e.fields.insert(Field<B>("interactable", [](Build&, B& s, const json& v, const std::string&) { return ReadBool(v, s.interactable); }));
+        add(std::move(e));
+    }
+    {
+        using T = ui::Toggle;
+        TypeEntry e{"Toggle", Adder<T>(), {}, {}};
+        e.fields.insert(Field<T>("isOn", [](Build&, T& t, const json& v, const std::string&) {
+            bool on = false;
+            auto err = ReadBool(v, on);
+            if (err.empty()) t.SetIsOnWithoutNotify(on);
+            return err;
+        }));
+        e.fields.insert(Field<T>("interactable", [](Build&, T& t, const json& v, const std::string&) { return ReadBool(v, t.interactable); }));
+        e.fields.insert(Field<T>("mark", [](Build& b, T& t, const json& v, const std::string& path) {
+            b.Refer(t.GetGameObject(), v, path, [&t](GameObject& target) {
+                if (auto* g = target.GetComponent<ui::Graphic>()) t.SetMark(g);
+            });
+            return std::string();
+        }));
+        add(std::move(e));
+    }
+    {
+        using S = ui::Slider;
+        TypeEntry e{"Slider", Adder<S>(), {}, {}};
+        // Members apply in name order: the bounds before the value, the rounding last.
+        auto number = [](void (S::*set)(float)) {
+            return [set](Build&, S& s, const json& v, const std::string&) {
+                float f = 0;
+                auto err = ReadFloat(v, f);
+                if (err.empty()) (s.*set)(f);
+                return err;
+            };
+        };
+        e.fields.insert(Field<S>("minValue", number(&S::SetMinValue)));
+        e.fields.insert(Field<S>("maxValue", number(&S::SetMaxValue)));
+        e.fields.insert(Field<S>("value", number(&S::SetValueWithoutNotify)));
+        e.fields.insert(Field<S>("wholeNumbers", [](Build&, S& s, const json& v, const std::string&) {
+            bool on = false;
+            auto err = ReadBool(v, on);
+            if (err.empty()) s.SetWholeNumbers(on);
+            return err;
+        }));
+        e.fields.insert(Field<S>("interactable", [](Build&, S& s, const json& v, const std::string&) { return ReadBool(v, s.interactable); }));
+        e.fields.insert(Field<S>("fill", [](Build& b, S& s, const json& v, const std::string& path) {
+            b.Refer(s.GetGameObject(), v, path, [&s](GameObject& target) {
+                s.fillRect = &ui::RectTransform::Of(target);
+                s.SetValueWithoutNotify(s.Value());
+            });
+            return std::string();
+        }));
+        e.fields.insert(Field<S>("handle", [](Build& b, S& s, const json& v, const std::string& path) {
+            b.Refer(s.GetGameObject(), v, path, [&s](GameObject& target) {
+                s.handleRect = &ui::RectTransform::Of(target);
+                s.SetValueWithoutNotify(s.Value());
+            });
+            return std::string();
+        }));
         add(std::move(e));
     }
     {

@@ -12,6 +12,7 @@
 #include "platform/device/DesktopScreen.h"
 #include "platform/engine/World.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
@@ -214,6 +215,27 @@ TEST(PrefabRegistryTest, AnAddedTypeTakesItsTrueFalseFieldsPerObject) {
               "field \"flag\" of \"NoSetter\" has no setter");
     const auto types = PrefabComponentTypes();
     EXPECT_EQ(std::count(types.begin(), types.end(), "NoSetter"), 0);
+}
+
+TEST(PrefabRegistryTest, ASliderTakesItsRangeBeforeItsValueWhateverTheMemberOrder) {
+    engine::World world;
+    const PrefabContext context{};
+    struct Case {
+        const char* members;
+        float value;
+    } cases[] = {
+        {R"("value": 7, "maxValue": 10)", 7},
+        {R"("value": 12, "maxValue": 10, "minValue": 2)", 10},
+        {R"("value": 1, "minValue": 2, "maxValue": 10)", 2},
+        {R"("wholeNumbers": true, "value": 2.6, "maxValue": 10)", 3},
+    };
+    for (const Case& c : cases) {
+        const PrefabBuild b = BuildPrefabText(
+            world, "Test/Slider", std::string(R"({ "root": { "name": "S", "components": [ { "$type": "Slider", )") + c.members + " } ] } }",
+            context);
+        EXPECT_TRUE(b.Ok()) << c.members;
+        EXPECT_FLOAT_EQ(b.root->GetComponent<ui::Slider>()->Value(), c.value) << c.members;
+    }
 }
 
 TEST(PrefabContentTest, TheSamplerBuildsCleanlyAndUsesEveryComponentType) {
