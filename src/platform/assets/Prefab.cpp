@@ -824,6 +824,25 @@ std::vector<TypeEntry> MakeRegistry() {
         add(std::move(e));
     }
     {
+        using F = ui::InputField;
+        TypeEntry e{"InputField", Adder<F>(), {}, {}};
+        e.fields.insert(Field<F>("text", [](Build&, F& f, const json& v, const std::string&) {
+            std::string text;
+            auto err = ReadString(v, text);
+            if (err.empty()) f.SetTextWithoutNotify(std::move(text));
+            return err;
+        }));
+        auto label = [](void (F::*set)(ui::Label*)) {
+            return [set](Build& b, F& f, const json& v, const std::string& path) {
+                b.Refer(f.GetGameObject(), v, path, [&f, set](GameObject& target) { (f.*set)(target.GetComponent<ui::Label>()); });
+                return std::string();
+            };
+        };
+        e.fields.insert(Field<F>("textComponent", label(&F::SetTextComponent)));
+        e.fields.insert(Field<F>("placeholder", label(&F::SetPlaceholder)));
+        add(std::move(e));
+    }
+    {
         TypeEntry e{"SafeArea", [](Build& b, GameObject& go) -> engine::Component& { return go.AddComponent<ui::SafeArea>(b.context.screen); }, {}, {}};
         e.fields.insert(Field<ui::SafeArea>("applyTop", [](Build&, ui::SafeArea& s, const json& v, const std::string&) { return ReadBool(v, s.applyTop); }));
         e.fields.insert(Field<ui::SafeArea>("applyBottom", [](Build&, ui::SafeArea& s, const json& v, const std::string&) { return ReadBool(v, s.applyBottom); }));

@@ -5,6 +5,7 @@
 
 #include "platform/engine/GameObject.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
 
 namespace cb::ui {
@@ -95,5 +96,33 @@ void Slider::ValueFromPointer(const PointerEventData& e) {
 
 void Slider::OnPointerDown(PointerEventData& e) { ValueFromPointer(e); }
 void Slider::OnDrag(PointerEventData& e) { ValueFromPointer(e); }
+
+// ---- InputField ---------------------------------------------------------------------------------
+
+void InputField::SetTextComponent(Label* label) {
+    textComponent_ = label;
+    Show();
+}
+
+void InputField::SetPlaceholder(Label* label) {
+    placeholder_ = label;
+    Show();
+}
+
+void InputField::SetText(std::string text) {
+    if (text == text_) return;
+    SetTextWithoutNotify(std::move(text));
+    if (onValueChanged) onValueChanged(text_);
+}
+
+void InputField::SetTextWithoutNotify(std::string text) {
+    text_ = std::move(text);
+    Show();
+}
+
+void InputField::Show() {
+    if (textComponent_) textComponent_->SetText(text_);
+    if (placeholder_) placeholder_->GetGameObject().SetActive(text_.empty());
+}
 
 }  // namespace cb::ui

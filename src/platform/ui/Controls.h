@@ -1,11 +1,14 @@
 #pragma once
-// The value controls a screen's wrappers drive: a toggle (on/off, flipped by a click) and a
-// slider (a value in a range, set by pressing or dragging along its track, left to right).
+// The value controls a screen's wrappers drive: a toggle (on/off, flipped by a click), a slider
+// (a value in a range, set by pressing or dragging along its track, left to right) and an input
+// field (a text shown on its label, with a placeholder while empty; the platform has no text
+// entry of its own, so the text comes from code).
 // Each raises its change callback once per change of value, never for a set to the value it
 // already has; a control that is not interactable ignores the pointer but still takes values
 // set from code.
 
 #include <functional>
+#include <string>
 
 #include "platform/engine/Component.h"
 #include "platform/ui/EventSystem.h"
@@ -13,6 +16,7 @@
 namespace cb::ui {
 
 class Graphic;
+class Label;
 class RectTransform;
 
 class Toggle final : public engine::CloneableComponent<Toggle>, public IPointerClickHandler {
@@ -74,6 +78,27 @@ private:
     float max_ = 1;
     bool wholeNumbers_ = false;
     float value_ = 0;
+};
+
+class InputField final : public engine::CloneableComponent<InputField> {
+public:
+    // The label that shows the text, and the one shown instead while the text is empty.
+    Label* TextComponent() const { return textComponent_; }
+    void SetTextComponent(Label* label);
+    Label* Placeholder() const { return placeholder_; }
+    void SetPlaceholder(Label* label);
+
+    const std::string& Text() const { return text_; }
+    void SetText(std::string text);
+    void SetTextWithoutNotify(std::string text);
+    std::function<void(const std::string&)> onValueChanged;
+
+private:
+    void Show();
+
+    std::string text_;
+    Label* textComponent_ = nullptr;
+    Label* placeholder_ = nullptr;
 };
 
 }  // namespace cb::ui

@@ -52,6 +52,7 @@ const std::vector<Entry>& Entries() {
         // Images pass pointer hits through unless the document makes one a hit target.
         Of<UIImage>("UIImage", {{"isRaycast", BoolOf<UIImage, &UIImage::SetRaycast>()}}),
         Of<UITextPro>("UITextPro"),
+        Of<UIText>("UIText"),
         Of<UIScrollView>("UIScrollView"),
         Of<UIStateBinder>("UIStateBinder"),
         Of<UIEventHandler>("UIEventHandler"),
@@ -62,6 +63,7 @@ const std::vector<Entry>& Entries() {
         Of<UIToggle>("UIToggle", {{"isOn", BoolOf<UIToggle, &UIToggle::SetInitialIsOn>()},
                                   {"interactable", BoolOf<UIToggle, &UIToggle::SetInitialInteractable>()}}),
         Of<UISlider>("UISlider"),
+        Of<UIInputField>("UIInputField"),
         Of<UISwitch>("UISwitch"),
         Of<UICheck>("UICheck"),
         Of<LevelUpBtn>("LevelUpBtn"),

@@ -94,6 +94,28 @@ void UISlider::SetValue(float v) {
     if (slider_) slider_->SetValue(v);
 }
 
+void UIInputField::Initialize() {
+    UIFrame::Initialize();
+    if (!field_) field_ = GetGameObject().GetComponent<ui::InputField>();
+    if (!field_) log::Error("InputField component not found!");
+}
+
+std::string UIInputField::text() const {
+    return field_ ? field_->Text() : std::string();
+}
+
+void UIInputField::SetText(std::string text) {
+    if (field_) field_->SetText(std::move(text));
+}
+
+std::string UIInputField::placeHolder() const {
+    return field_ && field_->Placeholder() ? field_->Placeholder()->Text() : std::string();
+}
+
+void UIInputField::SetPlaceHolder(std::string text) {
+    if (field_ && field_->Placeholder()) field_->Placeholder()->SetText(std::move(text));
+}
+
 void UISwitch::Initialize() {
     UIBase::Initialize();
     Bind<UIButton, ButtonE>();

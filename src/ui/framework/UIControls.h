@@ -18,6 +18,7 @@ namespace cb::ui {
 
 class ContentSizeFitter;
 class HorizontalLayoutGroup;
+class InputField;
 class Label;
 class RectTransform;
 class Scrollbar;
@@ -115,6 +116,22 @@ public:
 
 private:
     ui::Slider* slider_ = nullptr;
+};
+
+class UIInputField : public UIFrame {
+public:
+    // Takes the input field of its own object ("InputField component not found!" without one).
+    void Initialize() override;
+    ui::InputField* InputField() const { return field_; }
+    // Empty without a field.
+    std::string text() const;
+    void SetText(std::string text);
+    // The placeholder label's text (empty without one).
+    std::string placeHolder() const;
+    void SetPlaceHolder(std::string text);
+
+private:
+    ui::InputField* field_ = nullptr;
 };
 
 class UISwitch : public UIBase {

@@ -6,6 +6,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
 #include "tests/platform/ui/UiFixture.h"
 
 namespace cb::ui::test {
@@ -126,6 +127,32 @@ TEST_F(ControlsTest, ASliderFollowsThePointerOnlyWhenInteractable) {
     events.PointerUp(0, {300, 1000});
     EXPECT_NEAR(s.Value(), 100, 1e-3);
     EXPECT_EQ(values.size(), raised);
+}
+
+TEST_F(ControlsTest, AnInputFieldShowsItsTextOrItsPlaceholderAndRaisesOncePerChange) {
+    engine::GameObject& go = Ui("Field", nullptr, {300, 60});
+    InputField& field = go.AddComponent<InputField>();
+    Label& text = Ui("Text", &go).AddComponent<Label>();
+    Label& placeholder = Ui("Placeholder", &go).AddComponent<Label>();
+    placeholder.SetText("이름");
+    field.SetTextComponent(&text);
+    field.SetPlaceholder(&placeholder);
+    EXPECT_TRUE(placeholder.GetGameObject().ActiveSelf()) << "empty at first";
+    field.onValueChanged = [&](const std::string& t) { changes.push_back(t); };
+    struct Step {
+        const char* set;
+        bool notify;
+        bool placeholderShown;
+    } steps[] = {{"용사", true, false}, {"용사", true, false}, {"", true, true}, {"Kim", false, false}, {"Kim", true, false}};
+    for (const Step& st : steps) {
+        if (st.notify) field.SetText(st.set);
+        else field.SetTextWithoutNotify(st.set);
+        EXPECT_EQ(field.Text(), st.set);
+        EXPECT_EQ(text.Text(), st.set);
+        EXPECT_EQ(placeholder.GetGameObject().ActiveSelf(), st.placeholderShown) << st.set;
+    }
+    EXPECT_EQ(changes, (std::vector<std::string>{"용사", ""}));
+    EXPECT_EQ(placeholder.Text(), "이름");
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // The value-control wrappers: the scrollbar's listener list, the toggle's authored start and
-// click sound, the slider's value, the switch's look and its one event
+// click sound, the slider's value, the input field's texts, the switch's look and its one event
 // per change, the check box clicked through the toolkit's injected pointer events, and the
 // level-up button's two looks.
 
@@ -175,6 +175,33 @@ TEST_F(UIControlsTest, SliderWrapperSetsTheSlidersValueAndLogsWithoutOne) {
     EXPECT_EQ(logs.Count(log::Level::Error, "Slider component not found!"), 1);
     bare.SetValue(3);
     EXPECT_FLOAT_EQ(bare.Value(), 0);
+}
+
+TEST_F(UIControlsTest, InputFieldWrapperSetsTheTextAndThePlaceholder) {
+    engine::GameObject& go = Ui("Field", {300, 60});
+    go.SetActive(false);
+    auto& field = go.AddComponent<InputField>();
+    auto& placeholder = Ui("Placeholder", {300, 60}, &go).AddComponent<Label>();
+    field.SetPlaceholder(&placeholder);
+    auto& wrapper = go.AddComponent<UIInputField>();
+    go.SetActive(true);
+    std::vector<std::string> heard;
+    field.onValueChanged = [&](const std::string& t) { heard.push_back(t); };
+    wrapper.SetText("용사");
+    wrapper.SetText("용사");
+    wrapper.SetPlaceHolder("이름을 입력하세요");
+    EXPECT_EQ(wrapper.text(), "용사");
+    EXPECT_EQ(heard, std::vector<std::string>{"용사"});
+    EXPECT_EQ(wrapper.placeHolder(), "이름을 입력하세요");
+    EXPECT_EQ(placeholder.Text(), "이름을 입력하세요");
+    EXPECT_FALSE(placeholder.GetGameObject().ActiveSelf());
+
+    auto& bare = Ui("Bare", {10, 10}).AddComponent<UIInputField>();
+    EXPECT_EQ(logs.Count(log::Level::Error, "InputField component not found!"), 1);
+    bare.SetText("x");
+    bare.SetPlaceHolder("y");
+    EXPECT_EQ(bare.text(), "");
+    EXPECT_EQ(bare.placeHolder(), "");
 }
 
 class UISwitchTest : public UIControlsTest {
