@@ -83,7 +83,7 @@ public:
 };
 
 // The room's close: the controller counts the room as ended, then the run goes on to the booty
-// step when the composition has one.
+// step when the composition has one (and the run is not bounded to end at this room).
 class GameSequenceDungeonRoomEnd : public GameSequenceState {
 public:
     void OnEnter(RunController& controller) override { Next(controller); }
@@ -100,9 +100,39 @@ public:
     std::string_view Name() const override { return "CampaignSequenceDungeonRoomEnd"; }
 };
 
+// The room's rewards (the node's, and the relics' extras after a battle room) taken through the
+// room reward session by the run's reward taker, then the room's event, then the routing: back
+// to the map, on to the next chapter after a campaign chapter's last room, or the run's success.
+class GameSequenceBooty : public GameSequenceState {
+public:
+    void OnEnter(RunController& controller) override;
+    void OnExit(RunController&) override {}
+    void OnUpdate(RunController&) override {}
+    virtual async::Task<void> EnterAsync(RunController& controller);
+    // Where the run goes once the room is closed.
+    static void Route(RunController& controller);
+    static void RouteAfterBossClear(RunController& controller);
+};
+class DefaultSequenceBooty final : public GameSequenceBooty {
+public:
+    std::string_view Name() const override { return "DefaultSequenceBooty"; }
+};
+
+// A campaign run's move to the next chapter: the stage and the hero's buffs cleared, the next
+// chapter's map made and saved, its first room set up, its start events run, then the room
+// dispatch. An advance that fails ends the run in failure with the error named; the save is kept.
+class CampaignSequenceChapterAdvance final : public GameSequenceState {
+public:
+    std::string_view Name() const override { return "CampaignSequenceChapterAdvance"; }
+    void OnEnter(RunController& controller) override;
+    void OnExit(RunController&) override {}
+    void OnUpdate(RunController&) override {}
+    async::Task<void> EnterAsync(RunController& controller);
+};
+
 // The run's end with its outcome (set by GameSequenceHandler::ChangeResultState, or taken from
-// the stored result when a restored run had one awaiting display). The controller records it;
-// the settlement and the result screens come after this step.
+// the stored result when a restored run had one awaiting display). The controller records it
+// and hands it to the run's result presenter (which, leaving the result, deletes the save).
 class GameSequenceResult : public GameSequenceState {
 public:
     void SetOutcome(bool isSuccess, bool isQuit) {

@@ -17,6 +17,15 @@
 #include "domain/dungeon/ProceduralMapSession.h"
 #include "domain/dungeon/RelicStatBonusSnapshot.h"
 #include "domain/dungeon/RoomType.h"
+#include "domain/dungeon/MysteryRoomPicker.h"
+#include "domain/graph/mystery/IMysteryView.h"
+#include "domain/graph/mystery/MysteryGraphReader.h"
+#include "domain/graph/mystery/MysteryLookup.h"
+#include "domain/graph/mystery/MysteryModePool.h"
+#include "domain/graph/mystery/MysteryWalker.h"
+#include "domain/relic/Booty.h"
+#include "domain/relic/BootyBehavior.h"
+#include "domain/relic/MapBootyResolver.h"
 #include "domain/relic/DeckConfig.h"
 #include "domain/relic/Relics.h"
 #include "domain/relic/RelicsBhCardSurcharge.h"
@@ -28,6 +37,9 @@
 #include "run/controller/GameSequenceComposition.h"
 #include "run/controller/GameSequenceSteps.h"
 #include "run/controller/PlayerInventoryRestorer.h"
+#include "run/rooms/BootySession.h"
+#include "run/rooms/RunSeams.h"
+#include "run/rooms/SeededMysteryView.h"
 #include "text/tokens/ValueHash.h"
 
 namespace cb::run {
@@ -69,6 +81,11 @@ RunController::RunController(RunControllerServices services)
         player_ = std::move(autoPlay);
     }
     context_->SetAutoPlay(player_.get());
+    if (!services_.Results) {
+        defaultResults_ = std::make_unique<RecordingResultPresenter>([this] {
+            if (runError_.empty() && services_.Saves) services_.Saves->Delete();
+        });
+    }
     sequence_.OnStepChanged = [this](GameSequenceState* step) {
         ++stepChanges_;
         trace_.emplace_back(step ? step->Name() : "none");
@@ -113,11 +130,8 @@ bool RunController::Initialize(const RunStart& start) {
         }
         field.SetCampaign(start.Campaign, start.ChapterIndex);
         field.SetCurrentChapterDungeon(std::move(chapter));
-        domain::DungeonDifficulty difficulty = start.Campaign->ToDifficulty();
-        if (lookup)
-            difficulty.StageOffset = lookup->ConfigFloat("CampaignStageCarryRatio", kDefaultStageCarryRatio) *
-                                     static_cast<float>(lookup->CampaignReachedHeight(start.Campaign.get(), start.ChapterIndex, 0));
-        field.SetCurrentDifficulty(difficulty);
+        field.SetCurrentDifficulty(start.Campaign->ToDifficulty());
+        RefreshStageOffset();
         composition_ = GameSequenceComposition::Campaign();
         goldCodes = start.Campaign->ChapterCodes();
     } else if (start.LobbyDungeon) {
@@ -182,6 +196,16 @@ bool RunController::Initialize(const RunStart& start) {
     field.ResetCounters();
     saveSequence_ = services_.Saves ? services_.Saves->LastSequence() + 1 : 0;
     return true;
+}
+
+void RunController::RefreshStageOffset() {
+    GameProceduralMapHandler& field = Field();
+    tables::SpecLookup* lookup = context_->Spec();
+    if (!lookup || !field.Campaign()) return;
+    domain::DungeonDifficulty difficulty = *field.CurrentDifficulty();
+    difficulty.StageOffset = lookup->ConfigFloat("CampaignStageCarryRatio", kDefaultStageCarryRatio) *
+                             static_cast<float>(lookup->CampaignReachedHeight(field.Campaign(), field.CampaignChapterIndex(), 0));
+    field.SetCurrentDifficulty(difficulty);
 }
 
 void RunController::RebuildMapService() {
@@ -399,8 +423,8 @@ async::Task<void> RunController::WatchStepsAsync() {
         }
         if (ended_ || ct.IsCancellationRequested()) co_return;
         // A room end with no booty step after it is where this run rests, not a stuck step.
-        if (dynamic_cast<const GameSequenceDungeonRoomEnd*>(sequence_.CurrentState()) && sequence_.Config() &&
-            !sequence_.Config()->Slot(StepSlot::Booty))
+        if (dynamic_cast<const GameSequenceDungeonRoomEnd*>(sequence_.CurrentState()) &&
+            (RoomLimitReached() || (sequence_.Config() && !sequence_.Config()->Slot(StepSlot::Booty))))
             co_return;
         if (changes == stepChanges_ && rooms == roomsEnded_) {
             ReportStuck("a step stuck past " + std::to_string(static_cast<int64_t>(limit)) + " s");
@@ -408,6 +432,166 @@ async::Task<void> RunController::WatchStepsAsync() {
             co_return;
         }
     }
+}
+
+// ---- room ends
+
+std::vector<std::shared_ptr<const domain::Booty>> RunController::CurrentRoomRewards() const {
+    std::vector<std::shared_ptr<const domain::Booty>> rewards;
+    const domain::MapNode* node = context_->Field().CurrentNode();
+    tables::SpecLookup* lookup = context_->Spec();
+    if (!node || !lookup) return rewards;
+    if (!node->Booties.empty()) {
+        for (size_t i = 0; i < node->Booties.size(); ++i) {
+            const std::string& code = node->Booties[i];
+            if (code.empty()) continue;
+            std::shared_ptr<const domain::Booty> reward = lookup->BootyObject(code);
+            if (!reward) {
+                log::Warning("[GetCurrentBooties] Booty CodeName '" + code + "' not found in Spec (NodeId=" + std::to_string(node->Id()) + ")");
+                continue;
+            }
+            if (i < node->BootyCounts.size() && node->BootyCounts[i] > 0) {
+                std::shared_ptr<domain::Booty> clone = reward->CloneForCountOverride();
+                if (clone && clone->Behavior() && clone->Behavior()->TryOverrideCount(node->BootyCounts[i])) reward = std::move(clone);
+                else
+                    log::Warning("[GetCurrentBooties] Booty '" + code + "'는 수량 오버라이드를 지원하지 않는다 — CountOverride=" +
+                                 std::to_string(node->BootyCounts[i]) + " 무시 (NodeId=" + std::to_string(node->Id()) + ")");
+            }
+            rewards.push_back(std::move(reward));
+        }
+    } else if (const domain::DungeonData* dungeon = context_->Field().CurrentChapterDungeon();
+               !dungeon || dungeon->MapCreateType != domain::MapCreateType::Deterministic) {
+        rewards = domain::MapBootyResolver::Filter(lookup->AllBooties(), node);
+    }
+    // The relics' extra rewards come after battles only.
+    if (GameProceduralMapHandler::IsEnemyRoomType(domain::MapRoomTypeMapper::ToLegacy(node))) {
+        const domain::Relics::BootyLookup find = [lookup](std::string_view code) { return lookup->BootyObject(code); };
+        for (domain::Relics* relic : RunRelics())
+            for (const auto& extra : relic->ExtraBooties(find))
+                if (extra) rewards.push_back(extra);
+    }
+    return rewards;
+}
+
+async::Task<void> RunController::TakeRewardsAsync(BootySession& session) {
+    if (services_.TakeRewards) {
+        auto taking = services_.TakeRewards(session, context_.get());
+        co_await taking;
+    } else {
+        auto taking = BotBootyTaker::RunAsync(session, context_.get());
+        co_await taking;
+    }
+}
+
+async::Task<std::shared_ptr<const domain::MysteryDefinition>> RunController::ResolveMysteryRoomAsync() {
+    domain::ProceduralMapSession* session = Field().Session();
+    domain::MapNode* node = GetCurrentMapNode();
+    if (!session || !node || !Field().CurrentChapterDungeon()) co_return nullptr;
+    const async::CancellationToken ct = Lifetime();
+    const bool isMystery = domain::MapBootyResolver::GetEffectiveRoomType(*node) == domain::MapRoomType::Mystery;
+    if (const auto pinned = session->GetPinnedMysteryCodeName(node->Id())) {
+        auto loading = domain::MysteryLookup::MysteryAsync(*pinned, context_.get(), ct);
+        if (auto def = co_await loading) {
+            if (isMystery) session->SetLastMysteryCode(*pinned);
+            co_return def;
+        }
+    }
+    std::optional<std::vector<std::string>> candidates;
+    const bool fromPool = node->RoomCodes.empty();
+    if (!fromPool) candidates = node->RoomCodes;
+    else candidates = domain::MysteryModePool::Candidates(node, Field().Campaign(), Field().CampaignChapterIndex(), context_.get());
+    if (!candidates || candidates->empty()) co_return nullptr;
+    const std::string exclude = fromPool && isMystery ? session->LastMysteryCode().value_or("") : "";
+    const std::optional<std::string> code = domain::MysteryRoomPicker::Pick(&*candidates, &session->CreatedEnterOnceCodes(), exclude,
+                                                                            EncounterSeed(), node->Id());
+    if (!code) co_return nullptr;
+    auto loading = domain::MysteryLookup::MysteryAsync(*code, context_.get(), ct);
+    std::shared_ptr<domain::MysteryDefinition> def = co_await loading;
+    if (!def) co_return nullptr;
+    (void)session->PinMysteryRoom(node->Id(), *code);
+    if (def->EnterOnce) session->MarkCreatedEnterOnce(*code);
+    if (isMystery) session->SetLastMysteryCode(*code);
+    co_return def;
+}
+
+async::Task<void> RunController::PlayRoomEventAsync() {
+    const domain::MapNode* node = Field().CurrentNode();
+    if (!node) co_return;
+    const domain::MapRoomType type = domain::MapBootyResolver::GetEffectiveRoomType(*node);
+    if (type != domain::MapRoomType::Mystery && type != domain::MapRoomType::Treasure && type != domain::MapRoomType::Rest) co_return;
+    auto resolving = ResolveMysteryRoomAsync();
+    std::shared_ptr<const domain::MysteryDefinition> room = co_await resolving;
+    if (!room) co_return;
+    const int32_t roomSeed = ComputeMysteryRoomSeed(static_cast<int64_t>(visited_.size()), services_.Battle.Seed, room->CodeName);
+    std::unique_ptr<domain::IMysteryView> view =
+        services_.MakeMysteryView ? services_.MakeMysteryView(roomSeed) : std::make_unique<SeededMysteryView>(roomSeed);
+    auto walking = domain::MysteryWalker::RunAsync(room, view.get(), roomSeed, Lifetime());
+    co_await walking;
+}
+
+bool RunController::AdvanceCampaignChapter(std::string& error) {
+    GameProceduralMapHandler& field = Field();
+    const domain::Campaign* campaign = field.Campaign();
+    if (!campaign || !start_.Campaign) {
+        error = "not a campaign run";
+        return false;
+    }
+    const int32_t next = field.CampaignChapterIndex() + 1;
+    if (next >= campaign->ChapterCount()) {
+        error = "no chapter after " + std::to_string(next - 1) + " of " + std::to_string(campaign->ChapterCount());
+        return false;
+    }
+    auto chapter = campaign->GetChapter(next);
+    if (!chapter) {
+        error = "chapter " + std::to_string(next) + " of '" + campaign->CodeName() + "' does not resolve";
+        return false;
+    }
+    domain::ProceduralMapSession* old = field.Session();
+    if (!old) {
+        error = "no map session to advance from";
+        return false;
+    }
+    const domain::ProceduralMapSaveData previous = old->Save();
+    // The next map's seeds follow from this run's, so a run replays chapter after chapter.
+    text::ValueHash hash("chapter_seed");
+    hash.Add(static_cast<int64_t>(MapSeed())).Add(static_cast<int64_t>(EncounterSeed())).Add(static_cast<int64_t>(next));
+    const auto seeds = GenerateSeedPair(static_cast<int64_t>(hash.Value()));
+    field.SetCampaign(start_.Campaign, next);
+    field.SetCurrentChapterDungeon(std::move(chapter));
+    RefreshStageOffset();
+    RebuildMapService();
+    if (!mapService_) {
+        error = "no map service for chapter " + std::to_string(next);
+        return false;
+    }
+    std::unique_ptr<domain::ProceduralMapSession> session = mapService_->CreateSession(next, seeds.first, seeds.second, &previous);
+    if (!session) {
+        error = "no map for chapter " + std::to_string(next);
+        return false;
+    }
+    field.SetSession(std::move(session));
+    visited_.clear();
+    field.SetCurrentNodeInternal(GetCurrentMapNode());
+    SaveSession();
+    return true;
+}
+
+void RunController::FailRun(std::string_view step, std::string_view error) {
+    runError_ = std::string(step) + ": " + std::string(error);
+    ReportError("[" + std::string(step) + "] " + std::string(error));
+    (void)sequence_.ChangeResultState(false, false);
+}
+
+async::Task<void> RunController::PresentResultAsync(bool isSuccess, bool isQuit) {
+    IResultPresenter* presenter = services_.Results ? services_.Results : defaultResults_.get();
+    if (!presenter) co_return;
+    RunResult result;
+    result.IsSuccess = isSuccess;
+    result.IsQuit = isQuit;
+    result.RoomsEnded = roomsEnded_;
+    result.Error = runError_;
+    auto presenting = presenter->PresentAsync(std::move(result), Lifetime());
+    co_await presenting;
 }
 
 // ---- start events

@@ -38,14 +38,20 @@
 #include "run/controller/IRunSaveStore.h"
 
 namespace cb::domain {
+class Booty;
 class Campaign;
+class IMysteryView;
 class EncounterPoolConfig;
 class MapGenerationConfig;
 class MapNode;
+class MysteryDefinition;
 class Relics;
 }  // namespace cb::domain
 
 namespace cb::run {
+
+class BootySession;
+class IResultPresenter;
 
 // What starts a run (the player's dungeon progress, resolved): a campaign and its chapter, or a
 // lobby dungeon with its floor's difficulty; the save text; a result awaiting display.
@@ -77,6 +83,15 @@ struct RunControllerServices {
     std::function<std::unique_ptr<battle::IAutoPlayDriver>(HeadlessBattleContext&)> MakePlayer;
     double StepTimeLimitSeconds = 3600.0;
     std::string AppVersion;
+    // Rooms after which the run rests at the room end instead of taking the rewards (0: none).
+    int32_t RoomLimit = 0;
+    // Takes a room's rewards at the reward session (empty: the bot takes them in display order).
+    std::function<async::Task<void>(BootySession& session, domain::IBattleContext* context)> TakeRewards;
+    // The event panel of a room whose event is played (empty: the seeded bot on the room seed).
+    std::function<std::unique_ptr<domain::IMysteryView>(int32_t roomSeed)> MakeMysteryView;
+    // Shows the run's result (null: a recorder that deletes the save unless the run failed on an
+    // error).
+    IResultPresenter* Results = nullptr;
 };
 
 class RunController final : public domain::IStartEventContext {
@@ -129,6 +144,24 @@ public:
     void ReseedForBattle();
     int32_t BattleSeed() const;
     void NotifyRoomEnded() { ++roomsEnded_; }
+    bool RoomLimitReached() const { return services_.RoomLimit > 0 && roomsEnded_ >= services_.RoomLimit; }
+    // The current room's rewards: the node's authored ones (or, without any on a generated map,
+    // every table reward its room type allows), then, after a battle room, the relics' extras.
+    std::vector<std::shared_ptr<const domain::Booty>> CurrentRoomRewards() const;
+    async::Task<void> TakeRewardsAsync(BootySession& session);
+    // The current room's event (a mystery, treasure or rest node's special room: the pinned one,
+    // else one picked from the node's codes or its room type's pool and pinned), walked to its
+    // end through the event panel. Nothing for other rooms or when none resolves.
+    async::Task<void> PlayRoomEventAsync();
+    // The campaign's next chapter: a new map session (seeded from this run's seeds and the
+    // chapter), carried over from the finished one, current and saved. False with the reason.
+    bool AdvanceCampaignChapter(std::string& error);
+    // Ends the run in failure on an error of the named step (the save is kept).
+    void FailRun(std::string_view step, std::string_view error);
+    // Hands the outcome to the result presenter.
+    async::Task<void> PresentResultAsync(bool isSuccess, bool isQuit);
+    // The step and error that ended the run, when one did.
+    const std::string& RunError() const { return runError_; }
     void NotifyRunEnded(bool isSuccess, bool isQuit);
     void ReportError(std::string message);
     // Reports a step stuck past the bound (or a battle past its round limit) with the seeds.
@@ -157,6 +190,8 @@ private:
     void OnStepTick();
     async::Task<void> WatchStepsAsync();
     void RebuildMapService();
+    void RefreshStageOffset();
+    async::Task<std::shared_ptr<const domain::MysteryDefinition>> ResolveMysteryRoomAsync();
 
     RunControllerServices services_;
     async::CancellationTokenSource lifetime_;
@@ -180,6 +215,8 @@ private:
     std::vector<std::string> trace_;
     std::vector<std::string> errors_;
     std::optional<std::string> stuck_;
+    std::string runError_;
+    std::unique_ptr<IResultPresenter> defaultResults_;
     const GameSequenceState* watchedStep_ = nullptr;
     int64_t stepChanges_ = 0;
     async::Task<void> watch_;

@@ -1,0 +1,162 @@
+// Runs played past their first room: the room rewards, the routing after a map's last room, the
+// chapter advance of a campaign and the result handed to the presenter.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "domain/dungeon/Campaign.h"
+#include "domain/dungeon/IDungeonSource.h"
+#include "domain/dungeon/MapNode.h"
+#include "domain/dungeon/ProceduralMapSession.h"
+#include "platform/base/Log.h"
+#include "run/controller/RunController.h"
+#include "run/rooms/RunSeams.h"
+#include "tests/fixtures/HeadlessRunWorld.h"
+
+namespace cb::run {
+namespace {
+
+// Chapters by code: only "Chapter_02" exists.
+class ChapterSource final : public domain::IDungeonSource {
+public:
+    explicit ChapterSource(std::shared_ptr<const domain::DungeonData> dungeon) : dungeon_(std::move(dungeon)) {}
+    std::shared_ptr<const domain::DungeonData> Dungeon(std::string_view code) override { return code == "Chapter_02" ? dungeon_ : nullptr; }
+
+private:
+    std::shared_ptr<const domain::DungeonData> dungeon_;
+};
+
+class WholeRunTest : public ::testing::Test, protected test::HeadlessRunWorld {
+protected:
+    WholeRunTest() {
+        roomLimit = 0;
+        // One blow kills any enemy: every battle is won, so the walk reaches each map's end.
+        lookup.Build(tables::SpecTables::Build(test::StrikeCardRows(10, R"([{"$type": "CardBhApplyDamage", "damageValue": 1000000}])")));
+    }
+
+    std::shared_ptr<const domain::Campaign> MakeCampaign(const std::string& codes) {
+        tables::CampaignRow row{};
+        row.Id = 1;
+        row.CampaignCodeName = "Camp";
+        row.DungeonCodes = codes;
+        return std::make_shared<const domain::Campaign>(domain::Campaign::FromSpec(row, &chapters));
+    }
+
+    // Plays the run to its end; false when it did not end within the frame budget.
+    bool PlayToEnd(RunController& controller) {
+        controller.Begin();
+        return clock.RunUntil([&] { return controller.Ended() && results.Presentations() > 0; }, 2000000);
+    }
+
+    static int32_t Count(const std::vector<std::string>& trace, const std::string& name) {
+        return static_cast<int32_t>(std::count(trace.begin(), trace.end(), name));
+    }
+
+    ChapterSource chapters{dungeon};
+    RecordingResultPresenter results{[this] { saves.Delete(); }};
+};
+
+TEST_F(WholeRunTest, ACampaignRunAdvancesThroughItsChaptersAndEndsInSuccessAfterTheLastOne) {
+    struct Case {
+        const char* codes;
+        int32_t advances;
+    };
+    const Case cases[] = {{"Chapter_02", 0}, {"Chapter_02, Chapter_02", 1}, {"Chapter_02, Chapter_02, Chapter_02", 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.codes);
+        RunControllerServices services = Services(7, std::make_pair(1234, 5678));
+        services.Results = &results;
+        RunController controller(std::move(services));
+        RunStart start;
+        start.Campaign = MakeCampaign(c.codes);
+        ASSERT_TRUE(controller.Initialize(start));
+        const int32_t firstMapSeed = controller.MapSeed();
+        const int32_t presented = results.Presentations();
+        ASSERT_TRUE(PlayToEnd(controller));
+        EXPECT_TRUE(controller.EndedInSuccess());
+        EXPECT_TRUE(controller.RunError().empty()) << controller.RunError();
+        EXPECT_EQ(Count(controller.Trace(), "CampaignSequenceChapterAdvance"), c.advances);
+        EXPECT_EQ(controller.Field().CampaignChapterIndex(), c.advances);
+        if (c.advances > 0) {
+            EXPECT_NE(controller.MapSeed(), firstMapSeed);
+        }
+        // Every room was closed through the reward step before the routing went on.
+        EXPECT_EQ(Count(controller.Trace(), "DefaultSequenceBooty"), controller.RoomsEnded());
+        EXPECT_TRUE(controller.IsCurrentLastNode());
+        ASSERT_EQ(results.Presentations(), presented + 1);
+        ASSERT_TRUE(results.Result().has_value());
+        EXPECT_TRUE(results.Result()->IsSuccess);
+        EXPECT_EQ(results.Result()->RoomsEnded, controller.RoomsEnded());
+        // Leaving the result deleted the save.
+        EXPECT_FALSE(saves.Load().has_value());
+    }
+}
+
+TEST_F(WholeRunTest, AChapterAdvanceThatFailsEndsTheRunWithTheStepNamedAndKeepsTheSave) {
+    RunControllerServices services = Services(7, std::make_pair(1234, 5678));
+    services.Results = &results;
+    RunController controller(std::move(services));
+    RunStart start;
+    start.Campaign = MakeCampaign("Chapter_02, Missing");
+    ASSERT_TRUE(controller.Initialize(start));
+    log::LogCapture capture;
+    controller.Begin();
+    ASSERT_TRUE(clock.RunUntil([&] { return controller.Ended(); }, 2000000));
+    clock.RunUntilIdle();
+    EXPECT_FALSE(controller.EndedInSuccess());
+    EXPECT_NE(controller.RunError().find("CampaignSequenceChapterAdvance"), std::string::npos) << controller.RunError();
+    EXPECT_EQ(capture.Count(log::Level::Error, "does not resolve"), 1);
+    ASSERT_TRUE(results.Result().has_value());
+    EXPECT_FALSE(results.Result()->IsSuccess);
+    EXPECT_EQ(results.Result()->Error, controller.RunError());
+    // The presenter deletes the save; the run's own default presenter keeps it after an error.
+    RunControllerServices own = Services(7, std::make_pair(1234, 5678));
+    RunController second(std::move(own));
+    RunStart fresh = start;
+    fresh.FreshRestart = true;
+    ASSERT_TRUE(second.Initialize(fresh));
+    second.Begin();
+    ASSERT_TRUE(clock.RunUntil([&] { return second.Ended(); }, 2000000));
+    clock.RunUntilIdle();
+    EXPECT_FALSE(second.RunError().empty());
+    EXPECT_TRUE(saves.Load().has_value());
+}
+
+TEST_F(WholeRunTest, ALobbyRunEndsInSuccessAfterItsMapsLastRoomAndTheSameSeedsWalkTheSameRooms) {
+    std::vector<std::vector<int32_t>> walks;
+    for (int i = 0; i < 2; ++i) {
+        RunControllerServices services = Services(7, std::make_pair(99, 100));
+        services.Results = &results;
+        RunController controller(std::move(services));
+        ASSERT_TRUE(controller.Initialize(Lobby()));
+        ASSERT_TRUE(PlayToEnd(controller));
+        EXPECT_TRUE(controller.EndedInSuccess());
+        EXPECT_TRUE(controller.IsCurrentLastNode());
+        std::vector<int32_t> walk;
+        for (const domain::MapNode* node : controller.VisitedNodes()) walk.push_back(node->Id());
+        walks.push_back(walk);
+    }
+    EXPECT_GT(walks[0].size(), 2u);
+    EXPECT_EQ(walks[0], walks[1]);
+}
+
+TEST_F(WholeRunTest, AMissingAuthoredRewardIsSkippedWithAWarning) {
+    RunController controller(Services(7, std::make_pair(1234, 5678)));
+    ASSERT_TRUE(controller.Initialize(Lobby()));
+    domain::MapNode* node = controller.GetAvailableNextNodes().empty() ? nullptr : controller.GetAvailableNextNodes().front();
+    ASSERT_NE(node, nullptr);
+    ASSERT_TRUE(controller.VisitNode(node));
+    node->Booties = {"", "NoSuchReward"};
+    node->BootyCounts = {0, 3};
+    log::LogCapture capture;
+    EXPECT_TRUE(controller.CurrentRoomRewards().empty());
+    EXPECT_EQ(capture.Count(log::Level::Warning, "Booty CodeName 'NoSuchReward' not found"), 1);
+}
+
+}  // namespace
+}  // namespace cb::run
