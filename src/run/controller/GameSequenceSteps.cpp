@@ -20,6 +20,7 @@
 #include "run/controller/GameSequenceComposition.h"
 #include "run/controller/RunController.h"
 #include "run/rooms/BootySession.h"
+#include "run/rooms/RunSeams.h"
 
 namespace cb::run {
 
@@ -155,6 +156,16 @@ async::Task<void> GameSequenceBattle::EnterAsync(RunController& controller) {
         runData->Runtime().SetHpBarReferenceMax(reference < 1.0f ? maxHp : reference);
     }
     context.CardTable().Open();
+    auto fight = FightAsync(controller);
+    co_await fight;
+}
+
+void GameSequenceBattle::Resume(RunController& controller) {
+    RunEntryAsync([this, &controller] { return FightAsync(controller); }, "ResumeAsync");
+}
+
+async::Task<void> GameSequenceBattle::FightAsync(RunController& controller) {
+    HeadlessBattleContext& context = controller.Context();
     auto battle = context.RunBattleAsync(controller.Lifetime());
     co_await battle;
     // Left meanwhile (the run ended, the controller went): the exit already cleaned up.
@@ -164,7 +175,7 @@ async::Task<void> GameSequenceBattle::EnterAsync(RunController& controller) {
             controller.Field().IncrementBattleClear();
             controller.Sequence().ChangeState(StepSlot::DungeonRoomEnd);
             break;
-        case HeadlessBattleEnd::Defeat: controller.Sequence().ChangeResultState(false, false); break;
+        case HeadlessBattleEnd::Defeat: controller.HandleDefeat(); break;
         case HeadlessBattleEnd::Error:
             controller.ReportError("[GameSequenceBattle] the battle of node " +
                                    std::to_string(controller.Field().CurrentNode() ? controller.Field().CurrentNode()->Id() : -1) +
@@ -196,6 +207,31 @@ void GameSequenceBattle::OnExit(RunController& controller) {
     if (auto* spirits = context.Spirits()) spirits->OnBattleEnd();
     context.ClearBattleInsertedCards();
     for (domain::Card* card : context.Cards()) card->OnBattleEnd(&context);
+}
+
+// ---- rest and shop
+
+void GameSequenceRest::OnEnter(RunController& controller) {
+    RunEntryAsync([this, &controller] { return EnterAsync(controller); }, "EnterAsync");
+}
+
+async::Task<void> GameSequenceRest::EnterAsync(RunController& controller) {
+    for (domain::Relics* relic : controller.RunRelics())
+        core::TaskExtensions::FireAndLog(relic->ExecuteRest(&controller.Context(), controller.Lifetime()), "EnterAsync", __FILE__, __LINE__);
+    auto event = controller.PlayRoomEventAsync();
+    co_await event;
+    if (controller.Sequence().CurrentState() == this) controller.Sequence().ChangeState(StepSlot::DungeonRoomEnd);
+}
+
+void GameSequenceShop::OnEnter(RunController& controller) {
+    RunEntryAsync([this, &controller] { return EnterAsync(controller); }, "EnterAsync");
+}
+
+async::Task<void> GameSequenceShop::EnterAsync(RunController& controller) {
+    const domain::MapNode* node = controller.Field().CurrentNode();
+    auto visit = controller.Shop().VisitAsync(node ? node->Id() : -1, controller.Lifetime());
+    co_await visit;
+    if (controller.Sequence().CurrentState() == this) controller.Sequence().ChangeState(StepSlot::DungeonRoomEnd);
 }
 
 // ---- room end
@@ -296,6 +332,8 @@ std::unique_ptr<DungeonSequenceConfig> GameSequenceComposition::Campaign() {
     config->SetSlot(StepSlot::Path, std::make_unique<DefaultSequencePath>());
     config->SetSlot(StepSlot::RoomSetup, std::make_unique<DefaultSequenceRoomSetup>());
     config->SetSlot(StepSlot::Battle, std::make_unique<DefaultSequenceBattle>());
+    config->SetSlot(StepSlot::Rest, std::make_unique<DefaultSequenceRest>());
+    config->SetSlot(StepSlot::Shop, std::make_unique<DefaultSequenceShop>());
     config->SetSlot(StepSlot::DungeonRoomEnd, std::make_unique<CampaignSequenceDungeonRoomEnd>());
     config->SetSlot(StepSlot::Booty, std::make_unique<DefaultSequenceBooty>());
     config->SetSlot(StepSlot::ChapterAdvance, std::make_unique<CampaignSequenceChapterAdvance>());
@@ -310,6 +348,8 @@ std::unique_ptr<DungeonSequenceConfig> GameSequenceComposition::Default() {
     config->SetSlot(StepSlot::Path, std::make_unique<DefaultSequencePath>());
     config->SetSlot(StepSlot::RoomSetup, std::make_unique<DefaultSequenceRoomSetup>());
     config->SetSlot(StepSlot::Battle, std::make_unique<DefaultSequenceBattle>());
+    config->SetSlot(StepSlot::Rest, std::make_unique<DefaultSequenceRest>());
+    config->SetSlot(StepSlot::Shop, std::make_unique<DefaultSequenceShop>());
     config->SetSlot(StepSlot::DungeonRoomEnd, std::make_unique<DefaultSequenceDungeonRoomEnd>());
     config->SetSlot(StepSlot::Booty, std::make_unique<DefaultSequenceBooty>());
     config->SetSlot(StepSlot::Result, std::make_unique<DefaultSequenceResult>());

@@ -67,7 +67,7 @@ public:
 };
 
 // One battle room: the battle loop run to its end. A victory leads to the room end, a defeat
-// ends the run, a battle that cannot start is reported and the run goes on to the room end, a
+// goes to the revive flow (which ends the run or, after a revive, resumes the fight), a battle that cannot start is reported and the run goes on to the room end, a
 // battle past the round limit is reported (with the seeds) and ends the run. Every way out of
 // the step runs the battle-end clean-up.
 class GameSequenceBattle : public GameSequenceState {
@@ -76,10 +76,42 @@ public:
     void OnExit(RunController& controller) override;
     void OnUpdate(RunController&) override {}
     virtual async::Task<void> EnterAsync(RunController& controller);
+    // Fights on after a revive, in the same room with what is left of it.
+    void Resume(RunController& controller);
+
+private:
+    async::Task<void> FightAsync(RunController& controller);
 };
 class DefaultSequenceBattle final : public GameSequenceBattle {
 public:
     std::string_view Name() const override { return "DefaultSequenceBattle"; }
+};
+
+// A rest site: the relics' rest behaviours start, the site's event is played, then the room end.
+class GameSequenceRest : public GameSequenceState {
+public:
+    void OnEnter(RunController& controller) override;
+    void OnExit(RunController&) override {}
+    void OnUpdate(RunController&) override {}
+    virtual async::Task<void> EnterAsync(RunController& controller);
+};
+class DefaultSequenceRest final : public GameSequenceRest {
+public:
+    std::string_view Name() const override { return "DefaultSequenceRest"; }
+};
+
+// The in-run shop, held open through the run's shop visit until the player leaves, then the
+// room end.
+class GameSequenceShop : public GameSequenceState {
+public:
+    void OnEnter(RunController& controller) override;
+    void OnExit(RunController&) override {}
+    void OnUpdate(RunController&) override {}
+    virtual async::Task<void> EnterAsync(RunController& controller);
+};
+class DefaultSequenceShop final : public GameSequenceShop {
+public:
+    std::string_view Name() const override { return "DefaultSequenceShop"; }
 };
 
 // The room's close: the controller counts the room as ended, then the run goes on to the booty

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "battle/autodrive/AutoPlayController.h"
+#include "battle/queue/GameBattleHandler.h"
 #include "catalog/lookup/SpecLookup.h"
 #include "core/stat/Stat.h"
 #include "domain/card/Card.h"
@@ -55,7 +56,8 @@ constexpr int32_t kAutoPlayStream = 0x0A11;
 RunController::RunController(RunControllerServices services)
     : services_(std::move(services)),
       context_(std::make_unique<HeadlessBattleContext>(services_.Battle)),
-      sequence_(*this) {
+      sequence_(*this),
+      revive_(reviveHost_, services_.ReviveOffer) {
     context_->Bind();
     if (services_.Pools) {
         GameProceduralMapHandler::Services field = Field().GetServices();
@@ -473,6 +475,12 @@ std::vector<std::shared_ptr<const domain::Booty>> RunController::CurrentRoomRewa
     return rewards;
 }
 
+IShopVisit& RunController::Shop() {
+    if (services_.Shop) return *services_.Shop;
+    if (!defaultShop_) defaultShop_ = std::make_unique<LeavingShopVisit>();
+    return *defaultShop_;
+}
+
 async::Task<void> RunController::TakeRewardsAsync(BootySession& session) {
     if (services_.TakeRewards) {
         auto taking = services_.TakeRewards(session, context_.get());
@@ -593,6 +601,65 @@ async::Task<void> RunController::PresentResultAsync(bool isSuccess, bool isQuit)
     auto presenting = presenter->PresentAsync(std::move(result), Lifetime());
     co_await presenting;
 }
+
+// ---- the revive flow's host
+
+bool RunController::ReviveHost::HasComposition() const { return run_.sequence_.Config() != nullptr; }
+
+bool RunController::ReviveHost::IsResultStepCurrent() const {
+    return dynamic_cast<const GameSequenceResult*>(run_.sequence_.CurrentState()) != nullptr;
+}
+
+bool RunController::ReviveHost::IsBattleStepCurrent() const {
+    return dynamic_cast<const GameSequenceBattle*>(run_.sequence_.CurrentState()) != nullptr;
+}
+
+void RunController::ReviveHost::NotifyDefeat() {
+    if (battle::GameBattleHandler* facade = run_.context_->BattleHandler(); facade && facade->IsBattleRunning()) facade->NotifyDefeat();
+}
+
+bool RunController::ReviveHost::HasRunData() const {
+    const run::GameUserData* runData = run_.context_->GameUserData();
+    return runData && runData->IsInitialized();
+}
+
+bool RunController::ReviveHost::ReviveUsed() const { return HasRunData() && run_.context_->GameUserData()->Runtime().ReviveUsed(); }
+
+void RunController::ReviveHost::MarkReviveUsed() {
+    if (HasRunData()) run_.context_->GameUserData()->Runtime().SetReviveUsed(true);
+}
+
+float RunController::ReviveHost::ConfigFloat(std::string_view key, float defaultValue) const {
+    tables::SpecLookup* lookup = run_.context_->Spec();
+    return lookup ? lookup->ConfigFloat(std::string(key), defaultValue) : defaultValue;
+}
+
+async::Task<void> RunController::ReviveHost::FireDeferredBattleEnd() {
+    if (battle::GameBattleHandler* facade = run_.context_->BattleHandler(); facade && facade->Loop()) {
+        auto ending = facade->FireDeferredBattleEnd();
+        co_await ending;
+    }
+}
+
+void RunController::ReviveHost::ChangeResultState(bool isSuccess, bool isQuit) { (void)run_.sequence_.ChangeResultState(isSuccess, isQuit); }
+
+float RunController::ReviveHost::HeroMaxHp() const { return run_.hero_.MaxHp(); }
+
+async::Task<void> RunController::ReviveHost::RevivePlayerAsync(int32_t hp) {
+    run_.hero_.Resurrect(hp);
+    co_return;
+}
+
+void RunController::ReviveHost::ResumeBattleAfterRevive() {
+    if (auto* battle = dynamic_cast<GameSequenceBattle*>(run_.sequence_.CurrentState())) battle->Resume(run_);
+}
+
+void RunController::ReviveHost::ReportRevived() {
+    ++run_.revives_;
+    run_.trace_.emplace_back("Revived");
+}
+
+void RunController::ReviveHost::LogError(std::string_view message) { run_.ReportError(std::string(message)); }
 
 // ---- start events
 

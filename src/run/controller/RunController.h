@@ -36,6 +36,7 @@
 #include "run/controller/GameSequenceHandler.h"
 #include "run/controller/IPathChooser.h"
 #include "run/controller/IRunSaveStore.h"
+#include "run/rooms/ReviveHandler.h"
 
 namespace cb::domain {
 class Booty;
@@ -52,6 +53,7 @@ namespace cb::run {
 
 class BootySession;
 class IResultPresenter;
+class IShopVisit;
 
 // What starts a run (the player's dungeon progress, resolved): a campaign and its chapter, or a
 // lobby dungeon with its floor's difficulty; the save text; a result awaiting display.
@@ -89,6 +91,10 @@ struct RunControllerServices {
     std::function<async::Task<void>(BootySession& session, domain::IBattleContext* context)> TakeRewards;
     // The event panel of a room whose event is played (empty: the seeded bot on the room seed).
     std::function<std::unique_ptr<domain::IMysteryView>(int32_t roomSeed)> MakeMysteryView;
+    // The in-run shop (null: a visit that leaves without buying).
+    IShopVisit* Shop = nullptr;
+    // Offers the run's one revive when the hero dies (null: no offer, a death ends the run).
+    IReviveOffer* ReviveOffer = nullptr;
     // Shows the run's result (null: a recorder that deletes the save unless the run failed on an
     // error).
     IResultPresenter* Results = nullptr;
@@ -135,6 +141,7 @@ public:
     HeadlessBattleContext& Context() { return *context_; }
     GameProceduralMapHandler& Field() { return context_->Field(); }
     domain::Player& Hero() { return hero_; }
+    IShopVisit& Shop();
     IPathChooser& PathChooser() { return services_.PathChooser ? *services_.PathChooser : seededChooser_; }
     async::CancellationToken Lifetime() const { return lifetime_.Token(); }
     const RunStart& Start() const { return start_; }
@@ -160,6 +167,10 @@ public:
     void FailRun(std::string_view step, std::string_view error);
     // Hands the outcome to the result presenter.
     async::Task<void> PresentResultAsync(bool isSuccess, bool isQuit);
+    // The hero's death in a battle: the revive flow decides (an offer, or the run's failure).
+    void HandleDefeat() { revive_.HandleDefeat(); }
+    const ReviveHandler& Revive() const { return revive_; }
+    int32_t Revives() const { return revives_; }
     // The step and error that ended the run, when one did.
     const std::string& RunError() const { return runError_; }
     void NotifyRunEnded(bool isSuccess, bool isQuit);
@@ -187,6 +198,34 @@ public:
     domain::IBattleContext* Battle() const override { return context_.get(); }
 
 private:
+    // What the revive flow reaches in this run.
+    class ReviveHost final : public IReviveHost {
+    public:
+        explicit ReviveHost(RunController& run) : run_(run) {}
+        bool HasComposition() const override;
+        bool IsResultStepCurrent() const override;
+        bool IsBattleStepCurrent() const override;
+        void NotifyDefeat() override;
+        void PlaySfx(std::string_view) override {}
+        // A headless event room has no panel to abort: its walk ends with the hero's death.
+        void AbortEventRoomForDeath() override {}
+        bool HasRunData() const override;
+        bool ReviveUsed() const override;
+        void MarkReviveUsed() override;
+        float ConfigFloat(std::string_view key, float defaultValue) const override;
+        async::Task<void> FireDeferredBattleEnd() override;
+        void ChangeResultState(bool isSuccess, bool isQuit) override;
+        float HeroMaxHp() const override;
+        async::Task<void> RevivePlayerAsync(int32_t hp) override;
+        void ResumeBattleAfterRevive() override;
+        void ResumeEventRoomAfterRevive() override {}
+        void ReportRevived() override;
+        void LogError(std::string_view message) override;
+
+    private:
+        RunController& run_;
+    };
+
     void OnStepTick();
     async::Task<void> WatchStepsAsync();
     void RebuildMapService();
@@ -216,7 +255,11 @@ private:
     std::vector<std::string> errors_;
     std::optional<std::string> stuck_;
     std::string runError_;
+    ReviveHost reviveHost_{*this};
+    ReviveHandler revive_;
+    int32_t revives_ = 0;
     std::unique_ptr<IResultPresenter> defaultResults_;
+    std::unique_ptr<IShopVisit> defaultShop_;
     const GameSequenceState* watchedStep_ = nullptr;
     int64_t stepChanges_ = 0;
     async::Task<void> watch_;

@@ -151,6 +151,8 @@ TEST(CompositionTest, EveryRunGetsItsOwnStepsAndOnlyTheCampaignAdvancesChapters)
         {StepSlot::RoomSetup, "DefaultSequenceRoomSetup", "DefaultSequenceRoomSetup"},
         {StepSlot::Battle, "DefaultSequenceBattle", "DefaultSequenceBattle"},
         {StepSlot::DungeonRoomEnd, "CampaignSequenceDungeonRoomEnd", "DefaultSequenceDungeonRoomEnd"},
+        {StepSlot::Rest, "DefaultSequenceRest", "DefaultSequenceRest"},
+        {StepSlot::Shop, "DefaultSequenceShop", "DefaultSequenceShop"},
         {StepSlot::Booty, "DefaultSequenceBooty", "DefaultSequenceBooty"},
         {StepSlot::Result, "CampaignSequenceResult", "DefaultSequenceResult"},
     };

@@ -15,6 +15,7 @@
 #include "domain/dungeon/ProceduralMapSession.h"
 #include "platform/base/Log.h"
 #include "run/controller/RunController.h"
+#include "run/rooms/IReviveOffer.h"
 #include "run/rooms/RunSeams.h"
 #include "tests/fixtures/HeadlessRunWorld.h"
 
@@ -80,6 +81,8 @@ TEST_F(WholeRunTest, ACampaignRunAdvancesThroughItsChaptersAndEndsInSuccessAfter
         ASSERT_TRUE(PlayToEnd(controller));
         EXPECT_TRUE(controller.EndedInSuccess());
         EXPECT_TRUE(controller.RunError().empty()) << controller.RunError();
+        // Every room type of the map has its step: nothing was ended at once for want of one.
+        for (const std::string& error : controller.Errors()) EXPECT_EQ(error.find("step: node"), std::string::npos) << error;
         EXPECT_EQ(Count(controller.Trace(), "CampaignSequenceChapterAdvance"), c.advances);
         EXPECT_EQ(controller.Field().CampaignChapterIndex(), c.advances);
         if (c.advances > 0) {
@@ -143,6 +146,46 @@ TEST_F(WholeRunTest, ALobbyRunEndsInSuccessAfterItsMapsLastRoomAndTheSameSeedsWa
     }
     EXPECT_GT(walks[0].size(), 2u);
     EXPECT_EQ(walks[0], walks[1]);
+}
+
+TEST_F(WholeRunTest, AHeroWhoNeverFightsBackDiesAndTheOneReviveIsOfferedAsThePolicySays) {
+    using Policy = PolicyReviveOffer::Policy;
+    struct Case {
+        const char* name;
+        std::optional<Policy> policy;
+        int32_t offers;
+        int32_t revives;
+    };
+    // A revived hero who still does not fight dies again: the spent revive is not offered twice.
+    const Case cases[] = {
+        {"no offer", std::nullopt, 0, 0},
+        {"revive", Policy::Revive, 1, 1},
+        {"give up", Policy::GiveUp, 1, 0},
+        {"no ad", Policy::Unavailable, 1, 0},
+    };
+    playCards = false;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::optional<PolicyReviveOffer> offer;
+        if (c.policy) offer.emplace(*c.policy);
+        RunControllerServices services = Services(7, std::make_pair(1234, 5678));
+        services.Results = &results;
+        services.ReviveOffer = offer ? &*offer : nullptr;
+        RunController controller(std::move(services));
+        ASSERT_TRUE(controller.Initialize(Lobby()));
+        ASSERT_TRUE(PlayToEnd(controller));
+        EXPECT_FALSE(controller.EndedInSuccess());
+        EXPECT_EQ(controller.RoomsEnded(), 0);
+        EXPECT_EQ(offer ? offer->Offers() : 0, c.offers);
+        EXPECT_EQ(controller.Revives(), c.revives);
+        EXPECT_EQ(Count(controller.Trace(), "Revived"), c.revives);
+        EXPECT_EQ(controller.Context().GameUserData()->Runtime().ReviveUsed(), c.revives > 0);
+        // The revived hero fought on in the same battle step: no step between the revive and the result.
+        EXPECT_EQ(Count(controller.Trace(), "DefaultSequenceBattle"), 1);
+        EXPECT_FALSE(controller.Revive().IsResolvingDeath());
+        ASSERT_TRUE(results.Result().has_value());
+        EXPECT_FALSE(results.Result()->IsSuccess);
+    }
 }
 
 TEST_F(WholeRunTest, AMissingAuthoredRewardIsSkippedWithAWarning) {
