@@ -130,6 +130,47 @@ TEST_F(WholeRunTest, AChapterAdvanceThatFailsEndsTheRunWithTheStepNamedAndKeepsT
     EXPECT_TRUE(saves.Load().has_value());
 }
 
+TEST_F(WholeRunTest, ARunSavedInItsSecondChapterResumesInANewControllerAndEndsLikeTheRunPlayedThrough) {
+    // A presenter that keeps the save, so the last one of the run can be resumed.
+    RecordingResultPresenter keeping{nullptr};
+    const auto campaign = MakeCampaign("Chapter_02, Chapter_02");
+    std::vector<int32_t> through;
+    std::string lastSave;
+    {
+        RunControllerServices services = Services(7, std::make_pair(1234, 5678));
+        services.Results = &keeping;
+        RunController controller(std::move(services));
+        RunStart start;
+        start.Campaign = campaign;
+        ASSERT_TRUE(controller.Initialize(start));
+        controller.Begin();
+        ASSERT_TRUE(clock.RunUntil([&] { return controller.Ended(); }, 2000000));
+        ASSERT_TRUE(controller.EndedInSuccess());
+        for (const domain::MapNode* node : controller.VisitedNodes()) through.push_back(node->Id());
+        lastSave = saves.Load().value_or("");
+    }
+    domain::ProceduralMapSaveData record;
+    std::string error;
+    ASSERT_TRUE(domain::ProceduralMapSaveData::TryParse(lastSave, record, error)) << error;
+    EXPECT_EQ(record.ChapterIndex, 1);
+    ASSERT_LT(record.VisitedNodeIds.size(), through.size());
+
+    RunControllerServices services = Services(7, std::nullopt);
+    services.Results = &keeping;
+    RunController resumed(std::move(services));
+    RunStart start;
+    start.Campaign = campaign;
+    start.ChapterIndex = 1;
+    ASSERT_TRUE(resumed.Initialize(start));
+    ASSERT_TRUE(resumed.Restored());
+    resumed.Begin();
+    ASSERT_TRUE(clock.RunUntil([&] { return resumed.Ended(); }, 2000000));
+    EXPECT_TRUE(resumed.EndedInSuccess());
+    std::vector<int32_t> walk;
+    for (const domain::MapNode* node : resumed.VisitedNodes()) walk.push_back(node->Id());
+    EXPECT_EQ(walk, through);
+}
+
 TEST_F(WholeRunTest, ALobbyRunEndsInSuccessAfterItsMapsLastRoomAndTheSameSeedsWalkTheSameRooms) {
     std::vector<std::vector<int32_t>> walks;
     for (int i = 0; i < 2; ++i) {
