@@ -19,6 +19,7 @@
 #include "domain/dungeon/RelicStatBonusSnapshot.h"
 #include "domain/dungeon/RoomType.h"
 #include "domain/dungeon/MysteryRoomPicker.h"
+#include "domain/dungeon/OnboardingMapService.h"
 #include "domain/graph/mystery/IMysteryView.h"
 #include "domain/graph/mystery/MysteryGraphReader.h"
 #include "domain/graph/mystery/MysteryLookup.h"
@@ -91,6 +92,7 @@ RunController::RunController(RunControllerServices services)
     sequence_.OnStepChanged = [this](GameSequenceState* step) {
         ++stepChanges_;
         trace_.emplace_back(step ? step->Name() : "none");
+        if (OnStep) OnStep(trace_.back());
     };
 }
 
@@ -212,14 +214,20 @@ void RunController::RefreshStageOffset() {
 
 void RunController::RebuildMapService() {
     const domain::DungeonData* dungeon = Field().CurrentChapterDungeon();
+    if (!services_.MapConfig) log::Error("[GameProceduralMapHandler] the map generation configuration is not loaded");
+    auto config = services_.MapConfig ? services_.MapConfig : std::make_shared<domain::MapGenerationConfig>();
     if (dungeon && dungeon->MapCreateType == domain::MapCreateType::Deterministic) {
-        log::Error("[RunController] the scripted map of '" + dungeon->CodeName + "' is not played headless");
-        mapService_.reset();
+        // A scripted chapter's map comes from its scenario's rows (generated when it has none).
+        tables::SpecLookup* lookup = context_->Spec();
+        mapService_ = std::make_unique<domain::OnboardingMapService>(
+            dungeon->DeterministicId,
+            [lookup](std::string_view scenario) -> domain::OnboardingMapService::Rows {
+                return lookup ? lookup->DeterministicMapsForScenario(scenario) : nullptr;
+            },
+            std::move(config));
         return;
     }
-    if (!services_.MapConfig) log::Error("[GameProceduralMapHandler] the map generation configuration is not loaded");
-    mapService_ = std::make_unique<domain::ProceduralMapService>(services_.MapConfig ? services_.MapConfig
-                                                                                   : std::make_shared<domain::MapGenerationConfig>());
+    mapService_ = std::make_unique<domain::ProceduralMapService>(std::move(config));
 }
 
 void RunController::Begin() {

@@ -182,6 +182,9 @@ public:
     // in-run tutorials and the entry reveal listen here).
     std::function<void(const domain::MapNode& node)> OnRoomReady;
 
+    // Told of every step the run enters, by the step's name (a run's log prints from here).
+    std::function<void(std::string_view step)> OnStep;
+
     // ---- what a run's observer reads
     int32_t RoomsEnded() const { return roomsEnded_; }
     bool Ended() const { return ended_; }
