@@ -155,7 +155,6 @@ async::Task<void> GameSequenceBattle::EnterAsync(RunController& controller) {
         const float reference = maxHp - static_cast<float>(runData->Runtime().MysteryMaxHpDelta());
         runData->Runtime().SetHpBarReferenceMax(reference < 1.0f ? maxHp : reference);
     }
-    context.CardTable().Open();
     auto fight = FightAsync(controller);
     co_await fight;
 }
@@ -166,6 +165,7 @@ void GameSequenceBattle::Resume(RunController& controller) {
 
 async::Task<void> GameSequenceBattle::FightAsync(RunController& controller) {
     HeadlessBattleContext& context = controller.Context();
+    context.CardTable().Open();
     auto battle = context.RunBattleAsync(controller.Lifetime());
     co_await battle;
     // Left meanwhile (the run ended, the controller went): the exit already cleaned up.

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "run/rooms/IReviveOffer.h"
 #include "run/rooms/RunSeams.h"
 #include "tests/fixtures/HeadlessRunWorld.h"
+#include "text/tokens/ValueHash.h"
 
 namespace cb::run {
 namespace {
@@ -227,6 +229,33 @@ TEST_F(WholeRunTest, AHeroWhoNeverFightsBackDiesAndTheOneReviveIsOfferedAsThePol
         ASSERT_TRUE(results.Result().has_value());
         EXPECT_FALSE(results.Result()->IsSuccess);
     }
+}
+
+TEST_F(WholeRunTest, SixtyFourSeedsGiveTheirGoldenHashesInAnyOrder) {
+    // One run's fingerprint: its steps, its walk, its end and the hero's HP at the end (not the
+    // battle log's wording, which is not the run's to fix).
+    const auto play = [this](int32_t seed) {
+        RunControllerServices services = Services(seed, std::make_pair(seed * 7 + 1, seed * 13 + 5));
+        services.Results = &results;
+        RunController controller(std::move(services));
+        text::ValueHash hash("whole_run");
+        if (!controller.Initialize(Lobby())) return hash.Value();
+        controller.Begin();
+        const bool ended = clock.RunUntil([&] { return controller.Ended(); }, 2000000);
+        hash.Add(static_cast<int64_t>(ended)).Add(static_cast<int64_t>(controller.EndedInSuccess()));
+        for (const std::string& step : controller.Trace()) hash.Add(std::string_view(step));
+        for (const domain::MapNode* node : controller.VisitedNodes()) hash.Add(static_cast<int64_t>(node->Id()));
+        hash.Add(controller.Hero().CurrentHp()).Add(static_cast<int64_t>(controller.RoomsEnded()));
+        return hash.Value();
+    };
+    std::vector<uint64_t> forward(64), backward(64);
+    for (int32_t seed = 0; seed < 64; ++seed) forward[static_cast<size_t>(seed)] = play(seed);
+    for (int32_t seed = 63; seed >= 0; --seed) backward[static_cast<size_t>(seed)] = play(seed);
+    EXPECT_EQ(forward, backward);
+    EXPECT_EQ(std::set<uint64_t>(forward.begin(), forward.end()).size(), forward.size());
+    text::ValueHash all("golden");
+    for (uint64_t value : forward) all.Add(static_cast<int64_t>(value));
+    EXPECT_EQ(all.Value(), 0x0e0eb02cbb5a6078ull) << std::hex << all.Value();
 }
 
 TEST_F(WholeRunTest, AMissingAuthoredRewardIsSkippedWithAWarning) {
