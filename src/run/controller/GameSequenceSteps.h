@@ -80,7 +80,7 @@ public:
     void Resume(RunController& controller);
 
 private:
-    async::Task<void> FightAsync(RunController& controller);
+    async::Task<void> FightAsync(RunController& controller, bool resume);
 };
 class DefaultSequenceBattle final : public GameSequenceBattle {
 public:
