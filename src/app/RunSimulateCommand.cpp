@@ -23,6 +23,7 @@
 #include "domain/dungeon/MapRoomType.h"
 #include "domain/graph/enemy/EnemyGraphRegistration.h"
 #include "domain/graph/enemy/EnemyLookup.h"
+#include "domain/graph/mystery/MysteryGraphRegistration.h"
 #include "managers/assets/PackagedContent.h"
 #include "managers/behaviors/GameBehaviors.h"
 #include "managers/observer/ObserverManager.h"
@@ -117,6 +118,7 @@ public:
         (void)managers::GameBehaviors::Register(tables::BehaviorTypeRegistry::Shared());
         (void)domain::RegisterEnemyGraphNodes(tables::BehaviorTypeRegistry::Shared());
         (void)domain::RegisterDungeonMapGraphNodes(tables::BehaviorTypeRegistry::Shared());
+        (void)domain::RegisterMysteryGraphNodes(tables::BehaviorTypeRegistry::Shared());
         domain::EnemyLookup::Clear();
     }
     // The campaign's authored chapter maps, as a run's scene loads them before its first room.

@@ -194,6 +194,18 @@ TEST_F(AppSimulate, WholeRunsEndWithTheirSummaryLineAndReplayFromTheSeed) {
     EXPECT_NE(LastLine(Simulate({"--runs", "8", "--seed", "2"}).Out), summary);
 }
 
+TEST_F(AppSimulate, ARunRevivedByTheAdFightsOnAndNoRunIsStuck) {
+    const Ran revived = Simulate({"--runs", "8", "--seed", "1", "--revive", "ad", "--log"});
+    ASSERT_EQ(revived.Code, 0) << revived.Err;
+    const std::string summary = LastLine(revived.Out);
+    EXPECT_TRUE(std::regex_match(summary, std::regex(R"(runs=8 completed=8 .* stuck=0 hash=[0-9a-f]{16})"))) << summary;
+    // The sample heroes fall: the revive is taken, and the revived hero's fight ends.
+    size_t revives = 0;
+    for (size_t at = revived.Out.find("revives 1\n"); at != std::string::npos; at = revived.Out.find("revives 1\n", at + 1)) ++revives;
+    EXPECT_GE(revives, 1u) << revived.Out;
+    EXPECT_NE(summary, LastLine(Simulate({"--runs", "8", "--seed", "1", "--revive", "never"}).Out));
+}
+
 TEST_F(AppSimulate, TheRunLogShowsEachRunsRoomsAndBattlesAndKeepsTheSummary) {
     const Ran plain = Simulate({"--runs", "2", "--seed", "7"});
     const Ran logged = Simulate({"--runs", "2", "--seed", "7", "--log"});

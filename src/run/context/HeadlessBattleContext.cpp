@@ -120,7 +120,7 @@ HeadlessCasePorts& HeadlessBattleContext::CasePorts() const {
     return *casePorts_;
 }
 
-async::Task<void> HeadlessBattleContext::RunBattleAsync(async::CancellationToken ct, bool resume) {
+async::Task<void> HeadlessBattleContext::RunBattleAsync(async::CancellationToken ct) {
     defeatHandled_ = false;
     lastEnd_ = HeadlessBattleEnd::None;
     // Past the round limit the battle is ended from outside, as a caller's cancellation: no
@@ -137,7 +137,7 @@ async::Task<void> HeadlessBattleContext::RunBattleAsync(async::CancellationToken
     });
     std::exception_ptr failure;
     try {
-        auto run = resume ? battle_->ResumeBattle(bound.Token()) : battle_->StartBattle(*this, bound.Token());
+        auto run = battle_->StartBattle(*this, bound.Token());
         co_await run;
     } catch (...) {
         failure = std::current_exception();

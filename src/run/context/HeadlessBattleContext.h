@@ -80,8 +80,8 @@ public:
     battle::UICardHands& CardTable() const { return *cardTable_; }
     battle::HeadlessCardTablePrompt& CardTablePrompt() { return tablePrompt_; }
     // Starts a battle with a loop from the factory and runs it to its end (or to the round
-    // limit: stuck). resume: the last battle's loop goes on instead (after a revive).
-    async::Task<void> RunBattleAsync(async::CancellationToken ct = {}, bool resume = false);
+    // limit: stuck).
+    async::Task<void> RunBattleAsync(async::CancellationToken ct = {});
     // How the last battle ended (None while it runs or before one ran).
     HeadlessBattleEnd LastEnd() const { return lastEnd_; }
     int32_t Seed() const { return services_.Seed; }

@@ -155,18 +155,18 @@ async::Task<void> GameSequenceBattle::EnterAsync(RunController& controller) {
         const float reference = maxHp - static_cast<float>(runData->Runtime().MysteryMaxHpDelta());
         runData->Runtime().SetHpBarReferenceMax(reference < 1.0f ? maxHp : reference);
     }
-    auto fight = FightAsync(controller, false);
+    auto fight = FightAsync(controller);
     co_await fight;
 }
 
 void GameSequenceBattle::Resume(RunController& controller) {
-    RunEntryAsync([this, &controller] { return FightAsync(controller, true); }, "ResumeAsync");
+    RunEntryAsync([this, &controller] { return FightAsync(controller); }, "ResumeAsync");
 }
 
-async::Task<void> GameSequenceBattle::FightAsync(RunController& controller, bool resume) {
+async::Task<void> GameSequenceBattle::FightAsync(RunController& controller) {
     HeadlessBattleContext& context = controller.Context();
     context.CardTable().Open();
-    auto battle = context.RunBattleAsync(controller.Lifetime(), resume);
+    auto battle = context.RunBattleAsync(controller.Lifetime());
     co_await battle;
     // Left meanwhile (the run ended, the controller went): the exit already cleaned up.
     if (controller.Sequence().CurrentState() != this) co_return;

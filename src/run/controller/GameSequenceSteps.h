@@ -76,11 +76,12 @@ public:
     void OnExit(RunController& controller) override;
     void OnUpdate(RunController&) override {}
     virtual async::Task<void> EnterAsync(RunController& controller);
-    // Fights on after a revive, in the same room with what is left of it.
+    // Fights on after a revive, in the same room with what is left of it (a new loop over the
+    // field as it is: the old one delivered its defeat).
     void Resume(RunController& controller);
 
 private:
-    async::Task<void> FightAsync(RunController& controller, bool resume);
+    async::Task<void> FightAsync(RunController& controller);
 };
 class DefaultSequenceBattle final : public GameSequenceBattle {
 public:

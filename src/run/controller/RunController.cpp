@@ -6,8 +6,11 @@
 #include "battle/queue/GameBattleHandler.h"
 #include "catalog/lookup/SpecLookup.h"
 #include "core/stat/Stat.h"
+#include "domain/buff/CreatureBuffHandler.h"
 #include "domain/card/Card.h"
 #include "domain/config/EncounterPoolConfig.h"
+#include "domain/creature/CreatureState.h"
+#include "domain/creature/CreatureView.h"
 #include "domain/creature/Stats.h"
 #include "domain/dungeon/Campaign.h"
 #include "domain/dungeon/CardSaveMapper.h"
@@ -49,6 +52,16 @@ namespace cb::run {
 namespace {
 
 constexpr float kDefaultStageCarryRatio = 0.5f;
+
+// The hero's death motion: played, but its end leaves the hero in place, since the run's one
+// revive may bring the hero back after it (a destroyed hero could not fight on).
+class HeroDeath final : public domain::CreatureDeath {
+public:
+    void OnEnter(domain::Creature& creature) override {
+        if (domain::IAnimatorAniController* controller = creature.AniController(); controller && creature.AnimationMap)
+            controller->Play(creature.AnimationMap->Death(), false, false, 0);
+    }
+};
 // Auto-play's rolls never share a stream with the battle's own.
 constexpr int32_t kAutoPlayStream = 0x0A11;
 
@@ -66,6 +79,7 @@ RunController::RunController(RunControllerServices services)
         Field().Construct(field);
     }
     hero_.Construct(context_.get());
+    hero_.DeathState = std::make_shared<HeroDeath>();
     hero_.SetView(heroView_.View());
     hero_.Initialize();
     (void)hero_.Spawn("");
@@ -654,8 +668,17 @@ void RunController::ReviveHost::ChangeResultState(bool isSuccess, bool isQuit) {
 float RunController::ReviveHost::HeroMaxHp() const { return run_.hero_.MaxHp(); }
 
 async::Task<void> RunController::ReviveHost::RevivePlayerAsync(int32_t hp) {
-    run_.hero_.Resurrect(hp);
-    co_return;
+    domain::Player& hero = run_.hero_;
+    hero.Resurrect(hp);
+    // Out of the death state, whose end would otherwise destroy the revived hero.
+    if (hero.IdleState) (void)hero.GetCreatureHandler().Push(hero, hero.IdleState);
+    auto bars = hero.RespawnBars();
+    co_await bars;
+    if (auto* buffs = dynamic_cast<domain::CreatureBuffHandler*>(&hero.BuffHandler())) {
+        auto effects = buffs->ReattachAttachEffects(run_.Lifetime());
+        co_await effects;
+    }
+    for (domain::Card* card : run_.context_->Cards()) card->OnPlayerRevived(run_.context_.get());
 }
 
 void RunController::ReviveHost::ResumeBattleAfterRevive() {
