@@ -34,6 +34,20 @@ private:
     std::shared_ptr<const domain::DungeonData> dungeon_;
 };
 
+// Keeps every save text it is given, beside the store's own answer.
+class RecordingSaves final : public IRunSaveStore {
+public:
+    bool Save(const std::string& text, int64_t sequence, const std::string& appVersion) override {
+        texts.push_back(text);
+        return inner.Save(text, sequence, appVersion);
+    }
+    std::optional<std::string> Load() const override { return inner.Load(); }
+    void Delete() override { inner.Delete(); }
+    int64_t LastSequence() const override { return inner.LastSequence(); }
+    InProcessRunSaveStore inner;
+    std::vector<std::string> texts;
+};
+
 class WholeRunTest : public ::testing::Test, protected test::HeadlessRunWorld {
 protected:
     WholeRunTest() {
@@ -256,6 +270,54 @@ TEST_F(WholeRunTest, SixtyFourSeedsGiveTheirGoldenHashesInAnyOrder) {
     text::ValueHash all("golden");
     for (uint64_t value : forward) all.Add(static_cast<int64_t>(value));
     EXPECT_EQ(all.Value(), 0x0e0eb02cbb5a6078ull) << std::hex << all.Value();
+}
+
+TEST_F(WholeRunTest, OverSixtyFourSeedsARunKilledAtAnySavePointAndRestoredEndsAsTheRunPlayedThrough) {
+    struct End {
+        bool success = false;
+        float hp = 0.0f;
+        std::vector<int32_t> walk;
+        bool operator==(const End&) const = default;
+    };
+    const auto finish = [this](RunController& controller) {
+        End end;
+        controller.Begin();
+        EXPECT_TRUE(clock.RunUntil([&] { return controller.Ended(); }, 2000000));
+        end.success = controller.EndedInSuccess();
+        end.hp = controller.Hero().CurrentHp();
+        for (const domain::MapNode* node : controller.VisitedNodes()) end.walk.push_back(node->Id());
+        return end;
+    };
+    RecordingResultPresenter keeping{nullptr};
+    int32_t resumed = 0;
+    for (int32_t seed = 0; seed < 64; ++seed) {
+        SCOPED_TRACE(seed);
+        RecordingSaves store;
+        End through;
+        {
+            RunControllerServices services = Services(seed, std::make_pair(seed * 7 + 1, seed * 13 + 5));
+            services.Saves = &store;
+            services.Results = &keeping;
+            RunController controller(std::move(services));
+            ASSERT_TRUE(controller.Initialize(Lobby()));
+            through = finish(controller);
+        }
+        ASSERT_FALSE(store.texts.empty());
+        for (size_t k = 0; k < store.texts.size(); ++k) {
+            SCOPED_TRACE(k);
+            InProcessRunSaveStore killedAt;
+            ASSERT_TRUE(killedAt.Save(store.texts[k], 1, ""));
+            RunControllerServices services = Services(seed, std::nullopt);
+            services.Saves = &killedAt;
+            services.Results = &keeping;
+            RunController controller(std::move(services));
+            ASSERT_TRUE(controller.Initialize(Lobby()));
+            ASSERT_TRUE(controller.Restored());
+            EXPECT_EQ(finish(controller), through);
+            ++resumed;
+        }
+    }
+    EXPECT_GT(resumed, 64 * 3);
 }
 
 TEST_F(WholeRunTest, AMissingAuthoredRewardIsSkippedWithAWarning) {
