@@ -18,6 +18,7 @@ void GameServices::Initialize(di::Container& container) {
     progress_ = container.TryResolve<IProgressService>();
     tutorial_ = container.TryResolve<ITutorialService>();
     dailyMission_ = container.TryResolve<IDailyMissionService>();
+    guideQuest_ = container.TryResolve<IGuideQuestService>();
     attendance_ = container.TryResolve<IAttendanceService>();
     dungeonSave_ = container.TryResolve<IDungeonSaveService>();
     sweep_ = container.TryResolve<ISweepService>();
@@ -27,7 +28,9 @@ void GameServices::Initialize(di::Container& container) {
     encyclopedia_ = container.TryResolve<IEncyclopediaService>();
     lobbyDungeon_ = container.TryResolve<ILobbyDungeonService>();
     buddy_ = container.TryResolve<IBuddyService>();
+    mail_ = container.TryResolve<IMailService>();
     expedition_ = container.TryResolve<IExpeditionService>();
+    notification_ = container.TryResolve<INotificationService>();
     initialized_ = true;
 }
 

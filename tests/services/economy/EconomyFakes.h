@@ -14,6 +14,7 @@
 #include "platform/async/CompletionSource.h"
 #include "player/user/UserCurrencyData.h"
 #include "profile/currency/Currency.h"
+#include "services/economy/IQuestReporter.h"
 #include "services/ledger/IInventoryGateway.h"
 #include "tests/fixtures/services/CountingHost.h"
 
@@ -25,6 +26,15 @@ using async::Task;
 class FirstPick final : public core::IRandomSource {
 public:
     double NextDouble() override { return 0.0; }
+};
+
+// Writes one line per reported quest: "<type> <id>".
+class RecordingReporter final : public IQuestReporter {
+public:
+    std::vector<std::string> Lines;
+    void SendQuestComplete(std::string_view type, const std::string& id) override {
+        Lines.push_back(std::string(type) + " " + id);
+    }
 };
 
 class ScriptedLedger final : public IInventoryGateway {
@@ -75,7 +85,11 @@ public:
         co_return Accept;
     }
     Task<void> InitializeAsync() override { co_return; }
-    Task<void> ResyncAsync() override { co_return; }
+    Task<void> ResyncAsync() override {
+        ++Resyncs;
+        co_return;
+    }
+    int Resyncs = 0;
 
 private:
     profile::UserCurrencyData& currency_;

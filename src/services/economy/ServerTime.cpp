@@ -1,0 +1,18 @@
+#include "services/economy/ServerTime.h"
+
+#include "net/api/records/RecordShape.h"
+
+namespace cb::services {
+
+std::optional<std::chrono::system_clock::time_point> ParseServerTime(const std::optional<std::string>& text) {
+    using net::api::DateTimeOffset;
+    if (!text || text->empty()) return std::nullopt;
+    std::optional<DateTimeOffset> date = DateTimeOffset::ParseIso(*text);
+    if (!date) date = DateTimeOffset::ParseIso(*text + "Z");
+    if (!date) return std::nullopt;
+    using Ticks = std::chrono::duration<int64_t, std::ratio<1, DateTimeOffset::TicksPerSecond>>;
+    return std::chrono::system_clock::time_point(
+        std::chrono::duration_cast<std::chrono::system_clock::duration>(Ticks(date->UnixTicks)));
+}
+
+}  // namespace cb::services
