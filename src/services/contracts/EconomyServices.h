@@ -56,6 +56,24 @@ public:
     virtual Task<ClaimGuideQuestStepResponse> ClaimStep(ClaimGuideQuestStepRequest request) = 0;
 };
 
+// A coupon code sent to the server, which grants its items itself; the answer lists the currencies
+// whose balances rose.
+class ICouponService {
+public:
+    virtual ~ICouponService() = default;
+    virtual Task<CouponRedeemResponse> RedeemAsync(CouponRedeemRequest request) = 0;
+};
+
+// The leaderboards: the campaign board and one board per lobby dungeon. Reports never fail their
+// caller; a board read answers the entries and the player's own entry.
+class IRankingService {
+public:
+    virtual ~IRankingService() = default;
+    virtual Task<void> ReportCampaignAsync() = 0;
+    virtual Task<void> ReportLobbyDungeonAsync(std::string lobbyDungeonCode) = 0;
+    virtual Task<RankingBoardResponse> GetBoardAsync(RankingBoardRequest request) = 0;
+};
+
 // The server's mailbox: the first page of mails, read marks and claims the server grants by
 // itself (the balances are read again afterwards).
 class IMailService {

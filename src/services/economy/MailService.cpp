@@ -9,7 +9,7 @@
 #include "net/api/clients/IPostClient.h"
 #include "net/api/records/DisplayRules.h"
 #include "platform/base/Log.h"
-#include "services/economy/ServerTime.h"
+#include "services/economy/ServerAnswers.h"
 #include "services/ledger/IInventoryGateway.h"
 #include "services/ledger/IInventoryReporter.h"
 #include "session/gate/NetGate.h"

@@ -5,7 +5,7 @@
 
 #include "net/api/clients/IAnnouncementClient.h"
 #include "net/api/records/DisplayRules.h"
-#include "services/economy/ServerTime.h"
+#include "services/economy/ServerAnswers.h"
 #include "session/gate/NetGate.h"
 
 namespace cb::services {

@@ -28,6 +28,8 @@ void GameServices::Initialize(di::Container& container) {
     encyclopedia_ = container.TryResolve<IEncyclopediaService>();
     lobbyDungeon_ = container.TryResolve<ILobbyDungeonService>();
     buddy_ = container.TryResolve<IBuddyService>();
+    coupon_ = container.TryResolve<ICouponService>();
+    ranking_ = container.TryResolve<IRankingService>();
     mail_ = container.TryResolve<IMailService>();
     expedition_ = container.TryResolve<IExpeditionService>();
     notification_ = container.TryResolve<INotificationService>();

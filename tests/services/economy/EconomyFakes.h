@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -87,9 +88,12 @@ public:
     Task<void> InitializeAsync() override { co_return; }
     Task<void> ResyncAsync() override {
         ++Resyncs;
+        if (OnResync) OnResync();
         co_return;
     }
     int Resyncs = 0;
+    // What the re-read brings (the server's own grants).
+    std::function<void()> OnResync;
 
 private:
     profile::UserCurrencyData& currency_;

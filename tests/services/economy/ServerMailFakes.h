@@ -4,11 +4,15 @@
 // and counts its calls; and a ledger that only counts the balance re-reads.
 
 #include <deque>
+#include <functional>
+#include <type_traits>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "net/api/clients/IAnnouncementClient.h"
+#include "net/api/clients/ICouponClient.h"
+#include "net/api/clients/ILeaderboardClient.h"
 #include "net/api/clients/IPostClient.h"
 #include "platform/async/CompletionSource.h"
 #include "services/ledger/IInventoryReporter.h"
@@ -23,11 +27,34 @@ net::ApiResultOf<T> Ok(T body) {
     return result;
 }
 
+// A plain accepted answer without data.
+inline net::ApiResult Accepted() {
+    net::ApiResult result;
+    result.StatusCode = 200;
+    return result;
+}
+
 // A server error: the gate counts its outcome as unknown.
 template <class T>
 net::ApiResultOf<T> ServerError() {
     net::ApiResultOf<T> result;
     result.StatusCode = 500;
+    return result;
+}
+
+// A refusal signed by the server: the gate counts it as definitive, with the error type.
+template <class T = void>
+auto Refused(int32_t status, std::string errorType) {
+    using Result = std::conditional_t<std::is_void_v<T>, net::ApiResult, net::ApiResultOf<T>>;
+    Result result;
+    result.StatusCode = status;
+    auto record = std::make_shared<net::ResponseStatus>();
+    record->Code = status;
+    record->Timestamp = 1'767'225'600;
+    result.ResponseStatus = record;
+    auto error = std::make_shared<net::ErrorInfo>();
+    error->ErrorType = std::move(errorType);
+    result.ErrorInfo = error;
     return result;
 }
 
@@ -89,6 +116,51 @@ public:
     async::Task<net::ApiResultOf<net::api::AnnouncementListResponse>> ListAsync(
         net::api::AnnouncementListRequest* request, async::CancellationToken) override {
         LastPage = request->Page;
+        LastLimit = request->Limit;
+        return List.Next();
+    }
+};
+
+class ScriptedCouponClient final : public net::api::ICouponClient {
+public:
+    std::deque<net::ApiResult> Answers;
+    std::vector<std::string> Codes;
+    // Runs when the server applies the code (before its answer), e.g. to grant on the server.
+    std::function<void()> OnApply;
+
+    async::Task<net::ApiResult> RewardAsync(net::api::CouponRewardRequest* body, async::CancellationToken) override {
+        Codes.push_back(body->Code.value_or(""));
+        net::ApiResult answer = Answers.front();
+        if (Answers.size() > 1) Answers.pop_front();
+        if (OnApply) OnApply();
+        co_return answer;
+    }
+};
+
+class ScriptedLeaderboardClient final : public net::api::ILeaderboardClient {
+public:
+    std::deque<net::ApiResult> SetAnswers{Accepted()};
+    Script<net::api::LeaderboardEntryResponse> Own;
+    Script<net::api::LeaderboardListResponse> List;
+    // "board score profile" of every score sent.
+    std::vector<std::string> Sent;
+    std::string LastBoard;
+    int32_t LastLimit = 0;
+
+    async::Task<net::ApiResult> SetPlayerAsync(net::api::LeaderboardSetRequest* body, async::CancellationToken) override {
+        Sent.push_back(body->PlayerRankId.value_or("") + " " + std::to_string(static_cast<int64_t>(body->Score)) + " " +
+                       body->PlayerProfile.value_or(""));
+        net::ApiResult answer = SetAnswers.front();
+        if (SetAnswers.size() > 1) SetAnswers.pop_front();
+        co_return answer;
+    }
+    async::Task<net::ApiResultOf<net::api::LeaderboardEntryResponse>> GetPlayerAsync(
+        net::api::LeaderboardGetRequest*, async::CancellationToken) override {
+        return Own.Next();
+    }
+    async::Task<net::ApiResultOf<net::api::LeaderboardListResponse>> ListPlayerAsync(
+        net::api::LeaderboardListRequest* request, async::CancellationToken) override {
+        LastBoard = request->PlayerRankId.value_or("");
         LastLimit = request->Limit;
         return List.Next();
     }

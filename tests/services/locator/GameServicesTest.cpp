@@ -76,6 +76,18 @@ public:
     }
 };
 
+class FakeCoupon final : public ICouponService {
+public:
+    Task<CouponRedeemResponse> RedeemAsync(CouponRedeemRequest) override { co_return CouponRedeemResponse{}; }
+};
+
+class FakeRanking final : public IRankingService {
+public:
+    Task<void> ReportCampaignAsync() override { co_return; }
+    Task<void> ReportLobbyDungeonAsync(std::string) override { co_return; }
+    Task<RankingBoardResponse> GetBoardAsync(RankingBoardRequest) override { co_return RankingBoardResponse{}; }
+};
+
 class FakeMail final : public IMailService {
 public:
     Task<void> LoadAsync() override { co_return; }
@@ -147,6 +159,8 @@ TEST_F(GameServicesTest, FillsTheEconomyMembersThatAreRegistered) {
     FakeDailyMission daily;
     FakeGuideQuest guide;
     FakeMail mail;
+    FakeCoupon coupon;
+    FakeRanking ranking;
     FakeNotification notices;
     di::Container container;
     container.RegisterInstance<ICurrencyService>(currency);
@@ -154,6 +168,8 @@ TEST_F(GameServicesTest, FillsTheEconomyMembersThatAreRegistered) {
     container.RegisterInstance<IDailyMissionService>(daily);
     container.RegisterInstance<IGuideQuestService>(guide);
     container.RegisterInstance<IMailService>(mail);
+    container.RegisterInstance<ICouponService>(coupon);
+    container.RegisterInstance<IRankingService>(ranking);
     container.RegisterInstance<INotificationService>(notices);
     GameServices::Initialize(container);
     EXPECT_EQ(GameServices::Currency(), &currency);
@@ -161,6 +177,8 @@ TEST_F(GameServicesTest, FillsTheEconomyMembersThatAreRegistered) {
     EXPECT_EQ(GameServices::DailyMission(), &daily);
     EXPECT_EQ(GameServices::GuideQuest(), &guide);
     EXPECT_EQ(GameServices::Mail(), &mail);
+    EXPECT_EQ(GameServices::Coupon(), &coupon);
+    EXPECT_EQ(GameServices::Ranking(), &ranking);
     EXPECT_EQ(GameServices::Notification(), &notices);
     EXPECT_EQ(GameServices::Gacha(), nullptr);
     GameServices::Clear();
@@ -169,6 +187,8 @@ TEST_F(GameServicesTest, FillsTheEconomyMembersThatAreRegistered) {
     EXPECT_EQ(GameServices::DailyMission(), nullptr);
     EXPECT_EQ(GameServices::GuideQuest(), nullptr);
     EXPECT_EQ(GameServices::Mail(), nullptr);
+    EXPECT_EQ(GameServices::Coupon(), nullptr);
+    EXPECT_EQ(GameServices::Ranking(), nullptr);
     EXPECT_EQ(GameServices::Notification(), nullptr);
 }
 

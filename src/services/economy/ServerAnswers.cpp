@@ -1,6 +1,7 @@
-#include "services/economy/ServerTime.h"
+#include "services/economy/ServerAnswers.h"
 
 #include "net/api/records/RecordShape.h"
+#include "session/gate/NetCallResult.h"
 
 namespace cb::services {
 
@@ -13,6 +14,11 @@ std::optional<std::chrono::system_clock::time_point> ParseServerTime(const std::
     using Ticks = std::chrono::duration<int64_t, std::ratio<1, DateTimeOffset::TicksPerSecond>>;
     return std::chrono::system_clock::time_point(
         std::chrono::duration_cast<std::chrono::system_clock::duration>(Ticks(date->UnixTicks)));
+}
+
+std::string ErrorCodeOf(const session::NetCallResult& result) {
+    if (result.ErrorType && !result.ErrorType->empty()) return *result.ErrorType;
+    return std::string(session::NetOutcomeName(result.Outcome));
 }
 
 }  // namespace cb::services
