@@ -74,6 +74,21 @@ public:
     virtual Task<RankingBoardResponse> GetBoardAsync(RankingBoardRequest request) = 0;
 };
 
+enum class AdWatchResult : int32_t { Rewarded = 0, Skipped = 1, Unavailable = 2 };
+
+// Rewarded ads for every feature that offers one; a player holding "AdRemove" is rewarded
+// without an ad.
+class IAdService {
+public:
+    virtual ~IAdService() = default;
+    virtual void Initialize() = 0;
+    virtual bool IsAdRemoved() const = 0;
+    // at: the placement tag ("stamina", "revive", ...); reward and rewardAmount describe the
+    // benefit for analytics.
+    virtual Task<AdWatchResult> ShowRewardedAd(std::string at, std::string reward, std::string rewardAmount) = 0;
+    virtual bool IsRewardedAdReady() const = 0;
+};
+
 // The server's mailbox: the first page of mails, read marks and claims the server grants by
 // itself (the balances are read again afterwards).
 class IMailService {

@@ -23,6 +23,7 @@ void GameServices::Initialize(di::Container& container) {
     dungeonSave_ = container.TryResolve<IDungeonSaveService>();
     sweep_ = container.TryResolve<ISweepService>();
     card_ = container.TryResolve<ICardService>();
+    ad_ = container.TryResolve<IAdService>();
     training_ = container.TryResolve<ITrainingService>();
     ultimate_ = container.TryResolve<IUltimateService>();
     encyclopedia_ = container.TryResolve<IEncyclopediaService>();

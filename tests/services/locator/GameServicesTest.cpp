@@ -88,6 +88,14 @@ public:
     Task<RankingBoardResponse> GetBoardAsync(RankingBoardRequest) override { co_return RankingBoardResponse{}; }
 };
 
+class FakeAd final : public IAdService {
+public:
+    void Initialize() override {}
+    bool IsAdRemoved() const override { return false; }
+    Task<AdWatchResult> ShowRewardedAd(std::string, std::string, std::string) override { co_return AdWatchResult::Skipped; }
+    bool IsRewardedAdReady() const override { return false; }
+};
+
 class FakeMail final : public IMailService {
 public:
     Task<void> LoadAsync() override { co_return; }
@@ -161,6 +169,7 @@ TEST_F(GameServicesTest, FillsTheEconomyMembersThatAreRegistered) {
     FakeMail mail;
     FakeCoupon coupon;
     FakeRanking ranking;
+    FakeAd ad;
     FakeNotification notices;
     di::Container container;
     container.RegisterInstance<ICurrencyService>(currency);
@@ -170,6 +179,7 @@ TEST_F(GameServicesTest, FillsTheEconomyMembersThatAreRegistered) {
     container.RegisterInstance<IMailService>(mail);
     container.RegisterInstance<ICouponService>(coupon);
     container.RegisterInstance<IRankingService>(ranking);
+    container.RegisterInstance<IAdService>(ad);
     container.RegisterInstance<INotificationService>(notices);
     GameServices::Initialize(container);
     EXPECT_EQ(GameServices::Currency(), &currency);
@@ -179,6 +189,7 @@ TEST_F(GameServicesTest, FillsTheEconomyMembersThatAreRegistered) {
     EXPECT_EQ(GameServices::Mail(), &mail);
     EXPECT_EQ(GameServices::Coupon(), &coupon);
     EXPECT_EQ(GameServices::Ranking(), &ranking);
+    EXPECT_EQ(GameServices::Ad(), &ad);
     EXPECT_EQ(GameServices::Notification(), &notices);
     EXPECT_EQ(GameServices::Gacha(), nullptr);
     GameServices::Clear();
@@ -189,6 +200,7 @@ TEST_F(GameServicesTest, FillsTheEconomyMembersThatAreRegistered) {
     EXPECT_EQ(GameServices::Mail(), nullptr);
     EXPECT_EQ(GameServices::Coupon(), nullptr);
     EXPECT_EQ(GameServices::Ranking(), nullptr);
+    EXPECT_EQ(GameServices::Ad(), nullptr);
     EXPECT_EQ(GameServices::Notification(), nullptr);
 }
 
