@@ -74,6 +74,16 @@ public:
     virtual Task<RankingBoardResponse> GetBoardAsync(RankingBoardRequest request) = 0;
 };
 
+// The growth funds: each open row of a fund pays its tier's reward once (tier 0 to everyone,
+// tier 1 to holders of the fund), and the marks of the funds whose unlock was presented.
+class IFundService {
+public:
+    virtual ~IFundService() = default;
+    virtual Task<std::vector<text::ObtainableItem>> Claim(int32_t fundId, int32_t tier) = 0;
+    virtual Task<void> MarkUnlockShown(std::vector<int32_t> fundIds) = 0;
+    virtual Task<void> MarkBaseline(std::vector<int32_t> fundIds) = 0;
+};
+
 enum class AdWatchResult : int32_t { Rewarded = 0, Skipped = 1, Unavailable = 2 };
 
 // Rewarded ads for every feature that offers one; a player holding "AdRemove" is rewarded

@@ -96,6 +96,13 @@ public:
     bool IsRewardedAdReady() const override { return false; }
 };
 
+class FakeFund final : public IFundService {
+public:
+    Task<std::vector<text::ObtainableItem>> Claim(int32_t, int32_t) override { co_return std::vector<text::ObtainableItem>{}; }
+    Task<void> MarkUnlockShown(std::vector<int32_t>) override { co_return; }
+    Task<void> MarkBaseline(std::vector<int32_t>) override { co_return; }
+};
+
 class FakeMail final : public IMailService {
 public:
     Task<void> LoadAsync() override { co_return; }
@@ -170,6 +177,7 @@ TEST_F(GameServicesTest, FillsTheEconomyMembersThatAreRegistered) {
     FakeCoupon coupon;
     FakeRanking ranking;
     FakeAd ad;
+    FakeFund fund;
     FakeNotification notices;
     di::Container container;
     container.RegisterInstance<ICurrencyService>(currency);
@@ -180,6 +188,7 @@ TEST_F(GameServicesTest, FillsTheEconomyMembersThatAreRegistered) {
     container.RegisterInstance<ICouponService>(coupon);
     container.RegisterInstance<IRankingService>(ranking);
     container.RegisterInstance<IAdService>(ad);
+    container.RegisterInstance<IFundService>(fund);
     container.RegisterInstance<INotificationService>(notices);
     GameServices::Initialize(container);
     EXPECT_EQ(GameServices::Currency(), &currency);
@@ -190,6 +199,7 @@ TEST_F(GameServicesTest, FillsTheEconomyMembersThatAreRegistered) {
     EXPECT_EQ(GameServices::Coupon(), &coupon);
     EXPECT_EQ(GameServices::Ranking(), &ranking);
     EXPECT_EQ(GameServices::Ad(), &ad);
+    EXPECT_EQ(GameServices::Fund(), &fund);
     EXPECT_EQ(GameServices::Notification(), &notices);
     EXPECT_EQ(GameServices::Gacha(), nullptr);
     GameServices::Clear();
@@ -201,6 +211,7 @@ TEST_F(GameServicesTest, FillsTheEconomyMembersThatAreRegistered) {
     EXPECT_EQ(GameServices::Coupon(), nullptr);
     EXPECT_EQ(GameServices::Ranking(), nullptr);
     EXPECT_EQ(GameServices::Ad(), nullptr);
+    EXPECT_EQ(GameServices::Fund(), nullptr);
     EXPECT_EQ(GameServices::Notification(), nullptr);
 }
 
