@@ -25,10 +25,7 @@ class CouponServiceTest : public profile::testing::RecordTest {
 protected:
     void SetUp() override {
         RecordTest::SetUp();
-        tables::SpecRowSet rows;
-        rows.ServerItem = {profile::testing::CurrencyRow(1001, "Gem", tables::CurrencyUseType::None),
-                           profile::testing::CurrencyRow(1002, "Coin", tables::CurrencyUseType::None)};
-        UseTables(std::move(rows));
+        UseTables(GemAndCoinTables());
         service_ = std::make_unique<CouponService>(client_, ledger_, currency_, reporter_, [this] { return online_; });
     }
     void TearDown() override {

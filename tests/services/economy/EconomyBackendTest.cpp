@@ -119,6 +119,15 @@ protected:
         ledger_.OnResync();
         EXPECT_EQ(LocalBalance(), ServerBalance()) << name;
         for (const auto& [requestId, count] : world_->AppliedByRequestId()) EXPECT_LE(count, 1) << name << " " << requestId;
+        // No secret in the log: the guest id and the session ids (coupon codes are no secret).
+        for (const auto& entry : world_->logs.Entries()) {
+            EXPECT_EQ(entry.Message.find(GateBackendWorld::GuestId), std::string::npos) << entry.Message;
+            for (const auto& sessionId : world_->SessionIds) {
+                if (!sessionId.empty()) {
+                    EXPECT_EQ(entry.Message.find(sessionId), std::string::npos) << entry.Message;
+                }
+            }
+        }
     }
 
     std::unique_ptr<GateBackendWorld> world_;

@@ -51,10 +51,7 @@ class MailServiceTest : public profile::testing::RecordTest {
 protected:
     void SetUp() override {
         RecordTest::SetUp();
-        tables::SpecRowSet rows;
-        rows.ServerItem = {profile::testing::CurrencyRow(1001, "Gem", tables::CurrencyUseType::None),
-                           profile::testing::CurrencyRow(1002, "Coin", tables::CurrencyUseType::None)};
-        UseTables(std::move(rows));
+        UseTables(GemAndCoinTables());
         service_ = std::make_unique<MailService>(client_, ledger_, reporter_, [this] { return online_; },
                                                  [this] { return language_; });
         changes_ = service_->SubscribeChanged([this] { ++changed_; });

@@ -16,8 +16,17 @@
 #include "net/api/clients/IPostClient.h"
 #include "platform/async/CompletionSource.h"
 #include "services/ledger/IInventoryReporter.h"
+#include "tests/fixtures/UserFixture.h"
 
 namespace cb::services::testing {
+
+// The server items of the server-side service tests: Gem (1001) and Coin (1002).
+inline tables::SpecRowSet GemAndCoinTables() {
+    tables::SpecRowSet rows;
+    rows.ServerItem = {profile::testing::CurrencyRow(1001, "Gem", tables::CurrencyUseType::None),
+                       profile::testing::CurrencyRow(1002, "Coin", tables::CurrencyUseType::None)};
+    return rows;
+}
 
 template <class T>
 net::ApiResultOf<T> Ok(T body) {
