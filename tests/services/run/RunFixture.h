@@ -106,7 +106,7 @@ inline tables::LobbyDungeonFloorRow FloorRow(int32_t id, std::string lobby, int3
 }
 
 // Campaigns C0 (order 0), C1 (D1 three floors high, D2 four; 100 coins on a clear; chests at
-// floors 2, 5 and 7 = the boss of D2), C2 (D3) and C3 (D4), one with no
+// floors 2, 5 and 7 = the boss of D2), C2 (40 coins and a gem on a clear) (D3) and C3 (D4), one with no
 // resolvable chapter ("Ghost"); lobby dungeons "Tower" (two floors), "Top" (one floor, no graph
 // code) and "Bare" (no floors), all towers paid with Key; the boss dungeons "Boss" (two floors)
 // and "Keyless" (its ticket names no currency); the currencies Coin, Stamina, Gem, FreeTicket,
@@ -122,6 +122,8 @@ protected:
                          MakeCampaign(5, "Ghost", 4, "Nowhere")};
         rows.Campaign[1].RewardCoin = 100;
         rows.Campaign[1].MilestoneRewards = {"Currency,Gem,1", "Currency,Gem,2", "Currency,Gem,3"};
+        rows.Campaign[2].RewardCoin = 40;
+        rows.Campaign[2].RewardsSuccess = {"Currency,Gem,1"};
         rows.ServerItem = {profile::testing::CurrencyRow(1, "Coin", tables::CurrencyUseType::None),
                            profile::testing::CurrencyRow(2, "Stamina", tables::CurrencyUseType::None),
                            profile::testing::CurrencyRow(3, "Gem", tables::CurrencyUseType::None),
