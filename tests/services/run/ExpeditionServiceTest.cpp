@@ -202,6 +202,31 @@ TEST_F(ExpeditionServiceTest, NoCampaignRefusesEveryOperation) {
     EXPECT_EQ(expedition.LastClaimTicks(), 0);
 }
 
+// The configuration keys with their bounds: a cap below the hours of one clear is raised to it,
+// a negative daily limit reads as 0.
+class ExpeditionConfigTest : public ExpeditionServiceTest {
+protected:
+    void AddRows(tables::SpecRowSet& rows) override {
+        using tables::testing::ConfigRow;
+        rows.GameConfig = {ConfigRow("Expedition_HoursPerClear", "3"), ConfigRow("Expedition_MaxAccumHours", "2"),
+                           ConfigRow("Expedition_StaminaUsesPerDay", "-1"), ConfigRow("Expedition_AdUsesPerDay", "1")};
+    }
+};
+
+TEST_F(ExpeditionConfigTest, KeysAreReadWithinTheirBounds) {
+    Await(service->GetState());
+    Later(7);
+    const auto state = Await(service->GetState());
+    EXPECT_EQ(state.MaxAccumHours, 3);
+    EXPECT_TRUE(state.IsCapped);
+    EXPECT_EQ(state.PendingClears, 1);
+    EXPECT_EQ(state.StaminaUsesTotal, 0);
+    EXPECT_EQ(state.AdUsesTotal, 1);
+    ExpectError(Await(service->FastForwardStamina()), "LIMIT_EXCEEDED", "스태미너 즉시클리어 일일 한도 소진", "none a day");
+    EXPECT_TRUE(Await(service->FastForwardAd()).Success);
+    ExpectError(Await(service->FastForwardAd()), "LIMIT_EXCEEDED", "광고 즉시클리어 일일 한도 소진", "one a day");
+}
+
 TEST(ExpeditionRollSeed, FoldsTheBaselineAndWraps) {
     struct Case {
         int64_t Baseline;

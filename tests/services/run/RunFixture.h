@@ -139,6 +139,7 @@ protected:
                                   FloorRow(2, "Tower", 2, "T2", {"Currency,Gem,5"}), FloorRow(3, "Top", 1, ""),
                                   FloorRow(4, "Boss", 1, "B1", {"Currency,Gem,7"}, {"Currency,Coin,2"}),
                                   FloorRow(5, "Boss", 2, "B2", {"Currency,Gem,9"}), FloorRow(6, "Keyless", 1, "B1")};
+        AddRows(rows);
         UseTables(std::move(rows));
         using tables::testing::ChainGraph;
         Lookup().PrimeGraphs(tables::testing::Graphs({{"D1", ChainGraph(3)},
@@ -152,6 +153,8 @@ protected:
         rewardTables_.emplace(Lookup());
         helper_.emplace(*rewardTables_, random_);
     }
+    // Further rows of a test's own, before the tables are built.
+    virtual void AddRows(tables::SpecRowSet&) {}
     domain::DungeonRewardHelper& Rewards() { return *helper_; }
     const tables::SpecRewardTables& RewardTables() { return *rewardTables_; }
     const profile::Currency* CurrencyOf(const std::string& code) { return Lookup().CurrencyObject(code).get(); }
