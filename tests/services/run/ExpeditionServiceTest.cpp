@@ -10,6 +10,7 @@
 
 #include "core/helpers/SplitMixRandomSource.h"
 #include "player/user/AbilityBonusCache.h"
+#include "player/user/UserAbilityData.h"
 #include "player/user/UserCampaignData.h"
 #include "player/user/UserCurrencyData.h"
 #include "player/user/UserExpeditionData.h"
@@ -53,7 +54,8 @@ protected:
     profile::UserCurrencyData currency;
     profile::UserExpeditionData expedition;
     profile::UserCampaignData campaign;
-    profile::AbilityBonusCache abilities{nullptr};
+    profile::UserAbilityData abilityRecord;
+    profile::AbilityBonusCache abilities{&abilityRecord};
     testing::RecordLedger ledger{currency};
     core::SplitMixRandomSource random{3};
     std::optional<ExpeditionService> service;
@@ -225,6 +227,34 @@ TEST_F(ExpeditionConfigTest, KeysAreReadWithinTheirBounds) {
     ExpectError(Await(service->FastForwardStamina()), "LIMIT_EXCEEDED", "스태미너 즉시클리어 일일 한도 소진", "none a day");
     EXPECT_TRUE(Await(service->FastForwardAd()).Success);
     ExpectError(Await(service->FastForwardAd()), "LIMIT_EXCEEDED", "광고 즉시클리어 일일 한도 소진", "one a day");
+}
+
+// An owned ability with a 10 % scout bonus and unlimited stamina fast-forwards.
+class ExpeditionScoutTest : public ExpeditionServiceTest {
+protected:
+    void AddRows(tables::SpecRowSet& rows) override {
+        tables::AbilityRow scout;
+        scout.Id = 1;
+        scout.CodeName = "Scout";
+        scout.Metadata = {"ScoutReward,10", "ScoutFastUnlimited"};
+        rows.Ability = {scout};
+    }
+};
+
+TEST_F(ExpeditionScoutTest, TheBonusRoundsHalvesAwayAndFastForwardsAreUnlimited) {
+    abilityRecord.Internal_AddAbility("Scout");
+    currency.Internal_SetCurrency(CurrencyOf("Stamina"), 40);
+    Await(service->GetState());
+    Later(1.5);  // 15 coins accrued, no whole clear
+    EXPECT_EQ(Lines(Await(service->GetState()).PendingRewards), (std::vector<std::string>{"Coin 17"}));
+
+    for (int use = 0; use < 4; ++use) {
+        const auto done = Await(service->FastForwardStamina());
+        ASSERT_TRUE(done.Success) << use;
+        EXPECT_EQ(Lines(done.Rewards), (std::vector<std::string>{"Coin 88", "Gem 2"}));
+    }
+    EXPECT_EQ(expedition.StaminaUsedToday(), 4);  // counted even past the daily limit
+    EXPECT_TRUE(Await(service->GetState()).IsStaminaUnlimited);
 }
 
 TEST(ExpeditionRollSeed, FoldsTheBaselineAndWraps) {
