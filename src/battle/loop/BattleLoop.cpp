@@ -175,7 +175,8 @@ const domain::AllyRoundOrder::Order& BattleLoop::BuildAllyOrder() {
 }
 
 async::Task<void> BattleLoop::TurnStartFlow(async::CancellationToken c) {
-    for (domain::Creature* creature : _context.AliveEnemies())
+    _context.CollectAliveEnemies(_alive);
+    for (domain::Creature* creature : _alive)
         if (auto* enemy = dynamic_cast<domain::Enemy*>(creature)) enemy->GetRTDHandler().Clear();
     UICardHands* hands = HandTableOf(_context);
     if (hands) {
@@ -209,7 +210,8 @@ async::Task<void> BattleLoop::SetIntents() {
 
 void BattleLoop::SnapshotEnemies() {
     _actingEnemies.clear();
-    for (domain::Creature* creature : _context.AliveEnemies())
+    _context.CollectAliveEnemies(_alive);
+    for (domain::Creature* creature : _alive)
         if (auto* enemy = dynamic_cast<domain::Enemy*>(creature)) _actingEnemies.emplace_back(enemy);
 }
 
@@ -323,7 +325,8 @@ async::Task<void> BattleLoop::RemainOnHands(async::CancellationToken c) {
 }
 
 async::Task<void> BattleLoop::EnemyPhaseEnter(async::CancellationToken c) {
-    for (domain::Creature* creature : _context.AliveEnemies())
+    _context.CollectAliveEnemies(_alive);
+    for (domain::Creature* creature : _alive)
         if (auto* enemy = dynamic_cast<domain::Enemy*>(creature)) enemy->RemoveProphesy();
     if (IAllyRoster* roster = _context.AllyRoster()) { auto awaited = roster->StageNextRoundFirstActor(c); co_await awaited; }
 }

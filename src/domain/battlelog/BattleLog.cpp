@@ -1,6 +1,7 @@
 #include "domain/battlelog/BattleLog.h"
 
 #include <algorithm>
+#include <iterator>
 #include <limits>
 
 #include "domain/ally/BuddyCreature.h"
@@ -59,11 +60,19 @@ void BattleLog::Append(std::unique_ptr<BattleLogEntry> entry) {
     OnEntryAdded.Raise(*_entries.back());
 }
 
+// The built segments' texts and tokens move into the line instead of being copied; the scratch
+// list keeps its storage for the next line.
+void BattleLog::MoveScratchInto(std::vector<BattleLogSegment>& into) {
+    into.clear();
+    into.reserve(_scratch.size());
+    std::move(_scratch.begin(), _scratch.end(), std::back_inserter(into));
+}
+
 void BattleLog::AddLine(BattleLogCategory category, std::string_view key) {
     auto entry = std::make_unique<BattleLogEntry>(BattleLogEntryKind::Line, category, _openEntry != nullptr);
     _scratch.clear();
     BattleLogTemplate::Build(key, _args, _scratch);
-    entry->Segments = _scratch;
+    MoveScratchInto(entry->Segments);
     Append(std::move(entry));
 }
 
@@ -156,7 +165,8 @@ void BattleLog::RewriteOpenLine() {
     }
     _scratch.clear();
     BattleLogTemplate::Build(key, _args, _scratch);
-    _openEntry->Rewrite(&_scratch);
+    MoveScratchInto(_openEntry->Segments);
+    ++_openEntry->Version;
 }
 
 void BattleLog::RecordCardUsed(Creature* caster, const Card* card) {

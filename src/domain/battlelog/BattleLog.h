@@ -67,6 +67,7 @@ private:
     void RewriteOpenLine();
     // Appends a line built from the key and the arguments in _args.
     void AddLine(BattleLogCategory category, std::string_view key);
+    void MoveScratchInto(std::vector<BattleLogSegment>& into);
     void Append(std::unique_ptr<BattleLogEntry> entry);
     BattleLogSegment Name(const Creature* creature);
     BattleLogSegment CardSegment(const Card& card);
