@@ -46,15 +46,34 @@ private:
         int32_t Target = -1;
     };
 
-    // The sorted cards with a memo of their last attack figure.
+    // A card's attack figure for the last few running powers it was asked with: the running
+    // power takes only a handful of values (the power gains of the cards before it).
+    struct AttackMemo {
+        static constexpr size_t Size = 8;
+        std::array<float, Size> Power{};
+        std::array<int32_t, Size> Attack{};
+        size_t Count = 0;
+        size_t Next = 0;
+
+        template <class F>
+        int32_t Get(float power, F&& compute) {
+            for (size_t i = 0; i < Count; ++i) {
+                if (Power[i] == power) return Attack[i];
+            }
+            const int32_t attack = compute();
+            Power[Next] = power;
+            Attack[Next] = attack;
+            Next = (Next + 1) % Size;
+            Count = std::min(Count + 1, Size);
+            return attack;
+        }
+    };
+
+    // The sorted cards with their attack memos.
     struct Slot {
         const CardSnapshot* Card = nullptr;
-        float MemoPower = 0;
-        int32_t MemoAttack = 0;
-        bool MemoValid = false;
-        float DotMemoPower = 0;
-        int32_t DotMemoAttack = 0;
-        bool DotMemoValid = false;
+        AttackMemo Hit;
+        AttackMemo Dot;
         // An ally card's target and support value read only the snapshot: worked out once.
         int32_t AllyTarget = -1;
         float AllySupport = 0;
@@ -72,21 +91,11 @@ private:
     }
 
     int32_t AttackOf(Slot& slot, float power) {
-        if (!slot.MemoValid || slot.MemoPower != power) {
-            slot.MemoAttack = DamageMath::Attack(_s.Player.Attacker.WithPower(power), slot.Card->Effective);
-            slot.MemoPower = power;
-            slot.MemoValid = true;
-        }
-        return slot.MemoAttack;
+        return slot.Hit.Get(power, [&] { return DamageMath::Attack(_s.Player.Attacker.WithPower(power), slot.Card->Effective); });
     }
 
     int32_t DotAttackOf(Slot& slot, float power) {
-        if (!slot.DotMemoValid || slot.DotMemoPower != power) {
-            slot.DotMemoAttack = DamageMath::Attack(_s.Player.Attacker.WithPower(power), slot.Card->TargetDotPercent);
-            slot.DotMemoPower = power;
-            slot.DotMemoValid = true;
-        }
-        return slot.DotMemoAttack;
+        return slot.Dot.Get(power, [&] { return DamageMath::Attack(_s.Player.Attacker.WithPower(power), slot.Card->TargetDotPercent); });
     }
 
     TargetStats StatsOf(size_t e) const {
@@ -223,6 +232,8 @@ private:
     std::array<int32_t, kMaxEnemies> _postHp{};
     std::array<Slot, AutoPlayPlanner::MaxHandBits> _slots{};
     size_t _n = 0;
+    uint32_t _dotMask = 0;         // the sorted cards that deal damage over time
+    uint32_t _primaryReaders = 0;  // the sorted cards whose evaluation reads the primary target
     Best _best;
 };
 
@@ -282,7 +293,11 @@ int32_t Search::FindPrimaryTarget(uint32_t mask) {
         }
         float ignored = 0;
         const int32_t t = HitSingle(si, attack, ignored);
-        if (t >= 0 && primary < 0) primary = t;
+        if (t >= 0 && primary < 0) {
+            primary = t;
+            // The rest of the pass only gives the post-damage HP, which only damage over time reads.
+            if ((mask & _dotMask) == 0) return primary;
+        }
     }
     std::copy_n(_hp.begin(), _enemyCount, _postHp.begin());
     return primary;
@@ -298,7 +313,9 @@ float Search::Evaluate(uint32_t mask, int32_t& first, int32_t& target) {
         if (c.Cost > mana) return kMinusInfinity;
         mana += static_cast<int64_t>(c.ManaGain) - c.Cost;
     }
-    const int32_t primary = FindPrimaryTarget(mask);
+    // Only single-target debuffs, damage over time and single-target cards that deal no damage
+    // read the primary target (and only damage over time the post-damage HP).
+    const int32_t primary = (mask & _primaryReaders) != 0 ? FindPrimaryTarget(mask) : -1;
     ResetBuffers();
 
     const float u = _unit;
@@ -518,6 +535,12 @@ CardPlan Search::Run() {
         Slot& slot = _slots[i];
         slot = Slot{};
         slot.Card = sorted[i].second;
+        const CardSnapshot& c = *slot.Card;
+        if (c.TargetDotPercent > 0) _dotMask |= 1u << i;
+        if (c.TargetDotPercent > 0 || (c.TargetKind != AutoTargetKind::All && c.TargetVulnerable > 0) ||
+            (c.TargetKind == AutoTargetKind::Single && c.Effective <= 0)) {
+            _primaryReaders |= 1u << i;
+        }
         if (slot.Card->TargetKind == AutoTargetKind::Ally) {
             slot.AllyTarget = ResolveAllyTarget(_s, *slot.Card);
             if (slot.AllyTarget >= 0) slot.AllySupport = AllySupportValue(_s.Allies[static_cast<size_t>(slot.AllyTarget)], *slot.Card);

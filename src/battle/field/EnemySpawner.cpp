@@ -120,7 +120,7 @@ async::Task<std::optional<EnemySpawner::DeterministicSpawnData>> EnemySpawner::R
 }
 
 async::Task<EnemySpawner::SpawnResult> EnemySpawner::SpawnAsync(const domain::MapNode* node, const domain::DungeonData* dungeon,
-                                                                const domain::DungeonDifficulty& difficulty,
+                                                                domain::DungeonDifficulty difficulty,
                                                                 const domain::MysteryDefinition* mysteryRoom, Env env,
                                                                 domain::IEnemyField& room, async::CancellationToken ct,
                                                                 bool editorForceNpcOnly) {
@@ -146,7 +146,7 @@ async::Task<EnemySpawner::SpawnResult> EnemySpawner::SpawnAsync(const domain::Ma
 }
 
 async::Task<void> EnemySpawner::SpawnEnemiesForMapNodeAsync(const domain::MapNode* node, const domain::DungeonData* dungeon,
-                                                            const domain::DungeonDifficulty& difficulty, Env env,
+                                                            domain::DungeonDifficulty difficulty, Env env,
                                                             domain::IEnemyField& room, domain::RoomType legacyRoomType,
                                                             std::optional<DeterministicSpawnData> data, async::CancellationToken ct) {
     if (node != nullptr && data && !data->Enemies.empty()) {
@@ -167,7 +167,7 @@ async::Task<void> EnemySpawner::SpawnEnemiesForMapNodeAsync(const domain::MapNod
     if (env.Stage != nullptr) env.Stage->Reposition(room.Enemies());
 }
 
-async::Task<void> EnemySpawner::SpawnOne(std::shared_ptr<const domain::EnemyDefinition> def, const domain::DungeonDifficulty& difficulty,
+async::Task<void> EnemySpawner::SpawnOne(std::shared_ptr<const domain::EnemyDefinition> def, domain::DungeonDifficulty difficulty,
                                          Env env, float hpMul, float atkMul, bool isBerserk, domain::IEnemyField& room, int32_t hpOffset,
                                          int32_t atkOffset, async::CancellationToken ct) {
     auto spawning = domain::EnemySpawnerCore::Spawn(std::move(def), env.Context, difficulty.BasicHp, difficulty.BasicAtk, hpMul, atkMul,

@@ -104,8 +104,10 @@ public:
 
     // The room set-up's spawn into `room` (see above). A failure of an awaited step reaches the
     // caller; enemies already handed to the room stay there.
+    // The difficulty is taken by value: the spawn waits between enemies, longer than a caller's
+    // temporary lives.
     static async::Task<SpawnResult> SpawnAsync(const domain::MapNode* node, const domain::DungeonData* dungeon,
-                                               const domain::DungeonDifficulty& difficulty, const domain::MysteryDefinition* mysteryRoom,
+                                               domain::DungeonDifficulty difficulty, const domain::MysteryDefinition* mysteryRoom,
                                                Env env, domain::IEnemyField& room, async::CancellationToken ct,
                                                bool editorForceNpcOnly = false);
     // The node's row of the chapter's scripted map, resolved; none for a chapter that is not
@@ -126,11 +128,11 @@ public:
     // The node's enemies from resolved data: node pair (x 1.5 berserk) x pair scale; 150 ms
     // before every spawn after the first; then the room is laid out at once. Nothing without data.
     static async::Task<void> SpawnEnemiesForMapNodeAsync(const domain::MapNode* node, const domain::DungeonData* dungeon,
-                                                         const domain::DungeonDifficulty& difficulty, Env env, domain::IEnemyField& room,
+                                                         domain::DungeonDifficulty difficulty, Env env, domain::IEnemyField& room,
                                                          domain::RoomType legacyRoomType, std::optional<DeterministicSpawnData> data,
                                                          async::CancellationToken ct);
     // One map-node enemy: built, idle, named, handed to the room, and the aura on a berserk node.
-    static async::Task<void> SpawnOne(std::shared_ptr<const domain::EnemyDefinition> def, const domain::DungeonDifficulty& difficulty,
+    static async::Task<void> SpawnOne(std::shared_ptr<const domain::EnemyDefinition> def, domain::DungeonDifficulty difficulty,
                                       Env env, float hpMul, float atkMul, bool isBerserk, domain::IEnemyField& room, int32_t hpOffset,
                                       int32_t atkOffset, async::CancellationToken ct);
     // Enemies added during a battle (missing entries skipped), in spawn order. Without a field

@@ -153,8 +153,8 @@ void Canvas::LateUpdate() {
 }
 
 void Canvas::QueueLayout(engine::GameObject& root) {
-    for (engine::GameObject* g : pendingLayout_)
-        if (g == &root) return;
+    for (const auto& g : pendingLayout_)
+        if (g.Get() == &root) return;
     pendingLayout_.push_back(&root);
     dirty_ = true;
 }
@@ -163,7 +163,9 @@ bool Canvas::Frame() {
     if (inFrame_) return false;
     inFrame_ = true;
     // Layout may queue more roots (a fitter resizing a parent's group): run until settled.
-    for (size_t i = 0; i < pendingLayout_.size(); ++i) LayoutRebuilder::ForceRebuildLayoutImmediate(*pendingLayout_[i]);
+    for (size_t i = 0; i < pendingLayout_.size(); ++i) {
+        if (engine::GameObject* root = pendingLayout_[i].Get()) LayoutRebuilder::ForceRebuildLayoutImmediate(*root);
+    }
     pendingLayout_.clear();
     const bool rebuilt = dirty_;
     if (dirty_) Rebuild();

@@ -14,6 +14,7 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Ref.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/UiTypes.h"
 
@@ -130,7 +131,8 @@ private:
     bool dirty_ = true;
     bool inFrame_ = false;
     uint64_t generation_ = 0;
-    std::vector<engine::GameObject*> pendingLayout_;
+    // Weak: a queued root may be destroyed before the frame that would lay it out.
+    std::vector<engine::Ref<engine::GameObject>> pendingLayout_;
     std::vector<DrawCommand> commands_;
     std::vector<UiVertex> vertices_;
     std::vector<uint32_t> indices_;

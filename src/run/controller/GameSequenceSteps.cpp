@@ -40,10 +40,7 @@ async::Task<void> GameSequenceStart::StartAsync(RunController& controller) {
     auto setting = controller.SettingAsync();
     co_await setting;
     // The game-start behaviours run side by side; one failing does not stop the others.
-    std::vector<domain::Relics*> relics;
-    if (auto* runData = controller.Context().GameUserData(); runData && runData->IsInitialized())
-        for (const auto& relic : runData->Runtime().Relics()) relics.push_back(relic.get());
-    for (domain::Relics* relic : relics)
+    for (domain::Relics* relic : controller.RunRelics())
         core::TaskExtensions::FireAndLog(relic->ExecuteGameStart(&controller.Context(), controller.Lifetime()), "StartAsync", __FILE__,
                                          __LINE__);
     auto events = controller.ExecuteStartEventsAsync(controller.Lifetime());
@@ -188,13 +185,10 @@ void GameSequenceBattle::OnExit(RunController& controller) {
     facade->Clear();
     context.CardTable().Sort().DrawStop();
     ClearBuffsDetached(controller.Hero());
-    std::vector<domain::Relics*> relics;
-    if (auto* runData = context.GameUserData(); runData && runData->IsInitialized())
-        for (const auto& relic : runData->Runtime().Relics()) relics.push_back(relic.get());
-    for (domain::Relics* relic : relics) relic->EndTiming(domain::RelicsBhEndTiming::BattleEnd, &context);
-    if (auto* runData = context.GameUserData(); runData && runData->IsInitialized())
-        for (const auto& relic : runData->Runtime().Relics())
-            core::TaskExtensions::FireAndLog(relic->ExecuteBattleEnd(&context, controller.Lifetime()), "OnExit", __FILE__, __LINE__);
+    for (domain::Relics* relic : controller.RunRelics()) relic->EndTiming(domain::RelicsBhEndTiming::BattleEnd, &context);
+    // Timed effects ending may take relics away: the battle-end behaviours go over the list as it is now.
+    for (domain::Relics* relic : controller.RunRelics())
+        core::TaskExtensions::FireAndLog(relic->ExecuteBattleEnd(&context, controller.Lifetime()), "OnExit", __FILE__, __LINE__);
     if (auto* spirits = context.Spirits()) spirits->OnBattleEnd();
     context.ClearBattleInsertedCards();
     for (domain::Card* card : context.Cards()) card->OnBattleEnd(&context);

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "battle/autodrive/AutoPlayController.h"
 #include "catalog/lookup/SpecLookup.h"
 #include "core/stat/Stat.h"
 #include "domain/card/Card.h"
@@ -25,6 +26,7 @@
 #include "managers/time/ITimeService.h"
 #include "platform/base/Log.h"
 #include "run/controller/GameSequenceComposition.h"
+#include "run/controller/GameSequenceSteps.h"
 #include "run/controller/PlayerInventoryRestorer.h"
 #include "text/tokens/ValueHash.h"
 
@@ -33,6 +35,8 @@ namespace cb::run {
 namespace {
 
 constexpr float kDefaultStageCarryRatio = 0.5f;
+// Auto-play's rolls never share a stream with the battle's own.
+constexpr int32_t kAutoPlayStream = 0x0A11;
 
 }  // namespace
 
@@ -52,7 +56,18 @@ RunController::RunController(RunControllerServices services)
     (void)hero_.Spawn("");
     context_->SetPlayer(&hero_);
     Field().SetPlayer(&hero_);
-    if (services_.MakePlayer) player_ = services_.MakePlayer(*context_);
+    if (services_.MakePlayer) {
+        player_ = services_.MakePlayer(*context_);
+    } else {
+        battle::AutoPlayPorts ports;
+        ports.Context = context_.get();
+        ports.Hands = &context_->CardTable();
+        ports.Random = &autoPlayRandom_;
+        ports.Time = services_.Battle.Time;
+        auto autoPlay = std::make_unique<battle::AutoPlayController>(ports, battle::AutoPlayTimings::Headless());
+        autoPlay->SetEnabled(true);
+        player_ = std::move(autoPlay);
+    }
     context_->SetAutoPlay(player_.get());
     sequence_.OnStepChanged = [this](GameSequenceState* step) {
         ++stepChanges_;
@@ -64,7 +79,9 @@ RunController::~RunController() {
     // What runs detached (presentations, the bot, relic grants) holds this run: cancelled first.
     lifetime_.Cancel();
     sequence_.OnStepChanged = nullptr;
-    if (sequence_.Config()) (void)sequence_.ChangeState(nullptr);
+    if (sequence_.CurrentState()) (void)sequence_.ChangeState(nullptr);
+    // The context forgets the driver before the driver goes.
+    context_->SetAutoPlay(nullptr);
     player_.reset();
 }
 
@@ -336,7 +353,18 @@ int32_t RunController::BattleSeed() const {
     return static_cast<int32_t>(static_cast<uint32_t>(hash.Value()));
 }
 
-void RunController::ReseedForBattle() { context_->Reseed(BattleSeed()); }
+std::vector<domain::Relics*> RunController::RunRelics() const {
+    std::vector<domain::Relics*> relics;
+    if (const run::GameUserData* runData = context_->GameUserData(); runData && runData->IsInitialized())
+        for (const auto& relic : runData->Runtime().Relics()) relics.push_back(relic.get());
+    return relics;
+}
+
+void RunController::ReseedForBattle() {
+    const int32_t seed = BattleSeed();
+    context_->Reseed(seed);
+    autoPlayRandom_.Reseed(seed ^ kAutoPlayStream);
+}
 
 void RunController::NotifyRunEnded(bool isSuccess, bool isQuit) {
     (void)isQuit;
@@ -370,6 +398,10 @@ async::Task<void> RunController::WatchStepsAsync() {
             co_return;
         }
         if (ended_ || ct.IsCancellationRequested()) co_return;
+        // A room end with no booty step after it is where this run rests, not a stuck step.
+        if (dynamic_cast<const GameSequenceDungeonRoomEnd*>(sequence_.CurrentState()) && sequence_.Config() &&
+            !sequence_.Config()->Slot(StepSlot::Booty))
+            co_return;
         if (changes == stepChanges_ && rooms == roomsEnded_) {
             ReportStuck("a step stuck past " + std::to_string(static_cast<int64_t>(limit)) + " s");
             (void)sequence_.ChangeResultState(false, false);

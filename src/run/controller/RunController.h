@@ -42,6 +42,7 @@ class Campaign;
 class EncounterPoolConfig;
 class MapGenerationConfig;
 class MapNode;
+class Relics;
 }  // namespace cb::domain
 
 namespace cb::run {
@@ -71,7 +72,8 @@ struct RunControllerServices {
     std::function<int64_t()> ClockTicks;
     // The map's seed pair of a fresh run (none: from the clock).
     std::optional<std::pair<int32_t, int32_t>> SeedPair;
-    // Plays the hero's turns (null: nobody does; a battle then ends at the round limit).
+    // Plays the hero's turns (empty: auto-play, enabled, with no pauses, rolling on a stream of
+    // the battle's seed).
     std::function<std::unique_ptr<battle::IAutoPlayDriver>(HeadlessBattleContext&)> MakePlayer;
     double StepTimeLimitSeconds = 3600.0;
     std::string AppVersion;
@@ -121,6 +123,8 @@ public:
     IPathChooser& PathChooser() { return services_.PathChooser ? *services_.PathChooser : seededChooser_; }
     async::CancellationToken Lifetime() const { return lifetime_.Token(); }
     const RunStart& Start() const { return start_; }
+    // The run's relics in the run's order, as a list taken now (empty before the run data).
+    std::vector<domain::Relics*> RunRelics() const;
     // Reseeds the battle's own sources for the current room.
     void ReseedForBattle();
     int32_t BattleSeed() const;
@@ -161,6 +165,7 @@ private:
     domain::Player hero_;
     std::unique_ptr<battle::IAutoPlayDriver> player_;
     SeededPathChooser seededChooser_;
+    SeededRandomSource autoPlayRandom_{0};
     std::unique_ptr<DungeonSequenceConfig> composition_;
     GameSequenceHandler sequence_;
     std::unique_ptr<domain::IProceduralMapService> mapService_;

@@ -2,6 +2,7 @@
 
 #include "platform/base/Log.h"
 #include "platform/di/Container.h"
+#include "services/contracts/EconomyServices.h"
 
 namespace cb::services {
 
@@ -10,11 +11,14 @@ void GameServices::Initialize(di::Container& container) {
         log::Warning("[GameServices] 이미 초기화됨");
         return;
     }
-    // In the locator's order; the economy and mission members have no service yet.
+    // In the locator's order; economy and mission members without a service stay empty.
+    currency_ = container.TryResolve<ICurrencyService>();
     equip_ = container.TryResolve<IEquipService>();
     dungeon_ = container.TryResolve<IDungeonService>();
     progress_ = container.TryResolve<IProgressService>();
     tutorial_ = container.TryResolve<ITutorialService>();
+    dailyMission_ = container.TryResolve<IDailyMissionService>();
+    attendance_ = container.TryResolve<IAttendanceService>();
     dungeonSave_ = container.TryResolve<IDungeonSaveService>();
     sweep_ = container.TryResolve<ISweepService>();
     card_ = container.TryResolve<ICardService>();

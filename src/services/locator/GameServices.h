@@ -3,7 +3,7 @@
 // the locator only holds references to them while a scene scope is alive: each scene scope calls
 // Initialize with its container when it is built and Clear when it ends. Main thread only.
 //
-// The economy and mission members are declared here and stay empty until their services exist.
+// Economy and mission members whose service is not registered stay empty.
 
 #include <functional>
 

@@ -5,43 +5,22 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "catalog/lookup/SpecLookup.h"
-#include "domain/config/EncounterPoolConfig.h"
-#include "domain/dungeon/MapGenerationConfig.h"
+#include "domain/dungeon/Campaign.h"
+#include "domain/dungeon/IDungeonSource.h"
 #include "domain/dungeon/MapNode.h"
 #include "domain/dungeon/ProceduralMapSession.h"
-#include "domain/graph/enemy/EnemyGraphRegistration.h"
-#include "domain/graph/enemy/EnemyLookup.h"
-#include "managers/behaviors/GameBehaviors.h"
-#include "managers/observer/ObserverManager.h"
-#include "managers/time/TimeManager.h"
 #include "platform/async/Async.h"
 #include "platform/base/Log.h"
-#include "platform/loop/FrameLoop.h"
-#include "platform/loop/VirtualClock.h"
 #include "run/controller/GameSequenceSteps.h"
-#include "support/SourceTree.h"
-#include "tables/behavior/BehaviorTypeRegistry.h"
-#include "tables/schema/SpecTables.h"
-#include "tests/fixtures/CreatureFixture.h"
-#include "tests/fixtures/DocumentFixture.h"
-#include "tests/fixtures/ScriptedPlayer.h"
+#include "tests/fixtures/HeadlessRunWorld.h"
 #include "text/tokens/ValueHash.h"
 
 namespace cb::run {
 namespace {
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 // What a run left at its first room's end (or where it stopped).
 struct Outcome {
@@ -68,67 +47,13 @@ public:
     }
 };
 
-class RunControllerTest : public ::testing::Test {
+class RunControllerTest : public ::testing::Test, protected test::HeadlessRunWorld {
 protected:
-    RunControllerTest() {
-        EXPECT_TRUE(managers::GameBehaviors::Register(tables::BehaviorTypeRegistry::Shared()));
-        EXPECT_TRUE(domain::RegisterEnemyGraphNodes(tables::BehaviorTypeRegistry::Shared()));
-        domain::EnemyLookup::Clear();
-        for (const auto& entry : std::filesystem::directory_iterator(testsupport::SourcePath("content/Common")))
-            if (entry.path().extension() == ".json")
-                documents.texts["Common/" + entry.path().stem().string()] = ReadFile(entry.path().string());
-        pools = std::make_shared<const domain::EncounterPoolConfig>(
-            domain::EncounterPoolConfig::FromJson(ReadFile(testsupport::SourcePath("content/config/EncounterPoolConfig.json"))).Value);
-        tables::SpecRowSet rows;
-        tables::CardRow strike{};
-        strike.Id = 1;
-        strike.CardCode = "Strike";
-        strike.IsCollectible = true;
-        strike.BeginningCount = 10;
-        tables::Card_AbilityRow ability{};
-        ability.Id = 1;
-        ability.CardCode = "Strike";
-        ability.Cost = 1;
-        ability.TargetType = tables::CardTargetType::OneTarget;
-        ability.ExecuteType = tables::CardExecuteType::Attack;
-        ability.ExecuteBehaviors = R"([{"$type": "CardBhApplyDamage", "damageValue": 30}])";
-        rows.Card = {strike};
-        rows.Card_Ability = {ability};
-        lookup.Build(tables::SpecTables::Build(std::move(rows)));
-        dungeon = std::make_shared<domain::DungeonData>();
-        dungeon->CodeName = "Chapter_02";
-    }
-    ~RunControllerTest() override { domain::EnemyLookup::Clear(); }
-
-    RunControllerServices Services(int32_t masterSeed, std::optional<std::pair<int32_t, int32_t>> seeds) {
-        RunControllerServices services;
-        services.Battle.Time = &time;
-        services.Battle.Observer = &hub;
-        services.Battle.Lookup = &lookup;
-        services.Battle.Addressable = &documents;
-        services.Battle.Seed = masterSeed;
-        services.Saves = &saves;
-        services.MapConfig = std::make_shared<domain::MapGenerationConfig>();
-        services.Pools = pools.get();
-        services.SeedPair = seeds;
-        services.MakePlayer = [this](HeadlessBattleContext& context) {
-            return std::make_unique<test::ScriptedPlayer>(context, playCards);
-        };
-        return services;
-    }
-
-    RunStart Lobby() const {
-        RunStart start;
-        start.LobbyDungeon = dungeon;
-        return start;
-    }
-
     // Plays a run to its first room's end (or its end); the save store is this fixture's.
-    Outcome Play(RunControllerServices services, RunStart start = {}, bool lobby = true) {
+    Outcome Play(RunControllerServices services) {
         Outcome outcome;
         RunController controller(std::move(services));
-        if (lobby) start.LobbyDungeon = dungeon;
-        if (!controller.Initialize(start)) {
+        if (!controller.Initialize(Lobby())) {
             outcome.errors.push_back("not initialized");
             return outcome;
         }
@@ -155,17 +80,6 @@ protected:
         return outcome;
     }
 
-    domain::test::CombatBindings bindings;
-    loop::FrameLoop frames{30};
-    loop::VirtualClock clock{frames};
-    managers::TimeManager time{frames};
-    managers::ObserverManager hub;
-    domain::test::Documents documents;
-    tables::SpecLookup lookup;
-    std::shared_ptr<const domain::EncounterPoolConfig> pools;
-    std::shared_ptr<domain::DungeonData> dungeon;
-    InProcessRunSaveStore saves;
-    bool playCards = true;
 };
 
 TEST_F(RunControllerTest, AFreshRunWalksToItsFirstRoomAndEndsItTheSameWayForTheSameSeeds) {
@@ -252,6 +166,80 @@ TEST_F(RunControllerTest, AStepStuckPastItsBoundIsReportedWithTheSeeds) {
     EXPECT_NE(outcome.stuck->find("map seed 1234, encounter seed 5678, master seed 7"), std::string::npos);
     EXPECT_TRUE(outcome.ended);
     EXPECT_FALSE(outcome.success);
+}
+
+TEST_F(RunControllerTest, ARunRestingAtItsRoomEndIsNotReportedAsStuck) {
+    RunControllerServices services = Services(7, std::make_pair(1234, 5678));
+    services.StepTimeLimitSeconds = 30;
+    RunController controller(std::move(services));
+    ASSERT_TRUE(controller.Initialize(Lobby()));
+    controller.Begin();
+    ASSERT_TRUE(clock.RunUntil([&] { return controller.RoomsEnded() >= 1; }, 500000));
+    clock.RunUntilIdle();
+    EXPECT_FALSE(controller.StuckReport().has_value());
+    EXPECT_FALSE(controller.Ended());
+}
+
+// The chapters of a campaign by code: only "Chapter_02" exists.
+class OneChapter final : public domain::IDungeonSource {
+public:
+    explicit OneChapter(std::shared_ptr<const domain::DungeonData> dungeon) : dungeon_(std::move(dungeon)) {}
+    std::shared_ptr<const domain::DungeonData> Dungeon(std::string_view code) override { return code == "Chapter_02" ? dungeon_ : nullptr; }
+
+private:
+    std::shared_ptr<const domain::DungeonData> dungeon_;
+};
+
+TEST_F(RunControllerTest, ACampaignRunPlaysItsChapterWithTheCampaignStepsAndAMissingChapterDoesNotStart) {
+    OneChapter chapters(dungeon);
+    tables::CampaignRow row{};
+    row.Id = 1;
+    row.CampaignCodeName = "Camp";
+    row.DungeonCodes = "Chapter_02, Missing";
+    const auto campaign = std::make_shared<const domain::Campaign>(domain::Campaign::FromSpec(row, &chapters));
+    {
+        RunController controller(Services(7, std::make_pair(1234, 5678)));
+        RunStart start;
+        start.Campaign = campaign;
+        ASSERT_TRUE(controller.Initialize(start));
+        EXPECT_EQ(controller.Field().Campaign(), campaign.get());
+        controller.Begin();
+        ASSERT_TRUE(clock.RunUntil([&] { return controller.RoomsEnded() >= 1 || controller.Ended(); }, 500000));
+        ASSERT_FALSE(controller.Trace().empty());
+        EXPECT_EQ(controller.Trace().front(), "CampaignSequenceStart");
+        EXPECT_EQ(controller.Trace().back(), "CampaignSequenceDungeonRoomEnd");
+    }
+    log::LogCapture capture;
+    RunController missing(Services(7, std::make_pair(1234, 5678)));
+    RunStart start;
+    start.Campaign = campaign;
+    start.ChapterIndex = 1;
+    EXPECT_FALSE(missing.Initialize(start));
+    EXPECT_EQ(capture.Count(log::Level::Error, "has no chapter 1"), 1);
+}
+
+TEST_F(RunControllerTest, WithoutAGivenPairTheMapSeedsComeFromTheClockPort) {
+    RunControllerServices services = Services(7, std::nullopt);
+    services.ClockTicks = [] { return int64_t{0x7'0000'0001}; };
+    RunController controller(std::move(services));
+    ASSERT_TRUE(controller.Initialize(Lobby()));
+    EXPECT_EQ(controller.MapSeed(), 1);
+    EXPECT_EQ(controller.EncounterSeed(), -1640531527);
+}
+
+TEST_F(RunControllerTest, AutoPlayFightsTheBattleRoomsOfARunTheSameWayForTheSameSeeds) {
+    auto autoPlayed = [&] {
+        saves.Delete();
+        RunControllerServices services = Services(7, std::make_pair(1234, 5678));
+        services.MakePlayer = nullptr;
+        return Play(std::move(services));
+    };
+    const Outcome first = autoPlayed();
+    ASSERT_EQ(first.roomsEnded, 1) << (first.errors.empty() ? (first.ended ? "ended" : "") : first.errors.front());
+    EXPECT_EQ(first.trace.back(), "DefaultSequenceDungeonRoomEnd");
+    const Outcome again = autoPlayed();
+    EXPECT_EQ(again.battleHash, first.battleHash);
+    EXPECT_EQ(again.saveAtEnd, first.saveAtEnd);
 }
 
 TEST_F(RunControllerTest, ARunWithoutARunModeDoesNotStart) {

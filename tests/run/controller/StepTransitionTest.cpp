@@ -14,6 +14,9 @@
 #include "managers/behaviors/GameBehaviors.h"
 #include "managers/observer/ObserverManager.h"
 #include "managers/time/TimeManager.h"
+#include "battle/queue/IBattleLoop.h"
+#include "domain/card/Card.h"
+#include "platform/async/CompletionSource.h"
 #include "platform/base/Log.h"
 #include "platform/loop/FrameLoop.h"
 #include "platform/loop/VirtualClock.h"
@@ -22,6 +25,7 @@
 #include "tables/behavior/BehaviorTypeRegistry.h"
 #include "tables/schema/SpecTables.h"
 #include "tests/fixtures/CreatureFixture.h"
+#include "tests/fixtures/StrikeCardRows.h"
 
 namespace cb::run {
 namespace {
@@ -47,7 +51,7 @@ class TransitionTest : public ::testing::Test {
 protected:
     TransitionTest() {
         EXPECT_TRUE(managers::GameBehaviors::Register(tables::BehaviorTypeRegistry::Shared()));
-        lookup.Build(tables::SpecTables::Build(tables::SpecRowSet{}));
+        lookup.Build(tables::SpecTables::Build(test::StrikeCardRows(0, "[]")));
     }
 
     // A controller over a lobby dungeon map with a recorder in every slot but those given.
@@ -60,6 +64,7 @@ protected:
         services.Saves = &saves;
         services.MapConfig = std::make_shared<domain::MapGenerationConfig>();
         services.SeedPair = std::make_pair(11, 22);
+        services.Battle.LoopFactory = loopFactory;
         auto controller = std::make_unique<RunController>(std::move(services));
         auto dungeon = std::make_shared<domain::DungeonData>();
         dungeon->CodeName = "Chapter_02";
@@ -89,6 +94,31 @@ protected:
     tables::SpecLookup lookup;
     InProcessRunSaveStore saves;
     DungeonSequenceConfig config;
+    battle::BattleLoopFactory loopFactory;
+};
+
+// A battle loop that runs until told how it ended.
+class WaitingLoop final : public battle::IBattleLoop {
+public:
+    battle::BattleTurnPhase CurrentPhase() const override { return battle::BattleTurnPhase::Player; }
+    bool AllyInputOpen() const override { return false; }
+    bool IsRunning() const override { return running; }
+    async::Task<void> RunBattle(async::CancellationToken, bool) override {
+        running = true;
+        return end.Task();
+    }
+    void NotifyDefeat() override { Finish("defeat"); }
+    void NotifyVictory() override { Finish("victory"); }
+    void EndPlayerTurn() override {}
+    async::Task<void> FireDeferredBattleEnd() override { return async::Task<void>::CompletedTask(); }
+    void Finish(const char* outcome) {
+        calls->push_back(outcome);
+        running = false;
+        end.TrySetResult();
+    }
+    bool running = false;
+    std::vector<std::string>* calls = nullptr;
+    async::CompletionSource<void> end;
 };
 
 TEST_F(TransitionTest, TheRoomDispatchSendsEachRoomToItsStepAndAnnouncesOnlyRoomsWithoutABattle) {
@@ -201,6 +231,45 @@ TEST_F(TransitionTest, TheRoomEndCountsTheRoomAndGoesOnToTheBootyOnlyWhenTheRunH
         (void)controller->Sequence().ChangeState(StepSlot::DungeonRoomEnd);
         EXPECT_EQ(controller->RoomsEnded(), 1);
         EXPECT_EQ(Current(*controller), withBooty ? "Booty" : "DefaultSequenceDungeonRoomEnd");
+        (void)controller->Sequence().ChangeState(nullptr);
+    }
+}
+
+TEST_F(TransitionTest, EveryWayOutOfTheBattleStepRunsTheBattleEndCleanUp) {
+    struct Case {
+        const char* name;
+        bool endRun;  // the run ends (a change to the result) rather than the room
+    };
+    for (const Case& c : {Case{"left for the room end", false}, Case{"left for the result", true}}) {
+        SCOPED_TRACE(c.name);
+        config = DungeonSequenceConfig{};
+        std::vector<std::string> loopCalls;
+        loopFactory = [&loopCalls](domain::IBattleContext&, battle::GameBattleHandler&) {
+            auto loop = std::make_unique<WaitingLoop>();
+            loop->calls = &loopCalls;
+            return loop;
+        };
+        std::vector<std::pair<StepSlot, std::unique_ptr<GameSequenceState>>> real;
+        real.emplace_back(StepSlot::Battle, std::make_unique<DefaultSequenceBattle>());
+        auto controller = Make(RunStart{}, std::move(real));
+        HeadlessBattleContext& context = controller->Context();
+        auto strike = lookup.CardObject("Strike");
+        domain::Card* kept = context.GameUserData()->AddCard(*strike, false);
+        domain::Card* inserted = context.InstanceCard(*strike);
+        context.AddBattleInsertedCard(inserted);
+        (void)controller->Sequence().ChangeState(StepSlot::Battle);
+        clock.RunUntilIdle();
+        ASSERT_TRUE(context.BattleHandler()->IsBattleRunning());
+        context.BattleHandler()->SetIsBattleStartExecuting(true);
+        if (c.endRun) (void)controller->Sequence().ChangeResultState(false, false);
+        else (void)controller->Sequence().ChangeState(StepSlot::DungeonRoomEnd);
+        clock.RunUntilIdle();
+        EXPECT_EQ(loopCalls, (std::vector<std::string>{"defeat"})) << "a loop still running is stopped";
+        EXPECT_EQ(context.BattleHandler()->Loop(), nullptr) << "the facade is reset";
+        EXPECT_FALSE(context.BattleHandler()->IsBattleStartExecuting());
+        EXPECT_EQ(context.GameUserData()->Cards(), (std::vector<domain::Card*>{kept})) << "the battle's inserted cards leave";
+        EXPECT_TRUE(controller->Errors().empty()) << "the battle's end after the change changes nothing";
+        EXPECT_EQ(controller->Sequence().CurrentState()->Name(), c.endRun ? "Result" : "DungeonRoomEnd");
         (void)controller->Sequence().ChangeState(nullptr);
     }
 }

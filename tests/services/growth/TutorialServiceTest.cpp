@@ -14,30 +14,20 @@
 #include "services/ledger/IInventoryGateway.h"
 #include "tests/fixtures/UserFixture.h"
 #include "tests/fixtures/services/CountingHost.h"
+#include "tests/fixtures/services/RecordingPorts.h"
 
 namespace cb::services {
 namespace {
 
 using testing::Await;
 using testing::CountingHost;
+using testing::RecordingAlram;
 
 class RecordingSignals final : public ITutorialSignals {
 public:
     std::vector<std::string> Lines;
     void TutorialCompleted(const std::string& id) override { Lines.push_back("trigger " + id); }
     void SendTutorialPass(const std::string& id) override { Lines.push_back("pass " + id); }
-};
-
-class RecordingAlram final : public IAlramService {
-public:
-    std::vector<std::string> Records;
-    void Record(std::string kind, std::string payload, int32_t argument) override {
-        Records.push_back(kind + " " + payload + " " + std::to_string(argument));
-    }
-    Task<std::vector<profile::AlramOffer>> Evaluate() override { co_return std::vector<profile::AlramOffer>{}; }
-    Task<void> MarkPopped(profile::AlramOffer) override { co_return; }
-    Task<void> MarkPurchased(profile::AlramOffer) override { co_return; }
-    std::vector<profile::AlramOffer> ActiveOffers() override { return {}; }
 };
 
 // A ledger that grants cards into the card record when it accepts.

@@ -7,6 +7,7 @@
 
 #include "platform/base/Log.h"
 #include "platform/di/Container.h"
+#include "services/contracts/EconomyServices.h"
 #include "services/locator/GameServices.h"
 
 namespace cb::services {
@@ -32,6 +33,35 @@ public:
     }
     Task<ProceduralMapLoadResponse> LoadProceduralMap(ProceduralMapLoadRequest) override {
         co_return ProceduralMapLoadResponse{};
+    }
+};
+
+class FakeCurrency final : public ICurrencyService {
+public:
+    Task<AddCurrencyResponse> AddCurrency(AddCurrencyRequest) override { co_return AddCurrencyResponse{}; }
+    Task<UseCurrencyResponse> UseCurrency(UseCurrencyRequest) override { co_return UseCurrencyResponse{}; }
+    Task<GetBalanceResponse> GetBalance(GetBalanceRequest) override { co_return GetBalanceResponse{}; }
+    Task<CheckNeedCurrencyResponse> CheckNeedCurrency(CheckNeedCurrencyRequest) override {
+        co_return CheckNeedCurrencyResponse{};
+    }
+};
+
+class FakeAttendance final : public IAttendanceService {
+public:
+    Task<AttendanceClaimResponse> Claim(AttendanceClaimRequest) override { co_return AttendanceClaimResponse{}; }
+    Task<AttendanceStatusResponse> GetStatus(AttendanceStatusRequest) override { co_return AttendanceStatusResponse{}; }
+};
+
+class FakeDailyMission final : public IDailyMissionService {
+public:
+    Task<GetDailyMissionInfoResponse> GetInfo(GetDailyMissionInfoRequest) override {
+        co_return GetDailyMissionInfoResponse{};
+    }
+    Task<ClaimDailyMilestoneResponse> ClaimMilestones(ClaimDailyMilestoneRequest) override {
+        co_return ClaimDailyMilestoneResponse{};
+    }
+    Task<ClaimDailyMissionResponse> ClaimMission(ClaimDailyMissionRequest) override {
+        co_return ClaimDailyMissionResponse{};
     }
 };
 
@@ -69,7 +99,26 @@ TEST_F(GameServicesTest, FillsOnceFromTheSceneContainerAndClears) {
     EXPECT_EQ(GameServices::Sweep(), nullptr);
     GameServices::Initialize(second);
     EXPECT_EQ(GameServices::DungeonSave(), &save);
-    EXPECT_EQ(GameServices::Currency(), nullptr);  // the economy members have no service yet
+    EXPECT_EQ(GameServices::Currency(), nullptr);  // not registered in this scope
+}
+
+TEST_F(GameServicesTest, FillsTheEconomyMembersThatAreRegistered) {
+    FakeCurrency currency;
+    FakeAttendance attendance;
+    FakeDailyMission daily;
+    di::Container container;
+    container.RegisterInstance<ICurrencyService>(currency);
+    container.RegisterInstance<IAttendanceService>(attendance);
+    container.RegisterInstance<IDailyMissionService>(daily);
+    GameServices::Initialize(container);
+    EXPECT_EQ(GameServices::Currency(), &currency);
+    EXPECT_EQ(GameServices::Attendance(), &attendance);
+    EXPECT_EQ(GameServices::DailyMission(), &daily);
+    EXPECT_EQ(GameServices::Gacha(), nullptr);
+    GameServices::Clear();
+    EXPECT_EQ(GameServices::Currency(), nullptr);
+    EXPECT_EQ(GameServices::Attendance(), nullptr);
+    EXPECT_EQ(GameServices::DailyMission(), nullptr);
 }
 
 TEST_F(GameServicesTest, ShutdownClearsThenRunsTheRebootStepsInOrder) {

@@ -1,0 +1,54 @@
+// Whole battles played by the auto-play driver, headless (every pause zero, the virtual clock
+// jumping over waits): the hero against one sample enemy and against three, one seed per
+// battle. Items processed = battles; the counters give plays and decisions per battle and heap
+// allocations per battle (bench/support/CountingAllocator.h, counted over the timed loop, the
+// battle's set-up included: context, hero, enemies and their graphs).
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+
+#include "bench/support/CountingAllocator.h"
+#include "tests/fixtures/AutoPlayBattleFixture.h"
+
+namespace {
+
+using cb::battle::test::AutoPlayBattleFixture;
+
+// The checkout's content folder: the first parent of the program's folder that holds it.
+std::string ContentDir() {
+    std::error_code error;
+    for (auto dir = std::filesystem::read_symlink("/proc/self/exe", error).parent_path(); !dir.empty() && dir != dir.root_path();
+         dir = dir.parent_path()) {
+        if (std::filesystem::exists(dir / "content" / "Common" / "Slime.json")) return (dir / "content").string();
+    }
+    return "content";
+}
+
+const std::vector<std::pair<std::string, float>>& Room(int64_t enemies) {
+    static const std::vector<std::pair<std::string, float>> one{{"Slime", 80}};
+    static const std::vector<std::pair<std::string, float>> three{{"Slime", 60}, {"Goblin", 80}, {"Orc", 120}};
+    return enemies == 1 ? one : three;
+}
+
+void BM_AutoPlayBattle(benchmark::State& state) {
+    AutoPlayBattleFixture fixture(ContentDir());
+    int32_t seed = 1;
+    int64_t plays = 0, decisions = 0, failures = 0;
+    const int64_t before = cb::bench::Allocations();
+    for (auto _ : state) {
+        const auto result = fixture.Fight(Room(state.range(0)), seed++);
+        plays += result.plays;
+        decisions += result.decisions;
+        if (!result.hang.empty()) ++failures;
+    }
+    const auto battles = static_cast<double>(state.iterations());
+    state.SetItemsProcessed(state.iterations());
+    state.counters["plays_per_battle"] = static_cast<double>(plays) / battles;
+    state.counters["decisions_per_battle"] = static_cast<double>(decisions) / battles;
+    state.counters["allocs_per_battle"] = static_cast<double>(cb::bench::Allocations() - before) / battles;
+    state.counters["hung"] = static_cast<double>(failures);
+}
+BENCHMARK(BM_AutoPlayBattle)->Arg(1)->Arg(3)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,224 @@
+#include "battle/autodrive/AutoPlayCapture.h"
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "battle/table/HandCard.h"
+#include "battle/table/UICardHands.h"
+#include "battle/autoplay/AutoPlayPlanner.h"
+#include "catalog/lookup/SpecCatalog.h"
+#include "catalog/lookup/SpecLookup.h"
+#include "domain/buff/Buff.h"
+#include "domain/buff/BuffBhBurn.h"
+#include "domain/buff/BuffBhDotDamage.h"
+#include "domain/buff/BuffBhStat.h"
+#include "domain/buff/BuffBhVulnerable.h"
+#include "domain/card/Card.h"
+#include "domain/card/CardKeywords.h"
+#include "domain/context/IEnemyField.h"
+#include "domain/creature/Creature.h"
+#include "domain/creature/CreatureDamageCalculator.h"
+#include "domain/creature/DamageResolution.h"
+#include "domain/creature/IBattleContext.h"
+#include "domain/creature/Stats.h"
+#include "domain/dungeon/RoomType.h"
+
+namespace cb::battle {
+
+namespace {
+
+int32_t Truncate(float v) {
+    if (std::isnan(v)) return 0;
+    if (v >= 2147483647.0f) return std::numeric_limits<int32_t>::max();
+    if (v <= -2147483648.0f) return std::numeric_limits<int32_t>::min();
+    return static_cast<int32_t>(v);
+}
+
+}  // namespace
+
+int32_t AutoPlayCapture::ReadCurrentHp(const domain::Creature* creature) {
+    return creature == nullptr ? 0 : Truncate(creature->CurrentHp());
+}
+
+int32_t AutoPlayCapture::ReadMaxHp(const domain::Creature* creature) {
+    if (creature == nullptr || creature->GetStats() == nullptr || creature->GetStats()->hpStat == nullptr) return 0;
+    return Truncate(creature->MaxHp());
+}
+
+int32_t AutoPlayCapture::ReadShield(const domain::Creature* creature) {
+    if (creature == nullptr || creature->GetStats() == nullptr || creature->GetStats()->shieldStat == nullptr) return 0;
+    return Truncate(creature->GetStats()->shieldStat->Value());
+}
+
+int32_t AutoPlayCapture::TriangularStacks(int32_t stacks, int32_t terms) {
+    int64_t sum = 0;
+    for (int32_t i = 0; i < terms && stacks - i > 0; ++i) sum += stacks - i;
+    return static_cast<int32_t>(std::min<int64_t>(sum, std::numeric_limits<int32_t>::max()));
+}
+
+AutoTargetKind AutoPlayCapture::ToTargetKind(tables::CardTargetType type) {
+    switch (type) {
+        case tables::CardTargetType::AllTarget: return AutoTargetKind::All;
+        case tables::CardTargetType::OneTarget: return AutoTargetKind::Single;
+        case tables::CardTargetType::OneAlly: return AutoTargetKind::Ally;
+        default: return AutoTargetKind::SelfOnly;
+    }
+}
+
+AutoPlayCapture::BuffEffect AutoPlayCapture::ResolveBuffEffect(const domain::CardEffectEstimate& estimate) {
+    BuffEffect effect;
+    if (estimate.BuffCode.empty() || estimate.BuffStacks < 1) return effect;
+    tables::SpecLookup* lookup = tables::SpecCatalog::Current();
+    if (lookup == nullptr) return effect;
+    const auto buff = lookup->BuffObject(estimate.BuffCode);
+    if (!buff || buff->Behavior() == nullptr) return effect;
+    const domain::BuffBehavior* behavior = buff->Behavior();
+    if (estimate.BuffTargetsEnemy) {
+        if (const auto* vulnerable = dynamic_cast<const domain::BuffBhVulnerable*>(behavior)) {
+            effect.Vulnerable = vulnerable->DamageIncrease();
+        } else if (const auto* dot = dynamic_cast<const domain::BuffBhDotDamage*>(behavior)) {
+            effect.DotPercent = dot->DamagePercent() *
+                                static_cast<float>(TriangularStacks(estimate.BuffStacks, AutoPlayTuning::DotTurns));
+        } else if (const auto* burn = dynamic_cast<const domain::BuffBhBurn*>(behavior)) {
+            effect.DotPercent = burn->DamagePercent() * static_cast<float>(estimate.BuffStacks);
+        }
+    } else if (const auto* stat = dynamic_cast<const domain::BuffBhStat*>(behavior)) {
+        if (stat->StatCode() == PowerStatCode && !stat->IsDecrease()) {
+            effect.PowerGain = Truncate(stat->StackValue() > 0 ? stat->StackValue() * static_cast<float>(estimate.BuffStacks)
+                                                               : stat->DefaultPushValue());
+        }
+    }
+    return effect;
+}
+
+int32_t AutoPlayCapture::TeamThreatFrom(domain::IBattleContext& context, const domain::Creature& enemy) {
+    int64_t threat = 0;
+    if (const domain::Creature* hero = context.Player()) threat += hero->GetMarkDamageFrom(&enemy);
+    for (const domain::Creature* buddy : context.AllyBuddies()) {
+        if (buddy != nullptr && buddy->IsAlive()) threat += buddy->GetMarkDamageFrom(&enemy);
+    }
+    return static_cast<int32_t>(std::min<int64_t>(threat, std::numeric_limits<int32_t>::max()));
+}
+
+bool AutoPlayCapture::IsSeriousRoom(domain::IBattleContext& context) {
+    const domain::IEnemyField* field = context.GameProceduralMapHandler();
+    const domain::MapNode* node = field ? field->CurrentNode() : nullptr;
+    if (node == nullptr) return true;
+    const auto legacy = domain::MapRoomTypeMapper::ToLegacy(node);
+    return legacy == domain::RoomType::Elite || legacy == domain::RoomType::Boss;
+}
+
+AutoPlayCapture::Dispel AutoPlayCapture::ResolveDispelStacks(domain::IBattleContext& context,
+                                                             const domain::CardEffectEstimate& estimate) const {
+    Dispel result;
+    if (estimate.DispelBuffCode.empty()) return result;
+    int32_t bestThreat = 0;
+    for (size_t i = 0; i < _enemies.size(); ++i) {
+        const domain::Buff* buff = _enemies[i]->BuffHandler().GetBuff(estimate.DispelBuffCode);
+        if (buff == nullptr) continue;
+        const int32_t threat = TeamThreatFrom(context, *_enemies[i]);
+        if (result.PreferredTarget < 0 || threat > bestThreat) {
+            result.PreferredTarget = static_cast<int32_t>(i);
+            result.Stacks = std::max(buff->Stack(), 1);
+            bestThreat = threat;
+        }
+    }
+    return result;
+}
+
+CardSnapshot AutoPlayCapture::BuildCardSnapshot(domain::IBattleContext& context, int32_t handIndex, domain::Card& card,
+                                                const domain::CardEffectEstimate& estimate,
+                                                domain::Creature& caster) const {
+    float effective = 0;
+    if (estimate.RawDamagePerHit > 0) {
+        // Estimated against the first enemy whatever the card's real target: a card's multipliers
+        // rarely depend on the target, and the plan is only an estimate.
+        domain::DamageContext damage;
+        damage.Attacker = &caster;
+        damage.Target = _enemies.empty() ? nullptr : _enemies.front();
+        damage.Card = &card;
+        damage.Ctx = &context;
+        damage.DamageValue = estimate.RawDamagePerHit;
+        effective = domain::DamageResolution::ResolveEffective(damage);
+    }
+    const BuffEffect buff = ResolveBuffEffect(estimate);
+    const Dispel dispel = ResolveDispelStacks(context, estimate);
+    return CardSnapshot(handIndex, card.Cost(), card.GetAutoPhase(), ToTargetKind(card.TargetType()), effective,
+                        estimate.HitCount, card.ContinuousCount(), estimate.ShieldGain, estimate.ManaGain,
+                        buff.PowerGain, buff.Vulnerable, estimate.HealAmount, estimate.DrawCount, dispel.Stacks,
+                        estimate.SelfDamage, card.HasKeyword<domain::CKeyExtinction>(), dispel.PreferredTarget,
+                        buff.DotPercent, card.WorksWhileHeld());
+}
+
+BattleSnapshot AutoPlayCapture::Capture(domain::IBattleContext& context, UICardHands& hands,
+                                        const std::set<const domain::Card*>& unplayable) {
+    _map.clear();
+    _enemies.clear();
+    _allies.clear();
+    _candidates.clear();
+    BattleSnapshot s;
+    domain::Creature* caster = context.Caster();
+    if (caster == nullptr) return s;
+
+    for (domain::Creature* enemy : context.AliveEnemies()) {
+        if (enemy == nullptr || !enemy->IsAlive()) continue;
+        EnemySnapshot e;
+        e.Index = static_cast<int32_t>(_enemies.size());
+        e.Hp = ReadCurrentHp(enemy);
+        e.Shield = ReadShield(enemy);
+        e.Threat = TeamThreatFrom(context, *enemy);
+        e.Stats = domain::CreatureDamageCalculator::ReadTargetStats(*enemy);
+        _enemies.push_back(enemy);
+        s.Enemies.push_back(e);
+    }
+
+    const int32_t mana = hands.Mana().CurrentMana();
+    s.Player.Attacker = domain::CreatureDamageCalculator::ReadAttackerStats(*caster);
+    s.Player.Mana = mana;
+    s.Player.Shield = ReadShield(caster);
+    s.Player.IncomingDamage = caster->TotalMarkDamage();
+    s.Player.Hp = ReadCurrentHp(caster);
+    s.Player.MaxHp = ReadMaxHp(caster);
+
+    const auto addAlly = [&](domain::Creature* ally) {
+        if (ally == nullptr || !ally->IsAlive()) return;
+        s.Allies.push_back(AllySnapshot{static_cast<int32_t>(_allies.size()), ReadCurrentHp(ally), ReadMaxHp(ally),
+                                        ReadShield(ally), ally->TotalMarkDamage()});
+        _allies.push_back(ally);
+    };
+    addAlly(context.Player());
+    for (domain::Creature* buddy : context.AllyBuddies()) addAlly(buddy);
+
+    for (int32_t i = 0; i < hands.Sort().Count(); ++i) {
+        HandCard* handCard = hands.Sort().At(i);
+        if (handCard == nullptr || !handCard->CanInteract()) continue;
+        domain::Card* card = handCard->GetCard();
+        if (card == nullptr || unplayable.count(card) != 0) continue;
+        const AutoPhase phase = card->GetAutoPhase();
+        if (phase == AutoPhase::Never || phase == AutoPhase::None) continue;
+        if (!card->IsKeywordExecuteCheck(handCard, &context)) continue;
+        std::string failure;
+        if (!card->CheckUseConditions(&context, failure)) continue;
+        int32_t selectCount = 0;
+        domain::HandSelectMode selectMode{};
+        std::string verb;
+        // A card that asks the player to pick hand cards is never played automatically.
+        if (card->TryGetHandSelectRequirement(&context, selectCount, selectMode, verb)) continue;
+        _candidates.push_back(Candidate{handCard, card, card->GetAutoEstimate(&context)});
+    }
+
+    int64_t budget = mana;
+    for (const Candidate& c : _candidates) {
+        if (c.Estimate.ManaGain > 0) budget += c.Estimate.ManaGain;
+    }
+    for (const Candidate& c : _candidates) {
+        if (c.Card->Cost() > budget) continue;
+        s.Hand.push_back(BuildCardSnapshot(context, static_cast<int32_t>(_map.size()), *c.Card, c.Estimate, *caster));
+        _map.push_back(c.Hand);
+    }
+    s.IsSeriousRoom = IsSeriousRoom(context);
+    return s;
+}
+
+}  // namespace cb::battle

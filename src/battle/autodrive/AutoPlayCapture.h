@@ -1,0 +1,77 @@
+#pragma once
+// Turns the live battle into the planner's snapshot: which hand cards auto-play may play at all,
+// what each does in planner terms, and the HP, shields, previewed damage and threat of every
+// combatant. Keeps the lists that turn the snapshot's indices back into live objects: enemy i is
+// Enemies()[i], ally i Allies()[i], a card's HandIndex its hand card in Map().
+
+#include <cstdint>
+#include <set>
+#include <vector>
+
+#include "battle/autoplay/AutoPlaySnapshot.h"
+#include "domain/card/CardEffectEstimate.h"
+#include "tables/schema/SheetEnums.h"
+
+namespace cb::domain {
+class Card;
+class Creature;
+class IBattleContext;
+}  // namespace cb::domain
+
+namespace cb::battle {
+
+class HandCard;
+class UICardHands;
+
+class AutoPlayCapture {
+public:
+    static constexpr const char* PowerStatCode = "Power";
+
+    struct Candidate {
+        HandCard* Hand = nullptr;
+        domain::Card* Card = nullptr;
+        domain::CardEffectEstimate Estimate;
+    };
+    struct BuffEffect {
+        int32_t PowerGain = 0;
+        float Vulnerable = 0;
+        float DotPercent = 0;
+    };
+    struct Dispel {
+        int32_t Stacks = 0;
+        int32_t PreferredTarget = -1;
+    };
+
+    // Refills the lists. unplayable: the cards excluded for this actor turn.
+    BattleSnapshot Capture(domain::IBattleContext& context, UICardHands& hands,
+                           const std::set<const domain::Card*>& unplayable);
+
+    const std::vector<HandCard*>& Map() const { return _map; }
+    const std::vector<domain::Creature*>& Enemies() const { return _enemies; }
+    const std::vector<domain::Creature*>& Allies() const { return _allies; }
+    const std::vector<Candidate>& Candidates() const { return _candidates; }
+
+    // stacks + (stacks - 1) + ... over at most terms terms, stopping before 0.
+    static int32_t TriangularStacks(int32_t stacks, int32_t terms);
+    static AutoTargetKind ToTargetKind(tables::CardTargetType type);
+    // What the estimate's buff adds in planner terms (none without tables or the buff).
+    static BuffEffect ResolveBuffEffect(const domain::CardEffectEstimate& estimate);
+    // The enemy holding the buff the card dispels that threatens the allies most.
+    Dispel ResolveDispelStacks(domain::IBattleContext& context, const domain::CardEffectEstimate& estimate) const;
+    static int32_t TeamThreatFrom(domain::IBattleContext& context, const domain::Creature& enemy);
+    static bool IsSeriousRoom(domain::IBattleContext& context);
+    static int32_t ReadCurrentHp(const domain::Creature* creature);
+    static int32_t ReadMaxHp(const domain::Creature* creature);
+    static int32_t ReadShield(const domain::Creature* creature);
+
+private:
+    CardSnapshot BuildCardSnapshot(domain::IBattleContext& context, int32_t handIndex, domain::Card& card,
+                                   const domain::CardEffectEstimate& estimate, domain::Creature& caster) const;
+
+    std::vector<HandCard*> _map;
+    std::vector<domain::Creature*> _enemies;
+    std::vector<domain::Creature*> _allies;
+    std::vector<Candidate> _candidates;
+};
+
+}  // namespace cb::battle

@@ -1,0 +1,328 @@
+#include "battle/autodrive/AutoPlayController.h"
+
+#include <algorithm>
+#include <exception>
+#include <stdexcept>
+#include <string>
+
+#include "battle/queue/GameBattleHandler.h"
+#include "battle/table/HandCard.h"
+#include "battle/table/UICardHands.h"
+#include "domain/card/Card.h"
+#include "domain/creature/Creature.h"
+#include "managers/time/ITimeService.h"
+#include "platform/async/Awaitables.h"
+#include "platform/async/OperationCanceledException.h"
+#include "platform/base/Log.h"
+
+namespace cb::battle {
+
+using domain::Creature;
+using tables::CardTargetType;
+
+namespace {
+
+core::IRandomSource& RequiredRandom(const AutoPlayPorts& ports) {
+    if (ports.Context == nullptr || ports.Hands == nullptr || ports.Random == nullptr) {
+        throw std::invalid_argument("AutoPlayController needs a battle context, a card table and a random source");
+    }
+    return *ports.Random;
+}
+
+}  // namespace
+
+AutoPlayController::AutoPlayController(AutoPlayPorts ports, AutoPlayTimings timings)
+    : _ports(ports), _timings(timings), _random(RequiredRandom(ports)) {}
+
+AutoPlayController::~AutoPlayController() {
+    if (_cts) _cts->Cancel();
+}
+
+AutoDrive AutoPlayController::Drive() const {
+    const GameBattleHandler* battle = _ports.Context->BattleHandler();
+    const bool buddyTurn = battle != nullptr && battle->IsBuddyTurn();
+    const bool tutorial = _ports.TutorialRunning != nullptr && *_ports.TutorialRunning;
+    return AutoDriveGate::Resolve(_enabled, buddyTurn, tutorial);
+}
+
+void AutoPlayController::SetEnabled(bool on) {
+    if (on == _enabled) return;
+    _enabled = on;
+    if (on) {
+        TryStart();
+    } else if (Drive() == AutoDrive::Off) {
+        Stop();
+    }
+}
+
+bool AutoPlayController::InAllyActorPhase() const {
+    const GameBattleHandler* battle = _ports.Context->BattleHandler();
+    return battle != nullptr && battle->IsAllyActorPhase();
+}
+
+void AutoPlayController::TryStart() {
+    if (Drive() == AutoDrive::Off || _cts || !InAllyActorPhase()) return;
+    _cts = std::make_unique<async::CancellationTokenSource>();
+    RunAsync(_cts->Token()).Forget([](std::exception_ptr error) {
+        try {
+            std::rethrow_exception(error);
+        } catch (const async::OperationCanceledException&) {
+        } catch (const std::exception& e) {
+            log::Error(std::string("[AutoPlay] run failed: ") + e.what());
+        }
+    });
+}
+
+void AutoPlayController::Stop() {
+    // A run stopped while a card is presented would leave the card and its arrow on screen.
+    if (_intentCard != nullptr || _presented != nullptr) {
+        ClearIntent();
+        ClearPresent();
+    }
+    if (_cts) {
+        _cts->Cancel();
+        _cts.reset();
+    }
+}
+
+void AutoPlayController::OnActorTurnStart() {
+    _unplayable.clear();
+    _lastHandCount = -1;
+    _handGrewAt = Now();
+    _resumeAt = Now() + _timings.TurnStartDelaySeconds;
+    TryStart();
+}
+
+double AutoPlayController::Now() const { return _ports.Time ? _ports.Time->UnscaledTime() : 0.0; }
+
+bool AutoPlayController::IsUserTouching() const {
+    const IAutoPlayInput& input = _ports.Input ? *_ports.Input : _headlessInput;
+    if (input.IsUserTouching()) return true;
+    const HandsSort& sort = _ports.Hands->Sort();
+    for (int32_t i = 0; i < sort.Count(); ++i) {
+        const HandCard* card = sort.At(i);
+        if (card != nullptr && card != _presented && card->Mode() != domain::HandCardMode::Origin) return true;
+    }
+    return false;
+}
+
+bool AutoPlayController::AllyInputOpen() const {
+    const GameBattleHandler* battle = _ports.Context->BattleHandler();
+    return battle != nullptr && battle->IsManualAllyTurn();
+}
+
+bool AutoPlayController::BattleIdle() const {
+    const GameBattleHandler* battle = _ports.Context->BattleHandler();
+    return battle == nullptr || (!battle->IsExecuting() && battle->JobCount() < 1);
+}
+
+void AutoPlayController::EndTurn() {
+    if (InAllyActorPhase()) _ports.Hands->AutoEndTurn();
+}
+
+bool AutoPlayController::IsInHand(const domain::Card* card) const {
+    const HandsSort& sort = _ports.Hands->Sort();
+    for (int32_t i = 0; i < sort.Count(); ++i) {
+        const HandCard* handCard = sort.At(i);
+        if (handCard != nullptr && handCard->GetCard() == card) return true;
+    }
+    return false;
+}
+
+async::Task<void> AutoPlayController::WaitTerm(float seconds, async::CancellationToken t) {
+    const double end = Now() + seconds;
+    while (Now() < end && !IsUserTouching()) co_await async::NextFrame(t);
+}
+
+async::Task<void> AutoPlayController::WaitForHandSettled(async::CancellationToken t) {
+    int32_t count = _ports.Hands->Sort().Count();
+    if (_lastHandCount >= 0 && _lastHandCount < count) _handGrewAt = Now();
+    _lastHandCount = count;
+    while (true) {
+        count = _ports.Hands->Sort().Count();
+        if (_lastHandCount < count) _handGrewAt = Now();
+        _lastHandCount = count;
+        if (Now() >= _handGrewAt + _timings.HandSettleSeconds) co_return;
+        co_await async::NextFrame(t);
+    }
+}
+
+std::vector<Creature*> AutoPlayController::ResolveTargets(const CardPlan& plan, const domain::Card& card) const {
+    const auto& enemies = _capture.Enemies();
+    const auto& allies = _capture.Allies();
+    const auto valid = [](int32_t i, size_t n) { return i >= 0 && static_cast<size_t>(i) < n; };
+    switch (card.TargetType()) {
+        case CardTargetType::OneAlly:
+            if (valid(plan.TargetIndex, allies.size())) return {allies[static_cast<size_t>(plan.TargetIndex)]};
+            return {};
+        case CardTargetType::OneTarget:
+            if (valid(plan.TargetIndex, enemies.size())) return {enemies[static_cast<size_t>(plan.TargetIndex)]};
+            if (!enemies.empty()) return {enemies.front()};
+            return {};
+        case CardTargetType::AllTarget: return enemies;
+        default: return {};
+    }
+}
+
+Creature* AutoPlayController::HesitateTarget(const CardPlan& plan, const domain::Card& card) const {
+    if (plan.HesitateTarget < 0) return nullptr;
+    const auto index = static_cast<size_t>(plan.HesitateTarget);
+    if (card.TargetType() == CardTargetType::OneAlly) {
+        return index < _capture.Allies().size() ? _capture.Allies()[index] : nullptr;
+    }
+    if (card.TargetType() == CardTargetType::OneTarget) {
+        return index < _capture.Enemies().size() ? _capture.Enemies()[index] : nullptr;
+    }
+    return nullptr;
+}
+
+Creature* AutoPlayController::ArrowTargetOf(const domain::Card& card, const std::vector<Creature*>& targets) const {
+    switch (card.TargetType()) {
+        case CardTargetType::OneAlly: return targets.empty() ? _ports.Context->Caster() : targets.front();
+        case CardTargetType::Player: return _ports.Context->Caster();
+        case CardTargetType::OneTarget: return targets.empty() ? nullptr : targets.front();
+        default: return nullptr;
+    }
+}
+
+void AutoPlayController::ShowIntent(HandCard& handCard, const std::vector<Creature*>& targets) {
+    domain::Card* card = handCard.GetCard();
+    if (card == nullptr) return;
+    if (card->TargetType() == CardTargetType::OneTarget && !targets.empty()) {
+        _ports.Hands->SetAutoTargetEnemy(targets.front());
+    }
+    _intentCard = card;
+    card->OnHandCardMode(domain::HandCardMode::Use, _ports.Context);
+    IAutoPlayStage& stage = _ports.Stage ? *_ports.Stage : _headlessStage;
+    stage.PointArrow(handCard, ArrowTargetOf(*card, targets));
+}
+
+void AutoPlayController::ClearIntent() {
+    IAutoPlayStage& stage = _ports.Stage ? *_ports.Stage : _headlessStage;
+    stage.HideArrow();
+    if (_intentCard != nullptr) {
+        _intentCard->OnHandCardMode(domain::HandCardMode::Origin, _ports.Context);
+        _intentCard = nullptr;
+    }
+    _ports.Hands->TargetHandler().ClearTarget();
+}
+
+void AutoPlayController::ClearPresent() {
+    if (_presented == nullptr) return;
+    IAutoPlayStage& stage = _ports.Stage ? *_ports.Stage : _headlessStage;
+    stage.PresentOff(*_presented);
+    _presented = nullptr;
+}
+
+async::Task<void> AutoPlayController::RunAsync(async::CancellationToken t) {
+    IAutoPlayStage& stage = _ports.Stage ? *_ports.Stage : _headlessStage;
+    while (true) {
+        if (Drive() == AutoDrive::Off || !InAllyActorPhase()) co_return;
+        t.ThrowIfCancellationRequested();
+        if (IsUserTouching() || Drive() == AutoDrive::Hold) {
+            _resumeAt = Now() + _timings.ResumeDelaySeconds;
+            co_await async::NextFrame(t);
+            continue;
+        }
+        if (Now() < _resumeAt) {
+            co_await async::NextFrame(t);
+            continue;
+        }
+        // Also until the ally's input is open: headless, with no turn-start pause, the turn's
+        // hand is still being dealt when the turn start is heard, and a turn can only be ended
+        // once its input is open.
+        if (!BattleIdle() || !AllyInputOpen()) {
+            co_await async::NextFrame(t);
+            continue;
+        }
+        if (_needPostExecuteTerm) {
+            _needPostExecuteTerm = false;
+            co_await WaitTerm(_timings.PostExecuteSeconds, t);
+            continue;
+        }
+        co_await WaitForHandSettled(t);
+        if (Drive() == AutoDrive::Off || !InAllyActorPhase()) co_return;
+        if (Drive() != AutoDrive::Drive || IsUserTouching()) continue;
+
+        const BattleSnapshot snapshot = _capture.Capture(*_ports.Context, *_ports.Hands, _unplayable);
+        const CardPlan plan = AutoPlayPlanner::Decide(snapshot, &_random);
+        ++_decisions;
+        if (plan.IsEmpty()) {
+            EndTurn();
+            co_return;
+        }
+        const auto& map = _capture.Map();
+        if (plan.HandIndex < 0 || static_cast<size_t>(plan.HandIndex) >= map.size()) {
+            log::Error("[AutoPlay] 계획이 손패 범위를 벗어났다 (index=" + std::to_string(plan.HandIndex) +
+                       ", map=" + std::to_string(map.size()) + ") — 턴을 넘긴다");
+            EndTurn();
+            co_return;
+        }
+        HandCard* handCard = map[static_cast<size_t>(plan.HandIndex)];
+        if (handCard == nullptr || handCard->GetCard() == nullptr) continue;
+        domain::Card* card = handCard->GetCard();
+
+        const std::vector<Creature*> targets = ResolveTargets(plan, *card);
+        _presented = handCard;
+        stage.Present(*handCard, _timings.PresentOffsetRatio, _timings.PresentMoveSeconds);
+
+        Creature* decoy = HesitateTarget(plan, *card);
+        float hold = 0, sweep = 0;
+        if (decoy != nullptr) {
+            std::tie(hold, sweep) =
+                HesitateTiming::Resolve(_timings.HesitateMinSeconds, _timings.HesitateMaxSeconds,
+                                        _timings.HesitateSweepSeconds, _timings.PresentHoldSeconds * 0.5f, &_random);
+            if (sweep <= 0) decoy = nullptr;
+        }
+        bool shown = decoy == nullptr;
+        if (shown) ShowIntent(*handCard, targets);
+        const double t0 = Now();
+        const double sweepStart = t0 + _timings.PresentMoveSeconds + hold;
+        const double sweepEnd = sweepStart + sweep;
+        const double presentEnd = t0 + _timings.PresentMoveSeconds + _timings.PresentHoldSeconds;
+        bool abandoned = false;
+        while (Now() < presentEnd) {
+            if (IsUserTouching()) {
+                abandoned = true;
+                break;
+            }
+            const double now = Now();
+            if (shown) {
+                stage.PointArrow(*handCard, ArrowTargetOf(*card, targets));
+            } else if (now < sweepStart) {
+                stage.PointArrow(*handCard, decoy);
+            } else if (now < sweepEnd) {
+                const float p = std::clamp(static_cast<float>((now - sweepStart) / sweep), 0.0f, 1.0f);
+                stage.SweepArrow(*handCard, decoy, ArrowTargetOf(*card, targets), 1.0f - (1.0f - p) * (1.0f - p));
+            } else {
+                ShowIntent(*handCard, targets);
+                shown = true;
+            }
+            co_await async::NextFrame(t);
+        }
+        if (abandoned) {
+            ClearIntent();
+            ClearPresent();
+            continue;
+        }
+        ClearIntent();
+        stage.RestorePresentOrder(*handCard);
+        _presented = nullptr;
+
+        if (_ports.Hands->AutoExecute(*handCard, targets)) {
+            ++_plays;
+            co_await async::NextFrame(t);
+            if (IsInHand(card) && BattleIdle()) {
+                log::Error("[AutoPlay] '" + std::string(card->CodeName()) + "'이(가) 실행되지 않았다 — 이번 턴 제외");
+                _unplayable.insert(card);
+            } else {
+                _needPostExecuteTerm = true;
+            }
+        } else {
+            handCard->SetOriginMode();
+            _unplayable.insert(card);
+        }
+    }
+}
+
+}  // namespace cb::battle

@@ -1,0 +1,20 @@
+#include "run/rooms/RunSeams.h"
+
+#include <utility>
+
+namespace cb::run {
+
+async::Task<void> LeavingShopVisit::VisitAsync(int32_t, async::CancellationToken) {
+    ++visits_;
+    co_return;
+}
+
+async::Task<void> RecordingResultPresenter::PresentAsync(RunResult result, async::CancellationToken) {
+    ++presentations_;
+    result_ = std::move(result);
+    // Leaving the result deletes the save, so the next entry starts a new run.
+    if (deleteSave_) deleteSave_();
+    co_return;
+}
+
+}  // namespace cb::run

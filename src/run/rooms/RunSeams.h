@@ -1,0 +1,61 @@
+#pragma once
+// The seams where a run opens the shop and the result screens, with the bots that stand in for
+// them until the screens exist: the shop visit that leaves without buying, and the result
+// presenter that records the outcome and, as the result screen's exit does, deletes the run
+// save.
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "platform/async/CancellationToken.h"
+#include "platform/async/Task.h"
+
+namespace cb::run {
+
+class IShopVisit {
+public:
+    virtual ~IShopVisit() = default;
+    // Completes when the player leaves the shop of the room with the node id.
+    virtual async::Task<void> VisitAsync(int32_t nodeId, async::CancellationToken ct) = 0;
+};
+
+class LeavingShopVisit final : public IShopVisit {
+public:
+    async::Task<void> VisitAsync(int32_t nodeId, async::CancellationToken ct) override;
+    int32_t Visits() const { return visits_; }
+
+private:
+    int32_t visits_ = 0;
+};
+
+struct RunResult {
+    bool IsSuccess = false;
+    bool IsQuit = false;
+    int32_t RoomsEnded = 0;
+    // The step or service that failed, when the run ended on an error.
+    std::string Error;
+};
+
+class IResultPresenter {
+public:
+    virtual ~IResultPresenter() = default;
+    // Shows the result and completes when the player leaves it.
+    virtual async::Task<void> PresentAsync(RunResult result, async::CancellationToken ct) = 0;
+};
+
+class RecordingResultPresenter final : public IResultPresenter {
+public:
+    explicit RecordingResultPresenter(std::function<void()> deleteSave) : deleteSave_(std::move(deleteSave)) {}
+    async::Task<void> PresentAsync(RunResult result, async::CancellationToken ct) override;
+    const std::optional<RunResult>& Result() const { return result_; }
+    int32_t Presentations() const { return presentations_; }
+
+private:
+    std::function<void()> deleteSave_;
+    std::optional<RunResult> result_;
+    int32_t presentations_ = 0;
+};
+
+}  // namespace cb::run

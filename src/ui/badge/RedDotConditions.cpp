@@ -1,0 +1,134 @@
+#include "ui/badge/RedDotConditions.h"
+
+#include <algorithm>
+
+#include "catalog/lookup/SpecCatalog.h"
+#include "catalog/lookup/SpecLookup.h"
+#include "player/user/UserCardData.h"
+#include "player/user/TrainingCalc.h"
+#include "player/user/UserCurrencyData.h"
+#include "player/user/UserDailyMissionData.h"
+#include "player/user/UserEncyclopediaData.h"
+#include "player/user/UserLobbyDungeonData.h"
+#include "player/user/UserTrainingData.h"
+#include "profile/records/UserDataCatalog.h"
+#include "services/contracts/GrowthServices.h"
+#include "services/locator/GameServices.h"
+
+namespace cb::ui {
+
+namespace {
+
+// The record behind one of the registry's read-only views, for its change events.
+template <class Record, class View>
+Record* RecordOf(View* (profile::IUserDataSource::*view)() const) {
+    profile::IUserDataSource* source = profile::UserDataCatalog::Current();
+    if (source == nullptr) return nullptr;
+    return dynamic_cast<Record*>((source->*view)());
+}
+
+profile::UserCurrencyData* Currencies() {
+    return RecordOf<profile::UserCurrencyData>(&profile::IUserDataSource::UserCurrencyData);
+}
+
+// Any currency change calls the badge back (the amount and the currency are not needed).
+cb::Subscription OnAnyCurrencyChange(profile::UserCurrencyData& currency, std::function<void()> notify) {
+    return currency.OnChangeCurrencyValue.Subscribe([notify = std::move(notify)](const profile::Currency&, int32_t) {
+        notify();
+    });
+}
+
+profile::UserDailyMissionData* DailyMissions() {
+    return RecordOf<profile::UserDailyMissionData>(&profile::IUserDataSource::UserDailyMissionData);
+}
+
+}  // namespace
+
+bool RedDotCdQuestClaim::Evaluate() {
+    profile::UserDailyMissionData* record = DailyMissions();
+    if (record == nullptr) return false;
+    if (all_) return record->HasMissionClaimable();
+    if (codeName_.empty()) return false;
+    return record->IsCompleted(codeName_) && !record->IsMissionClaimed(codeName_);
+}
+
+void RedDotCdQuestClaim::Subscribe(std::function<void()> notify) {
+    if (profile::UserDailyMissionData* record = DailyMissions()) Hold(record->OnChanged.Subscribe(std::move(notify)));
+}
+
+bool RedDotCdMilestoneClaim::Evaluate() {
+    profile::UserDailyMissionData* record = DailyMissions();
+    if (record == nullptr) return false;
+    if (all_) return record->HasMilestoneClaimable();
+    const tables::SpecLookup* lookup = tables::SpecCatalog::Current();
+    if (lookup == nullptr) return false;
+    const auto& milestones = lookup->AllDailyMilestones();
+    const auto it = std::find_if(milestones.begin(), milestones.end(),
+                                 [&](const auto* row) { return row != nullptr && row->Id == milestoneId_; });
+    if (it == milestones.end()) return false;
+    const auto& row = **it;
+    const int32_t score =
+        row.ResetDateType == tables::ResetDateType::Week ? record->GetWeeklyScore() : record->GetDailyScore();
+    return score >= row.RequiredScore && !record->IsMilestoneClaimed(row.ResetDateType, row.Step);
+}
+
+void RedDotCdMilestoneClaim::Subscribe(std::function<void()> notify) {
+    if (profile::UserDailyMissionData* record = DailyMissions()) Hold(record->OnChanged.Subscribe(std::move(notify)));
+}
+
+bool RedDotCdEncyclopediaClaim::Evaluate() {
+    services::IEncyclopediaService* service = services::GameServices::Encyclopedia();
+    if (service == nullptr) return false;
+    if (milestoneCodes_.empty()) return service->HasClaimable();
+    return std::any_of(milestoneCodes_.begin(), milestoneCodes_.end(),
+                       [&](const std::string& code) { return service->IsClaimable(code); });
+}
+
+void RedDotCdEncyclopediaClaim::Subscribe(std::function<void()> notify) {
+    if (services::GameServices::Encyclopedia() == nullptr) return;
+    if (auto* record = RecordOf<profile::UserEncyclopediaData>(&profile::IUserDataSource::UserEncyclopediaData))
+        Hold(record->OnChanged.Subscribe(notify));
+    if (auto* cards = RecordOf<profile::UserCardData>(&profile::IUserDataSource::UserCardData))
+        Hold(cards->OnCardChanged.Subscribe([notify](const profile::UserCard&) { notify(); }));
+}
+
+bool RedDotCdTrainingUpgrade::Evaluate() {
+    tables::SpecLookup* lookup = tables::SpecCatalog::Current();
+    auto* training = RecordOf<profile::UserTrainingData>(&profile::IUserDataSource::UserTrainingData);
+    profile::UserCurrencyData* currency = Currencies();
+    if (lookup == nullptr || training == nullptr || currency == nullptr) return false;
+    const int32_t atk = training->AtkLevel();
+    const int32_t hp = training->HpLevel();
+    if (lookup->TrainingAdvance(profile::TrainingCalc::Tier(atk, hp) + 1) == nullptr) return false;
+    const tables::TrainingRow* next = lookup->Training(profile::TrainingCalc::NextFloor(atk, hp));
+    if (next == nullptr) return false;
+    const auto coin = lookup->CurrencyObject(profile::TrainingCalc::COST_CURRENCY);
+    return coin != nullptr && currency->CheckNeedCurrency(coin.get(), next->cost);
+}
+
+void RedDotCdTrainingUpgrade::Subscribe(std::function<void()> notify) {
+    if (auto* training = RecordOf<profile::UserTrainingData>(&profile::IUserDataSource::UserTrainingData))
+        Hold(training->OnChanged.Subscribe(notify));
+    if (profile::UserCurrencyData* currency = Currencies()) Hold(OnAnyCurrencyChange(*currency, notify));
+}
+
+bool RedDotCdLobbyDungeonEntry::Evaluate() {
+    tables::SpecLookup* lookup = tables::SpecCatalog::Current();
+    auto* dungeons = RecordOf<profile::UserLobbyDungeonData>(&profile::IUserDataSource::UserLobbyDungeonData);
+    profile::UserCurrencyData* currency = Currencies();
+    if (lookup == nullptr || dungeons == nullptr || currency == nullptr) return false;
+    const tables::LobbyDungeonRow* row = lookup->LobbyDungeon(dungeonCode_);
+    if (row == nullptr || row->DungeonType != tables::LobbyDungeonType::Boss) return false;
+    const int32_t maxFloor = lookup->LobbyDungeonMaxFloor(dungeonCode_);
+    if (maxFloor <= 0 || dungeons->GetClearedFloor(dungeonCode_) >= maxFloor) return false;
+    const auto entry = lookup->CurrencyObject(row->Currency);
+    return entry != nullptr && currency->CheckNeedCurrency(entry.get(), 1);
+}
+
+void RedDotCdLobbyDungeonEntry::Subscribe(std::function<void()> notify) {
+    if (profile::UserCurrencyData* currency = Currencies()) Hold(OnAnyCurrencyChange(*currency, notify));
+    if (auto* dungeons = RecordOf<profile::UserLobbyDungeonData>(&profile::IUserDataSource::UserLobbyDungeonData))
+        Hold(dungeons->OnChanged.Subscribe([notify](const std::string&) { notify(); }));
+}
+
+}  // namespace cb::ui

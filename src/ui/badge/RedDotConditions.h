@@ -1,0 +1,87 @@
+#pragma once
+// Badge condition kinds over the daily mission and training records and the encyclopedia
+// service. Each reads
+// its sources afresh at every evaluation, is false when a record, the tables or a service it
+// needs is missing, and calls its badge back on the change events of what it reads.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/base/Subscription.h"
+#include "ui/badge/RedDotCondition.h"
+
+namespace cb::ui {
+
+// Holds the subscriptions a kind made, so that Unsubscribe drops exactly those.
+class RecordWatchCondition : public RedDotCondition {
+public:
+    void Unsubscribe() override { subscriptions_.clear(); }
+
+protected:
+    void Hold(cb::Subscription subscription) { subscriptions_.push_back(std::move(subscription)); }
+
+private:
+    std::vector<cb::Subscription> subscriptions_;
+};
+
+// A daily mission completed and not claimed (all of them, or the one code name).
+class RedDotCdQuestClaim final : public RecordWatchCondition {
+public:
+    RedDotCdQuestClaim() = default;
+    RedDotCdQuestClaim(bool all, std::string codeName) : all_(all), codeName_(std::move(codeName)) {}
+    bool Evaluate() override;
+    void Subscribe(std::function<void()> notify) override;
+
+private:
+    bool all_ = false;
+    std::string codeName_;
+};
+
+// A daily or weekly mission milestone reached and not claimed (any, or the one Id).
+class RedDotCdMilestoneClaim final : public RecordWatchCondition {
+public:
+    RedDotCdMilestoneClaim() = default;
+    RedDotCdMilestoneClaim(bool all, int32_t milestoneId) : all_(all), milestoneId_(milestoneId) {}
+    bool Evaluate() override;
+    void Subscribe(std::function<void()> notify) override;
+
+private:
+    bool all_ = false;
+    int32_t milestoneId_ = 0;
+};
+
+// A special-card encyclopedia milestone ready to claim (any, or one of the listed codes).
+class RedDotCdEncyclopediaClaim final : public RecordWatchCondition {
+public:
+    RedDotCdEncyclopediaClaim() = default;
+    explicit RedDotCdEncyclopediaClaim(std::vector<std::string> milestoneCodes)
+        : milestoneCodes_(std::move(milestoneCodes)) {}
+    bool Evaluate() override;
+    void Subscribe(std::function<void()> notify) override;
+
+private:
+    std::vector<std::string> milestoneCodes_;
+};
+
+// The next training step exists and its "Coin" cost is affordable.
+class RedDotCdTrainingUpgrade final : public RecordWatchCondition {
+public:
+    bool Evaluate() override;
+    void Subscribe(std::function<void()> notify) override;
+};
+
+// A boss lobby dungeon with floors left and at least one of its entry currency held; a
+// tower dungeon never lights.
+class RedDotCdLobbyDungeonEntry final : public RecordWatchCondition {
+public:
+    RedDotCdLobbyDungeonEntry() = default;
+    explicit RedDotCdLobbyDungeonEntry(std::string dungeonCode) : dungeonCode_(std::move(dungeonCode)) {}
+    bool Evaluate() override;
+    void Subscribe(std::function<void()> notify) override;
+
+private:
+    std::string dungeonCode_;
+};
+
+}  // namespace cb::ui

@@ -1,0 +1,264 @@
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/di/Container.h"
+#include "player/user/UserCardData.h"
+#include "player/user/UserCurrencyData.h"
+#include "player/user/UserTrainingData.h"
+#include "player/user/UserDailyMissionData.h"
+#include "player/user/UserEncyclopediaData.h"
+#include "player/user/UserLobbyDungeonData.h"
+#include "profile/records/UserDataCatalog.h"
+#include "profile/records/UserDataRegistry.h"
+#include "services/contracts/GrowthServices.h"
+#include "services/locator/GameServices.h"
+#include "tests/fixtures/UserFixture.h"
+#include "ui/badge/RedDotConditions.h"
+
+namespace cb::ui::test {
+namespace {
+
+using cb::tables::ResetDateType;
+
+class FakeEncyclopedia final : public services::IEncyclopediaService {
+public:
+    std::set<std::string> claimable;
+    std::vector<std::string> asked;
+    async::Task<services::EncyclopediaClaimResponse> Claim(services::EncyclopediaClaimRequest) override {
+        co_return services::EncyclopediaClaimResponse{};
+    }
+    int32_t GetAchievementCount() override { return 0; }
+    std::vector<services::EncyclopediaMilestoneView> GetMilestones() override { return {}; }
+    bool HasClaimable() override { return !claimable.empty(); }
+    bool IsClaimable(const std::string& code) override {
+        asked.push_back(code);
+        return claimable.count(code) > 0;
+    }
+};
+
+class RedDotConditionsTest : public profile::testing::RecordTest {
+protected:
+    void SetUp() override {
+        RecordTest::SetUp();
+        tables::SpecRowSet rows;
+        tables::DailyMissionRow m1;
+        m1.Id = 1;
+        m1.CodeName = "M1";
+        m1.TargetValue = 5;
+        m1.Score = 10;
+        tables::DailyMissionRow m2 = m1;
+        m2.Id = 2;
+        m2.CodeName = "M2";
+        m2.Score = 30;
+        rows.DailyMission = {m1, m2};
+        tables::DailyMission_MilestoneRow day;
+        day.Id = 7;
+        day.ResetDateType = ResetDateType::Day;
+        day.Step = 1;
+        day.RequiredScore = 20;
+        tables::DailyMission_MilestoneRow week = day;
+        week.Id = 8;
+        week.ResetDateType = ResetDateType::Week;
+        week.RequiredScore = 40;
+        rows.DailyMission_Milestone = {day, week};
+        rows.ServerItem = {profile::testing::CurrencyRow(1, "Coin", tables::CurrencyUseType::None),
+                           profile::testing::CurrencyRow(2, "BossKey", tables::CurrencyUseType::None)};
+        auto dungeon = [](int32_t id, std::string code, tables::LobbyDungeonType type) {
+            tables::LobbyDungeonRow row;
+            row.Id = id;
+            row.CodeName = std::move(code);
+            row.DungeonType = type;
+            row.Currency = "BossKey";
+            return row;
+        };
+        rows.LobbyDungeon = {dungeon(1, "Boss", tables::LobbyDungeonType::Boss),
+                             dungeon(2, "Tower", tables::LobbyDungeonType::Tower)};
+        for (int32_t floor = 1; floor <= 2; ++floor) {
+            for (const char* code : {"Boss", "Tower"}) {
+                tables::LobbyDungeonFloorRow row;
+                row.Id = floor * 10 + (code[0] == 'B' ? 1 : 2);
+                row.LobbyCode = code;
+                row.Floor = floor;
+                rows.LobbyDungeonFloor.push_back(row);
+            }
+        }
+        for (int32_t floor = 1; floor <= 2; ++floor) {
+            tables::TrainingRow row;
+            row.floor = floor;
+            row.cost = floor * 10;
+            rows.Training.push_back(row);
+        }
+        tables::TrainingAdvanceRow tier;
+        tier.id = 1;
+        rows.TrainingAdvance = {tier};
+        UseTables(std::move(rows));
+        missions = &records.Add(std::make_unique<profile::UserDailyMissionData>());
+        encyclopedia = &records.Add(std::make_unique<profile::UserEncyclopediaData>());
+        cards = &records.Add(std::make_unique<profile::UserCardData>());
+        training = &records.Add(std::make_unique<profile::UserTrainingData>());
+        currency = &records.Add(std::make_unique<profile::UserCurrencyData>());
+        dungeons = &records.Add(std::make_unique<profile::UserLobbyDungeonData>());
+        profile::UserDataCatalog::Bind(&records);
+    }
+    void TearDown() override {
+        profile::UserDataCatalog::Bind(nullptr);
+        services::GameServices::Clear();
+        RecordTest::TearDown();
+    }
+    void RegisterEncyclopedia() {
+        container.RegisterInstance<services::IEncyclopediaService>(service);
+        services::GameServices::Initialize(container);
+    }
+    void Complete(const std::string& code) { missions->Internal_AddProgress(code, 5, 5); }
+
+    profile::UserDataRegistry records;
+    profile::UserDailyMissionData* missions = nullptr;
+    profile::UserEncyclopediaData* encyclopedia = nullptr;
+    profile::UserCardData* cards = nullptr;
+    profile::UserTrainingData* training = nullptr;
+    profile::UserCurrencyData* currency = nullptr;
+    profile::UserLobbyDungeonData* dungeons = nullptr;
+    FakeEncyclopedia service;
+    di::Container container;
+};
+
+TEST_F(RedDotConditionsTest, QuestClaimOfOneMissionOrAll) {
+    RedDotCdQuestClaim any(true, "");
+    RedDotCdQuestClaim one(false, "M1");
+    RedDotCdQuestClaim none(false, "");
+    EXPECT_FALSE(any.Evaluate());
+    EXPECT_FALSE(one.Evaluate());
+    Complete("M2");
+    EXPECT_TRUE(any.Evaluate());
+    EXPECT_FALSE(one.Evaluate());
+    Complete("M1");
+    EXPECT_TRUE(one.Evaluate());
+    EXPECT_FALSE(none.Evaluate());  // no code name: off whatever is claimable
+    missions->Internal_ClaimMission("M1", 10);
+    EXPECT_FALSE(one.Evaluate());
+}
+
+TEST_F(RedDotConditionsTest, MilestoneClaimComparesTheScoreOfItsResetType) {
+    RedDotCdMilestoneClaim dayStep(false, 7);
+    RedDotCdMilestoneClaim weekStep(false, 8);
+    RedDotCdMilestoneClaim unknown(false, 99);
+    RedDotCdMilestoneClaim any(true, 0);
+    Complete("M1");
+    Complete("M2");
+    missions->Internal_ClaimMission("M1", 10);
+    missions->Internal_ClaimMission("M2", 30);
+    EXPECT_TRUE(dayStep.Evaluate());
+    EXPECT_TRUE(weekStep.Evaluate());
+    EXPECT_TRUE(any.Evaluate());
+    EXPECT_FALSE(unknown.Evaluate());
+
+    missions->Internal_ClaimMilestone(ResetDateType::Day, 1);
+    EXPECT_FALSE(dayStep.Evaluate());
+    EXPECT_TRUE(weekStep.Evaluate());  // the week list has its own step 1
+
+    // Next day of the same week: today's score is 0, the weekly score still reaches 40.
+    SetNow(profile::testing::At(2026, 3, 5, 12));
+    EXPECT_EQ(missions->GetDailyScore(), 0);
+    EXPECT_FALSE(dayStep.Evaluate());
+    EXPECT_TRUE(weekStep.Evaluate());
+    missions->Internal_ClaimMilestone(ResetDateType::Week, 1);
+    EXPECT_FALSE(weekStep.Evaluate());
+}
+
+TEST_F(RedDotConditionsTest, MissionKindsCallBackOnTheRecordUntilUnsubscribed) {
+    RedDotCdQuestClaim quest(true, "");
+    int calls = 0;
+    quest.Subscribe([&] { ++calls; });
+    Complete("M1");
+    EXPECT_GT(calls, 0);
+    const int seen = calls;
+    quest.Unsubscribe();
+    Complete("M2");
+    EXPECT_EQ(calls, seen);
+}
+
+TEST_F(RedDotConditionsTest, WithoutRecordsTheKindsAreFalseAndSubscribeToNothing) {
+    Complete("M1");
+    profile::UserDataCatalog::Bind(nullptr);
+    RedDotCdQuestClaim quest(true, "");
+    RedDotCdMilestoneClaim milestone(true, 0);
+    EXPECT_FALSE(quest.Evaluate());
+    EXPECT_FALSE(milestone.Evaluate());
+    int calls = 0;
+    quest.Subscribe([&] { ++calls; });
+    profile::UserDataCatalog::Bind(&records);
+    Complete("M2");
+    EXPECT_EQ(calls, 0);
+}
+
+TEST_F(RedDotConditionsTest, EncyclopediaClaimAsksTheServiceForAnyOrTheListedCodes) {
+    RedDotCdEncyclopediaClaim all;
+    RedDotCdEncyclopediaClaim listed({"A", "B"});
+    int calls = 0;
+    all.Subscribe([&] { ++calls; });
+    EXPECT_FALSE(all.Evaluate());  // no service registered
+    service.claimable = {"B"};
+    encyclopedia->Internal_Claim("X");
+    EXPECT_EQ(calls, 0);  // and nothing was subscribed
+    all.Unsubscribe();
+
+    RegisterEncyclopedia();
+    EXPECT_TRUE(all.Evaluate());
+    EXPECT_TRUE(listed.Evaluate());
+    EXPECT_EQ(service.asked, (std::vector<std::string>{"A", "B"}));
+    service.claimable = {"C"};
+    EXPECT_TRUE(all.Evaluate());
+    EXPECT_FALSE(listed.Evaluate());
+
+    all.Subscribe([&] { ++calls; });
+    encyclopedia->Internal_Claim("Y");
+    EXPECT_EQ(calls, 1);
+}
+
+TEST_F(RedDotConditionsTest, TrainingUpgradeNeedsTheNextStepAndItsCoins) {
+    RedDotCdTrainingUpgrade upgrade;
+    int calls = 0;
+    upgrade.Subscribe([&] { ++calls; });
+    const auto coin = Lookup().CurrencyObject("Coin");
+    EXPECT_FALSE(upgrade.Evaluate());  // no coins
+    currency->Internal_SetCurrency(coin.get(), 9);
+    EXPECT_FALSE(upgrade.Evaluate());  // floor 1 costs 10
+    currency->Internal_SetCurrency(coin.get(), 10);
+    EXPECT_TRUE(upgrade.Evaluate());
+    EXPECT_GE(calls, 2);
+
+    currency->Internal_SetCurrency(coin.get(), 1000);
+    training->Internal_SetLevels(1, 0);  // floor 2 is next
+    EXPECT_TRUE(upgrade.Evaluate());
+    training->Internal_SetLevels(1, 1);  // floor 3 has no row: training complete
+    EXPECT_FALSE(upgrade.Evaluate());
+    training->Internal_SetLevels(10, 10);  // tier 1: no advancement row 2
+    EXPECT_FALSE(upgrade.Evaluate());
+}
+
+TEST_F(RedDotConditionsTest, LobbyDungeonEntryNeedsABossFloorLeftAndOneKey) {
+    RedDotCdLobbyDungeonEntry boss("Boss");
+    RedDotCdLobbyDungeonEntry tower("Tower");
+    RedDotCdLobbyDungeonEntry unknown("Nope");
+    const auto key = Lookup().CurrencyObject("BossKey");
+    ASSERT_EQ(Lookup().LobbyDungeonMaxFloor("Boss"), 2);
+    EXPECT_FALSE(boss.Evaluate());
+    currency->Internal_SetCurrency(key.get(), 1);
+    EXPECT_TRUE(boss.Evaluate());
+    EXPECT_FALSE(tower.Evaluate());
+    EXPECT_FALSE(unknown.Evaluate());
+    int calls = 0;
+    boss.Subscribe([&] { ++calls; });
+    dungeons->Internal_AdvanceFloor("Boss");
+    EXPECT_TRUE(boss.Evaluate());
+    dungeons->Internal_AdvanceFloor("Boss");  // every floor cleared
+    EXPECT_FALSE(boss.Evaluate());
+    EXPECT_GE(calls, 2);
+}
+
+}  // namespace
+}  // namespace cb::ui::test
