@@ -13,6 +13,7 @@
 #include "app/MapCommand.h"
 #include "app/RenderCommand.h"
 #include "app/ShippedTables.h"
+#include "app/SimulateCommand.h"
 #include "catalog/lookup/SpecManager.h"
 #include "core/lz4/LZ4SizePrefixedBlock.h"
 #include "domain/buff/Buff.h"
@@ -168,6 +169,7 @@ constexpr std::array kCommands{
     Command{"lz4-unpack", "IN OUT", "decode a size-prefixed LZ4 block", Lz4Unpack},
     Command{"map", kMapArguments, "print the generated map of a chapter (code or index) and seed", MapCommand},
     Command{"render", kRenderArguments, "draw a prefab document into a PNG (headless)", RenderCommand},
+    Command{"simulate", kSimulateArguments, "play auto-played sample battles headless and summarise them", SimulateCommand},
 };
 
 void PrintCommandUsage(const Command& command, std::ostream& os) {

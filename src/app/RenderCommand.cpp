@@ -10,6 +10,7 @@
 #include "platform/render/Fonts.h"
 #include "platform/render/Screenshot.h"
 #include "platform/ui/Canvas.h"
+#include "ui/framework/PrefabComponents.h"
 
 namespace cb::app {
 namespace {
@@ -85,6 +86,8 @@ int RenderCommand(const CommandLine& line, std::ostream& out, std::ostream& err)
     const RenderRequest r = ReadRenderRequest(line.Args);
     const std::filesystem::path content = r.Content ? *r.Content : line.Options.Package;
 
+    // Documents name the UI classes as the game's own do.
+    for (const std::string& why : ui::RegisterUiPrefabComponents()) err << "render: " << why << "\n";
     device::DesktopScreen screen;
     screen.SetSize(r.Width, r.Height);
     screen.SetSafeArea(r.SafeArea);

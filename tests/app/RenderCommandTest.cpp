@@ -67,6 +67,15 @@ TEST_F(RenderCommandTest, ContentErrorsExitWithTwoAndStillWriteThePicture) {
     EXPECT_EQ(Render({"../outside", "--out", png, "--size", "20x20"}, nullptr, &err), 2) << "an address cannot leave the content folder";
 }
 
+TEST_F(RenderCommandTest, DocumentsNamingUiClassesBuildWithoutErrors) {
+    Write("Screens/Popup", R"({"root": {"name": "P", "components": [{"$type": "Canvas"}, {"$type": "UIPopup"}],
+      "children": [{"name": "Ok", "components": [{"$type": "Image", "color": "#00FF00"}, {"$type": "UIButton"}]}]}})");
+    const std::string png = (dir / "popup.png").string();
+    std::string out, err;
+    EXPECT_EQ(Render({"Screens/Popup", "--out", png, "--size", "20x20"}, &out, &err), 0) << err;
+    EXPECT_NE(out.find("0 content errors"), std::string::npos) << out;
+}
+
 TEST_F(RenderCommandTest, BadInvocationsAndUnwritableOutput) {
     Write("Screens/Red", kScreen);
     const std::string png = (dir / "x.png").string();

@@ -61,6 +61,12 @@ TEST(PrefabLintToolTest, ACleanDocumentWithANestedPrefabPasses) {
     EXPECT_NE(run.err.find("prefab_lint: 1 prefabs, 0 errors"), std::string::npos) << run.err;
 }
 
+TEST(PrefabLintToolTest, DocumentsMayNameTheUiClasses) {
+    const LintRun run = Lint({cb::testsupport::SourcePath("tests/prefab_lint/ui"), "popup.json"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.err.find("prefab_lint: 1 prefabs, 0 errors"), std::string::npos) << run.err;
+}
+
 TEST(PrefabLintToolTest, AFolderIsSearchedAndANestedFaultIsReportedOnce) {
     const LintRun run = Lint({kFaulty});
     EXPECT_EQ(run.status, 1);

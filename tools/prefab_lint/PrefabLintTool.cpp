@@ -8,6 +8,7 @@
 #include "managers/assets/PackagedContent.h"
 #include "platform/assets/Prefab.h"
 #include "platform/device/IScreen.h"
+#include "ui/framework/PrefabComponents.h"
 
 namespace cb::tools {
 namespace {
@@ -43,6 +44,11 @@ std::vector<fs::path> Documents(const fs::path& at) {
 
 PrefabLintReport LintPrefabs(const std::string& content, const std::vector<std::string>& paths, std::ostream& out) {
     PrefabLintReport report;
+    // Documents name the UI classes as the game does.
+    for (const std::string& why : ui::RegisterUiPrefabComponents()) {
+        out << "error: " << why << "\n";
+        ++report.Errors;
+    }
     const fs::path root(content);
     const managers::PackagedContent documents(root);
     CheckScreen screen;

@@ -3,7 +3,7 @@
 // a prefab document by the reader the program uses (assets::CheckPrefabText, documents read
 // through managers::PackagedContent over that folder, so nested prefabs resolve by address as
 // in the game). Each error is one line naming the file and its line (a document that does not
-// parse) or its JSON path.
+// parse) or its JSON path. The UI classes are registered first, so documents may name them.
 
 #include <iosfwd>
 #include <string>

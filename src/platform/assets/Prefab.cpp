@@ -8,6 +8,8 @@
 #include <cmath>
 #include <set>
 
+#include "platform/anim/AnimationJson.h"
+#include "platform/anim/Animator.h"
 #include "platform/engine/World.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -108,9 +110,10 @@ struct TypeEntry {
     // Field name to setter; the setter returns an error text (empty when applied).
     std::map<std::string, std::function<std::string(Build&, engine::Component&, const json&, const std::string& path)>> fields;
     std::function<void(Build&, engine::Component&)> finish;
+    std::optional<std::type_index> type = std::nullopt;  // set for the types added from above
 };
 
-const std::vector<TypeEntry>& Registry();
+std::vector<TypeEntry>& Registry();
 
 struct Build {
     engine::World& world;
@@ -128,6 +131,7 @@ struct Build {
 
     const std::string& File() const { return stackFile; }
     std::string stackFile;
+    bool rootActive = true;  // what the outermost document asks its root to be, applied at the end
 
     void Error(const std::string& where, const std::string& message) { errors.push_back({stackFile, where, message}); }
 
@@ -272,6 +276,10 @@ struct Build {
         } else {
             go = &NewObject(name, parent);
         }
+        // The whole tree is built asleep and wakes at the end, so that a component reaching for
+        // its children when it wakes (a UI class binding its parts) finds them all.
+        const bool outermost = depth == 0 && stack.size() == 1;
+        if (outermost) go->SetActive(false);
         static const std::set<std::string> known = {"name", "active", "rect", "components", "children", "prefab"};
         for (const auto& [key, v] : node.items())
             if (!known.count(key)) Error(path + "/" + key, "unknown member");
@@ -289,6 +297,7 @@ struct Build {
         if (auto it = node.find("active"); it != node.end()) {
             bool active = true;
             if (!ReadBool(*it, active).empty()) Error(path + "/active", "not true or false");
+            else if (outermost) rootActive = active;
             else go->SetActive(active);
         }
         return *go;
@@ -768,15 +777,45 @@ std::vector<TypeEntry> MakeRegistry() {
         add(std::move(e));
     }
     add(TypeEntry{"SafeAreaTopFill", Adder<ui::SafeAreaTopFill>(), {}, {}});
+    {
+        TypeEntry e{"Animator", Adder<anim::Animator>(), {}, {}};
+        // The controller is a document of its own by address ("Common/Anim/Popup").
+        e.fields.insert(Field<anim::Animator>("controller", [](Build& b, anim::Animator& a, const json& v, const std::string&) {
+            std::string address;
+            if (!ReadString(v, address).empty()) return std::string("not an address");
+            const std::optional<std::string> text = b.context.load ? b.context.load(address) : std::nullopt;
+            if (!text) return "no controller at \"" + address + "\"";
+            auto controller = anim::ParseController(*text, FileOf(address));
+            if (!controller.Ok()) return controller.Error;
+            a.SetController(std::move(controller.Value));
+            return std::string();
+        }));
+        add(std::move(e));
+    }
     return r;
 }
 
-const std::vector<TypeEntry>& Registry() {
-    static const std::vector<TypeEntry> registry = MakeRegistry();
+// The one access point of the registry: the built-in types, then the registered ones.
+std::vector<TypeEntry>& Registry() {
+    static std::vector<TypeEntry> registry = MakeRegistry();
     return registry;
 }
 
 }  // namespace
+
+std::string RegisterPrefabComponent(const std::string& name, std::type_index type, PrefabComponentAdder add) {
+    if (name.empty() || name == "$type") return "a component type needs a name";
+    if (!add) return "component type \"" + name + "\" cannot be added";
+    auto& reg = Registry();
+    const auto it = std::find_if(reg.begin(), reg.end(), [&](const TypeEntry& e) { return e.name == name; });
+    if (it != reg.end()) {
+        if (it->type && *it->type == type) return {};
+        return "component type \"" + name + "\" is already registered" + (it->type ? " for another class" : " as a built-in type");
+    }
+    TypeEntry e{name, [add = std::move(add)](Build&, GameObject& go) -> engine::Component& { return add(go); }, {}, {}, type};
+    reg.push_back(std::move(e));
+    return {};
+}
 
 std::vector<std::string> PrefabComponentTypes() {
     std::vector<std::string> out;
@@ -800,16 +839,18 @@ std::vector<std::string> CheckPrefabRegistry() {
 PrefabBuild BuildPrefabText(engine::World& world, const std::string& address, const std::string& text, const PrefabContext& context,
                             GameObject* parent) {
     PrefabBuild out;
-    Build b{world, context, out.errors, {}, {}, {}};
+    Build b{world, context, out.errors, {}, {}, {}, true};
     out.root = &b.Document(address, text, parent);
+    out.root->SetActive(b.rootActive);
     return out;
 }
 
 PrefabBuild BuildPrefab(engine::World& world, const std::string& address, const PrefabContext& context, GameObject* parent) {
     PrefabBuild out;
-    Build b{world, context, out.errors, {}, {}, {}};
+    Build b{world, context, out.errors, {}, {}, {}, true};
     b.stackFile = FileOf(address);
     out.root = &b.Nested(address, "/", parent);
+    out.root->SetActive(b.rootActive);
     return out;
 }
 

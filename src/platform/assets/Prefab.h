@@ -24,6 +24,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <typeindex>
 #include <vector>
 
 #include "platform/engine/GameObject.h"
@@ -68,6 +69,17 @@ PrefabBuild BuildPrefabText(engine::World& world, const std::string& address, co
                             const PrefabContext& context, engine::GameObject* parent = nullptr);
 // Only the checks: every error the document would give (its nested prefabs included).
 std::vector<PrefabError> CheckPrefabText(const std::string& address, const std::string& text, const PrefabContext& context);
+
+// A component type that a layer above this one adds (the UI classes), named by "$type" like the
+// built-in ones. It takes no fields: such a class finds its parts through its own binding. Made
+// at start, before the first build. Empty when registered; otherwise why not: an empty name, a
+// built-in name, or a name registered for another class (the same class again is no change).
+using PrefabComponentAdder = std::function<engine::Component&(engine::GameObject&)>;
+std::string RegisterPrefabComponent(const std::string& name, std::type_index type, PrefabComponentAdder add);
+template <class C>
+std::string RegisterPrefabComponent(const std::string& name) {
+    return RegisterPrefabComponent(name, typeid(C), [](engine::GameObject& go) -> engine::Component& { return go.AddComponent<C>(); });
+}
 
 // The component types prefab documents may name, in registration order.
 std::vector<std::string> PrefabComponentTypes();

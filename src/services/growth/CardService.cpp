@@ -138,16 +138,18 @@ Task<UltimateUnequipResponse> UltimateService::Unequip(UltimateUnequipRequest re
     co_return response;
 }
 
-std::vector<const domain::Card*> UltimateService::GetEquippableCards() {
+std::vector<const domain::Card*> UnlockedUltimateCards(const profile::IReadOnlyUserCardData& card) {
     std::vector<const domain::Card*> cards;
     auto* lookup = tables::SpecCatalog::Current();
     const auto deck = lookup ? lookup->Deck() : nullptr;
     if (!deck) return cards;
-    for (const auto& card : deck->SpecialCards()) {
-        if (card && card_.IsUnlocked(card->CodeName())) cards.push_back(card.get());
+    for (const auto& special : deck->SpecialCards()) {
+        if (special && card.IsUnlocked(special->CodeName())) cards.push_back(special.get());
     }
     return cards;
 }
+
+std::vector<const domain::Card*> UltimateService::GetEquippableCards() { return UnlockedUltimateCards(card_); }
 
 const domain::Card* UltimateService::GetEquippedCard(const std::string& owner) {
     const auto held = ultimate_.GetEquipped(owner);

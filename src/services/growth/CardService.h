@@ -23,6 +23,9 @@ class IGrowthSignals;
 class IInventoryGateway;
 class IServiceHost;
 
+// The ultimate cards of the deck that the player has unlocked, in deck order (none without tables).
+std::vector<const domain::Card*> UnlockedUltimateCards(const profile::IReadOnlyUserCardData& card);
+
 class CardService final : public ICardService {
 public:
     static constexpr std::string_view RewardCurrencyCode = "Dia";

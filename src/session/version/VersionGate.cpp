@@ -185,7 +185,8 @@ async::Task<VersionGate::Result> VersionGate::ShowAsync(Kind kind, std::optional
     fill.Message = Message(kind);
     if (kind == Kind::Maintenance) fill.ScheduleText = ScheduleText(maintenanceEndAt);
     if (storeButton) {
-        fill.Store = [store] {
+        // Holds the answer too: a forced update's popup answers nothing and waits as long as it lives.
+        fill.Store = [store, completion] {
             if (device::IBrowser* browser = PortSlot().Browser) browser->OpenUrl(store);
         };
     }
@@ -197,6 +198,9 @@ async::Task<VersionGate::Result> VersionGate::ShowAsync(Kind kind, std::optional
     }
     popup->UISet(std::move(fill));
     async::Task<Result> choice = completion->Task();
+    // Only the popup's buttons keep the answer alive, so a popup dropped unanswered ends the wait
+    // and leaves no cycle between this frame and its answer behind.
+    completion.reset();
     co_return co_await std::move(choice);
 }
 

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "platform/ui/RectTransform.h"
+
 namespace cb::ui {
 
 namespace {
@@ -17,6 +19,15 @@ std::optional<DungeonResumeResult> DungeonResumeResultFromName(std::string_view 
     for (size_t i = 0; i < kResumeNames.size(); ++i)
         if (kResumeNames[i] == name) return static_cast<DungeonResumeResult>(i);
     return std::nullopt;
+}
+
+void UIDungeonResume::Initialize() {
+    UIPopup::Initialize();
+    Bind<RectTransform, RectE>();
+    if (!resumeButton_)
+        if (RectTransform* rt = Get<RectTransform>(RectE::Resume)) resumeButton_ = &rt->GetGameObject();
+    if (!abortButton_)
+        if (RectTransform* rt = Get<RectTransform>(RectE::Abort)) abortButton_ = &rt->GetGameObject();
 }
 
 void UIDungeonResume::UISet() {

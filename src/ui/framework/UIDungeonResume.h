@@ -17,6 +17,10 @@ std::optional<DungeonResumeResult> DungeonResumeResultFromName(std::string_view 
 
 class UIDungeonResume : public UIPopup {
 public:
+    static constexpr const char* Key = "UIDungeonResume";
+
+    // Binds its two buttons (Resume, Abort) unless given them.
+    void Initialize() override;
     void SetButtons(engine::GameObject* resume, engine::GameObject* abort) { resumeButton_ = resume, abortButton_ = abort; }
 
     // A fresh answer; the two buttons' click handlers are replaced by the answer's.
@@ -31,6 +35,9 @@ protected:
     void OnDestroy() override;
 
 private:
+    enum class RectE { Resume, Abort };
+    friend constexpr auto BindingNames(RectE) { return std::to_array<std::string_view>({"Resume", "Abort"}); }
+
     void Answer(DungeonResumeResult result);
 
     engine::GameObject* resumeButton_ = nullptr;

@@ -7,6 +7,13 @@
 
 namespace cb::ui {
 
+void UIToast::Initialize() {
+    UIPopup::Initialize();
+    Bind<Label, LabelE>();
+    if (!messageText_) messageText_ = Get<Label>(LabelE::Message);
+    if (!canvasGroup_) canvasGroup_ = GetGameObject().GetComponent<CanvasGroup>();
+}
+
 void UIToast::OpenUISet(CanvasOrderType layer) {
     if (UIService()) UIService()->SetPopupCanvas(GetGameObject(), layer);
 }

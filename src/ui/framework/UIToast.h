@@ -16,6 +16,8 @@ class UIToast : public UIPopup {
 public:
     static constexpr const char* Key = "UIToast";
 
+    // Binds its message label and takes the canvas group of its own object, unless given parts.
+    void Initialize() override;
     void Show(const std::string& message);
     // Only the popup's own sorting canvas: no content hiding, no open animation.
     void OpenUISet(CanvasOrderType layer) override;
@@ -30,6 +32,9 @@ protected:
     void OnDestroy() override;
 
 private:
+    enum class LabelE { Message };
+    friend constexpr auto BindingNames(LabelE) { return std::to_array<std::string_view>({"Message"}); }
+
     CanvasGroup* canvasGroup_ = nullptr;
     Label* messageText_ = nullptr;
     float displayDuration_ = 2.0f;

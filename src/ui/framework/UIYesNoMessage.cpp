@@ -8,6 +8,11 @@ namespace cb::ui {
 
 void UIYesNoMessage::Initialize() {
     UIPopup::Initialize();
+    Bind<Label, LabelE>();
+    Bind<UIButton, ButtonE>();
+    if (!description_) description_ = Get<Label>(LabelE::Description);
+    if (!yesButton_) yesButton_ = Get<UIButton>(ButtonE::Yes);
+    if (!noButton_) noButton_ = Get<UIButton>(ButtonE::No);
     Wire();
 }
 

@@ -17,6 +17,7 @@ class UIYesNoMessage : public UIPopup {
 public:
     static constexpr const char* Key = "UIYesNoMessage";
 
+    // Binds its parts (Description, Yes, No) unless given them.
     void Initialize() override;
     // The authored parts; the buttons are wired once both the parts and Initialize are there.
     void SetParts(Label* description, UIButton* yes, UIButton* no);
@@ -31,6 +32,11 @@ public:
     void OnNo();
 
 private:
+    enum class LabelE { Description };
+    friend constexpr auto BindingNames(LabelE) { return std::to_array<std::string_view>({"Description"}); }
+    enum class ButtonE { Yes, No };
+    friend constexpr auto BindingNames(ButtonE) { return std::to_array<std::string_view>({"Yes", "No"}); }
+
     static void SetLabel(UIButton* button, const std::optional<std::string>& label, std::optional<std::string>& remembered);
     void Wire();
 

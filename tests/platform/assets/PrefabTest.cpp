@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <set>
@@ -6,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "platform/anim/Animator.h"
 #include "platform/assets/Prefab.h"
 #include "platform/device/DesktopScreen.h"
 #include "platform/engine/World.h"
@@ -59,6 +61,113 @@ protected:
 
 TEST(PrefabRegistryTest, TheRegistryIsSound) { EXPECT_EQ(CheckPrefabRegistry(), std::vector<std::string>{}); }
 
+// Component types registered from above in this program (not in the sampler).
+struct AddedWidget : engine::Component {};
+struct OtherWidget : engine::Component {};
+struct WakeProbe : engine::Component {
+    int childrenAtWake = -1;
+    void Awake() override { childrenAtWake = GetGameObject().ChildCount(); }
+};
+const std::set<std::string> kAddedTypes = {"AddedWidget", "WakeProbe"};
+
+TEST(PrefabRegistryTest, AnAnimatorTakesItsControllerByAddress) {
+    engine::World world;
+    std::map<std::string, std::string> docs = {
+        {"Anim/Good", R"({"name": "Good", "clips": [{"name": "Open", "length": 0.2, "curves": []}],
+                          "layers": [{"name": "Base", "default": "Open", "states": [{"name": "Open", "clip": "Open"}]}]})"},
+        {"Anim/Bad", R"({"name": "Bad", "layers": [{"name": "Base", "states": [{"name": "Open", "clip": "Opne"}]}]})"},
+    };
+    const PrefabContext context{[&](const std::string& a) -> std::optional<std::string> {
+                                    auto it = docs.find(a);
+                                    return it == docs.end() ? std::nullopt : std::optional<std::string>(it->second);
+                                },
+                                nullptr};
+    struct Case {
+        const char* controller;
+        const char* error;  // what the error contains; empty: none
+    } cases[] = {
+        {R"("Anim/Good")", ""},
+        {R"("Anim/Gone")", "/root/components/0/controller: no controller at \"Anim/Gone\""},
+        {R"(3)", "/root/components/0/controller: not an address"},
+        {R"("Anim/Bad")", "Anim/Bad.json"},
+    };
+    for (const Case& c : cases) {
+        const PrefabBuild b = BuildPrefabText(
+            world, "Test/Anim", std::string(R"({"root": {"components": [{"$type": "Animator", "controller": )") + c.controller + "}]}}", context);
+        auto* animator = b.root->GetComponent<anim::Animator>();
+        ASSERT_NE(animator, nullptr) << c.controller;
+        if (std::string(c.error).empty()) {
+            EXPECT_TRUE(b.Ok()) << b.errors[0].Text();
+            ASSERT_NE(animator->Controller(), nullptr);
+        } else {
+            ASSERT_EQ(b.errors.size(), 1u) << c.controller;
+            EXPECT_NE(b.errors[0].Text().find(c.error), std::string::npos) << b.errors[0].Text();
+            EXPECT_EQ(animator->Controller(), nullptr);
+        }
+    }
+}
+
+TEST(PrefabRegistryTest, ComponentsWakeOnceTheWholeTreeIsBuilt) {
+    ASSERT_EQ(RegisterPrefabComponent<WakeProbe>("WakeProbe"), "");
+    engine::World world;
+    const PrefabContext context{};
+    struct Case {
+        const char* active;
+        int childrenAtWake;  // -1: not woken
+    } cases[] = {{"true", 2}, {"false", -1}};
+    for (const Case& c : cases) {
+        const PrefabBuild b = BuildPrefabText(world, "Test/Wake",
+                                              std::string(R"({ "root": { "name": "W", "active": )") + c.active +
+                                                  R"(, "components": [ { "$type": "WakeProbe" } ], "children": [ { "name": "A" }, { "name": "B" } ] } })",
+                                              context);
+        ASSERT_TRUE(b.Ok()) << b.errors[0].Text();
+        EXPECT_EQ(b.root->GetComponent<WakeProbe>()->childrenAtWake, c.childrenAtWake) << c.active;
+        EXPECT_EQ(b.root->ActiveSelf(), std::string(c.active) == "true");
+    }
+}
+
+TEST(PrefabRegistryTest, AddedTypesAreRefusedOnlyForAClashingName) {
+    struct Case {
+        const char* what;
+        std::string error;
+    } cases[] = {
+        {"first", RegisterPrefabComponent<AddedWidget>("AddedWidget")},
+        {"same class again", RegisterPrefabComponent<AddedWidget>("AddedWidget")},
+        {"other class", RegisterPrefabComponent<OtherWidget>("AddedWidget")},
+        {"built-in name", RegisterPrefabComponent<OtherWidget>("Image")},
+        {"no name", RegisterPrefabComponent<OtherWidget>("")},
+        {"no adder", RegisterPrefabComponent("OtherWidget", typeid(OtherWidget), nullptr)},
+    };
+    const std::map<std::string, std::string> expected = {
+        {"first", ""},
+        {"same class again", ""},
+        {"other class", "component type \"AddedWidget\" is already registered for another class"},
+        {"built-in name", "component type \"Image\" is already registered as a built-in type"},
+        {"no name", "a component type needs a name"},
+        {"no adder", "component type \"OtherWidget\" cannot be added"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.error, expected.at(c.what)) << c.what;
+    const auto types = PrefabComponentTypes();
+    EXPECT_EQ(std::count(types.begin(), types.end(), "AddedWidget"), 1);
+    EXPECT_EQ(std::count(types.begin(), types.end(), "OtherWidget"), 0);
+    EXPECT_EQ(CheckPrefabRegistry(), std::vector<std::string>{});
+}
+
+TEST(PrefabRegistryTest, AnAddedTypeIsBuiltAndTakesNoFields) {
+    ASSERT_EQ(RegisterPrefabComponent<AddedWidget>("AddedWidget"), "");
+    engine::World world;
+    device::DesktopScreen screen;
+    const PrefabContext context{nullptr, &screen};
+    const PrefabBuild b = BuildPrefabText(world, "Test/Added",
+                                          R"({ "root": { "name": "A", "components": [ { "$type": "AddedWidget" },
+                                                                                     { "$type": "AddedWidget", "size": 3 } ] } })",
+                                          context);
+    ASSERT_EQ(b.errors.size(), 1u);
+    EXPECT_EQ(b.errors[0].Text(), "Test/Added.json: /root/components/1/size: unknown field of AddedWidget");
+    EXPECT_NE(b.root->GetComponent<AddedWidget>(), nullptr);
+    EXPECT_EQ(b.root->GetComponent<ui::Image>(), nullptr);  // no placeholder: the type is known
+}
+
 TEST(PrefabContentTest, TheSamplerBuildsCleanlyAndUsesEveryComponentType) {
     engine::World world;
     device::DesktopScreen screen;
@@ -78,7 +187,8 @@ TEST(PrefabContentTest, TheSamplerBuildsCleanlyAndUsesEveryComponentType) {
     };
     visit(visit, nlohmann::json::parse(*ReadContent("Samples/UISampler")));
     visit(visit, nlohmann::json::parse(*ReadContent("Samples/UIBadge")));
-    for (const std::string& type : PrefabComponentTypes()) EXPECT_TRUE(used.count(type)) << type << " is not in the sampler";
+    for (const std::string& type : PrefabComponentTypes())
+        EXPECT_TRUE(used.count(type) || kAddedTypes.count(type)) << type << " is not in the sampler";
     // Paths resolved: the scroll view found its content and bar.
     auto* scroll = Find(*b.root, "Safe/Body/Scroll")->GetComponent<ui::ScrollRect>();
     ASSERT_NE(scroll, nullptr);

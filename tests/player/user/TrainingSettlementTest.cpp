@@ -11,6 +11,7 @@
 #include "platform/async/Task.h"
 #include "player/user/TrainingSettlement.h"
 #include "player/user/UserTrainingData.h"
+#include "tests/fixtures/VirtualDelays.h"
 
 namespace cb::profile {
 namespace {
@@ -19,43 +20,7 @@ using cb::async::CancellationToken;
 using cb::async::CompletionSource;
 using cb::async::Task;
 
-// Waits that end when the test moves the virtual time past them.
-class VirtualDelays {
-public:
-    Task<void> Delay(int32_t ms, CancellationToken token) {
-        auto wait = std::make_shared<Wait>(now_ + ms, token);
-        waits_.push_back(wait);
-        co_await wait->Done.Task();
-    }
-    void AdvanceTo(int64_t time) {
-        while (true) {
-            std::shared_ptr<Wait> next;
-            for (const auto& w : waits_) {
-                if (w->Done.IsCompleted()) continue;
-                if (w->Token.IsCancellationRequested()) {
-                    w->Done.TrySetCanceled(w->Token);
-                    continue;
-                }
-                if (w->Due <= time && (!next || w->Due < next->Due)) next = w;
-            }
-            if (!next) break;
-            now_ = next->Due;
-            next->Done.TrySetResult();
-        }
-        now_ = time;
-    }
-    int64_t Now() const { return now_; }
-
-private:
-    struct Wait {
-        Wait(int64_t due, CancellationToken token) : Due(due), Token(std::move(token)) {}
-        int64_t Due;
-        CancellationToken Token;
-        CompletionSource<void> Done;
-    };
-    int64_t now_ = 0;
-    std::vector<std::shared_ptr<Wait>> waits_;
-};
+using cb::testing::VirtualDelays;
 
 class TrainingSettlementTest : public ::testing::Test {
 protected:

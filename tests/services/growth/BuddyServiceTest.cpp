@@ -22,6 +22,7 @@ namespace cb::services {
 namespace {
 
 using testing::Await;
+using testing::ExpectError;
 
 tables::BuddyRow Buddy(int32_t id, std::string code, std::string piece, int32_t unlock, std::vector<int32_t> costs) {
     tables::BuddyRow row;
@@ -57,14 +58,6 @@ protected:
     void Give(const char* code, int32_t n) { currency->Internal_AddCurrency(Lookup().CurrencyObject(code).get(), n); }
     int32_t Balance(const char* code) { return currency->GetCurrencyCount(Lookup().CurrencyObject(code).get()); }
 
-    template <class Response>
-    static void ExpectError(const Response& response, std::string_view code, std::string_view message,
-                            const std::string& name) {
-        EXPECT_FALSE(response.Success) << name;
-        ASSERT_TRUE(response.Error) << name;
-        EXPECT_EQ(response.Error->Code, code) << name;
-        EXPECT_EQ(response.Error->Message, message) << name;
-    }
     // Nothing was spent, changed, announced or saved.
     void ExpectUntouched(const std::string& name) {
         EXPECT_TRUE(ledger->Calls.empty()) << name;

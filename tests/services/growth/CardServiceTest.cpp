@@ -19,6 +19,7 @@ namespace cb::services {
 namespace {
 
 using testing::Await;
+using testing::ExpectError;
 
 tables::CardRow CardRow(int32_t id, std::string code, tables::CardCategory category, bool locked, int32_t dia,
                         bool collectible = true) {
@@ -30,14 +31,6 @@ tables::CardRow CardRow(int32_t id, std::string code, tables::CardCategory categ
     row.IsLock = locked;
     row.LockDia = dia;
     return row;
-}
-
-template <class Response>
-void ExpectError(const Response& response, std::string_view code, std::string_view message, const std::string& name) {
-    EXPECT_FALSE(response.Success) << name;
-    ASSERT_TRUE(response.Error) << name;
-    EXPECT_EQ(response.Error->Code, code) << name;
-    EXPECT_EQ(response.Error->Message, message) << name;
 }
 
 class CardServiceTest : public profile::testing::RecordTest {

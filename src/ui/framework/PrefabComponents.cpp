@@ -1,0 +1,67 @@
+#include "ui/framework/PrefabComponents.h"
+
+#include "platform/assets/Prefab.h"
+#include "ui/framework/LineSlider.h"
+#include "ui/framework/LongPressDetector.h"
+#include "ui/framework/LongPressIndicator.h"
+#include "ui/framework/UIDungeonResume.h"
+#include "ui/framework/UIEventHandler.h"
+#include "ui/framework/UIPopup.h"
+#include "ui/framework/UIScrollView.h"
+#include "ui/framework/UIStateBinder.h"
+#include "ui/framework/UIToast.h"
+#include "ui/framework/UIWidgets.h"
+#include "ui/framework/UIYesNoMessage.h"
+
+namespace cb::ui {
+
+namespace {
+
+struct Entry {
+    std::string name;
+    std::string (*registerIt)(const std::string&);
+};
+
+template <class C>
+Entry Of(const char* name) {
+    return {name, [](const std::string& n) { return assets::RegisterPrefabComponent<C>(n); }};
+}
+
+const std::vector<Entry>& Entries() {
+    static const std::vector<Entry> entries = {
+        Of<UIPopup>("UIPopup"),
+        Of<UIToast>("UIToast"),
+        Of<UIYesNoMessage>("UIYesNoMessage"),
+        Of<UIDungeonResume>("UIDungeonResume"),
+        Of<UIButton>("UIButton"),
+        Of<UIImage>("UIImage"),
+        Of<UITextPro>("UITextPro"),
+        Of<UIScrollView>("UIScrollView"),
+        Of<UIStateBinder>("UIStateBinder"),
+        Of<UIEventHandler>("UIEventHandler"),
+        Of<LongPressDetector>("LongPressDetector"),
+        Of<LongPressIndicator>("LongPressIndicator"),
+        Of<LineSlider>("LineSlider"),
+    };
+    return entries;
+}
+
+}  // namespace
+
+const std::vector<std::string>& UiPrefabComponentNames() {
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> out;
+        for (const Entry& e : Entries()) out.push_back(e.name);
+        return out;
+    }();
+    return names;
+}
+
+std::vector<std::string> RegisterUiPrefabComponents() {
+    std::vector<std::string> problems;
+    for (const Entry& e : Entries())
+        if (std::string why = e.registerIt(e.name); !why.empty()) problems.push_back(std::move(why));
+    return problems;
+}
+
+}  // namespace cb::ui

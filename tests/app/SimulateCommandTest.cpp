@@ -1,0 +1,157 @@
+#include "app/App.h"
+#include "app/SimulateCommand.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <optional>
+#include <regex>
+#include <set>
+#include <sstream>
+
+#include "support/Corpus.h"
+#include "support/SourceTree.h"
+#include "tables/payload/SpecPayloadWriter.h"
+#include "tests/fixtures/StoreFixture.h"
+
+namespace cb::app {
+namespace {
+
+struct Ran {
+    int Code = 0;
+    std::string Out;
+    std::string Err;
+};
+
+Ran Simulate(std::vector<std::string> args) {
+    args.insert(args.begin(), "simulate");
+    std::ostringstream out, err;
+    const int code = Run(args, out, err);
+    return {code, out.str(), err.str()};
+}
+
+std::string LastLine(const std::string& text) {
+    const size_t end = text.find_last_not_of('\n');
+    if (end == std::string::npos) return {};
+    const size_t start = text.rfind('\n', end);
+    return text.substr(start == std::string::npos ? 0 : start + 1, end - (start == std::string::npos ? 0 : start + 1) + 1);
+}
+
+// The shipped tables are copied into the user's data folder; keep that copy in a folder of the test.
+class AppSimulate : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (const char* old = std::getenv("XDG_DATA_HOME")) old_ = old;
+        setenv("XDG_DATA_HOME", home_.Path().string().c_str(), 1);
+    }
+    void TearDown() override {
+        if (old_) {
+            setenv("XDG_DATA_HOME", old_->c_str(), 1);
+        } else {
+            unsetenv("XDG_DATA_HOME");
+        }
+    }
+    testsupport::TempDir home_;
+    std::optional<std::string> old_;
+};
+
+TEST_F(AppSimulate, BadInvocationsPrintTheUsageAndExitTwo) {
+    struct Case {
+        std::vector<std::string> Args;
+        std::string Message;
+    };
+    const std::vector<Case> cases = {
+        {{}, "--battles is required"},
+        {{"--battles", "3"}, "--seed is required"},
+        {{"--seed", "1"}, "--battles is required"},
+        {{"--battles"}, "--battles needs a number of battles"},
+        {{"--battles", "x", "--seed", "1"}, "--battles: 'x' is not a whole number"},
+        {{"--battles", "0", "--seed", "1"}, "--battles: 0 is not in 1..1000000"},
+        {{"--battles", "-4", "--seed", "1"}, "--battles: -4 is not in 1..1000000"},
+        {{"--battles", "2", "--seed", "1.5"}, "--seed: '1.5' is not a whole number"},
+        {{"--battles", "2", "--seed"}, "--seed needs a seed"},
+        {{"--battles", "2", "--seed", "1", "--max-rounds", "0"}, "--max-rounds: 0 is below 1"},
+        {{"--battles", "2", "--seed", "1", "--max-rounds"}, "--max-rounds needs a number of rounds"},
+        {{"--battles", "2", "--seed", "1", "--fast"}, "unknown option '--fast'"},
+        {{"--battles", "2", "--seed", "1", "extra"}, "unexpected argument 'extra'"},
+    };
+    for (const Case& c : cases) {
+        const Ran r = Simulate(c.Args);
+        EXPECT_EQ(r.Code, 2) << ::testing::PrintToString(c.Args) << r.Err;
+        EXPECT_NE(r.Err.find("cardbattle: " + c.Message), std::string::npos) << ::testing::PrintToString(c.Args) << r.Err;
+        EXPECT_NE(r.Err.find("usage: cardbattle simulate --battles N --seed S"), std::string::npos) << r.Err;
+        EXPECT_TRUE(r.Out.empty()) << r.Out;
+    }
+}
+
+TEST_F(AppSimulate, EndsWithTheSummaryLineAndReplaysFromTheSeed) {
+    const Ran first = Simulate({"--battles", "8", "--seed", "1"});
+    ASSERT_EQ(first.Code, 0) << first.Err;
+    const std::string summary = LastLine(first.Out);
+    EXPECT_TRUE(std::regex_match(summary, std::regex(R"(battles=8 wins=[0-8] win_rate=[01]\.\d{4} avg_turns=\d+\.\d{2} stuck=0 hash=[0-9a-f]{16})")))
+        << summary;
+    EXPECT_EQ(summary, "battles=8 wins=2 win_rate=0.2500 avg_turns=4.12 stuck=0 hash=877f0539c15b0047");
+    EXPECT_EQ(Simulate({"--battles", "8", "--seed", "1"}).Out, first.Out);
+    EXPECT_NE(LastLine(Simulate({"--battles", "8", "--seed", "2"}).Out), summary);
+}
+
+TEST_F(AppSimulate, TheLogShowsEachBattleTurnByTurnAndKeepsTheSummary) {
+    const Ran plain = Simulate({"--battles", "2", "--seed", "7"});
+    const Ran logged = Simulate({"--battles", "2", "--seed", "7", "--log"});
+    ASSERT_EQ(logged.Code, 0) << logged.Err;
+    EXPECT_EQ(LastLine(logged.Out), LastLine(plain.Out));
+    EXPECT_NE(logged.Out.find("battle 0 seed " + std::to_string(SimulatedBattleSeed(7, 0)) + " Chapter_0"), std::string::npos) << logged.Out;
+    EXPECT_NE(logged.Out.find("battle 1 seed " + std::to_string(SimulatedBattleSeed(7, 1))), std::string::npos);
+    EXPECT_NE(logged.Out.find("  turn 1\n"), std::string::npos);
+    EXPECT_NE(logged.Out.find("  end "), std::string::npos);
+}
+
+TEST_F(AppSimulate, ARoundLimitEndsLongBattlesAsStuckAndNamesThem) {
+    const Ran r = Simulate({"--battles", "3", "--seed", "5", "--max-rounds", "1"});
+    ASSERT_EQ(r.Code, 0) << r.Err;
+    const std::string summary = LastLine(r.Out);
+    EXPECT_NE(summary.find(" stuck=3 "), std::string::npos) << r.Out;
+    for (int32_t i = 0; i < 3; ++i) {
+        EXPECT_NE(r.Out.find("stuck: battle " + std::to_string(i) + " seed " + std::to_string(SimulatedBattleSeed(5, i)) + "\n"),
+                  std::string::npos)
+            << r.Out;
+    }
+}
+
+// A package whose tables hold the campaign but not the hero's cards: the first battle cannot
+// start, and the failure names it and its seed.
+TEST_F(AppSimulate, ABattleThatCannotStartFailsNamingItsSeed) {
+    const auto package = home_.Path() / "package";
+    tables::SpecRowSet rows;
+    rows.Campaign.resize(1);
+    rows.Campaign[0].Id = 1;
+    rows.Campaign[0].CampaignCodeName = "Campaign_T";
+    rows.Campaign[0].Order = 1;
+    rows.Campaign[0].DungeonCodes = "Chapter_02";
+    tables::testing::WriteShippedDb(package / "specdata", tables::testing::ShippedContent::Usual(
+                                                              7, tables::SpecPayloadWriter::Write(rows), 3, "{\"LocalizationTable\": []}"));
+    std::filesystem::create_directories(package / "config");
+    std::filesystem::copy_file(testsupport::SourcePath("content/config/EncounterPoolConfig.json"),
+                               package / "config" / "EncounterPoolConfig.json");
+    const Ran r = Simulate({"--battles", "3", "--seed", "4", "--package", package.string(), "--data", (home_.Path() / "data").string()});
+    EXPECT_EQ(r.Code, 1) << r.Err;
+    EXPECT_NE(r.Err.find("cardbattle: battle 0 (seed " + std::to_string(SimulatedBattleSeed(4, 0)) + ") cannot start"), std::string::npos)
+        << r.Err;
+    EXPECT_EQ(r.Out.find("battles="), std::string::npos) << r.Out;
+}
+
+TEST(SimulatedBattleSeed, IsNonNegativeAndSpreadsOverSeedsAndIndices) {
+    std::set<int32_t> seen;
+    for (int32_t seed : {0, 1, -1, 2147483647}) {
+        for (int32_t i = 0; i < 50; ++i) {
+            const int32_t derived = SimulatedBattleSeed(seed, i);
+            EXPECT_GE(derived, 0);
+            seen.insert(derived);
+        }
+    }
+    EXPECT_EQ(seen.size(), 200u);
+    EXPECT_EQ(SimulatedBattleSeed(3, 9), SimulatedBattleSeed(3, 9));
+}
+
+}  // namespace
+}  // namespace cb::app
