@@ -6,7 +6,6 @@
 
 #include "domain/ally/BuddyCreature.h"
 #include "domain/ally/SpiritCreature.h"
-#include "domain/battlelog/BattleLogTemplate.h"
 #include "domain/battlelog/BattleLogTokens.h"
 #include "domain/buff/Buff.h"
 #include "domain/card/Card.h"
@@ -71,7 +70,7 @@ void BattleLog::MoveScratchInto(std::vector<BattleLogSegment>& into) {
 void BattleLog::AddLine(BattleLogCategory category, std::string_view key) {
     auto entry = std::make_unique<BattleLogEntry>(BattleLogEntryKind::Line, category, _openEntry != nullptr);
     _scratch.clear();
-    BattleLogTemplate::Build(key, _args, _scratch);
+    BattleLogTemplate::Build(key, _args, _scratch, _buffers);
     MoveScratchInto(entry->Segments);
     Append(std::move(entry));
 }
@@ -164,7 +163,7 @@ void BattleLog::RewriteOpenLine() {
         _args.emplace_back(Number(sum), BattleLogStyle::Value);
     }
     _scratch.clear();
-    BattleLogTemplate::Build(key, _args, _scratch);
+    BattleLogTemplate::Build(key, _args, _scratch, _buffers);
     MoveScratchInto(_openEntry->Segments);
     ++_openEntry->Version;
 }
@@ -205,11 +204,11 @@ void BattleLog::RecordDamage(Creature& attacker, Creature& target, const IDamage
 
 // ---- other lines
 
-void BattleLog::RecordDivider(std::string_view title) {
+void BattleLog::RecordDivider(std::string title) {
     if (!_recording || title.empty()) return;
     CloseOpenLine();
     auto entry = std::make_unique<BattleLogEntry>(BattleLogEntryKind::Divider, BattleLogCategory::Divider, false);
-    entry->Segments.emplace_back(std::string(title));
+    entry->Segments.emplace_back(std::move(title));
     Append(std::move(entry));
 }
 
