@@ -230,7 +230,7 @@ void BattleLoop::EnableAllyInput(bool player) {
 }
 
 async::Task<void> BattleLoop::PlayerPhase(async::CancellationToken c) {
-    _endTurnSignal = async::CompletionSource<void>();
+    _endTurnSignal.Reset();
     UICardHands* hands = HandTableOf(_context);
     if (hands) {
         hands->EnterAutoTurnPhase(AutoTurnPhase::Player, {});
@@ -254,7 +254,7 @@ async::Task<void> BattleLoop::SpiritPhase(async::CancellationToken c) {
 }
 
 async::Task<void> BattleLoop::BuddyPhase(std::string code, async::CancellationToken c) {
-    _endTurnSignal = async::CompletionSource<void>();
+    _endTurnSignal.Reset();
     IAllyRoster* roster = _context.AllyRoster();
     if (UICardHands* hands = HandTableOf(_context)) {
         hands->EnterAutoTurnPhase(AutoTurnPhase::Buddy, roster ? roster->GetDisplayName(code) : code);
