@@ -11,6 +11,7 @@
 #include "platform/render/Screenshot.h"
 #include "platform/ui/Canvas.h"
 #include "ui/framework/PrefabComponents.h"
+#include "ui/reward/RewardPrefabComponents.h"
 
 namespace cb::app {
 namespace {
@@ -88,6 +89,7 @@ int RenderCommand(const CommandLine& line, std::ostream& out, std::ostream& err)
 
     // Documents name the UI classes as the game's own do.
     for (const std::string& why : ui::RegisterUiPrefabComponents()) err << "render: " << why << "\n";
+    for (const std::string& why : ui::RegisterRewardPrefabComponents()) err << "render: " << why << "\n";
     device::DesktopScreen screen;
     screen.SetSize(r.Width, r.Height);
     screen.SetSafeArea(r.SafeArea);

@@ -1,0 +1,22 @@
+#include "ui/reward/RewardPrefabComponents.h"
+
+#include "platform/assets/Prefab.h"
+#include "ui/itemslot/ItemSlotView.h"
+#include "ui/reward/UIReward.h"
+
+namespace cb::ui {
+
+const std::vector<std::string>& RewardPrefabComponentNames() {
+    static const std::vector<std::string> names{"ItemSlotView", UIReward::Key};
+    return names;
+}
+
+std::vector<std::string> RegisterRewardPrefabComponents() {
+    std::vector<std::string> problems;
+    for (std::string why : {assets::RegisterPrefabComponent<ItemSlotView>("ItemSlotView"),
+                            assets::RegisterPrefabComponent<UIReward>(UIReward::Key)})
+        if (!why.empty()) problems.push_back(std::move(why));
+    return problems;
+}
+
+}  // namespace cb::ui

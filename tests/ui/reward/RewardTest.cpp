@@ -1,0 +1,206 @@
+// The reward grid and the reward popup, built from the shipped slot and popup documents.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "managers/assets/PackagedContent.h"
+#include "platform/assets/Prefab.h"
+#include "platform/async/Scheduler.h"
+#include "platform/base/Log.h"
+#include "platform/engine/World.h"
+#include "platform/loop/FrameLoop.h"
+#include "platform/loop/VirtualClock.h"
+#include "platform/ui/RectTransform.h"
+#include "support/SourceTree.h"
+#include "tests/fixtures/ItemSlotDoubles.h"
+#include "tests/fixtures/UiFrameworkFakes.h"
+#include "text/tokens/ObtainableItem.h"
+#include "ui/currency/CurrencyPorts.h"
+#include "ui/framework/PrefabComponents.h"
+#include "ui/framework/UIWidgets.h"
+#include "ui/itemslot/ItemSlotPopulator.h"
+#include "ui/itemslot/ItemSlotView.h"
+#include "ui/itemslot/ItemSlotViewModel.h"
+#include "ui/reward/RewardPrefabComponents.h"
+#include "ui/reward/RewardSlotGrid.h"
+#include "ui/reward/UIReward.h"
+
+namespace cb::ui::test {
+namespace {
+
+using tables::Grade;
+using K = text::ObtainableItemType;
+
+std::optional<std::string> ReadContent(const std::string& address) {
+    static const managers::PackagedContent content(testsupport::SourcePath("content"));
+    return content.ReadDocument(address);
+}
+
+// Builds a shipped document and gathers its build and bind errors.
+engine::GameObject* Build(engine::World& world, const std::string& address, std::vector<std::string>& problems,
+                          engine::GameObject* parent = nullptr) {
+    log::LogCapture capture;
+    assets::PrefabBuild b = assets::BuildPrefab(world, address, assets::PrefabContext{ReadContent, nullptr}, parent);
+    for (const auto& e : b.errors) problems.push_back(e.Text());
+    for (const log::Entry& e : capture.Entries())
+        if (e.Message.find("UIBase") != std::string::npos) problems.push_back(address + ": " + e.Message);
+    return b.root;
+}
+
+class RecordingEffects final : public ICurrencyEffectService {
+public:
+    std::vector<std::string> spawned;
+    async::Task<void> CurrencySpawnEffect(std::string code, int32_t amount, engine::Transform*) override {
+        spawned.push_back(code + " " + std::to_string(amount));
+        co_return;
+    }
+};
+
+class RewardTest : public ::testing::Test {
+protected:
+    engine::World world;
+    NullAtlas atlas;
+    FakeLookup lookup;
+    FakeAssets assets{world};
+    SoundRecorder sound;
+    std::vector<std::string> problems;
+
+    void SetUp() override {
+        ASSERT_EQ(RegisterUiPrefabComponents(), std::vector<std::string>{});
+        ASSERT_EQ(RegisterRewardPrefabComponents(), std::vector<std::string>{});
+        CurrencyEffectContext::ResetStatics();
+        assets.factories[UIReward::ItemSlotAddress] = [this](engine::World& w, engine::GameObject* parent) {
+            return Build(w, UIReward::ItemSlotAddress, problems, parent);
+        };
+        lookup.Add(K::Currency, "Gold", Grade::C, {"Currency", "Gold"}, "Gold");
+        lookup.Add(K::Currency, "Gem", Grade::A, {"Currency", "Gem"}, "Gem");
+        lookup.Add(K::Buddy, "Cat", Grade::S, {"Buddy", "Cat"}, "Cat");
+        lookup.AddCurrency("Gold", "Gold", "");
+        lookup.AddCurrency("Gem", "Gem", "");
+    }
+    void TearDown() override { CurrencyEffectContext::ResetStatics(); }
+
+    std::vector<ItemSlotView*> Slots(int n, engine::GameObject& parent) {
+        std::vector<ItemSlotView*> out;
+        for (int i = 0; i < n; ++i) out.push_back(Build(world, UIReward::ItemSlotAddress, problems, &parent)->GetComponent<ItemSlotView>());
+        return out;
+    }
+};
+
+TEST_F(RewardTest, TheShippedSlotAndPopupFindEveryPartTheyUse) {
+    engine::GameObject* slot = Build(world, UIReward::ItemSlotAddress, problems);
+    auto* view = slot->GetComponent<ItemSlotView>();
+    ASSERT_NE(view, nullptr);
+    // Every part but the burst particle, which documents cannot carry yet.
+    EXPECT_EQ(view->FoundPartCount(), ItemSlotView::PartCount - 1);
+    engine::GameObject* popup = Build(world, std::string("Common/") + UIReward::Key, problems);
+    ASSERT_NE(popup->GetComponent<UIReward>(), nullptr);
+    EXPECT_NE(popup->GetComponent<UIReward>()->CellRoot(), nullptr);
+    for (const std::string& p : problems) ADD_FAILURE() << p;
+}
+
+TEST_F(RewardTest, SevenRewardsMakeAFullRowAndACentredShortRow) {
+    engine::GameObject& root = world.CreateGameObject("CellRoot");
+    RectTransform& rootRect = RectTransform::Of(root);
+    rootRect.SetSizeDelta({1000, 10});
+    const std::vector<ItemSlotView*> views = Slots(7, root);
+    RewardSlotGrid::Layout(views, 7, &rootRect, {9, 50}, 5, 86, 86);
+    const float w = 180, h = 180;
+    EXPECT_FLOAT_EQ(rootRect.SizeDelta().y, 2 * h + 86 + 50 + 86);
+    EXPECT_FLOAT_EQ(rootRect.SizeDelta().x, 1000) << "the width stays";
+    const float rowWidth5 = 5 * w + 4 * 9, rowWidth2 = 2 * w + 9;
+    struct Expect {
+        int index;
+        float x, y;
+    };
+    for (const Expect& e : {Expect{0, -rowWidth5 / 2 + w / 2, -86 - h / 2}, Expect{2, 0, -86 - h / 2},
+                            Expect{4, rowWidth5 / 2 - w / 2, -86 - h / 2}, Expect{5, -rowWidth2 / 2 + w / 2, -86 - h - 50 - h / 2},
+                            Expect{6, rowWidth2 / 2 - w / 2, -86 - h - 50 - h / 2}}) {
+        const RectTransform* rt = RectTransform::Find(views[static_cast<size_t>(e.index)]->GetGameObject());
+        EXPECT_NEAR(rt->AnchoredPosition().x, e.x, 1e-3f) << e.index;
+        EXPECT_NEAR(rt->AnchoredPosition().y, e.y, 1e-3f) << e.index;
+        EXPECT_EQ(rt->AnchorMin(), (Vector2{0.5f, 1.0f}));
+    }
+}
+
+TEST_F(RewardTest, OneRewardIsCentredInOneRowAndBadInputChangesNothing) {
+    engine::GameObject& root = world.CreateGameObject("CellRoot");
+    RectTransform& rootRect = RectTransform::Of(root);
+    rootRect.SetSizeDelta({1000, 10});
+    std::vector<ItemSlotView*> views = Slots(1, root);
+    RewardSlotGrid::Layout(views, 0, &rootRect, {9, 50}, 5, 86, 86);
+    RewardSlotGrid::Layout({nullptr}, 1, &rootRect, {9, 50}, 5, 86, 86);
+    EXPECT_FLOAT_EQ(rootRect.SizeDelta().y, 10);
+    RewardSlotGrid::Layout(views, 1, &rootRect, {9, 50}, 5, 86, 86);
+    EXPECT_FLOAT_EQ(rootRect.SizeDelta().y, 180 + 172);
+    EXPECT_NEAR(RectTransform::Find(views[0]->GetGameObject())->AnchoredPosition().x, 0, 1e-4f);
+}
+
+class UIRewardTest : public RewardTest {
+protected:
+    loop::FrameLoop loop{60};
+    loop::VirtualClock clock{loop};
+    async::CurrentSchedulerScope scope{loop.Scheduler()};
+    RecordingEffects effects;
+    UIReward* popup = nullptr;
+    bool closed = false;
+
+    void SetUp() override {
+        RewardTest::SetUp();
+        popup = Build(world, std::string("Common/") + UIReward::Key, problems)->GetComponent<UIReward>();
+        ASSERT_NE(popup, nullptr);
+        popup->Construct(&sound, &assets, &atlas);
+        popup->SetInfoContext({nullptr, nullptr, &lookup});
+        popup->OnClose = [this] { closed = true; };
+        CurrencyEffectContext::SetCurrent(&effects);
+    }
+    std::vector<bool> Shown() const {
+        std::vector<bool> out;
+        for (ItemSlotView* v : popup->Populator()->Views()) out.push_back(v->GetGameObject().ActiveSelf());
+        return out;
+    }
+};
+
+TEST_F(UIRewardTest, SlotsAreRevealedOneByOneAndTheCloseWaitsForTheLast) {
+    popup->UISet({text::ObtainableItem(text::CurrencyObtain("Gold", 100)), text::ObtainableItem(text::BuddyObtain("Cat", 1)),
+                  text::ObtainableItem(text::RandomObtain("Box", 1)), text::ObtainableItem(text::CurrencyObtain("Gem", 5))});
+    EXPECT_EQ(sound.effects, (std::vector<std::string>{"sfx_reward_pop"}));
+    ASSERT_NE(popup->Populator(), nullptr);
+    ASSERT_EQ(popup->Populator()->Views().size(), 4u);
+    EXPECT_EQ(popup->Populator()->Views()[2]->ViewModel(), nullptr) << "a random reward stays a blank slot";
+    EXPECT_TRUE(popup->IsShowing());
+    EXPECT_EQ(Shown(), (std::vector<bool>{true, false, false, false}));
+    EXPECT_FLOAT_EQ(popup->CellRoot()->SizeDelta().y, 180 + 172);
+
+    popup->ClosePopup();  // refused during the reveal
+    EXPECT_FALSE(closed);
+    clock.AdvanceSeconds(0.15);
+    EXPECT_EQ(Shown(), (std::vector<bool>{true, true, false, false}));
+    clock.AdvanceSeconds(0.4);
+    EXPECT_EQ(Shown(), (std::vector<bool>{true, true, true, true}));
+    EXPECT_FALSE(popup->IsShowing());
+    EXPECT_TRUE(effects.spawned.empty());
+
+    popup->ClosePopup();
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(effects.spawned, (std::vector<std::string>{"Gold 100", "Gem 5"}));
+    for (const std::string& p : problems) ADD_FAILURE() << p;
+}
+
+TEST_F(UIRewardTest, ANewSetRestartsTheRevealAndWithoutAnEffectServiceNothingFlies) {
+    popup->UISet(text::ObtainableItem(text::CurrencyObtain("Gold", 1)));
+    popup->UISet({text::ObtainableItem(text::CurrencyObtain("Gem", 2)), text::ObtainableItem(text::CurrencyObtain("Gem", 3))});
+    EXPECT_EQ(popup->Populator()->Views().size(), 2u);
+    clock.AdvanceSeconds(0.5);
+    EXPECT_FALSE(popup->IsShowing());
+    CurrencyEffectContext::SetCurrent(nullptr);
+    popup->ClosePopup();
+    EXPECT_TRUE(closed);
+    EXPECT_TRUE(effects.spawned.empty());
+}
+
+}  // namespace
+}  // namespace cb::ui::test
