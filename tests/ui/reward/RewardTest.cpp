@@ -94,8 +94,9 @@ TEST_F(RewardTest, TheShippedSlotAndPopupFindEveryPartTheyUse) {
     engine::GameObject* slot = Build(world, UIReward::ItemSlotAddress, problems);
     auto* view = slot->GetComponent<ItemSlotView>();
     ASSERT_NE(view, nullptr);
-    // Every part but the burst particle, which documents cannot carry yet.
-    EXPECT_EQ(view->FoundPartCount(), ItemSlotView::PartCount - 1);
+    // Every part but the burst particle and the two state binders, which documents cannot
+    // carry yet (a particle emitter, states with their looks).
+    EXPECT_EQ(view->FoundPartCount(), ItemSlotView::PartCount - 3);
     engine::GameObject* popup = Build(world, std::string("Common/") + UIReward::Key, problems);
     ASSERT_NE(popup->GetComponent<UIReward>(), nullptr);
     EXPECT_NE(popup->GetComponent<UIReward>()->CellRoot(), nullptr);
