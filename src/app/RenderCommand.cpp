@@ -1,4 +1,5 @@
 #include "app/RenderCommand.h"
+#include "app/UiStartup.h"
 
 #include <charconv>
 #include <ostream>
@@ -94,6 +95,7 @@ int RenderCommand(const CommandLine& line, std::ostream& out, std::ostream& err)
     screen.SetSize(r.Width, r.Height);
     screen.SetSafeArea(r.SafeArea);
     engine::World world;
+    InstallUiStartupHooks(world);
     assets::PrefabContext context;
     // Documents come through the asset service over the content folder, as the game reads them.
     const managers::PackagedContent documents(content);
