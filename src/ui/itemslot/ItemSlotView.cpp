@@ -152,14 +152,15 @@ void ItemSlotView::SetIcon(const std::optional<text::IconRef>& icon) {
         SetIconSprite(std::nullopt);
         return;
     }
-    if (!atlas_) {
+    managers::IAtlasService* atlas = atlas_ ? atlas_ : (vm_ ? vm_->Atlas() : nullptr);
+    if (!atlas) {
         SetIconSprite(Sprite{icon->ToString(), {}});
         return;
     }
     auto toSprite = [](const assets::AtlasSprite& s) {
         return Sprite{s.atlasAddress + "/" + s.name, {static_cast<float>(s.width), static_cast<float>(s.height)}};
     };
-    if (managers::SpritePtr cached = atlas_->GetCachedSprite(icon->Atlas, icon->Name)) {
+    if (managers::SpritePtr cached = atlas->GetCachedSprite(icon->Atlas, icon->Name)) {
         SetIconSprite(toSprite(*cached));
         return;
     }
@@ -173,7 +174,7 @@ void ItemSlotView::SetIcon(const std::optional<text::IconRef>& icon) {
             std::shared_ptr<int> current = alive.lock();
             if (!current || *current != version) co_return;
             self->SetIconSprite(sprite ? std::optional<Sprite>(convert(*sprite)) : std::nullopt);
-        }(atlas_, *icon, alive, version, this, toSprite),
+        }(atlas, *icon, alive, version, this, toSprite),
         "SetIcon", __FILE__, __LINE__);
 }
 
@@ -183,6 +184,8 @@ void ItemSlotView::SetIconSprite(const std::optional<Sprite>& sprite) {
     go.GetTransform().SetLocalScale(Vector3::One());
     iconImage_->SetSprite(sprite.value_or(Sprite{}));
     if (!sprite) return;
+    // A sprite of unknown size keeps the authored size.
+    if (sprite->size.x <= 0 || sprite->size.y <= 0) return;
     if (RectTransform* rt = RectTransform::Find(go)) rt->SetSizeDelta(sprite->size);
     const float larger = std::max(sprite->size.x, sprite->size.y);
     if (larger > static_cast<float>(maxIconSize_) && larger > 0) {

@@ -54,7 +54,8 @@ public:
     void Deinitialize();
     ItemSlotViewModel* ViewModel() const { return vm_.get(); }
 
-    // Where icons are resolved; none shows the icon's address as a sized-less placeholder.
+    // Where icons are resolved (none: the bound model's atlas; with neither, the icon's
+    // address is shown at the authored size).
     void SetAtlas(managers::IAtlasService* atlas) { atlas_ = atlas; }
     // The tween manager intros and presses run on (none: the bound Tweens manager).
     void SetTweens(anim::TweenManager* tweens) { tweens_ = tweens; }

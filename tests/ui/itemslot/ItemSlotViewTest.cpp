@@ -114,6 +114,19 @@ TEST_F(ItemSlotViewTest, IconsKeepTheirSizeUnlessTheLargerSideExceedsTheMaximum)
     }
 }
 
+TEST_F(ItemSlotViewTest, IconsResolveThroughTheBoundModelsAtlasWhenTheSlotHasNone) {
+    PlaceholderAtlas icons;
+    ItemSlotView& view = MakeSlot(world, "Slot");
+    RectTransform::Find(view.IconImage()->GetGameObject())->SetSizeDelta({10, 10});
+    view.SetIconSprite(Sprite{"Loose", {}});
+    EXPECT_EQ(RectTransform::Find(view.IconImage()->GetGameObject())->SizeDelta(), (Vector2{10, 10}))
+        << "a sprite of unknown size keeps the authored size";
+    view.Initialize(std::make_unique<ObtainItemSlotViewModel>(&icons, text::ObtainableItem(text::CurrencyObtain("Gem", 1)),
+                                                              &lookup, false, false));
+    EXPECT_EQ(view.IconImage()->GetSprite().address, "Currency/Gem");
+    EXPECT_EQ(RectTransform::Find(view.IconImage()->GetGameObject())->SizeDelta(), (Vector2{120, 120}));
+}
+
 TEST_F(ItemSlotViewTest, TheIntroPopsTheContentInAndAReusedSlotStartsAtRest) {
     ItemSlotView& view = MakeSlot(world, "Slot");
     view.SetTweens(&tweens);

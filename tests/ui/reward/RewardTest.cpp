@@ -13,10 +13,14 @@
 #include "platform/engine/World.h"
 #include "platform/loop/FrameLoop.h"
 #include "platform/loop/VirtualClock.h"
+#include "platform/render/Fonts.h"
+#include "platform/render/Screenshot.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "support/SourceTree.h"
 #include "tests/fixtures/ItemSlotDoubles.h"
 #include "tests/fixtures/UiFrameworkFakes.h"
+#include "tests/fixtures/Golden.h"
 #include "text/tokens/ObtainableItem.h"
 #include "ui/currency/CurrencyPorts.h"
 #include "ui/framework/PrefabComponents.h"
@@ -201,6 +205,31 @@ TEST_F(UIRewardTest, ANewSetRestartsTheRevealAndWithoutAnEffectServiceNothingFli
     popup->ClosePopup();
     EXPECT_TRUE(closed);
     EXPECT_TRUE(effects.spawned.empty());
+}
+
+
+// The popup after its reveal, drawn at half the reference resolution at a fixed virtual time.
+TEST_F(UIRewardTest, ScreenshotAfterTheReveal) {
+    std::vector<text::ObtainableItem> rewards;
+    for (int i = 0; i < 6; ++i) rewards.push_back(text::ObtainableItem(text::CurrencyObtain(i % 2 ? "Gem" : "Gold", 100 * (i + 1))));
+    rewards.push_back(text::ObtainableItem(text::BuddyObtain("Cat", 2)));
+    PlaceholderAtlas icons;
+    popup->Construct(&sound, &assets, &icons);
+    popup->UISet(rewards);
+    clock.AdvanceSeconds(1.5);
+    ASSERT_FALSE(popup->IsShowing());
+    constexpr int W = 540, H = 1080;
+    std::vector<Canvas*> canvases;
+    Canvas::SortingCanvases(world, canvases);
+    for (Canvas* c : canvases)
+        if (c->IsRootCanvas()) c->SetScreenSize({W, H});
+    render::Fonts fonts;
+    render::RenderOptions o;
+    o.width = W;
+    o.height = H;
+    o.contentDir = testsupport::SourcePath("content");
+    const render::RenderResult r = render::RenderToPixels(world, fonts, o);
+    EXPECT_EQ(render::test::CheckGolden(r.pixels, "ui_reward_revealed"), "");
 }
 
 }  // namespace
