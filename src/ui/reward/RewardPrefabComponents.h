@@ -1,6 +1,7 @@
 #pragma once
-// The item slot and reward classes as prefab components ("ItemSlotView", "UIReward"). Called
-// at start beside RegisterUiPrefabComponents; calling it again changes nothing.
+// The item slot, reward and coin classes as prefab components ("ItemSlotView", "UIReward",
+// "CurrencySpawn"). Called at start beside RegisterUiPrefabComponents; calling it again
+// changes nothing.
 
 #include <string>
 #include <vector>

@@ -22,7 +22,12 @@
 #include "tests/fixtures/UiFrameworkFakes.h"
 #include "tests/fixtures/Golden.h"
 #include "text/tokens/ObtainableItem.h"
+#include "core/helpers/SplitMixRandomSource.h"
+#include "platform/anim/Tween.h"
+#include "platform/ui/Image.h"
+#include "ui/currency/CurrencyEffectPresenter.h"
 #include "ui/currency/CurrencyPorts.h"
+#include "ui/currency/CurrencySpawn.h"
 #include "ui/framework/PrefabComponents.h"
 #include "ui/framework/UIWidgets.h"
 #include "ui/itemslot/ItemSlotPopulator.h"
@@ -86,6 +91,16 @@ protected:
         lookup.AddCurrency("Gem", "Gem", "");
     }
     void TearDown() override { CurrencyEffectContext::ResetStatics(); }
+
+    // The world drawn with the shipped content, against its golden ("" when it matches).
+    std::string CheckScreen(int w, int h, const std::string& golden) {
+        render::Fonts fonts;
+        render::RenderOptions o;
+        o.width = w;
+        o.height = h;
+        o.contentDir = testsupport::SourcePath("content");
+        return render::test::CheckGolden(render::RenderToPixels(world, fonts, o).pixels, golden);
+    }
 
     std::vector<ItemSlotView*> Slots(int n, engine::GameObject& parent) {
         std::vector<ItemSlotView*> out;
@@ -223,13 +238,65 @@ TEST_F(UIRewardTest, ScreenshotAfterTheReveal) {
     Canvas::SortingCanvases(world, canvases);
     for (Canvas* c : canvases)
         if (c->IsRootCanvas()) c->SetScreenSize({W, H});
-    render::Fonts fonts;
-    render::RenderOptions o;
-    o.width = W;
-    o.height = H;
-    o.contentDir = testsupport::SourcePath("content");
-    const render::RenderResult r = render::RenderToPixels(world, fonts, o);
-    EXPECT_EQ(render::test::CheckGolden(r.pixels, "ui_reward_revealed"), "");
+    EXPECT_EQ(CheckScreen(W, H, "ui_reward_revealed"), "");
+}
+
+// A counter that only marks where the coins land.
+class CounterPoint final : public ICurrencyDropTarget {
+public:
+    explicit CounterPoint(engine::GameObject& go) : go_(go) {}
+    engine::Transform* DestPoint() override { return &go_.GetTransform(); }
+    void OnFlyBegin(int32_t, int32_t) override {}
+    void OnArrive() override { ++arrived; }
+    int arrived = 0;
+
+private:
+    engine::GameObject& go_;
+};
+
+// Ten coins of a gain of 50 on their way out of the screen centre towards a counter at the top
+// right, from the shipped coin document, at a fixed virtual time and seed.
+TEST_F(UIRewardTest, ScreenshotOfAFlyInInFlight) {
+    // The coin layer is made during the effect at the default screen size: draw at that size.
+    constexpr int W = 1080, H = 2160;
+    engine::GameObject& screen = world.CreateGameObject("Screen");
+    RectTransform::Of(screen);
+    Canvas& canvas = screen.AddComponent<Canvas>();
+    CanvasScaler& scaler = screen.AddComponent<CanvasScaler>();
+    scaler.SetMode(CanvasScaler::ScaleMode::ScaleWithScreenSize);
+    scaler.SetReferenceResolution({1080, 2160});
+    canvas.SetScreenSize({W, H});
+    engine::GameObject& counter = world.CreateGameObject("GoldCounter", &screen);
+    RectTransform& counterRect = RectTransform::Of(counter);
+    counterRect.SetAnchors({1, 1}, {1, 1});
+    counterRect.SetSizeDelta({240, 90});
+    counterRect.SetAnchoredPosition({-160, -90});
+    counter.AddComponent<Image>().SetColor({0.2f, 0.3f, 0.6f, 1});
+    popup->GetGameObject().SetActive(false);
+
+    anim::TweenManager tweens;
+    Subscription ticking = tweens.AttachTo(loop);
+    anim::Tweens::Bind(&tweens);
+    core::SplitMixRandomSource random(52);
+    assets.factories["Common/CurrencySpawn"] = [this](engine::World& w, engine::GameObject* parent) {
+        return Build(w, "Common/CurrencySpawn", problems, parent);
+    };
+    auto& presenter = world.CreateGameObject("Presenter").AddComponent<CurrencyEffectPresenter>();
+    presenter.Construct(&sound, &assets);
+    presenter.SetRandom(&random);
+    CounterPoint target(counter);
+    presenter.Register("Gold", target);
+    async::Task<void> effect = presenter.CurrencySpawnEffect("Gold", 50, nullptr);
+    ASSERT_NE(presenter.SpawnContainer(), nullptr);
+    clock.AdvanceSeconds(0.4);
+    EXPECT_EQ(target.arrived, 0);
+
+    EXPECT_EQ(CheckScreen(W, H, "currency_fly_in_0.4s"), "");
+    clock.AdvanceSeconds(2);
+    EXPECT_EQ(target.arrived, 10);
+    EXPECT_TRUE(effect.IsCompleted());
+    anim::Tweens::Reset();
+    for (const std::string& p : problems) ADD_FAILURE() << p;
 }
 
 }  // namespace
