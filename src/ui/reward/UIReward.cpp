@@ -70,7 +70,7 @@ async::Task<void> UIReward::BuildAsync(std::vector<text::ObtainableItem> rewards
     if (!finished) co_return;
     RewardSlotGrid::Layout(populator_->Views(), static_cast<int>(rewards.size()), cellRoot_, cellSpacing, maxColumns,
                            topPadding, bottomPadding);
-    infoSubs_.Dispose();
+    infoSubs_.Clear();
     ItemSlotInfoRouter::Wire(infoSubs_, populator_->Views(), rewards, info_, DestroyToken());
     if (showCts_) showCts_->Cancel();
     showCts_ = std::make_unique<async::CancellationTokenSource>(

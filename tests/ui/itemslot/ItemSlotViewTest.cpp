@@ -225,18 +225,6 @@ TEST_F(ItemSlotPopulatorTest, AnOvertakenRespawnStopsAndDestroysTheSlotItWasMaki
     EXPECT_EQ(assets.destroyed.size(), 4u);
 }
 
-// The bubble as the router uses it.
-class SpeachRecorder final : public ISpeachView {
-public:
-    std::vector<std::string> shown;
-    int hidden = 0;
-    void ShowAt(const RectTransform*, const std::optional<text::IconRef>& icon, const std::string& title,
-                const std::string& description) override {
-        shown.push_back((icon ? icon->ToString() : "-") + "|" + title + "|" + description);
-    }
-    void Hide() override { ++hidden; }
-};
-
 class ItemSlotInfoRouterTest : public ItemSlotViewTest {
 protected:
     FakeAssets assets{world};

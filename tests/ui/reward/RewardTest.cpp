@@ -165,6 +165,7 @@ protected:
     loop::VirtualClock clock{loop};
     async::CurrentSchedulerScope scope{loop.Scheduler()};
     RecordingEffects effects;
+    SpeachRecorder bubble;
     UIReward* popup = nullptr;
     bool closed = false;
 
@@ -173,7 +174,7 @@ protected:
         popup = Build(world, std::string("Common/") + UIReward::Key, problems)->GetComponent<UIReward>();
         ASSERT_NE(popup, nullptr);
         popup->Construct(&sound, &assets, &atlas);
-        popup->SetInfoContext({nullptr, nullptr, &lookup});
+        popup->SetInfoContext({nullptr, &bubble, &lookup});
         popup->OnClose = [this] { closed = true; };
         CurrencyEffectContext::SetCurrent(&effects);
     }
@@ -203,6 +204,10 @@ TEST_F(UIRewardTest, SlotsAreRevealedOneByOneAndTheCloseWaitsForTheLast) {
     EXPECT_EQ(Shown(), (std::vector<bool>{true, true, true, true}));
     EXPECT_FALSE(popup->IsShowing());
     EXPECT_TRUE(effects.spawned.empty());
+
+    // A revealed slot tells what it holds.
+    popup->Populator()->Views()[0]->ViewModel()->Command.Execute();
+    EXPECT_EQ(bubble.shown, (std::vector<std::string>{"Currency/Gold|Gold|"}));
 
     popup->ClosePopup();
     EXPECT_TRUE(closed);
