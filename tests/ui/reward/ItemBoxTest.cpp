@@ -15,7 +15,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "support/SourceTree.h"
-#include "tests/fixtures/Golden.h"
+#include "tests/fixtures/render/Golden.h"
 #include "tests/fixtures/ItemSlotDoubles.h"
 #include "tests/fixtures/UiFrameworkFakes.h"
 #include "ui/framework/PrefabComponents.h"
@@ -131,7 +131,9 @@ TEST_F(ItemBoxTest, ScreenshotOfALadder) {
     o.width = W;
     o.height = H;
     o.contentDir = testsupport::SourcePath("content");
-    EXPECT_EQ(render::test::CheckGolden(render::RenderToPixels(world, fonts, o).pixels, "item_box_ladder"), "");
+    EXPECT_EQ(render::test::CheckGolden(render::RenderToPixels(world, fonts, o).pixels, "item_box_ladder", 24, 0.002,
+                                        "tests/ui/reward/golden"),
+              "");
 }
 
 }  // namespace

@@ -20,7 +20,7 @@
 #include "support/SourceTree.h"
 #include "tests/fixtures/ItemSlotDoubles.h"
 #include "tests/fixtures/UiFrameworkFakes.h"
-#include "tests/fixtures/Golden.h"
+#include "tests/fixtures/render/Golden.h"
 #include "text/tokens/ObtainableItem.h"
 #include "core/helpers/SplitMixRandomSource.h"
 #include "platform/anim/Tween.h"
@@ -99,7 +99,7 @@ protected:
         o.width = w;
         o.height = h;
         o.contentDir = testsupport::SourcePath("content");
-        return render::test::CheckGolden(render::RenderToPixels(world, fonts, o).pixels, golden);
+        return render::test::CheckGolden(render::RenderToPixels(world, fonts, o).pixels, golden, 24, 0.002, "tests/ui/reward/golden");
     }
 
     std::vector<ItemSlotView*> Slots(int n, engine::GameObject& parent) {
