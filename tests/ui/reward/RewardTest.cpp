@@ -36,6 +36,7 @@
 #include "ui/reward/RewardPrefabComponents.h"
 #include "ui/reward/RewardSlotGrid.h"
 #include "ui/reward/UIReward.h"
+#include "ui/speach/SpeachView.h"
 
 namespace cb::ui::test {
 namespace {
@@ -301,6 +302,33 @@ TEST_F(UIRewardTest, ScreenshotOfAFlyInInFlight) {
     EXPECT_EQ(target.arrived, 10);
     EXPECT_TRUE(effect.IsCompleted());
     anim::Tweens::Reset();
+    for (const std::string& p : problems) ADD_FAILURE() << p;
+}
+
+// The shipped text bubble beside a slot of the revealed popup, on the side with room.
+TEST_F(UIRewardTest, ATappedCurrencyShowsTheBubbleBesideItsSlot) {
+    constexpr int W = 540, H = 1080;
+    auto* bubble = Build(world, "Common/SpeachView", problems)->GetComponent<SpeachView>();
+    ASSERT_NE(bubble, nullptr);
+    EXPECT_NE(bubble->Body(), nullptr);
+    lookup.AddCurrency("Gold", "골드", "상점과 강화에 쓰는 기본 재화");
+    popup->SetInfoContext({nullptr, bubble, &lookup});
+    popup->UISet({text::ObtainableItem(text::CurrencyObtain("Gold", 100)), text::ObtainableItem(text::CurrencyObtain("Gem", 5))});
+    clock.AdvanceSeconds(0.5);
+    std::vector<Canvas*> canvases;
+    Canvas::SortingCanvases(world, canvases);
+    for (Canvas* c : canvases)
+        if (c->IsRootCanvas()) c->SetScreenSize({W, H});
+    popup->Populator()->Views()[0]->ViewModel()->Command.Execute();
+    ASSERT_TRUE(bubble->IsShown());
+    // Above the slot: the body's centre is over the slot's, 24 units (12 pixels) above its top.
+    const auto slot = RectTransform::Find(popup->Populator()->Views()[0]->GetGameObject())->GetWorldCorners();
+    const auto body = bubble->Body()->GetWorldCorners();
+    EXPECT_NEAR(body[0].y, slot[1].y + 12, 0.5f);
+    EXPECT_NEAR((body[0].x + body[2].x) / 2, (slot[0].x + slot[2].x) / 2, 0.5f);
+    EXPECT_EQ(CheckScreen(W, H, "speach_bubble_over_slot"), "");
+    bubble->Hide();
+    EXPECT_FALSE(bubble->IsShown());
     for (const std::string& p : problems) ADD_FAILURE() << p;
 }
 
