@@ -17,6 +17,8 @@
 #include "tests/fixtures/UiFrameworkFakes.h"
 #include "ui/currency/CurrencyEffectPresenter.h"
 #include "ui/currency/CurrencySpawn.h"
+#include "ui/currency/FlyDestSlot.h"
+#include "platform/ui/Label.h"
 
 namespace cb::ui::test {
 namespace {
@@ -189,6 +191,69 @@ TEST_F(PresenterTest, ACounterThatLeavesMidFlightIsNotCalledBack) {
     clock.AdvanceSeconds(2);
     EXPECT_TRUE(effect.IsCompleted());
     EXPECT_EQ(counter.arrived, 0);
+}
+
+// One balance per currency; subscribing answers at once, SetBalance tells every subscriber.
+class BalanceSource final : public ICurrencyChangeSource {
+public:
+    int32_t balance = 0;
+    std::vector<Handler> handlers;
+    Subscription Subscribe(const std::string& code, Handler handler) override {
+        handler(code, balance);
+        handlers.push_back(std::move(handler));
+        return Subscription([] {});
+    }
+    void SetBalance(int32_t b) {
+        balance = b;
+        for (auto& h : handlers) h("Gold", b);
+    }
+};
+
+TEST_F(CurrencyFlyInTest, TwoGainsHoldTheSlotBackAndCountUpOnceAfterTheLastCoin) {
+    engine::GameObject& go = world.CreateGameObject("GoldSlot");
+    RectTransform::Of(go).SetAnchoredPosition({0, 100});
+    engine::GameObject& value = world.CreateGameObject("Value", &go);
+    RectTransform::Of(value);
+    engine::GameObject& icon = world.CreateGameObject("Icon", &go);
+    RectTransform::Of(icon);
+    auto& slot = go.AddComponent<FlyDestSlot>();
+    slot.SetParts(&value.AddComponent<Label>(), &icon.AddComponent<Image>());
+    BalanceSource source;
+    source.balance = 1000;
+    slot.Setup("Gold", &source, Sprite{"Currency/Gold", {64, 64}});
+    EXPECT_EQ(slot.ShownValue(), 1000);
+    EXPECT_FLOAT_EQ(RectTransform::Find(go)->AnchoredPosition().y, 400) << "waits above home";
+    slot.PlayIn();
+    clock.AdvanceSeconds(0.35);
+    EXPECT_FLOAT_EQ(RectTransform::Find(go)->AnchoredPosition().y, 100);
+
+    // The balance changes as each gain is granted; its coins follow.
+    source.SetBalance(1050);
+    EXPECT_EQ(slot.ShownValue(), 1050);
+    slot.Push(50, 2);
+    source.SetBalance(1080);
+    slot.Push(30, 1);
+    EXPECT_EQ(slot.ShownValue(), 1000) << "both gains held back";
+    slot.OnArrive();
+    slot.OnArrive();
+    clock.AdvanceSeconds(0.05);
+    EXPECT_EQ(slot.ShownValue(), 1000);
+    EXPECT_FALSE(slot.IsSettled());
+    EXPECT_NE(icon.GetTransform().LocalScale().x, 1.0f) << "each landing punches the icon";
+    slot.OnArrive();  // the last coin
+    clock.AdvanceSeconds(0.2);
+    EXPECT_GT(slot.ShownValue(), 1000);
+    EXPECT_LT(slot.ShownValue(), 1080);
+    EXPECT_FALSE(slot.IsSettled());
+    clock.AdvanceSeconds(0.3);
+    EXPECT_EQ(slot.ShownValue(), 1080);
+    EXPECT_TRUE(slot.IsSettled());
+    source.SetBalance(1100);
+    EXPECT_EQ(slot.ShownValue(), 1100) << "settled: the text follows the balance";
+
+    slot.PlayOut();
+    clock.AdvanceSeconds(slot.SlideOutDuration() + 0.05);
+    EXPECT_FLOAT_EQ(RectTransform::Find(go)->AnchoredPosition().y, 400);
 }
 
 }  // namespace
