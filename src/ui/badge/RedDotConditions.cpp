@@ -12,6 +12,7 @@
 #include "player/user/UserLobbyDungeonData.h"
 #include "player/user/UserTrainingData.h"
 #include "profile/records/UserDataCatalog.h"
+#include "services/contracts/EconomyServices.h"
 #include "services/contracts/GrowthServices.h"
 #include "services/locator/GameServices.h"
 
@@ -129,6 +130,29 @@ void RedDotCdLobbyDungeonEntry::Subscribe(std::function<void()> notify) {
     if (profile::UserCurrencyData* currency = Currencies()) Hold(OnAnyCurrencyChange(*currency, notify));
     if (auto* dungeons = RecordOf<profile::UserLobbyDungeonData>(&profile::IUserDataSource::UserLobbyDungeonData))
         Hold(dungeons->OnChanged.Subscribe([notify](const std::string&) { notify(); }));
+}
+
+namespace {
+
+// Unread flags of a service with HasUnread and SubscribeChanged.
+template <class S>
+bool UnreadOf(S* service) {
+    return service != nullptr && service->HasUnread();
+}
+
+}  // namespace
+
+bool RedDotCdMailUnread::Evaluate() { return UnreadOf(services::GameServices::Mail()); }
+
+void RedDotCdMailUnread::Subscribe(std::function<void()> notify) {
+    if (services::IMailService* mail = services::GameServices::Mail()) Hold(mail->SubscribeChanged(std::move(notify)));
+}
+
+bool RedDotCdNotificationUnread::Evaluate() { return UnreadOf(services::GameServices::Notification()); }
+
+void RedDotCdNotificationUnread::Subscribe(std::function<void()> notify) {
+    if (services::INotificationService* notices = services::GameServices::Notification())
+        Hold(notices->SubscribeChanged(std::move(notify)));
 }
 
 }  // namespace cb::ui

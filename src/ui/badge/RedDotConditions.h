@@ -84,4 +84,18 @@ private:
     std::string dungeonCode_;
 };
 
+// Unread mail (the mail service) or unread notices (the notice service); false and no
+// subscription while the service is not registered.
+class RedDotCdMailUnread final : public RecordWatchCondition {
+public:
+    bool Evaluate() override;
+    void Subscribe(std::function<void()> notify) override;
+};
+
+class RedDotCdNotificationUnread final : public RecordWatchCondition {
+public:
+    bool Evaluate() override;
+    void Subscribe(std::function<void()> notify) override;
+};
+
 }  // namespace cb::ui

@@ -13,7 +13,9 @@
 #include "player/user/UserEncyclopediaData.h"
 #include "player/user/UserLobbyDungeonData.h"
 #include "profile/records/UserDataCatalog.h"
+#include "platform/base/Event.h"
 #include "profile/records/UserDataRegistry.h"
+#include "services/contracts/EconomyServices.h"
 #include "services/contracts/GrowthServices.h"
 #include "services/locator/GameServices.h"
 #include "tests/fixtures/UserFixture.h"
@@ -38,6 +40,35 @@ public:
         asked.push_back(code);
         return claimable.count(code) > 0;
     }
+};
+
+// A mailbox and a notice board whose unread flag the test sets, telling their watchers.
+template <class Base>
+class UnreadDouble : public Base {
+public:
+    bool unread = false;
+    Event<> changed;
+    bool HasUnread() const override { return unread; }
+    cb::Subscription SubscribeChanged(std::function<void()> handler) override { return changed.Subscribe(std::move(handler)); }
+    async::Task<void> LoadAsync() override { co_return; }
+    void Set(bool on) {
+        unread = on;
+        changed.Raise();
+    }
+};
+class FakeMail final : public UnreadDouble<services::IMailService> {
+public:
+    const std::vector<services::Mail>& GetMails() const override { return mails; }
+    async::Task<void> ReadAsync(int64_t) override { co_return; }
+    async::Task<std::vector<text::ObtainableItem>> ClaimAsync(int64_t) override { co_return std::vector<text::ObtainableItem>{}; }
+    async::Task<std::vector<text::ObtainableItem>> ClaimAllAsync() override { co_return std::vector<text::ObtainableItem>{}; }
+    std::vector<services::Mail> mails;
+};
+class FakeNotices final : public UnreadDouble<services::INotificationService> {
+public:
+    const std::vector<services::Notification>& GetNotifications() const override { return notices; }
+    void MarkSeen(std::string_view) override {}
+    std::vector<services::Notification> notices;
 };
 
 class RedDotConditionsTest : public profile::testing::RecordTest {
@@ -258,6 +289,41 @@ TEST_F(RedDotConditionsTest, LobbyDungeonEntryNeedsABossFloorLeftAndOneKey) {
     dungeons->Internal_AdvanceFloor("Boss");  // every floor cleared
     EXPECT_FALSE(boss.Evaluate());
     EXPECT_GE(calls, 2);
+}
+
+TEST_F(RedDotConditionsTest, UnreadKindsFollowTheirServiceAndAreFalseWithoutIt) {
+    FakeMail mail;
+    FakeNotices notices;
+    RedDotCdMailUnread mailDot;
+    RedDotCdNotificationUnread noticeDot;
+    struct Case {
+        RedDotCondition* dot;
+        std::function<void(bool)> set;
+    };
+    const std::vector<Case> cases = {{&mailDot, [&](bool on) { mail.Set(on); }}, {&noticeDot, [&](bool on) { notices.Set(on); }}};
+    for (const Case& c : cases) {
+        int notified = 0;
+        c.dot->Subscribe([&] { ++notified; });
+        c.set(true);
+        EXPECT_FALSE(c.dot->Evaluate()) << "no service registered";
+        EXPECT_EQ(notified, 0);
+        c.dot->Unsubscribe();
+    }
+    container.RegisterInstance<services::IMailService>(mail);
+    container.RegisterInstance<services::INotificationService>(notices);
+    services::GameServices::Initialize(container);
+    for (const Case& c : cases) {
+        c.set(false);
+        int notified = 0;
+        c.dot->Subscribe([&] { ++notified; });
+        EXPECT_FALSE(c.dot->Evaluate());
+        c.set(true);
+        EXPECT_EQ(notified, 1);
+        EXPECT_TRUE(c.dot->Evaluate());
+        c.dot->Unsubscribe();
+        c.set(false);
+        EXPECT_EQ(notified, 1) << "unsubscribed";
+    }
 }
 
 }  // namespace
