@@ -4,6 +4,7 @@
 
 #include "catalog/lookup/SpecCatalog.h"
 #include "catalog/lookup/SpecLookup.h"
+#include "domain/relic/DeckConfig.h"
 #include "player/user/UserCardData.h"
 #include "player/user/TrainingCalc.h"
 #include "player/user/UserCurrencyData.h"
@@ -153,6 +154,44 @@ bool RedDotCdNotificationUnread::Evaluate() { return UnreadOf(services::GameServ
 void RedDotCdNotificationUnread::Subscribe(std::function<void()> notify) {
     if (services::INotificationService* notices = services::GameServices::Notification())
         Hold(notices->SubscribeChanged(std::move(notify)));
+}
+
+bool RedDotCdCardGrowth::CanGrow(const std::string& code) const {
+    const tables::SpecLookup* lookup = tables::SpecCatalog::Current();
+    auto* cards = RecordOf<profile::UserCardData>(&profile::IUserDataSource::UserCardData);
+    if (settings_.unlock && cards->CanUnlock(code)) return true;
+    if (!settings_.levelUp || !cards->IsUnlocked(code)) return false;
+    const int32_t need = lookup->CardLevelUpCount(code, cards->GetLevel(code));
+    return need > 0 && cards->GetCount(code) >= need;
+}
+
+bool RedDotCdCardGrowth::Evaluate() {
+    tables::SpecLookup* lookup = tables::SpecCatalog::Current();
+    if (lookup == nullptr || RecordOf<profile::UserCardData>(&profile::IUserDataSource::UserCardData) == nullptr)
+        return false;
+    if (IsCardsScope()) {
+        return std::any_of(settings_.cardCodes.begin(), settings_.cardCodes.end(),
+                           [&](const std::string& code) { return CanGrow(code); });
+    }
+    const auto deck = lookup->Deck();
+    if (deck == nullptr) return false;
+    const bool special = IsPoolScope() && settings_.special;
+    const auto& watched = special ? deck->SpecialCards() : deck->AllowedCards();
+    return std::any_of(watched.begin(), watched.end(), [&](const auto& card) {
+        if (card == nullptr) return false;
+        if (IsRouteScope()) {
+            const domain::DeckRoute* route = deck->GetRouteOf(card.get());
+            const tables::CardRoute of = route != nullptr ? route->Route() : tables::CardRoute::None;
+            if (of != settings_.route) return false;
+        }
+        return CanGrow(std::string(card->CodeName()));
+    });
+}
+
+void RedDotCdCardGrowth::Subscribe(std::function<void()> notify) {
+    if (auto* cards = RecordOf<profile::UserCardData>(&profile::IUserDataSource::UserCardData))
+        Hold(cards->OnCardChanged.Subscribe([notify](const profile::UserCard&) { notify(); }));
+    if (profile::UserCurrencyData* currency = Currencies()) Hold(OnAnyCurrencyChange(*currency, notify));
 }
 
 }  // namespace cb::ui

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/base/Subscription.h"
+#include "tables/schema/SheetEnums.h"
 #include "ui/badge/RedDotCondition.h"
 
 namespace cb::ui {
@@ -96,6 +97,34 @@ class RedDotCdNotificationUnread final : public RecordWatchCondition {
 public:
     bool Evaluate() override;
     void Subscribe(std::function<void()> notify) override;
+};
+
+// Some watched card can be unlocked (first copy obtained, still locked) or levelled up now
+// (unlocked, a level-up count above 0 and at least that many spare copies). Watched: the
+// deck's allowed cards (or its special cards), the allowed cards of one route (routeless cards
+// count as None; special cards never), or a list of card codes in list order.
+class RedDotCdCardGrowth final : public RecordWatchCondition {
+public:
+    enum class WatchScope : int32_t { Pool = 0, Route = 1, Cards = 2 };
+    struct Settings {
+        bool unlock = true;
+        bool levelUp = true;
+        WatchScope scope = WatchScope::Pool;
+        bool special = false;
+        cb::tables::CardRoute route = cb::tables::CardRoute::None;
+        std::vector<std::string> cardCodes;
+    };
+    RedDotCdCardGrowth() = default;
+    explicit RedDotCdCardGrowth(Settings settings) : settings_(std::move(settings)) {}
+    bool IsPoolScope() const { return settings_.scope == WatchScope::Pool; }
+    bool IsRouteScope() const { return settings_.scope == WatchScope::Route; }
+    bool IsCardsScope() const { return settings_.scope == WatchScope::Cards; }
+    bool Evaluate() override;
+    void Subscribe(std::function<void()> notify) override;
+
+private:
+    bool CanGrow(const std::string& code) const;
+    Settings settings_;
 };
 
 }  // namespace cb::ui

@@ -126,6 +126,19 @@ protected:
         tables::TrainingAdvanceRow tier;
         tier.id = 1;
         rows.TrainingAdvance = {tier};
+        auto card = [](int32_t id, std::string code, tables::CardCategory category, tables::CardRoute route) {
+            tables::CardRow row;
+            row.Id = id;
+            row.CardCode = std::move(code);
+            row.CardCategory = category;
+            row.IsCollectible = true;
+            row.Route = route;
+            row.IsLock = true;  // locked until unlocked, so obtaining is the first step
+            return row;
+        };
+        rows.Card = {card(1, "Slash", tables::CardCategory::Normal, tables::CardRoute::Power),
+                     card(2, "Guard", tables::CardCategory::Normal, tables::CardRoute::None),
+                     card(3, "Ult", tables::CardCategory::Special, tables::CardRoute::None)};
         UseTables(std::move(rows));
         missions = &records.Add(std::make_unique<profile::UserDailyMissionData>());
         encyclopedia = &records.Add(std::make_unique<profile::UserEncyclopediaData>());
@@ -324,6 +337,108 @@ TEST_F(RedDotConditionsTest, UnreadKindsFollowTheirServiceAndAreFalseWithoutIt) 
         c.set(false);
         EXPECT_EQ(notified, 1) << "unsubscribed";
     }
+}
+
+}  // namespace
+}  // namespace cb::ui::test
+
+namespace cb::ui::test {
+namespace {
+
+using Scope = RedDotCdCardGrowth::WatchScope;
+
+// How far one card got: never seen, first copy only, unlocked with spares short of or at the
+// level-up count.
+enum class CardState { Unseen, Obtained, UnlockedShort, UnlockedReady };
+
+struct CardGrowthCase {
+    const char* name;
+    RedDotCdCardGrowth::Settings settings;
+    const char* code;
+    CardState state;
+    bool lit;
+};
+
+class CardGrowthTest : public RedDotConditionsTest, public ::testing::WithParamInterface<CardGrowthCase> {
+protected:
+    void Bring(const std::string& code, CardState state) {
+        if (state == CardState::Unseen) return;
+        cards->Internal_AddCount(code, 1);
+        if (state == CardState::Obtained) return;
+        cards->Internal_Unlock(code);
+        const int32_t need = Lookup().CardLevelUpCount(code, cards->GetLevel(code));
+        ASSERT_GT(need, 1);
+        cards->Internal_SetCount(code, state == CardState::UnlockedReady ? need : need - 1);
+    }
+};
+
+RedDotCdCardGrowth::Settings Listed(std::vector<std::string> codes, bool unlock = true, bool levelUp = true) {
+    RedDotCdCardGrowth::Settings s;
+    s.scope = Scope::Cards;
+    s.cardCodes = std::move(codes);
+    s.unlock = unlock;
+    s.levelUp = levelUp;
+    return s;
+}
+
+RedDotCdCardGrowth::Settings Pool(bool special) {
+    RedDotCdCardGrowth::Settings s;
+    s.special = special;
+    return s;
+}
+
+RedDotCdCardGrowth::Settings Route(tables::CardRoute route) {
+    RedDotCdCardGrowth::Settings s;
+    s.scope = Scope::Route;
+    s.route = route;
+    return s;
+}
+
+TEST_P(CardGrowthTest, LightsWhenAWatchedCardCanGrow) {
+    const CardGrowthCase& c = GetParam();
+    Bring(c.code, c.state);
+    RedDotCdCardGrowth growth(c.settings);
+    EXPECT_EQ(growth.Evaluate(), c.lit);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, CardGrowthTest,
+    ::testing::Values(
+        CardGrowthCase{"ListedObtainedUnlocks", Listed({"Guard", "Slash"}), "Slash", CardState::Obtained, true},
+        CardGrowthCase{"ListedUnseen", Listed({"Slash"}), "Slash", CardState::Unseen, false},
+        CardGrowthCase{"UnlockFlagOff", Listed({"Slash"}, false), "Slash", CardState::Obtained, false},
+        CardGrowthCase{"SparesAtTheCount", Listed({"Slash"}), "Slash", CardState::UnlockedReady, true},
+        CardGrowthCase{"OneSpareShort", Listed({"Slash"}), "Slash", CardState::UnlockedShort, false},
+        CardGrowthCase{"LevelUpFlagOff", Listed({"Slash"}, true, false), "Slash", CardState::UnlockedReady, false},
+        CardGrowthCase{"NotListed", Listed({"Guard"}), "Slash", CardState::Obtained, false},
+        CardGrowthCase{"EmptyList", Listed({}), "Slash", CardState::Obtained, false},
+        CardGrowthCase{"PoolAllowed", Pool(false), "Guard", CardState::UnlockedReady, true},
+        CardGrowthCase{"PoolLeavesSpecialOut", Pool(false), "Ult", CardState::Obtained, false},
+        CardGrowthCase{"PoolOfSpecials", Pool(true), "Ult", CardState::Obtained, true},
+        CardGrowthCase{"SpecialPoolLeavesAllowedOut", Pool(true), "Guard", CardState::Obtained, false},
+        CardGrowthCase{"RouteOfTheCard", Route(tables::CardRoute::Power), "Slash", CardState::Obtained, true},
+        CardGrowthCase{"OtherRoute", Route(tables::CardRoute::Dagger), "Slash", CardState::Obtained, false},
+        CardGrowthCase{"RoutelessUnderNone", Route(tables::CardRoute::None), "Guard", CardState::Obtained, true},
+        CardGrowthCase{"SpecialNeverInARoute", Route(tables::CardRoute::None), "Ult", CardState::Obtained, false}),
+    [](const ::testing::TestParamInfo<CardGrowthCase>& info) { return std::string(info.param.name); });
+
+TEST_F(RedDotConditionsTest, CardGrowthCallsBackOnCardsAndCurrencyAndIsFalseWithoutTheRecord) {
+    RedDotCdCardGrowth growth(Listed({"Slash"}));
+    int calls = 0;
+    growth.Subscribe([&] { ++calls; });
+    cards->Internal_AddCount("Slash", 1);
+    EXPECT_TRUE(growth.Evaluate());
+    const int afterCard = calls;
+    EXPECT_GE(afterCard, 1);
+    currency->Internal_SetCurrency(Lookup().CurrencyObject("Coin").get(), 5);
+    EXPECT_GT(calls, afterCard);
+    growth.Unsubscribe();
+    const int quiet = calls;
+    cards->Internal_AddCount("Slash", 1);
+    EXPECT_EQ(calls, quiet);
+
+    profile::UserDataCatalog::Bind(nullptr);
+    EXPECT_FALSE(growth.Evaluate());
 }
 
 }  // namespace
