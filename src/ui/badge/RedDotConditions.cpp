@@ -5,6 +5,8 @@
 #include "catalog/lookup/SpecCatalog.h"
 #include "catalog/lookup/SpecLookup.h"
 #include "domain/relic/DeckConfig.h"
+#include "player/user/BuddyGrowthJudge.h"
+#include "player/user/UserBuddyData.h"
 #include "player/user/UserCardData.h"
 #include "player/user/TrainingCalc.h"
 #include "player/user/UserCurrencyData.h"
@@ -16,6 +18,7 @@
 #include "services/contracts/EconomyServices.h"
 #include "services/contracts/GrowthServices.h"
 #include "services/locator/GameServices.h"
+#include "tables/schema/SpecTables.h"
 
 namespace cb::ui {
 
@@ -191,6 +194,33 @@ bool RedDotCdCardGrowth::Evaluate() {
 void RedDotCdCardGrowth::Subscribe(std::function<void()> notify) {
     if (auto* cards = RecordOf<profile::UserCardData>(&profile::IUserDataSource::UserCardData))
         Hold(cards->OnCardChanged.Subscribe([notify](const profile::UserCard&) { notify(); }));
+    if (profile::UserCurrencyData* currency = Currencies()) Hold(OnAnyCurrencyChange(*currency, notify));
+}
+
+bool RedDotCdBuddyGrowth::Evaluate() {
+    tables::SpecLookup* lookup = tables::SpecCatalog::Current();
+    auto* buddies = RecordOf<profile::UserBuddyData>(&profile::IUserDataSource::UserBuddyData);
+    profile::UserCurrencyData* currency = Currencies();
+    if (lookup == nullptr || buddies == nullptr || currency == nullptr) return false;
+    const auto canGrow = [&](std::string_view code) {
+        if (settings_.unlock && buddies->CanUnlock(code)) return true;
+        if (!buddies->IsUnlocked(code)) return false;
+        return (settings_.levelUp && profile::BuddyGrowthJudge::CanLevelUpNow(code, lookup, buddies, currency)) ||
+               (settings_.ascend && profile::BuddyGrowthJudge::CanAscendNow(code, lookup, buddies, currency));
+    };
+    if (!settings_.buddyCodes.empty())
+        return std::any_of(settings_.buddyCodes.begin(), settings_.buddyCodes.end(),
+                           [&](const std::string& code) { return canGrow(code); });
+    if (lookup->Tables() == nullptr) return false;
+    const auto& rows = lookup->Tables()->Buddy.All();
+    return std::any_of(rows.begin(), rows.end(), [&](const tables::BuddyRow& row) {
+        return !row.CodeName.empty() && canGrow(row.CodeName);
+    });
+}
+
+void RedDotCdBuddyGrowth::Subscribe(std::function<void()> notify) {
+    if (auto* buddies = RecordOf<profile::UserBuddyData>(&profile::IUserDataSource::UserBuddyData))
+        Hold(buddies->OnChanged.Subscribe(notify));
     if (profile::UserCurrencyData* currency = Currencies()) Hold(OnAnyCurrencyChange(*currency, notify));
 }
 

@@ -127,4 +127,25 @@ private:
     Settings settings_;
 };
 
+// Some watched buddy can be unlocked (its unlock fragments are 0 or held), levelled up
+// ("BondFragment" for the next level held) or ascended (below the max tier, the next tier's
+// own fragments held). Watched: the listed code names, or every row of the buddy table
+// (buddies never seen included).
+class RedDotCdBuddyGrowth final : public RecordWatchCondition {
+public:
+    struct Settings {
+        bool unlock = true;
+        bool levelUp = true;
+        bool ascend = true;
+        std::vector<std::string> buddyCodes;
+    };
+    RedDotCdBuddyGrowth() = default;
+    explicit RedDotCdBuddyGrowth(Settings settings) : settings_(std::move(settings)) {}
+    bool Evaluate() override;
+    void Subscribe(std::function<void()> notify) override;
+
+private:
+    Settings settings_;
+};
+
 }  // namespace cb::ui

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/di/Container.h"
+#include "player/user/UserBuddyData.h"
 #include "player/user/UserCardData.h"
 #include "player/user/UserCurrencyData.h"
 #include "player/user/UserTrainingData.h"
@@ -97,7 +98,20 @@ protected:
         week.RequiredScore = 40;
         rows.DailyMission_Milestone = {day, week};
         rows.ServerItem = {profile::testing::CurrencyRow(1, "Coin", tables::CurrencyUseType::None),
-                           profile::testing::CurrencyRow(2, "BossKey", tables::CurrencyUseType::None)};
+                           profile::testing::CurrencyRow(2, "BossKey", tables::CurrencyUseType::None),
+                           profile::testing::CurrencyRow(3, "BondFragment", tables::CurrencyUseType::None),
+                           profile::testing::CurrencyRow(4, "WolfPiece", tables::CurrencyUseType::None)};
+        tables::BuddyRow wolf;
+        wolf.Id = 1;
+        wolf.CodeName = "Wolf";
+        wolf.PieceCurrency = "WolfPiece";
+        wolf.UnlockFragments = 3;
+        wolf.FragmentCosts = std::vector<int32_t>{5};
+        tables::BuddyRow owl = wolf;
+        owl.Id = 2;
+        owl.CodeName = "Owl";
+        owl.UnlockFragments = 0;  // free to unlock from the start
+        rows.Buddy = {wolf, owl};
         auto dungeon = [](int32_t id, std::string code, tables::LobbyDungeonType type) {
             tables::LobbyDungeonRow row;
             row.Id = id;
@@ -146,6 +160,7 @@ protected:
         training = &records.Add(std::make_unique<profile::UserTrainingData>());
         currency = &records.Add(std::make_unique<profile::UserCurrencyData>());
         dungeons = &records.Add(std::make_unique<profile::UserLobbyDungeonData>());
+        buddies = &records.Add(std::make_unique<profile::UserBuddyData>());
         profile::UserDataCatalog::Bind(&records);
     }
     void TearDown() override {
@@ -166,6 +181,7 @@ protected:
     profile::UserTrainingData* training = nullptr;
     profile::UserCurrencyData* currency = nullptr;
     profile::UserLobbyDungeonData* dungeons = nullptr;
+    profile::UserBuddyData* buddies = nullptr;
     FakeEncyclopedia service;
     di::Container container;
 };
@@ -436,6 +452,80 @@ TEST_F(RedDotConditionsTest, CardGrowthCallsBackOnCardsAndCurrencyAndIsFalseWith
     const int quiet = calls;
     cards->Internal_AddCount("Slash", 1);
     EXPECT_EQ(calls, quiet);
+
+    profile::UserDataCatalog::Bind(nullptr);
+    EXPECT_FALSE(growth.Evaluate());
+}
+
+}  // namespace
+}  // namespace cb::ui::test
+
+namespace cb::ui::test {
+namespace {
+
+// One buddy's situation: the wolf's own fragments, bond fragments, and whether it is unlocked
+// and at its last tier.
+struct BuddyGrowthCase {
+    const char* name;
+    RedDotCdBuddyGrowth::Settings settings;
+    bool unlocked;
+    bool maxTier;
+    int32_t pieces;
+    int32_t bond;
+    bool lit;
+};
+
+class BuddyGrowthTest : public RedDotConditionsTest, public ::testing::WithParamInterface<BuddyGrowthCase> {};
+
+RedDotCdBuddyGrowth::Settings Wolf(bool unlock = true, bool levelUp = true, bool ascend = true) {
+    return RedDotCdBuddyGrowth::Settings{unlock, levelUp, ascend, {"Wolf"}};
+}
+
+TEST_P(BuddyGrowthTest, LightsWhenAWatchedBuddyCanGrow) {
+    const BuddyGrowthCase& c = GetParam();
+    if (c.unlocked) buddies->Internal_Unlock("Wolf");
+    if (c.maxTier) buddies->Internal_SetTier("Wolf", 1);
+    currency->Internal_SetCurrency(Lookup().CurrencyObject("WolfPiece").get(), c.pieces);
+    currency->Internal_SetCurrency(Lookup().CurrencyObject("BondFragment").get(), c.bond);
+    RedDotCdBuddyGrowth growth(c.settings);
+    EXPECT_EQ(growth.Evaluate(), c.lit);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, BuddyGrowthTest,
+    ::testing::Values(
+        BuddyGrowthCase{"UnlockWithItsFragments", Wolf(), false, false, 3, 0, true},
+        BuddyGrowthCase{"UnlockOneFragmentShort", Wolf(), false, false, 2, 0, false},
+        BuddyGrowthCase{"UnlockFlagOff", Wolf(false), false, false, 3, 0, false},
+        BuddyGrowthCase{"LockedNeverLevels", Wolf(false), false, false, 9, 9, false},
+        BuddyGrowthCase{"LevelUpWithBond", Wolf(), true, false, 0, 1, true},
+        BuddyGrowthCase{"LevelUpFlagOff", Wolf(true, false), true, false, 0, 1, false},
+        BuddyGrowthCase{"AscendWithItsFragments", Wolf(), true, false, 5, 0, true},
+        BuddyGrowthCase{"AscendFlagOff", Wolf(true, true, false), true, false, 5, 0, false},
+        BuddyGrowthCase{"NoAscendPastTheLastTier", Wolf(), true, true, 5, 0, false},
+        BuddyGrowthCase{"NothingHeld", Wolf(), true, false, 0, 0, false},
+        BuddyGrowthCase{"UnknownCode", {true, true, true, {"Nobody"}}, false, false, 9, 9, false},
+        // The owl unlocks for free and was never seen: an empty list watches it too.
+        BuddyGrowthCase{"EmptyListWatchesEveryRow", {}, true, false, 0, 0, true}),
+    [](const ::testing::TestParamInfo<BuddyGrowthCase>& info) { return std::string(info.param.name); });
+
+TEST_F(RedDotConditionsTest, BuddyGrowthCallsBackOnBuddiesAndCurrencyAndIsFalseWithoutRecords) {
+    RedDotCdBuddyGrowth growth(Wolf());
+    int calls = 0;
+    growth.Subscribe([&] { ++calls; });
+    currency->Internal_SetCurrency(Lookup().CurrencyObject("WolfPiece").get(), 3);
+    EXPECT_TRUE(growth.Evaluate());
+    const int afterCurrency = calls;
+    EXPECT_GE(afterCurrency, 1);
+    buddies->Internal_Unlock("Wolf");
+    EXPECT_GT(calls, afterCurrency);
+    EXPECT_FALSE(growth.Evaluate());  // unlocked; 3 pieces do not pay the ascent of 5, no bond
+    growth.Unsubscribe();
+    const int quiet = calls;
+    buddies->Internal_LevelUp("Wolf");
+    currency->Internal_SetCurrency(Lookup().CurrencyObject("BondFragment").get(), 50);
+    EXPECT_EQ(calls, quiet);
+    EXPECT_TRUE(growth.Evaluate());
 
     profile::UserDataCatalog::Bind(nullptr);
     EXPECT_FALSE(growth.Evaluate());
