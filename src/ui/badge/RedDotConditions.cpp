@@ -3,9 +3,14 @@
 #include <algorithm>
 
 #include "catalog/lookup/SpecCatalog.h"
+#include "catalog/obtain/SpecGuideQuestTables.h"
 #include "catalog/lookup/SpecLookup.h"
 #include "domain/relic/DeckConfig.h"
+#include "domain/equip/UserEquipData.h"
+#include "player/fund/FundRules.h"
+#include "player/progress/UserProgressReader.h"
 #include "player/user/BuddyGrowthJudge.h"
+#include "player/user/UserGuideQuestData.h"
 #include "player/user/UserBuddyData.h"
 #include "player/user/UserCardData.h"
 #include "player/user/TrainingCalc.h"
@@ -15,6 +20,8 @@
 #include "player/user/UserLobbyDungeonData.h"
 #include "player/user/UserTrainingData.h"
 #include "profile/records/UserDataCatalog.h"
+#include "profile/shop/UserFundData.h"
+#include "profile/shop/UserPurchaseData.h"
 #include "services/contracts/EconomyServices.h"
 #include "services/contracts/GrowthServices.h"
 #include "services/locator/GameServices.h"
@@ -222,6 +229,48 @@ void RedDotCdBuddyGrowth::Subscribe(std::function<void()> notify) {
     if (auto* buddies = RecordOf<profile::UserBuddyData>(&profile::IUserDataSource::UserBuddyData))
         Hold(buddies->OnChanged.Subscribe(notify));
     if (profile::UserCurrencyData* currency = Currencies()) Hold(OnAnyCurrencyChange(*currency, notify));
+}
+
+bool RedDotCdFundClaim::Evaluate() {
+    const tables::SpecLookup* lookup = tables::SpecCatalog::Current();
+    profile::IUserDataSource* source = profile::UserDataCatalog::Current();
+    if (lookup == nullptr || source == nullptr) return false;
+    const profile::IReadOnlyUserFundData* funds = source->UserFundData();
+    const profile::IReadOnlyUserPurchaseData* purchases = source->UserPurchaseData();
+    if (funds == nullptr) return false;
+    const profile::UserProgressReader progress(source);
+    const auto rows = allFunds_ ? lookup->AllFundRewards() : lookup->FundRewardsByFundId(fundId_);
+    return std::any_of(rows.begin(), rows.end(), [&](const tables::FundRewardRow* row) {
+        return profile::FundClaimRule::IsClaimable(row, profile::FundClaimRule::Free, &progress, funds, purchases) ||
+               profile::FundClaimRule::IsClaimable(row, profile::FundClaimRule::Rare, &progress, funds, purchases);
+    });
+}
+
+void RedDotCdFundClaim::Subscribe(std::function<void()> notify) {
+    if (auto* funds = RecordOf<profile::UserFundData>(&profile::IUserDataSource::UserFundData))
+        Hold(funds->OnChanged.Subscribe(notify));
+    if (auto* purchases = RecordOf<profile::UserPurchaseData>(&profile::IUserDataSource::UserPurchaseData))
+        Hold(purchases->OnChanged.Subscribe(notify));
+}
+
+bool RedDotCdGuideQuestClaim::Evaluate() {
+    profile::IUserDataSource* source = profile::UserDataCatalog::Current();
+    if (source == nullptr || tables::SpecCatalog::Current() == nullptr || source->UserGuideQuestData() == nullptr)
+        return false;
+    const profile::UserProgressReader progress(source);
+    const tables::SpecGuideQuestTables guideTables;
+    return profile::GuideQuestCalc::HasClaimable(&progress, &guideTables);
+}
+
+void RedDotCdGuideQuestClaim::Subscribe(std::function<void()> notify) {
+    if (auto* quest = RecordOf<profile::UserGuideQuestData>(&profile::IUserDataSource::UserGuideQuestData))
+        Hold(quest->OnChanged.Subscribe(notify));
+    if (auto* cards = RecordOf<profile::UserCardData>(&profile::IUserDataSource::UserCardData))
+        Hold(cards->OnCardChanged.Subscribe([notify](const profile::UserCard&) { notify(); }));
+    if (auto* equips = RecordOf<profile::UserEquipData>(&profile::IUserDataSource::UserEquipData))
+        Hold(equips->OnCollectionChanged.Subscribe(notify));
+    if (auto* training = RecordOf<profile::UserTrainingData>(&profile::IUserDataSource::UserTrainingData))
+        Hold(training->OnChanged.Subscribe(notify));
 }
 
 }  // namespace cb::ui

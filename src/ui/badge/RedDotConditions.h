@@ -148,4 +148,26 @@ private:
     Settings settings_;
 };
 
+// A growth fund reward row claimable on its free or its paid track: of one fund, or of all
+// funds. The fund screen builds one per fund tab.
+class RedDotCdFundClaim final : public RecordWatchCondition {
+public:
+    RedDotCdFundClaim() = default;
+    explicit RedDotCdFundClaim(int32_t fundId) : fundId_(fundId) {}
+    RedDotCdFundClaim(bool allFunds, int32_t fundId) : allFunds_(allFunds), fundId_(fundId) {}
+    bool Evaluate() override;
+    void Subscribe(std::function<void()> notify) override;
+
+private:
+    bool allFunds_ = false;
+    int32_t fundId_ = 0;
+};
+
+// A guide quest task or step reward ready to claim.
+class RedDotCdGuideQuestClaim final : public RecordWatchCondition {
+public:
+    bool Evaluate() override;
+    void Subscribe(std::function<void()> notify) override;
+};
+
 }  // namespace cb::ui

@@ -7,6 +7,11 @@
 
 #include "platform/di/Container.h"
 #include "player/user/UserBuddyData.h"
+#include "player/user/UserGuideQuestData.h"
+#include "player/fund/FundRules.h"
+#include "profile/shop/ShopProdKey.h"
+#include "profile/shop/UserFundData.h"
+#include "profile/shop/UserPurchaseData.h"
 #include "player/user/UserCardData.h"
 #include "player/user/UserCurrencyData.h"
 #include "player/user/UserTrainingData.h"
@@ -112,6 +117,25 @@ protected:
         owl.CodeName = "Owl";
         owl.UnlockFragments = 0;  // free to unlock from the start
         rows.Buddy = {wolf, owl};
+        auto fundRow = [](int32_t id, int32_t fundId, std::string clear) {
+            tables::FundRewardRow row;
+            row.Id = id;
+            row.FundId = fundId;
+            row.DungeonClear = std::move(clear);
+            return row;
+        };
+        rows.FundReward = {fundRow(1, 5, "Daily,Boss,1"), fundRow(2, 6, "Daily,Boss,2")};
+        tables::GuideQuestRow step;
+        step.Step = 1;
+        rows.GuideQuest = {step};
+        tables::GuideQuest_TaskRow task;
+        task.Id = 1;
+        task.Step = 1;
+        task.CodeName = "BeatBoss";
+        task.ConditionType = tables::ConditionType::LobbyDungeonClear;
+        task.ConditionParam = "Boss";
+        task.TargetValue = 1;
+        rows.GuideQuest_Task = {task};
         auto dungeon = [](int32_t id, std::string code, tables::LobbyDungeonType type) {
             tables::LobbyDungeonRow row;
             row.Id = id;
@@ -161,6 +185,9 @@ protected:
         currency = &records.Add(std::make_unique<profile::UserCurrencyData>());
         dungeons = &records.Add(std::make_unique<profile::UserLobbyDungeonData>());
         buddies = &records.Add(std::make_unique<profile::UserBuddyData>());
+        funds = &records.Add(std::make_unique<profile::UserFundData>());
+        purchases = &records.Add(std::make_unique<profile::UserPurchaseData>());
+        guide = &records.Add(std::make_unique<profile::UserGuideQuestData>());
         profile::UserDataCatalog::Bind(&records);
     }
     void TearDown() override {
@@ -182,6 +209,9 @@ protected:
     profile::UserCurrencyData* currency = nullptr;
     profile::UserLobbyDungeonData* dungeons = nullptr;
     profile::UserBuddyData* buddies = nullptr;
+    profile::UserFundData* funds = nullptr;
+    profile::UserPurchaseData* purchases = nullptr;
+    profile::UserGuideQuestData* guide = nullptr;
     FakeEncyclopedia service;
     di::Container container;
 };
@@ -529,6 +559,86 @@ TEST_F(RedDotConditionsTest, BuddyGrowthCallsBackOnBuddiesAndCurrencyAndIsFalseW
 
     profile::UserDataCatalog::Bind(nullptr);
     EXPECT_FALSE(growth.Evaluate());
+}
+
+}  // namespace
+}  // namespace cb::ui::test
+
+namespace cb::ui::test {
+namespace {
+
+// Fund 5 pays once floor 1 of "Boss" is cleared, fund 6 once floor 2 is.
+struct FundClaimCase {
+    const char* name;
+    bool allFunds;
+    int32_t fundId;
+    int32_t clearedFloors;
+    bool freeClaimed;
+    bool rareClaimed;
+    bool bought;
+    bool lit;
+};
+
+class FundClaimTest : public RedDotConditionsTest, public ::testing::WithParamInterface<FundClaimCase> {};
+
+TEST_P(FundClaimTest, LightsWhenARewardRowOfTheFundIsClaimable) {
+    const FundClaimCase& c = GetParam();
+    for (int32_t i = 0; i < c.clearedFloors; ++i) dungeons->Internal_AdvanceFloor("Boss");
+    if (c.freeClaimed) funds->Internal_Claim(1, profile::FundClaimRule::Free);
+    if (c.rareClaimed) funds->Internal_Claim(1, profile::FundClaimRule::Rare);
+    if (c.bought)
+        purchases->Internal_Purchase(profile::ShopProdKey::Build(profile::ShopProdKind::Fund, 5), ResetDateType::None);
+    RedDotCdFundClaim claim(c.allFunds, c.fundId);
+    EXPECT_EQ(claim.Evaluate(), c.lit);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, FundClaimTest,
+    ::testing::Values(FundClaimCase{"NotCleared", false, 5, 0, false, false, true, false},
+                      FundClaimCase{"FreeTrack", false, 5, 1, false, false, false, true},
+                      FundClaimCase{"FreeTakenNotBought", false, 5, 1, true, false, false, false},
+                      FundClaimCase{"FreeTakenBought", false, 5, 1, true, false, true, true},
+                      FundClaimCase{"BothTaken", false, 5, 1, true, true, true, false},
+                      FundClaimCase{"OtherFundNotCleared", false, 6, 1, false, false, false, false},
+                      FundClaimCase{"AllFundsFindsAny", true, 0, 1, false, false, false, true},
+                      FundClaimCase{"UnknownFund", false, 99, 2, false, false, false, false}),
+    [](const ::testing::TestParamInfo<FundClaimCase>& info) { return std::string(info.param.name); });
+
+TEST_F(RedDotConditionsTest, FundClaimCallsBackOnFundsAndPurchases) {
+    RedDotCdFundClaim claim(5);
+    int calls = 0;
+    claim.Subscribe([&] { ++calls; });
+    dungeons->Internal_AdvanceFloor("Boss");
+    funds->Internal_Claim(1, profile::FundClaimRule::Free);
+    EXPECT_EQ(calls, 1);
+    EXPECT_FALSE(claim.Evaluate());
+    purchases->Internal_Purchase(profile::ShopProdKey::Build(profile::ShopProdKind::Fund, 5), ResetDateType::None);
+    EXPECT_EQ(calls, 2);
+    EXPECT_TRUE(claim.Evaluate());
+    claim.Unsubscribe();
+    funds->Internal_Claim(1, profile::FundClaimRule::Rare);
+    EXPECT_EQ(calls, 2);
+    EXPECT_FALSE(claim.Evaluate());
+}
+
+TEST_F(RedDotConditionsTest, GuideQuestClaimFollowsTheTaskThenTheStepReward) {
+    RedDotCdGuideQuestClaim claim;
+    int calls = 0;
+    claim.Subscribe([&] { ++calls; });
+    EXPECT_FALSE(claim.Evaluate());  // the boss floor is not cleared
+    dungeons->Internal_AdvanceFloor("Boss");
+    EXPECT_TRUE(claim.Evaluate());  // the task is complete
+    guide->Internal_ClaimTask("BeatBoss");
+    EXPECT_GE(calls, 1);
+    EXPECT_TRUE(claim.Evaluate());  // every task claimed: the step reward waits
+    const int beforeStep = calls;
+    guide->Internal_ClaimStep(1);
+    EXPECT_GT(calls, beforeStep);
+    EXPECT_FALSE(claim.Evaluate());
+    claim.Unsubscribe();
+
+    profile::UserDataCatalog::Bind(nullptr);
+    EXPECT_FALSE(claim.Evaluate());
 }
 
 }  // namespace
