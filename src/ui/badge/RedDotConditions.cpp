@@ -3,7 +3,10 @@
 #include <algorithm>
 
 #include "catalog/lookup/SpecCatalog.h"
+#include "catalog/obtain/SpecEquipSource.h"
 #include "catalog/obtain/SpecGuideQuestTables.h"
+#include "domain/equip/EquipLevelCalc.h"
+#include "domain/equip/UserEquip.h"
 #include "catalog/lookup/SpecLookup.h"
 #include "domain/relic/DeckConfig.h"
 #include "domain/equip/UserEquipData.h"
@@ -271,6 +274,35 @@ void RedDotCdGuideQuestClaim::Subscribe(std::function<void()> notify) {
         Hold(equips->OnCollectionChanged.Subscribe(notify));
     if (auto* training = RecordOf<profile::UserTrainingData>(&profile::IUserDataSource::UserTrainingData))
         Hold(training->OnChanged.Subscribe(notify));
+}
+
+bool RedDotCdEquipGrowth::Evaluate() {
+    auto* equips = RecordOf<profile::UserEquipData>(&profile::IUserDataSource::UserEquipData);
+    profile::UserCurrencyData* currency = Currencies();
+    if (equips == nullptr || currency == nullptr) return false;
+    const tables::SpecEquipSource spec = tables::SpecEquipSource::FollowingCatalog();
+    const auto affordable = [&](const std::vector<text::CurrencyValue>& cost) {
+        return !cost.empty() && currency->CheckNeedCurrency(&cost);
+    };
+    const auto& codes = settings_.equipCodes;
+    for (const profile::UserEquip* item : equips->Datas()) {
+        if (item == nullptr || !item->IsEquipped()) continue;
+        if (!codes.empty() && std::find(codes.begin(), codes.end(), item->CodeName()) == codes.end()) continue;
+        const int32_t level = item->Level();
+        if (profile::EquipLevelCalc::NeedsPromotion(&spec, level, item->PromotionTier())) {
+            if (settings_.promote && affordable(profile::EquipLevelCalc::AdvanceCost(&spec, level))) return true;
+        } else if (settings_.levelUp && !profile::EquipLevelCalc::IsMaxLevel(&spec, level) &&
+                   affordable(profile::EquipLevelCalc::EnhanceCost(&spec, level))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void RedDotCdEquipGrowth::Subscribe(std::function<void()> notify) {
+    if (auto* equips = RecordOf<profile::UserEquipData>(&profile::IUserDataSource::UserEquipData))
+        Hold(equips->OnCollectionChanged.Subscribe(notify));
+    if (profile::UserCurrencyData* currency = Currencies()) Hold(OnAnyCurrencyChange(*currency, notify));
 }
 
 }  // namespace cb::ui

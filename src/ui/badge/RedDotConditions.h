@@ -170,4 +170,23 @@ public:
     void Subscribe(std::function<void()> notify) override;
 };
 
+// Some equipped item (of the listed code names, when listed) can level up (not at a promotion
+// gate, not at the max level, the next level's scrolls held) or be promoted (at a gate, the
+// promotion's scrolls held). An item that is not equipped never lights.
+class RedDotCdEquipGrowth final : public RecordWatchCondition {
+public:
+    struct Settings {
+        bool levelUp = true;
+        bool promote = true;
+        std::vector<std::string> equipCodes;
+    };
+    RedDotCdEquipGrowth() = default;
+    explicit RedDotCdEquipGrowth(Settings settings) : settings_(std::move(settings)) {}
+    bool Evaluate() override;
+    void Subscribe(std::function<void()> notify) override;
+
+private:
+    Settings settings_;
+};
+
 }  // namespace cb::ui

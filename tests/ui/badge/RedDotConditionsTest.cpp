@@ -8,6 +8,8 @@
 #include "platform/di/Container.h"
 #include "player/user/UserBuddyData.h"
 #include "player/user/UserGuideQuestData.h"
+#include "domain/equip/UserEquip.h"
+#include "domain/equip/UserEquipData.h"
 #include "player/fund/FundRules.h"
 #include "profile/shop/ShopProdKey.h"
 #include "profile/shop/UserFundData.h"
@@ -105,7 +107,18 @@ protected:
         rows.ServerItem = {profile::testing::CurrencyRow(1, "Coin", tables::CurrencyUseType::None),
                            profile::testing::CurrencyRow(2, "BossKey", tables::CurrencyUseType::None),
                            profile::testing::CurrencyRow(3, "BondFragment", tables::CurrencyUseType::None),
-                           profile::testing::CurrencyRow(4, "WolfPiece", tables::CurrencyUseType::None)};
+                           profile::testing::CurrencyRow(4, "WolfPiece", tables::CurrencyUseType::None),
+                           profile::testing::CurrencyRow(5, "EnhanceScroll", tables::CurrencyUseType::None),
+                           profile::testing::CurrencyRow(6, "AdvanceScroll", tables::CurrencyUseType::None)};
+        auto equipLevel = [](int32_t level, int32_t enhance, int32_t advance) {
+            tables::EquipLevelRow row;
+            row.Level = level;
+            row.EnhanceScroll = enhance;
+            row.AdvanceScroll = advance;
+            return row;
+        };
+        // Level 10 is a promotion gate; 11 is the last level.
+        rows.EquipLevel = {equipLevel(9, 2, 0), equipLevel(10, 2, 3), equipLevel(11, 2, 0)};
         tables::BuddyRow wolf;
         wolf.Id = 1;
         wolf.CodeName = "Wolf";
@@ -188,6 +201,7 @@ protected:
         funds = &records.Add(std::make_unique<profile::UserFundData>());
         purchases = &records.Add(std::make_unique<profile::UserPurchaseData>());
         guide = &records.Add(std::make_unique<profile::UserGuideQuestData>());
+        equips = &records.Add(std::make_unique<profile::UserEquipData>());
         profile::UserDataCatalog::Bind(&records);
     }
     void TearDown() override {
@@ -212,6 +226,7 @@ protected:
     profile::UserFundData* funds = nullptr;
     profile::UserPurchaseData* purchases = nullptr;
     profile::UserGuideQuestData* guide = nullptr;
+    profile::UserEquipData* equips = nullptr;
     FakeEncyclopedia service;
     di::Container container;
 };
@@ -639,6 +654,73 @@ TEST_F(RedDotConditionsTest, GuideQuestClaimFollowsTheTaskThenTheStepReward) {
 
     profile::UserDataCatalog::Bind(nullptr);
     EXPECT_FALSE(claim.Evaluate());
+}
+
+}  // namespace
+}  // namespace cb::ui::test
+
+namespace cb::ui::test {
+namespace {
+
+struct EquipGrowthCase {
+    const char* name;
+    RedDotCdEquipGrowth::Settings settings;
+    int32_t level;
+    bool equipped;
+    int32_t enhance;
+    int32_t advance;
+    bool lit;
+};
+
+class EquipGrowthTest : public RedDotConditionsTest, public ::testing::WithParamInterface<EquipGrowthCase> {};
+
+RedDotCdEquipGrowth::Settings Equips(bool levelUp = true, bool promote = true, std::vector<std::string> codes = {}) {
+    return RedDotCdEquipGrowth::Settings{levelUp, promote, std::move(codes)};
+}
+
+TEST_P(EquipGrowthTest, LightsWhenAnEquippedItemCanGrow) {
+    const EquipGrowthCase& c = GetParam();
+    equips->Internal_Add("Sword", text::Grade::C, c.level, 0, 1);
+    ASSERT_EQ(equips->Datas().size(), 1u);
+    if (c.equipped) equips->Internal_SetEquip(*equips->Datas().front(), true, 0);
+    currency->Internal_SetCurrency(Lookup().CurrencyObject("EnhanceScroll").get(), c.enhance);
+    currency->Internal_SetCurrency(Lookup().CurrencyObject("AdvanceScroll").get(), c.advance);
+    RedDotCdEquipGrowth growth(c.settings);
+    EXPECT_EQ(growth.Evaluate(), c.lit);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, EquipGrowthTest,
+    ::testing::Values(EquipGrowthCase{"LevelUpWithScrolls", Equips(), 9, true, 2, 0, true},
+                      EquipGrowthCase{"OneScrollShort", Equips(), 9, true, 1, 9, false},
+                      EquipGrowthCase{"LevelUpFlagOff", Equips(false), 9, true, 2, 0, false},
+                      EquipGrowthCase{"NotEquipped", Equips(), 9, false, 9, 9, false},
+                      EquipGrowthCase{"NotEquippedThoughListed", Equips(true, true, {"Sword"}), 9, false, 9, 9, false},
+                      EquipGrowthCase{"ListedAndEquipped", Equips(true, true, {"Sword"}), 9, true, 2, 0, true},
+                      EquipGrowthCase{"OtherCodeListed", Equips(true, true, {"Axe"}), 9, true, 9, 9, false},
+                      EquipGrowthCase{"GateNeedsAdvanceScrolls", Equips(), 10, true, 9, 2, false},
+                      EquipGrowthCase{"GatePromotes", Equips(), 10, true, 0, 3, true},
+                      EquipGrowthCase{"PromoteFlagOff", Equips(true, false), 10, true, 9, 9, false},
+                      EquipGrowthCase{"MaxLevel", Equips(), 11, true, 9, 9, false}),
+    [](const ::testing::TestParamInfo<EquipGrowthCase>& info) { return std::string(info.param.name); });
+
+TEST_F(RedDotConditionsTest, EquipGrowthCallsBackOnTheCollectionAndCurrency) {
+    RedDotCdEquipGrowth growth;
+    int calls = 0;
+    growth.Subscribe([&] { ++calls; });
+    equips->Internal_Add("Sword", text::Grade::C, 9, 0, 1);
+    equips->Internal_SetEquip(*equips->Datas().front(), true, 0);
+    const int afterEquip = calls;
+    EXPECT_GE(afterEquip, 1);
+    EXPECT_FALSE(growth.Evaluate());
+    currency->Internal_SetCurrency(Lookup().CurrencyObject("EnhanceScroll").get(), 2);
+    EXPECT_GT(calls, afterEquip);
+    EXPECT_TRUE(growth.Evaluate());
+    growth.Unsubscribe();
+    const int quiet = calls;
+    equips->Internal_Modify(*equips->Datas().front(), text::Grade::C, 0, 11);
+    EXPECT_EQ(calls, quiet);
+    EXPECT_FALSE(growth.Evaluate());
 }
 
 }  // namespace
