@@ -26,6 +26,7 @@
 #include "profile/shop/UserFundData.h"
 #include "profile/shop/UserPurchaseData.h"
 #include "services/contracts/EconomyServices.h"
+#include "session/auth/AccountLink.h"
 #include "services/contracts/GrowthServices.h"
 #include "services/locator/GameServices.h"
 #include "tables/schema/SpecTables.h"
@@ -303,6 +304,12 @@ void RedDotCdEquipGrowth::Subscribe(std::function<void()> notify) {
     if (auto* equips = RecordOf<profile::UserEquipData>(&profile::IUserDataSource::UserEquipData))
         Hold(equips->OnCollectionChanged.Subscribe(notify));
     if (profile::UserCurrencyData* currency = Currencies()) Hold(OnAnyCurrencyChange(*currency, notify));
+}
+
+bool RedDotCdAccountLink::Evaluate() { return session::AccountLink::IsSupported && !session::AccountLink::IsLinked(); }
+
+void RedDotCdAccountLink::Subscribe(std::function<void()> notify) {
+    Hold(session::AccountLink::LinkedChanged().Subscribe(std::move(notify)));
 }
 
 }  // namespace cb::ui

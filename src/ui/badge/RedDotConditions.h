@@ -189,4 +189,11 @@ private:
     Settings settings_;
 };
 
+// The platform supports account linking and no platform account is linked yet.
+class RedDotCdAccountLink final : public RecordWatchCondition {
+public:
+    bool Evaluate() override;
+    void Subscribe(std::function<void()> notify) override;
+};
+
 }  // namespace cb::ui

@@ -24,6 +24,7 @@
 #include "platform/base/Event.h"
 #include "profile/records/UserDataRegistry.h"
 #include "services/contracts/EconomyServices.h"
+#include "session/auth/AccountLink.h"
 #include "services/contracts/GrowthServices.h"
 #include "services/locator/GameServices.h"
 #include "tests/fixtures/UserFixture.h"
@@ -721,6 +722,28 @@ TEST_F(RedDotConditionsTest, EquipGrowthCallsBackOnTheCollectionAndCurrency) {
     equips->Internal_Modify(*equips->Datas().front(), text::Grade::C, 0, 11);
     EXPECT_EQ(calls, quiet);
     EXPECT_FALSE(growth.Evaluate());
+}
+
+}  // namespace
+}  // namespace cb::ui::test
+
+namespace cb::ui::test {
+namespace {
+
+TEST(RedDotAccountLinkTest, LitUntilAnAccountIsLinkedAndCallsBackOnTheChange) {
+    session::AccountLink::ResetStatics();
+    RedDotCdAccountLink link;
+    int calls = 0;
+    link.Subscribe([&] { ++calls; });
+    EXPECT_TRUE(link.Evaluate());
+    session::AccountLink::AddLinked(session::AccountLink::ToAuthPlatform(session::AccountLink::Current));
+    EXPECT_EQ(calls, 1);
+    EXPECT_FALSE(link.Evaluate());
+    link.Unsubscribe();
+    session::AccountLink::ReplaceLinked({});
+    EXPECT_EQ(calls, 1);
+    EXPECT_TRUE(link.Evaluate());
+    session::AccountLink::ResetStatics();
 }
 
 }  // namespace
