@@ -23,6 +23,7 @@
 #include "player/user/UserLobbyDungeonData.h"
 #include "player/user/UserTrainingData.h"
 #include "profile/records/UserDataCatalog.h"
+#include "profile/shop/ShopProdItem.h"
 #include "profile/shop/UserFundData.h"
 #include "profile/shop/UserPurchaseData.h"
 #include "services/contracts/EconomyServices.h"
@@ -310,6 +311,25 @@ bool RedDotCdAccountLink::Evaluate() { return session::AccountLink::IsSupported 
 
 void RedDotCdAccountLink::Subscribe(std::function<void()> notify) {
     Hold(session::AccountLink::LinkedChanged().Subscribe(std::move(notify)));
+}
+
+bool RedDotCdShopProdClaim::Evaluate() {
+    tables::SpecLookup* lookup = tables::SpecCatalog::Current();
+    auto* purchases = RecordOf<profile::UserPurchaseData>(&profile::IUserDataSource::UserPurchaseData);
+    if (lookup == nullptr || purchases == nullptr) return false;
+    const auto items = lookup->ShopProdItems(kind_);
+    if (items == nullptr) return false;
+    const auto it = std::find_if(items->begin(), items->end(),
+                                 [&](const auto& item) { return item != nullptr && item->Id() == id_; });
+    if (it == items->end()) return false;
+    const profile::ShopProdItem& item = **it;
+    const bool freeOrAd = item.Price().has_value() && (item.Price()->Type == "Free" || item.Price()->Type == "Ad");
+    return freeOrAd && item.MaxCount() >= 1 && !item.IsMaxPurchased(purchases);
+}
+
+void RedDotCdShopProdClaim::Subscribe(std::function<void()> notify) {
+    if (auto* purchases = RecordOf<profile::UserPurchaseData>(&profile::IUserDataSource::UserPurchaseData))
+        Hold(purchases->OnChanged.Subscribe(std::move(notify)));
 }
 
 }  // namespace cb::ui

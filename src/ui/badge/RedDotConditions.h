@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/base/Subscription.h"
+#include "profile/shop/ShopProdKind.h"
 #include "tables/schema/SheetEnums.h"
 #include "ui/badge/RedDotCondition.h"
 
@@ -194,6 +195,19 @@ class RedDotCdAccountLink final : public RecordWatchCondition {
 public:
     bool Evaluate() override;
     void Subscribe(std::function<void()> notify) override;
+};
+
+// A shop product paid with nothing or an ad, with a purchase limit not reached yet.
+class RedDotCdShopProdClaim final : public RecordWatchCondition {
+public:
+    RedDotCdShopProdClaim() = default;
+    RedDotCdShopProdClaim(profile::ShopProdKind kind, int32_t id) : kind_(kind), id_(id) {}
+    bool Evaluate() override;
+    void Subscribe(std::function<void()> notify) override;
+
+private:
+    profile::ShopProdKind kind_ = profile::ShopProdKind::Reset;
+    int32_t id_ = 0;
 };
 
 }  // namespace cb::ui

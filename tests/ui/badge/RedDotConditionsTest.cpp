@@ -150,6 +150,16 @@ protected:
         task.ConditionParam = "Boss";
         task.TargetValue = 1;
         rows.GuideQuest_Task = {task};
+        auto product = [](int32_t id, int32_t maxCount, std::string price) {
+            tables::ShopProd_ResetRow row;
+            row.Id = id;
+            row.ResetType = ResetDateType::Day;
+            row.MaxCount = maxCount;
+            row.Price = std::move(price);
+            return row;
+        };
+        rows.ShopProd_Reset = {product(1, 2, "Free,SS_1"), product(2, 1, "Ad,SS_2"), product(3, 0, "Free,SS_3"),
+                               product(4, 5, "Currency,SS_4,Coin,10"), product(5, 1, "Pay,SS_5")};
         auto dungeon = [](int32_t id, std::string code, tables::LobbyDungeonType type) {
             tables::LobbyDungeonRow row;
             row.Id = id;
@@ -744,6 +754,51 @@ TEST(RedDotAccountLinkTest, LitUntilAnAccountIsLinkedAndCallsBackOnTheChange) {
     EXPECT_EQ(calls, 1);
     EXPECT_TRUE(link.Evaluate());
     session::AccountLink::ResetStatics();
+}
+
+}  // namespace
+}  // namespace cb::ui::test
+
+namespace cb::ui::test {
+namespace {
+
+struct ShopProdCase {
+    const char* name;
+    int32_t id;
+    int32_t bought;
+    bool lit;
+};
+
+class ShopProdClaimTest : public RedDotConditionsTest, public ::testing::WithParamInterface<ShopProdCase> {};
+
+TEST_P(ShopProdClaimTest, LightsForAFreeOrAdProductWithPurchasesLeft) {
+    const ShopProdCase& c = GetParam();
+    for (int32_t i = 0; i < c.bought; ++i)
+        purchases->Internal_Purchase(profile::ShopProdKey::Build(profile::ShopProdKind::Reset, c.id), ResetDateType::Day);
+    RedDotCdShopProdClaim claim(profile::ShopProdKind::Reset, c.id);
+    EXPECT_EQ(claim.Evaluate(), c.lit);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, ShopProdClaimTest,
+                         ::testing::Values(ShopProdCase{"FreeLeft", 1, 1, true}, ShopProdCase{"FreeUsedUp", 1, 2, false},
+                                           ShopProdCase{"AdLeft", 2, 0, true}, ShopProdCase{"AdUsedUp", 2, 1, false},
+                                           ShopProdCase{"FreeWithoutLimit", 3, 0, false},
+                                           ShopProdCase{"PaidWithCurrency", 4, 0, false},
+                                           ShopProdCase{"PaidWithMoney", 5, 0, false},
+                                           ShopProdCase{"UnknownProduct", 9, 0, false}),
+                         [](const ::testing::TestParamInfo<ShopProdCase>& info) { return std::string(info.param.name); });
+
+TEST_F(RedDotConditionsTest, ShopProdClaimCallsBackOnPurchases) {
+    RedDotCdShopProdClaim claim(profile::ShopProdKind::Reset, 2);
+    int calls = 0;
+    claim.Subscribe([&] { ++calls; });
+    EXPECT_TRUE(claim.Evaluate());
+    purchases->Internal_Purchase(profile::ShopProdKey::Build(profile::ShopProdKind::Reset, 2), ResetDateType::Day);
+    EXPECT_EQ(calls, 1);
+    EXPECT_FALSE(claim.Evaluate());
+    claim.Unsubscribe();
+    purchases->Internal_ForceReset(profile::ShopProdKey::Build(profile::ShopProdKind::Reset, 2));
+    EXPECT_EQ(calls, 1);
 }
 
 }  // namespace
