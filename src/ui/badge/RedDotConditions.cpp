@@ -22,6 +22,10 @@
 #include "player/user/UserEncyclopediaData.h"
 #include "player/user/UserLobbyDungeonData.h"
 #include "player/user/UserTrainingData.h"
+#include "core/clock/GameClock.h"
+#include "profile/gacha/Gacha.h"
+#include "profile/gacha/UserGacha.h"
+#include "profile/gacha/UserGachaData.h"
 #include "profile/records/UserDataCatalog.h"
 #include "profile/shop/ShopProdItem.h"
 #include "profile/shop/UserFundData.h"
@@ -330,6 +334,28 @@ bool RedDotCdShopProdClaim::Evaluate() {
 void RedDotCdShopProdClaim::Subscribe(std::function<void()> notify) {
     if (auto* purchases = RecordOf<profile::UserPurchaseData>(&profile::IUserDataSource::UserPurchaseData))
         Hold(purchases->OnChanged.Subscribe(std::move(notify)));
+}
+
+bool RedDotCdGachaDraw::Evaluate() {
+    tables::SpecLookup* lookup = tables::SpecCatalog::Current();
+    auto* draws = RecordOf<profile::UserGachaData>(&profile::IUserDataSource::UserGachaData);
+    if (lookup == nullptr || draws == nullptr || gachaCode_.empty()) return false;
+    const auto gacha = lookup->GachaObject(gachaCode_);
+    if (gacha == nullptr) return false;
+    const profile::UserGacha& counters = draws->GetOrAddUserGacha(gachaCode_);
+    const bool expired = counters.IsDailyExpired(core::GameClock::Now());
+    const int32_t adUsed = expired ? 0 : counters.DailyAdUsed();
+    const int32_t freeUsed = expired ? 0 : counters.DailyFreeUsed();
+    if (kind_ != GachaDrawKind::Free) {
+        if (Remaining(gacha->AdDailyLimit(), adUsed) > 0) return true;
+        if (kind_ == GachaDrawKind::Ad) return false;
+    }
+    return Remaining(gacha->FreeDailyLimit(), freeUsed) > 0;
+}
+
+void RedDotCdGachaDraw::Subscribe(std::function<void()> notify) {
+    if (auto* draws = RecordOf<profile::UserGachaData>(&profile::IUserDataSource::UserGachaData))
+        Hold(draws->OnChanged.Subscribe(std::move(notify)));
 }
 
 }  // namespace cb::ui

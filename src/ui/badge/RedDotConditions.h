@@ -210,4 +210,21 @@ private:
     int32_t id_ = 0;
 };
 
+// Draws of one draw table left today: an ad draw, a free draw, or either. Used counts from an
+// earlier day (by the game clock) count as 0. Watches one fixed code name.
+class RedDotCdGachaDraw final : public RecordWatchCondition {
+public:
+    enum class GachaDrawKind : int32_t { Any = 0, Ad = 1, Free = 2 };
+    RedDotCdGachaDraw() = default;
+    RedDotCdGachaDraw(std::string gachaCode, GachaDrawKind kind) : gachaCode_(std::move(gachaCode)), kind_(kind) {}
+    // The limit minus the used count, not below 0.
+    static int32_t Remaining(int32_t limit, int32_t used) { return limit - used > 0 ? limit - used : 0; }
+    bool Evaluate() override;
+    void Subscribe(std::function<void()> notify) override;
+
+private:
+    std::string gachaCode_;
+    GachaDrawKind kind_ = GachaDrawKind::Any;
+};
+
 }  // namespace cb::ui

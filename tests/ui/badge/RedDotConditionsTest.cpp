@@ -10,7 +10,10 @@
 #include "player/user/UserGuideQuestData.h"
 #include "domain/equip/UserEquip.h"
 #include "domain/equip/UserEquipData.h"
+#include "core/clock/GameClock.h"
 #include "player/fund/FundRules.h"
+#include "profile/gacha/UserGacha.h"
+#include "profile/gacha/UserGachaData.h"
 #include "profile/shop/ShopProdKey.h"
 #include "profile/shop/UserFundData.h"
 #include "profile/shop/UserPurchaseData.h"
@@ -158,6 +161,12 @@ protected:
             row.Price = std::move(price);
             return row;
         };
+        tables::GachaRow draw;
+        draw.Id = 1;
+        draw.CodeName = "Daily";
+        draw.DailyAdCount = 2;
+        draw.DailyFreeCount = 1;
+        rows.Gacha = {draw};
         rows.ShopProd_Reset = {product(1, 2, "Free,SS_1"), product(2, 1, "Ad,SS_2"), product(3, 0, "Free,SS_3"),
                                product(4, 5, "Currency,SS_4,Coin,10"), product(5, 1, "Pay,SS_5")};
         auto dungeon = [](int32_t id, std::string code, tables::LobbyDungeonType type) {
@@ -213,6 +222,7 @@ protected:
         purchases = &records.Add(std::make_unique<profile::UserPurchaseData>());
         guide = &records.Add(std::make_unique<profile::UserGuideQuestData>());
         equips = &records.Add(std::make_unique<profile::UserEquipData>());
+        draws = &records.Add(std::make_unique<profile::UserGachaData>());
         profile::UserDataCatalog::Bind(&records);
     }
     void TearDown() override {
@@ -238,6 +248,7 @@ protected:
     profile::UserPurchaseData* purchases = nullptr;
     profile::UserGuideQuestData* guide = nullptr;
     profile::UserEquipData* equips = nullptr;
+    profile::UserGachaData* draws = nullptr;
     FakeEncyclopedia service;
     di::Container container;
 };
@@ -799,6 +810,80 @@ TEST_F(RedDotConditionsTest, ShopProdClaimCallsBackOnPurchases) {
     claim.Unsubscribe();
     purchases->Internal_ForceReset(profile::ShopProdKey::Build(profile::ShopProdKind::Reset, 2));
     EXPECT_EQ(calls, 1);
+}
+
+}  // namespace
+}  // namespace cb::ui::test
+
+namespace cb::ui::test {
+namespace {
+
+using DrawKind = RedDotCdGachaDraw::GachaDrawKind;
+
+// The "Daily" table allows 2 ad draws and 1 free draw a day.
+struct GachaDrawCase {
+    const char* name;
+    DrawKind kind;
+    int32_t adUsed;
+    int32_t freeUsed;
+    bool countedToday;  // false: the counts are from yesterday
+    bool lit;
+};
+
+class GachaDrawTest : public RedDotConditionsTest, public ::testing::WithParamInterface<GachaDrawCase> {
+protected:
+    void SetUp() override {
+        RedDotConditionsTest::SetUp();
+        core::GameClock::Bind([] { return Today(); }, {});
+    }
+    void TearDown() override {
+        core::GameClock::Bind({}, {});
+        RedDotConditionsTest::TearDown();
+    }
+    static std::chrono::system_clock::time_point Today() {
+        return std::chrono::sys_days{std::chrono::year{2026} / 3 / 14} + std::chrono::hours{15};
+    }
+    static std::string UnixSeconds(std::chrono::system_clock::time_point at) {
+        return std::to_string(std::chrono::duration_cast<std::chrono::seconds>(at.time_since_epoch()).count());
+    }
+};
+
+TEST_P(GachaDrawTest, LightsWhileDrawsOfTheWantedKindAreLeftToday) {
+    const GachaDrawCase& c = GetParam();
+    profile::UserGacha& counters = draws->GetOrAddUserGacha("Daily");
+    counters.Internal_SetDailyResetDate(UnixSeconds(c.countedToday ? Today() : Today() - std::chrono::hours{24}));
+    for (int32_t i = 0; i < c.adUsed; ++i) counters.Internal_IncrementDailyAd();
+    for (int32_t i = 0; i < c.freeUsed; ++i) counters.Internal_IncrementDailyFree();
+    RedDotCdGachaDraw draw("Daily", c.kind);
+    EXPECT_EQ(draw.Evaluate(), c.lit);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, GachaDrawTest,
+    ::testing::Values(GachaDrawCase{"AnyWithAdsLeft", DrawKind::Any, 1, 1, true, true},
+                      GachaDrawCase{"AnyWithOnlyFreeLeft", DrawKind::Any, 2, 0, true, true},
+                      GachaDrawCase{"AnyAllUsed", DrawKind::Any, 2, 1, true, false},
+                      GachaDrawCase{"AdUsedUpThoughFreeLeft", DrawKind::Ad, 2, 0, true, false},
+                      GachaDrawCase{"AdLeft", DrawKind::Ad, 1, 1, true, true},
+                      GachaDrawCase{"FreeIgnoresAds", DrawKind::Free, 0, 1, true, false},
+                      GachaDrawCase{"FreeLeft", DrawKind::Free, 2, 0, true, true},
+                      GachaDrawCase{"YesterdaysCountsDoNotCount", DrawKind::Any, 2, 1, false, true}),
+    [](const ::testing::TestParamInfo<GachaDrawCase>& info) { return std::string(info.param.name); });
+
+TEST_F(RedDotConditionsTest, GachaDrawNeedsAKnownTableAndCallsBackOnTheRecord) {
+    EXPECT_FALSE(RedDotCdGachaDraw("Nope", DrawKind::Any).Evaluate());
+    EXPECT_FALSE(RedDotCdGachaDraw().Evaluate());
+    EXPECT_TRUE(RedDotCdGachaDraw("Daily", DrawKind::Any).Evaluate());  // never drawn
+    RedDotCdGachaDraw draw("Daily", DrawKind::Any);
+    int calls = 0;
+    draw.Subscribe([&] { ++calls; });
+    draws->OnChanged.Raise();
+    EXPECT_EQ(calls, 1);
+    draw.Unsubscribe();
+    draws->OnChanged.Raise();
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(RedDotCdGachaDraw::Remaining(3, 5), 0);
+    EXPECT_EQ(RedDotCdGachaDraw::Remaining(3, 1), 2);
 }
 
 }  // namespace
