@@ -5,6 +5,9 @@
 // destroy the list while it runs. A registration added during a delivery first runs in the
 // next one. Each Add is its own registration: a handler added twice runs twice, and each
 // Subscription ends only its own. Subscriptions may outlive the list.
+// A list nobody ever registered with owns nothing: most events of a creature or a stat never
+// get a listener, so the shared state is made on the first Add. A list no delivery is walking
+// is changed in place; only one a delivery holds is copied.
 
 #include <cstddef>
 #include <memory>
@@ -25,10 +28,9 @@ public:
     ~HandlerList() { Clear(); }
 
     [[nodiscard]] Subscription Add(Handler handler) {
+        if (!state_) state_ = std::make_shared<State>();
         auto entry = std::make_shared<Entry>(std::move(handler));
-        auto next = std::make_shared<List>(*state_->Entries);
-        next->push_back(entry);
-        state_->Entries = std::move(next);
+        state_->Writable().push_back(entry);
         return Subscription([weakState = std::weak_ptr<State>(state_), weakEntry = std::weak_ptr<Entry>(entry)] {
             auto ended = weakEntry.lock();
             if (!ended) return;  // the list and every delivery that held it are gone
@@ -42,7 +44,7 @@ public:
     template <class Visit>
     void ForEach(Visit&& visit) const {
         // Most events have no listener; they then cost no count of the list's owners.
-        if (state_->Entries->empty()) return;
+        if (IsEmpty()) return;
         const std::shared_ptr<const List> list = state_->Entries;
         for (const auto& entry : *list) {
             if (!entry->Removed) visit(entry->Fn);
@@ -52,7 +54,7 @@ public:
     // Visits every handler registered when the call began, even one ended during the delivery.
     template <class Visit>
     void ForEachRegistered(Visit&& visit) const {
-        if (state_->Entries->empty()) return;
+        if (IsEmpty()) return;
         const std::shared_ptr<const List> list = state_->Entries;
         for (const auto& entry : *list) visit(entry->Fn);
     }
@@ -61,7 +63,8 @@ public:
     // ended meanwhile (by an earlier visit) is skipped. For a final "completed" message.
     template <class Visit>
     void Drain(Visit&& visit) {
-        const std::shared_ptr<const List> list = std::exchange(state_->Entries, std::make_shared<const List>());
+        if (IsEmpty()) return;
+        const std::shared_ptr<const List> list = std::exchange(state_->Entries, nullptr);
         for (const auto& entry : *list) {
             if (entry->Removed) continue;
             entry->Removed = true;
@@ -71,12 +74,13 @@ public:
 
     // Ends every registration; their Subscriptions then do nothing when dropped.
     void Clear() {
-        const std::shared_ptr<const List> list = std::exchange(state_->Entries, std::make_shared<const List>());
+        if (IsEmpty()) return;
+        const std::shared_ptr<const List> list = std::exchange(state_->Entries, nullptr);
         for (const auto& entry : *list) entry->Removed = true;
     }
 
-    std::size_t Count() const noexcept { return state_->Entries->size(); }
-    bool IsEmpty() const noexcept { return state_->Entries->empty(); }
+    std::size_t Count() const noexcept { return state_ && state_->Entries ? state_->Entries->size() : 0; }
+    bool IsEmpty() const noexcept { return Count() == 0; }
 
 private:
     struct Entry {
@@ -86,20 +90,32 @@ private:
     };
     using List = std::vector<std::shared_ptr<Entry>>;
     struct State {
-        std::shared_ptr<const List> Entries = std::make_shared<const List>();
+        // Null while no registration is listed.
+        std::shared_ptr<List> Entries;
+
+        // The list to change: the current one when only this state holds it (no delivery is
+        // walking it), otherwise a copy that becomes current.
+        List& Writable() {
+            if (!Entries)
+                Entries = std::make_shared<List>();
+            else if (Entries.use_count() > 1)
+                Entries = std::make_shared<List>(*Entries);
+            return *Entries;
+        }
 
         void Erase(const Entry* ended) {
+            if (!Entries) return;
             for (std::size_t i = 0; i < Entries->size(); ++i) {
                 if ((*Entries)[i].get() != ended) continue;
-                auto next = std::make_shared<List>(*Entries);
-                next->erase(next->begin() + static_cast<std::ptrdiff_t>(i));
-                Entries = std::move(next);
+                List& list = Writable();
+                list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
                 return;
             }
         }
     };
 
-    std::shared_ptr<State> state_ = std::make_shared<State>();
+    // Null until the first Add.
+    std::shared_ptr<State> state_;
 };
 
 }  // namespace cb

@@ -77,6 +77,40 @@ TEST(Event, AHandlerAddedDuringARaiseFirstRunsInTheNextAndAnEmptyOneIsRefused) {
     EXPECT_EQ(event.SubscriberCount(), 2);
 }
 
+TEST(Event, ChangesBetweenAndDuringRaisesKeepTheOrderOfSubscription) {
+    Event<> event;
+    EXPECT_EQ(event.SubscriberCount(), 0);
+    event.Raise();  // never subscribed: nothing to run
+    event.Clear();
+    std::vector<char> calls;
+    std::optional<Subscription> c;
+    std::optional<Subscription> e;
+    auto a = event.Subscribe([&] {
+        calls.push_back('a');
+        if (c && !e) {
+            c.reset();  // still runs in this raise
+            e = event.Subscribe([&] { calls.push_back('e'); });
+        }
+    });
+    auto b = event.Subscribe([&] { calls.push_back('b'); });
+    c = event.Subscribe([&] { calls.push_back('c'); });
+    b.Dispose();
+    auto d = event.Subscribe([&] { calls.push_back('d'); });
+    event.Raise();
+    EXPECT_EQ(calls, (std::vector<char>{'a', 'c', 'd'}));
+    calls.clear();
+    event.Raise();
+    EXPECT_EQ(calls, (std::vector<char>{'a', 'd', 'e'}));
+    a.Dispose();
+    d.Dispose();
+    e.reset();
+    EXPECT_FALSE(event.HasSubscribers());
+    auto again = event.Subscribe([&] { calls.push_back('f'); });
+    calls.clear();
+    event.Raise();
+    EXPECT_EQ(calls, (std::vector<char>{'f'}));
+}
+
 TEST(Event, ClearEndsEverySubscription) {
     Event<int> event;
     int calls = 0;
