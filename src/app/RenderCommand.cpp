@@ -11,6 +11,8 @@
 #include "platform/render/Screenshot.h"
 #include "platform/ui/Canvas.h"
 #include "ui/framework/PrefabComponents.h"
+#include "ui/framework/PrefabDocumentAssets.h"
+#include "ui/framework/UIManager.h"
 
 namespace cb::app {
 namespace {
@@ -22,6 +24,7 @@ struct RenderRequest {
     std::optional<device::ScreenRect> SafeArea;
     double Time = 0;
     std::optional<std::filesystem::path> Content;
+    bool Popup = false;  // the address is a popup key, opened through the popup service
 };
 
 // Numbers separated by sep, all of them; UsageError naming the option otherwise.
@@ -65,6 +68,8 @@ RenderRequest ReadRenderRequest(const std::vector<std::string>& args) {
             const auto v = RenderNumbers("--time", OptionValue(args, i, "seconds"), ',', 1);
             if (v[0] < 0 || v[0] > 3600) throw UsageError("--time: '" + args[i] + "' is not from 0 to 3600 seconds");
             r.Time = v[0];
+        } else if (a == "--popup") {
+            r.Popup = true;
         } else if (a == "--content") {
             r.Content = OptionValue(args, i, "a folder");
         } else if (a.starts_with("--")) {
@@ -97,8 +102,34 @@ int RenderCommand(const CommandLine& line, std::ostream& out, std::ostream& err)
     const managers::PackagedContent documents(content);
     context.load = [&](const std::string& address) { return documents.ReadDocument(address); };
     context.screen = &screen;
-    const assets::PrefabBuild built = assets::BuildPrefab(world, r.Address, context);
-    for (const assets::PrefabError& e : built.errors) err << e.Text() << "\n";
+    size_t contentErrors = 0;
+    // The popup service and its documents live as long as the frames run.
+    std::optional<ui::PrefabDocumentAssets> popupDocuments;
+    std::optional<ui::UIManager> popups;
+    if (r.Popup) {
+        popupDocuments.emplace(world, context.load, &screen);
+        popups.emplace(world, *popupDocuments, [&](std::string address) -> async::Task<bool> {
+            co_return documents.Resolve(address).has_value();
+        });
+        // Opens as a screen opens it: the key resolved to its group, on the Middle layer.
+        async::Task<ui::UIPopup*> open = popups->ShowPopupAsync(r.Address, ui::CanvasOrderType::Middle, nullptr, {});
+        for (const std::string& e : popupDocuments->Errors()) err << e << "\n";
+        contentErrors = popupDocuments->Errors().size();
+        try {
+            if (ui::UIPopup* popup = open.Result()) {
+                const ui::Canvas* canvas = popup->GetGameObject().GetComponent<ui::Canvas>();
+                out << "popup " << r.Address << " opened on the Middle layer (sorting order " << (canvas ? canvas->SortingOrder() : 0)
+                    << ")\n";
+            }
+        } catch (const std::exception& e) {
+            err << "render: " << e.what() << "\n";
+            ++contentErrors;
+        }
+    } else {
+        const assets::PrefabBuild built = assets::BuildPrefab(world, r.Address, context);
+        for (const assets::PrefabError& e : built.errors) err << e.Text() << "\n";
+        contentErrors = built.errors.size();
+    }
 
     std::vector<ui::Canvas*> canvases;
     ui::Canvas::SortingCanvases(world, canvases);
@@ -131,8 +162,8 @@ int RenderCommand(const CommandLine& line, std::ostream& out, std::ostream& err)
         return kExitFailure;
     }
     out << r.Address << " -> " << r.Out.string() << " (" << r.Width << "x" << r.Height << ", " << frames << " frames, "
-        << built.errors.size() << " content errors)\n";
-    return built.errors.empty() ? 0 : kExitUsage;
+        << contentErrors << " content errors)\n";
+    return contentErrors == 0 ? 0 : kExitUsage;
 }
 
 }  // namespace cb::app

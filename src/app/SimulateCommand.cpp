@@ -1,21 +1,29 @@
 #include "app/SimulateCommand.h"
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "app/ShippedTables.h"
 #include "battle/autodrive/AutoPlayController.h"
 #include "battle/loop/BattleLoop.h"
 #include "catalog/lookup/SpecLookup.h"
 #include "catalog/lookup/SpecManager.h"
+#include "domain/card/Card.h"
 #include "domain/config/EncounterPoolConfig.h"
 #include "domain/creature/Enemy.h"
 #include "domain/creature/HeadlessCreatureView.h"
 #include "domain/creature/Player.h"
 #include "domain/dungeon/Campaign.h"
+#include "domain/dungeon/DungeonMapGraph.h"
+#include "domain/dungeon/DungeonMapGraphLoader.h"
 #include "domain/graph/enemy/EnemyGraphRegistration.h"
 #include "domain/graph/enemy/EnemyLookup.h"
 #include "domain/graph/enemy/EnemySpawnerCore.h"
@@ -26,7 +34,10 @@
 #include "platform/async/Async.h"
 #include "platform/loop/FrameLoop.h"
 #include "platform/loop/VirtualClock.h"
+#include "run/context/BuddyRosterPort.h"
 #include "run/context/HeadlessBattleContext.h"
+#include "run/data/IRunPlayerRecords.h"
+#include "run/field/BuddyBattleHandler.h"
 #include "run/data/SeededRandomSource.h"
 #include "tables/behavior/BehaviorTypeRegistry.h"
 #include "text/tokens/ValueHash.h"
@@ -34,10 +45,94 @@
 namespace cb::app {
 namespace {
 
-// The hero's sample deck: the shipped cards (single- and all-target attacks, shield, draw, a
-// debuff, burn), ten cards as a fresh run starts with.
-constexpr const char* kSampleDeck[] = {"Strike", "Strike", "Defend", "Defend", "Bash",
-                                       "FlameSlash", "IronSkin", "Sap", "QuickDraw", "Overpower"};
+// One card of the hero's sample deck: its code, enhance level and the times each play of it runs
+// (above 1: put on as a run-time modifier of the card for the battle, as a relic's repeat would be).
+struct SampleCard {
+    std::string Code;
+    int32_t Enhance = 0;
+    int32_t ContinuousCount = 1;
+};
+
+// The sample player (config/SampleProfile.json): the buddies of the formation after the hero,
+// each with the tier the player owns, and the hero's deck.
+struct SampleProfile {
+    std::vector<std::pair<std::string, int32_t>> Buddies;
+    std::vector<SampleCard> Deck;
+};
+
+// Reads {"Buddies": [{"Buddy": code, "Tier": n}, ...], "Deck": [{"Card": code, "Enhance": level,
+// "ContinuousCount": n}, ...]}; the error text when it does not read.
+std::string ReadSampleProfile(const std::string& text, SampleProfile& profile) {
+    const auto doc = nlohmann::json::parse(text, nullptr, false);
+    if (doc.is_discarded() || !doc.is_object()) return "is not a JSON object";
+    if (const auto buddies = doc.find("Buddies"); buddies != doc.end()) {
+        if (!buddies->is_array()) return "has a \"Buddies\" that is not a list";
+        for (size_t i = 0; i < buddies->size(); ++i) {
+            const auto& entry = (*buddies)[i];
+            const std::string where = "buddy " + std::to_string(i + 1);
+            if (!entry.is_object()) return where + " is not an object";
+            const auto code = entry.find("Buddy");
+            if (code == entry.end() || !code->is_string() || code->get<std::string>().empty()) return where + " has no \"Buddy\" code";
+            int32_t tier = 0;
+            if (const auto t = entry.find("Tier"); t != entry.end()) {
+                if (!t->is_number_integer() || t->get<int64_t>() < 0 || t->get<int64_t>() > 99) {
+                    return where + " (" + code->get<std::string>() + "): \"Tier\" is not a tier of 0..99";
+                }
+                tier = t->get<int32_t>();
+            }
+            profile.Buddies.emplace_back(code->get<std::string>(), tier);
+        }
+    }
+    const auto list = doc.find("Deck");
+    if (list == doc.end() || !list->is_array() || list->empty()) return "has no \"Deck\" list of cards";
+    for (size_t i = 0; i < list->size(); ++i) {
+        const auto& entry = (*list)[i];
+        const std::string where = "card " + std::to_string(i + 1);
+        if (!entry.is_object()) return where + " is not an object";
+        const auto code = entry.find("Card");
+        if (code == entry.end() || !code->is_string() || code->get<std::string>().empty()) return where + " has no \"Card\" code";
+        SampleCard card{code->get<std::string>(), 0, 1};
+        if (const auto level = entry.find("Enhance"); level != entry.end()) {
+            if (!level->is_number_integer() || level->get<int64_t>() < 0 || level->get<int64_t>() > 99) {
+                return where + " (" + card.Code + "): \"Enhance\" is not a level of 0..99";
+            }
+            card.Enhance = level->get<int32_t>();
+        }
+        if (const auto repeats = entry.find("ContinuousCount"); repeats != entry.end()) {
+            if (!repeats->is_number_integer() || repeats->get<int64_t>() < 1 || repeats->get<int64_t>() > 9) {
+                return where + " (" + card.Code + "): \"ContinuousCount\" is not a count of 1..9";
+            }
+            card.ContinuousCount = repeats->get<int32_t>();
+        }
+        profile.Deck.push_back(std::move(card));
+    }
+    return {};
+}
+
+// The player's records as the run's roster reads them: the profile's formation and tiers.
+class ProfileRecords final : public run::IRunPlayerRecords {
+public:
+    explicit ProfileRecords(const SampleProfile& profile) : profile_(profile) {}
+    std::vector<profile::UserCardEnhance> GetDefCardEnhance() const override { return {}; }
+    std::vector<std::shared_ptr<const domain::Card>> GetCards() const override { return {}; }
+    std::vector<std::shared_ptr<const domain::Relics>> GetRelics() const override { return {}; }
+    std::vector<std::string> Formation() const override {
+        std::vector<std::string> formation{"@player"};
+        for (const auto& [code, tier] : profile_.Buddies) formation.push_back(code);
+        return formation;
+    }
+    std::optional<int32_t> OwnedBuddyTier(std::string_view code) const override {
+        for (const auto& [owned, tier] : profile_.Buddies) {
+            if (owned == code) return tier;
+        }
+        return std::nullopt;
+    }
+    int32_t CardEnhance(std::string_view) const override { return 0; }
+
+private:
+    const SampleProfile& profile_;
+};
+
 constexpr int32_t kMaxBattles = 1000000;
 // Frames a battle may take before it counts as hung (a stuck battle ends sooner, by rounds).
 constexpr int kFrameBudget = 400000;
@@ -76,12 +171,50 @@ SimulateRequest ReadSimulateRequest(const std::vector<std::string>& args) {
     return request;
 }
 
-// One sample battle: a pool group with the room type's multipliers.
+// One sample battle: an authored room's opening wave or a pool group, with the room type's
+// multipliers.
 struct SampleBattle {
-    const domain::EncounterPoolConfig::Group* Group = nullptr;
+    domain::DeterministicWaveRow Wave;
     domain::RoomType Type = domain::RoomType::Normal;
     std::string Chapter;
 };
+
+// The battle rooms of the chapters with an authored map ("Maps/<code>.json" in the package), in
+// chapter and room order: each room's opening wave. False (with the reason in `error`) when a map
+// document is there but does not read.
+bool AuthoredRoomSamples(const std::filesystem::path& package, const domain::Campaign& campaign, std::vector<SampleBattle>& samples,
+                         std::string& error) {
+    tables::BehaviorTypeRegistry rooms;
+    (void)domain::RegisterDungeonMapGraphNodes(rooms);
+    for (const auto& chapter : campaign.ChapterCodes()) {
+        const auto path = package / "Maps" / (chapter + ".json");
+        if (!std::filesystem::exists(path)) continue;  // a generated chapter
+        std::ifstream in(path, std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::vector<std::string> errors;
+        const auto graph = domain::DungeonMapGraphLoader::FromDocument(text, chapter, rooms, errors);
+        if (!graph) {
+            error = path.string() + (errors.empty() ? std::string(" does not read") : ": " + errors.front());
+            return false;
+        }
+        for (const domain::RoomNode* room : graph->Rooms()) {
+            const auto* battle = dynamic_cast<const domain::BattleRoomNode*>(room);
+            if (battle == nullptr || battle->Waves.empty() || battle->Waves.front().Enemies.empty()) continue;
+            SampleBattle sample;
+            sample.Chapter = chapter;
+            sample.Type = room->RoomType() == domain::spec::MapRoomType::Elite  ? domain::RoomType::Elite
+                          : room->RoomType() == domain::spec::MapRoomType::Boss ? domain::RoomType::Boss
+                                                                                : domain::RoomType::Normal;
+            for (const auto& slot : battle->Waves.front().Enemies) {
+                sample.Wave.Enemies.push_back(slot.EnemyCode);
+                sample.Wave.AtkOffsets.push_back(slot.AtkOffset);
+                sample.Wave.HpOffsets.push_back(slot.HpOffset);
+            }
+            samples.push_back(std::move(sample));
+        }
+    }
+    return true;
+}
 
 struct Outcome {
     bool Started = false;
@@ -102,8 +235,9 @@ std::string EntryLine(const domain::BattleLogEntry& entry) {
 
 class Simulator {
 public:
-    Simulator(tables::SpecLookup& lookup, const domain::Campaign& campaign, const std::filesystem::path& package, const SimulateRequest& request)
-        : lookup_(lookup), campaign_(campaign), documents_(package), request_(request) {
+    Simulator(tables::SpecLookup& lookup, const domain::Campaign& campaign, const std::filesystem::path& package, const SimulateRequest& request,
+              SampleProfile profile)
+        : lookup_(lookup), campaign_(campaign), documents_(package), request_(request), profile_(std::move(profile)) {
         (void)managers::GameBehaviors::Register(tables::BehaviorTypeRegistry::Shared());
         (void)domain::RegisterEnemyGraphNodes(tables::BehaviorTypeRegistry::Shared());
         domain::EnemyLookup::Clear();
@@ -131,14 +265,20 @@ public:
         (void)hero.Spawn("");
         context.SetPlayer(&hero);
         context.InitializeRunData(&hero, true);
-        for (const char* code : kSampleDeck) {
-            auto card = lookup_.CardObject(code);
+        for (const SampleCard& entry : profile_.Deck) {
+            auto card = lookup_.CardObject(entry.Code);
             if (!card) return outcome;
-            context.GameUserData()->AddCard(*card, false);
+            domain::Card* held = context.GameUserData()->AddCard(*card, false);
+            if (held && entry.Enhance > 0) held->SetEnhance(entry.Enhance);
+            if (held && entry.ContinuousCount > 1) {
+                domain::CardModifier repeat;
+                repeat.Continuous = entry.ContinuousCount - 1;
+                held->ApplyModifier(this, repeat);
+            }
         }
         const float hpMul = campaign_.BaseHpMul() * TypeHpMul(sample.Type);
         const float atkMul = campaign_.BaseAtkMul() * TypeAtkMul(sample.Type);
-        const auto& wave = sample.Group->Wave;
+        const auto& wave = sample.Wave;
         std::vector<std::unique_ptr<domain::Enemy>> enemies;
         std::vector<Subscription> deaths;
         for (size_t i = 0; i < wave.Enemies.size(); ++i) {
@@ -170,6 +310,23 @@ public:
             run::HeadlessBattleContext& context;
             ~Unhook() { context.SetAutoPlay(nullptr); }
         } unhook{context};
+        // The formation's buddies, stood up by the run's roster as for a room; their shuffles draw
+        // from a source of their own, seeded from the battle's seed.
+        ProfileRecords records(profile_);
+        run::SeededRandomSource shuffle(static_cast<int32_t>(text::ValueHash("buddy shuffle").Add(static_cast<int64_t>(seed)).Value() & 0x7fffffffu));
+        run::BuddyBattleHandler roster;
+        roster.Bind(run::HeadlessRosterServices(context, &records, &lookup_, &shuffle));
+        run::BuddyRosterPort rosterPort(roster);
+        struct UnhookRoster {
+            run::HeadlessBattleContext& context;
+            ~UnhookRoster() { context.SetAllyRoster(nullptr); }
+        } unhookRoster{context};
+        if (!profile_.Buddies.empty()) {
+            auto residents = roster.EnsureResidentsAsync({});
+            clock_.RunUntilIdle();
+            if (!residents.IsCompleted() || roster.Residents().size() != profile_.Buddies.size()) return outcome;
+            context.SetAllyRoster(&rosterPort);
+        }
         context.CardTable().Open();
         outcome.Started = true;
         async::CancellationTokenSource caller;
@@ -222,6 +379,7 @@ private:
     const domain::Campaign& campaign_;
     managers::PackagedContent documents_;
     const SimulateRequest& request_;
+    const SampleProfile profile_;
     loop::FrameLoop frames_{30};
     loop::VirtualClock clock_{frames_};
     managers::TimeManager time_{frames_};
@@ -268,20 +426,35 @@ int SimulateCommand(const CommandLine& line, std::ostream& out, std::ostream& er
         err << "cardbattle: the encounter pools " << poolPath.string() << " are refused: " << pools.Error << "\n";
         return kExitFailure;
     }
-    // Every group of the campaign's chapters, in authored order.
+    // The authored chapters' battle rooms, then every group of the campaign's chapters, in
+    // authored order.
     std::vector<SampleBattle> samples;
+    std::string mapError;
+    if (!AuthoredRoomSamples(line.Options.Package, campaign, samples, mapError)) {
+        err << "cardbattle: the chapter map " << mapError << "\n";
+        return kExitFailure;
+    }
     for (const auto& pool : pools.Value.Pools()) {
         bool ours = false;
         for (const auto& chapter : campaign.ChapterCodes()) ours = ours || chapter == pool.Chapter;
         if (!ours) continue;
-        for (const auto& group : pool.Groups) samples.push_back({&group, pool.Type, pool.Chapter});
+        for (const auto& group : pool.Groups) samples.push_back({group.Wave, pool.Type, pool.Chapter});
     }
     if (samples.empty()) {
         err << "cardbattle: no encounter pool serves the campaign " << campaign.CodeName() << "\n";
         return kExitFailure;
     }
 
-    Simulator simulator(lookup, campaign, line.Options.Package, request);
+    const auto profilePath = line.Options.Package / "config" / "SampleProfile.json";
+    std::string profileText;
+    if (!ReadFileArgument("the sample profile", profilePath, profileText, err)) return kExitFailure;
+    SampleProfile profile;
+    if (const std::string refused = ReadSampleProfile(profileText, profile); !refused.empty()) {
+        err << "cardbattle: the sample profile " << profilePath.string() << " " << refused << "\n";
+        return kExitFailure;
+    }
+
+    Simulator simulator(lookup, campaign, line.Options.Package, request, std::move(profile));
     text::ValueHash trace("simulate");
     int64_t wins = 0, turns = 0;
     std::vector<int32_t> stuck;
@@ -290,7 +463,7 @@ int SimulateCommand(const CommandLine& line, std::ostream& out, std::ostream& er
         const SampleBattle& sample = samples[static_cast<size_t>(seed) % samples.size()];
         if (request.Log) {
             out << "battle " << i << " seed " << seed << " " << sample.Chapter << " " << core::EnumName(sample.Type) << ":";
-            for (const auto& enemy : sample.Group->Wave.Enemies) out << " " << enemy;
+            for (const auto& enemy : sample.Wave.Enemies) out << " " << enemy;
             out << "\n";
         }
         const Outcome outcome = simulator.Fight(sample, seed, trace, out);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <optional>
 #include <regex>
 #include <set>
@@ -90,9 +91,48 @@ TEST_F(AppSimulate, EndsWithTheSummaryLineAndReplaysFromTheSeed) {
     const std::string summary = LastLine(first.Out);
     EXPECT_TRUE(std::regex_match(summary, std::regex(R"(battles=8 wins=[0-8] win_rate=[01]\.\d{4} avg_turns=\d+\.\d{2} stuck=0 hash=[0-9a-f]{16})")))
         << summary;
-    EXPECT_EQ(summary, "battles=8 wins=2 win_rate=0.2500 avg_turns=4.12 stuck=0 hash=877f0539c15b0047");
+    EXPECT_EQ(summary, "battles=8 wins=6 win_rate=0.7500 avg_turns=4.25 stuck=0 hash=f16a24905e79b75d");
     EXPECT_EQ(Simulate({"--battles", "8", "--seed", "1"}).Out, first.Out);
     EXPECT_NE(LastLine(Simulate({"--battles", "8", "--seed", "2"}).Out), summary);
+}
+
+// The golden of 64 sample battles. The same line must come out of every build (the sanitizer
+// builds run this test too), and again in the same process after another simulation ran.
+// A change that moves it changes what battles do: regenerate it and say why.
+TEST_F(AppSimulate, SixtyFourBattlesGolden) {
+    const std::string golden = "battles=64 wins=46 win_rate=0.7188 avg_turns=3.69 stuck=0 hash=a387ead1f582d108";
+    const Ran first = Simulate({"--battles", "64", "--seed", "45"});
+    ASSERT_EQ(first.Code, 0) << first.Err;
+    EXPECT_EQ(LastLine(first.Out), golden);
+    const Ran between = Simulate({"--battles", "5", "--seed", "46"});
+    ASSERT_EQ(between.Code, 0) << between.Err;
+    EXPECT_EQ(LastLine(Simulate({"--battles", "64", "--seed", "45"}).Out), golden);
+}
+
+// Besides the pool groups, the authored chapter's battle rooms are played with their opening
+// waves (content/Maps/Chapter_01.json: the boss room opens with a Sentry alone, which no pool
+// group of the campaign holds).
+// Every sample battle ends within the round limit, over ten thousand seeds.
+TEST_F(AppSimulate, NoSampleBattleIsStuckOverTenThousandSeeds) {
+    const Ran r = Simulate({"--battles", "10000", "--seed", "99"});
+    ASSERT_EQ(r.Code, 0) << r.Err;
+    EXPECT_EQ(r.Out.find("stuck: battle"), std::string::npos) << r.Out.substr(0, 2000);
+    EXPECT_TRUE(std::regex_match(LastLine(r.Out), std::regex(R"(battles=10000 wins=\d+ win_rate=0\.\d{4} avg_turns=\d+\.\d{2} stuck=0 hash=[0-9a-f]{16})")))
+        << LastLine(r.Out);
+}
+
+// The sample profile's two buddies stand beside the hero and take their own turns.
+TEST_F(AppSimulate, TheSampleBuddiesTakeTheirTurns) {
+    const Ran r = Simulate({"--battles", "2", "--seed", "1", "--log"});
+    ASSERT_EQ(r.Code, 0) << r.Err;
+    EXPECT_NE(r.Out.find("Code.BattleLog.BuddyTurn\n"), std::string::npos) << r.Out.substr(0, 2000);
+}
+
+TEST_F(AppSimulate, TheAuthoredChapterRoomsAreSampleBattlesToo) {
+    const Ran r = Simulate({"--battles", "64", "--seed", "45", "--log"});
+    ASSERT_EQ(r.Code, 0) << r.Err;
+    EXPECT_NE(r.Out.find(" Chapter_01 Boss: Sentry\n"), std::string::npos);
+    EXPECT_NE(r.Out.find(" Chapter_01 Normal: Slime Slime\n"), std::string::npos);
 }
 
 TEST_F(AppSimulate, TheLogShowsEachBattleTurnByTurnAndKeepsTheSummary) {
@@ -118,10 +158,10 @@ TEST_F(AppSimulate, ARoundLimitEndsLongBattlesAsStuckAndNamesThem) {
     }
 }
 
-// A package whose tables hold the campaign but not the hero's cards: the first battle cannot
-// start, and the failure names it and its seed.
-TEST_F(AppSimulate, ABattleThatCannotStartFailsNamingItsSeed) {
-    const auto package = home_.Path() / "package";
+// A package whose tables hold the campaign but none of the cards or buddies, with the shipped
+// pools and the given sample profile.
+std::filesystem::path WriteCardlessPackage(const std::filesystem::path& home, const std::string* deckText) {
+    const auto package = home / "package";
     tables::SpecRowSet rows;
     rows.Campaign.resize(1);
     rows.Campaign[0].Id = 1;
@@ -132,12 +172,69 @@ TEST_F(AppSimulate, ABattleThatCannotStartFailsNamingItsSeed) {
                                                               7, tables::SpecPayloadWriter::Write(rows), 3, "{\"LocalizationTable\": []}"));
     std::filesystem::create_directories(package / "config");
     std::filesystem::copy_file(testsupport::SourcePath("content/config/EncounterPoolConfig.json"),
-                               package / "config" / "EncounterPoolConfig.json");
+                               package / "config" / "EncounterPoolConfig.json", std::filesystem::copy_options::overwrite_existing);
+    const auto deck = package / "config" / "SampleProfile.json";
+    std::filesystem::remove(deck);
+    if (deckText) {
+        std::ofstream(deck, std::ios::binary) << *deckText;
+    } else {
+        std::filesystem::copy_file(testsupport::SourcePath("content/config/SampleProfile.json"), deck);
+    }
+    return package;
+}
+
+// The hero's cards are missing: the first battle cannot start, and the failure names it and its
+// seed.
+TEST_F(AppSimulate, ABattleThatCannotStartFailsNamingItsSeed) {
+    const auto package = WriteCardlessPackage(home_.Path(), nullptr);
     const Ran r = Simulate({"--battles", "3", "--seed", "4", "--package", package.string(), "--data", (home_.Path() / "data").string()});
     EXPECT_EQ(r.Code, 1) << r.Err;
     EXPECT_NE(r.Err.find("cardbattle: battle 0 (seed " + std::to_string(SimulatedBattleSeed(4, 0)) + ") cannot start"), std::string::npos)
         << r.Err;
     EXPECT_EQ(r.Out.find("battles="), std::string::npos) << r.Out;
+}
+
+TEST_F(AppSimulate, AChapterMapThatDoesNotReadFailsNamingIt) {
+    const auto package = WriteCardlessPackage(home_.Path(), nullptr);
+    std::filesystem::create_directories(package / "Maps");
+    std::ofstream(package / "Maps" / "Chapter_02.json", std::ios::binary) << "{\"graph\": \"DungeonMapGraph\", \"nodes\": 3}";
+    const Ran r = Simulate({"--battles", "1", "--seed", "4", "--package", package.string(), "--data", (home_.Path() / "data").string()});
+    std::filesystem::remove(package / "Maps" / "Chapter_02.json");
+    EXPECT_EQ(r.Code, 1);
+    EXPECT_NE(r.Err.find("cardbattle: the chapter map "), std::string::npos) << r.Err;
+    EXPECT_NE(r.Err.find("Chapter_02.json"), std::string::npos) << r.Err;
+    EXPECT_EQ(r.Out.find("battles="), std::string::npos) << r.Out;
+}
+
+TEST_F(AppSimulate, ARefusedSampleProfileFailsNamingTheFileAndWhy) {
+    struct Case {
+        std::string deck;
+        std::string why;
+    };
+    const Case cases[] = {
+        {"not json", "is not a JSON object"},
+        {R"({"Deck": []})", "has no \"Deck\" list of cards"},
+        {R"({"Cards": [{"Card": "Strike"}]})", "has no \"Deck\" list of cards"},
+        {R"({"Deck": [{"Card": "Strike"}, 3]})", "card 2 is not an object"},
+        {R"({"Deck": [{"Enhance": 1}]})", "card 1 has no \"Card\" code"},
+        {R"({"Deck": [{"Card": ""}]})", "card 1 has no \"Card\" code"},
+        {R"({"Deck": [{"Card": "Strike", "Enhance": -1}]})", "card 1 (Strike): \"Enhance\" is not a level of 0..99"},
+        {R"({"Deck": [{"Card": "Strike", "Enhance": "2"}]})", "card 1 (Strike): \"Enhance\" is not a level of 0..99"},
+        {R"({"Deck": [{"Card": "Strike"}, {"Card": "Bash", "ContinuousCount": 0}]})", "card 2 (Bash): \"ContinuousCount\" is not a count of 1..9"},
+        {R"({"Deck": [{"Card": "Bash", "ContinuousCount": 1.5}]})", "card 1 (Bash): \"ContinuousCount\" is not a count of 1..9"},
+        {R"({"Buddies": {"Buddy": "Kitsu"}, "Deck": [{"Card": "Strike"}]})", "has a \"Buddies\" that is not a list"},
+        {R"({"Buddies": ["Kitsu"], "Deck": [{"Card": "Strike"}]})", "buddy 1 is not an object"},
+        {R"({"Buddies": [{"Tier": 1}], "Deck": [{"Card": "Strike"}]})", "buddy 1 has no \"Buddy\" code"},
+        {R"({"Buddies": [{"Buddy": "Kitsu"}, {"Buddy": "Bram", "Tier": -1}], "Deck": [{"Card": "Strike"}]})",
+         "buddy 2 (Bram): \"Tier\" is not a tier of 0..99"},
+    };
+    for (const auto& c : cases) {
+        const auto package = WriteCardlessPackage(home_.Path(), &c.deck);
+        const Ran r = Simulate({"--battles", "1", "--seed", "4", "--package", package.string(), "--data", (home_.Path() / "data").string()});
+        EXPECT_EQ(r.Code, 1) << c.deck;
+        EXPECT_NE(r.Err.find("SampleProfile.json " + c.why + "\n"), std::string::npos) << c.deck << ": " << r.Err;
+        EXPECT_EQ(r.Out.find("battles="), std::string::npos) << c.deck;
+    }
 }
 
 TEST(SimulatedBattleSeed, IsNonNegativeAndSpreadsOverSeedsAndIndices) {

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "core/helpers/IRandomSource.h"
 #include "core/math/WeightedPick.h"
@@ -217,6 +218,17 @@ private:
     }
 
     int32_t FindPrimaryTarget(uint32_t mask);
+    void StepPrimary(size_t si, float& power, int32_t& primary);
+    void BuildPrimaryPrefixes(size_t bits);
+    // What the evaluation pass has summed so far.
+    struct MainState {
+        float Value = 0;
+        float Power = 0;
+        int64_t SelfDamage = 0, Heal = 0, Shield = 0;
+        int32_t First = -1, Target = -1;
+    };
+    void StepMain(size_t si, int32_t primary, MainState& st);
+    void BuildMainPrefixes();
     float Evaluate(uint32_t mask, int32_t& first, int32_t& target);
     void Consider(uint32_t mask);
     float SeriousnessScale() const;
@@ -235,6 +247,22 @@ private:
     uint32_t _dotMask = 0;         // the sorted cards that deal damage over time
     uint32_t _primaryReaders = 0;  // the sorted cards whose evaluation reads the primary target
     Best _best;
+    // The primary-target pass over the low cards of a combination depends on those cards alone:
+    // it is worked out once per pattern of the low bits (power, primary so far, the HP left, a
+    // row of _enemyCount per pattern) and every combination resumes from its pattern.
+    struct PrimaryPrefix {
+        float Power = 0;
+        int32_t Primary = -1;
+    };
+    uint32_t _lowMask = 0;
+    std::vector<PrimaryPrefix> _prefix;
+    std::vector<int32_t> _prefixHp;
+    // The evaluation pass over the low cards, where it depends on them alone (no damage over
+    // time among them, and the primary target, if they read it, settled by them).
+    std::vector<MainState> _mainPrefix;
+    std::vector<int32_t> _mainHp;
+    std::vector<float> _mainVuln;
+    std::vector<uint8_t> _mainValid;
 };
 
 // Static helpers shared by the search and the wobble step.
@@ -276,31 +304,162 @@ int32_t ResolveAllyTarget(const BattleSnapshot& s, const CardSnapshot& c) {
 
 int32_t FirstSetBit(uint32_t mask) { return mask == 0 ? -1 : __builtin_ctz(mask); }
 
+// One card of the primary-target pass: all-target damage lands everywhere; a single-target hit
+// lands on its enemy, and the first enemy so hit is the primary target.
+void Search::StepPrimary(size_t si, float& power, int32_t& primary) {
+    Slot& slot = _slots[si];
+    const CardSnapshot& c = *slot.Card;
+    power += static_cast<float>(c.PowerGain);
+    if (c.Effective <= 0) return;
+    const int32_t attack = AttackOf(slot, power);
+    if (c.TargetKind == AutoTargetKind::All) {
+        for (size_t e = 0; e < _enemyCount; ++e) ApplyDamageTo(si, attack, e);
+        return;
+    }
+    float ignored = 0;
+    const int32_t t = HitSingle(si, attack, ignored);
+    if (t >= 0 && primary < 0) primary = t;
+}
+
+void Search::BuildPrimaryPrefixes(size_t bits) {
+    const size_t count = size_t{1} << bits;
+    _prefix.assign(count, PrimaryPrefix{});
+    _prefixHp.assign(count * _enemyCount, 0);
+    ResetBuffers();
+    _prefix[0] = PrimaryPrefix{_s.Player.Attacker.Power, -1};
+    std::copy_n(_hp.begin(), _enemyCount, _prefixHp.begin());
+    for (size_t low = 1; low < count; ++low) {
+        // The highest card of the pattern comes last in the pass: extend the pattern without it.
+        const auto top = static_cast<size_t>(31 - __builtin_clz(static_cast<uint32_t>(low)));
+        const size_t parent = low & ~(size_t{1} << top);
+        ResetBuffers();
+        std::copy_n(_prefixHp.begin() + static_cast<std::ptrdiff_t>(parent * _enemyCount), _enemyCount, _hp.begin());
+        PrimaryPrefix next = _prefix[parent];
+        StepPrimary(top, next.Power, next.Primary);
+        _prefix[low] = next;
+        std::copy_n(_hp.begin(), _enemyCount, _prefixHp.begin() + static_cast<std::ptrdiff_t>(low * _enemyCount));
+    }
+    _lowMask = static_cast<uint32_t>(count - 1);
+}
+
 int32_t Search::FindPrimaryTarget(uint32_t mask) {
     ResetBuffers();
     int32_t primary = -1;
     float power = _s.Player.Attacker.Power;
-    for (uint32_t m = mask; m != 0; m &= m - 1) {
-        const auto si = static_cast<size_t>(FirstSetBit(m));
-        Slot& slot = _slots[si];
-        const CardSnapshot& c = *slot.Card;
-        power += static_cast<float>(c.PowerGain);
-        if (c.Effective <= 0) continue;
-        const int32_t attack = AttackOf(slot, power);
-        if (c.TargetKind == AutoTargetKind::All) {
-            for (size_t e = 0; e < _enemyCount; ++e) ApplyDamageTo(si, attack, e);
-            continue;
-        }
-        float ignored = 0;
-        const int32_t t = HitSingle(si, attack, ignored);
-        if (t >= 0 && primary < 0) {
-            primary = t;
-            // The rest of the pass only gives the post-damage HP, which only damage over time reads.
-            if ((mask & _dotMask) == 0) return primary;
-        }
+    uint32_t rest = mask;
+    if (_lowMask != 0) {
+        const uint32_t low = mask & _lowMask;
+        std::copy_n(_prefixHp.begin() + static_cast<std::ptrdiff_t>(low * _enemyCount), _enemyCount, _hp.begin());
+        power = _prefix[low].Power;
+        primary = _prefix[low].Primary;
+        rest = mask & ~_lowMask;
+        // The rest of the pass only gives the post-damage HP, which only damage over time reads.
+        if (primary >= 0 && (mask & _dotMask) == 0) return primary;
+    }
+    for (uint32_t m = rest; m != 0; m &= m - 1) {
+        const bool found = primary >= 0;
+        StepPrimary(static_cast<size_t>(FirstSetBit(m)), power, primary);
+        if (!found && primary >= 0 && (mask & _dotMask) == 0) return primary;
     }
     std::copy_n(_hp.begin(), _enemyCount, _postHp.begin());
     return primary;
+}
+
+// One card of the evaluation pass, in sorted order.
+void Search::StepMain(size_t si, int32_t primary, MainState& st) {
+    const float u = _unit;
+    Slot& slot = _slots[si];
+    const CardSnapshot& c = *slot.Card;
+    st.Value += static_cast<float>(-c.SelfDamage) + static_cast<float>(c.DrawCount) * AutoPlayTuning::DrawScore * u +
+                static_cast<float>(c.DispelStacks) * AutoPlayTuning::DispelScore * u;
+    if (c.PurgesDeck) st.Value += AutoPlayTuning::PurgeScore * u;
+    if (c.Phase == AutoPhase::Dump) st.Value += AutoPlayTuning::DumpValue;
+
+    st.Power += static_cast<float>(c.PowerGain);
+    const bool all = c.TargetKind == AutoTargetKind::All;
+
+    int32_t g = -1;
+    if (c.TargetKind == AutoTargetKind::Ally) {
+        g = slot.AllyTarget;
+        if (g >= 0) st.Value += slot.AllySupport;
+    }
+    if (c.TargetVulnerable > 0) {
+        if (all) {
+            for (size_t e = 0; e < _enemyCount; ++e) {
+                if (_hp[e] >= 1) _vuln[e] += c.TargetVulnerable;
+            }
+        } else {
+            const int32_t t = ResolveSingleTarget(c, primary);
+            if (t >= 0) {
+                _vuln[static_cast<size_t>(t)] += c.TargetVulnerable;
+                g = t;
+            }
+        }
+    }
+    if (c.TargetDotPercent > 0) {
+        if (all) {
+            const int32_t dotAttack = DotAttackOf(slot, st.Power);
+            for (size_t e = 0; e < _enemyCount; ++e) st.Value += DotValueOn(dotAttack, e);
+        } else {
+            const int32_t t = ResolveDotTarget(c, primary);
+            if (t >= 0) {
+                st.Value += DotValueOn(DotAttackOf(slot, st.Power), static_cast<size_t>(t));
+                g = t;
+            }
+        }
+    }
+    if (c.Effective > 0) {
+        const int32_t attack = AttackOf(slot, st.Power);
+        if (all) {
+            for (size_t e = 0; e < _enemyCount; ++e) st.Value += ApplyDamageTo(si, attack, e);
+        } else {
+            const int32_t t = HitSingle(si, attack, st.Value);
+            if (t >= 0) g = t;
+        }
+    }
+    st.SelfDamage += c.SelfDamage;
+    if (c.TargetKind != AutoTargetKind::Ally) {
+        st.Heal += c.HealAmount;
+        st.Shield += c.ShieldGain;
+    }
+    if (st.First < 0) {
+        st.First = c.HandIndex;
+        if (c.TargetKind == AutoTargetKind::Single) {
+            st.Target = g >= 0 ? g : ResolveSingleTarget(c, primary);
+        } else if (c.TargetKind == AutoTargetKind::Ally) {
+            st.Target = g;
+        }
+    }
+}
+
+void Search::BuildMainPrefixes() {
+    const size_t count = _prefix.size();
+    _mainPrefix.assign(count, MainState{});
+    _mainHp.assign(count * _enemyCount, 0);
+    _mainVuln.assign(count * _enemyCount, 0.0f);
+    _mainValid.assign(count, 0);
+    ResetBuffers();
+    _mainPrefix[0].Power = _s.Player.Attacker.Power;
+    std::copy_n(_hp.begin(), _enemyCount, _mainHp.begin());
+    std::copy_n(_vuln.begin(), _enemyCount, _mainVuln.begin());
+    _mainValid[0] = 1;
+    for (size_t low = 1; low < count; ++low) {
+        const auto top = static_cast<size_t>(31 - __builtin_clz(static_cast<uint32_t>(low)));
+        const size_t parent = low & ~(size_t{1} << top);
+        const uint32_t bits = static_cast<uint32_t>(low);
+        // Damage over time reads the HP the whole combination leaves, and a card that reads the
+        // primary target needs it settled by these cards already: otherwise the rest decides.
+        if (!_mainValid[parent] || (bits & _dotMask) != 0 || ((bits & _primaryReaders) != 0 && _prefix[low].Primary < 0)) continue;
+        const auto row = [&](size_t i) { return static_cast<std::ptrdiff_t>(i * _enemyCount); };
+        std::copy_n(_mainHp.begin() + row(parent), _enemyCount, _hp.begin());
+        std::copy_n(_mainVuln.begin() + row(parent), _enemyCount, _vuln.begin());
+        MainState st = _mainPrefix[parent];
+        StepMain(top, (bits & _primaryReaders) != 0 ? _prefix[low].Primary : -1, st);
+        _mainPrefix[low] = st;
+        std::copy_n(_hp.begin(), _enemyCount, _mainHp.begin() + row(low));
+        std::copy_n(_vuln.begin(), _enemyCount, _mainVuln.begin() + row(low));
+        _mainValid[low] = 1;
+    }
 }
 
 float Search::Evaluate(uint32_t mask, int32_t& first, int32_t& target) {
@@ -318,75 +477,21 @@ float Search::Evaluate(uint32_t mask, int32_t& first, int32_t& target) {
     const int32_t primary = (mask & _primaryReaders) != 0 ? FindPrimaryTarget(mask) : -1;
     ResetBuffers();
 
-    const float u = _unit;
-    float value = 0;
-    float power = p.Attacker.Power;
-    int64_t selfDamage = 0, heal = 0, shield = 0;
-    for (uint32_t m = mask; m != 0; m &= m - 1) {
-        const auto si = static_cast<size_t>(FirstSetBit(m));
-        Slot& slot = _slots[si];
-        const CardSnapshot& c = *slot.Card;
-        value += static_cast<float>(-c.SelfDamage) + static_cast<float>(c.DrawCount) * AutoPlayTuning::DrawScore * u +
-                 static_cast<float>(c.DispelStacks) * AutoPlayTuning::DispelScore * u;
-        if (c.PurgesDeck) value += AutoPlayTuning::PurgeScore * u;
-        if (c.Phase == AutoPhase::Dump) value += AutoPlayTuning::DumpValue;
-
-        power += static_cast<float>(c.PowerGain);
-        const bool all = c.TargetKind == AutoTargetKind::All;
-
-        int32_t g = -1;
-        if (c.TargetKind == AutoTargetKind::Ally) {
-            g = slot.AllyTarget;
-            if (g >= 0) value += slot.AllySupport;
-        }
-        if (c.TargetVulnerable > 0) {
-            if (all) {
-                for (size_t e = 0; e < _enemyCount; ++e) {
-                    if (_hp[e] >= 1) _vuln[e] += c.TargetVulnerable;
-                }
-            } else {
-                const int32_t t = ResolveSingleTarget(c, primary);
-                if (t >= 0) {
-                    _vuln[static_cast<size_t>(t)] += c.TargetVulnerable;
-                    g = t;
-                }
-            }
-        }
-        if (c.TargetDotPercent > 0) {
-            if (all) {
-                const int32_t dotAttack = DotAttackOf(slot, power);
-                for (size_t e = 0; e < _enemyCount; ++e) value += DotValueOn(dotAttack, e);
-            } else {
-                const int32_t t = ResolveDotTarget(c, primary);
-                if (t >= 0) {
-                    value += DotValueOn(DotAttackOf(slot, power), static_cast<size_t>(t));
-                    g = t;
-                }
-            }
-        }
-        if (c.Effective > 0) {
-            const int32_t attack = AttackOf(slot, power);
-            if (all) {
-                for (size_t e = 0; e < _enemyCount; ++e) value += ApplyDamageTo(si, attack, e);
-            } else {
-                const int32_t t = HitSingle(si, attack, value);
-                if (t >= 0) g = t;
-            }
-        }
-        selfDamage += c.SelfDamage;
-        if (c.TargetKind != AutoTargetKind::Ally) {
-            heal += c.HealAmount;
-            shield += c.ShieldGain;
-        }
-        if (first < 0) {
-            first = c.HandIndex;
-            if (c.TargetKind == AutoTargetKind::Single) {
-                target = g >= 0 ? g : ResolveSingleTarget(c, primary);
-            } else if (c.TargetKind == AutoTargetKind::Ally) {
-                target = g;
-            }
-        }
+    MainState st;
+    st.Power = p.Attacker.Power;
+    uint32_t rest = mask;
+    const uint32_t low = mask & _lowMask;
+    if (!_mainValid.empty() && _mainValid[low]) {
+        st = _mainPrefix[low];
+        std::copy_n(_mainHp.begin() + static_cast<std::ptrdiff_t>(low * _enemyCount), _enemyCount, _hp.begin());
+        std::copy_n(_mainVuln.begin() + static_cast<std::ptrdiff_t>(low * _enemyCount), _enemyCount, _vuln.begin());
+        rest = mask & ~_lowMask;
     }
+    for (uint32_t m = rest; m != 0; m &= m - 1) StepMain(static_cast<size_t>(FirstSetBit(m)), primary, st);
+    first = st.First;
+    target = st.Target;
+    const int64_t selfDamage = st.SelfDamage, heal = st.Heal, shield = st.Shield;
+    float value = st.Value;
 
     const int64_t uncovered = static_cast<int64_t>(p.IncomingDamage) - p.Shield;
     if (shield >= 1 && uncovered >= 1) value += static_cast<float>(std::min(shield, uncovered));
@@ -548,6 +653,11 @@ CardPlan Search::Run() {
     }
     _best = Best{};
 
+    // Worth it only where the combinations are many; half the searched cards form the low part.
+    if (k >= 10) {
+        BuildPrimaryPrefixes(k / 2);
+        BuildMainPrefixes();
+    }
     const uint32_t full = (1u << k) - 1u;
     for (uint32_t mask = 1; mask <= full; ++mask) Consider(mask);
     if (len > static_cast<size_t>(AutoPlayPlanner::MaxExhaustive)) {

@@ -3,9 +3,11 @@
 #include "domain/card/BehaviorCondition.h"
 #include "domain/card/BehaviorConditions.h"
 #include "domain/card/CardBehavior.h"
+#include "domain/card/CardBhAddMana.h"
 #include "domain/card/CardBhApplyDamage.h"
 #include "domain/card/CardBhBuff.h"
 #include "domain/card/CardBhCount.h"
+#include "domain/card/CardBhDiscardHand.h"
 #include "domain/card/CardBhShield.h"
 #include "domain/card/CardBhDraw.h"
 #include "domain/card/CardCharge.h"
@@ -31,7 +33,8 @@ std::vector<const ::cb::tables::BehaviorClassInfo*> CardBehaviorClasses() {
     return {
         // card behaviours
         &CardBhApplyDamage::StaticClass(), &CardBhShield::StaticClass(), &CardBhBuff::StaticClass(),
-        &CardBhDraw::StaticClass(), &CardBgDraw::StaticClass(),
+        &CardBhDraw::StaticClass(), &CardBgDraw::StaticClass(), &CardBhAddMana::StaticClass(),
+        &CardBhDiscardHand::StaticClass(),
         // gates
         &BhCdCardIsCode::StaticClass(), &BhCdCardType::StaticClass(), &BhCdCardHandOnTurn::StaticClass(),
         &BhCdTargetHasBuff::StaticClass(), &BhCdTargetBuffStackTotal::StaticClass(), &BhCdTargetHasShield::StaticClass(),

@@ -22,11 +22,4 @@ int32_t DamageMath::Critical(float criDmgPercent, int32_t damage) {
     return std::max(1, PercentStep(std::max(criDmgPercent, 0.0f), damage));
 }
 
-int32_t DamageMath::Take(const TargetStats& t, int32_t damage) {
-    if (t.IncreasedDamage > 0) damage = PercentStep(std::min(t.IncreasedDamage, 100.0f), damage);
-    if (t.ReducedDamage > 0) damage = PercentCut(std::min(t.ReducedDamage, 100.0f), damage);
-    if (t.Slippery) return 1;
-    return std::max(damage, 0);
-}
-
 }  // namespace cb::domain

@@ -7,6 +7,13 @@
 
 namespace cb::run {
 
+class HeadlessBattleContext;
+
+// The run roster's services over a headless battle: its run data, loop, card table and active
+// caster, with the records, tables and shuffle source given.
+BuddyBattleHandler::Services HeadlessRosterServices(HeadlessBattleContext& context, const IRunPlayerRecords* records,
+                                                    tables::SpecLookup* lookup, core::IRandomSource* shuffle);
+
 class BuddyRosterPort final : public battle::IAllyRoster {
 public:
     explicit BuddyRosterPort(BuddyBattleHandler& roster) : roster_(roster) {}

@@ -9,8 +9,10 @@
 #include <type_traits>
 
 #include "managers/sound/IUIService.h"
+#include "platform/assets/Assets.h"
 #include "platform/async/CancellationToken.h"
 #include "platform/async/Task.h"
+#include "platform/base/StaticAccessPoint.h"
 
 namespace cb::engine {
 class GameObject;
@@ -18,6 +20,7 @@ class GameObject;
 
 namespace cb::ui {
 
+class LongPressIndicator;
 class UIPopup;
 
 // Popup layers; a layer's first popup since the last clear sorts at its value times 1000.
@@ -33,6 +36,9 @@ public:
     // created; a cancelled token ends the task cancelled.
     virtual async::Task<UIPopup*> ShowPopupAsync(std::string key, CanvasOrderType layer, engine::GameObject* parent,
                                                  async::CancellationToken ct) = 0;
+    // The same for a popup given by an asset reference; its key is the reference's run-time key.
+    virtual async::Task<UIPopup*> ShowPopupAsync(assets::AssetReference reference, CanvasOrderType layer, engine::GameObject* parent,
+                                                 async::CancellationToken ct) = 0;
     // Raises the closed event, destroys the popup's object and forgets its key.
     virtual void ClosePopup(UIPopup& popup) = 0;
     virtual void ClosePopup(std::string_view key) = 0;
@@ -40,6 +46,8 @@ public:
     virtual void CloseAllPopup() = 0;
     // A sorting canvas of its own on the layer's next order.
     virtual void SetPopupCanvas(engine::GameObject& popup, CanvasOrderType layer) = 0;
+    // The app's one long-press ring, or none while it is not loaded (reading starts the load).
+    virtual LongPressIndicator* LongPress() = 0;
 
     // The popup's component of kind T, or none when the popup is not a T.
     template <class T>
@@ -48,11 +56,21 @@ public:
         UIPopup* popup = co_await ShowPopupAsync(std::move(key), layer, parent, std::move(ct));
         co_return Cast<T>(popup);
     }
+    template <class T>
+    async::Task<T*> ShowPopupAsync(assets::AssetReference reference, CanvasOrderType layer, engine::GameObject* parent = nullptr,
+                                   async::CancellationToken ct = {}) {
+        UIPopup* popup = co_await ShowPopupAsync(std::move(reference), layer, parent, std::move(ct));
+        co_return Cast<T>(popup);
+    }
 
 private:
     template <class T>
     static T* Cast(UIPopup* popup);
 };
+
+// The popup service of the app's managers, for static entries that open popups on their own
+// (the ad toast); bound at start-up.
+using UIServiceAccess = StaticAccessPoint<"Managers.UI", IUIService*>;
 
 }  // namespace cb::ui
 

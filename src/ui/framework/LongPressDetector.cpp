@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/engine/World.h"
+#include "ui/framework/IUIService.h"
 #include "ui/framework/LongPressIndicator.h"
 
 namespace cb::ui {
@@ -17,7 +18,10 @@ void LongPressDetector::Setup(float threshold, RectTransform* indicatorTarget, s
 }
 
 LongPressIndicator* LongPressDetector::Ring() const {
-    return ring_ ? ring_() : nullptr;
+    if (ring_) return ring_();
+    // The app's shared ring, held by the popup service's overlay host.
+    IUIService* service = UIServiceAccess::Get();
+    return service ? service->LongPress() : nullptr;
 }
 
 void LongPressDetector::OnPointerDown(PointerEventData& e) {

@@ -17,7 +17,8 @@ class RectTransform;
 class LongPressDetector : public engine::Component, public IPointerDownHandler, public IPointerUpHandler {
 public:
     static constexpr float MinThreshold = 0.01f;
-    // Where the shared ring comes from (none, or a source giving none: no ring).
+    // Where the shared ring comes from (a source giving none: no ring). Without a source, the
+    // popup service bound to UIServiceAccess gives it (UIManager::LongPress).
     using RingSource = std::function<LongPressIndicator*()>;
 
     void Setup(float threshold, RectTransform* indicatorTarget, std::function<void()> onShortClick,

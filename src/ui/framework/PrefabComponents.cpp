@@ -4,14 +4,18 @@
 #include "ui/framework/LineSlider.h"
 #include "ui/framework/LongPressDetector.h"
 #include "ui/framework/LongPressIndicator.h"
+#include "ui/framework/UIControls.h"
 #include "ui/framework/UIDungeonResume.h"
 #include "ui/framework/UIEventHandler.h"
+#include "ui/framework/UIInfo.h"
+#include "ui/framework/UIOkMessage.h"
 #include "ui/framework/UIPopup.h"
 #include "ui/framework/UIScrollView.h"
 #include "ui/framework/UIStateBinder.h"
 #include "ui/framework/UIToast.h"
 #include "ui/framework/UIWidgets.h"
 #include "ui/framework/UIYesNoMessage.h"
+#include "ui/framework/YesNoToggleMessage.h"
 
 namespace cb::ui {
 
@@ -32,6 +36,9 @@ const std::vector<Entry>& Entries() {
         Of<UIPopup>("UIPopup"),
         Of<UIToast>("UIToast"),
         Of<UIYesNoMessage>("UIYesNoMessage"),
+        Of<UIOkMessage>("UIOkMessage"),
+        Of<YesNoToggleMessage>("YesNoToggleMessage"),
+        Of<UIInfo>("UIInfo"),
         Of<UIDungeonResume>("UIDungeonResume"),
         Of<UIButton>("UIButton"),
         Of<UIImage>("UIImage"),
@@ -42,6 +49,10 @@ const std::vector<Entry>& Entries() {
         Of<LongPressDetector>("LongPressDetector"),
         Of<LongPressIndicator>("LongPressIndicator"),
         Of<LineSlider>("LineSlider"),
+        Of<UIScrollbar>("UIScrollbar"),
+        Of<UISwitch>("UISwitch"),
+        Of<UICheck>("UICheck"),
+        Of<LevelUpBtn>("LevelUpBtn"),
     };
     return entries;
 }

@@ -25,9 +25,9 @@ void UIDungeonResume::Initialize() {
     UIPopup::Initialize();
     Bind<RectTransform, RectE>();
     if (!resumeButton_)
-        if (RectTransform* rt = Get<RectTransform>(RectE::Resume)) resumeButton_ = &rt->GetGameObject();
+        if (RectTransform* rt = Get<RectTransform>(RectE::Content_Resume)) resumeButton_ = &rt->GetGameObject();
     if (!abortButton_)
-        if (RectTransform* rt = Get<RectTransform>(RectE::Abort)) abortButton_ = &rt->GetGameObject();
+        if (RectTransform* rt = Get<RectTransform>(RectE::Content_Abort)) abortButton_ = &rt->GetGameObject();
 }
 
 void UIDungeonResume::UISet() {

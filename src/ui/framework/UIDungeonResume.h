@@ -35,8 +35,8 @@ protected:
     void OnDestroy() override;
 
 private:
-    enum class RectE { Resume, Abort };
-    friend constexpr auto BindingNames(RectE) { return std::to_array<std::string_view>({"Resume", "Abort"}); }
+    enum class RectE { Content_Resume, Content_Abort };
+    friend constexpr auto BindingNames(RectE) { return std::to_array<std::string_view>({"Content_Resume", "Content_Abort"}); }
 
     void Answer(DungeonResumeResult result);
 

@@ -5,6 +5,8 @@
 
 #include "managers/assets/IAddressableService.h"
 #include "platform/async/OperationCanceledException.h"
+#include "platform/base/Log.h"
+#include "ui/framework/LongPressIndicator.h"
 #include "platform/di/Container.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
@@ -38,6 +40,33 @@ UIManager::UIManager(engine::World& world, managers::IAddressableService& assets
     : world_(world), assets_(assets), exists_(std::move(exists)) {}
 
 UIManager::~UIManager() = default;
+
+void UIManager::Construct(di::Container* container, const UIOverlayConfig* overlayConfig) {
+    container_ = container;
+    if (overlayConfig_ && overlayConfig && overlayConfig_ != overlayConfig)
+        log::Error("[UIManager] UIOverlayConfig가 씬마다 다르다: " + overlayConfig_->Name + " → " + overlayConfig->Name +
+                   ". Title/Robby/InGame LifetimeScope에 같은 에셋을 물릴 것.");
+    overlayConfig_ = overlayConfig;
+    if (!overlay_) overlay_ = std::make_unique<OverlayHost>(&assets_);
+}
+
+LongPressIndicator* UIManager::LongPress() {
+    return overlay_ && overlayConfig_ ? overlay_->Get<LongPressIndicator>(overlayConfig_->LongPressRef) : nullptr;
+}
+
+async::Task<LongPressIndicator*> UIManager::PreloadLongPressAsync() {
+    if (!overlay_) co_return nullptr;
+    // A named reference: GCC destroys a conditional's temporary twice inside co_await.
+    assets::AssetReference reference;
+    if (overlayConfig_) reference = overlayConfig_->LongPressRef;
+    co_return co_await overlay_->GetAsync<LongPressIndicator>(std::move(reference));
+}
+
+async::Task<void> UIManager::PreloadSpeachPoolAsync() {
+    if (!overlay_ || !overlayConfig_) co_return;
+    co_await overlay_->EnsurePoolAsync(overlayConfig_->SpeachRef, 1);
+    co_await overlay_->EnsurePoolAsync(overlayConfig_->CardSpeachRef, 1);
+}
 
 engine::GameObject& UIManager::Root() {
     if (engine::GameObject* root = root_.Get()) return *root;
@@ -82,6 +111,17 @@ async::Task<std::string> UIManager::ResolveAddress(std::string key) {
 
 async::Task<UIPopup*> UIManager::ShowPopupAsync(std::string key, CanvasOrderType layer, engine::GameObject* parent,
                                                 async::CancellationToken ct) {
+    return Show(std::move(key), std::nullopt, layer, parent, std::move(ct));
+}
+
+async::Task<UIPopup*> UIManager::ShowPopupAsync(assets::AssetReference reference, CanvasOrderType layer, engine::GameObject* parent,
+                                                async::CancellationToken ct) {
+    std::string key = reference.RuntimeKey;
+    return Show(std::move(key), std::move(reference), layer, parent, std::move(ct));
+}
+
+async::Task<UIPopup*> UIManager::Show(std::string key, std::optional<assets::AssetReference> reference, CanvasOrderType layer,
+                                      engine::GameObject* parent, async::CancellationToken ct) {
     ct.ThrowIfCancellationRequested();
     if (auto it = popupMap_.find(key); it != popupMap_.end()) {
         if (it->second.Get()) co_return OpenPopupOf(key);
@@ -94,7 +134,7 @@ async::Task<UIPopup*> UIManager::ShowPopupAsync(std::string key, CanvasOrderType
     std::exception_ptr failure;
     UIPopup* popup = nullptr;
     try {
-        popup = co_await Open(key, layer, parent, ct, pending);
+        popup = co_await Open(key, std::move(reference), layer, parent, ct);
     } catch (...) {
         failure = std::current_exception();
     }
@@ -117,11 +157,18 @@ async::Task<UIPopup*> UIManager::Join(std::shared_ptr<Pending> pending, async::C
     co_return popup;
 }
 
-async::Task<UIPopup*> UIManager::Open(std::string key, CanvasOrderType layer, engine::GameObject* parent, async::CancellationToken ct,
-                                      std::shared_ptr<Pending> /*pending*/) {
-    const std::string address = co_await ResolveAddress(key);
+async::Task<UIPopup*> UIManager::Open(std::string key, std::optional<assets::AssetReference> reference, CanvasOrderType layer,
+                                      engine::GameObject* parent, async::CancellationToken ct) {
     engine::GameObject* under = parent ? parent : &Root();
-    engine::GameObject* go = co_await assets_.InstantiateAsync(address, under, false, ct);
+    std::string address;
+    engine::GameObject* go = nullptr;
+    if (reference) {
+        address = reference->RuntimeKey;
+        go = co_await assets_.InstantiateAsync(std::move(*reference), under, false, ct);
+    } else {
+        address = co_await ResolveAddress(key);
+        go = co_await assets_.InstantiateAsync(address, under, false, ct);
+    }
     if (go && ct.IsCancellationRequested()) {
         assets_.Destroy(go);
         go = nullptr;
@@ -191,6 +238,7 @@ void UIManager::Clear() {
     CloseAllPopup();
     root_.Reset();
     orderMap_.clear();
+    if (overlay_) overlay_->HideAll();
 }
 
 }  // namespace cb::ui

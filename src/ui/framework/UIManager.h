@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "platform/base/Event.h"
 #include "platform/engine/Ref.h"
 #include "ui/framework/IUIService.h"
+#include "ui/framework/OverlayHost.h"
 
 namespace cb::di {
 class Container;
@@ -37,6 +39,8 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+class LongPressIndicator;
+
 class UIManager final : public IUIService {
 public:
     static constexpr int32_t ORDER_LAYER_GAP = 1000;
@@ -48,8 +52,33 @@ public:
     UIManager(engine::World& world, managers::IAddressableService& assets, ExistsFn exists);
     ~UIManager() override;
 
-    // The injection scope of the current scene (none: popups are not injected).
-    void Construct(di::Container* container) { container_ = container; }
+    // The injection scope of the current scene (none: popups are not injected) and the overlay
+    // configuration (none allowed). The overlay host is made at the first call, over this
+    // service's assets, and kept; another configuration asset than before is logged and used.
+    void Construct(di::Container* container, const UIOverlayConfig* overlayConfig);
+    void Construct(di::Container* container) { Construct(container, overlayConfig_); }
+
+    // The overlay host, none before the first Construct.
+    OverlayHost* Overlay() const { return overlay_.get(); }
+    const UIOverlayConfig* OverlayConfig() const { return overlayConfig_; }
+    // The long-press ring, or none while it is not loaded (reading starts the load).
+    LongPressIndicator* LongPress() override;
+    // The speech bubble as its view kind, or none while it is not loaded (reading starts the load).
+    template <class TSpeachView>
+    TSpeachView* Speach() {
+        return overlay_ && overlayConfig_ ? overlay_->Get<TSpeachView>(overlayConfig_->SpeachRef) : nullptr;
+    }
+    async::Task<LongPressIndicator*> PreloadLongPressAsync();
+    template <class TSpeachView>
+    async::Task<TSpeachView*> PreloadSpeachAsync() {
+        if (!overlay_) co_return nullptr;
+        // A named reference: GCC destroys a conditional's temporary twice inside co_await.
+        assets::AssetReference reference;
+        if (overlayConfig_) reference = overlayConfig_->SpeachRef;
+        co_return co_await overlay_->GetAsync<TSpeachView>(std::move(reference));
+    }
+    // One pooled speech bubble and one card speech bubble, made in that order.
+    async::Task<void> PreloadSpeachPoolAsync();
 
     Event<>& OnPopupOpened() override { return opened_; }
     Event<>& OnPopupClosed() override { return closed_; }
@@ -60,12 +89,15 @@ public:
     using IUIService::ShowPopupAsync;
     async::Task<UIPopup*> ShowPopupAsync(std::string key, CanvasOrderType layer, engine::GameObject* parent,
                                          async::CancellationToken ct) override;
+    async::Task<UIPopup*> ShowPopupAsync(assets::AssetReference reference, CanvasOrderType layer, engine::GameObject* parent,
+                                         async::CancellationToken ct) override;
     void ClosePopup(UIPopup& popup) override;
     void ClosePopup(std::string_view key) override;
     void ClosePopup() override;
     void CloseAllPopup() override;
     void SetPopupCanvas(engine::GameObject& popup, CanvasOrderType layer) override;
-    // Closes every popup (without events), forgets the root and resets the layer counters.
+    // Closes every popup (without events), forgets the root, resets the layer counters and hides
+    // every overlay.
     void Clear();
 
     engine::GameObject& Root();
@@ -79,8 +111,11 @@ private:
         std::vector<async::CompletionSource<UIPopup*>> waiters;
     };
     async::Task<std::string> ResolveAddress(std::string key);
-    async::Task<UIPopup*> Open(std::string key, CanvasOrderType layer, engine::GameObject* parent, async::CancellationToken ct,
-                               std::shared_ptr<Pending> pending);
+    // The reference of a reference open; none: the key's resolved address.
+    async::Task<UIPopup*> Show(std::string key, std::optional<assets::AssetReference> reference, CanvasOrderType layer,
+                               engine::GameObject* parent, async::CancellationToken ct);
+    async::Task<UIPopup*> Open(std::string key, std::optional<assets::AssetReference> reference, CanvasOrderType layer,
+                               engine::GameObject* parent, async::CancellationToken ct);
     static async::Task<UIPopup*> Join(std::shared_ptr<Pending> pending, async::CancellationToken ct);
     UIPopup* OpenPopupOf(const std::string& key) const;
 
@@ -88,6 +123,8 @@ private:
     managers::IAddressableService& assets_;
     ExistsFn exists_;
     di::Container* container_ = nullptr;
+    const UIOverlayConfig* overlayConfig_ = nullptr;
+    std::unique_ptr<OverlayHost> overlay_;
     Event<> opened_;
     Event<> closed_;
     Event<UIPopup&> popupOpened_;

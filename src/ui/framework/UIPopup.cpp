@@ -1,6 +1,7 @@
 #include "ui/framework/UIPopup.h"
 
 #include "core/anim/AniController.h"
+#include "core/anim/EngineHelperAnimator.h"
 #include "platform/anim/Animator.h"
 #include "platform/async/OperationCanceledException.h"
 #include "platform/engine/GameObject.h"
@@ -31,9 +32,7 @@ Canvas* UIPopup::PopupCanvas() const {
 void UIPopup::Initialize() {
     UIFrame::Initialize();
     if (anim::Animator* animator = Animator()) {
-        aniController_ = GetGameObject().GetComponent<core::AniController>();
-        if (!aniController_) aniController_ = &GetGameObject().AddComponent<core::AniController>();
-        aniController_->Initialize(animator);
+        aniController_ = &core::EngineHelper::Initialize(*animator);
         aniController_->SetEndFunc(CloseClip, core::AniController::EndCallback([this](const std::string& clip) { CloseAniEndFunc(clip); }));
     }
     canvas_ = GetGameObject().GetComponent<Canvas>();

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "core/anim/AniController.h"
+#include "core/anim/EngineHelperAnimator.h"
 #include "managers/assets/IAddressableService.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/TweenProps.h"
@@ -22,9 +23,7 @@ namespace cb::ui {
 void UIScrollViewStruct::Initialize() {
     UIFrame::Initialize();
     if (auto* animator = GetGameObject().GetComponent<anim::Animator>()) {
-        aniController_ = GetGameObject().GetComponent<core::AniController>();
-        if (!aniController_) aniController_ = &GetGameObject().AddComponent<core::AniController>();
-        aniController_->Initialize(animator);
+        aniController_ = &core::EngineHelper::Initialize(*animator);
     }
     canvasGroup_ = GetGameObject().GetComponent<ui::CanvasGroup>();
     if (!canvasGroup_) canvasGroup_ = &GetGameObject().AddComponent<ui::CanvasGroup>();

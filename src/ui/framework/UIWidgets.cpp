@@ -2,6 +2,7 @@
 
 
 #include "core/anim/AniController.h"
+#include "core/anim/EngineHelperAnimator.h"
 #include "platform/anim/Animator.h"
 #include "platform/base/Log.h"
 #include "platform/engine/GameObject.h"
@@ -62,9 +63,7 @@ void UIButton::SetInteractable(bool on) {
 void UIButton::Initialize() {
     if (ui::Image* image = Image()) image->SetRaycastTarget(true);
     if (anim::Animator* animator = Animator()) {
-        aniController_ = GetGameObject().GetComponent<core::AniController>();
-        if (!aniController_) aniController_ = &GetGameObject().AddComponent<core::AniController>();
-        aniController_->Initialize(animator);
+        aniController_ = &core::EngineHelper::Initialize(*animator);
         aniController_->SetEndFunc(PointUpClip, core::AniController::EndCallback([this](const std::string&) {
             if (!isPointUpInside_) return;
             PointerEventData none;

@@ -10,9 +10,9 @@ void UIYesNoMessage::Initialize() {
     UIPopup::Initialize();
     Bind<Label, LabelE>();
     Bind<UIButton, ButtonE>();
-    if (!description_) description_ = Get<Label>(LabelE::Description);
-    if (!yesButton_) yesButton_ = Get<UIButton>(ButtonE::Yes);
-    if (!noButton_) noButton_ = Get<UIButton>(ButtonE::No);
+    if (!description_) description_ = Get<Label>(LabelE::Content_Description);
+    if (!yesButton_) yesButton_ = Get<UIButton>(ButtonE::Content_Yes);
+    if (!noButton_) noButton_ = Get<UIButton>(ButtonE::Content_No);
     Wire();
 }
 

@@ -32,10 +32,10 @@ public:
     void OnNo();
 
 private:
-    enum class LabelE { Description };
-    friend constexpr auto BindingNames(LabelE) { return std::to_array<std::string_view>({"Description"}); }
-    enum class ButtonE { Yes, No };
-    friend constexpr auto BindingNames(ButtonE) { return std::to_array<std::string_view>({"Yes", "No"}); }
+    enum class LabelE { Content_Description };
+    friend constexpr auto BindingNames(LabelE) { return std::to_array<std::string_view>({"Content_Description"}); }
+    enum class ButtonE { Content_Yes, Content_No };
+    friend constexpr auto BindingNames(ButtonE) { return std::to_array<std::string_view>({"Content_Yes", "Content_No"}); }
 
     static void SetLabel(UIButton* button, const std::optional<std::string>& label, std::optional<std::string>& remembered);
     void Wire();

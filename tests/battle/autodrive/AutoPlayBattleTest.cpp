@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <map>
 #include <stdexcept>
 #include <vector>
 
@@ -72,6 +73,57 @@ TEST_F(AutoPlayBattleTest, ABattleDoesNotDependOnTheBattlesBeforeIt) {
     EXPECT_EQ(forward, backward);
     // The seed matters: not every battle plays out the same.
     EXPECT_NE(std::count(forward.begin(), forward.end(), forward.front()), static_cast<std::ptrdiff_t>(forward.size()));
+}
+
+// Opens the hand selection just before every Cleave is executed, so the table refuses that play
+// without anything the capture sees changing; the selection closes when the next card is shown
+// or at the next frame, whichever comes first.
+class RefusingStage final : public IAutoPlayStage {
+public:
+    void Present(HandCard&, float, float) override {
+        if (table != nullptr && table->HandCardSelect().IsActive()) table->HandCardSelect().Hide();
+    }
+    void RestorePresentOrder(HandCard& card) override {
+        if (table == nullptr || card.GetCard() == nullptr || card.GetCard()->CodeName().view() != "Cleave") return;
+        // Refused at most twice, so a driver that retries shows it here instead of looping.
+        if (++attempts[{context->BattleHandler()->TurnCount(), card.GetCard()}] > 2) return;
+        table->HandCardSelect().Show(1, domain::HandSelectMode::Exact, &card, [](std::vector<HandCard*>) {}, [] {}, "");
+    }
+    void PresentOff(HandCard&) override {}
+    void PointArrow(HandCard&, domain::Creature*) override {}
+    void SweepArrow(HandCard&, domain::Creature*, domain::Creature*, float) override {}
+    void HideArrow() override {}
+
+    UICardHands* table = nullptr;
+    run::HeadlessBattleContext* context = nullptr;
+    std::map<std::pair<int32_t, const domain::Card*>, int32_t> attempts;  // (turn, card) -> tries
+};
+
+TEST_F(AutoPlayBattleTest, ARefusedCardIsNeverRetriedThatTurn) {
+    const std::vector<std::pair<std::string, float>> room{{"Slime", 60}, {"Goblin", 80}, {"Orc", 120}};
+    for (int32_t seed : {1, 2, 3}) {
+        SCOPED_TRACE(seed);
+        RefusingStage refusing;
+        stage = &refusing;
+        onStart = [&](run::HeadlessBattleContext& context) {
+            refusing.table = &context.CardTable();
+            refusing.context = &context;
+            // Nobody answers the selection: it stays open until the stage closes it.
+            context.CardTable().HandCardSelect().SetChooser(nullptr);
+        };
+        const Subscription closer = frames.Subscribe(loop::Phase::EarlyUpdate, [&](const auto&) {
+            if (refusing.table != nullptr && refusing.table->HandCardSelect().IsActive()) refusing.table->HandCardSelect().Hide();
+        });
+        // One Cleave, so a retry could only be of the same card.
+        const Result r = Fight(room, seed, nullptr, {"Strike", "Jab", "Cleave", "Strike", "Jab", "Strike", "Jab", "Strike", "Jab", "Strike"});
+        EXPECT_EQ(r.hang, "");
+        EXPECT_TRUE(r.end == run::HeadlessBattleEnd::Victory || r.end == run::HeadlessBattleEnd::Defeat) << run::ToString(r.end);
+        ASSERT_FALSE(refusing.attempts.empty());  // Cleave was wanted, and refused
+        for (const auto& [key, tries] : refusing.attempts) EXPECT_EQ(tries, 1) << "turn " << key.first;
+        EXPECT_GT(r.plays, 0);  // the other cards still play
+    }
+    stage = nullptr;
+    onStart = nullptr;
 }
 
 TEST_F(AutoPlayBattleTest, StopDuringAPresentationClearsTheCardAndTheArrowAndPlaysNothing) {

@@ -319,19 +319,28 @@ BattleSnapshot RandomSnapshot(core::SplitMixRandomSource& r, size_t handSize) {
 }
 
 TEST(PlannerSearch, AgreesWithPlainSearchOnRandomSnapshots) {
+    // Mostly everyday hands, one in a thousand past the exhaustive limit; then hands of 10 to 16
+    // cards, where the search resumes each combination from its low cards' pass.
+    struct Case {
+        int Snapshots;
+        size_t MinHand, HandSpread;
+        int MinPlayed;
+    };
+    const Case cases[] = {{100000, 0, 11, 50000}, {800, 10, 7, 400}};
     core::SplitMixRandomSource r(20261227);
-    int played = 0;
-    for (int i = 0; i < 100000; ++i) {
-        // Mostly everyday hands; one in a thousand goes past the exhaustive limit.
-        size_t hand = static_cast<size_t>(r.NextBits() % 11);
-        if (i % 1000 == 999) hand = 17 + static_cast<size_t>(r.NextBits() % 16);
-        const BattleSnapshot s = RandomSnapshot(r, hand);
-        const CardPlan fast = AutoPlayPlanner::Decide(s, nullptr);
-        const CardPlan plain = PlainSearch(s).Decide();
-        ASSERT_EQ(fast, plain) << "snapshot " << i << " hand " << hand;
-        if (!fast.IsEmpty()) ++played;
+    for (const Case& c : cases) {
+        int played = 0;
+        for (int i = 0; i < c.Snapshots; ++i) {
+            size_t hand = c.MinHand + static_cast<size_t>(r.NextBits() % c.HandSpread);
+            if (c.MinHand == 0 && i % 1000 == 999) hand = 17 + static_cast<size_t>(r.NextBits() % 16);
+            const BattleSnapshot s = RandomSnapshot(r, hand);
+            const CardPlan fast = AutoPlayPlanner::Decide(s, nullptr);
+            const CardPlan plain = PlainSearch(s).Decide();
+            ASSERT_EQ(fast, plain) << "snapshot " << i << " hand " << hand;
+            if (!fast.IsEmpty()) ++played;
+        }
+        EXPECT_GT(played, c.MinPlayed);  // the snapshots exercise the search, not only the empty path
     }
-    EXPECT_GT(played, 50000);  // the snapshots exercise the search, not only the empty path
 }
 
 }  // namespace

@@ -140,6 +140,64 @@ TEST_F(CardScenarioTest, DamageShieldBuffAndDrawTable) {
     }
 }
 
+TEST_F(CardScenarioTest, ManaGainTable) {
+    struct Case {
+        const char* name;
+        std::string execute;
+        int32_t repeats;
+        int32_t manaAfter;
+    };
+    const Case cases[] = {
+        {"two mana", R"([{"$type":"CardBhAddMana","count":{"count":2}}])", 0, 5},
+        {"repeated", R"([{"$type":"CardBhAddMana","count":{"count":2}}])", 1, 7},
+        {"nothing taken by a negative count", R"([{"$type":"CardBhAddMana","count":{"count":-4}}])", 0, 3},
+        {"by the mana held", R"([{"$type":"CardBhAddMana","count":{"type":"CurrentMana"}}])", 0, 6},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        hands.mana = 3;
+        Play(tables::CardTargetType::Player, c.execute, {hero.get()}, c.repeats);
+        EXPECT_EQ(hands.mana, c.manaAfter) << c.name;
+    }
+    auto card = MakeCard("C", {AbilityRow("C", 0, 1, R"([{"$type":"CardBhAddMana","count":{"count":2}}])")});
+    EXPECT_EQ(card->GetAutoPhase(), AutoPhase::Resource);
+    EXPECT_EQ(card->GetAutoEstimate(&battle).ManaGain, 2);
+}
+
+TEST_F(CardScenarioTest, DiscardTakesTheChosenCardsOncePerPlay) {
+    auto played = MakeCard("C", {AbilityRow("C", 0, 1, R"([{"$type":"CardBhDiscardHand","count":{"count":2}}])")});
+    int32_t count = 0;
+    HandSelectMode mode = HandSelectMode::UpTo;
+    std::string verb = "x";
+    ASSERT_TRUE(played->TryGetHandSelectRequirement(&battle, count, mode, verb));
+    EXPECT_EQ(count, 2);
+    EXPECT_EQ(mode, HandSelectMode::Exact);
+    EXPECT_EQ(verb, "");
+
+    auto other = MakeCard("O", {AbilityRow("O", 0)});
+    FakeHandCard first(other.get()), second(other.get());
+    played->SetSelectedHandCards({&first, &second});
+    CardModifier twice;
+    twice.Continuous = 1;
+    played->ApplyModifier(this, twice);
+    std::vector<Creature*> self = {hero.get()};
+    played->OnExecute(self, &battle);
+    queue.RunAll();
+    ASSERT_EQ(hands.discarded.size(), 2u);  // the repeat found the choice spent
+    EXPECT_EQ(hands.discarded[0].first, &first);
+    EXPECT_EQ(hands.discarded[1].first, &second);
+    EXPECT_EQ(hands.discarded[0].second, CemeteryReason::ActiveDiscard);
+    EXPECT_TRUE(played->SelectedHandCards().empty());
+
+    // Nothing to choose: no requirement, and a play discards nothing.
+    auto none = MakeCard("N", {AbilityRow("N", 0, 1, R"([{"$type":"CardBhDiscardHand","count":{"count":0}}])")});
+    EXPECT_FALSE(none->TryGetHandSelectRequirement(&battle, count, mode, verb));
+    hands.discarded.clear();
+    none->OnExecute(self, &battle);
+    queue.RunAll();
+    EXPECT_TRUE(hands.discarded.empty());
+}
+
 TEST_F(CardScenarioTest, QueuedDamageIsReservedForEveryRepeatUntilItLands) {
     const int32_t hit = foe1->GetTakeDamage(hero->GetDamage(60.0f));
     auto row = AbilityRow("C", 0, 1, R"([{"$type":"CardBhApplyDamage","damageValue":60,"damageCount":2}])");

@@ -96,7 +96,7 @@ public:
     int32_t CardCount() const override { return cemeteryCount; }
     void AddCemetery(Card*, CemeteryReason) override { ++cemeteryCount; }
     bool SendHandToCemetery(Card*) override { return false; }
-    void SendCemeteryToHand(IHandCard*, CemeteryReason) override {}
+    void SendCemeteryToHand(IHandCard* handCard, CemeteryReason reason) override { discarded.push_back({handCard, reason}); }
     bool RemoveCemeteryCard(Card*) override { return false; }
 
     struct DrawCall {
@@ -106,6 +106,7 @@ public:
     std::vector<Card*> currentUses, previousUses, inserted;
     std::vector<IHandCard*> handCards, vanished;
     std::vector<DrawCall> draws;
+    std::vector<std::pair<IHandCard*, CemeteryReason>> discarded;
     CardInsertTarget lastInsertTarget = CardInsertTarget::Hand;
     bool lastInsertAtFront = false;
     int32_t zeroCostUses = 0, abilityDraws = 0, mana = 3, activeDiscards = 0, cemeteryCount = 0;

@@ -18,7 +18,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "support/SourceTree.h"
-#include "tests/platform/render/Golden.h"
+#include "tests/fixtures/render/Golden.h"
 
 namespace cb::render::test {
 namespace {

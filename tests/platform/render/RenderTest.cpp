@@ -10,7 +10,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
-#include "tests/platform/render/Golden.h"
+#include "tests/fixtures/render/Golden.h"
 
 namespace cb::render::test {
 namespace {

@@ -175,16 +175,7 @@ protected:
             // The allies of the formation, as the run's roster stands them up for a room.
             SeededRandomSource shuffle(seed);
             BuddyBattleHandler roster;
-            BuddyBattleHandler::Services rosterServices;
-            rosterServices.Context = &context;
-            rosterServices.RunData = context.GameUserData();
-            rosterServices.Records = &records;
-            rosterServices.Lookup = &lookup;
-            rosterServices.Battle = context.BattleHandler();
-            rosterServices.Hands = &context.CardTable();
-            rosterServices.ShuffleRandom = &shuffle;
-            rosterServices.SetActiveCaster = [&context](domain::Creature* caster) { context.SetActiveCaster(caster); };
-            roster.Bind(std::move(rosterServices));
+            roster.Bind(HeadlessRosterServices(context, &records, &lookup, &shuffle));
             BuddyRosterPort rosterPort(roster);
             if (!room.buddies.empty()) {
                 auto residents = roster.EnsureResidentsAsync({});

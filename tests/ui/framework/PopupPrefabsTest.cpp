@@ -16,9 +16,12 @@
 #include "support/SourceTree.h"
 #include "ui/framework/PrefabComponents.h"
 #include "ui/framework/UIDungeonResume.h"
+#include "ui/framework/UIInfo.h"
+#include "ui/framework/UIOkMessage.h"
 #include "ui/framework/UIToast.h"
 #include "ui/framework/UIWidgets.h"
 #include "ui/framework/UIYesNoMessage.h"
+#include "ui/framework/YesNoToggleMessage.h"
 
 namespace cb::ui::test {
 namespace {
@@ -59,7 +62,7 @@ TEST(PopupPrefabsTest, EveryUiClassWithADocumentBindsAllItsParts) {
         EXPECT_EQ(built->build.root->Name(), name);
     }
     // The popups the service opens by key all ship.
-    EXPECT_EQ(withDocument, (std::vector<std::string>{UIToast::Key, UIYesNoMessage::Key, UIDungeonResume::Key}));
+    EXPECT_EQ(withDocument, (std::vector<std::string>{UIToast::Key, UIYesNoMessage::Key, UIOkMessage::Key, YesNoToggleMessage::Key, UIInfo::Key, UIDungeonResume::Key}));
 }
 
 TEST(PopupPrefabsTest, AMissingPartIsReportedWithItsPath) {
@@ -67,11 +70,11 @@ TEST(PopupPrefabsTest, AMissingPartIsReportedWithItsPath) {
     engine::World world;
     log::LogCapture capture;
     assets::BuildPrefabText(world, "Test/Bare", R"({"root": {"name": "Bare", "components": [{"$type": "UIYesNoMessage"}],
-        "children": [{"name": "Yes", "components": [{"$type": "UIButton"}]}]}})",
+        "children": [{"name": "Content", "children": [{"name": "Yes", "components": [{"$type": "UIButton"}]}]}]}})",
                             assets::PrefabContext{});
-    EXPECT_EQ(capture.Count(log::Level::Error, "UIBase Bind Error\nT : Label\nPath : Description"), 1);
-    EXPECT_EQ(capture.Count(log::Level::Error, "UIBase Bind Error\nT : UIButton\nPath : No"), 1);
-    EXPECT_EQ(capture.Count(log::Level::Error, "Path : Yes"), 0);
+    EXPECT_EQ(capture.Count(log::Level::Error, "UIBase Bind Error\nT : Label\nPath : Content/Description"), 1);
+    EXPECT_EQ(capture.Count(log::Level::Error, "UIBase Bind Error\nT : UIButton\nPath : Content/No"), 1);
+    EXPECT_EQ(capture.Count(log::Level::Error, "Path : Content/Yes"), 0);
 }
 
 TEST(PopupPrefabsTest, BuiltPopupsWorkThroughTheirBoundParts) {
@@ -80,17 +83,20 @@ TEST(PopupPrefabsTest, BuiltPopupsWorkThroughTheirBoundParts) {
     auto* message = yesNo->build.root->GetComponent<UIYesNoMessage>();
     ASSERT_NE(message, nullptr);
     message->UISet("계속할까요?", "예", std::nullopt, [] {});
-    const auto* description = yesNo->build.root->Child(2)->GetComponent<Label>();
+    // The dim stays put while the animated content holds the parts.
+    engine::GameObject* content = yesNo->build.root->Child(1);
+    ASSERT_EQ(content->Name(), "Content");
+    const auto* description = content->Child(1)->GetComponent<Label>();
     ASSERT_NE(description, nullptr);
-    EXPECT_EQ(yesNo->build.root->Child(2)->Name(), "Description");
+    EXPECT_EQ(content->Child(1)->Name(), "Description");
     EXPECT_EQ(description->Text(), "계속할까요?");
     EXPECT_NE(message->Animator(), nullptr);
 
     // Every button carries the press clips its class plays.
     for (const char* name : {"Yes", "No"}) {
         engine::GameObject* button = nullptr;
-        for (int i = 0; i < yesNo->build.root->ChildCount(); ++i)
-            if (yesNo->build.root->Child(i)->Name() == name) button = yesNo->build.root->Child(i);
+        for (int i = 0; i < content->ChildCount(); ++i)
+            if (content->Child(i)->Name() == name) button = content->Child(i);
         ASSERT_NE(button, nullptr) << name;
         auto* ui = button->GetComponent<UIButton>();
         ASSERT_NE(ui, nullptr) << name;

@@ -330,3 +330,28 @@ TEST(CanvasOrderTypeNames, RoundTrip) {
 
 }  // namespace
 }  // namespace cb::ui::test
+
+namespace cb::ui::test {
+namespace {
+
+TEST_F(PopupServiceTest, AReferenceOpenIsKeyedByItsAssetIdAndSkipsTheAddressLookup) {
+    const assets::AssetReference reference{"Common/A"};
+    UIPopup* first = service.ShowPopupAsync<UIPopup>(reference, CanvasOrderType::Middle).Result();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->GetGameObject().Name(), "A");
+    EXPECT_EQ(service.PopupStack(), std::vector<std::string>{"Common/A"});
+    EXPECT_EQ(service.ShowPopupAsync<UIPopup>(reference, CanvasOrderType::Top).Result(), first) << "open: the same popup";
+    EXPECT_EQ(OrderOf(first), 1000);
+    EXPECT_EQ(assets.instantiated, std::vector<std::string>{"Common/A"});
+    EXPECT_TRUE(existsAsked.empty()) << "a reference needs no address lookup";
+    EXPECT_EQ(opened, std::vector<std::string>{"A"});
+    // A reference to nothing opens nothing and records nothing.
+    auto missing = service.ShowPopupAsync<UIPopup>(assets::AssetReference{"Common/Missing"}, CanvasOrderType::Middle);
+    EXPECT_THROW(missing.Result(), PopupOpenError);
+    EXPECT_FALSE(service.IsOpen("Common/Missing"));
+    service.ClosePopup(std::string_view("Common/A"));
+    EXPECT_TRUE(service.PopupStack().empty());
+}
+
+}  // namespace
+}  // namespace cb::ui::test

@@ -1,0 +1,31 @@
+#pragma once
+// Engine helpers on scene objects: fitting UI rectangles to a size, the layout rebuild, turning a
+// transform towards another on the x-y plane, and the build output path.
+
+#include <string>
+#include <string_view>
+
+namespace cb::engine {
+class Transform;
+}
+namespace cb::ui {
+class RectTransform;
+struct Sprite;
+}  // namespace cb::ui
+
+namespace cb::core::EngineHelper {
+
+// When the larger size offset exceeds maxSize, scales the rectangle to (s, s, 0) with
+// s = maxSize / that size; otherwise the scale stays. (z is 0, as the game has always set it.)
+void SetMaxSize(ui::RectTransform& rect, float maxSize);
+// Sizes the rectangle to the sprite's pixel size scaled so its larger side is maxSize (small
+// sprites grow), along both axes with the current anchors; a sprite without size changes nothing.
+void SetIconNativeMaxSize(ui::RectTransform& rect, const ui::Sprite& sprite, float maxSize);
+void ForceRebuildLayoutImmediate(ui::RectTransform& rect);
+// The local rotation's z becomes the angle from tr to target (GetAngle) plus addAngle; x and y
+// take the x and y components of the current local rotation's quaternion (0 for a turn about z).
+void LookAt_H(engine::Transform& tr, const engine::Transform& target, float addAngle);
+// dataPath up to its last "/", then "/Build/", then buildTarget.
+std::string GetBuildPath(std::string_view dataPath, std::string_view buildTarget);
+
+}  // namespace cb::core::EngineHelper

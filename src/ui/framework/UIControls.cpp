@@ -1,0 +1,143 @@
+#include "ui/framework/UIControls.h"
+
+#include <algorithm>
+
+#include "core/sceneutils/EngineHelperLookup.h"
+#include "platform/base/Log.h"
+#include "platform/engine/GameObject.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Layout.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollRect.h"
+#include "ui/framework/UIStateBinder.h"
+
+namespace cb::ui {
+
+void UIScrollbar::Initialize() {
+    UIBase::Initialize();
+    if (!scrollbar_) scrollbar_ = GetGameObject().GetComponent<ui::Scrollbar>();
+    if (!scrollbar_) {
+        log::Error("Scrollbar component not found!");
+        return;
+    }
+    scrollbar_->onValueChanged = [this](float v) { listeners_.Raise(v); };
+    scrollbar_->SetValue(initialValue_);
+    scrollbar_->interactable = interactable_;
+}
+
+float UIScrollbar::Value() const {
+    return scrollbar_ ? scrollbar_->Value() : 0.0f;
+}
+
+void UIScrollbar::SetValue(float v) {
+    if (scrollbar_) scrollbar_->SetValue(v);
+}
+
+bool UIScrollbar::Interactable() const {
+    return scrollbar_ ? scrollbar_->interactable : interactable_;
+}
+
+void UIScrollbar::SetInteractable(bool on) {
+    interactable_ = on;
+    if (scrollbar_) scrollbar_->interactable = on;
+}
+
+void UISwitch::Initialize() {
+    UIBase::Initialize();
+    Bind<UIButton, ButtonE>();
+    Bind<RectTransform, RectE>();
+    Bind<Label, LabelE>();
+    if (!button_) button_ = Get<UIButton>(ButtonE::UIButton);
+    if (!box_) box_ = Get<RectTransform>(RectE::Box);
+    if (!text_) text_ = Get<Label>(LabelE::Text);
+    if (button_ && !wired_) {
+        wired_ = true;
+        button_->AddClickEvent(MakeHandler([this](PointerEventData&) { SetIsOn(!isOn_); }));
+    }
+    ApplyLook();
+}
+
+void UISwitch::SetIsOn(bool on) {
+    if (on == isOn_) return;
+    isOn_ = on;
+    ApplyLook();
+    valueChanged_.Raise(on);
+}
+
+void UISwitch::SetIsOnWithoutNotify(bool on) {
+    isOn_ = on;
+    ApplyLook();
+}
+
+void UISwitch::PlaceAtEdge(RectTransform& rect, float edge, float inset) {
+    rect.SetAnchorMin({edge, 0.5f});
+    rect.SetAnchorMax({edge, 0.5f});
+    rect.SetPivot({edge, rect.Pivot().y});
+    rect.SetAnchoredPosition({edge >= 1.0f ? -inset : inset, rect.AnchoredPosition().y});
+}
+
+void UISwitch::ApplyLook() {
+    const float boxEdge = isOn_ ? 1.0f : 0.0f;
+    if (box_) PlaceAtEdge(*box_, boxEdge, boxPadding_);
+    if (text_) {
+        PlaceAtEdge(RectTransform::Of(text_->GetGameObject()), 1.0f - boxEdge, textPadding_);
+        text_->SetText(isOn_ ? onText_ : offText_);
+        text_->SetAlignment(isOn_ ? TextAnchor::MiddleLeft : TextAnchor::MiddleRight);
+    }
+}
+
+void UICheck::Initialize() {
+    UIFrame::Initialize();
+    engine::GameObject& own = GetGameObject();
+    hlg_ = own.GetComponentInChildren<HorizontalLayoutGroup>(true);
+    mainFitter_ = own.GetComponent<ContentSizeFitter>();
+    textFitter_ = core::EngineHelper::FindChildByPath<ContentSizeFitter>(&own, "Text");
+    if (auto* mark = core::EngineHelper::FindChildByPath<engine::Transform>(&own, "Check/Obj")) checkObj_ = &mark->GetGameObject();
+    Bind<UIImage, ImageE>();
+    Bind<UIButton, ButtonE>();
+    Bind<Label, LabelE>();
+    // The script is authored as the label's text: UISet at start writes it back, not a blank.
+    if (Label* text = Get<Label>(LabelE::Text); text && script_.empty()) script_ = text->Text();
+    if (UIButton* check = Get<UIButton>(ButtonE::Check))
+        check->AddClickEvent(MakeHandler([this](PointerEventData&) { OnClickCheck(); }));
+}
+
+void UICheck::UISet() {
+    if (Label* text = Get<Label>(LabelE::Text)) text->SetText(Script());
+    // Inside out: the label's width feeds the group, the group's the own fitter.
+    if (textFitter_) textFitter_->SetLayout(0);
+    if (hlg_) {
+        hlg_->CalculateLayoutInput(0);
+        hlg_->SetLayout(0);
+    }
+    if (mainFitter_) mainFitter_->SetLayout(0);
+    CheckSetting();
+}
+
+void UICheck::UISet(bool checked) {
+    isChecked_ = checked;
+    CheckSetting();
+}
+
+void UICheck::OnClickCheck() {
+    isChecked_ = !isChecked_;
+    CheckSetting();
+    if (CheckHandler) CheckHandler(isChecked_);
+}
+
+void UICheck::CheckSetting() {
+    if (checkObj_) checkObj_->SetActive(isChecked_);
+}
+
+void LevelUpBtn::Initialize() {
+    UIButton::Initialize();
+    if (!stateBinder_) stateBinder_ = GetGameObject().GetComponent<UIStateBinder>();
+}
+
+void LevelUpBtn::SetAffordable(bool affordable) {
+    if (!stateBinder_) return;
+    stateBinder_->SetState(std::string(StateName(affordable ? LevelUpBtnState::Purchasable : LevelUpBtnState::Insufficient)));
+}
+
+}  // namespace cb::ui

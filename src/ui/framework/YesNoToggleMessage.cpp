@@ -1,0 +1,55 @@
+#include "ui/framework/YesNoToggleMessage.h"
+
+#include "platform/ui/Label.h"
+#include "ui/framework/UIControls.h"
+#include "ui/framework/UIWidgets.h"
+
+namespace cb::ui {
+
+void YesNoToggleMessage::Initialize() {
+    UIPopup::Initialize();
+    Bind<Label, LabelE>();
+    Bind<UIButton, ButtonE>();
+    Bind<UICheck, CheckE>();
+    titleText_ = Get<Label>(LabelE::Content_Title);
+    messageText_ = Get<Label>(LabelE::Content_Message);
+    toggle_ = Get<UICheck>(CheckE::Content_Toggle);
+    if (UIButton* ok = Get<UIButton>(ButtonE::Content_Ok)) ok->AddClickEvent(MakeHandler([this](PointerEventData&) { OnOk(); }));
+    if (UIButton* cancel = Get<UIButton>(ButtonE::Content_Cancel))
+        cancel->AddClickEvent(MakeHandler([this](PointerEventData&) { OnCancel(); }));
+}
+
+void YesNoToggleMessage::OpenUISet(CanvasOrderType layer) {
+    UIPopup::OpenUISet(layer);
+    if (toggle_) toggle_->UISet(false);
+}
+
+void YesNoToggleMessage::UISet(const std::string& title, const std::string& message, const std::string& toggleText,
+                               std::function<void(bool)> onOk, std::function<void()> onCancel) {
+    if (titleText_) titleText_->SetText(title);
+    if (messageText_) messageText_->SetText(message);
+    if (toggle_) {
+        toggle_->SetScript(toggleText);
+        toggle_->UISet();
+    }
+    onOk_ = std::move(onOk);
+    onCancel_ = std::move(onCancel);
+}
+
+bool YesNoToggleMessage::IsToggleOn() const {
+    return toggle_ && toggle_->IsChecked();
+}
+
+void YesNoToggleMessage::OnOk() {
+    std::function<void(bool)> ok = onOk_;
+    if (ok) ok(IsToggleOn());
+    ClosePopupUI();
+}
+
+void YesNoToggleMessage::OnCancel() {
+    std::function<void()> cancel = onCancel_;
+    if (cancel) cancel();
+    ClosePopupUI();
+}
+
+}  // namespace cb::ui

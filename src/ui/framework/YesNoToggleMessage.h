@@ -1,0 +1,51 @@
+#pragma once
+// A confirmation with a check toggle (key "YesNoToggleMessage"): confirming calls the confirm
+// handler with the toggle's state, cancelling the cancel handler; both then close. Every opening
+// starts with the toggle off. The toggle is a UICheck ("Content/Toggle") whose label shows the
+// toggle text.
+
+#include <functional>
+#include <string>
+
+#include "ui/framework/UIPopup.h"
+
+namespace cb::ui {
+
+class Label;
+class UIButton;
+class UICheck;
+
+class YesNoToggleMessage : public UIPopup {
+public:
+    static constexpr const char* Key = "YesNoToggleMessage";
+
+    // Binds Content/Title, Content/Message, Content/Toggle, Content/Cancel and Content/Ok and
+    // wires the two buttons.
+    void Initialize() override;
+    // The base opening, then the toggle off.
+    void OpenUISet(CanvasOrderType layer) override;
+
+    using UIPopup::UISet;
+    void UISet(const std::string& title, const std::string& message, const std::string& toggleText, std::function<void(bool)> onOk,
+               std::function<void()> onCancel);
+    bool IsToggleOn() const;
+
+    void OnOk();
+    void OnCancel();
+
+private:
+    enum class LabelE { Content_Title, Content_Message };
+    friend constexpr auto BindingNames(LabelE) { return std::to_array<std::string_view>({"Content_Title", "Content_Message"}); }
+    enum class ButtonE { Content_Cancel, Content_Ok };
+    friend constexpr auto BindingNames(ButtonE) { return std::to_array<std::string_view>({"Content_Cancel", "Content_Ok"}); }
+    enum class CheckE { Content_Toggle };
+    friend constexpr auto BindingNames(CheckE) { return std::to_array<std::string_view>({"Content_Toggle"}); }
+
+    Label* titleText_ = nullptr;
+    Label* messageText_ = nullptr;
+    UICheck* toggle_ = nullptr;
+    std::function<void(bool)> onOk_;
+    std::function<void()> onCancel_;
+};
+
+}  // namespace cb::ui

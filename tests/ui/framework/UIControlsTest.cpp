@@ -1,0 +1,199 @@
+// The value-control wrappers: the scrollbar's listener list, the switch's look and its one event
+// per change, the check box clicked through the toolkit's injected pointer events, and the
+// level-up button's two looks.
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/base/Log.h"
+#include "platform/engine/World.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Layout.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollRect.h"
+#include "ui/framework/UIControls.h"
+#include "ui/framework/UIStateBinder.h"
+
+namespace cb::ui::test {
+namespace {
+
+class UIControlsTest : public ::testing::Test {
+protected:
+    engine::World world;
+    EventSystem events{world};
+    engine::GameObject* canvasObject = nullptr;
+    log::LogCapture logs;
+
+    void SetUp() override {
+        canvasObject = &world.CreateGameObject("Canvas");
+        RectTransform::Of(*canvasObject);
+        canvasObject->AddComponent<Canvas>().SetScreenSize({1000, 2000});
+    }
+    // A rectangle of that size centred on its parent (the canvas by default: screen (500, 1000)).
+    engine::GameObject& Ui(const char* name, Vector2 size, engine::GameObject* parent = nullptr) {
+        engine::GameObject& go = world.CreateGameObject(name, parent ? parent : canvasObject);
+        RectTransform::Of(go).SetSizeDelta(size);
+        return go;
+    }
+    void Step() { world.Tick(FrameTime{}); }
+};
+
+TEST_F(UIControlsTest, ScrollbarListenersRunOnceEachUntilRemoved) {
+    engine::GameObject& go = Ui("Bar", {400, 40});
+    auto& bar = go.AddComponent<Scrollbar>();
+    bar.direction = Scrollbar::Direction::LeftToRight;
+    auto& wrapper = go.AddComponent<UIScrollbar>();
+    std::vector<std::string> heard;
+    auto a = ListenerList<float>::Make([&](float v) { heard.push_back("a" + std::to_string(static_cast<int>(v * 100))); });
+    auto b = ListenerList<float>::Make([&](float v) { heard.push_back("b" + std::to_string(static_cast<int>(v * 100))); });
+    wrapper.AddListener(a);
+    wrapper.AddListener(a);
+    wrapper.AddListener(b);
+    wrapper.SetValue(0.5f);
+    EXPECT_EQ(heard, (std::vector<std::string>{"a50", "b50"}));
+    wrapper.RemoveListener(a);
+    wrapper.SetValue(0.25f);
+    wrapper.RemoveAllListeners();
+    wrapper.SetValue(1.0f);
+    EXPECT_EQ(heard, (std::vector<std::string>{"a50", "b50", "b25"}));
+    wrapper.SetInteractable(false);
+    EXPECT_FALSE(bar.interactable);
+}
+
+TEST_F(UIControlsTest, ScrollbarTakesItsAuthoredStartAndLogsWithoutABar) {
+    engine::GameObject& go = Ui("Bar", {400, 40});
+    go.SetActive(false);
+    go.AddComponent<Scrollbar>();
+    auto& wrapper = go.AddComponent<UIScrollbar>();
+    wrapper.SetInitial(0.75f, false);
+    go.SetActive(true);
+    EXPECT_FLOAT_EQ(wrapper.Value(), 0.75f);
+    EXPECT_FALSE(wrapper.Interactable());
+    Ui("Bare", {10, 10}).AddComponent<UIScrollbar>();
+    EXPECT_EQ(logs.Count(log::Level::Error, "Scrollbar component not found!"), 1);
+}
+
+class UISwitchTest : public UIControlsTest {
+protected:
+    UISwitch* sw = nullptr;
+    RectTransform* box = nullptr;
+    Label* text = nullptr;
+    std::vector<bool> changes;
+    Subscription sub;
+
+    void SetUp() override {
+        UIControlsTest::SetUp();
+        engine::GameObject& go = Ui("Switch", {300, 100});
+        go.AddComponent<Image>();
+        box = &RectTransform::Of(Ui("Box", {80, 80}, &go));
+        text = &Ui("Text", {150, 80}, &go).AddComponent<Label>();
+        go.AddComponent<UIButton>();
+        sw = &go.AddComponent<UISwitch>();
+        sub = sw->OnValueChanged().Subscribe([this](bool on) { changes.push_back(on); });
+        Step();
+    }
+};
+
+TEST_F(UISwitchTest, TheKnobAndLabelSitAtOppositeEdges) {
+    struct Case {
+        bool on;
+        float boxEdge, boxX, textEdge, textX;
+        const char* shown;
+        TextAnchor alignment;
+    };
+    const Case cases[] = {
+        {true, 1.0f, -10.0f, 0.0f, 15.0f, "On", TextAnchor::MiddleLeft},
+        {false, 0.0f, 10.0f, 1.0f, -15.0f, "Off", TextAnchor::MiddleRight},
+    };
+    box->SetPivot({0.5f, 0.25f});
+    for (const Case& c : cases) {
+        sw->SetIsOnWithoutNotify(c.on);
+        EXPECT_EQ(box->AnchorMin(), Vector2(c.boxEdge, 0.5f)) << c.on;
+        EXPECT_EQ(box->AnchorMax(), Vector2(c.boxEdge, 0.5f)) << c.on;
+        EXPECT_EQ(box->Pivot(), Vector2(c.boxEdge, 0.25f)) << "the pivot's y stays";
+        EXPECT_FLOAT_EQ(box->AnchoredPosition().x, c.boxX) << c.on;
+        const RectTransform& t = RectTransform::Of(text->GetGameObject());
+        EXPECT_EQ(t.AnchorMin(), Vector2(c.textEdge, 0.5f)) << c.on;
+        EXPECT_FLOAT_EQ(t.AnchoredPosition().x, c.textX) << c.on;
+        EXPECT_EQ(text->Text(), c.shown);
+        EXPECT_EQ(text->Alignment(), c.alignment);
+    }
+    EXPECT_TRUE(changes.empty()) << "without notify";
+}
+
+TEST_F(UISwitchTest, OnlyAChangeIsAnnouncedAndAClickFlipsOnce) {
+    EXPECT_TRUE(sw->IsOn());
+    sw->SetIsOn(true);
+    EXPECT_TRUE(changes.empty());
+    events.Tap(0, {500, 1000});
+    EXPECT_FALSE(sw->IsOn());
+    EXPECT_EQ(changes, std::vector<bool>{false});
+    sw->SetIsOn(true);
+    EXPECT_EQ(changes, (std::vector<bool>{false, true}));
+    EXPECT_EQ(logs.Count(log::Level::Error, "UIBase"), 0);
+}
+
+TEST_F(UIControlsTest, ACheckFlipsOnItsButtonAndUISetCallsNoHandler) {
+    engine::GameObject& go = Ui("Agree", {400, 80});
+    go.AddComponent<HorizontalLayoutGroup>();
+    go.AddComponent<ContentSizeFitter>();
+    engine::GameObject& check = Ui("Check", {80, 80}, &go);
+    check.AddComponent<Image>();
+    check.AddComponent<UIImage>();
+    check.AddComponent<UIButton>();
+    engine::GameObject& mark = Ui("Obj", {60, 60}, &check);
+    engine::GameObject& label = Ui("Text", {200, 80}, &go);
+    label.AddComponent<Label>().SetText("약관");
+    auto& box = go.AddComponent<UICheck>();
+    EXPECT_EQ(box.Script(), "약관") << "the authored label is the script";
+    Step();
+    EXPECT_EQ(label.GetComponent<Label>()->Text(), "약관") << "UISet at start keeps the authored text";
+    std::vector<bool> handled;
+    box.CheckHandler = [&](bool on) { handled.push_back(on); };
+    box.SetScript("약관에 동의합니다");
+    box.UISet();
+    Step();
+    EXPECT_EQ(label.GetComponent<Label>()->Text(), "약관에 동의합니다");
+    EXPECT_FALSE(mark.ActiveSelf());
+    // The check button sits at the group's left edge.
+    const auto corners = RectTransform::Of(check).GetWorldCorners();
+    events.Tap(0, {(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2});
+    EXPECT_TRUE(box.IsChecked());
+    EXPECT_TRUE(mark.ActiveSelf());
+    EXPECT_EQ(handled, std::vector<bool>{true});
+    box.UISet(false);
+    EXPECT_FALSE(mark.ActiveSelf());
+    EXPECT_EQ(handled, std::vector<bool>{true}) << "UISet with a state calls no handler";
+    EXPECT_EQ(logs.Count(log::Level::Error, "UIBase"), 0);
+}
+
+TEST_F(UIControlsTest, TheLevelUpButtonShowsWhetherItIsAffordable) {
+    engine::GameObject& go = Ui("LevelUp", {200, 100});
+    go.AddComponent<Image>();
+    engine::GameObject& lack = Ui("Lack", {10, 10}, &go);
+    auto& binder = go.AddComponent<UIStateBinder>();
+    StateBinding purchasable, insufficient;
+    purchasable.stateName = "Purchasable";
+    purchasable.features = BindingFeatures::Objects;
+    purchasable.deactivateObjects = {&lack};
+    insufficient.stateName = "Insufficient";
+    insufficient.features = BindingFeatures::Objects;
+    insufficient.activateObjects = {&lack};
+    binder.SetBindings({purchasable, insufficient});
+    auto& button = go.AddComponent<LevelUpBtn>();
+    for (bool affordable : {false, true, false}) {
+        button.SetAffordable(affordable);
+        EXPECT_EQ(binder.CurrentState(), std::string(affordable ? "Purchasable" : "Insufficient"));
+        EXPECT_EQ(lack.ActiveSelf(), !affordable);
+    }
+    auto& bare = Ui("Bare", {10, 10}).AddComponent<LevelUpBtn>();
+    bare.SetAffordable(true);  // no binder: nothing happens
+}
+
+}  // namespace
+}  // namespace cb::ui::test
