@@ -29,14 +29,10 @@ public:
 
     [[nodiscard]] Subscription Add(Handler handler) {
         if (!state_) state_ = std::make_shared<State>();
-        auto entry = std::make_shared<Entry>(std::move(handler));
+        auto entry = std::make_shared<Entry>(std::move(handler), state_);
         state_->Writable().push_back(entry);
-        return Subscription([weakState = std::weak_ptr<State>(state_), weakEntry = std::weak_ptr<Entry>(entry)] {
-            auto ended = weakEntry.lock();
-            if (!ended) return;  // the list and every delivery that held it are gone
-            ended->Removed = true;
-            if (auto state = weakState.lock()) state->Erase(ended.get());
-        });
+        // Once the list and every delivery that held the entry are gone, ending does nothing.
+        return Subscription(std::weak_ptr<SubscriptionEnd>(entry));
     }
 
     // Visits the handlers registered when the call began, in registration order, skipping any
@@ -83,9 +79,15 @@ public:
     bool IsEmpty() const noexcept { return Count() == 0; }
 
 private:
-    struct Entry {
-        explicit Entry(Handler fn) : Fn(std::move(fn)) {}
+    struct State;
+    struct Entry final : SubscriptionEnd {
+        Entry(Handler fn, const std::shared_ptr<State>& owner) : Fn(std::move(fn)), Owner(owner) {}
+        void EndSubscription() override {
+            Removed = true;
+            if (auto state = Owner.lock()) state->Erase(this);
+        }
         Handler Fn;
+        std::weak_ptr<State> Owner;
         bool Removed = false;
     };
     using List = std::vector<std::shared_ptr<Entry>>;

@@ -111,6 +111,29 @@ TEST(Event, ChangesBetweenAndDuringRaisesKeepTheOrderOfSubscription) {
     EXPECT_EQ(calls, (std::vector<char>{'f'}));
 }
 
+TEST(Subscription, ARegistrationThatEndsItselfEndsOnceAndIsNotKeptAlive) {
+    struct Counted final : SubscriptionEnd {
+        int ended = 0;
+        void EndSubscription() override { ++ended; }
+    };
+    auto target = std::make_shared<Counted>();
+    {
+        Subscription handle{std::weak_ptr<SubscriptionEnd>(target)};
+        EXPECT_TRUE(handle.IsActive());
+        Subscription moved = std::move(handle);
+        EXPECT_FALSE(handle.IsActive());  // NOLINT(bugprone-use-after-move): a moved-from handle is ended
+        moved.Dispose();
+        moved.Dispose();
+        EXPECT_FALSE(moved.IsActive());
+    }
+    EXPECT_EQ(target->ended, 1);
+    EXPECT_EQ(target.use_count(), 1) << "the handle holds only a weak reference";
+    Subscription outlived{std::weak_ptr<SubscriptionEnd>(target)};
+    target.reset();
+    outlived.Dispose();  // the registration is gone: nothing to end, no crash
+    EXPECT_FALSE(outlived.IsActive());
+}
+
 TEST(Event, ClearEndsEverySubscription) {
     Event<int> event;
     int calls = 0;
