@@ -2,7 +2,15 @@
 // The interfaces of the economy and mission services. Every operation takes a request record,
 // is awaitable and answers its response record; rule failures are answers, never exceptions.
 
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include "platform/async/Task.h"
+#include "platform/base/Event.h"
+#include "services/contracts/MailRecords.h"
 #include "services/contracts/EconomyRecords.h"
 #include "services/contracts/MissionRecords.h"
 
@@ -36,6 +44,85 @@ public:
     virtual Task<GetDailyMissionInfoResponse> GetInfo(GetDailyMissionInfoRequest request) = 0;
     virtual Task<ClaimDailyMilestoneResponse> ClaimMilestones(ClaimDailyMilestoneRequest request) = 0;
     virtual Task<ClaimDailyMissionResponse> ClaimMission(ClaimDailyMissionRequest request) = 0;
+};
+
+// The linear guide quest chain: each task pays when claimed, a step pays once all its tasks are
+// claimed and moves the chain on; past the last step the player has graduated.
+class IGuideQuestService {
+public:
+    virtual ~IGuideQuestService() = default;
+    virtual Task<GetGuideQuestInfoResponse> GetInfo(GetGuideQuestInfoRequest request) = 0;
+    virtual Task<ClaimGuideQuestTaskResponse> ClaimTask(ClaimGuideQuestTaskRequest request) = 0;
+    virtual Task<ClaimGuideQuestStepResponse> ClaimStep(ClaimGuideQuestStepRequest request) = 0;
+};
+
+// A coupon code sent to the server, which grants its items itself; the answer lists the currencies
+// whose balances rose.
+class ICouponService {
+public:
+    virtual ~ICouponService() = default;
+    virtual Task<CouponRedeemResponse> RedeemAsync(CouponRedeemRequest request) = 0;
+};
+
+// The leaderboards: the campaign board and one board per lobby dungeon. Reports never fail their
+// caller; a board read answers the entries and the player's own entry.
+class IRankingService {
+public:
+    virtual ~IRankingService() = default;
+    virtual Task<void> ReportCampaignAsync() = 0;
+    virtual Task<void> ReportLobbyDungeonAsync(std::string lobbyDungeonCode) = 0;
+    virtual Task<RankingBoardResponse> GetBoardAsync(RankingBoardRequest request) = 0;
+};
+
+// The growth funds: each open row of a fund pays its tier's reward once (tier 0 to everyone,
+// tier 1 to holders of the fund), and the marks of the funds whose unlock was presented.
+class IFundService {
+public:
+    virtual ~IFundService() = default;
+    virtual Task<std::vector<text::ObtainableItem>> Claim(int32_t fundId, int32_t tier) = 0;
+    virtual Task<void> MarkUnlockShown(std::vector<int32_t> fundIds) = 0;
+    virtual Task<void> MarkBaseline(std::vector<int32_t> fundIds) = 0;
+};
+
+enum class AdWatchResult : int32_t { Rewarded = 0, Skipped = 1, Unavailable = 2 };
+
+// Rewarded ads for every feature that offers one; a player holding "AdRemove" is rewarded
+// without an ad.
+class IAdService {
+public:
+    virtual ~IAdService() = default;
+    virtual void Initialize() = 0;
+    virtual bool IsAdRemoved() const = 0;
+    // at: the placement tag ("stamina", "revive", ...); reward and rewardAmount describe the
+    // benefit for analytics.
+    virtual Task<AdWatchResult> ShowRewardedAd(std::string at, std::string reward, std::string rewardAmount) = 0;
+    virtual bool IsRewardedAdReady() const = 0;
+};
+
+// The server's mailbox: the first page of mails, read marks and claims the server grants by
+// itself (the balances are read again afterwards).
+class IMailService {
+public:
+    virtual ~IMailService() = default;
+    virtual Task<void> LoadAsync() = 0;
+    virtual const std::vector<Mail>& GetMails() const = 0;
+    virtual bool HasUnread() const = 0;
+    // Called after the list or a status changed.
+    [[nodiscard]] virtual cb::Subscription SubscribeChanged(std::function<void()> handler) = 0;
+    virtual Task<void> ReadAsync(int64_t mailId) = 0;
+    virtual Task<std::vector<text::ObtainableItem>> ClaimAsync(int64_t mailId) = 0;
+    virtual Task<std::vector<text::ObtainableItem>> ClaimAllAsync() = 0;
+};
+
+// The server's notices in display order, with the marks of those opened on this device.
+class INotificationService {
+public:
+    virtual ~INotificationService() = default;
+    virtual Task<void> LoadAsync() = 0;
+    virtual const std::vector<Notification>& GetNotifications() const = 0;
+    virtual bool HasUnread() const = 0;
+    virtual void MarkSeen(std::string_view id) = 0;
+    [[nodiscard]] virtual cb::Subscription SubscribeChanged(std::function<void()> handler) = 0;
 };
 
 }  // namespace cb::services

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "services/contracts/EconomyServices.h"
+#include "services/economy/IQuestReporter.h"
 #include "services/economy/MissionTrackers.h"
 #include "text/tokens/ClaimGuard.h"
 
@@ -27,13 +28,6 @@ namespace cb::services {
 
 class IInventoryGateway;
 class IServiceHost;
-
-// Where a claimed quest is reported (analytics: the quest type and the row id).
-class IQuestReporter {
-public:
-    virtual ~IQuestReporter() = default;
-    virtual void SendQuestComplete(std::string_view type, const std::string& id) = 0;
-};
 
 class DailyMissionService final : public IDailyMissionService {
 public:

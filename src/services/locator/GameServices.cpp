@@ -18,16 +18,23 @@ void GameServices::Initialize(di::Container& container) {
     progress_ = container.TryResolve<IProgressService>();
     tutorial_ = container.TryResolve<ITutorialService>();
     dailyMission_ = container.TryResolve<IDailyMissionService>();
+    guideQuest_ = container.TryResolve<IGuideQuestService>();
     attendance_ = container.TryResolve<IAttendanceService>();
     dungeonSave_ = container.TryResolve<IDungeonSaveService>();
     sweep_ = container.TryResolve<ISweepService>();
     card_ = container.TryResolve<ICardService>();
+    ad_ = container.TryResolve<IAdService>();
     training_ = container.TryResolve<ITrainingService>();
     ultimate_ = container.TryResolve<IUltimateService>();
     encyclopedia_ = container.TryResolve<IEncyclopediaService>();
     lobbyDungeon_ = container.TryResolve<ILobbyDungeonService>();
     buddy_ = container.TryResolve<IBuddyService>();
+    coupon_ = container.TryResolve<ICouponService>();
+    ranking_ = container.TryResolve<IRankingService>();
+    fund_ = container.TryResolve<IFundService>();
+    mail_ = container.TryResolve<IMailService>();
     expedition_ = container.TryResolve<IExpeditionService>();
+    notification_ = container.TryResolve<INotificationService>();
     initialized_ = true;
 }
 

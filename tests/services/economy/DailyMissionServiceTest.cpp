@@ -25,14 +25,6 @@ using core::EventBus;
 using profile::testing::At;
 using tables::ResetDateType;
 
-class RecordingReporter final : public IQuestReporter {
-public:
-    std::vector<std::string> Lines;
-    void SendQuestComplete(std::string_view type, const std::string& id) override {
-        Lines.push_back(std::string(type) + " " + id);
-    }
-};
-
 class DailyMissionServiceTest : public profile::testing::RecordTest {
 protected:
     void SetUp() override {

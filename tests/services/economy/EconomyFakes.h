@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "platform/async/CompletionSource.h"
 #include "player/user/UserCurrencyData.h"
 #include "profile/currency/Currency.h"
+#include "services/economy/IQuestReporter.h"
 #include "services/ledger/IInventoryGateway.h"
 #include "tests/fixtures/services/CountingHost.h"
 
@@ -25,6 +27,15 @@ using async::Task;
 class FirstPick final : public core::IRandomSource {
 public:
     double NextDouble() override { return 0.0; }
+};
+
+// Writes one line per reported quest: "<type> <id>".
+class RecordingReporter final : public IQuestReporter {
+public:
+    std::vector<std::string> Lines;
+    void SendQuestComplete(std::string_view type, const std::string& id) override {
+        Lines.push_back(std::string(type) + " " + id);
+    }
 };
 
 class ScriptedLedger final : public IInventoryGateway {
@@ -75,7 +86,14 @@ public:
         co_return Accept;
     }
     Task<void> InitializeAsync() override { co_return; }
-    Task<void> ResyncAsync() override { co_return; }
+    Task<void> ResyncAsync() override {
+        ++Resyncs;
+        if (OnResync) OnResync();
+        co_return;
+    }
+    int Resyncs = 0;
+    // What the re-read brings (the server's own grants).
+    std::function<void()> OnResync;
 
 private:
     profile::UserCurrencyData& currency_;

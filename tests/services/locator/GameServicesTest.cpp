@@ -65,6 +65,72 @@ public:
     }
 };
 
+class FakeGuideQuest final : public IGuideQuestService {
+public:
+    Task<GetGuideQuestInfoResponse> GetInfo(GetGuideQuestInfoRequest) override { co_return GetGuideQuestInfoResponse{}; }
+    Task<ClaimGuideQuestTaskResponse> ClaimTask(ClaimGuideQuestTaskRequest) override {
+        co_return ClaimGuideQuestTaskResponse{};
+    }
+    Task<ClaimGuideQuestStepResponse> ClaimStep(ClaimGuideQuestStepRequest) override {
+        co_return ClaimGuideQuestStepResponse{};
+    }
+};
+
+class FakeCoupon final : public ICouponService {
+public:
+    Task<CouponRedeemResponse> RedeemAsync(CouponRedeemRequest) override { co_return CouponRedeemResponse{}; }
+};
+
+class FakeRanking final : public IRankingService {
+public:
+    Task<void> ReportCampaignAsync() override { co_return; }
+    Task<void> ReportLobbyDungeonAsync(std::string) override { co_return; }
+    Task<RankingBoardResponse> GetBoardAsync(RankingBoardRequest) override { co_return RankingBoardResponse{}; }
+};
+
+class FakeAd final : public IAdService {
+public:
+    void Initialize() override {}
+    bool IsAdRemoved() const override { return false; }
+    Task<AdWatchResult> ShowRewardedAd(std::string, std::string, std::string) override { co_return AdWatchResult::Skipped; }
+    bool IsRewardedAdReady() const override { return false; }
+};
+
+class FakeFund final : public IFundService {
+public:
+    Task<std::vector<text::ObtainableItem>> Claim(int32_t, int32_t) override { co_return std::vector<text::ObtainableItem>{}; }
+    Task<void> MarkUnlockShown(std::vector<int32_t>) override { co_return; }
+    Task<void> MarkBaseline(std::vector<int32_t>) override { co_return; }
+};
+
+class FakeMail final : public IMailService {
+public:
+    Task<void> LoadAsync() override { co_return; }
+    const std::vector<Mail>& GetMails() const override { return mails_; }
+    bool HasUnread() const override { return false; }
+    cb::Subscription SubscribeChanged(std::function<void()> handler) override { return changed_.Subscribe(std::move(handler)); }
+    Task<void> ReadAsync(int64_t) override { co_return; }
+    Task<std::vector<text::ObtainableItem>> ClaimAsync(int64_t) override { co_return std::vector<text::ObtainableItem>{}; }
+    Task<std::vector<text::ObtainableItem>> ClaimAllAsync() override { co_return std::vector<text::ObtainableItem>{}; }
+
+private:
+    std::vector<Mail> mails_;
+    cb::Event<> changed_;
+};
+
+class FakeNotification final : public INotificationService {
+public:
+    Task<void> LoadAsync() override { co_return; }
+    const std::vector<Notification>& GetNotifications() const override { return notices_; }
+    bool HasUnread() const override { return false; }
+    void MarkSeen(std::string_view) override {}
+    cb::Subscription SubscribeChanged(std::function<void()> handler) override { return changed_.Subscribe(std::move(handler)); }
+
+private:
+    std::vector<Notification> notices_;
+    cb::Event<> changed_;
+};
+
 class GameServicesTest : public ::testing::Test {
 protected:
     void TearDown() override {
@@ -106,19 +172,47 @@ TEST_F(GameServicesTest, FillsTheEconomyMembersThatAreRegistered) {
     FakeCurrency currency;
     FakeAttendance attendance;
     FakeDailyMission daily;
+    FakeGuideQuest guide;
+    FakeMail mail;
+    FakeCoupon coupon;
+    FakeRanking ranking;
+    FakeAd ad;
+    FakeFund fund;
+    FakeNotification notices;
     di::Container container;
     container.RegisterInstance<ICurrencyService>(currency);
     container.RegisterInstance<IAttendanceService>(attendance);
     container.RegisterInstance<IDailyMissionService>(daily);
+    container.RegisterInstance<IGuideQuestService>(guide);
+    container.RegisterInstance<IMailService>(mail);
+    container.RegisterInstance<ICouponService>(coupon);
+    container.RegisterInstance<IRankingService>(ranking);
+    container.RegisterInstance<IAdService>(ad);
+    container.RegisterInstance<IFundService>(fund);
+    container.RegisterInstance<INotificationService>(notices);
     GameServices::Initialize(container);
     EXPECT_EQ(GameServices::Currency(), &currency);
     EXPECT_EQ(GameServices::Attendance(), &attendance);
     EXPECT_EQ(GameServices::DailyMission(), &daily);
+    EXPECT_EQ(GameServices::GuideQuest(), &guide);
+    EXPECT_EQ(GameServices::Mail(), &mail);
+    EXPECT_EQ(GameServices::Coupon(), &coupon);
+    EXPECT_EQ(GameServices::Ranking(), &ranking);
+    EXPECT_EQ(GameServices::Ad(), &ad);
+    EXPECT_EQ(GameServices::Fund(), &fund);
+    EXPECT_EQ(GameServices::Notification(), &notices);
     EXPECT_EQ(GameServices::Gacha(), nullptr);
     GameServices::Clear();
     EXPECT_EQ(GameServices::Currency(), nullptr);
     EXPECT_EQ(GameServices::Attendance(), nullptr);
     EXPECT_EQ(GameServices::DailyMission(), nullptr);
+    EXPECT_EQ(GameServices::GuideQuest(), nullptr);
+    EXPECT_EQ(GameServices::Mail(), nullptr);
+    EXPECT_EQ(GameServices::Coupon(), nullptr);
+    EXPECT_EQ(GameServices::Ranking(), nullptr);
+    EXPECT_EQ(GameServices::Ad(), nullptr);
+    EXPECT_EQ(GameServices::Fund(), nullptr);
+    EXPECT_EQ(GameServices::Notification(), nullptr);
 }
 
 TEST_F(GameServicesTest, ShutdownClearsThenRunsTheRebootStepsInOrder) {

@@ -1,0 +1,285 @@
+// The mailbox, coupon, notice and ranking services against the local backend's own rules, in
+// process on the virtual clock, through the whole client chain and the server call gate. The
+// conservation rows arm one fault on the claim's route and then check, after a balance re-read,
+// that the client's balance equals the server's and that nothing was granted twice.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "fixtures/session/GateBackendWorld.h"
+#include "net/api/clients/AnnouncementClient.h"
+#include "net/api/clients/CouponClient.h"
+#include "net/api/clients/InventoryClient.h"
+#include "net/api/clients/LeaderboardClient.h"
+#include "net/api/clients/PostClient.h"
+#include "platform/base/MemoryPreferences.h"
+#include "player/user/UserCampaignData.h"
+#include "player/user/UserCurrencyData.h"
+#include "player/user/UserLobbyDungeonData.h"
+#include "services/economy/CouponService.h"
+#include "services/economy/MailService.h"
+#include "services/economy/NotificationService.h"
+#include "services/economy/RankingService.h"
+#include "tests/fixtures/UserFixture.h"
+#include "tests/services/economy/EconomyFakes.h"
+#include "tests/services/economy/ServerMailFakes.h"
+
+namespace cb::services {
+namespace {
+
+using namespace cb::services::testing;
+using testsession::GateBackendWorld;
+
+constexpr int32_t Coin = 1;
+constexpr int64_t Initial = 500;
+
+class EconomyBackendTest : public profile::testing::RecordTest {
+protected:
+    void SetUp() override {
+        RecordTest::SetUp();
+        tables::SpecRowSet rows;
+        rows.ServerItem = {profile::testing::CurrencyRow(Coin, "Coin", tables::CurrencyUseType::None)};
+        UseTables(std::move(rows));
+        world_ = std::make_unique<GateBackendWorld>();
+        world_->host.content.Items[Coin] = backend::ServerItemInfo{Coin, "Coin", Initial, false};
+        world_->Boot();
+        auto& config = *world_->manager.InternalConfig();
+        post_ = std::make_unique<net::api::PostClient>(config);
+        coupon_ = std::make_unique<net::api::CouponClient>(config);
+        inventory_ = std::make_unique<net::api::InventoryClient>(config);
+        notices_ = std::make_unique<net::api::AnnouncementClient>(config);
+        leaderboard_ = std::make_unique<net::api::LeaderboardClient>(config);
+        auto online = [this] { return world_->manager.IsStarted() && session::AuthHandler::IsAuthenticated(); };
+        // The re-read sets the local balance to the server's.
+        ledger_.OnResync = [this] {
+            auto currency = Lookup().CurrencyObject("Coin");
+            const int32_t local = currency_.GetCurrencyCount(currency.get());
+            const int64_t server = ServerBalance();
+            if (server > local) currency_.Internal_AddCurrency(currency.get(), static_cast<int32_t>(server - local));
+            if (server < local) currency_.Internal_UseCurrency(currency.get(), static_cast<int32_t>(local - server));
+        };
+        mail_ = std::make_unique<MailService>(*post_, ledger_, reporter_, online, [] { return std::string("ko-KR"); });
+        coupons_ = std::make_unique<CouponService>(*coupon_, ledger_, currency_, reporter_, online);
+        board_ = std::make_unique<NotificationService>(*notices_, prefs_, online);
+        ranking_ = std::make_unique<RankingService>(*leaderboard_, campaign_, lobbyDungeon_, online,
+                                                    [] { return std::string("Mika"); });
+        ledger_.OnResync();
+    }
+    void TearDown() override {
+        ranking_.reset();
+        board_.reset();
+        coupons_.reset();
+        mail_.reset();
+        post_.reset();
+        coupon_.reset();
+        inventory_.reset();
+        notices_.reset();
+        leaderboard_.reset();
+        world_.reset();
+        RecordTest::TearDown();
+    }
+
+    int64_t ServerBalance() {
+        net::api::InventoryListRequest list;
+        list.ItemIds = std::vector<int32_t>{Coin};
+        list.Limit = 100;
+        // Read outside the gate: a plain look at the server's state.
+        auto task = inventory_->ListAsync(&list);
+        const auto page = world_->fixture.RunTask(std::move(task));
+        EXPECT_TRUE(page.IsSuccess()) << page.ErrorMessage();
+        if (!page.Response || !page.Response->Items) return -1;
+        for (const auto& entry : *page.Response->Items) {
+            if (entry.ItemId == Coin) return entry.Count;
+        }
+        return 0;
+    }
+    int32_t LocalBalance() { return currency_.GetCurrencyCount(Lookup().CurrencyObject("Coin").get()); }
+    void SeedMail(int64_t count) {
+        world_->Control("/_test/mail", nlohmann::json{{"playerId", world_->PlayerId}, {"title", "Gift"},
+                                                       {"rewards", {{{"itemId", Coin}, {"count", count}}}}}
+                                           .dump());
+    }
+    void SeedCoupon(const std::string& code, int64_t count, const std::string& extra = "") {
+        world_->Control("/_test/coupon",
+                        R"({"code":")" + code + R"(","rewards":[{"itemId":1,"count":)" + std::to_string(count) + "}]" +
+                            extra + "}");
+    }
+    template <class T>
+    T Run(async::Task<T> task) {
+        return world_->Run(std::move(task));
+    }
+    void Run(async::Task<void> task) { world_->Run(std::move(task)); }
+    // After every row: the local balance equals the server's, and no request id was applied twice.
+    void ExpectConserved(const std::string& name) {
+        ledger_.OnResync();
+        EXPECT_EQ(LocalBalance(), ServerBalance()) << name;
+        for (const auto& [requestId, count] : world_->AppliedByRequestId()) EXPECT_LE(count, 1) << name << " " << requestId;
+        // No secret in the log: the guest id and the session ids (coupon codes are no secret).
+        for (const auto& entry : world_->logs.Entries()) {
+            EXPECT_EQ(entry.Message.find(GateBackendWorld::GuestId), std::string::npos) << entry.Message;
+            for (const auto& sessionId : world_->SessionIds) {
+                if (!sessionId.empty()) {
+                    EXPECT_EQ(entry.Message.find(sessionId), std::string::npos) << entry.Message;
+                }
+            }
+        }
+    }
+
+    std::unique_ptr<GateBackendWorld> world_;
+    std::unique_ptr<net::api::PostClient> post_;
+    std::unique_ptr<net::api::CouponClient> coupon_;
+    std::unique_ptr<net::api::InventoryClient> inventory_;
+    std::unique_ptr<net::api::AnnouncementClient> notices_;
+    std::unique_ptr<net::api::LeaderboardClient> leaderboard_;
+    profile::UserCurrencyData currency_;
+    profile::UserCampaignData campaign_;
+    profile::UserLobbyDungeonData lobbyDungeon_;
+    MemoryPreferences prefs_;
+    ScriptedLedger ledger_{currency_};
+    ObtainRecorder reporter_;
+    std::unique_ptr<MailService> mail_;
+    std::unique_ptr<CouponService> coupons_;
+    std::unique_ptr<NotificationService> board_;
+    std::unique_ptr<RankingService> ranking_;
+};
+
+struct FaultRow {
+    std::string Name;
+    std::string Kind;
+    // Whether the first try learns of its grant (an answer arrived) or not (the outcome is
+    // unknown, or the server refused before applying).
+    bool Answered;
+    std::string Extra = R"("nth":1)";
+};
+
+const std::vector<FaultRow>& FaultRows() {
+    static const std::vector<FaultRow> rows = {
+        {"no fault", "", true},
+        {"timeout after the server granted", "hold", false, R"("nth":1,"holdMs":5000)"},
+        {"connection dropped mid-answer", "close", false},
+        {"duplicate delivery", "duplicate", true},
+        {"5xx before apply", "500", false},
+        {"healed 401 re-run", "401", true, R"("nth":1,"errorType":"SESSION_INVALID")"},
+        {"malformed answer", "malformed", false},
+    };
+    return rows;
+}
+
+TEST_F(EconomyBackendTest, SeededMailIsGrantedOnceWhateverBreaks) {
+    for (const auto& row : FaultRows()) {
+        SCOPED_TRACE(row.Name);
+        const int64_t before = ServerBalance();
+        SeedMail(7);
+        Run(mail_->LoadAsync());
+        ASSERT_FALSE(mail_->GetMails().empty());
+        const int64_t id = mail_->GetMails().back().Id;
+        if (!row.Kind.empty()) world_->Arm("/api/post/reward", row.Kind, row.Extra);
+        EXPECT_EQ(Run(mail_->ClaimAsync(id)).empty(), !row.Answered);
+        // Whatever the answer was, a second claim settles it: the server pays a mail once.
+        Run(mail_->LoadAsync());
+        Run(mail_->ClaimAsync(id));
+        EXPECT_EQ(ServerBalance(), before + 7);
+        ExpectConserved(row.Name);
+    }
+}
+
+TEST_F(EconomyBackendTest, ClaimOfAllMailIsGrantedOnceWhateverBreaks) {
+    for (const auto& row : FaultRows()) {
+        SCOPED_TRACE(row.Name);
+        const int64_t before = ServerBalance();
+        SeedMail(3);
+        SeedMail(4);
+        Run(mail_->LoadAsync());
+        if (!row.Kind.empty()) world_->Arm("/api/post/reward-all", row.Kind, row.Extra);
+        EXPECT_EQ(Run(mail_->ClaimAllAsync()).empty(), !row.Answered);
+        Run(mail_->LoadAsync());
+        Run(mail_->ClaimAllAsync());
+        EXPECT_EQ(ServerBalance(), before + 7);
+        for (const auto& mail : mail_->GetMails()) EXPECT_EQ(mail.Status, MailStatus::Rewarded) << mail.Id;
+        ExpectConserved(row.Name);
+    }
+}
+
+TEST_F(EconomyBackendTest, SeededCouponIsGrantedOnceWhateverBreaks) {
+    int n = 0;
+    for (const auto& row : FaultRows()) {
+        SCOPED_TRACE(row.Name);
+        const std::string code = "SPRING" + std::to_string(++n);
+        const int64_t before = ServerBalance();
+        SeedCoupon(code, 40);
+        if (!row.Kind.empty()) world_->Arm("/api/coupon/reward", row.Kind, row.Extra);
+        const auto first = Run(coupons_->RedeemAsync({code}));
+        // The coupon route answers no data: a cut envelope after its 200 reads as accepted.
+        if (row.Kind != "malformed") {
+            EXPECT_EQ(first.Success, row.Answered);
+        }
+        const auto again = Run(coupons_->RedeemAsync({code}));
+        EXPECT_EQ(ServerBalance(), before + 40);
+        // Exactly one of the two tries is answered as the grant, or the second as already used.
+        if (first.Success) {
+            ASSERT_TRUE(first.Rewards);
+            ASSERT_EQ(first.Rewards->size(), 1u);
+            EXPECT_EQ(first.Rewards->front().Value(), 40);
+        }
+        if (!again.Success) {
+            ASSERT_TRUE(again.Error);
+            EXPECT_EQ(again.Error->Code, "COUPON_ALREADY_USED");
+            EXPECT_EQ(again.Error->Message, "Code.Coupon.AlreadyUsed");
+        }
+        EXPECT_NE(first.Success && again.Success, true);
+        ExpectConserved(row.Name);
+    }
+}
+
+TEST_F(EconomyBackendTest, CouponRefusalsMapToTheirTexts) {
+    SeedCoupon("OFF", 1, R"(,"active":false)");
+    SeedCoupon("OLD", 1, R"(,"endAt":1)");
+    const struct {
+        std::string Code;
+        std::string Error;
+        std::string Message;
+    } cases[] = {
+        {"NOPE", "COUPON_NOT_FOUND", "Code.Coupon.NotFound"},
+        {"OFF", "COUPON_NOT_ACTIVE", "Code.Coupon.NotYet"},
+        {"OLD", "COUPON_EXPIRED", "Code.Coupon.Expired"},
+    };
+    const int64_t before = ServerBalance();
+    for (const auto& c : cases) ExpectError(Run(coupons_->RedeemAsync({c.Code})), c.Error, c.Message, c.Code);
+    EXPECT_EQ(ServerBalance(), before);
+}
+
+TEST_F(EconomyBackendTest, NoticesInDisplayOrderAndARankingBoardWithTheOwnEntry) {
+    const int64_t now = world_->host.core->NowMilliseconds() / 1000;
+    world_->Control("/_test/notice", nlohmann::json{{"id", "old"}, {"title", "Old"}, {"priority", 1}, {"startAt", now - 100}}.dump());
+    world_->Control("/_test/notice", nlohmann::json{{"id", "new"}, {"title", "New"}, {"priority", 1}, {"startAt", now - 10}}.dump());
+    world_->Control("/_test/notice", nlohmann::json{{"id", "low"}, {"title", "Low"}, {"priority", 2}, {"startAt", now - 5}}.dump());
+    Run(board_->LoadAsync());
+    std::vector<std::string> ids;
+    for (const auto& notice : board_->GetNotifications()) ids.push_back(notice.Id);
+    EXPECT_EQ(ids, (std::vector<std::string>{"new", "old", "low"}));
+    EXPECT_EQ(board_->GetNotifications().front().Title, "New");
+
+    campaign_.Internal_UpdateHighestChapter("Main", 2);  // not in the tables: no campaign score
+    Run(ranking_->ReportCampaignAsync());
+    for (int i = 0; i < 3; ++i) lobbyDungeon_.Internal_AdvanceFloor("DG_Forge");
+    Run(ranking_->ReportLobbyDungeonAsync("DG_Forge"));
+    const auto board = Run(ranking_->GetBoardAsync({"DG_Forge", 10}));
+    ASSERT_TRUE(board.Success) << (board.Error ? board.Error->Code : "");
+    ASSERT_EQ(board.Entries->size(), 1u);
+    EXPECT_EQ(board.Entries->front().Name, "Mika");
+    EXPECT_EQ(board.Entries->front().Score, static_cast<float>(lobbyDungeon_.GetClearedFloor("DG_Forge")));
+    ASSERT_TRUE(board.MyEntry);
+    EXPECT_EQ(board.MyEntry->Rank, 1);
+    const auto campaignBoard = Run(ranking_->GetBoardAsync({}));
+    ASSERT_TRUE(campaignBoard.Success);
+    EXPECT_TRUE(campaignBoard.Entries->empty());
+    EXPECT_FALSE(campaignBoard.MyEntry);  // never ranked there
+}
+
+}  // namespace
+}  // namespace cb::services
