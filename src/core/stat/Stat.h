@@ -99,6 +99,10 @@ public:
     bool ContainsDecreaseValue(const StatKey& key, const StatKey& subKey) const;
 
     ValueChangedEvent& onValueChanged() { return onValueChanged_; }
+    // An owner's event told of every value change just before the stat's own onValueChanged
+    // handlers: how a collection relays all its stats without a subscription per stat. The
+    // event must outlive the stat or be unset first; null unsets it.
+    void SetValueChangedRelay(ValueChangedEvent* relay) { valueChangedRelay_ = relay; }
     ValueChangedEvent& onBonusValueChanged() { return onBonusValueChanged_; }
     ValueChangedEvent& onDecreaseValueChanged() { return onDecreaseValueChanged_; }
     ValueChangedEvent& onValueMax() { return onValueMax_; }
@@ -135,6 +139,7 @@ private:
     std::vector<StatKey> permanentBonusKeys_;
     float bonusValue_ = 0.0f;
     float decreaseValue_ = 0.0f;
+    ValueChangedEvent* valueChangedRelay_ = nullptr;
     ValueChangedEvent onValueChanged_;
     ValueChangedEvent onBonusValueChanged_;
     ValueChangedEvent onDecreaseValueChanged_;

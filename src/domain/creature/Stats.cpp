@@ -1,32 +1,26 @@
 #include "domain/creature/Stats.h"
 
+#include <algorithm>
+
 #include "domain/creature/CombatRounding.h"
 
 namespace cb::domain {
 
-size_t Stats::TextHash::operator()(std::string_view text) const noexcept {
-    // FNV-1a: the lookup never depends on the standard library's hash.
-    uint64_t hash = 14695981039346656037ull;
-    for (unsigned char c : text) {
-        hash ^= c;
-        hash *= 1099511628211ull;
-    }
-    return static_cast<size_t>(hash);
-}
-
 void Stats::Initialize(const DefinitionList& definitions) {
     Clear();
-    statsDics_.clear();
     disposed_ = false;
     stats_.reserve(definitions.size());
-    relays_.reserve(definitions.size());
+    byCode_.reserve(definitions.size());
     for (const auto& definition : definitions) {
         if (!definition) continue;
         auto& stat = stats_.emplace_back(std::make_unique<Stat>(definition));
-        statsDics_.try_emplace(definition->CodeName(), stat.get());
-        relays_.push_back(stat->onValueChanged().Subscribe(
-            [this](Stat& changed, float current, float previous) { onValueChanged_.Raise(changed, current, previous); }));
+        stat->SetValueChangedRelay(&onValueChanged_);
+        byCode_.emplace_back(definition->CodeName(), stat.get());
     }
+    // Stable, so that among stats of one code the first listed comes first and stays.
+    std::stable_sort(byCode_.begin(), byCode_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    byCode_.erase(std::unique(byCode_.begin(), byCode_.end(), [](const auto& a, const auto& b) { return a.first == b.first; }),
+                  byCode_.end());
     ResolvePrimaries();
 }
 
@@ -53,11 +47,10 @@ void Stats::ResolvePrimaries() {
 }
 
 void Stats::Clear() {
-    relays_.clear();
     stats_.clear();
     hpStat = nullptr;
     // The lookup and the other references would point at freed stats: forget them too.
-    statsDics_.clear();
+    byCode_.clear();
     ResolvePrimaries();
 }
 
@@ -68,8 +61,9 @@ void Stats::Dispose() {
 }
 
 Stats::Stat* Stats::GetStat(std::string_view code) const {
-    auto it = statsDics_.find(code);
-    return it == statsDics_.end() ? nullptr : it->second;
+    const auto it = std::lower_bound(byCode_.begin(), byCode_.end(), code,
+                                     [](const std::pair<std::string, Stat*>& entry, std::string_view wanted) { return entry.first < wanted; });
+    return it != byCode_.end() && it->first == code ? it->second : nullptr;
 }
 
 Stats::Stat* Stats::GetStat(const Stat& stat) const {

@@ -10,13 +10,12 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "core/stat/Stat.h"
 #include "domain/creature/StatDef.h"
 #include "platform/base/Event.h"
-#include "platform/base/Subscription.h"
 
 namespace cb::domain {
 
@@ -105,15 +104,12 @@ public:
     Stat* finalHpStat = nullptr;
 
 private:
-    struct TextHash {
-        using is_transparent = void;
-        size_t operator()(std::string_view text) const noexcept;
-    };
     void ResolvePrimaries();
 
     std::vector<std::unique_ptr<Stat>> stats_;
-    std::unordered_map<std::string, Stat*, TextHash, std::equal_to<>> statsDics_;
-    std::vector<Subscription> relays_;
+    // (code, first stat of that code), sorted by code: one block instead of a node per stat.
+    std::vector<std::pair<std::string, Stat*>> byCode_;
+    // Every stat relays its changes here (Stat::SetValueChangedRelay).
     Event<Stat&, float, float> onValueChanged_;
     bool disposed_ = false;
 };

@@ -181,12 +181,16 @@ MapRoomAssigner::Outcome MapRoomAssigner::Assign(DungeonMap& map) {
     Outcome outcome;
     const int32_t rows = config_.GetRowCount(chapter_);
     assignable_.clear();
+    assignable_.reserve(map.Nodes().size());
     int32_t maxId = -1;
     for (const auto& n : map.Nodes()) {
         maxId = std::max(maxId, n->Id());
         if (n->GridY() < rows && n->GridY() != rows - 1 && n->CanBeModified() && n->Id() >= 0) assignable_.push_back(n.get());
     }
     if (assignable_.empty()) return outcome;
+    // Every attempt fills these from the assignable nodes: sized once, not grown per attempt.
+    preferred_.reserve(assignable_.size());
+    others_.reserve(assignable_.size());
     occupied_.assign(static_cast<size_t>(maxId) + 1, 0);
     priority_.assign(occupied_.size(), kNoPriority);
     for (size_t phase = 0; phase < PHASE_A_ORDER.size(); ++phase) {

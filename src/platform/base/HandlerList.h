@@ -1,12 +1,12 @@
 #pragma once
 // The registrations behind every main-thread multicast (events, frame-loop phases, subjects):
-// an ordered list of handlers kept copy-on-write. Adding or ending a registration while a
-// delivery walks the list builds a new list; a delivery walks the list it began with, so a
-// handler may add, end, clear or even destroy the list while it runs. With no delivery under
-// way the list is changed in place, keeping its storage (subscribing and ending in a steady
-// rhythm then allocates only the registration itself). A registration added during a delivery
-// first runs in the next one. Each Add is its own registration: a handler added twice runs twice, and each
-// Subscription ends only its own. Subscriptions may outlive the list.
+// an ordered list of handlers kept copy-on-write. A delivery walks the list it began with, so a
+// handler may add, end, clear or even destroy the list while it runs; a change made while a
+// delivery holds the list builds a new one, any other change is made in place. A registration
+// added during a delivery first runs in the next one. Each Add is its own registration: a
+// handler added twice runs twice, and each Subscription ends only its own. Subscriptions may
+// outlive the list. A list nobody ever registered with owns nothing: most events of a creature
+// or a stat never get a listener, so the shared state is made on the first Add.
 
 #include <cstddef>
 #include <memory>
@@ -27,14 +27,11 @@ public:
     ~HandlerList() { Clear(); }
 
     [[nodiscard]] Subscription Add(Handler handler) {
-        auto entry = std::make_shared<Entry>(std::move(handler));
+        if (!state_) state_ = std::make_shared<State>();
+        auto entry = std::make_shared<Entry>(std::move(handler), state_);
         state_->Writable().push_back(entry);
-        return Subscription([weakState = std::weak_ptr<State>(state_), weakEntry = std::weak_ptr<Entry>(entry)] {
-            auto ended = weakEntry.lock();
-            if (!ended) return;  // the list and every delivery that held it are gone
-            ended->Removed = true;
-            if (auto state = weakState.lock()) state->Erase(ended.get());
-        });
+        // Once the list and every delivery that held the entry are gone, ending does nothing.
+        return Subscription(std::weak_ptr<SubscriptionEnd>(entry));
     }
 
     // Visits the handlers registered when the call began, in registration order, skipping any
@@ -42,7 +39,7 @@ public:
     template <class Visit>
     void ForEach(Visit&& visit) const {
         // Most events have no listener; they then cost no count of the list's owners.
-        if (state_->Entries->empty()) return;
+        if (IsEmpty()) return;
         const std::shared_ptr<const List> list = state_->Entries;
         for (const auto& entry : *list) {
             if (!entry->Removed) visit(entry->Fn);
@@ -52,7 +49,7 @@ public:
     // Visits every handler registered when the call began, even one ended during the delivery.
     template <class Visit>
     void ForEachRegistered(Visit&& visit) const {
-        if (state_->Entries->empty()) return;
+        if (IsEmpty()) return;
         const std::shared_ptr<const List> list = state_->Entries;
         for (const auto& entry : *list) visit(entry->Fn);
     }
@@ -61,7 +58,8 @@ public:
     // ended meanwhile (by an earlier visit) is skipped. For a final "completed" message.
     template <class Visit>
     void Drain(Visit&& visit) {
-        const std::shared_ptr<const List> list = std::exchange(state_->Entries, std::make_shared<List>());
+        if (IsEmpty()) return;
+        const std::shared_ptr<const List> list = std::exchange(state_->Entries, nullptr);
         for (const auto& entry : *list) {
             if (entry->Removed) continue;
             entry->Removed = true;
@@ -71,30 +69,43 @@ public:
 
     // Ends every registration; their Subscriptions then do nothing when dropped.
     void Clear() {
-        const std::shared_ptr<const List> list = std::exchange(state_->Entries, std::make_shared<List>());
+        if (IsEmpty()) return;
+        const std::shared_ptr<const List> list = std::exchange(state_->Entries, nullptr);
         for (const auto& entry : *list) entry->Removed = true;
     }
 
-    std::size_t Count() const noexcept { return state_->Entries->size(); }
-    bool IsEmpty() const noexcept { return state_->Entries->empty(); }
+    std::size_t Count() const noexcept { return state_ && state_->Entries ? state_->Entries->size() : 0; }
+    bool IsEmpty() const noexcept { return Count() == 0; }
 
 private:
-    struct Entry {
-        explicit Entry(Handler fn) : Fn(std::move(fn)) {}
+    struct State;
+    struct Entry final : SubscriptionEnd {
+        Entry(Handler fn, const std::shared_ptr<State>& owner) : Fn(std::move(fn)), Owner(owner) {}
+        void EndSubscription() override {
+            Removed = true;
+            if (auto state = Owner.lock()) state->Erase(this);
+        }
         Handler Fn;
+        std::weak_ptr<State> Owner;
         bool Removed = false;
     };
     using List = std::vector<std::shared_ptr<Entry>>;
     struct State {
-        // Shared with the deliveries under way (each holds a count of it while it walks).
-        std::shared_ptr<List> Entries = std::make_shared<List>();
+        // Null while no registration is listed.
+        std::shared_ptr<List> Entries;
 
-        // The list to change: this one while no delivery holds it, else a copy for the next.
+        // The list to change: the current one when only this state holds it (no delivery is
+        // walking it), otherwise a copy that becomes current.
         List& Writable() {
-            if (Entries.use_count() != 1) Entries = std::make_shared<List>(*Entries);
+            if (!Entries)
+                Entries = std::make_shared<List>();
+            else if (Entries.use_count() > 1)
+                Entries = std::make_shared<List>(*Entries);
             return *Entries;
         }
+
         void Erase(const Entry* ended) {
+            if (!Entries) return;
             for (std::size_t i = 0; i < Entries->size(); ++i) {
                 if ((*Entries)[i].get() != ended) continue;
                 List& list = Writable();
@@ -104,7 +115,8 @@ private:
         }
     };
 
-    std::shared_ptr<State> state_ = std::make_shared<State>();
+    // Null until the first Add.
+    std::shared_ptr<State> state_;
 };
 
 }  // namespace cb

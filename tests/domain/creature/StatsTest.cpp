@@ -80,6 +80,44 @@ TEST(StatsTest, LookupsRelayAndDisposal) {
     EXPECT_FLOAT_EQ(stats.GetValue("Atk"), 0);
 }
 
+TEST(StatsTest, ADuplicateCodeFindsTheFirstAndTheRelayRunsBeforeTheStatsOwnHandlers) {
+    auto definition = [](int32_t id, const char* code, float value) {
+        cb::tables::StatRow row;
+        row.Id = id;
+        row.CodeName = code;
+        row.DefaultValue = value;
+        return std::make_shared<const StatDef>(row);
+    };
+    // Out of alphabetical order, with "Atk" twice and a null definition skipped.
+    const Stats::DefinitionList definitions = {definition(1, "Mana", 3), definition(2, "Atk", 10), nullptr, definition(3, "Atk", 99),
+                                               definition(4, "Hp", 50)};
+    Stats stats;
+    stats.Initialize(definitions);
+    ASSERT_EQ(stats.Gets().size(), 4u);
+    EXPECT_EQ(stats.GetStat("Atk"), stats.Gets()[1].get());
+    EXPECT_FLOAT_EQ(stats.GetValue("Atk"), 10);
+    EXPECT_FLOAT_EQ(stats.GetValue("Hp"), 50);
+    EXPECT_FLOAT_EQ(stats.GetValue("Mana"), 3);
+    EXPECT_EQ(stats.GetStat("At"), nullptr);
+    EXPECT_EQ(stats.GetStat("Atkx"), nullptr);
+    EXPECT_EQ(stats.atkStat, stats.Gets()[1].get());
+
+    std::vector<std::string> order;
+    auto own = stats.Gets()[3]->onValueChanged().Subscribe([&](core::Stat&, float, float) { order.push_back("stat"); });
+    auto relay = stats.onValueChanged().Subscribe([&](core::Stat& stat, float current, float previous) {
+        order.push_back(stat.CodeName() + ":" + std::to_string(int(previous)) + "->" + std::to_string(int(current)));
+    });
+    stats.SetDefaultValue("Hp", 60);
+    stats.Gets()[2]->SetDefaultValue(7);  // the second "Atk" relays too
+    EXPECT_EQ(order, (std::vector<std::string>{"Hp:50->60", "stat", "Atk:99->7"}));
+
+    // Initializing again rebuilds the lookup from the new list only.
+    stats.Initialize({definition(5, "Shield", 0)});
+    EXPECT_EQ(stats.GetStat("Atk"), nullptr);
+    EXPECT_NE(stats.shieldStat, nullptr);
+    EXPECT_EQ(stats.hpStat, nullptr);
+}
+
 TEST(StatsTest, StatOverrideSetsAPermanentBonus) {
     CombatBindings bindings;
     auto creature = MakeCreature("hero");

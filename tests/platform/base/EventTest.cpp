@@ -77,6 +77,63 @@ TEST(Event, AHandlerAddedDuringARaiseFirstRunsInTheNextAndAnEmptyOneIsRefused) {
     EXPECT_EQ(event.SubscriberCount(), 2);
 }
 
+TEST(Event, ChangesBetweenAndDuringRaisesKeepTheOrderOfSubscription) {
+    Event<> event;
+    EXPECT_EQ(event.SubscriberCount(), 0);
+    event.Raise();  // never subscribed: nothing to run
+    event.Clear();
+    std::vector<char> calls;
+    std::optional<Subscription> c;
+    std::optional<Subscription> e;
+    auto a = event.Subscribe([&] {
+        calls.push_back('a');
+        if (c && !e) {
+            c.reset();  // still runs in this raise
+            e = event.Subscribe([&] { calls.push_back('e'); });
+        }
+    });
+    auto b = event.Subscribe([&] { calls.push_back('b'); });
+    c = event.Subscribe([&] { calls.push_back('c'); });
+    b.Dispose();
+    auto d = event.Subscribe([&] { calls.push_back('d'); });
+    event.Raise();
+    EXPECT_EQ(calls, (std::vector<char>{'a', 'c', 'd'}));
+    calls.clear();
+    event.Raise();
+    EXPECT_EQ(calls, (std::vector<char>{'a', 'd', 'e'}));
+    a.Dispose();
+    d.Dispose();
+    e.reset();
+    EXPECT_FALSE(event.HasSubscribers());
+    auto again = event.Subscribe([&] { calls.push_back('f'); });
+    calls.clear();
+    event.Raise();
+    EXPECT_EQ(calls, (std::vector<char>{'f'}));
+}
+
+TEST(Subscription, ARegistrationThatEndsItselfEndsOnceAndIsNotKeptAlive) {
+    struct Counted final : SubscriptionEnd {
+        int ended = 0;
+        void EndSubscription() override { ++ended; }
+    };
+    auto target = std::make_shared<Counted>();
+    {
+        Subscription handle{std::weak_ptr<SubscriptionEnd>(target)};
+        EXPECT_TRUE(handle.IsActive());
+        Subscription moved = std::move(handle);
+        EXPECT_FALSE(handle.IsActive());  // NOLINT(bugprone-use-after-move): a moved-from handle is ended
+        moved.Dispose();
+        moved.Dispose();
+        EXPECT_FALSE(moved.IsActive());
+    }
+    EXPECT_EQ(target->ended, 1);
+    EXPECT_EQ(target.use_count(), 1) << "the handle holds only a weak reference";
+    Subscription outlived{std::weak_ptr<SubscriptionEnd>(target)};
+    target.reset();
+    outlived.Dispose();  // the registration is gone: nothing to end, no crash
+    EXPECT_FALSE(outlived.IsActive());
+}
+
 TEST(Event, ClearEndsEverySubscription) {
     Event<int> event;
     int calls = 0;
