@@ -30,6 +30,7 @@ void GameServices::Initialize(di::Container& container) {
     lobbyDungeon_ = container.TryResolve<ILobbyDungeonService>();
     buddy_ = container.TryResolve<IBuddyService>();
     coupon_ = container.TryResolve<ICouponService>();
+    shop_ = container.TryResolve<IShopService>();
     ranking_ = container.TryResolve<IRankingService>();
     fund_ = container.TryResolve<IFundService>();
     mail_ = container.TryResolve<IMailService>();
