@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "domain/dungeon/ProceduralMapService.h"
 #include "domain/dungeon/ProceduralMapSession.h"
@@ -59,6 +60,33 @@ void BM_RunToFirstRoomEnd_AutoPlay(benchmark::State& state) {
     state.counters["rooms_ended_per_run"] = benchmark::Counter(static_cast<double>(ended) / static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_RunToFirstRoomEnd_AutoPlay)->Unit(benchmark::kMicrosecond);
+
+// Whole runs of a generated lobby dungeon map, from the start to the result (rewards taken, the
+// rest, shop and mystery rooms played by the bots), the scripted player fighting.
+void BM_WholeRun(benchmark::State& state) {
+    auto& world = World();
+    world.roomLimit = 0;
+    int32_t seed = 0;
+    int64_t rooms = 0, battles = 0, wins = 0;
+    for (auto _ : state) {
+        world.saves.Delete();
+        const int32_t s = seed++ % 16;
+        run::RunController controller(world.Services(s, std::make_pair(s * 7 + 1, s * 13 + 5)));
+        if (!controller.Initialize(world.Lobby())) continue;
+        controller.Begin();
+        (void)world.clock.RunUntil([&] { return controller.Ended(); }, 2000000);
+        rooms += controller.RoomsEnded();
+        wins += controller.EndedInSuccess() ? 1 : 0;
+        for (const std::string& step : controller.Trace()) battles += step == "DefaultSequenceBattle" ? 1 : 0;
+    }
+    world.roomLimit = 1;
+    const double runs = static_cast<double>(state.iterations());
+    state.SetItemsProcessed(state.iterations());
+    state.counters["rooms_per_run"] = benchmark::Counter(static_cast<double>(rooms) / runs);
+    state.counters["battles_per_run"] = benchmark::Counter(static_cast<double>(battles) / runs);
+    state.counters["win_rate"] = benchmark::Counter(static_cast<double>(wins) / runs);
+}
+BENCHMARK(BM_WholeRun)->Unit(benchmark::kMicrosecond);
 
 void BM_MapSessionOnly_Baseline(benchmark::State& state) {
     domain::ProceduralMapService service(World().mapConfig);

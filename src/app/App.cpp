@@ -169,7 +169,7 @@ constexpr std::array kCommands{
     Command{"lz4-unpack", "IN OUT", "decode a size-prefixed LZ4 block", Lz4Unpack},
     Command{"map", kMapArguments, "print the generated map of a chapter (code or index) and seed", MapCommand},
     Command{"render", kRenderArguments, "draw a prefab document into a PNG (headless)", RenderCommand},
-    Command{"simulate", kSimulateArguments, "play auto-played sample battles headless and summarise them", SimulateCommand},
+    Command{"simulate", kSimulateArguments, "play auto-played sample battles (or whole runs) headless and summarise them", SimulateCommand},
 };
 
 void PrintCommandUsage(const Command& command, std::ostream& os) {

@@ -10,6 +10,7 @@
 #include "platform/render/Fonts.h"
 #include "platform/render/Screenshot.h"
 #include "platform/ui/Canvas.h"
+#include "ui/framework/IUIService.h"
 #include "ui/framework/PrefabComponents.h"
 #include "ui/framework/PrefabDocumentAssets.h"
 #include "ui/framework/UIManager.h"
@@ -106,11 +107,20 @@ int RenderCommand(const CommandLine& line, std::ostream& out, std::ostream& err)
     // The popup service and its documents live as long as the frames run.
     std::optional<ui::PrefabDocumentAssets> popupDocuments;
     std::optional<ui::UIManager> popups;
+    // Unbinds the popup service's access point before the service goes (declared after it).
+    struct UnbindPopupService {
+        ~UnbindPopupService() { ui::UIServiceAccess::Reset(); }
+    };
+    std::optional<UnbindPopupService> unbindPopups;
     if (r.Popup) {
         popupDocuments.emplace(world, context.load, &screen);
         popups.emplace(world, *popupDocuments, [&](std::string address) -> async::Task<bool> {
             co_return documents.Resolve(address).has_value();
         });
+        // The helpers that reach the popup service through its access point (the ad toast, a
+        // long press without a ring of its own) find this one while the frames run.
+        ui::UIServiceAccess::Bind(&*popups);
+        unbindPopups.emplace();
         // Opens as a screen opens it: the key resolved to its group, on the Middle layer.
         async::Task<ui::UIPopup*> open = popups->ShowPopupAsync(r.Address, ui::CanvasOrderType::Middle, nullptr, {});
         for (const std::string& e : popupDocuments->Errors()) err << e << "\n";

@@ -11,7 +11,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/RunSimulateCommand.h"
 #include "app/ShippedTables.h"
+#include "app/SummaryFormat.h"
 #include "battle/autodrive/AutoPlayController.h"
 #include "battle/loop/BattleLoop.h"
 #include "catalog/lookup/SpecLookup.h"
@@ -386,18 +388,6 @@ private:
     managers::ObserverManager hub_;
 };
 
-std::string Hex16(uint64_t value) {
-    char text[17];
-    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(value));
-    return text;
-}
-
-std::string Fixed(double value, int digits) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.*f", digits, value);
-    return text;
-}
-
 }  // namespace
 
 int32_t SimulatedBattleSeed(int32_t seed, int32_t index) {
@@ -407,6 +397,7 @@ int32_t SimulatedBattleSeed(int32_t seed, int32_t index) {
 }
 
 int SimulateCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
+    if (IsRunSimulation(line.Args)) return RunSimulateCommand(line, out, err);
     const SimulateRequest request = ReadSimulateRequest(line.Args);
     int code = 0;
     const auto loaded = ShippedTables::Open(line.Options, err, code);

@@ -10,7 +10,8 @@
 
 namespace cb::app {
 
-inline constexpr std::string_view kSimulateArguments = "--battles N --seed S [--log] [--max-rounds R]";
+inline constexpr std::string_view kSimulateArguments =
+    "--battles N --seed S [--log] [--max-rounds R] | --runs N --seed S [--log] [--revive ad|never]";
 
 // The seed battle `index` of a simulation seeded `seed` plays with: the low 31 bits of FNV-1a
 // over the words "simulate", seed and index (so neighbouring seeds and indices share nothing).

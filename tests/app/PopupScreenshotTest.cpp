@@ -9,9 +9,12 @@
 #include <gtest/gtest.h>
 
 #include "app/App.h"
+#include "platform/assets/Prefab.h"
 #include "platform/base/Log.h"
+#include "platform/engine/Component.h"
 #include "platform/render/Screenshot.h"
 #include "tests/fixtures/render/Golden.h"
+#include "ui/framework/IUIService.h"
 
 namespace cb::app {
 namespace {
@@ -120,6 +123,26 @@ TEST_F(PopupScreenshotTest, ADocumentWithErrorsIsStillOpenedAndTheErrorsNameTheF
     EXPECT_NE(err.find("Common/UIBroken.json: /root/components/1/color: not a colour"), std::string::npos) << err;
     EXPECT_NE(out.find("popup UIBroken opened on the Middle layer"), std::string::npos) << out;
     EXPECT_TRUE(std::filesystem::exists(png));
+}
+
+// Notes, each frame, whether a popup service is bound to the access point screens' helpers use.
+struct ServiceProbe : engine::Component {
+    static inline int boundFrames = 0;
+    static inline int unboundFrames = 0;
+    void Update() override { ++(ui::UIServiceAccess::Get() ? boundFrames : unboundFrames); }
+};
+
+TEST_F(PopupScreenshotTest, ThePopupServiceIsBoundToItsAccessPointWhileTheFramesRun) {
+    ASSERT_EQ(assets::RegisterPrefabComponent<ServiceProbe>("ServiceProbe"), "");
+    std::ofstream(dir / "Common" / "UIProbe.json")
+        << R"({"root": {"name": "UIProbe", "components": [{"$type": "UIPopup"}, {"$type": "ServiceProbe"}]}})";
+    ServiceProbe::boundFrames = ServiceProbe::unboundFrames = 0;
+    std::string out, err;
+    ASSERT_EQ(Render({"UIProbe", "--popup", "--out", (dir / "probe.png").string(), "--size", "20x20", "--time", "0.1"}, &out, &err), 0)
+        << err;
+    EXPECT_GT(ServiceProbe::boundFrames, 0);
+    EXPECT_EQ(ServiceProbe::unboundFrames, 0);
+    EXPECT_FALSE(ui::UIServiceAccess::IsBound()) << "left bound to a service that is gone";
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "app/App.h"
+#include "app/RunSimulateCommand.h"
 #include "app/SimulateCommand.h"
 
 #include <gtest/gtest.h>
@@ -248,6 +249,84 @@ TEST(SimulatedBattleSeed, IsNonNegativeAndSpreadsOverSeedsAndIndices) {
     }
     EXPECT_EQ(seen.size(), 200u);
     EXPECT_EQ(SimulatedBattleSeed(3, 9), SimulatedBattleSeed(3, 9));
+}
+
+// ---- whole runs
+
+TEST_F(AppSimulate, BadRunInvocationsPrintTheUsageAndExitTwo) {
+    struct Case {
+        std::vector<std::string> Args;
+        std::string Message;
+    };
+    const std::vector<Case> cases = {
+        {{"--runs", "3"}, "--seed is required"},
+        {{"--runs"}, "--runs needs a number of runs"},
+        {{"--runs", "x", "--seed", "1"}, "--runs: 'x' is not a whole number"},
+        {{"--runs", "0", "--seed", "1"}, "--runs: 0 is not in 1..100000"},
+        {{"--runs", "100001", "--seed", "1"}, "--runs: 100001 is not in 1..100000"},
+        {{"--runs", "2", "--seed"}, "--seed needs a seed"},
+        {{"--runs", "2", "--seed", "1", "--revive"}, "--revive needs ad or never"},
+        {{"--runs", "2", "--seed", "1", "--revive", "always"}, "--revive: 'always' is neither ad nor never"},
+        {{"--runs", "2", "--seed", "1", "--battles", "3"}, "unknown option '--battles'"},
+        {{"--runs", "2", "--seed", "1", "extra"}, "unexpected argument 'extra'"},
+    };
+    for (const Case& c : cases) {
+        const Ran r = Simulate(c.Args);
+        EXPECT_EQ(r.Code, 2) << ::testing::PrintToString(c.Args) << r.Err;
+        EXPECT_NE(r.Err.find("cardbattle: " + c.Message), std::string::npos) << ::testing::PrintToString(c.Args) << r.Err;
+        EXPECT_NE(r.Err.find("--runs N --seed S"), std::string::npos) << r.Err;
+        EXPECT_TRUE(r.Out.empty()) << r.Out;
+    }
+}
+
+TEST_F(AppSimulate, WholeRunsEndWithTheirSummaryLineAndReplayFromTheSeed) {
+    const Ran first = Simulate({"--runs", "8", "--seed", "1"});
+    ASSERT_EQ(first.Code, 0) << first.Err;
+    const std::string summary = LastLine(first.Out);
+    EXPECT_TRUE(std::regex_match(
+        summary, std::regex(R"(runs=8 completed=[0-8] win_rate=[01]\.\d{4} avg_floors=\d+\.\d{2} avg_battles=\d+\.\d{2} stuck=[0-8] hash=[0-9a-f]{16})")))
+        << summary;
+    EXPECT_EQ(summary, "runs=8 completed=8 win_rate=0.0000 avg_floors=0.00 avg_battles=1.00 stuck=0 hash=7dfeaf21cdc805aa");
+    EXPECT_EQ(Simulate({"--runs", "8", "--seed", "1"}).Out, first.Out);
+    EXPECT_NE(LastLine(Simulate({"--runs", "8", "--seed", "2"}).Out), summary);
+}
+
+TEST_F(AppSimulate, ARunRevivedByTheAdFightsOnAndNoRunIsStuck) {
+    const Ran revived = Simulate({"--runs", "8", "--seed", "1", "--revive", "ad", "--log"});
+    ASSERT_EQ(revived.Code, 0) << revived.Err;
+    const std::string summary = LastLine(revived.Out);
+    EXPECT_TRUE(std::regex_match(summary, std::regex(R"(runs=8 completed=8 .* stuck=0 hash=[0-9a-f]{16})"))) << summary;
+    // The sample heroes fall: the revive is taken, and the revived hero's fight ends.
+    size_t revives = 0;
+    for (size_t at = revived.Out.find("revives 1\n"); at != std::string::npos; at = revived.Out.find("revives 1\n", at + 1)) ++revives;
+    EXPECT_GE(revives, 1u) << revived.Out;
+    EXPECT_NE(summary, LastLine(Simulate({"--runs", "8", "--seed", "1", "--revive", "never"}).Out));
+}
+
+TEST_F(AppSimulate, TheRunLogShowsEachRunsRoomsAndBattlesAndKeepsTheSummary) {
+    const Ran plain = Simulate({"--runs", "2", "--seed", "7"});
+    const Ran logged = Simulate({"--runs", "2", "--seed", "7", "--log"});
+    ASSERT_EQ(logged.Code, 0) << logged.Err;
+    EXPECT_EQ(LastLine(logged.Out), LastLine(plain.Out));
+    for (const int32_t index : {0, 1})
+        EXPECT_NE(logged.Out.find("run " + std::to_string(index) + " seed " + std::to_string(SimulatedRunSeed(7, index)) + " "),
+                  std::string::npos)
+            << logged.Out;
+    EXPECT_TRUE(std::regex_search(logged.Out, std::regex(R"(\n  room 0:\d+ Monster\n)"))) << logged.Out;
+    EXPECT_NE(logged.Out.find("    battle\n"), std::string::npos) << logged.Out;
+    EXPECT_TRUE(std::regex_search(logged.Out, std::regex(R"(\n  end (success|failure|stuck) chapter \d+ rooms \d+ battles \d+ revives [01]\n)")))
+        << logged.Out;
+}
+
+TEST(SimulatedRunSeed, NeighbouringSeedsAndIndicesGiveUnrelatedNonNegativeSeeds) {
+    std::set<int32_t> seen;
+    for (int32_t seed : {0, 1, 2, -1})
+        for (int32_t index = 0; index < 16; ++index) {
+            const int32_t value = SimulatedRunSeed(seed, index);
+            EXPECT_GE(value, 0);
+            EXPECT_TRUE(seen.insert(value).second) << seed << " " << index;
+        }
+    EXPECT_EQ(SimulatedRunSeed(1, 0), 1366920328);
 }
 
 }  // namespace

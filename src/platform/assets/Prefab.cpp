@@ -12,6 +12,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/engine/World.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Layout.h"
@@ -767,6 +768,81 @@ std::vector<TypeEntry> MakeRegistry() {
         add(std::move(e));
     }
     {
+        using T = ui::Toggle;
+        TypeEntry e{"Toggle", Adder<T>(), {}, {}};
+        e.fields.insert(Field<T>("isOn", [](Build&, T& t, const json& v, const std::string&) {
+            bool on = false;
+            auto err = ReadBool(v, on);
+            if (err.empty()) t.SetIsOnWithoutNotify(on);
+            return err;
+        }));
+        e.fields.insert(Field<T>("interactable", [](Build&, T& t, const json& v, const std::string&) { return ReadBool(v, t.interactable); }));
+        e.fields.insert(Field<T>("mark", [](Build& b, T& t, const json& v, const std::string& path) {
+            b.Refer(t.GetGameObject(), v, path, [&t](GameObject& target) {
+                if (auto* g = target.GetComponent<ui::Graphic>()) t.SetMark(g);
+            });
+            return std::string();
+        }));
+        add(std::move(e));
+    }
+    {
+        using S = ui::Slider;
+        TypeEntry e{"Slider", Adder<S>(), {}, {}};
+        // Members apply in name order: the bounds before the value, the rounding last.
+        auto number = [](void (S::*set)(float)) {
+            return [set](Build&, S& s, const json& v, const std::string&) {
+                float f = 0;
+                auto err = ReadFloat(v, f);
+                if (err.empty()) (s.*set)(f);
+                return err;
+            };
+        };
+        e.fields.insert(Field<S>("minValue", number(&S::SetMinValue)));
+        e.fields.insert(Field<S>("maxValue", number(&S::SetMaxValue)));
+        e.fields.insert(Field<S>("value", number(&S::SetValueWithoutNotify)));
+        e.fields.insert(Field<S>("wholeNumbers", [](Build&, S& s, const json& v, const std::string&) {
+            bool on = false;
+            auto err = ReadBool(v, on);
+            if (err.empty()) s.SetWholeNumbers(on);
+            return err;
+        }));
+        e.fields.insert(Field<S>("interactable", [](Build&, S& s, const json& v, const std::string&) { return ReadBool(v, s.interactable); }));
+        e.fields.insert(Field<S>("fill", [](Build& b, S& s, const json& v, const std::string& path) {
+            b.Refer(s.GetGameObject(), v, path, [&s](GameObject& target) {
+                s.fillRect = &ui::RectTransform::Of(target);
+                s.SetValueWithoutNotify(s.Value());
+            });
+            return std::string();
+        }));
+        e.fields.insert(Field<S>("handle", [](Build& b, S& s, const json& v, const std::string& path) {
+            b.Refer(s.GetGameObject(), v, path, [&s](GameObject& target) {
+                s.handleRect = &ui::RectTransform::Of(target);
+                s.SetValueWithoutNotify(s.Value());
+            });
+            return std::string();
+        }));
+        add(std::move(e));
+    }
+    {
+        using F = ui::InputField;
+        TypeEntry e{"InputField", Adder<F>(), {}, {}};
+        e.fields.insert(Field<F>("text", [](Build&, F& f, const json& v, const std::string&) {
+            std::string text;
+            auto err = ReadString(v, text);
+            if (err.empty()) f.SetTextWithoutNotify(std::move(text));
+            return err;
+        }));
+        auto label = [](void (F::*set)(ui::Label*)) {
+            return [set](Build& b, F& f, const json& v, const std::string& path) {
+                b.Refer(f.GetGameObject(), v, path, [&f, set](GameObject& target) { (f.*set)(target.GetComponent<ui::Label>()); });
+                return std::string();
+            };
+        };
+        e.fields.insert(Field<F>("textComponent", label(&F::SetTextComponent)));
+        e.fields.insert(Field<F>("placeholder", label(&F::SetPlaceholder)));
+        add(std::move(e));
+    }
+    {
         TypeEntry e{"SafeArea", [](Build& b, GameObject& go) -> engine::Component& { return go.AddComponent<ui::SafeArea>(b.context.screen); }, {}, {}};
         e.fields.insert(Field<ui::SafeArea>("applyTop", [](Build&, ui::SafeArea& s, const json& v, const std::string&) { return ReadBool(v, s.applyTop); }));
         e.fields.insert(Field<ui::SafeArea>("applyBottom", [](Build&, ui::SafeArea& s, const json& v, const std::string&) { return ReadBool(v, s.applyBottom); }));
@@ -803,7 +879,8 @@ std::vector<TypeEntry>& Registry() {
 
 }  // namespace
 
-std::string RegisterPrefabComponent(const std::string& name, std::type_index type, PrefabComponentAdder add) {
+std::string RegisterPrefabComponent(const std::string& name, std::type_index type, PrefabComponentAdder add,
+                                    PrefabBoolFields boolFields) {
     if (name.empty() || name == "$type") return "a component type needs a name";
     if (!add) return "component type \"" + name + "\" cannot be added";
     auto& reg = Registry();
@@ -813,6 +890,15 @@ std::string RegisterPrefabComponent(const std::string& name, std::type_index typ
         return "component type \"" + name + "\" is already registered" + (it->type ? " for another class" : " as a built-in type");
     }
     TypeEntry e{name, [add = std::move(add)](Build&, GameObject& go) -> engine::Component& { return add(go); }, {}, {}, type};
+    for (auto& [field, set] : boolFields) {
+        if (!set) return "field \"" + field + "\" of \"" + name + "\" has no setter";
+        e.fields.emplace(field, [set = std::move(set)](Build&, engine::Component& c, const json& v, const std::string&) {
+            bool on = false;
+            std::string err = ReadBool(v, on);
+            if (err.empty()) set(c, on);
+            return err;
+        });
+    }
     reg.push_back(std::move(e));
     return {};
 }

@@ -71,14 +71,20 @@ PrefabBuild BuildPrefabText(engine::World& world, const std::string& address, co
 std::vector<PrefabError> CheckPrefabText(const std::string& address, const std::string& text, const PrefabContext& context);
 
 // A component type that a layer above this one adds (the UI classes), named by "$type" like the
-// built-in ones. It takes no fields: such a class finds its parts through its own binding. Made
-// at start, before the first build. Empty when registered; otherwise why not: an empty name, a
-// built-in name, or a name registered for another class (the same class again is no change).
+// built-in ones. Such a class finds its parts through its own binding; what it takes from the
+// document is at most a few true/false settings per object (`boolFields`: member name to setter,
+// "isRaycast": true); any other member is "unknown field of X". Made at start, before the first
+// build. Empty when registered; otherwise why not: an empty name, a built-in name, or a name
+// registered for another class (the same class again is no change).
 using PrefabComponentAdder = std::function<engine::Component&(engine::GameObject&)>;
-std::string RegisterPrefabComponent(const std::string& name, std::type_index type, PrefabComponentAdder add);
+using PrefabBoolField = std::function<void(engine::Component&, bool)>;
+using PrefabBoolFields = std::map<std::string, PrefabBoolField>;
+std::string RegisterPrefabComponent(const std::string& name, std::type_index type, PrefabComponentAdder add,
+                                    PrefabBoolFields boolFields = {});
 template <class C>
-std::string RegisterPrefabComponent(const std::string& name) {
-    return RegisterPrefabComponent(name, typeid(C), [](engine::GameObject& go) -> engine::Component& { return go.AddComponent<C>(); });
+std::string RegisterPrefabComponent(const std::string& name, PrefabBoolFields boolFields = {}) {
+    return RegisterPrefabComponent(
+        name, typeid(C), [](engine::GameObject& go) -> engine::Component& { return go.AddComponent<C>(); }, std::move(boolFields));
 }
 
 // The component types prefab documents may name, in registration order.

@@ -7,15 +7,20 @@
 #include "domain/buff/CreatureBuffHandler.h"
 #include "domain/card/Card.h"
 #include "domain/creature/Enemy.h"
+#include "domain/dungeon/Campaign.h"
 #include "domain/dungeon/DeterministicRandom.h"
+#include "domain/dungeon/RoomType.h"
 #include "domain/dungeon/DungeonMap.h"
 #include "domain/dungeon/MapNode.h"
 #include "domain/dungeon/ProceduralMapSession.h"
 #include "domain/relic/Relics.h"
 #include "domain/relic/RelicsEnums.h"
+#include "platform/async/Async.h"
 #include "platform/base/Log.h"
 #include "run/controller/GameSequenceComposition.h"
 #include "run/controller/RunController.h"
+#include "run/rooms/BootySession.h"
+#include "run/rooms/RunSeams.h"
 
 namespace cb::run {
 
@@ -150,6 +155,16 @@ async::Task<void> GameSequenceBattle::EnterAsync(RunController& controller) {
         const float reference = maxHp - static_cast<float>(runData->Runtime().MysteryMaxHpDelta());
         runData->Runtime().SetHpBarReferenceMax(reference < 1.0f ? maxHp : reference);
     }
+    auto fight = FightAsync(controller);
+    co_await fight;
+}
+
+void GameSequenceBattle::Resume(RunController& controller) {
+    RunEntryAsync([this, &controller] { return FightAsync(controller); }, "ResumeAsync");
+}
+
+async::Task<void> GameSequenceBattle::FightAsync(RunController& controller) {
+    HeadlessBattleContext& context = controller.Context();
     context.CardTable().Open();
     auto battle = context.RunBattleAsync(controller.Lifetime());
     co_await battle;
@@ -160,7 +175,7 @@ async::Task<void> GameSequenceBattle::EnterAsync(RunController& controller) {
             controller.Field().IncrementBattleClear();
             controller.Sequence().ChangeState(StepSlot::DungeonRoomEnd);
             break;
-        case HeadlessBattleEnd::Defeat: controller.Sequence().ChangeResultState(false, false); break;
+        case HeadlessBattleEnd::Defeat: controller.HandleDefeat(); break;
         case HeadlessBattleEnd::Error:
             controller.ReportError("[GameSequenceBattle] the battle of node " +
                                    std::to_string(controller.Field().CurrentNode() ? controller.Field().CurrentNode()->Id() : -1) +
@@ -194,12 +209,108 @@ void GameSequenceBattle::OnExit(RunController& controller) {
     for (domain::Card* card : context.Cards()) card->OnBattleEnd(&context);
 }
 
+// ---- rest and shop
+
+void GameSequenceRest::OnEnter(RunController& controller) {
+    RunEntryAsync([this, &controller] { return EnterAsync(controller); }, "EnterAsync");
+}
+
+async::Task<void> GameSequenceRest::EnterAsync(RunController& controller) {
+    for (domain::Relics* relic : controller.RunRelics())
+        core::TaskExtensions::FireAndLog(relic->ExecuteRest(&controller.Context(), controller.Lifetime()), "EnterAsync", __FILE__, __LINE__);
+    auto event = controller.PlayRoomEventAsync();
+    co_await event;
+    if (controller.Sequence().CurrentState() == this) controller.Sequence().ChangeState(StepSlot::DungeonRoomEnd);
+}
+
+void GameSequenceShop::OnEnter(RunController& controller) {
+    RunEntryAsync([this, &controller] { return EnterAsync(controller); }, "EnterAsync");
+}
+
+async::Task<void> GameSequenceShop::EnterAsync(RunController& controller) {
+    const domain::MapNode* node = controller.Field().CurrentNode();
+    auto visit = controller.Shop().VisitAsync(node ? node->Id() : -1, controller.Lifetime());
+    co_await visit;
+    if (controller.Sequence().CurrentState() == this) controller.Sequence().ChangeState(StepSlot::DungeonRoomEnd);
+}
+
 // ---- room end
 
 void GameSequenceDungeonRoomEnd::Next(RunController& controller) {
     controller.NotifyRoomEnded();
+    if (controller.RoomLimitReached()) return;
     if (controller.Sequence().Config() && controller.Sequence().Config()->Slot(StepSlot::Booty))
         controller.Sequence().ChangeState(StepSlot::Booty);
+}
+
+// ---- booty
+
+void GameSequenceBooty::OnEnter(RunController& controller) {
+    RunEntryAsync([this, &controller] { return EnterAsync(controller); }, "EnterAsync");
+}
+
+async::Task<void> GameSequenceBooty::EnterAsync(RunController& controller) {
+    // The reward screen opens on a frame of its own: the battle's last blow may still be on the
+    // stack (a creature being destroyed), and the next room's set-up clears the field.
+    auto frame = async::NextFrame(controller.Lifetime());
+    co_await frame;
+    if (controller.Sequence().CurrentState() != this) co_return;
+    const std::vector<std::shared_ptr<const domain::Booty>> rewards = controller.CurrentRoomRewards();
+    if (!rewards.empty()) {
+        BootySession session(BootySession::Entries(rewards));
+        auto taking = controller.TakeRewardsAsync(session);
+        co_await taking;
+        if (controller.Sequence().CurrentState() != this) co_return;
+    }
+    // A rest site's event belongs to its rest step; every other room plays its event here.
+    const domain::MapNode* node = controller.Field().CurrentNode();
+    if (!node || domain::MapRoomTypeMapper::ToLegacy(node) != domain::RoomType::Rest) {
+        auto event = controller.PlayRoomEventAsync();
+        co_await event;
+        if (controller.Sequence().CurrentState() != this) co_return;
+    }
+    Route(controller);
+}
+
+void GameSequenceBooty::Route(RunController& controller) {
+    if (controller.IsCurrentLastNode()) RouteAfterBossClear(controller);
+    else controller.Sequence().ChangeState(StepSlot::Path);
+}
+
+void GameSequenceBooty::RouteAfterBossClear(RunController& controller) {
+    // A lobby floor reports its clear to the lobby dungeon service, which a headless run has not
+    // got: its last room ends the run like a campaign's final chapter.
+    const domain::Campaign* campaign = controller.Field().Campaign();
+    const bool finalChapter = !campaign || controller.Field().CampaignChapterIndex() + 1 >= campaign->ChapterCount();
+    const DungeonSequenceConfig* config = controller.Sequence().Config();
+    if (!finalChapter && config && config->Slot(StepSlot::ChapterAdvance)) {
+        controller.Sequence().ChangeState(StepSlot::ChapterAdvance);
+        return;
+    }
+    controller.Sequence().ChangeResultState(true, false);
+}
+
+// ---- chapter advance
+
+void CampaignSequenceChapterAdvance::OnEnter(RunController& controller) {
+    RunEntryAsync([this, &controller] { return EnterAsync(controller); }, "EnterAsync");
+}
+
+async::Task<void> CampaignSequenceChapterAdvance::EnterAsync(RunController& controller) {
+    controller.Field().Clear();
+    ClearBuffsDetached(controller.Hero());
+    std::string error;
+    if (!controller.AdvanceCampaignChapter(error)) {
+        controller.FailRun(Name(), error);
+        co_return;
+    }
+    auto setting = controller.SettingAsync();
+    co_await setting;
+    if (controller.Sequence().CurrentState() != this) co_return;
+    auto events = controller.ExecuteStartEventsAsync(controller.Lifetime());
+    co_await events;
+    if (controller.Sequence().CurrentState() != this) co_return;
+    controller.Play();
 }
 
 // ---- result
@@ -208,6 +319,8 @@ void GameSequenceResult::OnEnter(RunController& controller) {
     // A restored run whose result awaits display takes the stored outcome.
     if (!hasOutcome_) SetOutcome(controller.Start().ResultIsSuccess, false);
     controller.NotifyRunEnded(isSuccess_, isQuit_);
+    RunEntryAsync([&controller, success = isSuccess_, quit = isQuit_] { return controller.PresentResultAsync(success, quit); },
+                  "EnterAsync");
 }
 
 // ---- compositions
@@ -219,7 +332,11 @@ std::unique_ptr<DungeonSequenceConfig> GameSequenceComposition::Campaign() {
     config->SetSlot(StepSlot::Path, std::make_unique<DefaultSequencePath>());
     config->SetSlot(StepSlot::RoomSetup, std::make_unique<DefaultSequenceRoomSetup>());
     config->SetSlot(StepSlot::Battle, std::make_unique<DefaultSequenceBattle>());
+    config->SetSlot(StepSlot::Rest, std::make_unique<DefaultSequenceRest>());
+    config->SetSlot(StepSlot::Shop, std::make_unique<DefaultSequenceShop>());
     config->SetSlot(StepSlot::DungeonRoomEnd, std::make_unique<CampaignSequenceDungeonRoomEnd>());
+    config->SetSlot(StepSlot::Booty, std::make_unique<DefaultSequenceBooty>());
+    config->SetSlot(StepSlot::ChapterAdvance, std::make_unique<CampaignSequenceChapterAdvance>());
     config->SetSlot(StepSlot::Result, std::make_unique<CampaignSequenceResult>());
     return config;
 }
@@ -231,7 +348,10 @@ std::unique_ptr<DungeonSequenceConfig> GameSequenceComposition::Default() {
     config->SetSlot(StepSlot::Path, std::make_unique<DefaultSequencePath>());
     config->SetSlot(StepSlot::RoomSetup, std::make_unique<DefaultSequenceRoomSetup>());
     config->SetSlot(StepSlot::Battle, std::make_unique<DefaultSequenceBattle>());
+    config->SetSlot(StepSlot::Rest, std::make_unique<DefaultSequenceRest>());
+    config->SetSlot(StepSlot::Shop, std::make_unique<DefaultSequenceShop>());
     config->SetSlot(StepSlot::DungeonRoomEnd, std::make_unique<DefaultSequenceDungeonRoomEnd>());
+    config->SetSlot(StepSlot::Booty, std::make_unique<DefaultSequenceBooty>());
     config->SetSlot(StepSlot::Result, std::make_unique<DefaultSequenceResult>());
     return config;
 }

@@ -67,7 +67,7 @@ public:
 };
 
 // One battle room: the battle loop run to its end. A victory leads to the room end, a defeat
-// ends the run, a battle that cannot start is reported and the run goes on to the room end, a
+// goes to the revive flow (which ends the run or, after a revive, resumes the fight), a battle that cannot start is reported and the run goes on to the room end, a
 // battle past the round limit is reported (with the seeds) and ends the run. Every way out of
 // the step runs the battle-end clean-up.
 class GameSequenceBattle : public GameSequenceState {
@@ -76,14 +76,47 @@ public:
     void OnExit(RunController& controller) override;
     void OnUpdate(RunController&) override {}
     virtual async::Task<void> EnterAsync(RunController& controller);
+    // Fights on after a revive, in the same room with what is left of it (a new loop over the
+    // field as it is: the old one delivered its defeat).
+    void Resume(RunController& controller);
+
+private:
+    async::Task<void> FightAsync(RunController& controller);
 };
 class DefaultSequenceBattle final : public GameSequenceBattle {
 public:
     std::string_view Name() const override { return "DefaultSequenceBattle"; }
 };
 
+// A rest site: the relics' rest behaviours start, the site's event is played, then the room end.
+class GameSequenceRest : public GameSequenceState {
+public:
+    void OnEnter(RunController& controller) override;
+    void OnExit(RunController&) override {}
+    void OnUpdate(RunController&) override {}
+    virtual async::Task<void> EnterAsync(RunController& controller);
+};
+class DefaultSequenceRest final : public GameSequenceRest {
+public:
+    std::string_view Name() const override { return "DefaultSequenceRest"; }
+};
+
+// The in-run shop, held open through the run's shop visit until the player leaves, then the
+// room end.
+class GameSequenceShop : public GameSequenceState {
+public:
+    void OnEnter(RunController& controller) override;
+    void OnExit(RunController&) override {}
+    void OnUpdate(RunController&) override {}
+    virtual async::Task<void> EnterAsync(RunController& controller);
+};
+class DefaultSequenceShop final : public GameSequenceShop {
+public:
+    std::string_view Name() const override { return "DefaultSequenceShop"; }
+};
+
 // The room's close: the controller counts the room as ended, then the run goes on to the booty
-// step when the composition has one.
+// step when the composition has one (and the run is not bounded to end at this room).
 class GameSequenceDungeonRoomEnd : public GameSequenceState {
 public:
     void OnEnter(RunController& controller) override { Next(controller); }
@@ -100,9 +133,39 @@ public:
     std::string_view Name() const override { return "CampaignSequenceDungeonRoomEnd"; }
 };
 
+// The room's rewards (the node's, and the relics' extras after a battle room) taken through the
+// room reward session by the run's reward taker, then the room's event, then the routing: back
+// to the map, on to the next chapter after a campaign chapter's last room, or the run's success.
+class GameSequenceBooty : public GameSequenceState {
+public:
+    void OnEnter(RunController& controller) override;
+    void OnExit(RunController&) override {}
+    void OnUpdate(RunController&) override {}
+    virtual async::Task<void> EnterAsync(RunController& controller);
+    // Where the run goes once the room is closed.
+    static void Route(RunController& controller);
+    static void RouteAfterBossClear(RunController& controller);
+};
+class DefaultSequenceBooty final : public GameSequenceBooty {
+public:
+    std::string_view Name() const override { return "DefaultSequenceBooty"; }
+};
+
+// A campaign run's move to the next chapter: the stage and the hero's buffs cleared, the next
+// chapter's map made and saved, its first room set up, its start events run, then the room
+// dispatch. An advance that fails ends the run in failure with the error named; the save is kept.
+class CampaignSequenceChapterAdvance final : public GameSequenceState {
+public:
+    std::string_view Name() const override { return "CampaignSequenceChapterAdvance"; }
+    void OnEnter(RunController& controller) override;
+    void OnExit(RunController&) override {}
+    void OnUpdate(RunController&) override {}
+    async::Task<void> EnterAsync(RunController& controller);
+};
+
 // The run's end with its outcome (set by GameSequenceHandler::ChangeResultState, or taken from
-// the stored result when a restored run had one awaiting display). The controller records it;
-// the settlement and the result screens come after this step.
+// the stored result when a restored run had one awaiting display). The controller records it
+// and hands it to the run's result presenter (which, leaving the result, deletes the save).
 class GameSequenceResult : public GameSequenceState {
 public:
     void SetOutcome(bool isSuccess, bool isQuit) {

@@ -3,10 +3,14 @@
 #include <utility>
 
 #include "battle/autodrive/AutoPlayController.h"
+#include "battle/queue/GameBattleHandler.h"
 #include "catalog/lookup/SpecLookup.h"
 #include "core/stat/Stat.h"
+#include "domain/buff/CreatureBuffHandler.h"
 #include "domain/card/Card.h"
 #include "domain/config/EncounterPoolConfig.h"
+#include "domain/creature/CreatureState.h"
+#include "domain/creature/CreatureView.h"
 #include "domain/creature/Stats.h"
 #include "domain/dungeon/Campaign.h"
 #include "domain/dungeon/CardSaveMapper.h"
@@ -17,6 +21,16 @@
 #include "domain/dungeon/ProceduralMapSession.h"
 #include "domain/dungeon/RelicStatBonusSnapshot.h"
 #include "domain/dungeon/RoomType.h"
+#include "domain/dungeon/MysteryRoomPicker.h"
+#include "domain/dungeon/OnboardingMapService.h"
+#include "domain/graph/mystery/IMysteryView.h"
+#include "domain/graph/mystery/MysteryGraphReader.h"
+#include "domain/graph/mystery/MysteryLookup.h"
+#include "domain/graph/mystery/MysteryModePool.h"
+#include "domain/graph/mystery/MysteryWalker.h"
+#include "domain/relic/Booty.h"
+#include "domain/relic/BootyBehavior.h"
+#include "domain/relic/MapBootyResolver.h"
 #include "domain/relic/DeckConfig.h"
 #include "domain/relic/Relics.h"
 #include "domain/relic/RelicsBhCardSurcharge.h"
@@ -28,6 +42,9 @@
 #include "run/controller/GameSequenceComposition.h"
 #include "run/controller/GameSequenceSteps.h"
 #include "run/controller/PlayerInventoryRestorer.h"
+#include "run/rooms/BootySession.h"
+#include "run/rooms/RunSeams.h"
+#include "run/rooms/SeededMysteryView.h"
 #include "text/tokens/ValueHash.h"
 
 namespace cb::run {
@@ -35,6 +52,16 @@ namespace cb::run {
 namespace {
 
 constexpr float kDefaultStageCarryRatio = 0.5f;
+
+// The hero's death motion: played, but its end leaves the hero in place, since the run's one
+// revive may bring the hero back after it (a destroyed hero could not fight on).
+class HeroDeath final : public domain::CreatureDeath {
+public:
+    void OnEnter(domain::Creature& creature) override {
+        if (domain::IAnimatorAniController* controller = creature.AniController(); controller && creature.AnimationMap)
+            controller->Play(creature.AnimationMap->Death(), false, false, 0);
+    }
+};
 // Auto-play's rolls never share a stream with the battle's own.
 constexpr int32_t kAutoPlayStream = 0x0A11;
 
@@ -43,7 +70,8 @@ constexpr int32_t kAutoPlayStream = 0x0A11;
 RunController::RunController(RunControllerServices services)
     : services_(std::move(services)),
       context_(std::make_unique<HeadlessBattleContext>(services_.Battle)),
-      sequence_(*this) {
+      sequence_(*this),
+      revive_(reviveHost_, services_.ReviveOffer) {
     context_->Bind();
     if (services_.Pools) {
         GameProceduralMapHandler::Services field = Field().GetServices();
@@ -51,6 +79,7 @@ RunController::RunController(RunControllerServices services)
         Field().Construct(field);
     }
     hero_.Construct(context_.get());
+    hero_.DeathState = std::make_shared<HeroDeath>();
     hero_.SetView(heroView_.View());
     hero_.Initialize();
     (void)hero_.Spawn("");
@@ -69,9 +98,15 @@ RunController::RunController(RunControllerServices services)
         player_ = std::move(autoPlay);
     }
     context_->SetAutoPlay(player_.get());
+    if (!services_.Results) {
+        defaultResults_ = std::make_unique<RecordingResultPresenter>([this] {
+            if (runError_.empty() && services_.Saves) services_.Saves->Delete();
+        });
+    }
     sequence_.OnStepChanged = [this](GameSequenceState* step) {
         ++stepChanges_;
         trace_.emplace_back(step ? step->Name() : "none");
+        if (OnStep) OnStep(trace_.back());
     };
 }
 
@@ -113,11 +148,8 @@ bool RunController::Initialize(const RunStart& start) {
         }
         field.SetCampaign(start.Campaign, start.ChapterIndex);
         field.SetCurrentChapterDungeon(std::move(chapter));
-        domain::DungeonDifficulty difficulty = start.Campaign->ToDifficulty();
-        if (lookup)
-            difficulty.StageOffset = lookup->ConfigFloat("CampaignStageCarryRatio", kDefaultStageCarryRatio) *
-                                     static_cast<float>(lookup->CampaignReachedHeight(start.Campaign.get(), start.ChapterIndex, 0));
-        field.SetCurrentDifficulty(difficulty);
+        field.SetCurrentDifficulty(start.Campaign->ToDifficulty());
+        RefreshStageOffset();
         composition_ = GameSequenceComposition::Campaign();
         goldCodes = start.Campaign->ChapterCodes();
     } else if (start.LobbyDungeon) {
@@ -184,16 +216,32 @@ bool RunController::Initialize(const RunStart& start) {
     return true;
 }
 
+void RunController::RefreshStageOffset() {
+    GameProceduralMapHandler& field = Field();
+    tables::SpecLookup* lookup = context_->Spec();
+    if (!lookup || !field.Campaign()) return;
+    domain::DungeonDifficulty difficulty = *field.CurrentDifficulty();
+    difficulty.StageOffset = lookup->ConfigFloat("CampaignStageCarryRatio", kDefaultStageCarryRatio) *
+                             static_cast<float>(lookup->CampaignReachedHeight(field.Campaign(), field.CampaignChapterIndex(), 0));
+    field.SetCurrentDifficulty(difficulty);
+}
+
 void RunController::RebuildMapService() {
     const domain::DungeonData* dungeon = Field().CurrentChapterDungeon();
+    if (!services_.MapConfig) log::Error("[GameProceduralMapHandler] the map generation configuration is not loaded");
+    auto config = services_.MapConfig ? services_.MapConfig : std::make_shared<domain::MapGenerationConfig>();
     if (dungeon && dungeon->MapCreateType == domain::MapCreateType::Deterministic) {
-        log::Error("[RunController] the scripted map of '" + dungeon->CodeName + "' is not played headless");
-        mapService_.reset();
+        // A scripted chapter's map comes from its scenario's rows (generated when it has none).
+        tables::SpecLookup* lookup = context_->Spec();
+        mapService_ = std::make_unique<domain::OnboardingMapService>(
+            dungeon->DeterministicId,
+            [lookup](std::string_view scenario) -> domain::OnboardingMapService::Rows {
+                return lookup ? lookup->DeterministicMapsForScenario(scenario) : nullptr;
+            },
+            std::move(config));
         return;
     }
-    if (!services_.MapConfig) log::Error("[GameProceduralMapHandler] the map generation configuration is not loaded");
-    mapService_ = std::make_unique<domain::ProceduralMapService>(services_.MapConfig ? services_.MapConfig
-                                                                                   : std::make_shared<domain::MapGenerationConfig>());
+    mapService_ = std::make_unique<domain::ProceduralMapService>(std::move(config));
 }
 
 void RunController::Begin() {
@@ -399,8 +447,8 @@ async::Task<void> RunController::WatchStepsAsync() {
         }
         if (ended_ || ct.IsCancellationRequested()) co_return;
         // A room end with no booty step after it is where this run rests, not a stuck step.
-        if (dynamic_cast<const GameSequenceDungeonRoomEnd*>(sequence_.CurrentState()) && sequence_.Config() &&
-            !sequence_.Config()->Slot(StepSlot::Booty))
+        if (dynamic_cast<const GameSequenceDungeonRoomEnd*>(sequence_.CurrentState()) &&
+            (RoomLimitReached() || (sequence_.Config() && !sequence_.Config()->Slot(StepSlot::Booty))))
             co_return;
         if (changes == stepChanges_ && rooms == roomsEnded_) {
             ReportStuck("a step stuck past " + std::to_string(static_cast<int64_t>(limit)) + " s");
@@ -409,6 +457,240 @@ async::Task<void> RunController::WatchStepsAsync() {
         }
     }
 }
+
+// ---- room ends
+
+std::vector<std::shared_ptr<const domain::Booty>> RunController::CurrentRoomRewards() const {
+    std::vector<std::shared_ptr<const domain::Booty>> rewards;
+    const domain::MapNode* node = context_->Field().CurrentNode();
+    tables::SpecLookup* lookup = context_->Spec();
+    if (!node || !lookup) return rewards;
+    if (!node->Booties.empty()) {
+        for (size_t i = 0; i < node->Booties.size(); ++i) {
+            const std::string& code = node->Booties[i];
+            if (code.empty()) continue;
+            std::shared_ptr<const domain::Booty> reward = lookup->BootyObject(code);
+            if (!reward) {
+                log::Warning("[GetCurrentBooties] Booty CodeName '" + code + "' not found in Spec (NodeId=" + std::to_string(node->Id()) + ")");
+                continue;
+            }
+            if (i < node->BootyCounts.size() && node->BootyCounts[i] > 0) {
+                std::shared_ptr<domain::Booty> clone = reward->CloneForCountOverride();
+                if (clone && clone->Behavior() && clone->Behavior()->TryOverrideCount(node->BootyCounts[i])) reward = std::move(clone);
+                else
+                    log::Warning("[GetCurrentBooties] Booty '" + code + "'는 수량 오버라이드를 지원하지 않는다 — CountOverride=" +
+                                 std::to_string(node->BootyCounts[i]) + " 무시 (NodeId=" + std::to_string(node->Id()) + ")");
+            }
+            rewards.push_back(std::move(reward));
+        }
+    } else if (const domain::DungeonData* dungeon = context_->Field().CurrentChapterDungeon();
+               !dungeon || dungeon->MapCreateType != domain::MapCreateType::Deterministic) {
+        rewards = domain::MapBootyResolver::Filter(lookup->AllBooties(), node);
+    }
+    // The relics' extra rewards come after battles only.
+    if (GameProceduralMapHandler::IsEnemyRoomType(domain::MapRoomTypeMapper::ToLegacy(node))) {
+        const domain::Relics::BootyLookup find = [lookup](std::string_view code) { return lookup->BootyObject(code); };
+        for (domain::Relics* relic : RunRelics())
+            for (const auto& extra : relic->ExtraBooties(find))
+                if (extra) rewards.push_back(extra);
+    }
+    return rewards;
+}
+
+IShopVisit& RunController::Shop() {
+    if (services_.Shop) return *services_.Shop;
+    if (!defaultShop_) defaultShop_ = std::make_unique<LeavingShopVisit>();
+    return *defaultShop_;
+}
+
+async::Task<void> RunController::TakeRewardsAsync(BootySession& session) {
+    if (services_.TakeRewards) {
+        auto taking = services_.TakeRewards(session, context_.get());
+        co_await taking;
+    } else {
+        auto taking = BotBootyTaker::RunAsync(session, context_.get());
+        co_await taking;
+    }
+}
+
+async::Task<std::shared_ptr<const domain::MysteryDefinition>> RunController::ResolveMysteryRoomAsync() {
+    domain::ProceduralMapSession* session = Field().Session();
+    domain::MapNode* node = GetCurrentMapNode();
+    if (!session || !node || !Field().CurrentChapterDungeon()) co_return nullptr;
+    const async::CancellationToken ct = Lifetime();
+    const bool isMystery = domain::MapBootyResolver::GetEffectiveRoomType(*node) == domain::MapRoomType::Mystery;
+    if (const auto pinned = session->GetPinnedMysteryCodeName(node->Id())) {
+        auto loading = domain::MysteryLookup::MysteryAsync(*pinned, context_.get(), ct);
+        if (auto def = co_await loading) {
+            if (isMystery) session->SetLastMysteryCode(*pinned);
+            co_return def;
+        }
+    }
+    std::optional<std::vector<std::string>> candidates;
+    const bool fromPool = node->RoomCodes.empty();
+    if (!fromPool) candidates = node->RoomCodes;
+    else candidates = domain::MysteryModePool::Candidates(node, Field().Campaign(), Field().CampaignChapterIndex(), context_.get());
+    if (!candidates || candidates->empty()) co_return nullptr;
+    const std::string exclude = fromPool && isMystery ? session->LastMysteryCode().value_or("") : "";
+    const std::optional<std::string> code = domain::MysteryRoomPicker::Pick(&*candidates, &session->CreatedEnterOnceCodes(), exclude,
+                                                                            EncounterSeed(), node->Id());
+    if (!code) co_return nullptr;
+    auto loading = domain::MysteryLookup::MysteryAsync(*code, context_.get(), ct);
+    std::shared_ptr<domain::MysteryDefinition> def = co_await loading;
+    if (!def) co_return nullptr;
+    (void)session->PinMysteryRoom(node->Id(), *code);
+    if (def->EnterOnce) session->MarkCreatedEnterOnce(*code);
+    if (isMystery) session->SetLastMysteryCode(*code);
+    co_return def;
+}
+
+async::Task<void> RunController::PlayRoomEventAsync() {
+    const domain::MapNode* node = Field().CurrentNode();
+    if (!node) co_return;
+    const domain::MapRoomType type = domain::MapBootyResolver::GetEffectiveRoomType(*node);
+    if (type != domain::MapRoomType::Mystery && type != domain::MapRoomType::Treasure && type != domain::MapRoomType::Rest) co_return;
+    auto resolving = ResolveMysteryRoomAsync();
+    std::shared_ptr<const domain::MysteryDefinition> room = co_await resolving;
+    if (!room) co_return;
+    const int32_t roomSeed = ComputeMysteryRoomSeed(static_cast<int64_t>(visited_.size()), services_.Battle.Seed, room->CodeName);
+    std::unique_ptr<domain::IMysteryView> view =
+        services_.MakeMysteryView ? services_.MakeMysteryView(roomSeed) : std::make_unique<SeededMysteryView>(roomSeed);
+    auto walking = domain::MysteryWalker::RunAsync(room, view.get(), roomSeed, Lifetime());
+    co_await walking;
+}
+
+bool RunController::AdvanceCampaignChapter(std::string& error) {
+    GameProceduralMapHandler& field = Field();
+    const domain::Campaign* campaign = field.Campaign();
+    if (!campaign || !start_.Campaign) {
+        error = "not a campaign run";
+        return false;
+    }
+    const int32_t next = field.CampaignChapterIndex() + 1;
+    if (next >= campaign->ChapterCount()) {
+        error = "no chapter after " + std::to_string(next - 1) + " of " + std::to_string(campaign->ChapterCount());
+        return false;
+    }
+    auto chapter = campaign->GetChapter(next);
+    if (!chapter) {
+        error = "chapter " + std::to_string(next) + " of '" + campaign->CodeName() + "' does not resolve";
+        return false;
+    }
+    domain::ProceduralMapSession* old = field.Session();
+    if (!old) {
+        error = "no map session to advance from";
+        return false;
+    }
+    const domain::ProceduralMapSaveData previous = old->Save();
+    // The next map's seeds follow from this run's, so a run replays chapter after chapter.
+    text::ValueHash hash("chapter_seed");
+    hash.Add(static_cast<int64_t>(MapSeed())).Add(static_cast<int64_t>(EncounterSeed())).Add(static_cast<int64_t>(next));
+    const auto seeds = GenerateSeedPair(static_cast<int64_t>(hash.Value()));
+    field.SetCampaign(start_.Campaign, next);
+    field.SetCurrentChapterDungeon(std::move(chapter));
+    RefreshStageOffset();
+    RebuildMapService();
+    if (!mapService_) {
+        error = "no map service for chapter " + std::to_string(next);
+        return false;
+    }
+    std::unique_ptr<domain::ProceduralMapSession> session = mapService_->CreateSession(next, seeds.first, seeds.second, &previous);
+    if (!session) {
+        error = "no map for chapter " + std::to_string(next);
+        return false;
+    }
+    field.SetSession(std::move(session));
+    visited_.clear();
+    field.SetCurrentNodeInternal(GetCurrentMapNode());
+    SaveSession();
+    return true;
+}
+
+void RunController::FailRun(std::string_view step, std::string_view error) {
+    runError_ = std::string(step) + ": " + std::string(error);
+    ReportError("[" + std::string(step) + "] " + std::string(error));
+    (void)sequence_.ChangeResultState(false, false);
+}
+
+async::Task<void> RunController::PresentResultAsync(bool isSuccess, bool isQuit) {
+    IResultPresenter* presenter = services_.Results ? services_.Results : defaultResults_.get();
+    if (!presenter) co_return;
+    RunResult result;
+    result.IsSuccess = isSuccess;
+    result.IsQuit = isQuit;
+    result.RoomsEnded = roomsEnded_;
+    result.Error = runError_;
+    auto presenting = presenter->PresentAsync(std::move(result), Lifetime());
+    co_await presenting;
+}
+
+// ---- the revive flow's host
+
+bool RunController::ReviveHost::HasComposition() const { return run_.sequence_.Config() != nullptr; }
+
+bool RunController::ReviveHost::IsResultStepCurrent() const {
+    return dynamic_cast<const GameSequenceResult*>(run_.sequence_.CurrentState()) != nullptr;
+}
+
+bool RunController::ReviveHost::IsBattleStepCurrent() const {
+    return dynamic_cast<const GameSequenceBattle*>(run_.sequence_.CurrentState()) != nullptr;
+}
+
+void RunController::ReviveHost::NotifyDefeat() {
+    if (battle::GameBattleHandler* facade = run_.context_->BattleHandler(); facade && facade->IsBattleRunning()) facade->NotifyDefeat();
+}
+
+bool RunController::ReviveHost::HasRunData() const {
+    const run::GameUserData* runData = run_.context_->GameUserData();
+    return runData && runData->IsInitialized();
+}
+
+bool RunController::ReviveHost::ReviveUsed() const { return HasRunData() && run_.context_->GameUserData()->Runtime().ReviveUsed(); }
+
+void RunController::ReviveHost::MarkReviveUsed() {
+    if (HasRunData()) run_.context_->GameUserData()->Runtime().SetReviveUsed(true);
+}
+
+float RunController::ReviveHost::ConfigFloat(std::string_view key, float defaultValue) const {
+    tables::SpecLookup* lookup = run_.context_->Spec();
+    return lookup ? lookup->ConfigFloat(std::string(key), defaultValue) : defaultValue;
+}
+
+async::Task<void> RunController::ReviveHost::FireDeferredBattleEnd() {
+    if (battle::GameBattleHandler* facade = run_.context_->BattleHandler(); facade && facade->Loop()) {
+        auto ending = facade->FireDeferredBattleEnd();
+        co_await ending;
+    }
+}
+
+void RunController::ReviveHost::ChangeResultState(bool isSuccess, bool isQuit) { (void)run_.sequence_.ChangeResultState(isSuccess, isQuit); }
+
+float RunController::ReviveHost::HeroMaxHp() const { return run_.hero_.MaxHp(); }
+
+async::Task<void> RunController::ReviveHost::RevivePlayerAsync(int32_t hp) {
+    domain::Player& hero = run_.hero_;
+    hero.Resurrect(hp);
+    // Out of the death state, whose end would otherwise destroy the revived hero.
+    if (hero.IdleState) (void)hero.GetCreatureHandler().Push(hero, hero.IdleState);
+    auto bars = hero.RespawnBars();
+    co_await bars;
+    if (auto* buffs = dynamic_cast<domain::CreatureBuffHandler*>(&hero.BuffHandler())) {
+        auto effects = buffs->ReattachAttachEffects(run_.Lifetime());
+        co_await effects;
+    }
+    for (domain::Card* card : run_.context_->Cards()) card->OnPlayerRevived(run_.context_.get());
+}
+
+void RunController::ReviveHost::ResumeBattleAfterRevive() {
+    if (auto* battle = dynamic_cast<GameSequenceBattle*>(run_.sequence_.CurrentState())) battle->Resume(run_);
+}
+
+void RunController::ReviveHost::ReportRevived() {
+    ++run_.revives_;
+    run_.trace_.emplace_back("Revived");
+}
+
+void RunController::ReviveHost::LogError(std::string_view message) { run_.ReportError(std::string(message)); }
 
 // ---- start events
 

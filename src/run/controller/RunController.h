@@ -36,16 +36,24 @@
 #include "run/controller/GameSequenceHandler.h"
 #include "run/controller/IPathChooser.h"
 #include "run/controller/IRunSaveStore.h"
+#include "run/rooms/ReviveHandler.h"
 
 namespace cb::domain {
+class Booty;
 class Campaign;
+class IMysteryView;
 class EncounterPoolConfig;
 class MapGenerationConfig;
 class MapNode;
+class MysteryDefinition;
 class Relics;
 }  // namespace cb::domain
 
 namespace cb::run {
+
+class BootySession;
+class IResultPresenter;
+class IShopVisit;
 
 // What starts a run (the player's dungeon progress, resolved): a campaign and its chapter, or a
 // lobby dungeon with its floor's difficulty; the save text; a result awaiting display.
@@ -77,6 +85,19 @@ struct RunControllerServices {
     std::function<std::unique_ptr<battle::IAutoPlayDriver>(HeadlessBattleContext&)> MakePlayer;
     double StepTimeLimitSeconds = 3600.0;
     std::string AppVersion;
+    // Rooms after which the run rests at the room end instead of taking the rewards (0: none).
+    int32_t RoomLimit = 0;
+    // Takes a room's rewards at the reward session (empty: the bot takes them in display order).
+    std::function<async::Task<void>(BootySession& session, domain::IBattleContext* context)> TakeRewards;
+    // The event panel of a room whose event is played (empty: the seeded bot on the room seed).
+    std::function<std::unique_ptr<domain::IMysteryView>(int32_t roomSeed)> MakeMysteryView;
+    // The in-run shop (null: a visit that leaves without buying).
+    IShopVisit* Shop = nullptr;
+    // Offers the run's one revive when the hero dies (null: no offer, a death ends the run).
+    IReviveOffer* ReviveOffer = nullptr;
+    // Shows the run's result (null: a recorder that deletes the save unless the run failed on an
+    // error).
+    IResultPresenter* Results = nullptr;
 };
 
 class RunController final : public domain::IStartEventContext {
@@ -120,6 +141,7 @@ public:
     HeadlessBattleContext& Context() { return *context_; }
     GameProceduralMapHandler& Field() { return context_->Field(); }
     domain::Player& Hero() { return hero_; }
+    IShopVisit& Shop();
     IPathChooser& PathChooser() { return services_.PathChooser ? *services_.PathChooser : seededChooser_; }
     async::CancellationToken Lifetime() const { return lifetime_.Token(); }
     const RunStart& Start() const { return start_; }
@@ -129,6 +151,28 @@ public:
     void ReseedForBattle();
     int32_t BattleSeed() const;
     void NotifyRoomEnded() { ++roomsEnded_; }
+    bool RoomLimitReached() const { return services_.RoomLimit > 0 && roomsEnded_ >= services_.RoomLimit; }
+    // The current room's rewards: the node's authored ones (or, without any on a generated map,
+    // every table reward its room type allows), then, after a battle room, the relics' extras.
+    std::vector<std::shared_ptr<const domain::Booty>> CurrentRoomRewards() const;
+    async::Task<void> TakeRewardsAsync(BootySession& session);
+    // The current room's event (a mystery, treasure or rest node's special room: the pinned one,
+    // else one picked from the node's codes or its room type's pool and pinned), walked to its
+    // end through the event panel. Nothing for other rooms or when none resolves.
+    async::Task<void> PlayRoomEventAsync();
+    // The campaign's next chapter: a new map session (seeded from this run's seeds and the
+    // chapter), carried over from the finished one, current and saved. False with the reason.
+    bool AdvanceCampaignChapter(std::string& error);
+    // Ends the run in failure on an error of the named step (the save is kept).
+    void FailRun(std::string_view step, std::string_view error);
+    // Hands the outcome to the result presenter.
+    async::Task<void> PresentResultAsync(bool isSuccess, bool isQuit);
+    // The hero's death in a battle: the revive flow decides (an offer, or the run's failure).
+    void HandleDefeat() { revive_.HandleDefeat(); }
+    const ReviveHandler& Revive() const { return revive_; }
+    int32_t Revives() const { return revives_; }
+    // The step and error that ended the run, when one did.
+    const std::string& RunError() const { return runError_; }
     void NotifyRunEnded(bool isSuccess, bool isQuit);
     void ReportError(std::string message);
     // Reports a step stuck past the bound (or a battle past its round limit) with the seeds.
@@ -137,6 +181,9 @@ public:
     // Told of a room that is ready before its rest, shop or room-end step is entered (the
     // in-run tutorials and the entry reveal listen here).
     std::function<void(const domain::MapNode& node)> OnRoomReady;
+
+    // Told of every step the run enters, by the step's name (a run's log prints from here).
+    std::function<void(std::string_view step)> OnStep;
 
     // ---- what a run's observer reads
     int32_t RoomsEnded() const { return roomsEnded_; }
@@ -154,9 +201,39 @@ public:
     domain::IBattleContext* Battle() const override { return context_.get(); }
 
 private:
+    // What the revive flow reaches in this run.
+    class ReviveHost final : public IReviveHost {
+    public:
+        explicit ReviveHost(RunController& run) : run_(run) {}
+        bool HasComposition() const override;
+        bool IsResultStepCurrent() const override;
+        bool IsBattleStepCurrent() const override;
+        void NotifyDefeat() override;
+        void PlaySfx(std::string_view) override {}
+        // A headless event room has no panel to abort: its walk ends with the hero's death.
+        void AbortEventRoomForDeath() override {}
+        bool HasRunData() const override;
+        bool ReviveUsed() const override;
+        void MarkReviveUsed() override;
+        float ConfigFloat(std::string_view key, float defaultValue) const override;
+        async::Task<void> FireDeferredBattleEnd() override;
+        void ChangeResultState(bool isSuccess, bool isQuit) override;
+        float HeroMaxHp() const override;
+        async::Task<void> RevivePlayerAsync(int32_t hp) override;
+        void ResumeBattleAfterRevive() override;
+        void ResumeEventRoomAfterRevive() override {}
+        void ReportRevived() override;
+        void LogError(std::string_view message) override;
+
+    private:
+        RunController& run_;
+    };
+
     void OnStepTick();
     async::Task<void> WatchStepsAsync();
     void RebuildMapService();
+    void RefreshStageOffset();
+    async::Task<std::shared_ptr<const domain::MysteryDefinition>> ResolveMysteryRoomAsync();
 
     RunControllerServices services_;
     async::CancellationTokenSource lifetime_;
@@ -180,6 +257,12 @@ private:
     std::vector<std::string> trace_;
     std::vector<std::string> errors_;
     std::optional<std::string> stuck_;
+    std::string runError_;
+    ReviveHost reviveHost_{*this};
+    ReviveHandler revive_;
+    int32_t revives_ = 0;
+    std::unique_ptr<IResultPresenter> defaultResults_;
+    std::unique_ptr<IShopVisit> defaultShop_;
     const GameSequenceState* watchedStep_ = nullptr;
     int64_t stepChanges_ = 0;
     async::Task<void> watch_;

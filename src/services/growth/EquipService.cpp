@@ -55,7 +55,22 @@ std::string EquipService::IdDetail(const std::string& equipCode) const {
     return row ? std::to_string(row->ID()) : std::string();
 }
 
+Task<profile::UserEquip*> EquipService::YieldAndFind(const std::string& equipCode, tables::Grade grade) {
+    co_await host_.YieldAsync();
+    co_return equip_.FindByCodeAndGrade(equipCode, grade);
+}
+
+template <class Response>
+std::optional<Response> EquipService::LevelUpRefusal(const UserEquip& piece) const {
+    if (EquipLevelCalc::IsMaxLevel(&spec_, piece.Level())) return Failed<Response>(ServiceError::MAX_LEVEL, AtMax);
+    if (EquipLevelCalc::NeedsPromotion(&spec_, piece.Level(), piece.PromotionTier())) {
+        return Failed<Response>(ServiceError::NEEDS_PROMOTION, NeedsPromotion);
+    }
+    return std::nullopt;
+}
+
 Task<bool> EquipService::SpendAll(std::vector<text::CurrencyValue> costs, std::string at, std::string detail) {
+    if (!currency_.CheckNeedCurrency(&costs)) co_return false;
     for (const auto& cost : costs) {
         const auto currency = spec_.CurrencyObject(cost.CodeName);
         if (!currency) continue;
@@ -101,16 +116,11 @@ Task<bool> EquipService::RefundAndReset(UserEquip& piece, std::vector<text::Obta
 
 Task<EquipLevelUpResponse> EquipService::LevelUp(EquipLevelUpRequest request) {
     using Response = EquipLevelUpResponse;
-    co_await host_.YieldAsync();
-    UserEquip* piece = equip_.FindByCodeAndGrade(request.EquipCode, request.Grade);
+    UserEquip* piece = co_await YieldAndFind(request.EquipCode, request.Grade);
     if (!piece) co_return Failed<Response>(ServiceError::NOT_OWNED, NoPiece);
-    if (EquipLevelCalc::IsMaxLevel(&spec_, piece->Level())) co_return Failed<Response>(ServiceError::MAX_LEVEL, AtMax);
-    if (EquipLevelCalc::NeedsPromotion(&spec_, piece->Level(), piece->PromotionTier())) {
-        co_return Failed<Response>(ServiceError::NEEDS_PROMOTION, NeedsPromotion);
-    }
+    if (auto refused = LevelUpRefusal<Response>(*piece)) co_return std::move(*refused);
     auto costs = EquipLevelCalc::EnhanceCost(&spec_, piece->Level());
     if (costs.empty()) co_return Failed<Response>(ServiceError::MAX_LEVEL, AtMax);
-    if (!currency_.CheckNeedCurrency(&costs)) co_return Failed<Response>(ServiceError::INSUFFICIENT_CURRENCY, Short);
     if (!co_await SpendAll(std::move(costs), "equip_lv_up", IdDetail(request.EquipCode))) {
         co_return Failed<Response>(ServiceError::INSUFFICIENT_CURRENCY, Short);
     }
@@ -127,14 +137,10 @@ Task<EquipLevelUpResponse> EquipService::LevelUp(EquipLevelUpRequest request) {
 
 Task<EquipBulkLevelUpResponse> EquipService::BulkLevelUp(EquipBulkLevelUpRequest request) {
     using Response = EquipBulkLevelUpResponse;
-    co_await host_.YieldAsync();
-    UserEquip* piece = equip_.FindByCodeAndGrade(request.EquipCode, request.Grade);
+    UserEquip* piece = co_await YieldAndFind(request.EquipCode, request.Grade);
     if (!piece) co_return Failed<Response>(ServiceError::NOT_OWNED, NoPiece);
+    if (auto refused = LevelUpRefusal<Response>(*piece)) co_return std::move(*refused);
     const int32_t level = piece->Level();
-    if (EquipLevelCalc::IsMaxLevel(&spec_, level)) co_return Failed<Response>(ServiceError::MAX_LEVEL, AtMax);
-    if (EquipLevelCalc::NeedsPromotion(&spec_, level, piece->PromotionTier())) {
-        co_return Failed<Response>(ServiceError::NEEDS_PROMOTION, NeedsPromotion);
-    }
     if (level >= EquipLevelCalc::BulkTarget(&spec_, level)) {
         co_return Failed<Response>(ServiceError::INVALID_REQUEST, "일괄 레벨업 대상 없음");
     }
@@ -161,15 +167,13 @@ Task<EquipBulkLevelUpResponse> EquipService::BulkLevelUp(EquipBulkLevelUpRequest
 
 Task<EquipPromoteResponse> EquipService::Promote(EquipPromoteRequest request) {
     using Response = EquipPromoteResponse;
-    co_await host_.YieldAsync();
-    UserEquip* piece = equip_.FindByCodeAndGrade(request.EquipCode, request.Grade);
+    UserEquip* piece = co_await YieldAndFind(request.EquipCode, request.Grade);
     if (!piece) co_return Failed<Response>(ServiceError::NOT_OWNED, NoPiece);
     if (!EquipLevelCalc::NeedsPromotion(&spec_, piece->Level(), piece->PromotionTier())) {
         co_return Failed<Response>(ServiceError::INVALID_REQUEST, "승급 가능 상태 아님");
     }
     auto costs = EquipLevelCalc::AdvanceCost(&spec_, piece->Level());
     if (costs.empty()) co_return Failed<Response>(ServiceError::INVALID_REQUEST, "승급 비용 없음");
-    if (!currency_.CheckNeedCurrency(&costs)) co_return Failed<Response>(ServiceError::INSUFFICIENT_CURRENCY, Short);
     if (!co_await SpendAll(std::move(costs), "equip_promote", IdDetail(request.EquipCode))) {
         co_return Failed<Response>(ServiceError::INSUFFICIENT_CURRENCY, Short);
     }
@@ -185,8 +189,7 @@ Task<EquipPromoteResponse> EquipService::Promote(EquipPromoteRequest request) {
 
 Task<EquipGradeUpResponse> EquipService::GradeUp(EquipGradeUpRequest request) {
     using Response = EquipGradeUpResponse;
-    co_await host_.YieldAsync();
-    UserEquip* target = equip_.FindByCodeAndGrade(request.EquipCode, request.Grade);
+    UserEquip* target = co_await YieldAndFind(request.EquipCode, request.Grade);
     if (!target) co_return Failed<Response>(ServiceError::NOT_OWNED, NoPiece);
     std::vector<UserEquip*> claimed{target};
     const auto pieces = equip_.Datas();
@@ -281,8 +284,7 @@ Task<EquipGradeUpAllResponse> EquipService::GradeUpAll(EquipGradeUpAllRequest) {
 
 Task<EquipResetLevelResponse> EquipService::ResetLevel(EquipResetLevelRequest request) {
     using Response = EquipResetLevelResponse;
-    co_await host_.YieldAsync();
-    UserEquip* piece = equip_.FindByCodeAndGrade(request.EquipCode, request.Grade);
+    UserEquip* piece = co_await YieldAndFind(request.EquipCode, request.Grade);
     if (!piece) co_return Failed<Response>(ServiceError::NOT_OWNED, NoPiece);
     auto refund = RefundOf(*piece);
     if (refund.empty()) co_return Failed<Response>(ServiceError::INVALID_REQUEST, "초기화할 레벨 없음");
@@ -298,8 +300,7 @@ Task<EquipResetLevelResponse> EquipService::ResetLevel(EquipResetLevelRequest re
 
 Task<EquipEquipResponse> EquipService::Equip(EquipEquipRequest request) {
     using Response = EquipEquipResponse;
-    co_await host_.YieldAsync();
-    UserEquip* piece = equip_.FindByCodeAndGrade(request.EquipCode, request.Grade);
+    UserEquip* piece = co_await YieldAndFind(request.EquipCode, request.Grade);
     if (!piece) co_return Failed<Response>(ServiceError::NOT_OWNED, NoPiece);
     auto response = Succeeded<Response>();
     if (request.IsEquip) {
@@ -328,8 +329,7 @@ Task<EquipEquipResponse> EquipService::Equip(EquipEquipRequest request) {
 
 Task<EquipLockResponse> EquipService::Lock(EquipLockRequest request) {
     using Response = EquipLockResponse;
-    co_await host_.YieldAsync();
-    UserEquip* piece = equip_.FindByCodeAndGrade(request.EquipCode, request.Grade);
+    UserEquip* piece = co_await YieldAndFind(request.EquipCode, request.Grade);
     if (!piece) co_return Failed<Response>(ServiceError::NOT_OWNED, NoPiece);
     equip_.Internal_SetLock(*piece, request.IsLock);
     co_await host_.SaveDirtyAsync();

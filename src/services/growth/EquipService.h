@@ -52,7 +52,13 @@ private:
         std::vector<profile::UserEquip*> Materials;
     };
     std::optional<GradeUpTarget> FindGradeUpTarget() const;
-    // Spends the costs as one ledger change; false when it was not applied.
+    // Every operation on one piece starts alike: one frame, then the piece of that code and
+    // grade (null when it is not owned).
+    Task<profile::UserEquip*> YieldAndFind(const std::string& equipCode, tables::Grade grade);
+    // Why a piece cannot gain a level (at the top level, or a promotion is due), or none.
+    template <class Response>
+    std::optional<Response> LevelUpRefusal(const profile::UserEquip& piece) const;
+    // Spends the costs in order; false when the balances fall short or a spend was not applied.
     Task<bool> SpendAll(std::vector<text::CurrencyValue> costs, std::string at, std::string detail);
     // Grants the refund and then resets the piece; false (and the piece as it was) when the
     // grant was not applied.

@@ -1,5 +1,7 @@
 #include "ui/framework/PrefabComponents.h"
 
+#include <functional>
+
 #include "platform/assets/Prefab.h"
 #include "ui/framework/LineSlider.h"
 #include "ui/framework/LongPressDetector.h"
@@ -23,12 +25,18 @@ namespace {
 
 struct Entry {
     std::string name;
-    std::string (*registerIt)(const std::string&);
+    std::function<std::string(const std::string&)> registerIt;
 };
 
 template <class C>
-Entry Of(const char* name) {
-    return {name, [](const std::string& n) { return assets::RegisterPrefabComponent<C>(n); }};
+Entry Of(const char* name, assets::PrefabBoolFields fields = {}) {
+    return {name, [fields = std::move(fields)](const std::string& n) { return assets::RegisterPrefabComponent<C>(n, fields); }};
+}
+
+// A setter of a true/false setting of C.
+template <class C, void (C::*Set)(bool)>
+assets::PrefabBoolField BoolOf() {
+    return [](engine::Component& c, bool on) { (static_cast<C&>(c).*Set)(on); };
 }
 
 const std::vector<Entry>& Entries() {
@@ -41,8 +49,10 @@ const std::vector<Entry>& Entries() {
         Of<UIInfo>("UIInfo"),
         Of<UIDungeonResume>("UIDungeonResume"),
         Of<UIButton>("UIButton"),
-        Of<UIImage>("UIImage"),
+        // Images pass pointer hits through unless the document makes one a hit target.
+        Of<UIImage>("UIImage", {{"isRaycast", BoolOf<UIImage, &UIImage::SetRaycast>()}}),
         Of<UITextPro>("UITextPro"),
+        Of<UIText>("UIText"),
         Of<UIScrollView>("UIScrollView"),
         Of<UIStateBinder>("UIStateBinder"),
         Of<UIEventHandler>("UIEventHandler"),
@@ -50,6 +60,10 @@ const std::vector<Entry>& Entries() {
         Of<LongPressIndicator>("LongPressIndicator"),
         Of<LineSlider>("LineSlider"),
         Of<UIScrollbar>("UIScrollbar"),
+        Of<UIToggle>("UIToggle", {{"isOn", BoolOf<UIToggle, &UIToggle::SetInitialIsOn>()},
+                                  {"interactable", BoolOf<UIToggle, &UIToggle::SetInitialInteractable>()}}),
+        Of<UISlider>("UISlider"),
+        Of<UIInputField>("UIInputField"),
         Of<UISwitch>("UISwitch"),
         Of<UICheck>("UICheck"),
         Of<LevelUpBtn>("LevelUpBtn"),

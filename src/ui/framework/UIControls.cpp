@@ -3,13 +3,16 @@
 #include <algorithm>
 
 #include "core/sceneutils/EngineHelperLookup.h"
+#include "managers/sound/ISoundService.h"
 #include "platform/base/Log.h"
 #include "platform/engine/GameObject.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollRect.h"
+#include "ui/framework/UIEventHandler.h"
 #include "ui/framework/UIStateBinder.h"
 
 namespace cb::ui {
@@ -41,6 +44,76 @@ bool UIScrollbar::Interactable() const {
 void UIScrollbar::SetInteractable(bool on) {
     interactable_ = on;
     if (scrollbar_) scrollbar_->interactable = on;
+}
+
+void UIToggle::Initialize() {
+    UIBase::Initialize();
+    if (!toggle_) toggle_ = GetGameObject().GetComponent<ui::Toggle>();
+    if (!toggle_) {
+        log::Error("Toggle component not found!");
+        return;
+    }
+    // The authored state is the starting look, not a change: nothing is raised for it.
+    toggle_->SetIsOnWithoutNotify(isOn_);
+    toggle_->interactable = interactable_;
+    toggle_->onValueChanged = [this](bool on) { listeners_.Raise(on); };
+    listeners_.Add(ListenerList<bool>::Make([](bool) {
+        if (managers::ISoundService* sound = UiClickSound::Get()) sound->PlaySFX(ChangeSound);
+    }));
+}
+
+bool UIToggle::IsOn() const {
+    return toggle_ ? toggle_->IsOn() : isOn_;
+}
+
+void UIToggle::SetIsOn(bool on) {
+    if (toggle_) toggle_->SetIsOn(on);
+    else isOn_ = on;
+}
+
+bool UIToggle::Interactable() const {
+    return toggle_ ? toggle_->interactable : interactable_;
+}
+
+void UIToggle::SetInteractable(bool on) {
+    interactable_ = on;
+    if (toggle_) toggle_->interactable = on;
+}
+
+void UISlider::Initialize() {
+    UIFrame::Initialize();
+    if (!slider_) slider_ = GetGameObject().GetComponent<ui::Slider>();
+    if (!slider_) log::Error("Slider component not found!");
+}
+
+float UISlider::Value() const {
+    return slider_ ? slider_->Value() : 0.0f;
+}
+
+void UISlider::SetValue(float v) {
+    if (slider_) slider_->SetValue(v);
+}
+
+void UIInputField::Initialize() {
+    UIFrame::Initialize();
+    if (!field_) field_ = GetGameObject().GetComponent<ui::InputField>();
+    if (!field_) log::Error("InputField component not found!");
+}
+
+std::string UIInputField::text() const {
+    return field_ ? field_->Text() : std::string();
+}
+
+void UIInputField::SetText(std::string text) {
+    if (field_) field_->SetText(std::move(text));
+}
+
+std::string UIInputField::placeHolder() const {
+    return field_ && field_->Placeholder() ? field_->Placeholder()->Text() : std::string();
+}
+
+void UIInputField::SetPlaceHolder(std::string text) {
+    if (field_ && field_->Placeholder()) field_->Placeholder()->SetText(std::move(text));
 }
 
 void UISwitch::Initialize() {

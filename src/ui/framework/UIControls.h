@@ -1,5 +1,7 @@
 #pragma once
 // Wrappers of value controls: UIScrollbar (the toolkit's scrollbar with a listener list),
+// UIToggle (the toolkit's toggle: initial state, interactable flag, a click sound on every change
+// and a listener list), UISlider (the toolkit's slider's value),
 // UISwitch (a button flipping an on/off state with a sliding knob and label), UICheck (a check
 // box with a label laid out around it) and LevelUpBtn (a button with an affordable and an
 // unaffordable look through its state binder).
@@ -16,9 +18,12 @@ namespace cb::ui {
 
 class ContentSizeFitter;
 class HorizontalLayoutGroup;
+class InputField;
 class Label;
 class RectTransform;
 class Scrollbar;
+class Slider;
+class Toggle;
 class UIStateBinder;
 
 // Listener identity is the shared pointer a listener is added with, as for pointer handlers.
@@ -66,6 +71,67 @@ private:
     bool interactable_ = true;
     ui::Scrollbar* scrollbar_ = nullptr;
     ListenerList<float> listeners_;
+};
+
+class UIToggle : public UIBase {
+public:
+    using Listener = ListenerList<bool>::Listener;
+    static constexpr const char* ChangeSound = "sfx_click";
+
+    // Takes the toggle of its own object ("Toggle component not found!" without one and nothing
+    // else), sets its state and interactable flag from the authored ones, and adds the listener
+    // that plays the click sound on every change.
+    void Initialize() override;
+    ui::Toggle* Toggle() const { return toggle_; }
+    bool IsOn() const;
+    // Raises the listeners (and the sound) once when the state changes.
+    void SetIsOn(bool on);
+    bool Interactable() const;
+    void SetInteractable(bool on);
+    void AddListener(const Listener& l) { listeners_.Add(l); }
+    void RemoveListener(const Listener& l) { listeners_.Remove(l); }
+    // The click sound goes too.
+    void RemoveAllListeners() { listeners_.Clear(); }
+
+    // The authored start (before Initialize): off and interactable unless set.
+    void SetInitial(bool isOn, bool interactable) { isOn_ = isOn, interactable_ = interactable; }
+    void SetInitialIsOn(bool on) { isOn_ = on; }
+    void SetInitialInteractable(bool on) { interactable_ = on; }
+
+private:
+    bool isOn_ = false;
+    bool interactable_ = true;
+    ui::Toggle* toggle_ = nullptr;
+    ListenerList<bool> listeners_;
+};
+
+class UISlider : public UIFrame {
+public:
+    // Takes the slider of its own object ("Slider component not found!" without one).
+    void Initialize() override;
+    ui::Slider* Slider() const { return slider_; }
+    // 0 without a slider.
+    float Value() const;
+    void SetValue(float v);
+
+private:
+    ui::Slider* slider_ = nullptr;
+};
+
+class UIInputField : public UIFrame {
+public:
+    // Takes the input field of its own object ("InputField component not found!" without one).
+    void Initialize() override;
+    ui::InputField* InputField() const { return field_; }
+    // Empty without a field.
+    std::string text() const;
+    void SetText(std::string text);
+    // The placeholder label's text (empty without one).
+    std::string placeHolder() const;
+    void SetPlaceHolder(std::string text);
+
+private:
+    ui::InputField* field_ = nullptr;
 };
 
 class UISwitch : public UIBase {

@@ -187,25 +187,63 @@ void UIImage::Fade(float alpha) {
     FadeGraphic(image_, alpha);
 }
 
-void UITextPro::Initialize() {
-    UIBase::Initialize();
-    if (!text_) text_ = GetGameObject().GetComponent<Label>();
-    if (!text_) {
-        log::Error("[UITextPro] No rich-text label on " + GetGameObject().Name());
-        return;
+namespace {
+// Both text wrappers: the own label, which never blocks pointer hits.
+Label* TakeLabel(engine::GameObject& own, Label* given, const std::string& missing) {
+    Label* label = given ? given : own.GetComponent<Label>();
+    if (!label) {
+        log::Error(missing);
+        return nullptr;
     }
-    text_->SetRaycastTarget(false);
+    label->SetRaycastTarget(false);
+    return label;
 }
 
-void UITextPro::SetColor(std::string_view hex) {
-    if (const std::optional<Color> c = ParseHexColor(hex)) SetColor(*c);
+void SetLabelColor(Label* label, std::string_view hex) {
+    if (!label) return;
+    if (const std::optional<Color> c = ParseHexColor(hex)) label->SetColor(*c);
 }
+}  // namespace
+
+void UITextPro::Initialize() {
+    UIBase::Initialize();
+    text_ = TakeLabel(GetGameObject(), text_, "[UITextPro] No rich-text label on " + GetGameObject().Name());
+}
+
+void UITextPro::SetColor(std::string_view hex) { SetLabelColor(text_, hex); }
 
 void UITextPro::SetColor(Color c) {
     if (text_) text_->SetColor(c);
 }
 
 void UITextPro::Fade(float alpha) {
+    FadeGraphic(text_, alpha);
+}
+
+void UIText::Initialize() {
+    UIBase::Initialize();
+    text_ = TakeLabel(GetGameObject(), text_, "Text component not found!");
+}
+
+std::string UIText::text() const {
+    return text_ ? text_->Text() : std::string();
+}
+
+void UIText::SetText(std::string text) {
+    if (text_) text_->SetText(std::move(text));
+}
+
+Color UIText::color() const {
+    return text_ ? text_->GetColor() : Color::Clear();
+}
+
+void UIText::SetColor(std::string_view hex) { SetLabelColor(text_, hex); }
+
+void UIText::SetColor(Color c) {
+    if (text_) text_->SetColor(c);
+}
+
+void UIText::Fade(float alpha) {
     FadeGraphic(text_, alpha);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Wrappers screens bind instead of the toolkit's controls: UIButton (click, click after the
-// release animation, press, release, enter, exit and hold repeat), UIImage and UITextPro.
+// release animation, press, release, enter, exit and hold repeat), UIImage, UITextPro and UIText
+// (the plain text surface over the toolkit's one label type).
 
 #include <optional>
 #include <string>
@@ -105,6 +106,26 @@ class UITextPro : public UIBase {
 public:
     void Initialize() override;
     Label* Text() const { return text_; }
+    // An unreadable text leaves the colour as it is.
+    void SetColor(std::string_view hex);
+    void SetColor(Color c);
+    void Fade(float alpha);
+
+private:
+    Label* text_ = nullptr;
+};
+
+class UIText : public UIBase {
+public:
+    // Takes the label of its own object ("Text component not found!" without one) and turns its
+    // raycast off.
+    void Initialize() override;
+    Label* Text() const { return text_; }
+    // Empty without a label.
+    std::string text() const;
+    void SetText(std::string text);
+    // Clear without a label.
+    Color color() const;
     // An unreadable text leaves the colour as it is.
     void SetColor(std::string_view hex);
     void SetColor(Color c);

@@ -10,10 +10,11 @@ void YesNoToggleMessage::Initialize() {
     UIPopup::Initialize();
     Bind<Label, LabelE>();
     Bind<UIButton, ButtonE>();
-    Bind<UICheck, CheckE>();
+    Bind<UIToggle, ToggleE>();
     titleText_ = Get<Label>(LabelE::Content_Title);
     messageText_ = Get<Label>(LabelE::Content_Message);
-    toggle_ = Get<UICheck>(CheckE::Content_Toggle);
+    toggleMsgText_ = Get<Label>(LabelE::Content_Toggle_Text);
+    toggle_ = Get<UIToggle>(ToggleE::Content_Toggle);
     if (UIButton* ok = Get<UIButton>(ButtonE::Content_Ok)) ok->AddClickEvent(MakeHandler([this](PointerEventData&) { OnOk(); }));
     if (UIButton* cancel = Get<UIButton>(ButtonE::Content_Cancel))
         cancel->AddClickEvent(MakeHandler([this](PointerEventData&) { OnCancel(); }));
@@ -21,23 +22,20 @@ void YesNoToggleMessage::Initialize() {
 
 void YesNoToggleMessage::OpenUISet(CanvasOrderType layer) {
     UIPopup::OpenUISet(layer);
-    if (toggle_) toggle_->UISet(false);
+    if (toggle_) toggle_->SetIsOn(false);
 }
 
 void YesNoToggleMessage::UISet(const std::string& title, const std::string& message, const std::string& toggleText,
                                std::function<void(bool)> onOk, std::function<void()> onCancel) {
     if (titleText_) titleText_->SetText(title);
     if (messageText_) messageText_->SetText(message);
-    if (toggle_) {
-        toggle_->SetScript(toggleText);
-        toggle_->UISet();
-    }
+    if (toggleMsgText_) toggleMsgText_->SetText(toggleText);
     onOk_ = std::move(onOk);
     onCancel_ = std::move(onCancel);
 }
 
 bool YesNoToggleMessage::IsToggleOn() const {
-    return toggle_ && toggle_->IsChecked();
+    return toggle_ && toggle_->IsOn();
 }
 
 void YesNoToggleMessage::OnOk() {

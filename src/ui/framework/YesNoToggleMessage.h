@@ -1,8 +1,8 @@
 #pragma once
 // A confirmation with a check toggle (key "YesNoToggleMessage"): confirming calls the confirm
 // handler with the toggle's state, cancelling the cancel handler; both then close. Every opening
-// starts with the toggle off. The toggle is a UICheck ("Content/Toggle") whose label shows the
-// toggle text.
+// starts with the toggle off. The toggle is a UIToggle ("Content/Toggle"); its text is the label
+// "Content/Toggle/Text".
 
 #include <functional>
 #include <string>
@@ -13,7 +13,7 @@ namespace cb::ui {
 
 class Label;
 class UIButton;
-class UICheck;
+class UIToggle;
 
 class YesNoToggleMessage : public UIPopup {
 public:
@@ -34,16 +34,19 @@ public:
     void OnCancel();
 
 private:
-    enum class LabelE { Content_Title, Content_Message };
-    friend constexpr auto BindingNames(LabelE) { return std::to_array<std::string_view>({"Content_Title", "Content_Message"}); }
+    enum class LabelE { Content_Title, Content_Message, Content_Toggle_Text };
+    friend constexpr auto BindingNames(LabelE) {
+        return std::to_array<std::string_view>({"Content_Title", "Content_Message", "Content_Toggle_Text"});
+    }
     enum class ButtonE { Content_Cancel, Content_Ok };
     friend constexpr auto BindingNames(ButtonE) { return std::to_array<std::string_view>({"Content_Cancel", "Content_Ok"}); }
-    enum class CheckE { Content_Toggle };
-    friend constexpr auto BindingNames(CheckE) { return std::to_array<std::string_view>({"Content_Toggle"}); }
+    enum class ToggleE { Content_Toggle };
+    friend constexpr auto BindingNames(ToggleE) { return std::to_array<std::string_view>({"Content_Toggle"}); }
 
     Label* titleText_ = nullptr;
     Label* messageText_ = nullptr;
-    UICheck* toggle_ = nullptr;
+    Label* toggleMsgText_ = nullptr;
+    UIToggle* toggle_ = nullptr;
     std::function<void(bool)> onOk_;
     std::function<void()> onCancel_;
 };

@@ -12,6 +12,7 @@
 #include "platform/device/DesktopScreen.h"
 #include "platform/engine/World.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
@@ -68,7 +69,11 @@ struct WakeProbe : engine::Component {
     int childrenAtWake = -1;
     void Awake() override { childrenAtWake = GetGameObject().ChildCount(); }
 };
-const std::set<std::string> kAddedTypes = {"AddedWidget", "WakeProbe"};
+struct FlagWidget : engine::Component {
+    bool flag = false;
+    int sets = 0;
+};
+const std::set<std::string> kAddedTypes = {"AddedWidget", "WakeProbe", "FlagWidget"};
 
 TEST(PrefabRegistryTest, AnAnimatorTakesItsControllerByAddress) {
     engine::World world;
@@ -166,6 +171,71 @@ TEST(PrefabRegistryTest, AnAddedTypeIsBuiltAndTakesNoFields) {
     EXPECT_EQ(b.errors[0].Text(), "Test/Added.json: /root/components/1/size: unknown field of AddedWidget");
     EXPECT_NE(b.root->GetComponent<AddedWidget>(), nullptr);
     EXPECT_EQ(b.root->GetComponent<ui::Image>(), nullptr);  // no placeholder: the type is known
+}
+
+TEST(PrefabRegistryTest, AnAddedTypeTakesItsTrueFalseFieldsPerObject) {
+    ASSERT_EQ(RegisterPrefabComponent<FlagWidget>("FlagWidget", {{"flag", [](engine::Component& c, bool on) {
+                                                                      auto& w = static_cast<FlagWidget&>(c);
+                                                                      w.flag = on;
+                                                                      ++w.sets;
+                                                                  }}}),
+              "");
+    engine::World world;
+    const PrefabContext context{};
+    struct Case {
+        const char* member;  // the component's members after "$type"
+        bool flag;
+        int sets;
+        const char* error;  // empty: none
+    } cases[] = {
+        {"", false, 0, ""},
+        {R"(, "flag": true)", true, 1, ""},
+        {R"(, "flag": false)", false, 1, ""},
+        {R"(, "flag": 1)", false, 0, "Test/Flag.json: /root/components/0/flag: not true or false"},
+        {R"(, "flags": true)", false, 0, "Test/Flag.json: /root/components/0/flags: unknown field of FlagWidget"},
+    };
+    for (const Case& c : cases) {
+        const PrefabBuild b = BuildPrefabText(
+            world, "Test/Flag", std::string(R"({ "root": { "name": "F", "components": [ { "$type": "FlagWidget")") + c.member + " } ] } }",
+            context);
+        const auto* w = b.root->GetComponent<FlagWidget>();
+        ASSERT_NE(w, nullptr) << c.member;
+        EXPECT_EQ(w->flag, c.flag) << c.member;
+        EXPECT_EQ(w->sets, c.sets) << c.member;
+        if (*c.error) {
+            ASSERT_EQ(b.errors.size(), 1u) << c.member;
+            EXPECT_EQ(b.errors[0].Text(), c.error);
+        } else {
+            EXPECT_TRUE(b.Ok()) << b.errors[0].Text();
+        }
+    }
+    EXPECT_EQ(RegisterPrefabComponent("NoSetter", typeid(OtherWidget),
+                                      [](engine::GameObject& go) -> engine::Component& { return go.AddComponent<OtherWidget>(); },
+                                      {{"flag", nullptr}}),
+              "field \"flag\" of \"NoSetter\" has no setter");
+    const auto types = PrefabComponentTypes();
+    EXPECT_EQ(std::count(types.begin(), types.end(), "NoSetter"), 0);
+}
+
+TEST(PrefabRegistryTest, ASliderTakesItsRangeBeforeItsValueWhateverTheMemberOrder) {
+    engine::World world;
+    const PrefabContext context{};
+    struct Case {
+        const char* members;
+        float value;
+    } cases[] = {
+        {R"("value": 7, "maxValue": 10)", 7},
+        {R"("value": 12, "maxValue": 10, "minValue": 2)", 10},
+        {R"("value": 1, "minValue": 2, "maxValue": 10)", 2},
+        {R"("wholeNumbers": true, "value": 2.6, "maxValue": 10)", 3},
+    };
+    for (const Case& c : cases) {
+        const PrefabBuild b = BuildPrefabText(
+            world, "Test/Slider", std::string(R"({ "root": { "name": "S", "components": [ { "$type": "Slider", )") + c.members + " } ] } }",
+            context);
+        EXPECT_TRUE(b.Ok()) << c.members;
+        EXPECT_FLOAT_EQ(b.root->GetComponent<ui::Slider>()->Value(), c.value) << c.members;
+    }
 }
 
 TEST(PrefabContentTest, TheSamplerBuildsCleanlyAndUsesEveryComponentType) {

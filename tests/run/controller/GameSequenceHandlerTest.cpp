@@ -151,6 +151,9 @@ TEST(CompositionTest, EveryRunGetsItsOwnStepsAndOnlyTheCampaignAdvancesChapters)
         {StepSlot::RoomSetup, "DefaultSequenceRoomSetup", "DefaultSequenceRoomSetup"},
         {StepSlot::Battle, "DefaultSequenceBattle", "DefaultSequenceBattle"},
         {StepSlot::DungeonRoomEnd, "CampaignSequenceDungeonRoomEnd", "DefaultSequenceDungeonRoomEnd"},
+        {StepSlot::Rest, "DefaultSequenceRest", "DefaultSequenceRest"},
+        {StepSlot::Shop, "DefaultSequenceShop", "DefaultSequenceShop"},
+        {StepSlot::Booty, "DefaultSequenceBooty", "DefaultSequenceBooty"},
         {StepSlot::Result, "CampaignSequenceResult", "DefaultSequenceResult"},
     };
     const auto campaign = GameSequenceComposition::Campaign();
@@ -165,6 +168,8 @@ TEST(CompositionTest, EveryRunGetsItsOwnStepsAndOnlyTheCampaignAdvancesChapters)
         EXPECT_NE(campaign->Slot(e.slot), again->Slot(e.slot));
     }
     EXPECT_EQ(lobby->Slot(StepSlot::ChapterAdvance), nullptr);
+    ASSERT_NE(campaign->Slot(StepSlot::ChapterAdvance), nullptr);
+    EXPECT_EQ(campaign->Slot(StepSlot::ChapterAdvance)->Name(), "CampaignSequenceChapterAdvance");
 }
 
 }  // namespace

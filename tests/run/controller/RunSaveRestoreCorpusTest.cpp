@@ -22,6 +22,10 @@ TEST(RunSaveRestoreCorpus, EverySeedRestoresOrStartsAfreshWithItsDeck) {
         if (file.Name.find("truncated") != std::string::npos || file.Name.find("bad_element") != std::string::npos) {
             EXPECT_FALSE(restored);
         }
+        // The saves of a whole run, one at each map show, all restore.
+        if (file.Name.find("whole_run_") != std::string::npos) {
+            EXPECT_TRUE(restored);
+        }
     }
     EXPECT_GE(restoredCount, 2) << "the current and the older save restore";
 }

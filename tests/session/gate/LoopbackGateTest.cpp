@@ -6,6 +6,7 @@
 #include <chrono>
 #include <nlohmann/json.hpp>
 
+#include "fixtures/net/CurlPump.h"
 #include "fixtures/net/NetFixture.h"
 #include "fixtures/session/GateRecorders.h"
 #include "net/api/clients/AuthClient.h"
@@ -28,14 +29,7 @@ protected:
           authApi(Clients()),
           gateBackend(authApi, [this] { return CheckVersionProbeAsync(lobby.get()); }),
           ports(&gateBackend) {
-        net::NetClientConfig config;
-        config.BaseUrl = server.BaseUrl();
-        config.Store = net::StoreMap::GooglePlay;
-        config.Version = "1.0.0";
-        config.BundleName = "com.example.cardbattle";
-        config.DeviceId = "loopback-device";
-        config.WebRequests = web.get();
-        config.TimeoutSeconds = 2;
+        const net::NetClientConfig config = testnet::LoopbackConfig(server.BaseUrl(), web.get(), "loopback-device", 2);
         manager.Startup(config);
         auth = std::make_unique<net::api::AuthClient>(*manager.InternalConfig());
         lobby = std::make_unique<net::api::LobbyClient>(*manager.InternalConfig());
@@ -60,33 +54,12 @@ protected:
         return clients;
     }
 
-    // Frames on real time, as the program's loop runs them.
     template <class T>
-    T Run(async::Task<T> task, double seconds = 30.0) {
-        const auto start = std::chrono::steady_clock::now();
-        while (!task.IsCompleted()) {
-            const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-            if (elapsed > seconds) throw std::runtime_error("the call did not finish");
-            web->Poll();
-            time.FrameCount++;
-            time.Time = time.UnscaledTime = time.RealTime = base + elapsed;
-            scheduler.Tick(time);
-            if (!task.IsCompleted()) web->Wait(5);
-        }
-        base = time.UnscaledTime;
-        return std::move(task.Result());
+    T Run(async::Task<T> task) {
+        return frames.Run(*web, std::move(task));
     }
-
     nlohmann::json Control(const std::string& method, const std::string& path, const std::string& body = {}) {
-        auto request = web->Send(io::WebRequestSpec{server.BaseUrl() + path, method, {}, testnet::Bytes(body),
-                                                    "application/json", 5});
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!request->IsDone() && std::chrono::steady_clock::now() < deadline) {
-            web->Poll();
-            if (!request->IsDone()) web->Wait(5);
-        }
-        EXPECT_EQ(request->ResponseCode(), 200) << path;
-        return nlohmann::json::parse(testnet::Text(request->Downloaded()), nullptr, false);
+        return testnet::RealTimeFrames::Control(*web, server.BaseUrl(), method, path, body);
     }
     void Arm(const std::string& route, const std::string& kind, const std::string& extra = R"("nth":1)") {
         Control("POST", "/_test/fault", R"({"route":")" + route + R"(","kind":")" + kind + R"(",)" + extra + "}");
@@ -116,8 +89,7 @@ protected:
     testsupport::LocalBackendProcess server;
     async::Scheduler scheduler;
     async::CurrentSchedulerScope scope{scheduler};
-    FrameTime time{};
-    double base = 0.0;
+    testnet::RealTimeFrames frames{scheduler};
     std::unique_ptr<io::CurlWebRequests> web;
     testnet::TestManager manager;
     std::unique_ptr<net::api::AuthClient> auth;
@@ -136,12 +108,12 @@ TEST_F(LoopbackGateTest, TimeoutsCutAnswersAndALostSessionOverHttps) {
     // two seconds later, and the save is not sent again; the server applied it once.
     Arm("/api/player-data/set", "hold", R"("nth":1,"holdMs":4000)");
     auto held = SaveRequest("loop-save-1");
-    const double start = base;
+    const double start = frames.Now();
     const NetCallResult timeout = Run(Save(held));
     EXPECT_EQ(timeout.Outcome, NetOutcome::Unknown);
     // Two seconds of time-out and two of back-off (frames are polled every few milliseconds).
-    EXPECT_GE(base - start, 3.9);
-    EXPECT_LT(base - start, 9.0);
+    EXPECT_GE(frames.Now() - start, 3.9);
+    EXPECT_LT(frames.Now() - start, 9.0);
     EXPECT_EQ(Applied("loop-save-1"), 1);
 
     // The connection cut half-way after the commit: unknown, applied once.

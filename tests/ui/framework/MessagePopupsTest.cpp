@@ -190,6 +190,10 @@ TEST_F(MessagePopupsTest, TheRelicTooltipSitsOnItsAnchorAndClosesOnTheBackdrop) 
     EXPECT_EQ(description.GetComponent<Label>()->Text(), "") << "an empty description stays empty";
     EXPECT_TRUE(description.ActiveSelf());
     EXPECT_EQ(logs.Count(log::Level::Error, "UIBase"), 0);
+    // The body takes the tap itself: the backdrop behind it must not close the tooltip.
+    const Vector3 body = main.GetTransform().Position();
+    events.Tap(0, {body.x, body.y});
+    EXPECT_TRUE(service.IsOpen(UIInfo::Key)) << "a tap on the body reached the backdrop";
     events.Tap(0, {540, 200});  // the backdrop, far below the body
     EXPECT_FALSE(service.IsOpen(UIInfo::Key));
 }

@@ -1,4 +1,5 @@
-// The value-control wrappers: the scrollbar's listener list, the switch's look and its one event
+// The value-control wrappers: the scrollbar's listener list, the toggle's authored start and
+// click sound, the slider's value, the input field's texts, the switch's look and its one event
 // per change, the check box clicked through the toolkit's injected pointer events, and the
 // level-up button's two looks.
 
@@ -10,13 +11,16 @@
 #include "platform/base/Log.h"
 #include "platform/engine/World.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollRect.h"
+#include "tests/fixtures/UiFrameworkFakes.h"
 #include "ui/framework/UIControls.h"
+#include "ui/framework/UIEventHandler.h"
 #include "ui/framework/UIStateBinder.h"
 
 namespace cb::ui::test {
@@ -76,6 +80,128 @@ TEST_F(UIControlsTest, ScrollbarTakesItsAuthoredStartAndLogsWithoutABar) {
     EXPECT_FALSE(wrapper.Interactable());
     Ui("Bare", {10, 10}).AddComponent<UIScrollbar>();
     EXPECT_EQ(logs.Count(log::Level::Error, "Scrollbar component not found!"), 1);
+}
+
+class UIToggleTest : public UIControlsTest {
+protected:
+    SoundRecorder sound;
+    std::vector<bool> heard;
+    UIToggle::Listener listener = ListenerList<bool>::Make([this](bool on) { heard.push_back(on); });
+
+    void SetUp() override {
+        UIControlsTest::SetUp();
+        UiClickSound::Bind(&sound);
+    }
+    void TearDown() override { UiClickSound::Reset(); }
+    // A 100 x 100 toggle at the screen's centre, woken with that authored start.
+    UIToggle& Make(bool isOn, bool interactable) {
+        engine::GameObject& go = Ui("Toggle", {100, 100});
+        go.SetActive(false);
+        go.AddComponent<Image>();
+        go.AddComponent<Toggle>();
+        auto& wrapper = go.AddComponent<UIToggle>();
+        wrapper.SetInitial(isOn, interactable);
+        go.SetActive(true);
+        wrapper.AddListener(listener);
+        return wrapper;
+    }
+};
+
+TEST_F(UIToggleTest, TakesItsAuthoredStartWithoutRaisingIt) {
+    struct Case {
+        bool isOn, interactable;
+    } cases[] = {{false, true}, {true, true}, {true, false}, {false, false}};
+    for (const Case& c : cases) {
+        UIToggle& t = Make(c.isOn, c.interactable);
+        EXPECT_EQ(t.IsOn(), c.isOn);
+        EXPECT_EQ(t.Toggle()->IsOn(), c.isOn);
+        EXPECT_EQ(t.Interactable(), c.interactable);
+        EXPECT_EQ(t.Toggle()->interactable, c.interactable);
+        world.Destroy(t.GetGameObject());
+        Step();
+    }
+    EXPECT_TRUE(heard.empty());
+    EXPECT_TRUE(sound.effects.empty());
+}
+
+TEST_F(UIToggleTest, EveryChangeRaisesTheListenersAndTheClickSoundOnce) {
+    UIToggle& t = Make(false, true);
+    events.Tap(0, {500, 1000});
+    t.SetIsOn(true);  // already on
+    t.SetIsOn(false);
+    EXPECT_EQ(heard, (std::vector<bool>{true, false}));
+    EXPECT_EQ(sound.effects, (std::vector<std::string>{"sfx_click", "sfx_click"}));
+
+    t.SetInteractable(false);
+    events.Tap(0, {500, 1000});
+    EXPECT_FALSE(t.IsOn()) << "a tap on a toggle that is not interactable";
+    EXPECT_EQ(heard.size(), 2u);
+
+    t.RemoveListener(listener);
+    t.SetIsOn(true);
+    EXPECT_EQ(heard.size(), 2u);
+    EXPECT_EQ(sound.effects.size(), 3u) << "the click sound stays with the other listeners gone";
+    t.AddListener(listener);
+    t.RemoveAllListeners();
+    t.SetIsOn(false);
+    EXPECT_EQ(heard.size(), 2u);
+    EXPECT_EQ(sound.effects.size(), 3u) << "removing all listeners removes the sound too";
+}
+
+TEST_F(UIToggleTest, WithoutAToggleItLogsAndKeepsItsAuthoredState) {
+    engine::GameObject& go = Ui("Bare", {10, 10});
+    go.SetActive(false);
+    auto& t = go.AddComponent<UIToggle>();
+    t.SetInitial(true, true);
+    go.SetActive(true);
+    EXPECT_EQ(logs.Count(log::Level::Error, "Toggle component not found!"), 1);
+    EXPECT_EQ(t.Toggle(), nullptr);
+    EXPECT_TRUE(t.IsOn());
+    t.SetIsOn(false);
+    EXPECT_FALSE(t.IsOn());
+    EXPECT_TRUE(sound.effects.empty());
+}
+
+TEST_F(UIControlsTest, SliderWrapperSetsTheSlidersValueAndLogsWithoutOne) {
+    engine::GameObject& go = Ui("Slider", {400, 40});
+    auto& slider = go.AddComponent<Slider>();
+    slider.SetMaxValue(10);
+    auto& wrapper = go.AddComponent<UISlider>();
+    EXPECT_EQ(wrapper.Slider(), &slider);
+    wrapper.SetValue(12);
+    EXPECT_FLOAT_EQ(wrapper.Value(), 10) << "the slider's range holds";
+    EXPECT_FLOAT_EQ(slider.Value(), 10);
+    auto& bare = Ui("Bare", {10, 10}).AddComponent<UISlider>();
+    EXPECT_EQ(logs.Count(log::Level::Error, "Slider component not found!"), 1);
+    bare.SetValue(3);
+    EXPECT_FLOAT_EQ(bare.Value(), 0);
+}
+
+TEST_F(UIControlsTest, InputFieldWrapperSetsTheTextAndThePlaceholder) {
+    engine::GameObject& go = Ui("Field", {300, 60});
+    go.SetActive(false);
+    auto& field = go.AddComponent<InputField>();
+    auto& placeholder = Ui("Placeholder", {300, 60}, &go).AddComponent<Label>();
+    field.SetPlaceholder(&placeholder);
+    auto& wrapper = go.AddComponent<UIInputField>();
+    go.SetActive(true);
+    std::vector<std::string> heard;
+    field.onValueChanged = [&](const std::string& t) { heard.push_back(t); };
+    wrapper.SetText("용사");
+    wrapper.SetText("용사");
+    wrapper.SetPlaceHolder("이름을 입력하세요");
+    EXPECT_EQ(wrapper.text(), "용사");
+    EXPECT_EQ(heard, std::vector<std::string>{"용사"});
+    EXPECT_EQ(wrapper.placeHolder(), "이름을 입력하세요");
+    EXPECT_EQ(placeholder.Text(), "이름을 입력하세요");
+    EXPECT_FALSE(placeholder.GetGameObject().ActiveSelf());
+
+    auto& bare = Ui("Bare", {10, 10}).AddComponent<UIInputField>();
+    EXPECT_EQ(logs.Count(log::Level::Error, "InputField component not found!"), 1);
+    bare.SetText("x");
+    bare.SetPlaceHolder("y");
+    EXPECT_EQ(bare.text(), "");
+    EXPECT_EQ(bare.placeHolder(), "");
 }
 
 class UISwitchTest : public UIControlsTest {

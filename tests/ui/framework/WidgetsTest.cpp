@@ -150,6 +150,10 @@ TEST_F(WidgetsTest, HexColoursForTextsAndImages) {
     RectTransform::Of(go);
     Label& label = go.AddComponent<Label>();
     auto& text = go.AddComponent<UITextPro>();
+    engine::GameObject& plainObject = world.CreateGameObject("PlainText", canvasObject);
+    RectTransform::Of(plainObject);
+    Label& plainLabel = plainObject.AddComponent<Label>();
+    auto& plain = plainObject.AddComponent<UIText>();
     engine::GameObject& imageObject = world.CreateGameObject("Image", canvasObject);
     RectTransform::Of(imageObject);
     Image& image = imageObject.AddComponent<Image>();
@@ -172,14 +176,41 @@ TEST_F(WidgetsTest, HexColoursForTextsAndImages) {
         SCOPED_TRACE(c.hex);
         log::LogCapture capture;
         label.SetColor(start);
+        plainLabel.SetColor(start);
         image.SetColor(start);
         text.SetColor(c.hex);
+        plain.SetColor(c.hex);
         uiImage.SetColor(c.hex);
         EXPECT_EQ(label.GetColor(), c.text.value_or(start));
+        EXPECT_EQ(plain.color(), c.text.value_or(start));
         EXPECT_EQ(image.GetColor(), c.image);
-        EXPECT_EQ(capture.Count(log::Level::Error, "Invalid hex color: "), c.logged ? 2 : 0);
+        EXPECT_EQ(capture.Count(log::Level::Error, "Invalid hex color: "), c.logged ? 3 : 0);
     }
     EXPECT_FALSE(label.RaycastTarget()) << "texts never block hits";
+    EXPECT_FALSE(plainLabel.RaycastTarget()) << "texts never block hits";
+}
+
+TEST_F(WidgetsTest, ThePlainTextWrapperSetsTextAndFadesKeepingTheColour) {
+    engine::GameObject& go = world.CreateGameObject("Text", canvasObject);
+    RectTransform::Of(go);
+    Label& label = go.AddComponent<Label>();
+    auto& text = go.AddComponent<UIText>();
+    EXPECT_EQ(text.Text(), &label);
+    text.SetText("남은 카드");
+    EXPECT_EQ(text.text(), "남은 카드");
+    EXPECT_EQ(label.Text(), "남은 카드");
+    text.SetColor(Color{0.2f, 0.4f, 0.6f, 1});
+    text.Fade(0.25f);
+    EXPECT_EQ(label.GetColor(), (Color{0.2f, 0.4f, 0.6f, 0.25f}));
+
+    log::LogCapture capture;
+    engine::GameObject& bare = world.CreateGameObject("Bare", canvasObject);
+    auto& none = bare.AddComponent<UIText>();
+    EXPECT_EQ(capture.Count(log::Level::Error, "Text component not found!"), 1);
+    none.SetText("x");
+    none.Fade(0.5f);
+    EXPECT_EQ(none.text(), "");
+    EXPECT_EQ(none.color(), Color::Clear());
 }
 
 }  // namespace

@@ -1,0 +1,70 @@
+#pragma once
+// Lobby dungeons, climbed floor by floor: the ticket of each attempt (a tower's stage or a
+// boss floor), the settlement of a cleared or failed floor, the boss sweep of the highest
+// cleared floor for one ticket, and leaving the active dungeon.
+
+#include <string>
+
+#include "services/contracts/RunServices.h"
+#include "text/tokens/ClaimGuard.h"
+
+namespace cb::profile {
+class UserCurrencyData;
+class UserDungeonData;
+class UserDungeonProgressData;
+class UserLobbyDungeonData;
+}  // namespace cb::profile
+
+namespace cb::domain {
+class DungeonRewardHelper;
+class IRewardTables;
+}  // namespace cb::domain
+
+namespace cb::tables {
+struct LobbyDungeonRow;
+}
+
+namespace cb::services {
+
+class IServiceHost;
+class IRunSignals;
+class IInventoryGateway;
+
+struct LobbyDungeonRecords {
+    profile::UserLobbyDungeonData& Lobby;
+    profile::UserDungeonProgressData& Progress;
+    profile::UserDungeonData& Dungeon;
+    profile::UserCurrencyData& Currency;
+};
+
+class LobbyDungeonService final : public ILobbyDungeonService {
+public:
+    LobbyDungeonService(IServiceHost& host, IRunSignals& signals, LobbyDungeonRecords records,
+                        IInventoryGateway& inventory, domain::DungeonRewardHelper& rewards,
+                        const domain::IRewardTables& rewardTables);
+
+    Task<LobbyDungeonGetInfoResponse> GetInfo(LobbyDungeonGetInfoRequest request) override;
+    Task<LobbyDungeonBeginStageResponse> BeginStage(LobbyDungeonBeginStageRequest request) override;
+    Task<LobbyDungeonBeginFloorResponse> BeginFloor(LobbyDungeonBeginFloorRequest request) override;
+    Task<LobbyDungeonClearFloorResponse> ClearFloor(LobbyDungeonClearFloorRequest request) override;
+    Task<LobbyDungeonFailFloorResponse> FailFloor(LobbyDungeonFailFloorRequest request) override;
+    Task<LobbyDungeonSweepFloorResponse> SweepFloor(LobbyDungeonSweepFloorRequest request) override;
+    Task<LobbyDungeonAbandonResponse> Abandon(LobbyDungeonAbandonRequest request) override;
+
+private:
+    // The ticket of one attempt of the current floor; the response carries the balance.
+    template <class Response>
+    Task<Response> PayTicketAsync(const tables::LobbyDungeonRow& row, int32_t floor);
+    int32_t Balance(const tables::LobbyDungeonRow& row) const;
+
+    IServiceHost& host_;
+    IRunSignals& signals_;
+    LobbyDungeonRecords records_;
+    IInventoryGateway& inventory_;
+    domain::DungeonRewardHelper& rewards_;
+    const domain::IRewardTables& rewardTables_;
+    // Dungeons whose ticket payment or floor settlement is in flight: one at a time per dungeon.
+    text::ClaimGuard busy_;
+};
+
+}  // namespace cb::services

@@ -1,0 +1,337 @@
+// Runs played past their first room: the room rewards, the routing after a map's last room, the
+// chapter advance of a campaign and the result handed to the presenter.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "domain/dungeon/Campaign.h"
+#include "domain/dungeon/IDungeonSource.h"
+#include "domain/dungeon/MapNode.h"
+#include "domain/dungeon/ProceduralMapSession.h"
+#include "platform/base/Log.h"
+#include "run/controller/RunController.h"
+#include "run/rooms/IReviveOffer.h"
+#include "run/rooms/RunSeams.h"
+#include "tests/fixtures/HeadlessRunWorld.h"
+#include "text/tokens/ValueHash.h"
+
+namespace cb::run {
+namespace {
+
+// Chapters by code: only "Chapter_02" exists.
+class ChapterSource final : public domain::IDungeonSource {
+public:
+    explicit ChapterSource(std::shared_ptr<const domain::DungeonData> dungeon) : dungeon_(std::move(dungeon)) {}
+    std::shared_ptr<const domain::DungeonData> Dungeon(std::string_view code) override { return code == "Chapter_02" ? dungeon_ : nullptr; }
+
+private:
+    std::shared_ptr<const domain::DungeonData> dungeon_;
+};
+
+// Keeps every save text it is given, beside the store's own answer.
+class RecordingSaves final : public IRunSaveStore {
+public:
+    bool Save(const std::string& text, int64_t sequence, const std::string& appVersion) override {
+        texts.push_back(text);
+        return inner.Save(text, sequence, appVersion);
+    }
+    std::optional<std::string> Load() const override { return inner.Load(); }
+    void Delete() override { inner.Delete(); }
+    int64_t LastSequence() const override { return inner.LastSequence(); }
+    InProcessRunSaveStore inner;
+    std::vector<std::string> texts;
+};
+
+class WholeRunTest : public ::testing::Test, protected test::HeadlessRunWorld {
+protected:
+    WholeRunTest() {
+        roomLimit = 0;
+        // One blow kills any enemy: every battle is won, so the walk reaches each map's end.
+        lookup.Build(tables::SpecTables::Build(test::StrikeCardRows(10, R"([{"$type": "CardBhApplyDamage", "damageValue": 1000000}])")));
+    }
+
+    std::shared_ptr<const domain::Campaign> MakeCampaign(const std::string& codes) {
+        tables::CampaignRow row{};
+        row.Id = 1;
+        row.CampaignCodeName = "Camp";
+        row.DungeonCodes = codes;
+        return std::make_shared<const domain::Campaign>(domain::Campaign::FromSpec(row, &chapters));
+    }
+
+    // Plays the run to its end; false when it did not end within the frame budget.
+    bool PlayToEnd(RunController& controller) {
+        controller.Begin();
+        return clock.RunUntil([&] { return controller.Ended() && results.Presentations() > 0; }, 2000000);
+    }
+
+    static int32_t Count(const std::vector<std::string>& trace, const std::string& name) {
+        return static_cast<int32_t>(std::count(trace.begin(), trace.end(), name));
+    }
+
+    ChapterSource chapters{dungeon};
+    RecordingResultPresenter results{[this] { saves.Delete(); }};
+};
+
+TEST_F(WholeRunTest, ACampaignRunAdvancesThroughItsChaptersAndEndsInSuccessAfterTheLastOne) {
+    struct Case {
+        const char* codes;
+        int32_t advances;
+    };
+    const Case cases[] = {{"Chapter_02", 0}, {"Chapter_02, Chapter_02", 1}, {"Chapter_02, Chapter_02, Chapter_02", 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.codes);
+        RunControllerServices services = Services(7, std::make_pair(1234, 5678));
+        services.Results = &results;
+        RunController controller(std::move(services));
+        RunStart start;
+        start.Campaign = MakeCampaign(c.codes);
+        ASSERT_TRUE(controller.Initialize(start));
+        const int32_t firstMapSeed = controller.MapSeed();
+        const int32_t presented = results.Presentations();
+        ASSERT_TRUE(PlayToEnd(controller));
+        EXPECT_TRUE(controller.EndedInSuccess());
+        EXPECT_TRUE(controller.RunError().empty()) << controller.RunError();
+        // Every room type of the map has its step: nothing was ended at once for want of one.
+        for (const std::string& error : controller.Errors()) EXPECT_EQ(error.find("step: node"), std::string::npos) << error;
+        EXPECT_EQ(Count(controller.Trace(), "CampaignSequenceChapterAdvance"), c.advances);
+        EXPECT_EQ(controller.Field().CampaignChapterIndex(), c.advances);
+        if (c.advances > 0) {
+            EXPECT_NE(controller.MapSeed(), firstMapSeed);
+        }
+        // Every room was closed through the reward step before the routing went on.
+        EXPECT_EQ(Count(controller.Trace(), "DefaultSequenceBooty"), controller.RoomsEnded());
+        EXPECT_TRUE(controller.IsCurrentLastNode());
+        ASSERT_EQ(results.Presentations(), presented + 1);
+        ASSERT_TRUE(results.Result().has_value());
+        EXPECT_TRUE(results.Result()->IsSuccess);
+        EXPECT_EQ(results.Result()->RoomsEnded, controller.RoomsEnded());
+        // Leaving the result deleted the save.
+        EXPECT_FALSE(saves.Load().has_value());
+    }
+}
+
+TEST_F(WholeRunTest, AChapterAdvanceThatFailsEndsTheRunWithTheStepNamedAndKeepsTheSave) {
+    RunControllerServices services = Services(7, std::make_pair(1234, 5678));
+    services.Results = &results;
+    RunController controller(std::move(services));
+    RunStart start;
+    start.Campaign = MakeCampaign("Chapter_02, Missing");
+    ASSERT_TRUE(controller.Initialize(start));
+    log::LogCapture capture;
+    controller.Begin();
+    ASSERT_TRUE(clock.RunUntil([&] { return controller.Ended(); }, 2000000));
+    clock.RunUntilIdle();
+    EXPECT_FALSE(controller.EndedInSuccess());
+    EXPECT_NE(controller.RunError().find("CampaignSequenceChapterAdvance"), std::string::npos) << controller.RunError();
+    EXPECT_EQ(capture.Count(log::Level::Error, "does not resolve"), 1);
+    ASSERT_TRUE(results.Result().has_value());
+    EXPECT_FALSE(results.Result()->IsSuccess);
+    EXPECT_EQ(results.Result()->Error, controller.RunError());
+    // The presenter deletes the save; the run's own default presenter keeps it after an error.
+    RunControllerServices own = Services(7, std::make_pair(1234, 5678));
+    RunController second(std::move(own));
+    RunStart fresh = start;
+    fresh.FreshRestart = true;
+    ASSERT_TRUE(second.Initialize(fresh));
+    second.Begin();
+    ASSERT_TRUE(clock.RunUntil([&] { return second.Ended(); }, 2000000));
+    clock.RunUntilIdle();
+    EXPECT_FALSE(second.RunError().empty());
+    EXPECT_TRUE(saves.Load().has_value());
+}
+
+TEST_F(WholeRunTest, ARunSavedInItsSecondChapterResumesInANewControllerAndEndsLikeTheRunPlayedThrough) {
+    // A presenter that keeps the save, so the last one of the run can be resumed.
+    RecordingResultPresenter keeping{nullptr};
+    const auto campaign = MakeCampaign("Chapter_02, Chapter_02");
+    std::vector<int32_t> through;
+    std::string lastSave;
+    {
+        RunControllerServices services = Services(7, std::make_pair(1234, 5678));
+        services.Results = &keeping;
+        RunController controller(std::move(services));
+        RunStart start;
+        start.Campaign = campaign;
+        ASSERT_TRUE(controller.Initialize(start));
+        controller.Begin();
+        ASSERT_TRUE(clock.RunUntil([&] { return controller.Ended(); }, 2000000));
+        ASSERT_TRUE(controller.EndedInSuccess());
+        for (const domain::MapNode* node : controller.VisitedNodes()) through.push_back(node->Id());
+        lastSave = saves.Load().value_or("");
+    }
+    domain::ProceduralMapSaveData record;
+    std::string error;
+    ASSERT_TRUE(domain::ProceduralMapSaveData::TryParse(lastSave, record, error)) << error;
+    EXPECT_EQ(record.ChapterIndex, 1);
+    ASSERT_LT(record.VisitedNodeIds.size(), through.size());
+
+    RunControllerServices services = Services(7, std::nullopt);
+    services.Results = &keeping;
+    RunController resumed(std::move(services));
+    RunStart start;
+    start.Campaign = campaign;
+    start.ChapterIndex = 1;
+    ASSERT_TRUE(resumed.Initialize(start));
+    ASSERT_TRUE(resumed.Restored());
+    resumed.Begin();
+    ASSERT_TRUE(clock.RunUntil([&] { return resumed.Ended(); }, 2000000));
+    EXPECT_TRUE(resumed.EndedInSuccess());
+    std::vector<int32_t> walk;
+    for (const domain::MapNode* node : resumed.VisitedNodes()) walk.push_back(node->Id());
+    EXPECT_EQ(walk, through);
+}
+
+TEST_F(WholeRunTest, ALobbyRunEndsInSuccessAfterItsMapsLastRoomAndTheSameSeedsWalkTheSameRooms) {
+    std::vector<std::vector<int32_t>> walks;
+    for (int i = 0; i < 2; ++i) {
+        RunControllerServices services = Services(7, std::make_pair(99, 100));
+        services.Results = &results;
+        RunController controller(std::move(services));
+        ASSERT_TRUE(controller.Initialize(Lobby()));
+        ASSERT_TRUE(PlayToEnd(controller));
+        EXPECT_TRUE(controller.EndedInSuccess());
+        EXPECT_TRUE(controller.IsCurrentLastNode());
+        std::vector<int32_t> walk;
+        for (const domain::MapNode* node : controller.VisitedNodes()) walk.push_back(node->Id());
+        walks.push_back(walk);
+    }
+    EXPECT_GT(walks[0].size(), 2u);
+    EXPECT_EQ(walks[0], walks[1]);
+}
+
+TEST_F(WholeRunTest, AHeroWhoNeverFightsBackDiesAndTheOneReviveIsOfferedAsThePolicySays) {
+    using Policy = PolicyReviveOffer::Policy;
+    struct Case {
+        const char* name;
+        std::optional<Policy> policy;
+        int32_t offers;
+        int32_t revives;
+    };
+    // A revived hero who still does not fight dies again: the spent revive is not offered twice.
+    const Case cases[] = {
+        {"no offer", std::nullopt, 0, 0},
+        {"revive", Policy::Revive, 1, 1},
+        {"give up", Policy::GiveUp, 1, 0},
+        {"no ad", Policy::Unavailable, 1, 0},
+    };
+    playCards = false;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::optional<PolicyReviveOffer> offer;
+        if (c.policy) offer.emplace(*c.policy);
+        RunControllerServices services = Services(7, std::make_pair(1234, 5678));
+        services.Results = &results;
+        services.ReviveOffer = offer ? &*offer : nullptr;
+        RunController controller(std::move(services));
+        ASSERT_TRUE(controller.Initialize(Lobby()));
+        ASSERT_TRUE(PlayToEnd(controller));
+        EXPECT_FALSE(controller.EndedInSuccess());
+        EXPECT_EQ(controller.RoomsEnded(), 0);
+        EXPECT_EQ(offer ? offer->Offers() : 0, c.offers);
+        EXPECT_EQ(controller.Revives(), c.revives);
+        EXPECT_EQ(Count(controller.Trace(), "Revived"), c.revives);
+        EXPECT_EQ(controller.Context().GameUserData()->Runtime().ReviveUsed(), c.revives > 0);
+        // The revived hero fought on in the same battle step: no step between the revive and the result.
+        EXPECT_EQ(Count(controller.Trace(), "DefaultSequenceBattle"), 1);
+        EXPECT_FALSE(controller.Revive().IsResolvingDeath());
+        ASSERT_TRUE(results.Result().has_value());
+        EXPECT_FALSE(results.Result()->IsSuccess);
+    }
+}
+
+TEST_F(WholeRunTest, SixtyFourSeedsGiveTheirGoldenHashesInAnyOrder) {
+    // One run's fingerprint: its steps, its walk, its end and the hero's HP at the end (not the
+    // battle log's wording, which is not the run's to fix).
+    const auto play = [this](int32_t seed) {
+        RunControllerServices services = Services(seed, std::make_pair(seed * 7 + 1, seed * 13 + 5));
+        services.Results = &results;
+        RunController controller(std::move(services));
+        text::ValueHash hash("whole_run");
+        if (!controller.Initialize(Lobby())) return hash.Value();
+        controller.Begin();
+        const bool ended = clock.RunUntil([&] { return controller.Ended(); }, 2000000);
+        hash.Add(static_cast<int64_t>(ended)).Add(static_cast<int64_t>(controller.EndedInSuccess()));
+        for (const std::string& step : controller.Trace()) hash.Add(std::string_view(step));
+        for (const domain::MapNode* node : controller.VisitedNodes()) hash.Add(static_cast<int64_t>(node->Id()));
+        hash.Add(controller.Hero().CurrentHp()).Add(static_cast<int64_t>(controller.RoomsEnded()));
+        return hash.Value();
+    };
+    std::vector<uint64_t> forward(64), backward(64);
+    for (int32_t seed = 0; seed < 64; ++seed) forward[static_cast<size_t>(seed)] = play(seed);
+    for (int32_t seed = 63; seed >= 0; --seed) backward[static_cast<size_t>(seed)] = play(seed);
+    EXPECT_EQ(forward, backward);
+    EXPECT_EQ(std::set<uint64_t>(forward.begin(), forward.end()).size(), forward.size());
+    text::ValueHash all("golden");
+    for (uint64_t value : forward) all.Add(static_cast<int64_t>(value));
+    EXPECT_EQ(all.Value(), 0x0e0eb02cbb5a6078ull) << std::hex << all.Value();
+}
+
+TEST_F(WholeRunTest, OverSixtyFourSeedsARunKilledAtAnySavePointAndRestoredEndsAsTheRunPlayedThrough) {
+    struct End {
+        bool success = false;
+        float hp = 0.0f;
+        std::vector<int32_t> walk;
+        bool operator==(const End&) const = default;
+    };
+    const auto finish = [this](RunController& controller) {
+        End end;
+        controller.Begin();
+        EXPECT_TRUE(clock.RunUntil([&] { return controller.Ended(); }, 2000000));
+        end.success = controller.EndedInSuccess();
+        end.hp = controller.Hero().CurrentHp();
+        for (const domain::MapNode* node : controller.VisitedNodes()) end.walk.push_back(node->Id());
+        return end;
+    };
+    RecordingResultPresenter keeping{nullptr};
+    int32_t resumed = 0;
+    for (int32_t seed = 0; seed < 64; ++seed) {
+        SCOPED_TRACE(seed);
+        RecordingSaves store;
+        End through;
+        {
+            RunControllerServices services = Services(seed, std::make_pair(seed * 7 + 1, seed * 13 + 5));
+            services.Saves = &store;
+            services.Results = &keeping;
+            RunController controller(std::move(services));
+            ASSERT_TRUE(controller.Initialize(Lobby()));
+            through = finish(controller);
+        }
+        ASSERT_FALSE(store.texts.empty());
+        for (size_t k = 0; k < store.texts.size(); ++k) {
+            SCOPED_TRACE(k);
+            InProcessRunSaveStore killedAt;
+            ASSERT_TRUE(killedAt.Save(store.texts[k], 1, ""));
+            RunControllerServices services = Services(seed, std::nullopt);
+            services.Saves = &killedAt;
+            services.Results = &keeping;
+            RunController controller(std::move(services));
+            ASSERT_TRUE(controller.Initialize(Lobby()));
+            ASSERT_TRUE(controller.Restored());
+            EXPECT_EQ(finish(controller), through);
+            ++resumed;
+        }
+    }
+    EXPECT_GT(resumed, 64 * 3);
+}
+
+TEST_F(WholeRunTest, AMissingAuthoredRewardIsSkippedWithAWarning) {
+    RunController controller(Services(7, std::make_pair(1234, 5678)));
+    ASSERT_TRUE(controller.Initialize(Lobby()));
+    domain::MapNode* node = controller.GetAvailableNextNodes().empty() ? nullptr : controller.GetAvailableNextNodes().front();
+    ASSERT_NE(node, nullptr);
+    ASSERT_TRUE(controller.VisitNode(node));
+    node->Booties = {"", "NoSuchReward"};
+    node->BootyCounts = {0, 3};
+    log::LogCapture capture;
+    EXPECT_TRUE(controller.CurrentRoomRewards().empty());
+    EXPECT_EQ(capture.Count(log::Level::Warning, "Booty CodeName 'NoSuchReward' not found"), 1);
+}
+
+}  // namespace
+}  // namespace cb::run
