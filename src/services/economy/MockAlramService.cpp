@@ -5,9 +5,12 @@
 
 #include "catalog/lookup/SpecCatalog.h"
 #include "catalog/lookup/SpecLookup.h"
+#include "catalog/obtain/SpecObtainableLookup.h"
+#include "domain/card/Card.h"
 #include "player/offer/UserAlramData.h"
 #include "player/user/UserCampaignData.h"
 #include "services/growth/IServiceHost.h"
+#include "text/tokens/ObtainableItem.h"
 
 namespace cb::services {
 
@@ -65,6 +68,20 @@ async::Task<void> MockAlramService::MarkPurchased(profile::AlramOffer offer) {
 
 std::vector<profile::AlramOffer> MockAlramService::ActiveOffers() {
     return profile::AlramQueueRule::ActiveOrdered(OfferProducts(), &record_);
+}
+
+void AlramObtainRecorder::Report(const std::vector<text::ObtainableItem>& items, const std::string& at,
+                                 IAlramService* service) {
+    if (items.empty() || !service || at.empty()) return;
+    auto* lookup = tables::SpecCatalog::Current();
+    if (!lookup || !lookup->GachaObject(at)) return;
+    const auto obtainables = tables::SpecObtainableLookup::FollowingCatalog();
+    for (const auto& item : items) {
+        const auto card = item.Card(&obtainables);
+        if (card && card->CardCategory() == tables::CardCategory::Special) {
+            service->Record("CardObtain", item.Code(), static_cast<int32_t>(tables::CardCategory::Special));
+        }
+    }
 }
 
 }  // namespace cb::services

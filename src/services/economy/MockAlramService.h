@@ -41,3 +41,19 @@ private:
 };
 
 }  // namespace cb::services
+
+namespace cb::text {
+class ObtainableItem;
+}
+
+namespace cb::services {
+
+// Feeds the offer service with the special cards a draw granted: the ledger hands it every
+// successful grant, and only grants whose reason tag is a draw table's code name count (a special
+// card from the shop or the mail opens no offer).
+class AlramObtainRecorder {
+public:
+    static void Report(const std::vector<text::ObtainableItem>& items, const std::string& at, IAlramService* service);
+};
+
+}  // namespace cb::services

@@ -12,6 +12,7 @@
 #include "player/offer/UserAlramData.h"
 #include "player/user/UserCampaignData.h"
 #include "services/economy/MockAlramService.h"
+#include "text/tokens/ObtainableItem.h"
 #include "tests/fixtures/UserFixture.h"
 
 namespace cb::services {
@@ -37,6 +38,18 @@ protected:
         offer(1, "CardUnlock,C1", 1);
         offer(2, "CardUnlock,C2", 5);
         offer(3, "CardUnlock,C3", 0, 1);  // only after offer 1 was bought
+        for (const auto& [code, category] : {std::pair{"SP1", tables::CardCategory::Special},
+                                             std::pair{"N1", tables::CardCategory::Normal}}) {
+            tables::CardRow card;
+            card.Id = static_cast<int32_t>(rows.Card.size()) + 1;
+            card.CardCode = code;
+            card.CardCategory = category;
+            rows.Card.push_back(card);
+        }
+        tables::GachaRow draw;
+        draw.Id = 1;
+        draw.CodeName = "Gacha_Card";
+        rows.Gacha.push_back(draw);
         UseTables(std::move(rows));
     }
     std::vector<int32_t> Ids(const std::vector<profile::AlramOffer>& offers) {
@@ -106,6 +119,34 @@ TEST_F(MockAlramServiceTest, OffersExpireOnTheClockAndForeignOffersChangeNothing
     EXPECT_EQ(host_.Saves, saves + 2);
     EXPECT_FALSE(record_.Instances().front()->Purchased);
     EXPECT_FALSE(record_.Instances().front()->Popped);
+}
+
+TEST_F(MockAlramServiceTest, OnlySpecialCardsFromADrawAreRecorded) {
+    const std::vector<text::ObtainableItem> items = {text::ObtainableItem::FromCard("SP1"),
+                                                     text::ObtainableItem::FromCard("N1"),
+                                                     text::ObtainableItem::FromCard("GONE")};
+    const struct {
+        std::string At;
+        bool WithService;
+        size_t Events;
+    } rows[] = {
+        {"Gacha_Card", true, 1},
+        {"shop", true, 0},
+        {"", true, 0},
+        {"Gacha_Card", false, 0},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.At);
+        profile::UserAlramData record;
+        MockAlramService service{host_, record, campaign_};
+        AlramObtainRecorder::Report(items, row.At, row.WithService ? &service : nullptr);
+        ASSERT_EQ(record.Events().size(), row.Events);
+        if (row.Events == 1) {
+            EXPECT_EQ(record.Events().front()->Kind, "CardObtain");
+            EXPECT_EQ(record.Events().front()->Payload, "SP1");
+            EXPECT_EQ(record.Events().front()->Arg, 2);
+        }
+    }
 }
 
 }  // namespace
