@@ -29,6 +29,17 @@ public:
     virtual Task<CheckNeedCurrencyResponse> CheckNeedCurrency(CheckNeedCurrencyRequest request) = 0;
 };
 
+// Shop products priced in an in-game currency, free or for an ad (the screen shows the ad before
+// it calls Purchase): the backend takes the price and grants the server shop entry's currencies,
+// the client counts the purchase and grants the product's own rewards. One purchase at a time.
+class IShopService {
+public:
+    virtual ~IShopService() = default;
+    virtual Task<PurchaseResponse> Purchase(PurchaseRequest request) = 0;
+    virtual Task<GetPurchaseInfoResponse> GetPurchaseInfo(GetPurchaseInfoRequest request) = 0;
+    virtual Task<ResetProductsResponse> ResetProducts(ResetProductsRequest request) = 0;
+};
+
 // One reward per attended day along a cycle of seven.
 class IAttendanceService {
 public:

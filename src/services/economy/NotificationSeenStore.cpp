@@ -6,13 +6,19 @@ namespace cb::services {
 
 NotificationSeenStore::NotificationSeenStore(IPreferences& prefs) : prefs_(prefs) {
     const std::string text = prefs_.GetString(PrefsKey, "");
-    size_t start = 0;
-    while (start <= text.size()) {
-        size_t end = text.find(Separator, start);
-        if (end == std::string::npos) end = text.size();
-        if (end > start) seen_.insert(text.substr(start, end - start));
-        start = end + 1;
+    std::string id;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == Escape && i + 1 < text.size() && (text[i + 1] == Separator || text[i + 1] == Escape)) {
+            id += text[++i];
+        } else if (c == Separator) {
+            if (!id.empty()) seen_.insert(std::move(id));
+            id.clear();
+        } else {
+            id += c;
+        }
     }
+    if (!id.empty()) seen_.insert(std::move(id));
 }
 
 bool NotificationSeenStore::Contains(std::string_view id) const { return seen_.find(id) != seen_.end(); }
@@ -41,7 +47,10 @@ void NotificationSeenStore::Persist() {
     std::string text;
     for (const auto& id : seen_) {
         if (!text.empty()) text += Separator;
-        text += id;
+        for (const char c : id) {
+            if (c == Separator || c == Escape) text += Escape;
+            text += c;
+        }
     }
     prefs_.SetString(PrefsKey, text);
     prefs_.Save();

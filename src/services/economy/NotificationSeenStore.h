@@ -1,7 +1,9 @@
 #pragma once
 // The notices the player has opened on this device: one preference holding the ids joined with
-// ';'. Every change is written and flushed at once; ids are forgotten only by Prune against the
-// notices the server still publishes.
+// ';'. A ';' or a backslash inside an id is written with a backslash before it, so every id reads
+// back whole; a backslash before any other character (or at the end) reads as itself, so text
+// written before ids were escaped still reads the same. Every change is written and flushed at once; ids are
+// forgotten only by Prune against the notices the server still publishes.
 
 #include <set>
 #include <string>
@@ -20,6 +22,7 @@ class NotificationSeenStore {
 public:
     static constexpr std::string_view PrefsKey = "notification.seen.ids";
     static constexpr char Separator = ';';
+    static constexpr char Escape = '\\';
 
     // Reads the stored ids; empty parts are skipped.
     explicit NotificationSeenStore(IPreferences& prefs);

@@ -30,6 +30,8 @@ void GameServices::Initialize(di::Container& container) {
     lobbyDungeon_ = container.TryResolve<ILobbyDungeonService>();
     buddy_ = container.TryResolve<IBuddyService>();
     coupon_ = container.TryResolve<ICouponService>();
+    shop_ = container.TryResolve<IShopService>();
+    alram_ = container.TryResolve<IAlramService>();
     ranking_ = container.TryResolve<IRankingService>();
     fund_ = container.TryResolve<IFundService>();
     mail_ = container.TryResolve<IMailService>();

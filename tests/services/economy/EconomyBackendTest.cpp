@@ -1,4 +1,4 @@
-// The mailbox, coupon, notice and ranking services against the local backend's own rules, in
+// The shop, mailbox, coupon, notice and ranking services against the local backend's own rules, in
 // process on the virtual clock, through the whole client chain and the server call gate. The
 // conservation rows arm one fault on the claim's route and then check, after a balance re-read,
 // that the client's balance equals the server's and that nothing was granted twice.
@@ -11,20 +11,29 @@
 #include <string>
 #include <vector>
 
+#include "catalog/parse/SpecRewardTables.h"
+#include "catalog/parse/SpecShopSource.h"
+#include "domain/relic/reward/DungeonRewardHelper.h"
+#include "fixtures/services/CountingHost.h"
 #include "fixtures/session/GateBackendWorld.h"
 #include "net/api/clients/AnnouncementClient.h"
 #include "net/api/clients/CouponClient.h"
 #include "net/api/clients/InventoryClient.h"
 #include "net/api/clients/LeaderboardClient.h"
 #include "net/api/clients/PostClient.h"
+#include "net/api/clients/ShopClient.h"
 #include "platform/base/MemoryPreferences.h"
 #include "player/user/UserCampaignData.h"
 #include "player/user/UserCurrencyData.h"
 #include "player/user/UserLobbyDungeonData.h"
+#include "profile/shop/UserPurchaseData.h"
 #include "services/economy/CouponService.h"
 #include "services/economy/MailService.h"
 #include "services/economy/NotificationService.h"
 #include "services/economy/RankingService.h"
+#include "services/economy/ShopService.h"
+#include "core/jobs/EventBus.h"
+#include "tables/manager/SpecVersion.h"
 #include "tests/fixtures/UserFixture.h"
 #include "tests/services/economy/EconomyFakes.h"
 #include "tests/services/economy/ServerMailFakes.h"
@@ -36,24 +45,65 @@ using namespace cb::services::testing;
 using testsession::GateBackendWorld;
 
 constexpr int32_t Coin = 1;
+constexpr int32_t Gem = 2;
 constexpr int64_t Initial = 500;
+constexpr int64_t Price = 30;
 
 class EconomyBackendTest : public profile::testing::RecordTest {
 protected:
     void SetUp() override {
         RecordTest::SetUp();
         tables::SpecRowSet rows;
-        rows.ServerItem = {profile::testing::CurrencyRow(Coin, "Coin", tables::CurrencyUseType::None)};
+        rows.ServerItem = {profile::testing::CurrencyRow(Coin, "Coin", tables::CurrencyUseType::None),
+                           profile::testing::CurrencyRow(Gem, "Gem", tables::CurrencyUseType::None)};
+        // Currency:1 unlimited, Currency:2 once, Currency:3 names no backend shop entry,
+        // Currency:4 costs more than the player has.
+        auto product = [&](int32_t id, std::string shopId, int32_t maxCount) {
+            tables::ShopProd_CurrencyRow row;
+            row.Id = id;
+            row.Price = "Currency," + shopId + ",Coin," + std::to_string(Price);
+            row.Rewards = "Currency,Gem,5";
+            row.MaxCount = maxCount;
+            rows.ShopProd_Currency.push_back(row);
+        };
+        product(1, "SS_GEM", 0);
+        product(2, "SS_ONCE", 1);
+        product(3, "SS_GONE", 0);
+        product(4, "SS_DEAR", 0);
+        tables::ShopProd_CurrencyRow ad;
+        ad.Id = 5;
+        ad.Price = "Ad,SS_FREE";
+        ad.Rewards = "Currency,Gem,1";
+        rows.ShopProd_Currency.push_back(ad);
+        for (const auto& [id, price] : {std::pair{1, std::string("Free,SS_FREE")}, std::pair{2, std::string("Ad,SS_FREE")},
+                                        std::pair{3, "Currency,SS_GEM,Coin," + std::to_string(Price)}}) {
+            tables::ShopProd_StaminaRow row;
+            row.Id = id;
+            row.Price = price;
+            rows.ShopProd_Stamina.push_back(row);
+        }
         UseTables(std::move(rows));
         world_ = std::make_unique<GateBackendWorld>();
         world_->host.content.Items[Coin] = backend::ServerItemInfo{Coin, "Coin", Initial, false};
+        for (const std::string id : {"SS_GEM", "SS_ONCE"}) {
+            world_->host.content.Shop[id] = backend::ServerShopInfo{id, {{Coin, Price}}, {}};
+        }
+        world_->host.content.Shop["SS_FREE"] = backend::ServerShopInfo{"SS_FREE", {}, {}};
+        world_->host.content.Shop["SS_DEAR"] = backend::ServerShopInfo{"SS_DEAR", {{Coin, Initial * 100}}, {}};
         world_->Boot();
+        // The secured calls tell the backend the loaded table version; the shop needs one.
+        tables::SpecVersion::SetGame(1);
         auto& config = *world_->manager.InternalConfig();
         post_ = std::make_unique<net::api::PostClient>(config);
         coupon_ = std::make_unique<net::api::CouponClient>(config);
         inventory_ = std::make_unique<net::api::InventoryClient>(config);
         notices_ = std::make_unique<net::api::AnnouncementClient>(config);
         leaderboard_ = std::make_unique<net::api::LeaderboardClient>(config);
+        shopClient_ = std::make_unique<net::api::ShopClient>(config);
+        rewardTables_ = std::make_unique<tables::SpecRewardTables>(Lookup());
+        rewards_ = std::make_unique<domain::DungeonRewardHelper>(*rewardTables_, random_);
+        shop_ = std::make_unique<ShopService>(*shopClient_, ledger_, purchases_, resets_, host_, *rewards_, shopSource_,
+                                              reporter_);
         auto online = [this] { return world_->manager.IsStarted() && session::AuthHandler::IsAuthenticated(); };
         // The re-read sets the local balance to the server's.
         ledger_.OnResync = [this] {
@@ -71,6 +121,8 @@ protected:
         ledger_.OnResync();
     }
     void TearDown() override {
+        shop_.reset();
+        shopClient_.reset();
         ranking_.reset();
         board_.reset();
         coupons_.reset();
@@ -81,6 +133,7 @@ protected:
         notices_.reset();
         leaderboard_.reset();
         world_.reset();
+        tables::SpecVersion::ResetForTesting();
         RecordTest::TearDown();
     }
 
@@ -146,6 +199,15 @@ protected:
     std::unique_ptr<CouponService> coupons_;
     std::unique_ptr<NotificationService> board_;
     std::unique_ptr<RankingService> ranking_;
+    std::unique_ptr<net::api::ShopClient> shopClient_;
+    FirstPick random_;
+    std::unique_ptr<tables::SpecRewardTables> rewardTables_;
+    std::unique_ptr<domain::DungeonRewardHelper> rewards_;
+    tables::SpecShopSource shopSource_;
+    profile::UserPurchaseData purchases_;
+    profile::UserResetCountData resets_;
+    CountingHost host_;
+    std::unique_ptr<ShopService> shop_;
 };
 
 struct FaultRow {
@@ -234,6 +296,129 @@ TEST_F(EconomyBackendTest, SeededCouponIsGrantedOnceWhateverBreaks) {
         EXPECT_NE(first.Success && again.Success, true);
         ExpectConserved(row.Name);
     }
+}
+
+TEST_F(EconomyBackendTest, PurchaseIsChargedOnceWhateverBreaks) {
+    int purchases = 0;
+    for (const auto& row : FaultRows()) {
+        SCOPED_TRACE(row.Name);
+        const int64_t before = ServerBalance();
+        const size_t idsBefore = world_->AppliedByRequestId().size();
+        if (!row.Kind.empty()) world_->Arm("/api/shop/purchase", row.Kind, row.Extra);
+        // An unknown outcome is sent again under the same request id and the server replays it.
+        const auto bought = Run(shop_->Purchase({"Currency:1", "", ""}));
+        ASSERT_TRUE(bought.Success) << (bought.Error ? bought.Error->Message : "");
+        ++purchases;
+        EXPECT_EQ(ServerBalance(), before - Price);
+        ASSERT_TRUE(bought.RewardItems);
+        ASSERT_EQ(bought.RewardItems->size(), 1u);
+        EXPECT_EQ(bought.RewardItems->front().Code(), "Gem");
+        EXPECT_EQ(bought.RewardItems->front().Value(), 5);
+        EXPECT_EQ(ledger_.Lines.back(), "apply Gemx5 shop [Currency:1]");
+        EXPECT_EQ(purchases_.GetResetCount("Currency:1", tables::ResetDateType::None), purchases);
+        // Each purchase is one new request id on the server.
+        EXPECT_EQ(world_->AppliedByRequestId().size(), idsBefore + 1);
+        ExpectConserved(row.Name);
+    }
+}
+
+TEST_F(EconomyBackendTest, ShopRefusalsChargeAndCountNothing) {
+    const struct {
+        std::string Key;
+        std::string Code;
+        std::string MessageStart;
+    } rows[] = {
+        {"Currency:99", "NOT_FOUND", "Product not found: Currency:99"},
+        {"Currency:3", "SHOP_ITEM_NOT_FOUND", "구매 실패: "},
+        {"Currency:4", "", "구매 실패: "},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.Key);
+        const int64_t before = ServerBalance();
+        const auto answer = Run(shop_->Purchase({row.Key, "", ""}));
+        EXPECT_FALSE(answer.Success);
+        ASSERT_TRUE(answer.Error);
+        if (!row.Code.empty()) {
+            EXPECT_EQ(answer.Error->Code, row.Code);
+        }
+        EXPECT_NE(answer.Error->Code, "Unknown");
+        EXPECT_EQ(answer.Error->Message.rfind(row.MessageStart, 0), 0u) << answer.Error->Message;
+        EXPECT_EQ(purchases_.GetResetCount(row.Key, tables::ResetDateType::None), 0);
+        EXPECT_EQ(ServerBalance(), before);
+        ExpectConserved(row.Key);
+    }
+    EXPECT_TRUE(ledger_.Lines.empty());
+}
+
+TEST_F(EconomyBackendTest, ALimitedProductSellsAgainAfterItsReset) {
+    auto info = [&] { return Run(shop_->GetPurchaseInfo({"Currency:2"})); };
+    EXPECT_EQ(info().RemainingCount, -1);
+    EXPECT_TRUE(Run(shop_->Purchase({"Currency:2", "", ""})).Success);
+    EXPECT_EQ(info().PurchaseCount, 1);
+    EXPECT_EQ(info().RemainingCount, 0);
+    const auto limited = Run(shop_->Purchase({"Currency:2", "", ""}));
+    ASSERT_TRUE(limited.Error);
+    EXPECT_EQ(limited.Error->Code, "LIMIT_EXCEEDED");
+    EXPECT_EQ(limited.Error->Message, "Max purchase reached: Currency:2");
+    ResetProductsRequest reset;
+    reset.ProductCodes = std::vector<std::string>{"Currency:2"};
+    reset.ResetCountCode = "shop_refresh";
+    EXPECT_TRUE(Run(shop_->ResetProducts(reset)).Success);
+    EXPECT_EQ(resets_.GetResetCount("shop_refresh", tables::ResetDateType::None), 1);
+    EXPECT_EQ(info().RemainingCount, -1);
+    EXPECT_TRUE(Run(shop_->Purchase({"Currency:2", "", ""})).Success);
+    EXPECT_EQ(ServerBalance(), Initial - 2 * Price);
+    // The unlimited product never reaches a limit.
+    EXPECT_EQ(Run(shop_->GetPurchaseInfo({"Currency:1"})).RemainingCount, -1);
+    const auto missing = Run(shop_->GetPurchaseInfo({"Currency:99"}));
+    ASSERT_TRUE(missing.Error);
+    EXPECT_EQ(missing.Error->Code, "NOT_FOUND");
+}
+
+TEST_F(EconomyBackendTest, StaminaGainAndTheEarnDetailFollowThePrice) {
+    const struct {
+        std::string Key;
+        int Gains;
+        std::string Apply;  // the client-side grant, or none
+    } rows[] = {
+        {"Stamina:1", 0, ""},
+        {"Stamina:2", 1, ""},
+        {"Stamina:3", 1, ""},
+        {"Currency:5", 0, "apply Gemx1 shop [Currency:5_ad]"},
+        {"Currency:1", 0, "apply Gemx5 shop [Currency:1]"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.Key);
+        int gains = 0;
+        auto subscription = core::EventBus::OnNotifiedObs().Subscribe([&](const core::EventBusNotification& n) {
+            if (n.Key == "Stamina.Gain") gains += n.Count;
+        });
+        ledger_.Lines.clear();
+        const int saves = host_.Saves;
+        EXPECT_TRUE(Run(shop_->Purchase({row.Key, "", ""})).Success);
+        EXPECT_EQ(gains, row.Gains);
+        EXPECT_EQ(host_.Saves, saves + 1);
+        if (row.Apply.empty()) {
+            EXPECT_TRUE(ledger_.Lines.empty());
+        } else {
+            ASSERT_EQ(ledger_.Lines.size(), 1u);
+            EXPECT_EQ(ledger_.Lines.front(), row.Apply);
+        }
+    }
+}
+
+TEST_F(EconomyBackendTest, ASecondPurchaseWhileOneRunsIsCancelled) {
+    world_->Arm("/api/shop/purchase", "hold", R"("nth":1,"holdMs":5000)");
+    auto first = shop_->Purchase({"Currency:1", "", ""});
+    ASSERT_FALSE(first.IsCompleted());
+    const auto second = Run(shop_->Purchase({"Currency:1", "", ""}));
+    ASSERT_TRUE(second.Error);
+    EXPECT_EQ(second.Error->Code, "CANCELLED");
+    EXPECT_EQ(second.Error->Message, "결제가 이미 진행 중입니다");
+    EXPECT_TRUE(Run(std::move(first)).Success);
+    EXPECT_TRUE(Run(shop_->Purchase({"Currency:1", "", ""})).Success);
+    EXPECT_EQ(ServerBalance(), Initial - 2 * Price);
+    ExpectConserved("busy");
 }
 
 TEST_F(EconomyBackendTest, CouponRefusalsMapToTheirTexts) {

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "fixtures/session/GateRecorders.h"
@@ -70,6 +71,46 @@ TEST(NotificationSeenStoreTest, ReadsSkipsEmptyPartsAndWritesOnlyOnChange) {
 
     MemoryPreferences empty;
     EXPECT_FALSE(NotificationSeenStore(empty).Contains("a"));
+}
+
+TEST(NotificationSeenStoreTest, EveryIdReadsBackWhole) {
+    const std::vector<std::string> ids = {"a;b", ";", "back\\slash", "end\\", "\\;", ";;", "\\\\"};
+    MemoryPreferences prefs;
+    {
+        NotificationSeenStore store(prefs);
+        for (const auto& id : ids) store.Add(id);
+    }
+    NotificationSeenStore reread(prefs);
+    for (const auto& id : ids) EXPECT_TRUE(reread.Contains(id)) << id;
+    for (const std::string_view part : {"a", "b", "back", "end", "slash"}) {
+        EXPECT_FALSE(reread.Contains(part)) << part;
+    }
+
+    Notification kept;
+    kept.Id = "a;b";
+    reread.Prune({kept});
+    NotificationSeenStore pruned(prefs);
+    EXPECT_TRUE(pruned.Contains("a;b"));
+    EXPECT_FALSE(pruned.Contains(";"));
+}
+
+TEST(NotificationSeenStoreTest, ReadsTextWrittenBeforeIdsWereEscaped) {
+    struct Case {
+        std::string stored;
+        std::vector<std::string> ids;
+    };
+    const std::vector<Case> cases = {
+        {"a;b", {"a", "b"}},
+        {"x\\y;z", {"x\\y", "z"}},   // a lone backslash stays part of the id
+        {"tail\\", {"tail\\"}},
+        {"p\\;q", {"p;q"}},
+    };
+    for (const auto& c : cases) {
+        MemoryPreferences prefs;
+        prefs.SetString(NotificationSeenStore::PrefsKey, c.stored);
+        NotificationSeenStore store(prefs);
+        for (const auto& id : c.ids) EXPECT_TRUE(store.Contains(id)) << c.stored << " / " << id;
+    }
 }
 
 class NotificationServiceTest : public ::testing::Test {
