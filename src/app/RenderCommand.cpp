@@ -1,4 +1,5 @@
 #include "app/RenderCommand.h"
+#include "app/UiStartup.h"
 
 #include <charconv>
 #include <ostream>
@@ -14,6 +15,7 @@
 #include "ui/framework/PrefabComponents.h"
 #include "ui/framework/PrefabDocumentAssets.h"
 #include "ui/framework/UIManager.h"
+#include "ui/reward/RewardPrefabComponents.h"
 
 namespace cb::app {
 namespace {
@@ -94,10 +96,12 @@ int RenderCommand(const CommandLine& line, std::ostream& out, std::ostream& err)
 
     // Documents name the UI classes as the game's own do.
     for (const std::string& why : ui::RegisterUiPrefabComponents()) err << "render: " << why << "\n";
+    for (const std::string& why : ui::RegisterRewardPrefabComponents()) err << "render: " << why << "\n";
     device::DesktopScreen screen;
     screen.SetSize(r.Width, r.Height);
     screen.SetSafeArea(r.SafeArea);
     engine::World world;
+    InstallUiStartupHooks(world);
     assets::PrefabContext context;
     // Documents come through the asset service over the content folder, as the game reads them.
     const managers::PackagedContent documents(content);

@@ -1,5 +1,6 @@
 #include "app/SimulateCommand.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +16,7 @@
 #include "app/ShippedTables.h"
 #include "app/SummaryFormat.h"
 #include "battle/autodrive/AutoPlayController.h"
+#include "battle/field/EnemySpawner.h"
 #include "battle/loop/BattleLoop.h"
 #include "catalog/lookup/SpecLookup.h"
 #include "catalog/lookup/SpecManager.h"
@@ -26,6 +28,7 @@
 #include "domain/dungeon/Campaign.h"
 #include "domain/dungeon/DungeonMapGraph.h"
 #include "domain/dungeon/DungeonMapGraphLoader.h"
+#include "domain/dungeon/MapNode.h"
 #include "domain/graph/enemy/EnemyGraphRegistration.h"
 #include "domain/graph/enemy/EnemyLookup.h"
 #include "domain/graph/enemy/EnemySpawnerCore.h"
@@ -173,16 +176,27 @@ SimulateRequest ReadSimulateRequest(const std::vector<std::string>& args) {
     return request;
 }
 
-// One sample battle: an authored room's opening wave or a pool group, with the room type's
-// multipliers.
+// One sample battle: an authored room's waves or a pool group, with the room type's multipliers.
+// The waves after the opening one come on as the field is cleared.
 struct SampleBattle {
     domain::DeterministicWaveRow Wave;
     domain::RoomType Type = domain::RoomType::Normal;
     std::string Chapter;
+    std::vector<domain::DeterministicWaveRow> ExtraWaves;
 };
 
+domain::DeterministicWaveRow WaveRowOf(const domain::EnemyWave& wave) {
+    domain::DeterministicWaveRow row;
+    for (const auto& slot : wave.Enemies) {
+        row.Enemies.push_back(slot.EnemyCode);
+        row.AtkOffsets.push_back(slot.AtkOffset);
+        row.HpOffsets.push_back(slot.HpOffset);
+    }
+    return row;
+}
+
 // The battle rooms of the chapters with an authored map ("Maps/<code>.json" in the package), in
-// chapter and room order: each room's opening wave. False (with the reason in `error`) when a map
+// chapter and room order, each with all its waves. False (with the reason in `error`) when a map
 // document is there but does not read.
 bool AuthoredRoomSamples(const std::filesystem::path& package, const domain::Campaign& campaign, std::vector<SampleBattle>& samples,
                          std::string& error) {
@@ -207,11 +221,8 @@ bool AuthoredRoomSamples(const std::filesystem::path& package, const domain::Cam
             sample.Type = room->RoomType() == domain::spec::MapRoomType::Elite  ? domain::RoomType::Elite
                           : room->RoomType() == domain::spec::MapRoomType::Boss ? domain::RoomType::Boss
                                                                                 : domain::RoomType::Normal;
-            for (const auto& slot : battle->Waves.front().Enemies) {
-                sample.Wave.Enemies.push_back(slot.EnemyCode);
-                sample.Wave.AtkOffsets.push_back(slot.AtkOffset);
-                sample.Wave.HpOffsets.push_back(slot.HpOffset);
-            }
+            sample.Wave = WaveRowOf(battle->Waves.front());
+            for (size_t w = 1; w < battle->Waves.size(); ++w) sample.ExtraWaves.push_back(WaveRowOf(battle->Waves[w]));
             samples.push_back(std::move(sample));
         }
     }
@@ -250,6 +261,15 @@ public:
 
     Outcome Fight(const SampleBattle& sample, int32_t seed, text::ValueHash& trace, std::ostream& out) {
         Outcome outcome;
+        // The room as the field sees it: its type, the campaign's scaling at the first stage and
+        // the waves after the opening one, which the field spawns as each is cleared. Made before
+        // the context, whose field points at it to the end.
+        domain::MapNode room(0, 0, 0);
+        room.SetRoomType(sample.Type == domain::RoomType::Elite  ? domain::MapRoomType::Elite
+                         : sample.Type == domain::RoomType::Boss ? domain::MapRoomType::Boss
+                                                                 : domain::MapRoomType::Monster);
+        room.ExtraWaves = sample.ExtraWaves;
+        const domain::DungeonDifficulty difficulty = campaign_.ToDifficulty();
         run::HeadlessBattleServices services;
         services.Time = &time_;
         services.Observer = &hub_;
@@ -259,6 +279,8 @@ public:
         services.RoundLimit = request_.MaxRounds;
         run::HeadlessBattleContext context(std::move(services));
         context.Bind();
+        context.Field().SetCurrentDifficulty(difficulty);
+        context.Field().SetCurrentNodeInternal(&room);
         domain::HeadlessCreatureView heroView;
         domain::Player hero;
         hero.Construct(&context);
@@ -266,6 +288,8 @@ public:
         hero.Initialize();
         (void)hero.Spawn("");
         context.SetPlayer(&hero);
+        // The field holds a cleared wave's successor while its hero is down: it must know the hero.
+        context.Field().SetPlayer(&hero);
         context.InitializeRunData(&hero, true);
         for (const SampleCard& entry : profile_.Deck) {
             auto card = lookup_.CardObject(entry.Code);
@@ -278,8 +302,8 @@ public:
                 held->ApplyModifier(this, repeat);
             }
         }
-        const float hpMul = campaign_.BaseHpMul() * TypeHpMul(sample.Type);
-        const float atkMul = campaign_.BaseAtkMul() * TypeAtkMul(sample.Type);
+        // The opening wave with the same pair the field gives the later ones.
+        const auto [hpMul, atkMul] = battle::EnemySpawner::NodePair(difficulty, room, sample.Type);
         const auto& wave = sample.Wave;
         std::vector<std::unique_ptr<domain::Enemy>> enemies;
         std::vector<Subscription> deaths;
@@ -287,7 +311,7 @@ public:
             auto definition = domain::EnemyLookup::EnemyAsync(wave.Enemies[i], &context, {});
             clock_.RunUntilIdle();
             if (!definition.IsCompleted() || definition.Result() == nullptr) return outcome;
-            auto spawning = domain::EnemySpawnerCore::Spawn(definition.Result(), &context, campaign_.BasicHp(), campaign_.BasicAtk(), hpMul,
+            auto spawning = domain::EnemySpawnerCore::Spawn(definition.Result(), &context, difficulty.BasicHp, difficulty.BasicAtk, hpMul,
                                                             atkMul, i < wave.HpOffsets.size() ? wave.HpOffsets[i] : 0,
                                                             i < wave.AtkOffsets.size() ? wave.AtkOffsets[i] : 0, {});
             clock_.RunUntilIdle();
@@ -346,6 +370,22 @@ public:
             const auto& entries = context.BattleLog().Entries();
             for (; printed < entries.size(); ++printed) out << "    " << EntryLine(*entries[printed]) << "\n";
         };
+        // A later wave's enemies, named in the log as they join.
+        std::vector<const domain::Creature*> known(enemies.size());
+        for (size_t i = 0; i < enemies.size(); ++i) known[i] = enemies[i].get();
+        const Subscription joined = context.Field().SubscribeEnemiesChanged([&] {
+            if (!request_.Log) return;
+            std::string names;
+            for (const domain::Creature* creature : context.Field().Enemies()) {
+                if (std::find(known.begin(), known.end(), creature) != known.end()) continue;
+                known.push_back(creature);
+                const auto* enemy = dynamic_cast<const domain::Enemy*>(creature);
+                names += " " + (enemy ? enemy->EnemyTypeCode : std::string("?"));
+            }
+            if (names.empty()) return;
+            printNew();
+            out << "    joined:" << names << "\n";
+        });
         const bool ended = clock_.RunUntil(
             [&] {
                 printNew();
@@ -370,13 +410,6 @@ public:
     }
 
 private:
-    float TypeHpMul(domain::RoomType type) const {
-        return type == domain::RoomType::Elite ? campaign_.EliteHpMul() : type == domain::RoomType::Boss ? campaign_.BossHpMul() : 1.0f;
-    }
-    float TypeAtkMul(domain::RoomType type) const {
-        return type == domain::RoomType::Elite ? campaign_.EliteAtkMul() : type == domain::RoomType::Boss ? campaign_.BossAtkMul() : 1.0f;
-    }
-
     tables::SpecLookup& lookup_;
     const domain::Campaign& campaign_;
     managers::PackagedContent documents_;
@@ -429,7 +462,7 @@ int SimulateCommand(const CommandLine& line, std::ostream& out, std::ostream& er
         bool ours = false;
         for (const auto& chapter : campaign.ChapterCodes()) ours = ours || chapter == pool.Chapter;
         if (!ours) continue;
-        for (const auto& group : pool.Groups) samples.push_back({group.Wave, pool.Type, pool.Chapter});
+        for (const auto& group : pool.Groups) samples.push_back({group.Wave, pool.Type, pool.Chapter, {}});
     }
     if (samples.empty()) {
         err << "cardbattle: no encounter pool serves the campaign " << campaign.CodeName() << "\n";
@@ -455,6 +488,10 @@ int SimulateCommand(const CommandLine& line, std::ostream& out, std::ostream& er
         if (request.Log) {
             out << "battle " << i << " seed " << seed << " " << sample.Chapter << " " << core::EnumName(sample.Type) << ":";
             for (const auto& enemy : sample.Wave.Enemies) out << " " << enemy;
+            for (const auto& wave : sample.ExtraWaves) {
+                out << " /";
+                for (const auto& enemy : wave.Enemies) out << " " << enemy;
+            }
             out << "\n";
         }
         const Outcome outcome = simulator.Fight(sample, seed, trace, out);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <optional>
@@ -92,7 +93,7 @@ TEST_F(AppSimulate, EndsWithTheSummaryLineAndReplaysFromTheSeed) {
     const std::string summary = LastLine(first.Out);
     EXPECT_TRUE(std::regex_match(summary, std::regex(R"(battles=8 wins=[0-8] win_rate=[01]\.\d{4} avg_turns=\d+\.\d{2} stuck=0 hash=[0-9a-f]{16})")))
         << summary;
-    EXPECT_EQ(summary, "battles=8 wins=6 win_rate=0.7500 avg_turns=4.25 stuck=0 hash=f16a24905e79b75d");
+    EXPECT_EQ(summary, "battles=8 wins=5 win_rate=0.6250 avg_turns=4.75 stuck=0 hash=4857569a604246fc");
     EXPECT_EQ(Simulate({"--battles", "8", "--seed", "1"}).Out, first.Out);
     EXPECT_NE(LastLine(Simulate({"--battles", "8", "--seed", "2"}).Out), summary);
 }
@@ -101,7 +102,7 @@ TEST_F(AppSimulate, EndsWithTheSummaryLineAndReplaysFromTheSeed) {
 // builds run this test too), and again in the same process after another simulation ran.
 // A change that moves it changes what battles do: regenerate it and say why.
 TEST_F(AppSimulate, SixtyFourBattlesGolden) {
-    const std::string golden = "battles=64 wins=46 win_rate=0.7188 avg_turns=3.69 stuck=0 hash=a387ead1f582d108";
+    const std::string golden = "battles=64 wins=33 win_rate=0.5156 avg_turns=3.86 stuck=0 hash=e3cc6f2c42f2f57b";
     const Ran first = Simulate({"--battles", "64", "--seed", "45"});
     ASSERT_EQ(first.Code, 0) << first.Err;
     EXPECT_EQ(LastLine(first.Out), golden);
@@ -110,9 +111,6 @@ TEST_F(AppSimulate, SixtyFourBattlesGolden) {
     EXPECT_EQ(LastLine(Simulate({"--battles", "64", "--seed", "45"}).Out), golden);
 }
 
-// Besides the pool groups, the authored chapter's battle rooms are played with their opening
-// waves (content/Maps/Chapter_01.json: the boss room opens with a Sentry alone, which no pool
-// group of the campaign holds).
 // Every sample battle ends within the round limit, over ten thousand seeds.
 TEST_F(AppSimulate, NoSampleBattleIsStuckOverTenThousandSeeds) {
     const Ran r = Simulate({"--battles", "10000", "--seed", "99"});
@@ -129,11 +127,116 @@ TEST_F(AppSimulate, TheSampleBuddiesTakeTheirTurns) {
     EXPECT_NE(r.Out.find("Code.BattleLog.BuddyTurn\n"), std::string::npos) << r.Out.substr(0, 2000);
 }
 
+// Besides the pool groups, the authored chapter's battle rooms are played with all their waves
+// (content/Maps/Chapter_01.json: the boss room opens with a Sentry alone, which no pool group of
+// the campaign holds, then brings a Shaman and a Goblin).
 TEST_F(AppSimulate, TheAuthoredChapterRoomsAreSampleBattlesToo) {
     const Ran r = Simulate({"--battles", "64", "--seed", "45", "--log"});
     ASSERT_EQ(r.Code, 0) << r.Err;
-    EXPECT_NE(r.Out.find(" Chapter_01 Boss: Sentry\n"), std::string::npos);
+    EXPECT_NE(r.Out.find(" Chapter_01 Boss: Sentry / Shaman Goblin\n"), std::string::npos);
+    EXPECT_NE(r.Out.find(" Chapter_01 Elite: Orc / Goblin Shaman\n"), std::string::npos);
     EXPECT_NE(r.Out.find(" Chapter_01 Normal: Slime Slime\n"), std::string::npos);
+}
+
+// One battle's part of a --log output: its header, its lines, its end.
+struct LoggedBattle {
+    std::string Header;
+    std::vector<std::string> Lines;
+    std::string End;
+};
+
+std::vector<LoggedBattle> SplitBattles(const std::string& out) {
+    std::vector<LoggedBattle> battles;
+    std::istringstream in(out);
+    for (std::string line; std::getline(in, line);) {
+        if (line.starts_with("battle ")) {
+            battles.push_back({line, {}, {}});
+        } else if (!battles.empty() && line.starts_with("  end ")) {
+            battles.back().End = line;
+        } else if (!battles.empty()) {
+            battles.back().Lines.push_back(line);
+        }
+    }
+    return battles;
+}
+
+// A two-wave room: once the opening wave is cleared the second wave's enemies join (after the
+// wave divider), and a victory comes only after them; a one-wave room gets no divider.
+TEST_F(AppSimulate, AMultiWaveRoomBringsItsNextWaveAndIsWonOnlyOnceAllAreCleared) {
+    const Ran r = Simulate({"--battles", "400", "--seed", "45", "--log"});
+    ASSERT_EQ(r.Code, 0) << r.Err;
+    struct Room {
+        std::string header;
+        std::vector<std::string> joiners;
+    };
+    const Room rooms[] = {{" Chapter_01 Elite: Orc / Goblin Shaman", {"Goblin", "Shaman"}},
+                          {" Chapter_01 Boss: Sentry / Shaman Goblin", {"Shaman", "Goblin"}}};
+    int played = 0, reachedSecond = 0, singleWave = 0;
+    for (const LoggedBattle& battle : SplitBattles(r.Out)) {
+        const Room* room = nullptr;
+        for (const Room& candidate : rooms)
+            if (battle.Header.ends_with(candidate.header)) room = &candidate;
+        const auto divider = std::find(battle.Lines.begin(), battle.Lines.end(), "    Code.Dungeon.Wave");
+        if (room == nullptr) {
+            ++singleWave;
+            EXPECT_EQ(divider, battle.Lines.end()) << battle.Header;
+            continue;
+        }
+        ++played;
+        std::vector<std::string> joined;
+        int deathsBefore = 0, deaths = 0;
+        for (auto it = battle.Lines.begin(); it != battle.Lines.end(); ++it) {
+            if (*it == "    Code.BattleLog.Death") ++deaths;
+            if (it < divider && *it == "    Code.BattleLog.Death") ++deathsBefore;
+            if (it > divider && it->starts_with("    joined: ")) joined.push_back(it->substr(12));
+        }
+        if (divider != battle.Lines.end()) {
+            ++reachedSecond;
+            EXPECT_GE(deathsBefore, 1) << battle.Header << ": the second wave came before the first fell";
+            EXPECT_EQ(joined, room->joiners) << battle.Header;
+        } else {
+            EXPECT_TRUE(joined.empty()) << battle.Header;
+        }
+        if (battle.End.starts_with("  end Victory")) {
+            EXPECT_NE(divider, battle.Lines.end()) << battle.Header << ": won without the second wave";
+            EXPECT_GE(deaths, 1 + static_cast<int>(room->joiners.size())) << battle.Header;
+        }
+    }
+    EXPECT_GT(played, 10);
+    EXPECT_GT(reachedSecond, 5);
+    EXPECT_GT(singleWave, 100);
+}
+
+// The shipped package with the bats room of the first chapter made two weak waves (a Bat, then a
+// Slime and a Bat): the hero wins it, and only after the second wave fell too.
+TEST_F(AppSimulate, AWonMultiWaveRoomClearedEveryWave) {
+    const auto package = home_.Path() / "package";
+    std::filesystem::copy(CB_APP_TEST_PACKAGE, package, std::filesystem::copy_options::recursive);
+    const auto mapPath = package / "Maps" / "Chapter_01.json";
+    const std::vector<uint8_t> bytes = testsupport::ReadFileBytes(mapPath);
+    std::string map(bytes.begin(), bytes.end());
+    const std::string bats = R"("Waves": [{"Enemies": [{"EnemyCode": "Bat"}, {"EnemyCode": "Bat", "AtkOffset": 1}]}])";
+    const size_t at = map.find(bats);
+    ASSERT_NE(at, std::string::npos);
+    map.replace(at, bats.size(),
+                R"("Waves": [{"Enemies": [{"EnemyCode": "Bat", "HpOffset": -80}]}, )"
+                R"({"Enemies": [{"EnemyCode": "Slime", "HpOffset": -80}, {"EnemyCode": "Bat", "HpOffset": -80}]}])");
+    std::ofstream(mapPath, std::ios::binary | std::ios::trunc) << map;
+    const Ran r = Simulate({"--battles", "200", "--seed", "3", "--log", "--package", package.string(), "--data", (home_.Path() / "data").string()});
+    ASSERT_EQ(r.Code, 0) << r.Err;
+    int won = 0;
+    for (const LoggedBattle& battle : SplitBattles(r.Out)) {
+        if (!battle.Header.ends_with(" Chapter_01 Normal: Bat / Slime Bat")) continue;
+        if (!battle.End.starts_with("  end Victory")) continue;
+        ++won;
+        std::vector<std::string> joined;
+        for (const std::string& line : battle.Lines)
+            if (line.starts_with("    joined: ")) joined.push_back(line.substr(12));
+        const auto deaths = std::count(battle.Lines.begin(), battle.Lines.end(), "    Code.BattleLog.Death");
+        EXPECT_EQ(joined, (std::vector<std::string>{"Slime", "Bat"})) << battle.Header;
+        EXPECT_GE(deaths, 3) << battle.Header << ": won before every enemy of both waves fell";
+    }
+    EXPECT_GT(won, 0) << r.Out.substr(0, 3000);
 }
 
 TEST_F(AppSimulate, TheLogShowsEachBattleTurnByTurnAndKeepsTheSummary) {

@@ -9,6 +9,7 @@
 #include "platform/assets/Prefab.h"
 #include "platform/device/IScreen.h"
 #include "ui/framework/PrefabComponents.h"
+#include "ui/reward/RewardPrefabComponents.h"
 
 namespace cb::tools {
 namespace {
@@ -46,6 +47,10 @@ PrefabLintReport LintPrefabs(const std::string& content, const std::vector<std::
     PrefabLintReport report;
     // Documents name the UI classes as the game does.
     for (const std::string& why : ui::RegisterUiPrefabComponents()) {
+        out << "error: " << why << "\n";
+        ++report.Errors;
+    }
+    for (const std::string& why : ui::RegisterRewardPrefabComponents()) {
         out << "error: " << why << "\n";
         ++report.Errors;
     }

@@ -3,6 +3,8 @@
 //                       wired) and unbound again; should stay under 20 us.
 //   ItemSlotBuildBind   the same with the view model built from its item each time.
 // The view stores what it is given, so the figure is the view model's side of the binding.
+//   ItemSlotBindComponent  the reward view model bound to the slot component with every part
+//                       present (labels, icon fitted through the atlas, marks), then unbound.
 // Run: build/bench/ui/itemslot/ui_itemslot_bench
 
 #include <benchmark/benchmark.h>
@@ -13,7 +15,12 @@
 #include "tests/fixtures/ItemSlotDoubles.h"
 #include "text/tokens/IObtainableLookup.h"
 #include "text/tokens/ObtainableItem.h"
+#include "platform/engine/World.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/RectTransform.h"
 #include "ui/itemslot/IItemSlotView.h"
+#include "ui/itemslot/ItemSlotView.h"
 #include "ui/itemslot/ItemSlotViewModel.h"
 
 namespace {
@@ -98,5 +105,51 @@ void ItemSlotBuildBind(benchmark::State& state) {
     }
 }
 BENCHMARK(ItemSlotBuildBind);
+
+// A slot with every part the component looks for.
+ui::ItemSlotView& FullSlot(engine::World& world) {
+    engine::GameObject& go = world.CreateGameObject("Slot");
+    ui::RectTransform::Of(go).SetSizeDelta({180, 180});
+    engine::GameObject& content = world.CreateGameObject("Content", &go);
+    ui::RectTransform::Of(content);
+    for (const char* part : {"Level", "GradeLevel", "Equipped", "Black", "Check", "Lock", "Reddot", "Quest", "Upgrade",
+                             "LightOutline", "Icon"}) {
+        engine::GameObject& p = world.CreateGameObject(part, &content);
+        ui::RectTransform::Of(p);
+        p.AddComponent<ui::Image>();
+    }
+    for (const char* part : {"Level/Text", "GradeLevel/Text", "Name", "Count", "Probability"}) {
+        std::string path(part);
+        engine::GameObject* parent = &content;
+        if (const size_t cut = path.find('/'); cut != std::string::npos) {
+            for (int i = 0; i < content.ChildCount(); ++i)
+                if (content.Child(i)->Name() == path.substr(0, cut)) parent = content.Child(i);
+            path = path.substr(cut + 1);
+        }
+        engine::GameObject& p = world.CreateGameObject(path, parent);
+        ui::RectTransform::Of(p);
+        p.AddComponent<ui::Label>();
+    }
+    auto& view = go.AddComponent<ui::ItemSlotView>();
+    view.Initialize();
+    return view;
+}
+
+void ItemSlotBindComponent(benchmark::State& state) {
+    engine::World world;
+    ui::test::PlaceholderAtlas atlas;
+    OneRowLookup lookup;
+    ui::CurrencyRewardSlotViewModel vm(&atlas, text::CurrencyValue("Gem", 1500), &lookup, true);
+    ui::ItemSlotView& view = FullSlot(world);
+    view.SetAtlas(&atlas);
+    for (auto _ : state) {
+        reactive::CompositeDisposable bindings;
+        vm.BindTo(&view, bindings);
+        benchmark::DoNotOptimize(&view);
+        bindings.Dispose();
+    }
+    state.counters["parts"] = view.FoundPartCount();
+}
+BENCHMARK(ItemSlotBindComponent);
 
 }  // namespace

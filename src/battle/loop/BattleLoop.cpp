@@ -175,7 +175,8 @@ const domain::AllyRoundOrder::Order& BattleLoop::BuildAllyOrder() {
 }
 
 async::Task<void> BattleLoop::TurnStartFlow(async::CancellationToken c) {
-    for (domain::Creature* creature : _context.AliveEnemies())
+    _context.CollectAliveEnemies(_alive);
+    for (domain::Creature* creature : _alive)
         if (auto* enemy = dynamic_cast<domain::Enemy*>(creature)) enemy->GetRTDHandler().Clear();
     UICardHands* hands = HandTableOf(_context);
     if (hands) {
@@ -209,7 +210,8 @@ async::Task<void> BattleLoop::SetIntents() {
 
 void BattleLoop::SnapshotEnemies() {
     _actingEnemies.clear();
-    for (domain::Creature* creature : _context.AliveEnemies())
+    _context.CollectAliveEnemies(_alive);
+    for (domain::Creature* creature : _alive)
         if (auto* enemy = dynamic_cast<domain::Enemy*>(creature)) _actingEnemies.emplace_back(enemy);
 }
 
@@ -228,7 +230,7 @@ void BattleLoop::EnableAllyInput(bool player) {
 }
 
 async::Task<void> BattleLoop::PlayerPhase(async::CancellationToken c) {
-    _endTurnSignal = async::CompletionSource<void>();
+    _endTurnSignal.Reset();
     UICardHands* hands = HandTableOf(_context);
     if (hands) {
         hands->EnterAutoTurnPhase(AutoTurnPhase::Player, {});
@@ -252,7 +254,7 @@ async::Task<void> BattleLoop::SpiritPhase(async::CancellationToken c) {
 }
 
 async::Task<void> BattleLoop::BuddyPhase(std::string code, async::CancellationToken c) {
-    _endTurnSignal = async::CompletionSource<void>();
+    _endTurnSignal.Reset();
     IAllyRoster* roster = _context.AllyRoster();
     if (UICardHands* hands = HandTableOf(_context)) {
         hands->EnterAutoTurnPhase(AutoTurnPhase::Buddy, roster ? roster->GetDisplayName(code) : code);
@@ -323,7 +325,8 @@ async::Task<void> BattleLoop::RemainOnHands(async::CancellationToken c) {
 }
 
 async::Task<void> BattleLoop::EnemyPhaseEnter(async::CancellationToken c) {
-    for (domain::Creature* creature : _context.AliveEnemies())
+    _context.CollectAliveEnemies(_alive);
+    for (domain::Creature* creature : _alive)
         if (auto* enemy = dynamic_cast<domain::Enemy*>(creature)) enemy->RemoveProphesy();
     if (IAllyRoster* roster = _context.AllyRoster()) { auto awaited = roster->StageNextRoundFirstActor(c); co_await awaited; }
 }

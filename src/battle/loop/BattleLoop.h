@@ -110,6 +110,8 @@ private:
     domain::AllyRoundOrder::Order _roundOrder;
     domain::AllyRoundOrder::Order _playerOnly;
     std::vector<engine::Ref<domain::Enemy>> _actingEnemies;
+    // The living enemies of the walk in progress (reused; filled just before each walk).
+    std::vector<domain::Creature*> _alive;
     std::vector<bool> _stunnedAfter;
     std::vector<domain::Card*> _cards;
 };

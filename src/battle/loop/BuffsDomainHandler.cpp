@@ -65,7 +65,8 @@ async::Task<void> BuffsDomainHandler::HeroStacks(bool turnStart, bool thenCaster
 
 async::Task<void> BuffsDomainHandler::EnemyStacks(bool turnStart, async::CancellationToken ct) {
     _enemyWalk.clear();
-    for (domain::Creature* enemy : _context.AliveEnemies()) _enemyWalk.emplace_back(enemy);
+    _context.CollectAliveEnemies(_alive);
+    for (domain::Creature* enemy : _alive) _enemyWalk.emplace_back(enemy);
     const size_t enemies = _enemyWalk.size();
     // The enemies' own stacks, then (at their turn's end) the caster-turn-end of their side.
     return RunSteps(enemies + (turnStart ? 0 : 1), [this, turnStart, enemies, ct](size_t step) {
@@ -87,7 +88,8 @@ async::Task<void> BuffsDomainHandler::FireCasterTurnEnd(bool casterIsEnemy, asyn
             _casterWalk.emplace_back(resident);
             _casterWalkAliveOnly.push_back(true);
         }
-    for (domain::Creature* enemy : _context.AliveEnemies()) {
+    _context.CollectAliveEnemies(_alive);
+    for (domain::Creature* enemy : _alive) {
         _casterWalk.emplace_back(enemy);
         _casterWalkAliveOnly.push_back(false);
     }

@@ -43,6 +43,7 @@ private:
     // The walks' snapshots, kept for their capacity. Phase events come one at a time, so no
     // walk of one list overlaps another walk of the same list.
     Refs _enemyWalk;
+    std::vector<domain::Creature*> _alive;  // reused by the walks' snapshots
     Refs _casterWalk;
     std::vector<bool> _casterWalkAliveOnly;
 };

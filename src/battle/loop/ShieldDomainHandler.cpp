@@ -25,7 +25,8 @@ void ShieldDomainHandler::ClearAllies() {
 }
 
 void ShieldDomainHandler::ClearEnemies() {
-    for (domain::Creature* enemy : _context.AliveEnemies())
+    _context.CollectAliveEnemies(_alive);
+    for (domain::Creature* enemy : _alive)
         if (enemy) enemy->ShieldHandler().ClearShield();
 }
 

@@ -3,7 +3,13 @@
 // through the enemy phase of its round and ends at the round's end, an enemy's lasts through
 // the allies' next turns and ends when the enemy phase begins. Both sides' end with the battle.
 
+#include <vector>
+
 #include "battle/loop/BattleEvent.h"
+
+namespace cb::domain {
+class Creature;
+}
 
 namespace cb::battle {
 
@@ -21,6 +27,7 @@ public:
 
 private:
     IBattleLoopContext& _context;
+    std::vector<domain::Creature*> _alive;  // reused every round
 };
 
 }  // namespace cb::battle

@@ -1,11 +1,11 @@
 #include "domain/battlelog/BattleLog.h"
 
 #include <algorithm>
+#include <iterator>
 #include <limits>
 
 #include "domain/ally/BuddyCreature.h"
 #include "domain/ally/SpiritCreature.h"
-#include "domain/battlelog/BattleLogTemplate.h"
 #include "domain/battlelog/BattleLogTokens.h"
 #include "domain/buff/Buff.h"
 #include "domain/card/Card.h"
@@ -59,11 +59,19 @@ void BattleLog::Append(std::unique_ptr<BattleLogEntry> entry) {
     OnEntryAdded.Raise(*_entries.back());
 }
 
+// The built segments' texts and tokens move into the line instead of being copied; the scratch
+// list keeps its storage for the next line.
+void BattleLog::MoveScratchInto(std::vector<BattleLogSegment>& into) {
+    into.clear();
+    into.reserve(_scratch.size());
+    std::move(_scratch.begin(), _scratch.end(), std::back_inserter(into));
+}
+
 void BattleLog::AddLine(BattleLogCategory category, std::string_view key) {
     auto entry = std::make_unique<BattleLogEntry>(BattleLogEntryKind::Line, category, _openEntry != nullptr);
     _scratch.clear();
-    BattleLogTemplate::Build(key, _args, _scratch);
-    entry->Segments = _scratch;
+    BattleLogTemplate::Build(key, _args, _scratch, _buffers);
+    MoveScratchInto(entry->Segments);
     Append(std::move(entry));
 }
 
@@ -155,8 +163,9 @@ void BattleLog::RewriteOpenLine() {
         _args.emplace_back(Number(sum), BattleLogStyle::Value);
     }
     _scratch.clear();
-    BattleLogTemplate::Build(key, _args, _scratch);
-    _openEntry->Rewrite(&_scratch);
+    BattleLogTemplate::Build(key, _args, _scratch, _buffers);
+    MoveScratchInto(_openEntry->Segments);
+    ++_openEntry->Version;
 }
 
 void BattleLog::RecordCardUsed(Creature* caster, const Card* card) {
@@ -195,11 +204,11 @@ void BattleLog::RecordDamage(Creature& attacker, Creature& target, const IDamage
 
 // ---- other lines
 
-void BattleLog::RecordDivider(std::string_view title) {
+void BattleLog::RecordDivider(std::string title) {
     if (!_recording || title.empty()) return;
     CloseOpenLine();
     auto entry = std::make_unique<BattleLogEntry>(BattleLogEntryKind::Divider, BattleLogCategory::Divider, false);
-    entry->Segments.emplace_back(std::string(title));
+    entry->Segments.emplace_back(std::move(title));
     Append(std::move(entry));
 }
 

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "domain/battlelog/BattleLogTemplate.h"
 #include "domain/creature/IBattleLogService.h"
 #include "platform/engine/Ref.h"
 
@@ -29,7 +30,7 @@ public:
     void StopRecording() override;
     bool IsRecording() const { return _recording; }
 
-    void RecordDivider(std::string_view title) override;
+    void RecordDivider(std::string title) override;
     void RecordCardUsed(Creature* caster, const Card* card) override;
     void RecordEnemyAction(Creature& enemy, const core::IconSpritePtr& icon, std::string_view displayName,
                            std::string_view description) override;
@@ -67,6 +68,7 @@ private:
     void RewriteOpenLine();
     // Appends a line built from the key and the arguments in _args.
     void AddLine(BattleLogCategory category, std::string_view key);
+    void MoveScratchInto(std::vector<BattleLogSegment>& into);
     void Append(std::unique_ptr<BattleLogEntry> entry);
     BattleLogSegment Name(const Creature* creature);
     BattleLogSegment CardSegment(const Card& card);
@@ -75,6 +77,7 @@ private:
     EntryList _entries;
     std::vector<BattleLogSegment> _scratch;
     std::vector<BattleLogSegment> _args;
+    BattleLogTemplate::Buffers _buffers;
     BattleLogEntry* _openEntry = nullptr;
     const Card* _openCard = nullptr;
     engine::Ref<Creature> _openActor;

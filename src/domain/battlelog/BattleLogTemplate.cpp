@@ -21,8 +21,8 @@ int32_t PlaceholderIndex(std::string_view digits) {
 
 struct LineWriter {
     std::vector<BattleLogSegment>& out;
-    std::string preceding;
-    std::string literal;
+    std::string& preceding;
+    std::string& literal;
 
     void Flush() {
         if (literal.empty()) return;
@@ -39,14 +39,17 @@ struct LineWriter {
 };
 }  // namespace
 
-void BattleLogTemplate::Build(std::string_view key, std::span<const BattleLogSegment> arguments, std::vector<BattleLogSegment>& out) {
-    BuildText(cb::text::Localize(key), arguments, out);
+void BattleLogTemplate::Build(std::string_view key, std::span<const BattleLogSegment> arguments, std::vector<BattleLogSegment>& out,
+                              Buffers& buffers) {
+    BuildText(cb::text::Localize(key), arguments, out, buffers);
 }
 
 void BattleLogTemplate::BuildText(std::string_view text, std::span<const BattleLogSegment> arguments,
-                                  std::vector<BattleLogSegment>& out) {
+                                  std::vector<BattleLogSegment>& out, Buffers& buffers) {
     if (text.empty()) return;
-    LineWriter writer{out, {}, {}};
+    buffers.Preceding.clear();
+    buffers.Literal.clear();
+    LineWriter writer{out, buffers.Preceding, buffers.Literal};
     size_t i = 0;
     while (i < text.size()) {
         const char c = text[i];

@@ -7,6 +7,7 @@
 // after a name or number an argument inserted agrees with it (and never cuts into it).
 
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -16,10 +17,23 @@ namespace cb::domain {
 
 class BattleLogTemplate {
 public:
+    // Working text of one build; a caller building line after line keeps one, so their storage
+    // is reused.
+    struct Buffers {
+        std::string Preceding;
+        std::string Literal;
+    };
+
     // Appends to out (which it does not clear).
-    static void Build(std::string_view key, std::span<const BattleLogSegment> arguments, std::vector<BattleLogSegment>& out);
+    static void Build(std::string_view key, std::span<const BattleLogSegment> arguments, std::vector<BattleLogSegment>& out,
+                      Buffers& buffers);
     // The same over a text already looked up.
-    static void BuildText(std::string_view text, std::span<const BattleLogSegment> arguments, std::vector<BattleLogSegment>& out);
+    static void BuildText(std::string_view text, std::span<const BattleLogSegment> arguments, std::vector<BattleLogSegment>& out,
+                          Buffers& buffers);
+    static void BuildText(std::string_view text, std::span<const BattleLogSegment> arguments, std::vector<BattleLogSegment>& out) {
+        Buffers buffers;
+        BuildText(text, arguments, out, buffers);
+    }
 };
 
 }  // namespace cb::domain

@@ -36,6 +36,8 @@ public:
     // Enemies alive once the damage already reserved by queued cards has landed.
     virtual std::vector<Creature*> ReserveAliveEnemies() const = 0;
     virtual int32_t AliveEnemyCount() const { return static_cast<int32_t>(AliveEnemies().size()); }
+    // AliveEnemies into out, reusing its storage (for walks repeated every round).
+    virtual void CollectAliveEnemies(std::vector<Creature*>& out) const { out = AliveEnemies(); }
     // Every enemy of the room in spawn order, alive and dead until destroyed.
     virtual const std::vector<Creature*>& Enemies() const {
         static const std::vector<Creature*> none;

@@ -21,9 +21,14 @@ Creature* EffectHits::FindFirstAlive(const std::vector<Creature*>& targets) {
 
 std::vector<Creature*> EffectHits::CollectAlive(const std::vector<Creature*>& targets) {
     std::vector<Creature*> alive;
-    for (Creature* target : targets)
-        if (IsHittable(target)) alive.push_back(target);
+    CollectAlive(targets, alive);
     return alive;
+}
+
+void EffectHits::CollectAlive(const std::vector<Creature*>& targets, std::vector<Creature*>& out) {
+    out.clear();
+    for (Creature* target : targets)
+        if (IsHittable(target)) out.push_back(target);
 }
 
 }  // namespace cb::domain

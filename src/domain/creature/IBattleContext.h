@@ -110,6 +110,8 @@ public:
     virtual Creature* Caster() const = 0;
     // The living enemies (an empty list when there are none).
     virtual CreatureList AliveEnemies() const = 0;
+    // AliveEnemies into out, reusing its storage (for walks repeated every round).
+    virtual void CollectAliveEnemies(CreatureList& out) const { out = AliveEnemies(); }
     // The ally buddy creatures, in formation order.
     virtual const CreatureList& AllyBuddies() const = 0;
     // Removes the creature's object from the battle. The creature must stay valid until the

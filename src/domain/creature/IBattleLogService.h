@@ -109,7 +109,7 @@ public:
 
     virtual void ResetForBattle() {}
     virtual void StopRecording() {}
-    virtual void RecordDivider(std::string_view /*title*/) {}
+    virtual void RecordDivider(std::string /*title*/) {}
     // Opens the card's action line, which collects the damage its hits deal.
     virtual void RecordCardUsed(Creature* /*caster*/, const Card* /*card*/) {}
     // Opens the enemy's action line, which collects the damage its hits deal.

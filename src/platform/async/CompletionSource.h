@@ -146,6 +146,21 @@ public:
         if (!TrySetCanceled(std::move(token))) ThrowCompleted();
     }
 
+    // Starts over as a new pending completion, exactly as assigning a fresh one would (a pending
+    // one is abandoned: its waiters are cancelled). When this handle is the only holder of a
+    // completed one, nothing else can tell, and its storage is reused.
+    void Reset() {
+        if (owner_.use_count() == 1 && owner_->State.use_count() == 1 && owner_->State->Status != TaskStatus::Pending) {
+            detail::CompletionState<T>& state = *owner_->State;
+            state.Status = TaskStatus::Pending;
+            state.Value.reset();
+            state.Error = nullptr;
+            state.Waiters.clear();
+            return;
+        }
+        *this = CompletionSource();
+    }
+
 private:
     [[noreturn]] static void ThrowCompleted() {
         throw std::logic_error("[CompletionSource] The completion source has already completed");

@@ -3,7 +3,8 @@
 //
 // - A task starts at once, inside the call that creates it, and runs until its first real wait;
 //   one that finishes without waiting is complete when the call returns (no frame passes, and
-//   nothing is allocated beyond the coroutine frame; Task<T>::FromResult allocates nothing).
+//   nothing is allocated beyond the coroutine frame, which comes from FramePool;
+//   Task<T>::FromResult allocates nothing).
 // - `co_await task` gives the result or rethrows the task's failure. A task is awaited by one
 //   awaiter at a time; use CompletionSource for several.
 // - Destroying a task that has not finished does not stop it: it runs on and frees itself
@@ -23,6 +24,7 @@
 #include <utility>
 
 #include "platform/async/AsyncLocal.h"
+#include "platform/async/FramePool.h"
 #include "platform/async/OperationCanceledException.h"
 
 namespace cb::async {
@@ -100,6 +102,10 @@ struct PromiseBase {
     ExecutionContext Outer;    // the context of whoever resumed (or started) it
 
     PromiseBase() : Context(CurrentContext()), Outer(Context) {}
+
+    // Frames come from the per-thread frame pool: a battle round starts and ends many tasks.
+    static void* operator new(std::size_t size) { return FramePool::Allocate(size); }
+    static void operator delete(void* frame) noexcept { FramePool::Deallocate(frame); }
 
     std::suspend_never initial_suspend() const noexcept { return {}; }
     FinalAwaiter final_suspend() const noexcept { return {}; }

@@ -1,9 +1,11 @@
 #pragma once
 // The registrations behind every main-thread multicast (events, frame-loop phases, subjects):
-// an ordered list of handlers kept copy-on-write. Adding or ending a registration builds a new
-// list; a delivery walks the list it began with, so a handler may add, end, clear or even
-// destroy the list while it runs. A registration added during a delivery first runs in the
-// next one. Each Add is its own registration: a handler added twice runs twice, and each
+// an ordered list of handlers kept copy-on-write. Adding or ending a registration while a
+// delivery walks the list builds a new list; a delivery walks the list it began with, so a
+// handler may add, end, clear or even destroy the list while it runs. With no delivery under
+// way the list is changed in place, keeping its storage (subscribing and ending in a steady
+// rhythm then allocates only the registration itself). A registration added during a delivery
+// first runs in the next one. Each Add is its own registration: a handler added twice runs twice, and each
 // Subscription ends only its own. Subscriptions may outlive the list.
 
 #include <cstddef>
@@ -26,9 +28,7 @@ public:
 
     [[nodiscard]] Subscription Add(Handler handler) {
         auto entry = std::make_shared<Entry>(std::move(handler));
-        auto next = std::make_shared<List>(*state_->Entries);
-        next->push_back(entry);
-        state_->Entries = std::move(next);
+        state_->Writable().push_back(entry);
         return Subscription([weakState = std::weak_ptr<State>(state_), weakEntry = std::weak_ptr<Entry>(entry)] {
             auto ended = weakEntry.lock();
             if (!ended) return;  // the list and every delivery that held it are gone
@@ -61,7 +61,7 @@ public:
     // ended meanwhile (by an earlier visit) is skipped. For a final "completed" message.
     template <class Visit>
     void Drain(Visit&& visit) {
-        const std::shared_ptr<const List> list = std::exchange(state_->Entries, std::make_shared<const List>());
+        const std::shared_ptr<const List> list = std::exchange(state_->Entries, std::make_shared<List>());
         for (const auto& entry : *list) {
             if (entry->Removed) continue;
             entry->Removed = true;
@@ -71,7 +71,7 @@ public:
 
     // Ends every registration; their Subscriptions then do nothing when dropped.
     void Clear() {
-        const std::shared_ptr<const List> list = std::exchange(state_->Entries, std::make_shared<const List>());
+        const std::shared_ptr<const List> list = std::exchange(state_->Entries, std::make_shared<List>());
         for (const auto& entry : *list) entry->Removed = true;
     }
 
@@ -86,14 +86,19 @@ private:
     };
     using List = std::vector<std::shared_ptr<Entry>>;
     struct State {
-        std::shared_ptr<const List> Entries = std::make_shared<const List>();
+        // Shared with the deliveries under way (each holds a count of it while it walks).
+        std::shared_ptr<List> Entries = std::make_shared<List>();
 
+        // The list to change: this one while no delivery holds it, else a copy for the next.
+        List& Writable() {
+            if (Entries.use_count() != 1) Entries = std::make_shared<List>(*Entries);
+            return *Entries;
+        }
         void Erase(const Entry* ended) {
             for (std::size_t i = 0; i < Entries->size(); ++i) {
                 if ((*Entries)[i].get() != ended) continue;
-                auto next = std::make_shared<List>(*Entries);
-                next->erase(next->begin() + static_cast<std::ptrdiff_t>(i));
-                Entries = std::move(next);
+                List& list = Writable();
+                list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
                 return;
             }
         }

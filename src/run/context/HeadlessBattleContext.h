@@ -99,6 +99,7 @@ public:
     // ---- the sides
     domain::Creature* Player() const override { return hero_; }
     CreatureList AliveEnemies() const override { return field_.AliveEnemies(); }
+    void CollectAliveEnemies(CreatureList& out) const override { field_.CollectAliveEnemies(out); }
     const CreatureList& AllyBuddies() const override { return buddies_; }
     // An enemy's removal: when no enemy is left alive, the battle ends as a victory.
     void DestroyCreature(domain::Creature& creature) override;

@@ -63,6 +63,9 @@ void GameProceduralMapHandler::SetCampaign(std::shared_ptr<const domain::Campaig
 }
 
 std::vector<domain::Creature*> GameProceduralMapHandler::AliveEnemies() const { return domain::EffectHits::CollectAlive(enemies_); }
+void GameProceduralMapHandler::CollectAliveEnemies(std::vector<domain::Creature*>& out) const {
+    domain::EffectHits::CollectAlive(enemies_, out);
+}
 
 std::vector<domain::Creature*> GameProceduralMapHandler::ReserveAliveEnemies() const {
     std::vector<domain::Creature*> out;

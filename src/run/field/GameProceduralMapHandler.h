@@ -84,6 +84,7 @@ public:
 
     // ---- IEnemyField
     std::vector<domain::Creature*> AliveEnemies() const override;
+    void CollectAliveEnemies(std::vector<domain::Creature*>& out) const override;
     std::vector<domain::Creature*> ReserveAliveEnemies() const override;
     int32_t AliveEnemyCount() const override;
     const std::vector<domain::Creature*>& Enemies() const override { return enemies_; }

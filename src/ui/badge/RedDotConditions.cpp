@@ -3,7 +3,18 @@
 #include <algorithm>
 
 #include "catalog/lookup/SpecCatalog.h"
+#include "catalog/obtain/SpecEquipSource.h"
+#include "catalog/obtain/SpecGuideQuestTables.h"
+#include "domain/equip/EquipLevelCalc.h"
+#include "domain/equip/UserEquip.h"
 #include "catalog/lookup/SpecLookup.h"
+#include "domain/relic/DeckConfig.h"
+#include "domain/equip/UserEquipData.h"
+#include "player/fund/FundRules.h"
+#include "player/progress/UserProgressReader.h"
+#include "player/user/BuddyGrowthJudge.h"
+#include "player/user/UserGuideQuestData.h"
+#include "player/user/UserBuddyData.h"
 #include "player/user/UserCardData.h"
 #include "player/user/TrainingCalc.h"
 #include "player/user/UserCurrencyData.h"
@@ -11,9 +22,19 @@
 #include "player/user/UserEncyclopediaData.h"
 #include "player/user/UserLobbyDungeonData.h"
 #include "player/user/UserTrainingData.h"
+#include "core/clock/GameClock.h"
+#include "profile/gacha/Gacha.h"
+#include "profile/gacha/UserGacha.h"
+#include "profile/gacha/UserGachaData.h"
 #include "profile/records/UserDataCatalog.h"
+#include "profile/shop/ShopProdItem.h"
+#include "profile/shop/UserFundData.h"
+#include "profile/shop/UserPurchaseData.h"
+#include "services/contracts/EconomyServices.h"
+#include "session/auth/AccountLink.h"
 #include "services/contracts/GrowthServices.h"
 #include "services/locator/GameServices.h"
+#include "tables/schema/SpecTables.h"
 
 namespace cb::ui {
 
@@ -129,6 +150,212 @@ void RedDotCdLobbyDungeonEntry::Subscribe(std::function<void()> notify) {
     if (profile::UserCurrencyData* currency = Currencies()) Hold(OnAnyCurrencyChange(*currency, notify));
     if (auto* dungeons = RecordOf<profile::UserLobbyDungeonData>(&profile::IUserDataSource::UserLobbyDungeonData))
         Hold(dungeons->OnChanged.Subscribe([notify](const std::string&) { notify(); }));
+}
+
+namespace {
+
+// Unread flags of a service with HasUnread and SubscribeChanged.
+template <class S>
+bool UnreadOf(S* service) {
+    return service != nullptr && service->HasUnread();
+}
+
+}  // namespace
+
+bool RedDotCdMailUnread::Evaluate() { return UnreadOf(services::GameServices::Mail()); }
+
+void RedDotCdMailUnread::Subscribe(std::function<void()> notify) {
+    if (services::IMailService* mail = services::GameServices::Mail()) Hold(mail->SubscribeChanged(std::move(notify)));
+}
+
+bool RedDotCdNotificationUnread::Evaluate() { return UnreadOf(services::GameServices::Notification()); }
+
+void RedDotCdNotificationUnread::Subscribe(std::function<void()> notify) {
+    if (services::INotificationService* notices = services::GameServices::Notification())
+        Hold(notices->SubscribeChanged(std::move(notify)));
+}
+
+bool RedDotCdCardGrowth::CanGrow(const std::string& code) const {
+    const tables::SpecLookup* lookup = tables::SpecCatalog::Current();
+    auto* cards = RecordOf<profile::UserCardData>(&profile::IUserDataSource::UserCardData);
+    if (settings_.unlock && cards->CanUnlock(code)) return true;
+    if (!settings_.levelUp || !cards->IsUnlocked(code)) return false;
+    const int32_t need = lookup->CardLevelUpCount(code, cards->GetLevel(code));
+    return need > 0 && cards->GetCount(code) >= need;
+}
+
+bool RedDotCdCardGrowth::Evaluate() {
+    tables::SpecLookup* lookup = tables::SpecCatalog::Current();
+    if (lookup == nullptr || RecordOf<profile::UserCardData>(&profile::IUserDataSource::UserCardData) == nullptr)
+        return false;
+    if (IsCardsScope()) {
+        return std::any_of(settings_.cardCodes.begin(), settings_.cardCodes.end(),
+                           [&](const std::string& code) { return CanGrow(code); });
+    }
+    const auto deck = lookup->Deck();
+    if (deck == nullptr) return false;
+    const bool special = IsPoolScope() && settings_.special;
+    const auto& watched = special ? deck->SpecialCards() : deck->AllowedCards();
+    return std::any_of(watched.begin(), watched.end(), [&](const auto& card) {
+        if (card == nullptr) return false;
+        if (IsRouteScope()) {
+            const domain::DeckRoute* route = deck->GetRouteOf(card.get());
+            const tables::CardRoute of = route != nullptr ? route->Route() : tables::CardRoute::None;
+            if (of != settings_.route) return false;
+        }
+        return CanGrow(std::string(card->CodeName()));
+    });
+}
+
+void RedDotCdCardGrowth::Subscribe(std::function<void()> notify) {
+    if (auto* cards = RecordOf<profile::UserCardData>(&profile::IUserDataSource::UserCardData))
+        Hold(cards->OnCardChanged.Subscribe([notify](const profile::UserCard&) { notify(); }));
+    if (profile::UserCurrencyData* currency = Currencies()) Hold(OnAnyCurrencyChange(*currency, notify));
+}
+
+bool RedDotCdBuddyGrowth::Evaluate() {
+    tables::SpecLookup* lookup = tables::SpecCatalog::Current();
+    auto* buddies = RecordOf<profile::UserBuddyData>(&profile::IUserDataSource::UserBuddyData);
+    profile::UserCurrencyData* currency = Currencies();
+    if (lookup == nullptr || buddies == nullptr || currency == nullptr) return false;
+    const auto canGrow = [&](std::string_view code) {
+        if (settings_.unlock && buddies->CanUnlock(code)) return true;
+        if (!buddies->IsUnlocked(code)) return false;
+        return (settings_.levelUp && profile::BuddyGrowthJudge::CanLevelUpNow(code, lookup, buddies, currency)) ||
+               (settings_.ascend && profile::BuddyGrowthJudge::CanAscendNow(code, lookup, buddies, currency));
+    };
+    if (!settings_.buddyCodes.empty())
+        return std::any_of(settings_.buddyCodes.begin(), settings_.buddyCodes.end(),
+                           [&](const std::string& code) { return canGrow(code); });
+    if (lookup->Tables() == nullptr) return false;
+    const auto& rows = lookup->Tables()->Buddy.All();
+    return std::any_of(rows.begin(), rows.end(), [&](const tables::BuddyRow& row) {
+        return !row.CodeName.empty() && canGrow(row.CodeName);
+    });
+}
+
+void RedDotCdBuddyGrowth::Subscribe(std::function<void()> notify) {
+    if (auto* buddies = RecordOf<profile::UserBuddyData>(&profile::IUserDataSource::UserBuddyData))
+        Hold(buddies->OnChanged.Subscribe(notify));
+    if (profile::UserCurrencyData* currency = Currencies()) Hold(OnAnyCurrencyChange(*currency, notify));
+}
+
+bool RedDotCdFundClaim::Evaluate() {
+    const tables::SpecLookup* lookup = tables::SpecCatalog::Current();
+    profile::IUserDataSource* source = profile::UserDataCatalog::Current();
+    if (lookup == nullptr || source == nullptr) return false;
+    const profile::IReadOnlyUserFundData* funds = source->UserFundData();
+    const profile::IReadOnlyUserPurchaseData* purchases = source->UserPurchaseData();
+    if (funds == nullptr) return false;
+    const profile::UserProgressReader progress(source);
+    const auto rows = allFunds_ ? lookup->AllFundRewards() : lookup->FundRewardsByFundId(fundId_);
+    return std::any_of(rows.begin(), rows.end(), [&](const tables::FundRewardRow* row) {
+        return profile::FundClaimRule::IsClaimable(row, profile::FundClaimRule::Free, &progress, funds, purchases) ||
+               profile::FundClaimRule::IsClaimable(row, profile::FundClaimRule::Rare, &progress, funds, purchases);
+    });
+}
+
+void RedDotCdFundClaim::Subscribe(std::function<void()> notify) {
+    if (auto* funds = RecordOf<profile::UserFundData>(&profile::IUserDataSource::UserFundData))
+        Hold(funds->OnChanged.Subscribe(notify));
+    if (auto* purchases = RecordOf<profile::UserPurchaseData>(&profile::IUserDataSource::UserPurchaseData))
+        Hold(purchases->OnChanged.Subscribe(notify));
+}
+
+bool RedDotCdGuideQuestClaim::Evaluate() {
+    profile::IUserDataSource* source = profile::UserDataCatalog::Current();
+    if (source == nullptr || tables::SpecCatalog::Current() == nullptr || source->UserGuideQuestData() == nullptr)
+        return false;
+    const profile::UserProgressReader progress(source);
+    const tables::SpecGuideQuestTables guideTables;
+    return profile::GuideQuestCalc::HasClaimable(&progress, &guideTables);
+}
+
+void RedDotCdGuideQuestClaim::Subscribe(std::function<void()> notify) {
+    if (auto* quest = RecordOf<profile::UserGuideQuestData>(&profile::IUserDataSource::UserGuideQuestData))
+        Hold(quest->OnChanged.Subscribe(notify));
+    if (auto* cards = RecordOf<profile::UserCardData>(&profile::IUserDataSource::UserCardData))
+        Hold(cards->OnCardChanged.Subscribe([notify](const profile::UserCard&) { notify(); }));
+    if (auto* equips = RecordOf<profile::UserEquipData>(&profile::IUserDataSource::UserEquipData))
+        Hold(equips->OnCollectionChanged.Subscribe(notify));
+    if (auto* training = RecordOf<profile::UserTrainingData>(&profile::IUserDataSource::UserTrainingData))
+        Hold(training->OnChanged.Subscribe(notify));
+}
+
+bool RedDotCdEquipGrowth::Evaluate() {
+    auto* equips = RecordOf<profile::UserEquipData>(&profile::IUserDataSource::UserEquipData);
+    profile::UserCurrencyData* currency = Currencies();
+    if (equips == nullptr || currency == nullptr) return false;
+    const tables::SpecEquipSource spec = tables::SpecEquipSource::FollowingCatalog();
+    const auto affordable = [&](const std::vector<text::CurrencyValue>& cost) {
+        return !cost.empty() && currency->CheckNeedCurrency(&cost);
+    };
+    const auto& codes = settings_.equipCodes;
+    for (const profile::UserEquip* item : equips->Datas()) {
+        if (item == nullptr || !item->IsEquipped()) continue;
+        if (!codes.empty() && std::find(codes.begin(), codes.end(), item->CodeName()) == codes.end()) continue;
+        const int32_t level = item->Level();
+        if (profile::EquipLevelCalc::NeedsPromotion(&spec, level, item->PromotionTier())) {
+            if (settings_.promote && affordable(profile::EquipLevelCalc::AdvanceCost(&spec, level))) return true;
+        } else if (settings_.levelUp && !profile::EquipLevelCalc::IsMaxLevel(&spec, level) &&
+                   affordable(profile::EquipLevelCalc::EnhanceCost(&spec, level))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void RedDotCdEquipGrowth::Subscribe(std::function<void()> notify) {
+    if (auto* equips = RecordOf<profile::UserEquipData>(&profile::IUserDataSource::UserEquipData))
+        Hold(equips->OnCollectionChanged.Subscribe(notify));
+    if (profile::UserCurrencyData* currency = Currencies()) Hold(OnAnyCurrencyChange(*currency, notify));
+}
+
+bool RedDotCdAccountLink::Evaluate() { return session::AccountLink::IsSupported && !session::AccountLink::IsLinked(); }
+
+void RedDotCdAccountLink::Subscribe(std::function<void()> notify) {
+    Hold(session::AccountLink::LinkedChanged().Subscribe(std::move(notify)));
+}
+
+bool RedDotCdShopProdClaim::Evaluate() {
+    tables::SpecLookup* lookup = tables::SpecCatalog::Current();
+    auto* purchases = RecordOf<profile::UserPurchaseData>(&profile::IUserDataSource::UserPurchaseData);
+    if (lookup == nullptr || purchases == nullptr) return false;
+    const auto items = lookup->ShopProdItems(kind_);
+    if (items == nullptr) return false;
+    const auto it = std::find_if(items->begin(), items->end(),
+                                 [&](const auto& item) { return item != nullptr && item->Id() == id_; });
+    if (it == items->end()) return false;
+    const profile::ShopProdItem& item = **it;
+    const bool freeOrAd = item.Price().has_value() && (item.Price()->Type == "Free" || item.Price()->Type == "Ad");
+    return freeOrAd && item.MaxCount() >= 1 && !item.IsMaxPurchased(purchases);
+}
+
+void RedDotCdShopProdClaim::Subscribe(std::function<void()> notify) {
+    if (auto* purchases = RecordOf<profile::UserPurchaseData>(&profile::IUserDataSource::UserPurchaseData))
+        Hold(purchases->OnChanged.Subscribe(std::move(notify)));
+}
+
+bool RedDotCdGachaDraw::Evaluate() {
+    tables::SpecLookup* lookup = tables::SpecCatalog::Current();
+    auto* draws = RecordOf<profile::UserGachaData>(&profile::IUserDataSource::UserGachaData);
+    if (lookup == nullptr || draws == nullptr || gachaCode_.empty()) return false;
+    const auto gacha = lookup->GachaObject(gachaCode_);
+    if (gacha == nullptr) return false;
+    const profile::UserGacha& counters = draws->GetOrAddUserGacha(gachaCode_);
+    const bool expired = counters.IsDailyExpired(core::GameClock::Now());
+    const int32_t adUsed = expired ? 0 : counters.DailyAdUsed();
+    const int32_t freeUsed = expired ? 0 : counters.DailyFreeUsed();
+    if (kind_ != GachaDrawKind::Free) {
+        if (Remaining(gacha->AdDailyLimit(), adUsed) > 0) return true;
+        if (kind_ == GachaDrawKind::Ad) return false;
+    }
+    return Remaining(gacha->FreeDailyLimit(), freeUsed) > 0;
+}
+
+void RedDotCdGachaDraw::Subscribe(std::function<void()> notify) {
+    if (auto* draws = RecordOf<profile::UserGachaData>(&profile::IUserDataSource::UserGachaData))
+        Hold(draws->OnChanged.Subscribe(std::move(notify)));
 }
 
 }  // namespace cb::ui

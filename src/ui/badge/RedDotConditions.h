@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "platform/base/Subscription.h"
+#include "profile/shop/ShopProdKind.h"
+#include "tables/schema/SheetEnums.h"
 #include "ui/badge/RedDotCondition.h"
 
 namespace cb::ui {
@@ -82,6 +84,147 @@ public:
 
 private:
     std::string dungeonCode_;
+};
+
+// Unread mail (the mail service) or unread notices (the notice service); false and no
+// subscription while the service is not registered.
+class RedDotCdMailUnread final : public RecordWatchCondition {
+public:
+    bool Evaluate() override;
+    void Subscribe(std::function<void()> notify) override;
+};
+
+class RedDotCdNotificationUnread final : public RecordWatchCondition {
+public:
+    bool Evaluate() override;
+    void Subscribe(std::function<void()> notify) override;
+};
+
+// Some watched card can be unlocked (first copy obtained, still locked) or levelled up now
+// (unlocked, a level-up count above 0 and at least that many spare copies). Watched: the
+// deck's allowed cards (or its special cards), the allowed cards of one route (routeless cards
+// count as None; special cards never), or a list of card codes in list order.
+class RedDotCdCardGrowth final : public RecordWatchCondition {
+public:
+    enum class WatchScope : int32_t { Pool = 0, Route = 1, Cards = 2 };
+    struct Settings {
+        bool unlock = true;
+        bool levelUp = true;
+        WatchScope scope = WatchScope::Pool;
+        bool special = false;
+        cb::tables::CardRoute route = cb::tables::CardRoute::None;
+        std::vector<std::string> cardCodes;
+    };
+    RedDotCdCardGrowth() = default;
+    explicit RedDotCdCardGrowth(Settings settings) : settings_(std::move(settings)) {}
+    bool IsPoolScope() const { return settings_.scope == WatchScope::Pool; }
+    bool IsRouteScope() const { return settings_.scope == WatchScope::Route; }
+    bool IsCardsScope() const { return settings_.scope == WatchScope::Cards; }
+    bool Evaluate() override;
+    void Subscribe(std::function<void()> notify) override;
+
+private:
+    bool CanGrow(const std::string& code) const;
+    Settings settings_;
+};
+
+// Some watched buddy can be unlocked (its unlock fragments are 0 or held), levelled up
+// ("BondFragment" for the next level held) or ascended (below the max tier, the next tier's
+// own fragments held). Watched: the listed code names, or every row of the buddy table
+// (buddies never seen included).
+class RedDotCdBuddyGrowth final : public RecordWatchCondition {
+public:
+    struct Settings {
+        bool unlock = true;
+        bool levelUp = true;
+        bool ascend = true;
+        std::vector<std::string> buddyCodes;
+    };
+    RedDotCdBuddyGrowth() = default;
+    explicit RedDotCdBuddyGrowth(Settings settings) : settings_(std::move(settings)) {}
+    bool Evaluate() override;
+    void Subscribe(std::function<void()> notify) override;
+
+private:
+    Settings settings_;
+};
+
+// A growth fund reward row claimable on its free or its paid track: of one fund, or of all
+// funds. The fund screen builds one per fund tab.
+class RedDotCdFundClaim final : public RecordWatchCondition {
+public:
+    RedDotCdFundClaim() = default;
+    explicit RedDotCdFundClaim(int32_t fundId) : fundId_(fundId) {}
+    RedDotCdFundClaim(bool allFunds, int32_t fundId) : allFunds_(allFunds), fundId_(fundId) {}
+    bool Evaluate() override;
+    void Subscribe(std::function<void()> notify) override;
+
+private:
+    bool allFunds_ = false;
+    int32_t fundId_ = 0;
+};
+
+// A guide quest task or step reward ready to claim.
+class RedDotCdGuideQuestClaim final : public RecordWatchCondition {
+public:
+    bool Evaluate() override;
+    void Subscribe(std::function<void()> notify) override;
+};
+
+// Some equipped item (of the listed code names, when listed) can level up (not at a promotion
+// gate, not at the max level, the next level's scrolls held) or be promoted (at a gate, the
+// promotion's scrolls held). An item that is not equipped never lights.
+class RedDotCdEquipGrowth final : public RecordWatchCondition {
+public:
+    struct Settings {
+        bool levelUp = true;
+        bool promote = true;
+        std::vector<std::string> equipCodes;
+    };
+    RedDotCdEquipGrowth() = default;
+    explicit RedDotCdEquipGrowth(Settings settings) : settings_(std::move(settings)) {}
+    bool Evaluate() override;
+    void Subscribe(std::function<void()> notify) override;
+
+private:
+    Settings settings_;
+};
+
+// The platform supports account linking and no platform account is linked yet.
+class RedDotCdAccountLink final : public RecordWatchCondition {
+public:
+    bool Evaluate() override;
+    void Subscribe(std::function<void()> notify) override;
+};
+
+// A shop product paid with nothing or an ad, with a purchase limit not reached yet.
+class RedDotCdShopProdClaim final : public RecordWatchCondition {
+public:
+    RedDotCdShopProdClaim() = default;
+    RedDotCdShopProdClaim(profile::ShopProdKind kind, int32_t id) : kind_(kind), id_(id) {}
+    bool Evaluate() override;
+    void Subscribe(std::function<void()> notify) override;
+
+private:
+    profile::ShopProdKind kind_ = profile::ShopProdKind::Reset;
+    int32_t id_ = 0;
+};
+
+// Draws of one draw table left today: an ad draw, a free draw, or either. Used counts from an
+// earlier day (by the game clock) count as 0. Watches one fixed code name.
+class RedDotCdGachaDraw final : public RecordWatchCondition {
+public:
+    enum class GachaDrawKind : int32_t { Any = 0, Ad = 1, Free = 2 };
+    RedDotCdGachaDraw() = default;
+    RedDotCdGachaDraw(std::string gachaCode, GachaDrawKind kind) : gachaCode_(std::move(gachaCode)), kind_(kind) {}
+    // The limit minus the used count, not below 0.
+    static int32_t Remaining(int32_t limit, int32_t used) { return limit - used > 0 ? limit - used : 0; }
+    bool Evaluate() override;
+    void Subscribe(std::function<void()> notify) override;
+
+private:
+    std::string gachaCode_;
+    GachaDrawKind kind_ = GachaDrawKind::Any;
 };
 
 }  // namespace cb::ui

@@ -74,8 +74,10 @@ public:
     reactive::ReactiveProperty<bool> IsVisibleLightOutline{false};
     reactive::ReactiveCommand<> Command;
 
-protected:
+    // Where the icons of this slot are resolved.
     managers::IAtlasService* Atlas() const noexcept { return atlas_; }
+
+protected:
     reactive::CompositeDisposable& OwnDisposables() noexcept { return ownDisposables_; }
 
 private:

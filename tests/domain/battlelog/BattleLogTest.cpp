@@ -335,14 +335,24 @@ TEST_F(BattleLogTest, KoreanParticlesFollowTheArgumentAndNeverCutIntoTheText) {
         // An argument that itself holds a particle marker: the text after it stays whole.
         {"불꽃을(를)", "{0}을(를) 얻음", "불꽃을(를)을 얻음"},
         {"검이(가)", "{0} 사용: {0}이(가) 빛난다", "검이(가) 사용: 검이(가)가 빛난다"},
+        // A line opening with a particle has nothing before it, whatever the line before ended with.
+        {"고블린", "이(가) {0}", ""},
+        {"키츠", "이(가) {0}", ""},
     };
+    // One set of buffers across all lines, as the log keeps it: each line as if built alone.
+    BattleLogTemplate::Buffers shared;
     for (const auto& c : cases) {
         std::vector<BattleLogSegment> out;
+        std::vector<BattleLogSegment> reused;
         const std::vector<BattleLogSegment> args{BattleLogSegment(c.Argument)};
         BattleLogTemplate::BuildText(c.Text, args, out);
+        BattleLogTemplate::BuildText(c.Text, args, reused, shared);
         std::string text;
         for (const auto& segment : out) text += segment.Text;
-        EXPECT_EQ(text, c.Expected) << c.Text << " with " << c.Argument;
+        if (*c.Expected) {
+            EXPECT_EQ(text, c.Expected) << c.Text << " with " << c.Argument;
+        }
+        EXPECT_EQ(reused, out) << c.Text << " with " << c.Argument;
     }
     UseLanguage(Language::English);
     std::vector<BattleLogSegment> out;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -90,6 +91,37 @@ TEST(CompletionSourceTest, CopiesShareOneCompletion) {
     EXPECT_TRUE(copy.TrySetResult(9));
     EXPECT_FALSE(source.TrySetResult(1));
     EXPECT_EQ(task.Result(), 9);
+}
+
+// Reset gives a new pending completion whatever the old one was; the old one's holders and
+// tasks keep what it gave them.
+TEST(CompletionSourceTest, ResetStartsOverAndLeavesTheOldCompletionToItsHolders) {
+    enum class Old { Succeeded, Faulted, Pending, SucceededAndCopied };
+    for (Old old : {Old::Succeeded, Old::Faulted, Old::Pending, Old::SucceededAndCopied}) {
+        SCOPED_TRACE(static_cast<int>(old));
+        CompletionSource<int> source;
+        std::optional<CompletionSource<int>> copy;
+        if (old == Old::SucceededAndCopied) copy = source;
+        if (old == Old::Succeeded || old == Old::SucceededAndCopied) source.SetResult(1);
+        if (old == Old::Faulted) source.SetException(std::make_exception_ptr(std::runtime_error("old")));
+        Task<int> before = source.Task();
+        source.Reset();
+        EXPECT_FALSE(source.IsCompleted());
+        Task<int> after = source.Task();
+        EXPECT_FALSE(after.IsCompleted());
+        EXPECT_TRUE(source.TrySetResult(2));
+        EXPECT_EQ(after.Result(), 2);
+        switch (old) {
+            case Old::Succeeded: EXPECT_EQ(before.Result(), 1); break;
+            case Old::Faulted: EXPECT_TRUE(before.IsFaulted()); break;
+            case Old::Pending: EXPECT_TRUE(before.IsCanceled()) << "a pending one is abandoned"; break;
+            case Old::SucceededAndCopied:
+                EXPECT_EQ(copy->Status(), TaskStatus::Succeeded);
+                EXPECT_FALSE(copy->TrySetResult(3));
+                EXPECT_EQ(copy->Task().Result(), 1);
+                break;
+        }
+    }
 }
 
 }  // namespace

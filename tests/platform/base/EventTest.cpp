@@ -155,6 +155,37 @@ TEST_F(FirstEndsSecond, DrainEndsEachBeforeVisitingAndSkipsOnesEndedMeanwhile) {
     EXPECT_EQ(calls.size(), 2u);  // all ended: nothing runs again
 }
 
+TEST(HandlerList, ChangesDuringADeliveryNeverShiftTheListItWalksAndLaterOnesKeepTheOrder) {
+    HandlerList<std::function<void()>> list;
+    std::vector<int> calls;
+    Subscription a, b, c, d, e, f;
+    a = list.Add([&] {
+        calls.push_back(1);
+        a.Dispose();  // ends itself: the next one still runs
+        e = list.Add([&] { calls.push_back(5); });
+    });
+    b = list.Add([&] {
+        calls.push_back(2);
+        c.Dispose();
+    });
+    c = list.Add([&] { calls.push_back(3); });
+    d = list.Add([&] { calls.push_back(4); });
+    const auto deliver = [&] {
+        calls.clear();
+        list.ForEach([](const std::function<void()>& fn) { fn(); });
+        return calls;
+    };
+    EXPECT_EQ(deliver(), (std::vector<int>{1, 2, 4}));
+    EXPECT_EQ(deliver(), (std::vector<int>{2, 4, 5}));
+    // Between deliveries: end one in the middle, add one at the end.
+    b.Dispose();
+    f = list.Add([&] { calls.push_back(6); });
+    EXPECT_EQ(deliver(), (std::vector<int>{4, 5, 6}));
+    EXPECT_EQ(list.Count(), 3u);
+    list.Clear();
+    EXPECT_EQ(deliver(), (std::vector<int>{}));
+}
+
 TEST(HandlerList, AHandlerMayDestroyTheListAndTheRestAreSkipped) {
     auto list = std::make_unique<HandlerList<std::function<void()>>>();
     int after = 0;

@@ -132,6 +132,24 @@ TEST_F(ContextTest, TheCasterIsTheActingCreatureOnlyWhileItLives) {
     EXPECT_EQ(context.Caster(), hero.get());
 }
 
+TEST_F(ContextTest, CollectAliveEnemiesRefillsTheCallersListInPlace) {
+    HeadlessBattleContext context(Services());
+    std::vector<Creature*> alive{nullptr, nullptr, nullptr, nullptr};  // stale content is replaced
+    context.CollectAliveEnemies(alive);
+    EXPECT_TRUE(alive.empty());
+    auto a = domain::test::MakeCreature("a", &context);
+    auto b = domain::test::MakeCreature("b", &context);
+    auto c = domain::test::MakeCreature("c", &context);
+    for (Creature* enemy : {a.get(), b.get(), c.get()}) context.AddEnemy(enemy);
+    context.CollectAliveEnemies(alive);
+    EXPECT_EQ(alive, context.AliveEnemies());
+    const Creature* const* storage = alive.data();
+    b->SetCurrentHp(0.0f);
+    context.CollectAliveEnemies(alive);
+    EXPECT_EQ(alive, (std::vector<Creature*>{a.get(), c.get()}));
+    EXPECT_EQ(alive.data(), storage);  // no new list
+}
+
 TEST_F(ContextTest, AliveEnemiesIsAListEvenWithoutEnemies) {
     HeadlessBattleContext context(Services());
     EXPECT_TRUE(context.AliveEnemies().empty());

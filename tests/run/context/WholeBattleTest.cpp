@@ -34,6 +34,7 @@
 #include "tables/schema/SpecTables.h"
 #include "tests/fixtures/CreatureFixture.h"
 #include "tests/fixtures/DocumentFixture.h"
+#include "tests/fixtures/GivenEnemies.h"
 #include "tests/fixtures/ScriptedPlayer.h"
 #include "text/tokens/ValueHash.h"
 
@@ -150,26 +151,12 @@ protected:
             context.SetPlayer(&hero);
             context.InitializeRunData(&hero, true);
             for (int i = 0; i < 10; ++i) context.GameUserData()->AddCard(*lookup.CardObject(i % 2 ? "Jab" : "Strike"), false);
-            std::vector<std::unique_ptr<domain::Enemy>> enemies;
             // The stage's death motion ends in the enemy's destruction; without motions the
             // destruction follows the death at once.
-            std::vector<Subscription> deaths;
-            for (const auto& [code, hp] : room.enemies) {
-                auto definition = domain::EnemyLookup::EnemyAsync(code, &context, {});
-                clock.RunUntilIdle();
-                EXPECT_TRUE(definition.IsCompleted()) << code;
-                auto enemy = std::make_unique<domain::Enemy>();
-                enemy->EnemyTypeCode = code;
-                enemy->Construct(&context);
-                enemy->Initialize();
-                (void)enemy->Spawn(code);
-                enemy->SetRootSelector(definition.Result()->Root->CloneForInstance());
-                enemy->GetStats()->SetDefaultValue("Hp", hp);
-                enemy->SetCurrentHp(hp);
-                deaths.push_back(enemy->OnDeath.Subscribe([](domain::Creature& dead) { dead.Destroy(); }));
-                context.AddEnemy(enemy.get());
-                enemies.push_back(std::move(enemy));
-            }
+            test::GivenEnemies given;
+            const std::string missing = given.Add(context, clock, room.enemies);
+            EXPECT_EQ(missing, "") << "no graph for the enemy";
+            const auto& enemies = given.Enemies;
             ScriptedPlayer player(context);
             context.SetAutoPlay(&player);
             // The allies of the formation, as the run's roster stands them up for a room.

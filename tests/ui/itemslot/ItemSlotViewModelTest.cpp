@@ -18,36 +18,6 @@ namespace {
 
 using tables::Grade;
 
-class FakeLookup final : public text::IObtainableLookup {
-public:
-    std::map<std::pair<text::ObtainableItemType, std::string>, text::ObtainableInfo> rows;
-    std::map<std::string, std::shared_ptr<const profile::Equip>> equips;
-
-    std::optional<text::ObtainableInfo> Find(text::ObtainableItemType kind, std::string_view code) const override {
-        const auto it = rows.find({kind, std::string(code)});
-        if (it == rows.end()) return std::nullopt;
-        return it->second;
-    }
-    std::shared_ptr<const profile::Currency> CurrencyObject(std::string_view) const override { return nullptr; }
-    std::shared_ptr<const profile::Equip> EquipObject(std::string_view code) const override {
-        const auto it = equips.find(std::string(code));
-        return it == equips.end() ? nullptr : it->second;
-    }
-    std::shared_ptr<const domain::Card> CardObject(std::string_view) const override { return nullptr; }
-    std::shared_ptr<const domain::Buddy> BuddyObject(std::string_view) const override { return nullptr; }
-    std::shared_ptr<const domain::RandomReward> RandomRewardObject(std::string_view) const override { return nullptr; }
-
-    void Add(text::ObtainableItemType kind, const std::string& code, Grade grade, text::IconRef icon,
-             std::string name, text::CardCategory category = text::CardCategory::Normal) {
-        text::ObtainableInfo info;
-        info.ItemGrade = grade;
-        info.Icon = std::move(icon);
-        info.DisplayName = std::move(name);
-        info.Category = category;
-        rows[{kind, code}] = info;
-    }
-};
-
 class ItemSlotViewModelTest : public ::testing::Test {
 protected:
     ItemSlotViewModelTest() {

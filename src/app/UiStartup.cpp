@@ -1,0 +1,13 @@
+#include "app/UiStartup.h"
+
+#include "ui/badge/RedDot.h"
+#include "ui/currency/CurrencyPorts.h"
+
+namespace cb::app {
+
+void InstallUiStartupHooks(engine::World& world) {
+    ui::RedDotRegistry::InstallStartupHook(world);
+    ui::CurrencyEffectContext::InstallStartupHook(world);
+}
+
+}  // namespace cb::app

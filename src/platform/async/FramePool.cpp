@@ -1,0 +1,188 @@
+#include "platform/async/FramePool.h"
+
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+#include <new>
+
+namespace cb::async {
+namespace {
+
+struct Pool;
+
+// Sits in front of every block; keeps the user part at the default new alignment.
+struct alignas(__STDCPP_DEFAULT_NEW_ALIGNMENT__) Header {
+    Pool* owner;          // null: a block from the system (too large, or no pool on its thread)
+    std::uint32_t klass;  // size class index when owned
+};
+
+struct FreeNode {
+    FreeNode* next;
+};
+
+struct Pool {
+    FreeNode* local[FramePool::kClassCount] = {};
+    std::size_t localCount[FramePool::kClassCount] = {};
+
+    std::mutex lock;  // guards everything below
+    FreeNode* returned[FramePool::kClassCount] = {};
+    std::size_t returnedCount = 0;
+    std::atomic<bool> hasReturned{false};
+    bool threadGone = false;
+    std::size_t owned = 0;  // blocks taken from the system and not yet given back
+};
+
+constexpr std::size_t BlockBytes(std::size_t klass) { return sizeof(Header) + (klass + 1) * FramePool::kGranule; }
+
+void* SystemBlock(std::size_t bytes) { return ::operator new(bytes); }
+void SystemFree(void* block) noexcept { ::operator delete(block); }
+
+void FreeList(FreeNode* node) noexcept {
+    while (node) {
+        FreeNode* next = node->next;
+        SystemFree(node);
+        node = next;
+    }
+}
+
+thread_local Pool* tPool = nullptr;   // trivially destructible: safe to read during thread exit
+thread_local bool tPoolGone = false;  // this thread's pool has been retired
+
+// Retires the thread's pool at thread exit: free blocks go back to the system; the pool itself
+// stays until the last frame it handed out has been freed.
+struct PoolOwner {
+    Pool* pool = new Pool();
+    ~PoolOwner() {
+        tPool = nullptr;
+        tPoolGone = true;
+        bool last = false;
+        {
+            std::lock_guard guard(pool->lock);
+            std::size_t freed = 0;
+            for (std::size_t k = 0; k < FramePool::kClassCount; ++k) {
+                FreeList(pool->local[k]);
+                FreeList(pool->returned[k]);
+                freed += pool->localCount[k];
+                pool->local[k] = pool->returned[k] = nullptr;
+                pool->localCount[k] = 0;
+            }
+            freed += pool->returnedCount;
+            pool->returnedCount = 0;
+            pool->owned -= freed;
+            pool->threadGone = true;
+            last = pool->owned == 0;
+        }
+        if (last) delete pool;
+    }
+};
+
+Pool* ThisThreadPool() {
+    if (tPool || tPoolGone) return tPool;
+    thread_local PoolOwner owner;
+    tPool = owner.pool;
+    return tPool;
+}
+
+void TakeBackReturned(Pool& pool) {
+    std::lock_guard guard(pool.lock);
+    for (std::size_t k = 0; k < FramePool::kClassCount; ++k) {
+        FreeNode* node = pool.returned[k];
+        while (node) {
+            FreeNode* next = node->next;
+            node->next = pool.local[k];
+            pool.local[k] = node;
+            ++pool.localCount[k];
+            node = next;
+        }
+        pool.returned[k] = nullptr;
+    }
+    pool.returnedCount = 0;
+    pool.hasReturned.store(false, std::memory_order_relaxed);
+}
+
+// A block freed on a thread other than its owner's.
+void ReturnToOwner(Pool* pool, std::uint32_t klass, void* block) noexcept {
+    bool last = false;
+    {
+        std::lock_guard guard(pool->lock);
+        if (pool->threadGone) {
+            SystemFree(block);
+            last = --pool->owned == 0;
+        } else {
+            auto* node = static_cast<FreeNode*>(block);
+            node->next = pool->returned[klass];
+            pool->returned[klass] = node;
+            ++pool->returnedCount;
+            pool->hasReturned.store(true, std::memory_order_relaxed);
+        }
+    }
+    if (last) delete pool;
+}
+
+}  // namespace
+
+void* FramePool::Allocate(std::size_t size) {
+    Pool* pool = size <= kMaxPooled ? ThisThreadPool() : nullptr;
+    void* block = nullptr;
+    std::uint32_t klass = 0;
+    if (pool) {
+        klass = static_cast<std::uint32_t>(size == 0 ? 0 : (size - 1) / kGranule);
+        if (!pool->local[klass] && pool->hasReturned.load(std::memory_order_relaxed)) TakeBackReturned(*pool);
+        if (FreeNode* node = pool->local[klass]) {
+            pool->local[klass] = node->next;
+            --pool->localCount[klass];
+            block = node;
+        } else {
+            block = SystemBlock(BlockBytes(klass));
+            std::lock_guard guard(pool->lock);
+            ++pool->owned;
+        }
+    } else {
+        block = SystemBlock(sizeof(Header) + size);
+    }
+    auto* header = static_cast<Header*>(block);
+    header->owner = pool;
+    header->klass = klass;
+    return header + 1;
+}
+
+void FramePool::Deallocate(void* pointer) noexcept {
+    if (!pointer) return;
+    Header* header = static_cast<Header*>(pointer) - 1;
+    Pool* owner = header->owner;
+    const std::uint32_t klass = header->klass;
+    void* block = header;
+    if (!owner) {
+        SystemFree(block);
+    } else if (owner == tPool) {
+        if (owner->localCount[klass] >= kMaxFreePerClass) {
+            SystemFree(block);
+            std::lock_guard guard(owner->lock);
+            --owner->owned;
+            return;
+        }
+        auto* node = static_cast<FreeNode*>(block);
+        node->next = owner->local[klass];
+        owner->local[klass] = node;
+        ++owner->localCount[klass];
+    } else {
+        ReturnToOwner(owner, klass, block);
+    }
+}
+
+std::size_t FramePool::FreeBlocksOnThisThread() noexcept {
+    Pool* pool = tPool;
+    if (!pool) return 0;
+    std::size_t total = 0;
+    for (std::size_t count : pool->localCount) total += count;
+    return total;
+}
+
+std::size_t FramePool::ReturnedBlocksOnThisThread() noexcept {
+    Pool* pool = tPool;
+    if (!pool) return 0;
+    std::lock_guard guard(pool->lock);
+    return pool->returnedCount;
+}
+
+}  // namespace cb::async

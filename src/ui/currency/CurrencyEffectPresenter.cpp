@@ -1,0 +1,132 @@
+#include "ui/currency/CurrencyEffectPresenter.h"
+
+#include <algorithm>
+
+#include "core/routines/TaskExtensions.h"
+#include "managers/assets/IAddressableService.h"
+#include "managers/sound/ISoundService.h"
+#include "platform/async/Awaitables.h"
+#include "platform/base/Log.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Ref.h"
+#include "platform/engine/World.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
+#include "ui/currency/CurrencyCounter.h"
+#include "ui/currency/CurrencySpawn.h"
+
+namespace cb::ui {
+
+void CurrencyEffectPresenter::Add(Targets& map, const std::string& code, ICurrencyDropTarget& target) {
+    std::vector<ICurrencyDropTarget*>& list = map[code];
+    list.erase(std::remove(list.begin(), list.end(), &target), list.end());
+    list.push_back(&target);
+}
+
+void CurrencyEffectPresenter::Remove(Targets& map, const std::string& code, ICurrencyDropTarget& target) {
+    auto it = map.find(code);
+    if (it == map.end()) return;
+    it->second.erase(std::remove(it->second.begin(), it->second.end(), &target), it->second.end());
+}
+
+bool CurrencyEffectPresenter::IsVisible(ICurrencyDropTarget& target) {
+    engine::Transform* point = target.DestPoint();
+    if (!point) return false;
+    engine::GameObject& go = point->GetGameObject();
+    return go.ActiveInHierarchy() && Canvas::GroupAlpha(go) > 0.0f;
+}
+
+ICurrencyDropTarget* CurrencyEffectPresenter::ResolveDestination(const std::string& code) const {
+    for (const Targets* map : {&targets_, &fallbackTargets_}) {
+        auto it = map->find(code);
+        if (it == map->end()) continue;
+        for (auto t = it->second.rbegin(); t != it->second.rend(); ++t)
+            if (*t && IsVisible(**t)) return *t;
+    }
+    return nullptr;
+}
+
+async::Task<void> CurrencyEffectPresenter::CurrencySpawnEffect(std::string code, int32_t amount, engine::Transform* source) {
+    if (code.empty()) co_return;
+    ICurrencyDropTarget* dest = ResolveDestination(code);
+    if (!dest) co_return;
+    const int32_t coins = CoinCountFor(amount);
+    dest->OnFlyBegin(amount, coins);
+    if (sound_) sound_->PlaySFX(AddSound);
+    async::CancellationToken ct = destroyed_.Token();
+    managers::ISoundService* sound = sound_;
+    // The destination may unregister (and go) while coins fly: look it up again on landing.
+    auto onArrive = [this, code, dest, sound, ct] {
+        if (ct.IsCancellationRequested()) return;
+        if (sound) sound->PlaySFX(AddSound);
+        for (const Targets* map : {&targets_, &fallbackTargets_})
+            if (auto it = map->find(code); it != map->end() &&
+                                           std::find(it->second.begin(), it->second.end(), dest) != it->second.end()) {
+                dest->OnArrive();
+                return;
+            }
+    };
+    std::optional<Sprite> icon = icons_ ? icons_(code) : std::nullopt;
+    core::TaskExtensions::FireAndLog(EffectSpawn(std::move(icon), coins, dest->DestPoint(), source, onArrive),
+                                     "CurrencySpawnEffect", __FILE__, __LINE__);
+    co_await async::Delay(COIN_FLIGHT_SECONDS, ct);
+}
+
+async::Task<void> CurrencyEffectPresenter::EffectSpawn(std::optional<Sprite> icon, int32_t count,
+                                                       engine::Transform* destination, engine::Transform* source,
+                                                       std::function<void()> onArrive) {
+    if (count < 1) {
+        log::Error("Count가 0이하 입니다");
+        co_return;
+    }
+    if (!destination) {
+        log::Error("[CurrencyEffectPresenter] EffectSpawn 목적지(destTr) 미지정 — 호출부에서 목적지를 지정해야 합니다. 연출 생략.");
+        co_return;
+    }
+    if (!addressable_) {
+        log::Error("[CurrencyEffectPresenter] No asset service: no coins");
+        co_return;
+    }
+    if (!spawnContainer_) spawnContainer_ = &UICurrencySpawn::Create(GetGameObject().GetWorld(), nullptr);
+    async::CancellationToken ct = destroyed_.Token();
+    engine::Ref<engine::Transform> dest(destination), from(source);
+    for (int32_t i = 0; i < count; ++i) {
+        engine::GameObject* go =
+            co_await addressable_->InstantiateAsync(currencySpawnRef_, &spawnContainer_->GetGameObject(), false, ct);
+        ct.ThrowIfCancellationRequested();
+        if (!go) continue;
+        if (Canvas* own = go->GetComponent<Canvas>()) own->SetEnabled(false);
+        go->GetTransform().SetPosition(from.Get() ? from.Get()->Position() : spawnContainer_->ScreenCenter());
+        if (CurrencySpawn* coin = go->GetComponent<CurrencySpawn>()) {
+            coin->SetRandom(random_);
+            coin->SetAddressable(addressable_);
+            coin->UISet(icon.value_or(Sprite{}), dest.Get(), onArrive);
+        }
+    }
+}
+
+void CurrencyEffectPresenter::OnDestroy() { destroyed_.Cancel(); }
+
+UICurrencySpawn& UICurrencySpawn::Create(engine::World& world, engine::GameObject* parent) {
+    engine::GameObject& go = world.CreateGameObject("UICurrencySpawn", parent);
+    RectTransform::Of(go);
+    Canvas& canvas = go.AddComponent<Canvas>();
+    canvas.SetRenderMode(RenderMode::ScreenSpaceOverlay);
+    canvas.SetOverrideSorting(true);
+    canvas.SetSortingOrder(SORTING_ORDER);
+    CanvasScaler& scaler = go.AddComponent<CanvasScaler>();
+    scaler.SetMode(CanvasScaler::ScaleMode::ScaleWithScreenSize);
+    scaler.SetReferenceResolution({1080, 2160});
+    scaler.SetMatchWidthOrHeight(0);
+    return go.AddComponent<UICurrencySpawn>();
+}
+
+engine::Transform& UICurrencySpawn::SpawnRoot() const { return GetGameObject().GetTransform(); }
+
+Vector3 UICurrencySpawn::ScreenCenter() const {
+    const RectTransform* rt = RectTransform::Find(GetGameObject());
+    if (!rt) return {};
+    return rt->Position();
+}
+
+}  // namespace cb::ui

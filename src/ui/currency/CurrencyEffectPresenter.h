@@ -1,0 +1,92 @@
+#pragma once
+// The scene's currency fly-in: counters register where their currency lands, and a gain sprays
+// coins from the source (the screen centre when none) to the visible destination registered
+// last for the currency, primary ones before fallbacks. Each landing coin plays
+// "sfx_add_currency" and tells the destination; the effect completes 1.65 s after it started.
+// The coins fly on the coin layer (UICurrencySpawn), made on first use above every popup.
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/async/CancellationTokenSource.h"
+#include "platform/engine/Component.h"
+#include "platform/ui/Graphic.h"
+#include "ui/currency/CurrencyPorts.h"
+
+namespace cb::core {
+class IRandomSource;
+}
+
+namespace cb::managers {
+class IAddressableService;
+class ISoundService;
+}  // namespace cb::managers
+
+namespace cb::ui {
+
+class UICurrencySpawn;
+
+class CurrencyEffectPresenter : public engine::Component, public ICurrencyEffectService, public ICurrencyDropRegistry {
+public:
+    static constexpr float COIN_FLIGHT_SECONDS = 1.65f;
+    static constexpr const char* AddSound = "sfx_add_currency";
+
+    void Construct(managers::ISoundService* sound, managers::IAddressableService* addressable) {
+        sound_ = sound, addressable_ = addressable;
+    }
+    // The coin object's address, the source of each coin's pop-out and the currency icons.
+    void SetCurrencySpawnAddress(std::string address) { currencySpawnRef_ = std::move(address); }
+    void SetRandom(core::IRandomSource* random) { random_ = random; }
+    void SetIconResolver(std::function<std::optional<Sprite>(const std::string& code)> icons) { icons_ = std::move(icons); }
+
+    async::Task<void> CurrencySpawnEffect(std::string code, int32_t amount, engine::Transform* source) override;
+
+    void Register(const std::string& code, ICurrencyDropTarget& target) override { Add(targets_, code, target); }
+    void Unregister(const std::string& code, ICurrencyDropTarget& target) override { Remove(targets_, code, target); }
+    void RegisterFallback(const std::string& code, ICurrencyDropTarget& target) override { Add(fallbackTargets_, code, target); }
+    void UnregisterFallback(const std::string& code, ICurrencyDropTarget& target) override {
+        Remove(fallbackTargets_, code, target);
+    }
+
+    // The visible destination registered last for the code, primary before fallback; none.
+    ICurrencyDropTarget* ResolveDestination(const std::string& code) const;
+    // Present, active in the hierarchy and not hidden by a fully transparent canvas group.
+    static bool IsVisible(ICurrencyDropTarget& target);
+    UICurrencySpawn* SpawnContainer() const { return spawnContainer_; }
+
+protected:
+    void OnDestroy() override;
+
+private:
+    using Targets = std::map<std::string, std::vector<ICurrencyDropTarget*>, std::less<>>;
+    static void Add(Targets& map, const std::string& code, ICurrencyDropTarget& target);
+    static void Remove(Targets& map, const std::string& code, ICurrencyDropTarget& target);
+    async::Task<void> EffectSpawn(std::optional<Sprite> icon, int32_t count, engine::Transform* destination,
+                                  engine::Transform* source, std::function<void()> onArrive);
+
+    managers::ISoundService* sound_ = nullptr;
+    managers::IAddressableService* addressable_ = nullptr;
+    std::string currencySpawnRef_ = "Common/CurrencySpawn";
+    core::IRandomSource* random_ = nullptr;
+    std::function<std::optional<Sprite>(const std::string&)> icons_;
+    Targets targets_;
+    Targets fallbackTargets_;
+    UICurrencySpawn* spawnContainer_ = nullptr;
+    async::CancellationTokenSource destroyed_;
+};
+
+// The coin layer: a screen-overlay canvas sorted above the landing panel.
+class UICurrencySpawn : public engine::Component {
+public:
+    static constexpr int SORTING_ORDER = 10002;
+    // A new "UICurrencySpawn" object under the parent (none: a root object).
+    static UICurrencySpawn& Create(engine::World& world, engine::GameObject* parent);
+    engine::Transform& SpawnRoot() const;
+    // The world point of the screen centre on its rectangle; zero when it has none.
+    Vector3 ScreenCenter() const;
+};
+
+}  // namespace cb::ui

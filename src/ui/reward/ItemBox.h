@@ -1,0 +1,110 @@
+#pragma once
+// A reusable box of item slots that keeps its slots across refreshes: obtainable items
+// (optionally revealed one by one), display-only previews with a tooltip, and reward ladder
+// rungs (locked, claimable, claimed). A newer build overtakes an older one still running.
+//
+// Card items would be shown by a small card slot; that slot object does not exist yet, so
+// every card item is an item slot, with a one-time warning per box.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/async/CancellationToken.h"
+#include "platform/async/CancellationTokenSource.h"
+#include "platform/async/Task.h"
+#include "platform/engine/Component.h"
+#include "platform/reactive/CompositeDisposable.h"
+#include "tables/schema/SheetEnums.h"
+#include "text/tokens/IconRef.h"
+#include "text/tokens/ObtainableItem.h"
+#include "ui/itemslot/ItemSlotInfoRouter.h"
+#include "ui/itemslot/ItemSlotViewModel.h"
+
+namespace cb::core {
+template <class TKind, class TView>
+class MixedSlotPopulator;
+}
+
+namespace cb::managers {
+class IAddressableService;
+class IAtlasService;
+}  // namespace cb::managers
+
+namespace cb::ui {
+
+class ItemSlotView;
+
+class ItemBox : public engine::Component {
+public:
+    static constexpr float ITEM_SLOT_HEIGHT = 195;
+    enum class SlotKind : int32_t { Item = 0, Card = 1 };
+
+    struct DisplayEntry {
+        text::IconRef Icon;
+        tables::Grade Grade = tables::Grade::C;
+        std::string Title;
+        std::string Description;
+        bool IsRandom = false;
+        std::string Code;
+    };
+    struct LadderRung {
+        text::ObtainableItem Reward;
+        RewardSlotState State = RewardSlotState::Locked;
+    };
+
+    ItemBox();
+    ~ItemBox() override;
+
+    // The slot parent (none: the box itself), the services, and what taps read.
+    void Construct(managers::IAddressableService* addressable, managers::IAtlasService* atlas, ItemSlotInfoContext info);
+    void SetContent(engine::GameObject* content) { content_ = content; }
+    void SetItemSlotAddress(std::string address) { itemSlotRef_ = std::move(address); }
+    float slotSize = 1;
+    bool infoOnClick = false;
+
+    void Set(std::vector<text::ObtainableItem> items, bool isDisplayName, bool isChecked, bool lightOutline);
+    async::Task<void> SetRevealAsync(std::vector<text::ObtainableItem> items, bool isDisplayName, bool isChecked,
+                                     double staggerSeconds, async::CancellationToken ct = {});
+    void SetDisplay(std::vector<DisplayEntry> entries);
+    void SetLadder(std::vector<LadderRung> rungs, std::function<void()> claim);
+    const std::vector<text::ObtainableItem>& Items() const { return items_; }
+    std::vector<ItemSlotView*> Views() const;
+
+    // Centres a rectangle: pivot and anchors (0.5, 0.5), anchored position zero.
+    static void ResetRect(engine::GameObject& go);
+    static void ShowDisplayInfo(ItemSlotView* view, const DisplayEntry& entry, ISpeachView* speach);
+
+    // The builds themselves (Set, SetDisplay and SetLadder start them without waiting).
+    async::Task<bool> BuildItemsAsync(std::vector<text::ObtainableItem> items, bool isDisplayName, bool isChecked,
+                                      bool lightOutline, async::CancellationToken ct);
+    async::Task<bool> BuildDisplayAsync(std::vector<DisplayEntry> entries);
+    async::Task<bool> BuildLadderAsync(std::vector<LadderRung> rungs, std::function<void()> claim);
+
+protected:
+    void OnDestroy() override;
+
+private:
+    using Populator = core::MixedSlotPopulator<SlotKind, ItemSlotView*>;
+    Populator& GetPopulator();
+    async::Task<ItemSlotView*> SpawnAsync(SlotKind kind, int32_t index, async::CancellationToken ct);
+    void Place(ItemSlotView& view, int32_t index);
+    void Present(ItemSlotView& view) const;
+    std::vector<SlotKind> KindsOf(const std::vector<text::ObtainableItem>& items);
+    void WireItems(const std::vector<text::ObtainableItem>& items);
+
+    engine::GameObject* content_ = nullptr;
+    managers::IAddressableService* addressable_ = nullptr;
+    managers::IAtlasService* atlas_ = nullptr;
+    ItemSlotInfoContext info_;
+    std::string itemSlotRef_ = "Common/ItemSlot";
+    std::vector<text::ObtainableItem> items_;
+    bool revealBuild_ = false;
+    bool cardRefWarned_ = false;
+    std::unique_ptr<Populator> populator_;
+    reactive::CompositeDisposable infoSubs_;
+    async::CancellationTokenSource destroyed_;
+};
+
+}  // namespace cb::ui

@@ -1,0 +1,26 @@
+#include "ui/reward/RewardPrefabComponents.h"
+
+#include "platform/assets/Prefab.h"
+#include "ui/currency/CurrencySpawn.h"
+#include "ui/itemslot/ItemSlotView.h"
+#include "ui/reward/UIReward.h"
+#include "ui/speach/SpeachView.h"
+
+namespace cb::ui {
+
+const std::vector<std::string>& RewardPrefabComponentNames() {
+    static const std::vector<std::string> names{"ItemSlotView", UIReward::Key, "CurrencySpawn", "SpeachView"};
+    return names;
+}
+
+std::vector<std::string> RegisterRewardPrefabComponents() {
+    std::vector<std::string> problems;
+    for (std::string why : {assets::RegisterPrefabComponent<ItemSlotView>("ItemSlotView"),
+                            assets::RegisterPrefabComponent<UIReward>(UIReward::Key),
+                            assets::RegisterPrefabComponent<CurrencySpawn>("CurrencySpawn"),
+                            assets::RegisterPrefabComponent<SpeachView>("SpeachView")})
+        if (!why.empty()) problems.push_back(std::move(why));
+    return problems;
+}
+
+}  // namespace cb::ui

@@ -1,0 +1,72 @@
+#pragma once
+// The text bubble: an optional icon row, a title and a description in a body that sizes
+// itself to its content, placed beside an anchor by SpeachLayout. A modal bubble shows a
+// transparent full-screen cover that closes it on a tap outside.
+//
+// Layout the view binds: "Bubble" (the body, a direct child of the root), "Bubble/IconRow",
+// "Bubble/IconRow/Icon" (Image), "Bubble/Title", "Bubble/Desc" (Labels), "Dimmed" (UIButton).
+
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/base/Subscription.h"
+#include "platform/ui/Graphic.h"
+#include "ui/framework/UIBase.h"
+#include "ui/itemslot/ItemSlotInfoRouter.h"
+#include "ui/speach/SpeachLayout.h"
+
+namespace cb::ui {
+
+class Canvas;
+class Image;
+class Label;
+class UIButton;
+
+class SpeachView : public UIFrame, public ISpeachView {
+public:
+    float gap = 24;
+    float screenMargin = 24;
+    int sortingOrder = 32767;
+
+    void Initialize() override;
+    // Fills the bubble (shown and laid out); the icon row only with an icon, each label only
+    // with text, the cover only when modal.
+    void SetContent(const std::optional<Sprite>& icon, const std::string& title, const std::string& desc, bool modal);
+    // Places the body beside the anchor; gives the side used (Up without anchor, body or canvas).
+    SpeachDirection Place(const RectTransform* anchor, std::span<const SpeachDirection> order, float before, float total);
+
+    // A modal bubble at the anchor with the default side order.
+    void ShowAt(const RectTransform* at, const std::optional<text::IconRef>& icon, const std::string& title,
+                const std::string& description) override;
+    void Hide() override;
+    bool IsShown() const;
+    // A tap on the cover.
+    void RequestClose() { Hide(); }
+
+    RectTransform* Body() const { return bubbleRect_; }
+    float ScaleFactor() const;
+
+private:
+    enum class RectTransformE { Bubble, Bubble_IconRow };
+    friend constexpr auto BindingNames(RectTransformE) { return std::to_array<std::string_view>({"Bubble", "Bubble/IconRow"}); }
+    enum class ImageE { Bubble_IconRow_Icon };
+    friend constexpr auto BindingNames(ImageE) { return std::to_array<std::string_view>({"Bubble/IconRow/Icon"}); }
+    enum class LabelE { Bubble_Title, Bubble_Desc };
+    friend constexpr auto BindingNames(LabelE) { return std::to_array<std::string_view>({"Bubble/Title", "Bubble/Desc"}); }
+    enum class UIButtonE { Dimmed };
+    friend constexpr auto BindingNames(UIButtonE) { return std::to_array<std::string_view>({"Dimmed"}); }
+
+    ScreenRect Bounds() const;
+
+    Canvas* canvas_ = nullptr;
+    RectTransform* bubbleRect_ = nullptr;
+    RectTransform* iconRow_ = nullptr;
+    Image* icon_ = nullptr;
+    Label* titleText_ = nullptr;
+    Label* descText_ = nullptr;
+    UIButton* dimmed_ = nullptr;
+};
+
+}  // namespace cb::ui

@@ -1,0 +1,36 @@
+// A world's start empties the UI's static access points before any scene object exists.
+
+#include <gtest/gtest.h>
+
+#include "app/UiStartup.h"
+#include "platform/engine/World.h"
+#include "ui/badge/RedDot.h"
+#include "ui/currency/CurrencyPorts.h"
+
+namespace cb::app::test {
+namespace {
+
+class NoEffects final : public ui::ICurrencyEffectService {
+public:
+    async::Task<void> CurrencySpawnEffect(std::string, int32_t, engine::Transform*) override { co_return; }
+};
+
+TEST(UiStartupTest, StartingAWorldClearsTheBadgeTreeAndTheFlyIn) {
+    NoEffects effects;
+    engine::World earlier;
+    auto& dot = earlier.CreateGameObject("Dot").AddComponent<ui::RedDot>();
+    dot.SetNodeName("Mail");
+    dot.SetParentName("Lobby");
+    ui::RedDotRegistry::Register(dot);
+    ui::CurrencyEffectContext::SetCurrent(&effects);
+    ASSERT_EQ(ui::RedDotRegistry::ChildCount("Lobby"), 1u);
+
+    engine::World world;
+    InstallUiStartupHooks(world);
+    world.Start("");
+    EXPECT_EQ(ui::RedDotRegistry::ChildCount("Lobby"), 0u);
+    EXPECT_EQ(ui::CurrencyEffectContext::Current(), nullptr);
+}
+
+}  // namespace
+}  // namespace cb::app::test
