@@ -1,7 +1,8 @@
 #pragma once
 // While any scope is open, each sound name may play once: the first request of a name passes,
 // later ones are refused until the outermost scope closes. Outside a scope every sound plays.
-// Process-wide on the main thread; nested and overlapping scopes hold it open together.
+// Per thread (a battle plays its sounds on its own thread); nested and overlapping scopes hold it
+// open together.
 
 #include <cstdint>
 #include <string>
@@ -19,8 +20,8 @@ public:
     static void ResetStatics();
 
 private:
-    static inline int32_t depth_ = 0;
-    static inline std::unordered_set<std::string> played_;
+    static inline thread_local int32_t depth_ = 0;
+    static inline thread_local std::unordered_set<std::string> played_;
 };
 
 }  // namespace cb::battle

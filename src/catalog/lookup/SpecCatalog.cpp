@@ -6,9 +6,18 @@
 namespace cb::tables {
 
 
-SpecLookup* SpecCatalog::Current() { return Point::IsBound() ? Point::Get()->Lookup() : nullptr; }
-SpecDataManager* SpecCatalog::Spec() { return Point::IsBound() ? Point::Get()->Spec() : nullptr; }
-bool SpecCatalog::IsLoaded() { return Point::IsBound() && Point::Get()->IsLoaded(); }
+SpecLookup* SpecCatalog::Current() {
+    ISpecCatalogSource* source = Source();
+    return source ? source->Lookup() : nullptr;
+}
+SpecDataManager* SpecCatalog::Spec() {
+    ISpecCatalogSource* source = Source();
+    return source ? source->Spec() : nullptr;
+}
+bool SpecCatalog::IsLoaded() {
+    ISpecCatalogSource* source = Source();
+    return source && source->IsLoaded();
+}
 void SpecCatalog::Bind(ISpecCatalogSource* source) {
     Point::Bind(source);
     // Creatures build their stats from the current tables' stat definitions; the combat code
@@ -22,6 +31,11 @@ void SpecCatalog::Bind(ISpecCatalogSource* source) {
         cb::domain::StatCatalog::Bind({});
     }
 }
-ISpecCatalogSource* SpecCatalog::Source() { return Point::Get(); }
+namespace {
+thread_local ISpecCatalogSource* threadSource = nullptr;
+}  // namespace
+
+ISpecCatalogSource* SpecCatalog::Source() { return threadSource ? threadSource : Point::Get(); }
+void SpecCatalog::BindForThisThread(ISpecCatalogSource* source) { threadSource = source; }
 
 }  // namespace cb::tables

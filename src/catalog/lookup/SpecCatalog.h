@@ -17,8 +17,13 @@ public:
     static bool IsLoaded();
     // Makes the source current (replacing any earlier one); null unbinds.
     static void Bind(ISpecCatalogSource* source);
-    // The bound source, or null.
+    // This thread's source when one is bound for it, else the bound source, or null.
     static ISpecCatalogSource* Source();
+    // A source for the calling thread only, in front of the shared one (null removes it): a
+    // worker thread playing runs reads its own lookup, whose objects are made on first request
+    // and so are not shared between threads. Stat definitions follow it through the shared
+    // StatCatalog binding, which reads Current().
+    static void BindForThisThread(ISpecCatalogSource* source);
 
 private:
     using Point = StaticAccessPoint<"SpecCatalog", ISpecCatalogSource*>;

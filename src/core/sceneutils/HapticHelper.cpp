@@ -1,5 +1,7 @@
 #include "core/sceneutils/HapticHelper.h"
 
+#include <mutex>
+
 #include "platform/base/IPreferences.h"
 #include "platform/device/ISystemInfo.h"
 #include "platform/device/IVibrator.h"
@@ -16,6 +18,12 @@ struct HapticState {
     int32_t apiLevel = -1;
     bool vibratorFailed = false;
 };
+// One device, felt by every thread: battles on worker threads throttle through the same state.
+std::recursive_mutex& HapticMutex() {
+    static std::recursive_mutex mutex;
+    return mutex;
+}
+
 HapticState& Haptic() {
     static HapticState state;
     return state;
@@ -47,6 +55,7 @@ void VibrateOnce() {
 }  // namespace
 
 void HapticHelper::Bind(Ports ports) {
+    const std::scoped_lock lock(HapticMutex());
     HapticState& s = Haptic();
     s.ports = std::move(ports);
     s.vibrator = nullptr;
@@ -55,22 +64,26 @@ void HapticHelper::Bind(Ports ports) {
 }
 
 bool HapticHelper::Enabled() {
+    const std::scoped_lock lock(HapticMutex());
     HapticState& s = Haptic();
     if (!s.enabled) s.enabled = (s.ports.Preferences ? s.ports.Preferences->GetInt(PREF_ENABLED, 1) : 1) == 1;
     return *s.enabled;
 }
 
 void HapticHelper::SetEnabled(bool enabled) {
+    const std::scoped_lock lock(HapticMutex());
     HapticState& s = Haptic();
     s.enabled = enabled;
     if (s.ports.Preferences) s.ports.Preferences->SetInt(PREF_ENABLED, enabled ? 1 : 0);
 }
 
 void HapticHelper::LightImpact() {
+    const std::scoped_lock lock(HapticMutex());
     if (Enabled()) VibrateOnce();
 }
 
 void HapticHelper::LightImpactThrottled() {
+    const std::scoped_lock lock(HapticMutex());
     const float now = Now();
     if (now - Haptic().lastThrottledTime < THROTTLE_INTERVAL) return;
     Haptic().lastThrottledTime = now;
@@ -78,6 +91,7 @@ void HapticHelper::LightImpactThrottled() {
 }
 
 void HapticHelper::ResetStatics() {
+    const std::scoped_lock lock(HapticMutex());
     Haptic().lastThrottledTime = 0.0f;
     Haptic().enabled.reset();
 }

@@ -1,5 +1,6 @@
 #include "domain/ally/SpiritCreature.h"
 
+#include <mutex>
 #include <set>
 #include <string>
 
@@ -26,10 +27,13 @@ void CloneBehaviors(List& into, const Templates& templates, int32_t enhanceLevel
     }
 }
 
-// Codes of spirits already reported for a stat table without HP (one line per code).
-std::set<std::string, std::less<>>& ReportedHpCodes() {
+// Whether this is the first report of a spirit code for a stat table without HP (one line per
+// code in the process, whichever thread's battle summons it).
+bool FirstHpReport(std::string_view code) {
+    static std::mutex mutex;
     static std::set<std::string, std::less<>> codes;
-    return codes;
+    const std::scoped_lock lock(mutex);
+    return codes.emplace(code).second;
 }
 }  // namespace
 
@@ -66,7 +70,7 @@ async::Task<void> SpiritCreature::InitializeSpirit(std::shared_ptr<const Spirit>
 void SpiritCreature::EnsureAliveHp() {
     Stats* stats = GetStats();
     if (!stats || MaxHp() >= 1.0f) return;
-    if (ReportedHpCodes().insert(_spec->CodeName()).second) {
+    if (FirstHpReport(_spec->CodeName())) {
         log::Warning("[SpiritCreature] Hp 기본값이 1 미만 — 1로 소환. Spirit=" + _spec->CodeName());
     }
     if (stats->hpStat) {

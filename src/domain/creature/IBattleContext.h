@@ -316,14 +316,15 @@ public:
     ~IBattleContext() override = default;
 };
 
-// The static access point to the battle of the running in-run scene.
+// The static access point to the battle of the running in-run scene: per thread, since each
+// battle binds itself on the thread that plays it.
 class BattleContext {
 public:
-    static IBattleContext* Current() { return Point::Get(); }
-    static void SetCurrent(IBattleContext* context) { Point::Bind(context); }
+    static IBattleContext* Current() { return current_; }
+    static void SetCurrent(IBattleContext* context) { current_ = context; }
 
 private:
-    using Point = StaticAccessPoint<"BattleContext", IBattleContext*>;
+    static inline thread_local IBattleContext* current_ = nullptr;
 };
 
 }  // namespace cb::domain

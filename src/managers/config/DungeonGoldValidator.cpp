@@ -1,6 +1,7 @@
 #include "managers/config/DungeonGoldValidator.h"
 
 #include <algorithm>
+#include <mutex>
 #include <set>
 
 #include "catalog/lookup/SpecLookup.h"
@@ -13,10 +14,13 @@
 namespace cb::domain {
 namespace {
 
-// The scopes reported in this process: each is reported once, however often graphs are primed.
-std::set<std::string>& ReportedScopes() {
+// Whether the scope is reported for the first time in this process: each is reported once,
+// however often (and on however many threads) graphs are primed.
+bool FirstScopeReport(const std::string& scope) {
+    static std::mutex mutex;
     static std::set<std::string> reported;
-    return reported;
+    const std::scoped_lock lock(mutex);
+    return reported.insert(scope).second;
 }
 
 std::string ReportText(const std::string& scope, const std::vector<std::string>& findings) {
@@ -97,7 +101,7 @@ std::vector<std::string> DungeonGoldValidator::Validate(::cb::tables::SpecLookup
                                                         std::span<const std::string> primedCodes) {
     std::vector<std::string> logged;
     for (auto& report : Reports(lookup, database, primedCodes)) {
-        if (!ReportedScopes().insert(report.Scope).second) continue;
+        if (!FirstScopeReport(report.Scope)) continue;
         log::Error(report.Text);
         logged.push_back(std::move(report.Text));
     }

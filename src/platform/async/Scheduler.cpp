@@ -15,8 +15,9 @@ constexpr std::pair<DelayType, std::string_view> kDelayTypeNames[] = {
     {DelayType::Realtime, "Realtime"},
 };
 
+// Per thread: a frame loop on each thread drives its own scheduler.
 Scheduler*& CurrentScheduler() noexcept {
-    static Scheduler* current = nullptr;
+    thread_local Scheduler* current = nullptr;
     return current;
 }
 

@@ -43,7 +43,7 @@ public:
     Scheduler(const Scheduler&) = delete;
     Scheduler& operator=(const Scheduler&) = delete;
 
-    // The bound scheduler, or none.
+    // This thread's bound scheduler, or none (each thread binds its own).
     static Scheduler* Current() noexcept;
     // Binds a scheduler (none unbinds) and gives the one bound before.
     static Scheduler* SetCurrent(Scheduler* scheduler) noexcept;

@@ -1,6 +1,7 @@
 #include "text/language/LocalizationManager.h"
 
 #include <algorithm>
+#include <mutex>
 
 #include "platform/async/Awaitables.h"
 #include "platform/base/Event.h"
@@ -76,9 +77,25 @@ bool IsMarkedBlank(std::string_view text) {
     return count > 2;
 }
 
+// Missing keys are reported from whichever thread reads them (battles on worker threads too).
+std::mutex& ReportedMissingMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+void ForgetReportedMissing() {
+    const std::scoped_lock lock(ReportedMissingMutex());
+    S().ReportedMissing.clear();
+}
+
 void ReportMissing(std::string_view key) {
     auto& s = S();
-    if (s.ReportedMissing.insert(std::string(key)).second) {
+    bool first = false;
+    {
+        const std::scoped_lock lock(ReportedMissingMutex());
+        first = s.ReportedMissing.insert(std::string(key)).second;
+    }
+    if (first) {
         log::Warning("[LocalizationManager] 키 없음, 대체 문구 표시: " + std::string(key));
     }
 }
@@ -120,7 +137,7 @@ void LocalizationManager::ResetStatics() {
     s.ValueToKeyMap.clear();
     s.FormatPatterns.clear();
     s.IntentionalBlankKeys.clear();
-    s.ReportedMissing.clear();
+    ForgetReportedMissing();
     s.Switching = false;
     ++s.Generation;
 
@@ -245,7 +262,7 @@ async::Task<LocalizationLoadResult> LocalizationManager::ChangeLanguageAsync(Lan
     }
     s.SelectedStringTable = table;
     s.SelectedLocale = handle->Asset;
-    s.ReportedMissing.clear();
+    ForgetReportedMissing();
 
     // 7-9.
     MarkIntentionalBlanks();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "domain/card/Card.h"
@@ -45,6 +46,35 @@ protected:
     void TearDown() override { SpecCatalog::Bind(nullptr); }
     VersionGuard version;
 };
+
+TEST_F(SpecManagerTest, AThreadsOwnSourceStandsInFrontOfTheSharedOneOnThatThreadOnly) {
+    SpecManager shared({.Versions = &SpecVersion::Sink()});
+    shared.Initialize();
+    ASSERT_TRUE(shared.Load(1, PayloadWithCard("C1")));
+    struct OwnSource final : ISpecCatalogSource {
+        SpecLookup lookup;
+        SpecDataManager* Spec() override { return nullptr; }
+        SpecLookup* Lookup() override { return &lookup; }
+        bool IsLoaded() const override { return false; }
+    } own;
+    ASSERT_EQ(SpecCatalog::Source(), &shared);
+    const SpecLookup* ownLookup = nullptr;
+    const SpecLookup* sharedAgain = nullptr;
+    bool loadedThere = true;
+    std::thread worker([&] {
+        SpecCatalog::BindForThisThread(&own);
+        ownLookup = SpecCatalog::Current();
+        loadedThere = SpecCatalog::IsLoaded();
+        SpecCatalog::BindForThisThread(nullptr);
+        sharedAgain = SpecCatalog::Current();
+    });
+    worker.join();
+    EXPECT_EQ(ownLookup, &own.lookup);
+    EXPECT_FALSE(loadedThere);
+    EXPECT_EQ(sharedAgain, shared.Lookup());
+    EXPECT_EQ(SpecCatalog::Current(), shared.Lookup());
+    EXPECT_TRUE(SpecCatalog::IsLoaded());
+}
 
 TEST_F(SpecManagerTest, UnboundThenBoundEmptyThenLoaded) {
     cb::log::LogCapture log;

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "domain/creature/DamageFloorIdleAction.h"
@@ -157,6 +158,26 @@ protected:
     std::vector<std::string> log;
     std::unique_ptr<Enemy> enemy;
 };
+
+TEST_F(EnemyTest, EachThreadSeesOnlyTheBattleAndSchedulerItBound) {
+    ASSERT_EQ(BattleContext::Current(), &battle);
+    ASSERT_NE(async::Scheduler::Current(), nullptr);
+    IBattleContext* seenBefore = &battle;
+    IBattleContext* seenAfter = nullptr;
+    async::Scheduler* schedulerThere = async::Scheduler::Current();
+    EnemyBattle other;
+    std::thread worker([&] {
+        seenBefore = BattleContext::Current();
+        schedulerThere = async::Scheduler::Current();
+        BattleContext::SetCurrent(&other);
+        seenAfter = BattleContext::Current();
+    });
+    worker.join();
+    EXPECT_EQ(seenBefore, nullptr);
+    EXPECT_EQ(schedulerThere, nullptr);
+    EXPECT_EQ(seenAfter, &other);
+    EXPECT_EQ(BattleContext::Current(), &battle);
+}
 
 TEST_F(EnemyTest, SetProphesyTwiceLeavesOneSetOfMarkersForTheSameAction) {
     FakeAction strike("strike", log);

@@ -12,7 +12,8 @@ namespace cb::domain {
 
 namespace {
 GraphDefinitionCache<EnemyDefinition>& Cache() {
-    static GraphDefinitionCache<EnemyDefinition> cache;
+    // Per thread: loads in flight resume on the scheduler of the thread that asked.
+    thread_local GraphDefinitionCache<EnemyDefinition> cache;
     return cache;
 }
 }  // namespace

@@ -29,7 +29,7 @@ public:
     // Reads and converts one graph document for the code; errors into `errors`.
     static std::shared_ptr<EnemyDefinition> FromDocument(std::string_view text, const std::string& code,
                                                          const ::cb::tables::BehaviorTypeRegistry& registry, std::vector<std::string>& errors);
-    // Empties the cache (tests).
+    // Empties this thread's cache (tests); each thread caches its own definitions.
     static void Clear();
     static size_t CachedCount();
 };

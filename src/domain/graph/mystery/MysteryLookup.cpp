@@ -13,7 +13,8 @@ namespace cb::domain {
 
 namespace {
 GraphDefinitionCache<MysteryDefinition>& Cache() {
-    static GraphDefinitionCache<MysteryDefinition> cache;
+    // Per thread: loads in flight resume on the scheduler of the thread that asked.
+    thread_local GraphDefinitionCache<MysteryDefinition> cache;
     return cache;
 }
 }  // namespace
