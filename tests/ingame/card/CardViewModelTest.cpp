@@ -9,23 +9,15 @@
 #include "ingame/card/CardViewModel.h"
 #include "ingame/card/ICardView.h"
 #include "managers/atlas/AtlasManager.h"
+#include "tests/ingame/card/CardTestAtlas.h"
 
 namespace cb::ingame {
 namespace {
 
+using testing::NoSprites;
+
 using tables::CardCategory;
 using tables::CardExecuteType;
-
-class NoSprites final : public managers::IAtlasService {
-public:
-    async::Task<managers::AtlasPtr> GetAtlasAsync(std::string, bool, async::CancellationToken) override { co_return nullptr; }
-    async::Task<managers::SpritePtr> GetSpriteAsync(std::string, std::string, bool, async::CancellationToken) override {
-        co_return nullptr;
-    }
-    void ReleaseAtlas(std::string_view) override {}
-    void ReleaseAll() override {}
-    managers::SpritePtr GetCachedSprite(std::string_view, std::string_view) override { return nullptr; }
-};
 
 struct AbilitySpec {
     int32_t cost = 1;
