@@ -9,12 +9,12 @@
 #include "ingame/card/CardViewModel.h"
 #include "ingame/card/ICardView.h"
 #include "managers/atlas/AtlasManager.h"
-#include "tests/ingame/card/CardTestAtlas.h"
+#include "tests/fixtures/NullAtlas.h"
 
 namespace cb::ingame {
 namespace {
 
-using testing::NoSprites;
+using NoSprites = testfixtures::NullAtlas;
 
 using tables::CardCategory;
 using tables::CardExecuteType;

@@ -10,7 +10,7 @@
 #include "ingame/card/CardView.h"
 #include "ingame/card/CardViewModel.h"
 #include "managers/atlas/AtlasManager.h"
-#include "tests/ingame/card/CardTestAtlas.h"
+#include "tests/fixtures/NullAtlas.h"
 #include "platform/engine/World.h"
 #include "platform/engine/Transform.h"
 #include "platform/ui/EventSystem.h"
@@ -21,7 +21,7 @@
 namespace cb::ingame {
 namespace {
 
-using testing::NoSprites;
+using NoSprites = testfixtures::NullAtlas;
 
 std::unique_ptr<domain::Card> MakeCostCard(int32_t cost, tables::CardCategory category) {
     tables::CardRow row;
