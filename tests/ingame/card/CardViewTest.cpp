@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "domain/card/Card.h"
+#include "ingame/card/CardTutorialArrowSlot.h"
 #include "ingame/card/CardView.h"
 #include "ingame/card/CardViewModel.h"
 #include "managers/atlas/AtlasManager.h"
@@ -130,6 +131,23 @@ TEST_F(CardViewTest, PointerEventsAndFramesArePublished) {
     handler->Run(ui::UIEvent::Click, e);
     handler->Run(ui::UIEvent::Exit, e);
     EXPECT_EQ(seen, (std::vector<std::string>{"down", "click", "exit"}));
+}
+
+TEST_F(CardViewTest, TutorialArrowShowsWhileFocusedAndNotDragged) {
+    engine::GameObject& card = world.CreateGameObject("Card");
+    engine::GameObject& arrow = world.CreateGameObject("Arrow", &card);
+    auto& slot = card.AddComponent<CardTutorialArrowSlot>();
+    slot.SetArrow(&arrow);
+    EXPECT_FALSE(arrow.ActiveSelf()) << "shown before any focus";
+    struct Step {
+        bool focused, dragging, shown;
+    };
+    const Step steps[] = {{true, false, true}, {true, true, false}, {true, false, true}, {false, false, false}, {false, true, false}};
+    for (const Step& s : steps) {
+        slot.SetFocused(s.focused);
+        slot.SetDragging(s.dragging);
+        EXPECT_EQ(arrow.ActiveSelf(), s.shown) << s.focused << s.dragging;
+    }
 }
 
 }  // namespace
