@@ -19,20 +19,38 @@ int64_t NextInstanceId() {
     static std::atomic<int64_t> next{1};
     return next.fetch_add(1, std::memory_order_relaxed);
 }
+
+// A new creature's five states in one heap block. Each state pointer shares the block, so one
+// replaced or dropped (a definition's own death, a spirit without an attack) leaves the others
+// alive and untouched; the block goes with the last of them.
+struct CreatureDefaultStates {
+    CreatureIdle Idle;
+    CreatureAttack Attack;
+    CreatureBuff Buff;
+    CreatureDeath Death;
+    CreatureSummon Summon;
+};
+
+template <typename State>
+std::shared_ptr<State> SharedDefaultState(const std::shared_ptr<CreatureDefaultStates>& block, State CreatureDefaultStates::*member) {
+    return std::shared_ptr<State>(block, &((*block).*member));
+}
 }  // namespace
 
 Creature::Creature(std::unique_ptr<ICreatureBuffList> buffList)
-    : IdleState(std::make_shared<CreatureIdle>()),
-      AttackState(std::make_shared<CreatureAttack>()),
-      BuffState(std::make_shared<CreatureBuff>()),
-      DeathState(std::make_shared<CreatureDeath>()),
-      SummonState(std::make_shared<CreatureSummon>()),
-      _creatureHandler(std::make_unique<CreatureHandler>()),
+    : _creatureHandler(std::make_unique<CreatureHandler>()),
       _buffHandler(buffList ? std::move(buffList) : std::make_unique<EmptyCreatureBuffList>()),
       _rtdHandler(std::make_unique<RTDHandler>()),
       _shieldHandler(std::make_unique<CreatureShieldHandler>()),
       _hpHandler(std::make_unique<CreatureHpHandler>()),
-      _instanceId(NextInstanceId()) {}
+      _instanceId(NextInstanceId()) {
+    const auto states = std::make_shared<CreatureDefaultStates>();
+    IdleState = SharedDefaultState(states, &CreatureDefaultStates::Idle);
+    AttackState = SharedDefaultState(states, &CreatureDefaultStates::Attack);
+    BuffState = SharedDefaultState(states, &CreatureDefaultStates::Buff);
+    DeathState = SharedDefaultState(states, &CreatureDefaultStates::Death);
+    SummonState = SharedDefaultState(states, &CreatureDefaultStates::Summon);
+}
 
 Creature::~Creature() {
     // Waits tied to the creature end with it.
