@@ -12,7 +12,7 @@ std::vector<const cb::core::Stat*> StatsCombatView::All() const {
     std::vector<const cb::core::Stat*> out;
     if (stats_ == nullptr) return out;
     out.reserve(stats_->Gets().size());
-    for (const auto& stat : stats_->Gets()) out.push_back(stat.get());
+    for (const cb::core::Stat& stat : stats_->Gets()) out.push_back(&stat);
     return out;
 }
 

@@ -19,25 +19,39 @@ int64_t NextInstanceId() {
     static std::atomic<int64_t> next{1};
     return next.fetch_add(1, std::memory_order_relaxed);
 }
+
+// A new creature's five states in one heap block. Each state pointer shares the block, so one
+// replaced or dropped (a definition's own death, a spirit without an attack) leaves the others
+// alive and untouched; the block goes with the last of them.
+struct CreatureDefaultStates {
+    CreatureIdle Idle;
+    CreatureAttack Attack;
+    CreatureBuff Buff;
+    CreatureDeath Death;
+    CreatureSummon Summon;
+};
+
+template <typename State>
+std::shared_ptr<State> SharedDefaultState(const std::shared_ptr<CreatureDefaultStates>& block, State CreatureDefaultStates::*member) {
+    return std::shared_ptr<State>(block, &((*block).*member));
+}
 }  // namespace
 
 Creature::Creature(std::unique_ptr<ICreatureBuffList> buffList)
-    : IdleState(std::make_shared<CreatureIdle>()),
-      AttackState(std::make_shared<CreatureAttack>()),
-      BuffState(std::make_shared<CreatureBuff>()),
-      DeathState(std::make_shared<CreatureDeath>()),
-      SummonState(std::make_shared<CreatureSummon>()),
-      _creatureHandler(std::make_unique<CreatureHandler>()),
-      _buffHandler(buffList ? std::move(buffList) : std::make_unique<EmptyCreatureBuffList>()),
-      _rtdHandler(std::make_unique<RTDHandler>()),
-      _shieldHandler(std::make_unique<CreatureShieldHandler>()),
-      _hpHandler(std::make_unique<CreatureHpHandler>()),
-      _instanceId(NextInstanceId()) {}
+    : _buffHandler(buffList ? std::move(buffList) : std::make_unique<EmptyCreatureBuffList>()),
+      _instanceId(NextInstanceId()) {
+    const auto states = std::make_shared<CreatureDefaultStates>();
+    IdleState = SharedDefaultState(states, &CreatureDefaultStates::Idle);
+    AttackState = SharedDefaultState(states, &CreatureDefaultStates::Attack);
+    BuffState = SharedDefaultState(states, &CreatureDefaultStates::Buff);
+    DeathState = SharedDefaultState(states, &CreatureDefaultStates::Death);
+    SummonState = SharedDefaultState(states, &CreatureDefaultStates::Summon);
+}
 
 Creature::~Creature() {
     // Waits tied to the creature end with it.
     _lifetime.Cancel();
-    _hpHandler->Unsubscribe();
+    _hpHandler.Unsubscribe();
 }
 
 IBattleContext* Creature::Context() const { return _context ? _context : BattleContext::Current(); }
@@ -45,7 +59,7 @@ IBattleContext* Creature::Context() const { return _context ? _context : BattleC
 void Creature::Initialize() {
     if (_initialized) return;
     _animationHandler.Initialize(*this, _view, 10);
-    _shieldHandler->Initialize(*this);
+    _shieldHandler.Initialize(*this);
     if (_context) {
         _buffHandler->Initialize(*this, _context);
         _takeBuffRelay = _buffHandler->OnTakeBuff.Subscribe(
@@ -55,7 +69,7 @@ void Creature::Initialize() {
             _buffHandler->OnChangeStackBuff.Subscribe([this](Buff& buff, int32_t stack) { OnChangeStackBuff.Raise(buff, stack); });
         _crashBuffRelay = _buffHandler->OnCrashBuff.Subscribe([this](Buff& buff) { OnCrashBuff.Raise(buff); });
     }
-    _rtdHandler->Initialize(*this);
+    _rtdHandler.Initialize(*this);
     _initialized = true;
 }
 
@@ -65,10 +79,10 @@ async::Task<void> Creature::Spawn(std::string displayName) {
     _stats->Clear();
     _stats->Initialize(*StatCatalog::AllStatDefs());
 
-    _hpHandler->Initialize(*this);
-    _hpRelay = _hpHandler->OnHpChanged.Subscribe([this](float previous, float current) { OnHandlerHpChanged(previous, current); });
-    _maxHpRelay = _hpHandler->OnMaxHpChanged.Subscribe([this](float maximum, float current) { OnMaxHpChanged.Raise(maximum, current); });
-    _markRelay = _hpHandler->OnMarkDamageChanged.Subscribe(
+    _hpHandler.Initialize(*this);
+    _hpRelay = _hpHandler.OnHpChanged.Subscribe([this](float previous, float current) { OnHandlerHpChanged(previous, current); });
+    _maxHpRelay = _hpHandler.OnMaxHpChanged.Subscribe([this](float maximum, float current) { OnMaxHpChanged.Raise(maximum, current); });
+    _markRelay = _hpHandler.OnMarkDamageChanged.Subscribe(
         [this](int32_t sliderTotal, int32_t textTotal) { OnMarkDamageChanged.Raise(sliderTotal, textTotal); });
 
     if (BattleContext::Current()) {
@@ -80,17 +94,17 @@ async::Task<void> Creature::Spawn(std::string displayName) {
 
     if (core::Stat* shield = _stats->shieldStat) {
         _shieldReaction = shield->onValueChanged().Subscribe(
-            [this](core::Stat&, float current, float previous) { _shieldHandler->OnShieldStatChanged(current, previous); });
+            [this](core::Stat&, float current, float previous) { _shieldHandler.OnShieldStatChanged(current, previous); });
         _shieldRelay = shield->onValueChanged().Subscribe([this](core::Stat&, float current, float previous) {
             OnShieldChanged.Raise(previous, current);
-            _hpHandler->RefreshMarkDamageIfAny();
+            _hpHandler.RefreshMarkDamageIfAny();
         });
     }
     _isDying = false;
     OnSpawn.Raise(*this);
 }
 
-void Creature::Update() { _creatureHandler->OnUpdate(*this); }
+void Creature::Update() { _creatureHandler.OnUpdate(*this); }
 
 async::Task<void> Creature::SpawnHpBar() {
     IBattleContext* context = Context();
@@ -142,18 +156,18 @@ void Creature::Death() { BaseDeath(); }
 void Creature::BaseDeath() {
     if (_isDying) return;
     _isDying = true;
-    _hpHandler->SetDead();
-    _rtdHandler->Clear();
+    _hpHandler.SetDead();
+    _rtdHandler.Clear();
     if (IBattleContext* context = Context(); context && context->Log()) context->Log()->RecordDeath(*this);
     OnDeath.Raise(*this);
-    if (!_destroyed && DeathState) _creatureHandler->Push(*this, DeathState);
+    if (!_destroyed && DeathState) _creatureHandler.Push(*this, DeathState);
 }
 
 void Creature::Destroy() {
     if (_destroyed) return;
     _destroyed = true;
     OnDestroy.Raise(*this);
-    _hpHandler->Unsubscribe();
+    _hpHandler.Unsubscribe();
     if (_stats) _stats->Dispose();
     _lifetime.Cancel();
     if (IBattleContext* context = Context()) context->DestroyCreature(*this);
@@ -172,7 +186,7 @@ float Creature::GetShieldTakenMultiplier() const {
 }
 
 bool Creature::IsReserveAlive() const {
-    return CurrentHp() - static_cast<float>(_rtdHandler->TotalReserved()) >= 1.0f;
+    return CurrentHp() - static_cast<float>(_rtdHandler.TotalReserved()) >= 1.0f;
 }
 
 int32_t Creature::TotalMarkShield() const {
@@ -231,7 +245,7 @@ float Creature::GetCardAttackMultiplier() const {
 
 int32_t Creature::GetMarkDamageFrom(const Creature* source) const {
     if (!source) return 0;
-    return _hpHandler->GetMarkDamageFrom(source->InstanceId());
+    return _hpHandler.GetMarkDamageFrom(source->InstanceId());
 }
 
 void Creature::AddMarkShield(std::string_view key, int32_t amount) {
@@ -268,7 +282,7 @@ void Creature::ClearAllMarkShield() {
 
 void Creature::RefreshMarkShield() {
     OnMarkShieldChanged.Raise(TotalMarkShield());
-    _hpHandler->RefreshMarkDamageIfAny();
+    _hpHandler.RefreshMarkDamageIfAny();
 }
 
 bool Creature::PlayGuardMotion() {

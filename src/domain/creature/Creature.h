@@ -94,18 +94,18 @@ public:
     // ---- ICombatant
     Stats* GetStats() const override { return _stats.get(); }
     ICreatureBuffList& BuffHandler() const override { return *_buffHandler; }
-    CreatureShieldHandler& ShieldHandler() const override { return *_shieldHandler; }
+    CreatureShieldHandler& ShieldHandler() const override { return _shieldHandler; }
     IBattleContext* Context() const override;
-    bool IsAlive() const override { return _hpHandler->CurrentHp() >= 1.0f; }
-    float MaxHp() const override { return _hpHandler->MaxHp(); }
-    float CurrentHp() const override { return _hpHandler->CurrentHp(); }
+    bool IsAlive() const override { return _hpHandler.CurrentHp() >= 1.0f; }
+    float MaxHp() const override { return _hpHandler.MaxHp(); }
+    float CurrentHp() const override { return _hpHandler.CurrentHp(); }
     float GetShieldTakenMultiplier() const override;
-    void ChangeHp(float delta) override { _hpHandler->ChangeHp(delta); }
+    void ChangeHp(float delta) override { _hpHandler.ChangeHp(delta); }
 
     // ---- reads
-    CreatureHpHandler& HpHandler() const { return *_hpHandler; }
-    RTDHandler& GetRTDHandler() const { return *_rtdHandler; }
-    CreatureHandler& GetCreatureHandler() const { return *_creatureHandler; }
+    CreatureHpHandler& HpHandler() const { return _hpHandler; }
+    RTDHandler& GetRTDHandler() const { return _rtdHandler; }
+    CreatureHandler& GetCreatureHandler() const { return _creatureHandler; }
     IAnimatorAniController* AniController() const { return _animationHandler.AniController(); }
     IBoxCollider2D* BoxCollider() const { return _view.Collider; }
     IViewTransform* VisualTransform() const { return _view.Visual; }
@@ -116,12 +116,12 @@ public:
     bool IsDying() const { return _isDying; }
     float VisualScaleMultiplier() const { return _visualScaleMultiplier; }
     // Current over maximum HP x 100 (0 without a maximum).
-    float HpValue() const { return _hpHandler->HpPercent(); }
+    float HpValue() const { return _hpHandler.HpPercent(); }
     // Current HP minus every reserved damage is still 1 or more.
     bool IsReserveAlive() const;
-    float HealReduction() const { return _hpHandler->HealReduction(); }
-    void SetHealReduction(float value) { _hpHandler->SetHealReduction(value); }
-    int32_t TotalMarkDamage() const { return _hpHandler->TotalMarkDamage(); }
+    float HealReduction() const { return _hpHandler.HealReduction(); }
+    void SetHealReduction(float value) { _hpHandler.SetHealReduction(value); }
+    int32_t TotalMarkDamage() const { return _hpHandler.TotalMarkDamage(); }
     int32_t TotalMarkShield() const;
     // The collider's size and offset times the object's world scale (zero without a collider).
     Vector2 BoxSize() const;
@@ -141,7 +141,7 @@ public:
     float GetCardAttackMultiplier() const;
 
     // ---- HP
-    void SetCurrentHp(float value) { _hpHandler->SetHp(value); }
+    void SetCurrentHp(float value) { _hpHandler.SetHp(value); }
 
     // ---- hits (see CreatureDamage.cpp)
     // Resolves one hit on the target: hit and evasion rolls, card and relic multipliers, the
@@ -167,11 +167,11 @@ public:
     bool LastApplyWasCritical() const { return _lastApplyWasCritical; }
 
     // ---- preview marks
-    void SetMarkDamage(std::string_view key, int32_t damage, bool sliderOnly) { _hpHandler->SetMarkDamage(key, damage, sliderOnly); }
-    void AddMarkDamage(std::string_view key, int32_t damage, bool sliderOnly) { _hpHandler->AddMarkDamage(key, damage, sliderOnly); }
+    void SetMarkDamage(std::string_view key, int32_t damage, bool sliderOnly) { _hpHandler.SetMarkDamage(key, damage, sliderOnly); }
+    void AddMarkDamage(std::string_view key, int32_t damage, bool sliderOnly) { _hpHandler.AddMarkDamage(key, damage, sliderOnly); }
     int32_t GetMarkDamageFrom(const Creature* source) const;
-    void ClearMarkDamage(std::string_view key) { _hpHandler->ClearMarkDamage(key); }
-    void ClearAllMarkDamage() { _hpHandler->ClearAllMarkDamage(); }
+    void ClearMarkDamage(std::string_view key) { _hpHandler.ClearMarkDamage(key); }
+    void ClearAllMarkDamage() { _hpHandler.ClearAllMarkDamage(); }
     void AddMarkShield(std::string_view key, int32_t amount);
     void SetMarkShield(std::string_view key, int32_t amount);
     void ClearMarkShield(std::string_view key);
@@ -233,11 +233,13 @@ protected:
 
     IBattleContext* _context = nullptr;
     std::unique_ptr<Stats> _stats;
-    std::unique_ptr<CreatureHandler> _creatureHandler;
+    // The handlers are the creature's alone, so plain members (no heap block each); mutable
+    // because the const getters hand them out for change.
+    mutable CreatureHandler _creatureHandler;
     std::unique_ptr<ICreatureBuffList> _buffHandler;
     CreatureView _view;
     float _hpBarScale = 1.0f;
-    std::unique_ptr<RTDHandler> _rtdHandler;
+    mutable RTDHandler _rtdHandler;
     std::map<std::string, int32_t, std::less<>> _markShieldMap;
     bool _lastApplyWasCritical = false;
     bool _isDying = false;
@@ -246,8 +248,8 @@ protected:
     int32_t _damageFloor = 0;
     int64_t _lastGuardMotionFrame = -1;
     CreatureAnimationHandler _animationHandler;
-    std::unique_ptr<CreatureShieldHandler> _shieldHandler;
-    std::unique_ptr<CreatureHpHandler> _hpHandler;
+    mutable CreatureShieldHandler _shieldHandler;
+    mutable CreatureHpHandler _hpHandler;
     Vector2 _baseBoxSize{};
     Vector2 _baseBoxOffset{};
     Vector3 _baseVisualLocalScale{1, 1, 1};

@@ -67,9 +67,9 @@ void Creature::TakeDamage(Creature* applyCreature, int32_t damage, bool isCritic
 
     const core::Stat* shield = _stats ? _stats->shieldStat : nullptr;
     const bool shieldWasUp = shield && shield->Value() > 0;
-    const float rest = _shieldHandler->ProcessShieldDamage(d);
+    const float rest = _shieldHandler.ProcessShieldDamage(d);
     // A fall below 1 runs Death inside this call, so OnDeath comes before the steps below.
-    if (rest > 0) _hpHandler->TakeHpDamage(rest);
+    if (rest > 0) _hpHandler.TakeHpDamage(rest);
 
     if (_suppressNextFloatingText) {
         _suppressNextFloatingText = false;
@@ -88,7 +88,7 @@ void Creature::TakeDamage(Creature* applyCreature, int32_t damage, bool isCritic
         if (!trigger.empty())
             if (IAnimatorAniController* controller = AniController()) controller->SetTrigger(trigger);
     }
-    _hpHandler->RefreshMarkDamageIfAny();
+    _hpHandler.RefreshMarkDamageIfAny();
 }
 
 int32_t Creature::GetDamage(float damageValue) const { return CreatureDamageCalculator::GetDamage(*this, damageValue); }

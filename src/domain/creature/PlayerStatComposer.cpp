@@ -18,7 +18,7 @@ std::unique_ptr<Stats> PlayerStatComposer::CreatePlayerStats() {
 
 void PlayerStatComposer::ApplyUserStats(Stats* stats) {
     if (!stats) return;
-    for (const auto& stat : stats->Gets()) stat->RemoveBonusValue(USER_STAT_KEY);
+    for (core::Stat& stat : stats->Gets()) stat.RemoveBonusValue(USER_STAT_KEY);
     if (const UserStatSource& source = Point::Get()) {
         for (const UserStatEntry& entry : source()) {
             if (auto* stat = stats->GetStat(entry.StatCode)) stat->SetPermanentBonus(USER_STAT_KEY, entry.Source, entry.Value);

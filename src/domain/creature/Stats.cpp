@@ -1,6 +1,7 @@
 #include "domain/creature/Stats.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "domain/creature/CombatRounding.h"
 
@@ -9,13 +10,16 @@ namespace cb::domain {
 void Stats::Initialize(const DefinitionList& definitions) {
     Clear();
     disposed_ = false;
-    stats_.reserve(definitions.size());
+    if (!definitions.empty()) stats_ = std::allocator<Stat>().allocate(definitions.size());
+    capacity_ = definitions.size();
     byCode_.reserve(definitions.size());
     for (const auto& definition : definitions) {
         if (!definition) continue;
-        auto& stat = stats_.emplace_back(std::make_unique<Stat>(definition));
+        // Counted once built, so that Clear undoes exactly what a throwing definition left.
+        Stat* stat = std::construct_at(stats_ + count_, definition);
+        ++count_;
         stat->SetValueChangedRelay(&onValueChanged_);
-        byCode_.emplace_back(definition->CodeName(), stat.get());
+        byCode_.emplace_back(definition->CodeName(), stat);
     }
     // Stable, so that among stats of one code the first listed comes first and stays.
     std::stable_sort(byCode_.begin(), byCode_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -47,7 +51,11 @@ void Stats::ResolvePrimaries() {
 }
 
 void Stats::Clear() {
-    stats_.clear();
+    std::destroy_n(stats_, count_);
+    count_ = 0;
+    if (stats_) std::allocator<Stat>().deallocate(stats_, capacity_);
+    stats_ = nullptr;
+    capacity_ = 0;
     hpStat = nullptr;
     // The lookup and the other references would point at freed stats: forget them too.
     byCode_.clear();
@@ -68,8 +76,8 @@ Stats::Stat* Stats::GetStat(std::string_view code) const {
 
 Stats::Stat* Stats::GetStat(const Stat& stat) const {
     const std::string code = stat.CodeName();
-    for (const auto& own : stats_)
-        if (own->CodeName() == code) return own.get();
+    for (Stat& own : Gets())
+        if (own.CodeName() == code) return &own;
     return nullptr;
 }
 

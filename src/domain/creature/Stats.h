@@ -6,8 +6,10 @@
 // Owned by its creature; Dispose drops every stat (the creature's Destroy does it), after which
 // every lookup gives null and every value read 0.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -42,7 +44,8 @@ public:
     void Dispose();
     bool IsDisposed() const { return disposed_; }
 
-    const std::vector<std::unique_ptr<Stat>>& Gets() const { return stats_; }
+    // The stats in definition order; they stay where they are until the next Initialize or Clear.
+    std::span<Stat> Gets() const { return {stats_, count_}; }
 
     Stat* GetStat(std::string_view code) const;
     // The first stat in the list with the same code as the given one.
@@ -106,7 +109,10 @@ public:
 private:
     void ResolvePrimaries();
 
-    std::vector<std::unique_ptr<Stat>> stats_;
+    // One block for every stat (a creature has about twenty): stable addresses, one allocation.
+    Stat* stats_ = nullptr;
+    std::size_t count_ = 0;
+    std::size_t capacity_ = 0;
     // (code, first stat of that code), sorted by code: one block instead of a node per stat.
     std::vector<std::pair<std::string, Stat*>> byCode_;
     // Every stat relays its changes here (Stat::SetValueChangedRelay).

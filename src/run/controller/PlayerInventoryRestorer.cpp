@@ -26,7 +26,7 @@ namespace {
 std::vector<core::Stat*> StatsOf(const domain::Player& hero) {
     std::vector<core::Stat*> stats;
     if (const domain::Stats* all = hero.GetStats())
-        for (const auto& stat : all->Gets()) stats.push_back(stat.get());
+        for (core::Stat& stat : all->Gets()) stats.push_back(&stat);
     return stats;
 }
 

@@ -341,7 +341,7 @@ void RunController::SaveSession() {
 void RunController::CaptureInventorySnapshot(domain::ProceduralMapSaveData& record) const {
     std::vector<const core::Stat*> stats;
     if (const domain::Stats* all = hero_.GetStats())
-        for (const auto& stat : all->Gets()) stats.push_back(stat.get());
+        for (core::Stat& stat : all->Gets()) stats.push_back(&stat);
     if (const domain::Stats* all = hero_.GetStats(); all && all->GetStat("Hp")) record.PlayerHp = hero_.CurrentHp();
     domain::RelicStatBonusSnapshot::Capture(stats, &record);
     domain::RelicStatBonusSnapshot::CaptureDefaults(stats, &record);

@@ -56,6 +56,28 @@ TEST_F(CreatureStateTest, PushAndPopCallExitAndEnterInOrder) {
     EXPECT_EQ(calls, (std::vector<std::string>{"enter a", "exit a", "enter b", "update b", "exit b", "enter a", "exit a"}));
 }
 
+TEST_F(CreatureStateTest, EachDefaultStateIsItsOwnAndOutlivesTheCreatureWhileHeld) {
+    auto creature = MakeCreature("a");
+    auto other = MakeCreature("b");
+    const std::vector<const void*> states = {creature->IdleState.get(), creature->AttackState.get(), creature->BuffState.get(),
+                                             creature->DeathState.get(), creature->SummonState.get()};
+    for (std::size_t i = 0; i < states.size(); ++i) {
+        ASSERT_NE(states[i], nullptr) << i;
+        EXPECT_NE(states[i], other->IdleState.get()) << "creatures do not share states: " << i;
+        for (std::size_t j = i + 1; j < states.size(); ++j) EXPECT_NE(states[i], states[j]) << i << " and " << j;
+    }
+
+    // Replacing or dropping one leaves the rest usable; a held one lives on after the creature.
+    creature->DeathState = other->DeathState;
+    creature->IdleState = nullptr;
+    std::shared_ptr<CreatureAttack> attack = creature->AttackState;
+    EXPECT_EQ(creature->AttackState.get(), states[1]);
+    EXPECT_EQ(creature->SummonState.get(), states[4]);
+    creature.reset();
+    attack->SetHitCount(3);
+    EXPECT_EQ(attack->HitCount(), 3);
+}
+
 TEST_F(CreatureStateTest, AttackSettersClampAndNormalise) {
     CreatureAttack attack;
     EXPECT_EQ(attack.SetHitCount(0).HitCount(), 1);

@@ -94,21 +94,21 @@ TEST(StatsTest, ADuplicateCodeFindsTheFirstAndTheRelayRunsBeforeTheStatsOwnHandl
     Stats stats;
     stats.Initialize(definitions);
     ASSERT_EQ(stats.Gets().size(), 4u);
-    EXPECT_EQ(stats.GetStat("Atk"), stats.Gets()[1].get());
+    EXPECT_EQ(stats.GetStat("Atk"), &stats.Gets()[1]);
     EXPECT_FLOAT_EQ(stats.GetValue("Atk"), 10);
     EXPECT_FLOAT_EQ(stats.GetValue("Hp"), 50);
     EXPECT_FLOAT_EQ(stats.GetValue("Mana"), 3);
     EXPECT_EQ(stats.GetStat("At"), nullptr);
     EXPECT_EQ(stats.GetStat("Atkx"), nullptr);
-    EXPECT_EQ(stats.atkStat, stats.Gets()[1].get());
+    EXPECT_EQ(stats.atkStat, &stats.Gets()[1]);
 
     std::vector<std::string> order;
-    auto own = stats.Gets()[3]->onValueChanged().Subscribe([&](core::Stat&, float, float) { order.push_back("stat"); });
+    auto own = stats.Gets()[3].onValueChanged().Subscribe([&](core::Stat&, float, float) { order.push_back("stat"); });
     auto relay = stats.onValueChanged().Subscribe([&](core::Stat& stat, float current, float previous) {
         order.push_back(stat.CodeName() + ":" + std::to_string(int(previous)) + "->" + std::to_string(int(current)));
     });
     stats.SetDefaultValue("Hp", 60);
-    stats.Gets()[2]->SetDefaultValue(7);  // the second "Atk" relays too
+    stats.Gets()[2].SetDefaultValue(7);  // the second "Atk" relays too
     EXPECT_EQ(order, (std::vector<std::string>{"Hp:50->60", "stat", "Atk:99->7"}));
 
     // Initializing again rebuilds the lookup from the new list only.
@@ -116,6 +116,33 @@ TEST(StatsTest, ADuplicateCodeFindsTheFirstAndTheRelayRunsBeforeTheStatsOwnHandl
     EXPECT_EQ(stats.GetStat("Atk"), nullptr);
     EXPECT_NE(stats.shieldStat, nullptr);
     EXPECT_EQ(stats.hpStat, nullptr);
+}
+
+TEST(StatsTest, ListsOfEverySizeAreLaidOutInOrderAndFoundWhereTheyLie) {
+    auto definition = [](int32_t id, std::string code) {
+        cb::tables::StatRow row;
+        row.Id = id;
+        row.CodeName = std::move(code);
+        row.DefaultValue = static_cast<float>(id);
+        return std::make_shared<const StatDef>(row);
+    };
+    // Shrinking and growing again: each Initialize must lay the new list out on its own.
+    Stats stats;
+    stats.Initialize({definition(99, "Old")});
+    for (const std::size_t size : {std::size_t{0}, std::size_t{1}, std::size_t{40}, std::size_t{3}, std::size_t{25}}) {
+        SCOPED_TRACE(size);
+        Stats::DefinitionList definitions{nullptr};  // skipped wherever it is
+        for (std::size_t i = 0; i < size; ++i) definitions.push_back(definition(static_cast<int32_t>(i + 1), "S" + std::to_string(i)));
+        stats.Initialize(definitions);
+        ASSERT_EQ(stats.Gets().size(), size);
+        EXPECT_EQ(stats.GetStat("Old"), nullptr);
+        for (std::size_t i = 0; i < size; ++i) {
+            const std::string code = "S" + std::to_string(i);
+            ASSERT_EQ(stats.GetStat(code), &stats.Gets()[i]) << code;
+            stats.IncreaseDefaultValue(code, 1000);
+        }
+        for (std::size_t i = 0; i < size; ++i) EXPECT_FLOAT_EQ(stats.Gets()[i].Value(), static_cast<float>(i + 1001));
+    }
 }
 
 TEST(StatsTest, StatOverrideSetsAPermanentBonus) {
