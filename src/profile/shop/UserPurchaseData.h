@@ -3,6 +3,9 @@
 // and in the current period, and the last purchase date) and of shop resets
 // ("user_reset_count": the same per reset key). The shop's buying limits read them. Both are
 // stored as {"Items":[...]}; the period type is not stored, every read and count passes it.
+// The purchase record also keeps the rolled rewards of a paid purchase whose grant the ledger
+// refused ("PendingRewards", written only while there are any), so they are granted later
+// instead of lost.
 
 #include <cstdint>
 #include <string>
@@ -10,6 +13,7 @@
 #include <vector>
 
 #include "platform/base/Event.h"
+#include "text/tokens/ObtainableItem.h"
 #include "profile/records/UserRecord.h"
 #include "profile/shop/PeriodCount.h"
 
@@ -52,9 +56,25 @@ private:
     const char* dateMember_;
 };
 
+// Rewards the player has paid for and not yet received, with the ledger's reason tags.
+struct PendingPurchaseReward {
+    std::string CodeName;  // the product key
+    std::string At;
+    std::string AtDetail;
+    std::vector<cb::text::ObtainableItem> Items;
+    bool operator==(const PendingPurchaseReward&) const = default;
+};
+
 class UserPurchaseData final : public PeriodCountRecord, public IReadOnlyUserPurchaseData {
 public:
     UserPurchaseData() : PeriodCountRecord(UserDataKind::Purchase, "LastPurchaseDate") {}
+
+    std::string ToJson() const override;
+    // Oldest first.
+    const std::vector<PendingPurchaseReward>& PendingRewards() const { return pending_; }
+    void Internal_KeepPending(PendingPurchaseReward reward);
+    // The kept rewards replaced by the given ones (those still not granted).
+    void Internal_SetPending(std::vector<PendingPurchaseReward> rewards);
 
     const std::vector<PeriodCount>& Datas() const override { return entries_; }
     int32_t GetResetCount(std::string_view codeName, cb::tables::ResetDateType resetDateType) const override {
@@ -66,6 +86,13 @@ public:
     void Internal_MarkDirty() { MarkDirty(); }
 
     Event<> OnChanged;
+
+protected:
+    void ResetState() override;
+    void ReadState(std::string_view json) override;
+
+private:
+    std::vector<PendingPurchaseReward> pending_;
 };
 
 class UserResetCountData final : public PeriodCountRecord, public IReadOnlyUserResetCountData {

@@ -1,5 +1,6 @@
 #include "run/controller/PlayerInventoryRestorer.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "catalog/lookup/SpecLookup.h"
@@ -16,6 +17,7 @@
 #include "domain/relic/RelicsBhHpMax.h"
 #include "domain/relic/RelicsPlayerAmplify.h"
 #include "run/context/HeadlessBattleContext.h"
+#include "run/data/IRunPlayerRecords.h"
 
 namespace cb::run {
 
@@ -69,6 +71,22 @@ void PlayerInventoryRestorer::ApplyDeck(HeadlessBattleContext& context, const do
         domain::Card* added = runtime.AddCard(*card, false);
         if (withStates && added) domain::CardSaveMapper::Apply(added, &record.CardStates[i]);
     }
+    // The save holds the deck only: the equipped ultimate lives among the special cards and
+    // comes back from the records unless the run data already has it; equipment cards the save
+    // already names are in the deck above.
+    const IRunPlayerRecords* records = context.UserData();
+    if (!records) return;
+    if (const auto ultimate = records->EquippedUltimateCard()) {
+        const auto& special = runtime.SpecialCards();
+        const bool held = std::any_of(special.begin(), special.end(),
+                                      [&](const domain::Card* card) { return card && card->CodeName().view() == ultimate->CodeName().view(); });
+        if (!held) runtime.AddSpecialCard(*ultimate);
+    }
+    for (const auto& card : records->EquipmentCards()) {
+        if (!card) continue;
+        const bool named = std::find(record.CardCodeNames.begin(), record.CardCodeNames.end(), card->CodeName().view()) != record.CardCodeNames.end();
+        if (!named) runtime.AddCard(*card, false);
+    }
 }
 
 void PlayerInventoryRestorer::ApplyRelics(HeadlessBattleContext& context, const domain::ProceduralMapSaveData& record) {
@@ -79,6 +97,10 @@ void PlayerInventoryRestorer::ApplyRelics(HeadlessBattleContext& context, const 
         if (code.empty()) continue;
         if (const auto relic = lookup->RelicsObject(code)) runtime.RestoreRelics(*relic);
     }
+    const IRunPlayerRecords* records = context.UserData();
+    if (!records) return;
+    for (const auto& relic : records->EquipmentRelics())
+        if (relic && !runtime.IsHaveRelics(relic->CodeName().view())) runtime.RestoreRelics(*relic);
 }
 
 void PlayerInventoryRestorer::ApplyCurrency(HeadlessBattleContext& context, const domain::ProceduralMapSaveData& record) {

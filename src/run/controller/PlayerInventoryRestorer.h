@@ -1,6 +1,8 @@
 #pragma once
 // Puts a loaded run save back onto the hero and the run data (the map part is the session's):
-// the deck with each card's state, the relics, the relic stat bonuses and raised base values,
+// the deck with each card's state, the hero's equipped ultimate card and the equipment's cards
+// and relics from the player's records (each only when the run does not hold it already), the
+// relics, the relic stat bonuses and raised base values,
 // the relics' deck-wide cost raises, hand-size and amplifier raises, the gold and lobby
 // currency gains, the run-lasting max-HP changes of the relics, the mystery max-HP change and
 // the run values, the hero's HP, and the run's stream positions. Card and relic codes without a

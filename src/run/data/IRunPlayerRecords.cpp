@@ -24,6 +24,24 @@ std::optional<int32_t> UserDataRunRecords::OwnedBuddyTier(std::string_view code)
     return owned->Tier;
 }
 
+std::shared_ptr<const domain::Card> UserDataRunRecords::EquippedUltimateCard() const {
+    // The ultimate record's contribution is the hero's equipped card (or nothing).
+    const profile::IUserData* ultimate = userData_.Registry().Get(profile::UserDataKind::Ultimate);
+    if (!ultimate) return nullptr;
+    const auto cards = ultimate->GetCards();
+    return cards.empty() ? nullptr : cards.front();
+}
+
+std::vector<std::shared_ptr<const domain::Card>> UserDataRunRecords::EquipmentCards() const {
+    const profile::IUserData* equip = userData_.Registry().Get(profile::UserDataKind::Equip);
+    return equip ? equip->GetCards() : std::vector<std::shared_ptr<const domain::Card>>{};
+}
+
+std::vector<std::shared_ptr<const domain::Relics>> UserDataRunRecords::EquipmentRelics() const {
+    const profile::IUserData* equip = userData_.Registry().Get(profile::UserDataKind::Equip);
+    return equip ? equip->GetRelics() : std::vector<std::shared_ptr<const domain::Relics>>{};
+}
+
 int32_t UserDataRunRecords::CardEnhance(std::string_view code) const {
     const profile::IReadOnlyUserCardData* cards = userData_.Registry().UserCardData();
     return cards ? cards->GetEnhance(code) : 0;

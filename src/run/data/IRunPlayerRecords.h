@@ -1,7 +1,9 @@
 #pragma once
 // What the run data reads of the player's records: the default enhance levels, the cards and
 // relics a run starts with, the formation, the owned buddies' tiers and the cards' enhance
-// levels. UserDataRunRecords serves it over the application's UserDataManager.
+// levels, and what a resumed run takes back from outside its save: the hero's equipped
+// ultimate card and the cards and relics of the equipment. UserDataRunRecords serves it over
+// the application's UserDataManager.
 
 #include <cstdint>
 #include <memory>
@@ -31,6 +33,11 @@ public:
     virtual std::optional<int32_t> OwnedBuddyTier(std::string_view code) const = 0;
     // The player's enhance level of the card code (0 without a card record).
     virtual int32_t CardEnhance(std::string_view code) const = 0;
+    // The hero's equipped ultimate card; null when none is equipped (or the records keep none).
+    virtual std::shared_ptr<const domain::Card> EquippedUltimateCard() const { return nullptr; }
+    // The cards and relics the equipped pieces grant (none for records without equipment).
+    virtual std::vector<std::shared_ptr<const domain::Card>> EquipmentCards() const { return {}; }
+    virtual std::vector<std::shared_ptr<const domain::Relics>> EquipmentRelics() const { return {}; }
 };
 
 class UserDataRunRecords final : public IRunPlayerRecords {
@@ -42,6 +49,9 @@ public:
     std::vector<std::string> Formation() const override;
     std::optional<int32_t> OwnedBuddyTier(std::string_view code) const override;
     int32_t CardEnhance(std::string_view code) const override;
+    std::shared_ptr<const domain::Card> EquippedUltimateCard() const override;
+    std::vector<std::shared_ptr<const domain::Card>> EquipmentCards() const override;
+    std::vector<std::shared_ptr<const domain::Relics>> EquipmentRelics() const override;
 
 private:
     managers::UserDataManager& userData_;

@@ -17,6 +17,13 @@ MediationAdService::~MediationAdService() { Dispose(); }
 
 bool MediationAdService::Enabled() const { return !settings_.Enabled || settings_.Enabled(); }
 
+AdWatchResult RewardWithoutAd(IAdReporter& reporter, const std::string& at, const std::string& reward,
+                              const std::string& rewardAmount) {
+    log::Info("[Ad] AdRemove 보유 — 광고 스킵, 즉시 시청 성공 처리");
+    reporter.AdReward(at, reward, rewardAmount);
+    return AdWatchResult::Rewarded;
+}
+
 bool MediationAdService::IsAdRemoved() const { return settings_.AdRemoved && settings_.AdRemoved(); }
 
 double MediationAdService::RetryBaseSeconds(int32_t attempt) {
@@ -115,11 +122,7 @@ Task<AdWatchResult> MediationAdService::ShowRewardedAd(std::string at, std::stri
     at_ = std::move(at);
     reward_ = std::move(reward);
     rewardAmount_ = std::move(rewardAmount);
-    if (IsAdRemoved()) {
-        log::Info("[Ad] AdRemove 보유 — 광고 스킵, 즉시 시청 성공 처리");
-        reporter_.AdReward(at_, reward_, rewardAmount_);
-        co_return AdWatchResult::Rewarded;
-    }
+    if (IsAdRemoved()) co_return RewardWithoutAd(reporter_, at_, reward_, rewardAmount_);
     if (!Enabled() || !mediation_.IsInitialized() || unitId_.empty()) {
         reporter_.AdFail(at_, "not_initialized");
         co_return AdWatchResult::Unavailable;

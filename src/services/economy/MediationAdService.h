@@ -45,6 +45,10 @@ struct AdSettings {
     std::function<double()> Jitter;
 };
 
+// The answer to a show for a player holding "AdRemove": no ad, the reward reported, Rewarded.
+AdWatchResult RewardWithoutAd(IAdReporter& reporter, const std::string& at, const std::string& reward,
+                              const std::string& rewardAmount);
+
 class MediationAdService final : public IAdService {
 public:
     static constexpr double MaxJitter = 0.25;

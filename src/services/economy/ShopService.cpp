@@ -36,6 +36,12 @@ bool PricedBy(const profile::ShopProdItem& product, std::string_view type) {
     return product.Price() && product.Price()->Type == type;
 }
 
+// Clears the busy flag however the purchase ends.
+struct BusyScope {
+    bool& flag;
+    ~BusyScope() { flag = false; }
+};
+
 }  // namespace
 
 ShopService::ShopService(net::api::IShopClient& client, IInventoryGateway& inventory,
@@ -60,11 +66,36 @@ Task<PurchaseResponse> ShopService::Purchase(PurchaseRequest request) {
         co_return Failed<Response>(ServiceError::LIMIT_EXCEEDED, "Max purchase reached: " + request.ProductCode);
     }
     busy_ = true;
-    struct Clear {
-        bool& flag;
-        ~Clear() { flag = false; }
-    } clear{busy_};
+    const BusyScope scope{busy_};
+    // Saved with the purchase's own save below.
+    co_await GrantPendingAsync();
     co_return co_await PurchaseWithServerAsync(*product);
+}
+
+Task<void> ShopService::RetryPendingRewardsAsync() {
+    if (busy_ || purchases_.PendingRewards().empty()) co_return;
+    busy_ = true;
+    const BusyScope scope{busy_};
+    if (co_await GrantPendingAsync()) {
+        co_await host_.SaveDirtyAsync();
+        co_await inventory_.ResyncAsync();
+    }
+}
+
+Task<bool> ShopService::GrantPendingAsync() {
+    const std::vector<profile::PendingPurchaseReward> pending = purchases_.PendingRewards();
+    if (pending.empty()) co_return false;
+    std::vector<profile::PendingPurchaseReward> still;
+    for (const auto& reward : pending) {
+        if (co_await inventory_.ApplyObtainablesAsync(reward.Items, reward.At, reward.AtDetail, {})) {
+            log::Info("[RealShop] 보류된 추첨 보상 지급: " + reward.CodeName);
+        } else {
+            still.push_back(reward);
+        }
+    }
+    const bool changed = still.size() != pending.size();
+    purchases_.Internal_SetPending(std::move(still));
+    co_return changed;
 }
 
 Task<PurchaseResponse> ShopService::PurchaseWithServerAsync(const profile::ShopProdItem& product) {
@@ -102,7 +133,9 @@ Task<PurchaseResponse> ShopService::ApplyClientSideAsync(const profile::ShopProd
         const bool granted =
             co_await inventory_.ApplyObtainablesAsync(rolled, stamina ? "Stamina_shop" : "shop", earnDetail, {});
         if (!granted) {
-            log::Error("[RealShop] 추첨 보상 지급 실패: " + product.Key());
+            // Paid for: kept in the record (saved below) and granted on a later try.
+            log::Error("[RealShop] 추첨 보상 지급 실패, 보류 후 재시도: " + product.Key());
+            purchases_.Internal_KeepPending({product.Key(), stamina ? "Stamina_shop" : "shop", earnDetail, rolled});
             rolled.clear();
         }
     }
@@ -137,6 +170,7 @@ void ShopService::ReportServerSettled(const profile::ShopProdItem& product, cons
 
 Task<GetPurchaseInfoResponse> ShopService::GetPurchaseInfo(GetPurchaseInfoRequest request) {
     co_await host_.YieldAsync();
+    co_await RetryPendingRewardsAsync();
     const ProductPtr product = FindProduct(request.ProductCode);
     if (!product) {
         co_return Failed<GetPurchaseInfoResponse>(ServiceError::NOT_FOUND, "Product not found: " + request.ProductCode);

@@ -8,6 +8,11 @@
 // the server replays its first answer for that id, so a purchase is charged once. The next
 // purchase builds a new request and so a new id. A server refusal answers the server's own
 // error type.
+//
+// Rolled rewards the ledger refuses after the player was charged are kept in the purchase record
+// (saved) and granted again before the next purchase, at the next purchase info, and whenever
+// RetryPendingRewardsAsync runs (at boot); a kept grant leaves the record once it went through,
+// so it is granted once.
 
 #include <cstdint>
 #include <functional>
@@ -50,8 +55,12 @@ public:
     Task<PurchaseResponse> Purchase(PurchaseRequest request) override;
     Task<GetPurchaseInfoResponse> GetPurchaseInfo(GetPurchaseInfoRequest request) override;
     Task<ResetProductsResponse> ResetProducts(ResetProductsRequest request) override;
+    // Grants the kept rewards; those still refused stay kept. Nothing while a purchase runs.
+    Task<void> RetryPendingRewardsAsync();
 
 private:
+    // True when something was kept and the record changed (the caller saves).
+    Task<bool> GrantPendingAsync();
     Task<PurchaseResponse> PurchaseWithServerAsync(const profile::ShopProdItem& product);
     Task<PurchaseResponse> ApplyClientSideAsync(const profile::ShopProdItem& product,
                                                 const net::api::InventoryEventEntity* event);

@@ -1,6 +1,7 @@
 #include "ui/reward/RewardPrefabComponents.h"
 
 #include "platform/assets/Prefab.h"
+#include "ui/cardmini/CardMiniView.h"
 #include "ui/currency/CurrencySpawn.h"
 #include "ui/itemslot/ItemSlotView.h"
 #include "ui/reward/UIReward.h"
@@ -9,7 +10,7 @@
 namespace cb::ui {
 
 const std::vector<std::string>& RewardPrefabComponentNames() {
-    static const std::vector<std::string> names{"ItemSlotView", UIReward::Key, "CurrencySpawn", "SpeachView"};
+    static const std::vector<std::string> names{"ItemSlotView", UIReward::Key, "CurrencySpawn", "SpeachView", "CardMiniView"};
     return names;
 }
 
@@ -18,7 +19,8 @@ std::vector<std::string> RegisterRewardPrefabComponents() {
     for (std::string why : {assets::RegisterPrefabComponent<ItemSlotView>("ItemSlotView"),
                             assets::RegisterPrefabComponent<UIReward>(UIReward::Key),
                             assets::RegisterPrefabComponent<CurrencySpawn>("CurrencySpawn"),
-                            assets::RegisterPrefabComponent<SpeachView>("SpeachView")})
+                            assets::RegisterPrefabComponent<SpeachView>("SpeachView"),
+                            assets::RegisterPrefabComponent<CardMiniView>("CardMiniView")})
         if (!why.empty()) problems.push_back(std::move(why));
     return problems;
 }

@@ -1,6 +1,6 @@
 #pragma once
-// The item slot, reward, coin and bubble classes as prefab components ("ItemSlotView",
-// "UIReward", "CurrencySpawn", "SpeachView"). Called at start beside RegisterUiPrefabComponents; calling it again
+// The item slot, reward, coin, bubble and small card classes as prefab components ("ItemSlotView",
+// "UIReward", "CurrencySpawn", "SpeachView", "CardMiniView"). Called at start beside RegisterUiPrefabComponents; calling it again
 // changes nothing.
 
 #include <string>

@@ -87,6 +87,42 @@ TEST_F(ShopRecordsTest, ForceResetOfAnUnknownKeyChangesNothing) {
     EXPECT_NE(purchases.ToJson().find("\"LastPurchaseDate\""), std::string::npos);
 }
 
+TEST_F(ShopRecordsTest, PendingRewardsOfEveryKindSurviveASaveAndAreDroppedFromTheText) {
+    using text::ObtainableItem;
+    UserPurchaseData purchases;
+    purchases.Internal_Purchase("Currency:1", ResetDateType::None);
+    const std::string plain = purchases.ToJson();
+    EXPECT_EQ(plain.find("PendingRewards"), std::string::npos);
+    const PendingPurchaseReward reward{"Currency:1", "shop", "Currency:1_ad",
+                                       {ObtainableItem(text::CurrencyObtain("Gem", 5)),
+                                        ObtainableItem::FromEquip("E1", text::Grade::S, 2),
+                                        ObtainableItem::FromCard("C1", 3), ObtainableItem::FromBuddy("B1", 4),
+                                        ObtainableItem::FromRandom("R1", 2)}};
+    purchases.ClearDirty();
+    purchases.Internal_KeepPending(reward);
+    EXPECT_TRUE(purchases.IsDirty());
+
+    UserPurchaseData loaded;
+    ASSERT_TRUE(loaded.LoadFromJson(purchases.ToJson()));
+    ASSERT_EQ(loaded.PendingRewards().size(), 1u);
+    EXPECT_EQ(loaded.PendingRewards().front(), reward);
+    EXPECT_EQ(loaded.GetResetCount("Currency:1", ResetDateType::None), 1);
+
+    // Cleared, the record writes its plain form again; setting the same list changes nothing.
+    loaded.ClearDirty();
+    loaded.Internal_SetPending(loaded.PendingRewards());
+    EXPECT_FALSE(loaded.IsDirty());
+    loaded.Internal_SetPending({});
+    EXPECT_TRUE(loaded.IsDirty());
+    EXPECT_EQ(loaded.ToJson(), plain);
+
+    // A kept item of no known kind refuses the text instead of reading as something else.
+    UserPurchaseData refused;
+    EXPECT_FALSE(refused.LoadFromJson(
+        R"({"Items":[],"PendingRewards":[{"CodeName":"X","Items":[{"Type":"Gold","Code":"G","Value":1}]}]})"));
+    EXPECT_TRUE(refused.PendingRewards().empty());
+}
+
 TEST_F(ShopRecordsTest, FundClaimsAreStoredOncePerRewardAndTrack) {
     UserFundData funds;
     int changed = 0;

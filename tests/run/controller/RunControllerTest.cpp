@@ -5,17 +5,22 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "domain/card/Card.h"
 #include "domain/dungeon/Campaign.h"
 #include "domain/dungeon/IDungeonSource.h"
 #include "domain/dungeon/MapNode.h"
 #include "domain/dungeon/ProceduralMapSession.h"
 #include "platform/async/Async.h"
 #include "platform/base/Log.h"
+#include "domain/relic/Relics.h"
 #include "run/controller/GameSequenceSteps.h"
+#include "run/controller/PlayerInventoryRestorer.h"
+#include "run/data/IRunPlayerRecords.h"
 #include "tests/fixtures/HeadlessRunWorld.h"
 #include "text/tokens/ValueHash.h"
 
@@ -134,6 +139,150 @@ TEST_F(RunControllerTest, AnUnparsableSaveIsReportedAndTheRunStartsAfreshWithIts
     EXPECT_EQ(outcome.trace.front(), "DefaultSequenceStart");
     EXPECT_EQ(outcome.deckSize, 10u);
     EXPECT_EQ(outcome.roomsEnded, 1);
+}
+
+// The player's records with an equipped ultimate and one piece of equipment granting a card
+// and a relic; a fresh run starts with all three, as the real records' contributions give.
+class EquippedRecords final : public IRunPlayerRecords {
+public:
+    std::vector<profile::UserCardEnhance> GetDefCardEnhance() const override { return {}; }
+    std::vector<std::shared_ptr<const domain::Card>> GetCards() const override {
+        std::vector<std::shared_ptr<const domain::Card>> cards;
+        if (ultimate) cards.push_back(ultimate);
+        cards.insert(cards.end(), equipmentCards.begin(), equipmentCards.end());
+        return cards;
+    }
+    std::vector<std::shared_ptr<const domain::Relics>> GetRelics() const override { return equipmentRelics; }
+    std::vector<std::string> Formation() const override { return {}; }
+    std::optional<int32_t> OwnedBuddyTier(std::string_view) const override { return std::nullopt; }
+    int32_t CardEnhance(std::string_view) const override { return 0; }
+    std::shared_ptr<const domain::Card> EquippedUltimateCard() const override { return ultimate; }
+    std::vector<std::shared_ptr<const domain::Card>> EquipmentCards() const override { return equipmentCards; }
+    std::vector<std::shared_ptr<const domain::Relics>> EquipmentRelics() const override { return equipmentRelics; }
+
+    std::shared_ptr<const domain::Card> ultimate;
+    std::vector<std::shared_ptr<const domain::Card>> equipmentCards;
+    std::vector<std::shared_ptr<const domain::Relics>> equipmentRelics;
+};
+
+// The run's cards and relics by code, each list in its order.
+struct Holdings {
+    std::vector<std::string> deck, special, relics;
+    bool operator==(const Holdings&) const = default;
+};
+
+Holdings HoldingsOf(HeadlessBattleContext& context) {
+    Holdings held;
+    GameUserRuntime& runtime = context.GameUserData()->Runtime();
+    for (const domain::Card* card : runtime.Cards()) held.deck.emplace_back(card->CodeName().view());
+    for (const domain::Card* card : runtime.SpecialCards()) held.special.emplace_back(card->CodeName().view());
+    for (const auto& relic : runtime.Relics()) held.relics.emplace_back(relic->CodeName().view());
+    return held;
+}
+
+size_t CountOf(const std::vector<std::string>& codes, std::string_view code) {
+    return static_cast<size_t>(std::count(codes.begin(), codes.end(), code));
+}
+
+class EquippedRestoreTest : public RunControllerTest {
+protected:
+    EquippedRestoreTest() {
+        tables::SpecRowSet rows = test::StrikeCardRows(10, R"([{"$type": "CardBhApplyDamage", "damageValue": 30}])");
+        tables::CardRow ultimateRow = rows.Card.front();
+        ultimateRow.Id = 2;
+        ultimateRow.CardCode = "Ult";
+        ultimateRow.IsCollectible = false;
+        ultimateRow.BeginningCount = 0;
+        ultimateRow.CardCategory = tables::CardCategory::Special;
+        tables::CardRow shieldRow = ultimateRow;
+        shieldRow.Id = 3;
+        shieldRow.CardCode = "Shield";
+        shieldRow.CardCategory = tables::CardCategory::Normal;
+        rows.Card.push_back(ultimateRow);
+        rows.Card.push_back(shieldRow);
+        for (const char* code : {"Ult", "Shield"}) {
+            tables::Card_AbilityRow ability = rows.Card_Ability.front();
+            ability.Id = static_cast<int32_t>(rows.Card_Ability.size()) + 1;
+            ability.CardCode = code;
+            rows.Card_Ability.push_back(ability);
+        }
+        tables::RelicsRow ring{};
+        ring.Id = 1;
+        ring.CodeName = "Ring";
+        rows.Relics = {ring};
+        lookup.Build(tables::SpecTables::Build(std::move(rows)));
+        records.ultimate = lookup.CardObject("Ult");
+        records.equipmentCards = {lookup.CardObject("Shield")};
+        records.equipmentRelics = {lookup.RelicsObject("Ring")};
+    }
+
+    RunControllerServices EquippedServices() {
+        RunControllerServices services = Services(7, std::make_pair(1234, 5678));
+        services.Battle.Records = &records;
+        services.PathChooser = &silent;
+        return services;
+    }
+
+    // Starts (or resumes) a run and lets it wait on its first map, saved there.
+    void StartAndWaitOnTheMap(RunController& controller) {
+        ASSERT_TRUE(controller.Initialize(Lobby()));
+        controller.Begin();
+        const auto onTheMap = [&] {
+            const auto trace = controller.Trace();
+            return std::find(trace.begin(), trace.end(), "DefaultSequencePath") != trace.end() && saves.Load().has_value();
+        };
+        ASSERT_TRUE(clock.RunUntil(onTheMap, 500000));
+    }
+
+    EquippedRecords records;
+    SilentChooser silent;
+};
+
+TEST_F(EquippedRestoreTest, ARestoredRunGetsBackItsUltimateAndEquipmentOnceEach) {
+    Holdings fresh;
+    std::string saved;
+    {
+        RunController controller(EquippedServices());
+        StartAndWaitOnTheMap(controller);
+        fresh = HoldingsOf(controller.Context());
+        saved = saves.Load().value_or("");
+    }
+    ASSERT_EQ(CountOf(fresh.deck, "Shield"), 1u);
+    ASSERT_EQ(fresh.special, std::vector<std::string>{"Ult"});
+    ASSERT_EQ(fresh.relics, std::vector<std::string>{"Ring"});
+
+    saves.Preload(saved);
+    RunController resumed(EquippedServices());
+    StartAndWaitOnTheMap(resumed);
+    ASSERT_FALSE(resumed.Trace().empty());
+    EXPECT_EQ(resumed.Trace().front(), "GameSequenceRestore");
+    const Holdings restored = HoldingsOf(resumed.Context());
+    EXPECT_EQ(restored, fresh);
+    EXPECT_EQ(restored.deck.size(), 11u);
+}
+
+TEST_F(EquippedRestoreTest, TheRestoreAddsOnlyWhatTheRunDoesNotHoldYet) {
+    RunController controller(EquippedServices());
+    StartAndWaitOnTheMap(controller);
+    HeadlessBattleContext& context = controller.Context();
+    const Holdings before = HoldingsOf(context);
+    struct Case {
+        std::vector<std::string> namedCards;
+        size_t shieldsAdded;
+    };
+    // The ultimate and the relic are held already whatever the save names; an equipment card
+    // comes back unless the save's deck names it.
+    for (const Case& c : {Case{{"Strike", "Shield"}, 0u}, Case{{"Strike"}, 1u}, Case{{}, 1u}}) {
+        domain::ProceduralMapSaveData record;
+        record.CardCodeNames = c.namedCards;
+        const size_t shields = CountOf(HoldingsOf(context).deck, "Shield");
+        PlayerInventoryRestorer::ApplyDeck(context, record);
+        PlayerInventoryRestorer::ApplyRelics(context, record);
+        const Holdings after = HoldingsOf(context);
+        EXPECT_EQ(CountOf(after.deck, "Shield"), shields + CountOf(c.namedCards, "Shield") + c.shieldsAdded) << c.namedCards.size();
+        EXPECT_EQ(after.special, before.special);
+        EXPECT_EQ(after.relics, before.relics);
+    }
 }
 
 TEST_F(RunControllerTest, AFinalDefeatEndsTheRunThroughTheResult) {

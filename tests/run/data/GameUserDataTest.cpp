@@ -16,8 +16,11 @@
 #include "domain/dungeon/DungeonRandom.h"
 #include "domain/relic/Relics.h"
 #include "managers/behaviors/GameBehaviors.h"
+#include "managers/userdata/UserDataManager.h"
 #include "managers/observer/ObserverManager.h"
 #include "platform/base/Log.h"
+#include "profile/records/UserDataKeys.h"
+#include "profile/records/UserDataRegistry.h"
 #include "run/data/SeededRandomSource.h"
 #include "tables/behavior/BehaviorTypeRegistry.h"
 #include "tables/schema/SpecTables.h"
@@ -437,6 +440,51 @@ TEST_F(RunDataTest, InitializeLoadsTheRecordsUnlessSkippedAndDropsOldSubscriptio
     data.AddCard(*Template("Bolt"), false);
     EXPECT_EQ(changes, 0);  // the subscription belonged to the old runtime
 }
+
+// A player record of a category that contributes the given cards and relics.
+class ContributingRecord final : public profile::IUserData {
+public:
+    ContributingRecord(profile::UserDataKind kind, std::vector<std::shared_ptr<const Card>> cards,
+                       std::vector<std::shared_ptr<const domain::Relics>> relics = {})
+        : kind_(kind), cards_(std::move(cards)), relics_(std::move(relics)) {}
+    std::string_view Category() const override { return profile::CategoryKeyOf(kind_); }
+    bool IsDirty() const override { return false; }
+    std::string ToJson() const override { return "{}"; }
+    bool LoadFromJson(std::string_view) override { return true; }
+    void ClearDirty() override {}
+    bool IsLoadFailed() const override { return false; }
+    std::vector<std::shared_ptr<const Card>> GetCards() const override { return cards_; }
+    std::vector<std::shared_ptr<const domain::Relics>> GetRelics() const override { return relics_; }
+
+private:
+    profile::UserDataKind kind_;
+    std::vector<std::shared_ptr<const Card>> cards_;
+    std::vector<std::shared_ptr<const domain::Relics>> relics_;
+};
+
+TEST_F(RunDataTest, TheRecordsTellTheEquippedUltimateAndTheEquipmentsCardsAndRelicsApart) {
+    managers::UserDataManager userData;
+    UserDataRunRecords served(userData);
+    EXPECT_EQ(served.EquippedUltimateCard(), nullptr);
+    EXPECT_TRUE(served.EquipmentCards().empty());
+    EXPECT_TRUE(served.EquipmentRelics().empty());
+
+    profile::UserDataRegistry& registry = userData.Registry();
+    registry.Add(std::make_unique<ContributingRecord>(profile::UserDataKind::Card, std::vector{Template("Bolt")},
+                                                      std::vector{Relic("Crown")}));
+    registry.Add(std::make_unique<ContributingRecord>(profile::UserDataKind::Ultimate, std::vector{Template("Ult")}));
+    registry.Add(std::make_unique<ContributingRecord>(profile::UserDataKind::Equip, std::vector{Template("Fire"), Template("Strike")},
+                                                      std::vector{Relic("Ring")}));
+    ASSERT_NE(served.EquippedUltimateCard(), nullptr);
+    EXPECT_EQ(served.EquippedUltimateCard()->CodeName().view(), "Ult");
+    std::vector<std::string> equipmentCards;
+    for (const auto& card : served.EquipmentCards()) equipmentCards.emplace_back(card->CodeName().view());
+    EXPECT_EQ(equipmentCards, (std::vector<std::string>{"Fire", "Strike"}));
+    EXPECT_EQ(Codes(served.EquipmentRelics()), std::vector<std::string>{"Ring"});
+    // A run's starting cards are every record's together.
+    EXPECT_EQ(served.GetCards().size(), 4u);
+}
+
 
 }  // namespace
 }  // namespace cb::run

@@ -29,6 +29,7 @@
 #include "profile/shop/UserPurchaseData.h"
 #include "services/economy/CouponService.h"
 #include "services/economy/MailService.h"
+#include "services/economy/MockShopService.h"
 #include "services/economy/NotificationService.h"
 #include "services/economy/RankingService.h"
 #include "services/economy/ShopService.h"
@@ -75,6 +76,11 @@ protected:
         ad.Price = "Ad,SS_FREE";
         ad.Rewards = "Currency,Gem,1";
         rows.ShopProd_Currency.push_back(ad);
+        tables::ShopProd_CurrencyRow paid;
+        paid.Id = 6;
+        paid.Price = "Pay,SS_PAID";
+        paid.Rewards = "Currency,Gem,9";
+        rows.ShopProd_Currency.push_back(paid);
         for (const auto& [id, price] : {std::pair{1, std::string("Free,SS_FREE")}, std::pair{2, std::string("Ad,SS_FREE")},
                                         std::pair{3, "Currency,SS_GEM,Coin," + std::to_string(Price)}}) {
             tables::ShopProd_StaminaRow row;
@@ -320,6 +326,104 @@ TEST_F(EconomyBackendTest, PurchaseIsChargedOnceWhateverBreaks) {
         EXPECT_EQ(world_->AppliedByRequestId().size(), idsBefore + 1);
         ExpectConserved(row.Name);
     }
+}
+
+TEST_F(EconomyBackendTest, RefusedRewardsOfAChargedPurchaseAreKeptAndGrantedOnce) {
+    // Grants asked of the ledger since the lines were last cleared.
+    const auto gemsGranted = [&] {
+        int grants = 0;
+        for (const auto& line : ledger_.Lines) grants += line == "apply Gemx5 shop [Currency:1]" ? 1 : 0;
+        return grants;
+    };
+    ledger_.GrantAnswers = {false};
+    const int saves = host_.Saves;
+    const auto bought = Run(shop_->Purchase({"Currency:1", "", ""}));
+    ASSERT_TRUE(bought.Success);
+    EXPECT_EQ(ServerBalance(), Initial - Price);
+    // Not reported as received, but kept and saved with the purchase.
+    ASSERT_TRUE(bought.RewardItems);
+    EXPECT_TRUE(bought.RewardItems->empty());
+    ASSERT_EQ(purchases_.PendingRewards().size(), 1u);
+    EXPECT_EQ(host_.Saves, saves + 1);
+
+    // The saved record, read back as at the next boot, still holds them.
+    const std::string saved = purchases_.ToJson();
+    ASSERT_TRUE(purchases_.LoadFromJson(saved));
+    ASSERT_EQ(purchases_.PendingRewards().size(), 1u);
+    EXPECT_EQ(purchases_.PendingRewards().front().AtDetail, "Currency:1");
+
+    // Refused again (the purchase's try and this one): still kept, nothing saved for it.
+    ledger_.GrantAnswers = {false};
+    Run(shop_->RetryPendingRewardsAsync());
+    EXPECT_EQ(purchases_.PendingRewards().size(), 1u);
+    EXPECT_EQ(host_.Saves, saves + 1);
+    EXPECT_EQ(gemsGranted(), 2);
+    ledger_.Lines.clear();
+
+    // Granted at the next purchase info, then gone from the record and saved.
+    EXPECT_TRUE(Run(shop_->GetPurchaseInfo({"Currency:1"})).Success);
+    EXPECT_TRUE(purchases_.PendingRewards().empty());
+    EXPECT_EQ(gemsGranted(), 1);
+    EXPECT_EQ(host_.Saves, saves + 2);
+    EXPECT_EQ(purchases_.ToJson().find("PendingRewards"), std::string::npos);
+
+    // Never again: neither by a retry nor by the next purchase, which grants only its own.
+    Run(shop_->RetryPendingRewardsAsync());
+    EXPECT_TRUE(Run(shop_->Purchase({"Currency:1", "", ""})).Success);
+    EXPECT_EQ(gemsGranted(), 2);
+    EXPECT_EQ(purchases_.GetResetCount("Currency:1", tables::ResetDateType::None), 2);
+    ExpectConserved("kept rewards");
+}
+
+TEST_F(EconomyBackendTest, KeptRewardsAreGrantedBeforeTheNextPurchase) {
+    ledger_.GrantAnswers = {false};
+    ASSERT_TRUE(Run(shop_->Purchase({"Currency:1", "", ""})).Success);
+    ASSERT_EQ(purchases_.PendingRewards().size(), 1u);
+    ledger_.Lines.clear();
+    const auto next = Run(shop_->Purchase({"Currency:5", "", ""}));
+    ASSERT_TRUE(next.Success);
+    EXPECT_EQ(ledger_.Lines, (std::vector<std::string>{"apply Gemx5 shop [Currency:1]", "apply Gemx1 shop [Currency:5_ad]"}));
+    EXPECT_TRUE(purchases_.PendingRewards().empty());
+}
+
+TEST_F(EconomyBackendTest, TheStandInShopSellsInGamePricesThroughTheRegisteredOneAfterAFrame) {
+    MockShopService standIn(*shop_, host_);
+    const struct {
+        std::string Key;
+        std::string Code;  // empty: sold
+        int64_t Charged;
+    } rows[] = {
+        {"Currency:99", "NOT_FOUND", 0},
+        {"Currency:6", "INVALID_REQUEST", 0},
+        {"Currency:1", "", Price},
+        {"Currency:5", "", 0},
+        {"Stamina:1", "", 0},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.Key);
+        const int64_t before = ServerBalance();
+        const int yields = host_.Yields;
+        const auto answer = Run(standIn.Purchase({row.Key, "", ""}));
+        EXPECT_EQ(host_.Yields, yields + 1);
+        EXPECT_EQ(answer.Success, row.Code.empty());
+        if (!row.Code.empty()) {
+            ASSERT_TRUE(answer.Error);
+            EXPECT_EQ(answer.Error->Code, row.Code);
+            EXPECT_NE(answer.Error->Message.find(row.Key), std::string::npos);
+        }
+        EXPECT_EQ(purchases_.GetResetCount(row.Key, tables::ResetDateType::None), row.Code.empty() ? 1 : 0);
+        EXPECT_EQ(ServerBalance(), before - row.Charged);
+    }
+    EXPECT_EQ(Run(standIn.GetPurchaseInfo({"Currency:1"})).PurchaseCount, 1);
+    ResetProductsRequest reset;
+    reset.ProductCodes = std::vector<std::string>{"Currency:1"};
+    reset.ResetCountCode = "shop_refresh";
+    const int yields = host_.Yields;
+    EXPECT_TRUE(Run(standIn.ResetProducts(reset)).Success);
+    EXPECT_EQ(host_.Yields, yields + 1);
+    EXPECT_EQ(purchases_.GetResetCount("Currency:1", tables::ResetDateType::None), 0);
+    EXPECT_EQ(resets_.GetResetCount("shop_refresh", tables::ResetDateType::None), 1);
+    ExpectConserved("stand-in");
 }
 
 TEST_F(EconomyBackendTest, ShopRefusalsChargeAndCountNothing) {

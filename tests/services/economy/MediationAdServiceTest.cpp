@@ -8,9 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "fixtures/services/CountingHost.h"
 #include "fixtures/session/GateRecorders.h"
 #include "platform/base/Log.h"
 #include "services/economy/MediationAdService.h"
+#include "services/economy/MockAdService.h"
 
 namespace cb::services {
 namespace {
@@ -223,6 +225,33 @@ TEST_F(MediationAdServiceTest, MissingUnitIdWarnsOnEachInitializeAndALaterCallTr
     service_->Initialize();
     EXPECT_EQ(mediation_.Calls, std::vector<std::string>{"Initialize"});
     EXPECT_EQ(reporter_.Lines, std::vector<std::string>{"prompt att boot start"});
+}
+
+TEST(MockAdServiceTest, EveryShowIsRewardedAfterAFrameOrAtOnceWithAdRemove) {
+    const struct {
+        bool AdRemoved;
+        int Yields;
+        std::vector<std::string> Lines;
+    } rows[] = {
+        {false, 1, {"start revive", "reward revive Stamina 5"}},
+        {true, 0, {"reward revive Stamina 5"}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.AdRemoved);
+        RecordingAdReporter reporter;
+        services::testing::CountingHost host;
+        MockAdService service(reporter, host, [&] { return row.AdRemoved; });
+        service.Initialize();
+        EXPECT_EQ(service.IsAdRemoved(), row.AdRemoved);
+        EXPECT_TRUE(service.IsRewardedAdReady());
+        EXPECT_EQ(services::testing::Await(service.ShowRewardedAd("revive", "Stamina", "5")), AdWatchResult::Rewarded);
+        EXPECT_EQ(host.Yields, row.Yields);
+        EXPECT_EQ(reporter.Lines, row.Lines);
+        EXPECT_EQ(reporter.Overlays, 0);
+    }
+    RecordingAdReporter reporter;
+    services::testing::CountingHost host;
+    EXPECT_FALSE(MockAdService(reporter, host, nullptr).IsAdRemoved());
 }
 
 }  // namespace

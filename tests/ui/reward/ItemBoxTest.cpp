@@ -18,6 +18,8 @@
 #include "tests/fixtures/render/Golden.h"
 #include "tests/fixtures/ItemSlotDoubles.h"
 #include "tests/fixtures/UiFrameworkFakes.h"
+#include "platform/ui/Label.h"
+#include "ui/cardmini/CardMiniView.h"
 #include "ui/framework/PrefabComponents.h"
 #include "ui/itemslot/ItemSlotView.h"
 #include "ui/reward/ItemBox.h"
@@ -42,6 +44,11 @@ protected:
         ASSERT_EQ(RegisterUiPrefabComponents(), std::vector<std::string>{});
         ASSERT_EQ(RegisterRewardPrefabComponents(), std::vector<std::string>{});
         static const managers::PackagedContent content(testsupport::SourcePath("content"));
+        assets.factories["Common/CardMini"] = [](engine::World& w, engine::GameObject* parent) {
+            return assets::BuildPrefab(w, "Common/CardMini",
+                                       assets::PrefabContext{[](const std::string& a) { return content.ReadDocument(a); }, nullptr}, parent)
+                .root;
+        };
         assets.factories["Common/ItemSlot"] = [](engine::World& w, engine::GameObject* parent) {
             return assets::BuildPrefab(w, "Common/ItemSlot",
                                        assets::PrefabContext{[](const std::string& a) { return content.ReadDocument(a); }, nullptr}, parent)
@@ -63,6 +70,29 @@ protected:
         return false;
     }
 };
+
+TEST_F(ItemBoxTest, TheShippedSmallCardCellFindsItsPartsAndStartsUnmarked) {
+    engine::GameObject* root = assets.factories.at("Common/CardMini")(world, nullptr);
+    ASSERT_NE(root, nullptr);
+    auto* cell = root->GetComponent<CardMiniView>();
+    ASSERT_NE(cell, nullptr);
+    cell->Initialize();
+    ASSERT_NE(cell->IconImage(), nullptr);
+    ASSERT_NE(cell->CountText(), nullptr);
+    EXPECT_FALSE(cell->CountText()->GetGameObject().ActiveSelf());
+    cell->SetCount(4);
+    EXPECT_EQ(cell->CountText()->Text(), "4");
+    for (const char* mark : {"Dimmed", "Check"}) {
+        engine::GameObject* part = nullptr;
+        for (int c = 0; c < root->ChildCount(); ++c)
+            if (root->Child(c)->Name() == mark) part = root->Child(c);
+        ASSERT_NE(part, nullptr) << mark;
+        EXPECT_FALSE(part->ActiveSelf()) << mark;
+        cell->SetChecked(true);
+        EXPECT_TRUE(part->ActiveSelf()) << mark;
+        cell->SetChecked(false);
+    }
+}
 
 TEST_F(ItemBoxTest, ARefreshKeepsTheSlotsThatStillFitAndDropsTheRest) {
     box->slotSize = 0.8f;

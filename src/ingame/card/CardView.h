@@ -1,0 +1,94 @@
+#pragma once
+// The scene component of a card face. It owns no game logic: it finds its widgets, lets the
+// bound CardViewModel drive them and publishes pointer events. Views are pooled: a screen
+// binds a model with Initialize (the view owns it from then on), releases it with
+// Deinitialize, and returns a reused view to its resting look with ResetContainerState.
+//
+// Layout the component looks for (by object name, anywhere below the card; each optional):
+//   Container (the inner part the hand's tweens move), Cost, Name, Description (Label),
+//   Icon (Image); state binders named Star, CardType, Dim, CostState, Trail and Grade (every
+//   binder whose object name starts with "Grade").
+
+#include <memory>
+#include <vector>
+
+#include "ingame/card/ICardView.h"
+#include "platform/reactive/CompositeDisposable.h"
+#include "platform/reactive/ReactiveCommand.h"
+#include "platform/reactive/Subject.h"
+#include "ui/framework/UIBase.h"
+
+namespace cb::engine {
+class Transform;
+}
+
+namespace cb::managers {
+class IAtlasService;
+}
+
+namespace cb::ui {
+class Image;
+class Label;
+class UIStateBinder;
+}  // namespace cb::ui
+
+namespace cb::ingame {
+
+class CardViewModel;
+
+class CardView : public ui::UIFrame, public ICardView {
+public:
+    CardView();
+    ~CardView() override;
+
+    // Finds the parts and wires the pointer events (once).
+    void Initialize() override;
+    // Unbinds the previous model (disposing it), then binds this one.
+    void Initialize(std::unique_ptr<CardViewModel> model);
+    // Clears the bindings and disposes the bound model; nothing when none is bound.
+    void Deinitialize();
+    // Scale 1, container back to rest (tweens killed, no offset or rotation), every binder
+    // of the look in its default state.
+    void ResetContainerState();
+
+    CardViewModel* ViewModel() const { return vm_.get(); }
+    engine::Transform* Container() const { return container_; }
+    const std::vector<ui::UIStateBinder*>& StateBinders() const { return binders_; }
+    // Where card art is resolved (none: the bound model's atlas).
+    void SetAtlas(managers::IAtlasService* atlas) { atlas_ = atlas; }
+
+    reactive::Subject<reactive::Unit>& OnClick() { return click_; }
+    reactive::Subject<reactive::Unit>& OnPtrDown() { return ptrDown_; }
+    reactive::Subject<reactive::Unit>& OnPtrUp() { return ptrUp_; }
+    reactive::Subject<reactive::Unit>& OnPtrEnter() { return ptrEnter_; }
+    reactive::Subject<reactive::Unit>& OnPtrExit() { return ptrExit_; }
+    reactive::Subject<reactive::Unit>& OnViewUpdate() { return viewUpdate_; }
+
+    // ICardView
+    ICardTextTarget* CostTarget() override;
+    ICardIconTarget* IconTarget() override;
+    ICardTextTarget* DisplayNameTarget() override;
+    ICardTextTarget* DescriptionTarget() override;
+    const CardStateSlotTargets* StateSlotTargets() override { return &slots_; }
+    ICardGlowTarget* GlowTarget() override { return nullptr; }
+    ICardButtonTarget* ButtonTarget() override { return nullptr; }
+
+protected:
+    void Update() override { viewUpdate_.OnNext(reactive::Unit{}); }
+    void OnDestroy() override;
+
+private:
+    struct Parts;
+
+    std::unique_ptr<Parts> parts_;
+    engine::Transform* container_ = nullptr;
+    std::vector<ui::UIStateBinder*> binders_;
+    CardStateSlotTargets slots_;
+    reactive::CompositeDisposable disposables_;
+    std::unique_ptr<CardViewModel> vm_;
+    managers::IAtlasService* atlas_ = nullptr;
+    std::vector<Handler> handlers_;
+    reactive::Subject<reactive::Unit> click_, ptrDown_, ptrUp_, ptrEnter_, ptrExit_, viewUpdate_;
+};
+
+}  // namespace cb::ingame
