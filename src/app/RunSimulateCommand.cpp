@@ -1,15 +1,25 @@
 #include "app/RunSimulateCommand.h"
 
+#include <condition_variable>
 #include <cstdio>
+#include <exception>
+#include <filesystem>
 #include <map>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <ostream>
+#include <sstream>
 #include <string>
+#include <thread>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "app/ShippedTables.h"
 #include "app/SummaryFormat.h"
+#include "catalog/lookup/ISpecCatalogSource.h"
+#include "catalog/lookup/SpecCatalog.h"
 #include "catalog/lookup/SpecLookup.h"
 #include "catalog/lookup/SpecManager.h"
 #include "domain/config/EncounterPoolConfig.h"
@@ -43,6 +53,9 @@ namespace {
 constexpr int32_t kMaxRuns = 100000;
 // Frames a run may take before it counts as stuck (a stuck battle ends sooner, by rounds).
 constexpr int kRunFrameBudget = 4000000;
+constexpr int32_t kMaxThreads = 64;
+// Runs played ahead of the one being summarised, per worker (bounds what waits in memory).
+constexpr int32_t kRunsAheadPerThread = 4;
 
 struct RunsRequest {
     int32_t Runs = 0;
@@ -50,6 +63,7 @@ struct RunsRequest {
     bool Log = false;
     // Without --revive ad a death ends the run.
     bool ReviveByAd = false;
+    int32_t Threads = 1;
 };
 
 RunsRequest ReadRunsRequest(const std::vector<std::string>& args) {
@@ -68,6 +82,10 @@ RunsRequest ReadRunsRequest(const std::vector<std::string>& args) {
             const std::string& mode = OptionValue(args, i, "ad or never");
             if (mode != "ad" && mode != "never") throw UsageError("--revive: '" + mode + "' is neither ad nor never");
             request.ReviveByAd = mode == "ad";
+        } else if (args[i] == "--threads") {
+            request.Threads = WholeNumberArgument("--threads", OptionValue(args, i, "a number of threads"));
+            if (request.Threads < 1 || request.Threads > kMaxThreads)
+                throw UsageError("--threads: " + std::to_string(request.Threads) + " is not in 1.." + std::to_string(kMaxThreads));
         } else if (args[i] == "--log") {
             request.Log = true;
         } else {
@@ -100,6 +118,30 @@ private:
     std::map<std::string, std::shared_ptr<const domain::DungeonData>, std::less<>> generated_;
 };
 
+// What a run adds to the summary hash, kept so that runs played on other threads are hashed in
+// run order, exactly as one thread would have.
+class RunTrace {
+public:
+    RunTrace& Add(int64_t value) {
+        items_.emplace_back(value);
+        return *this;
+    }
+    RunTrace& Add(float value) {
+        items_.emplace_back(value);
+        return *this;
+    }
+    RunTrace& Add(std::string_view text) {
+        items_.emplace_back(std::string(text));
+        return *this;
+    }
+    void AddTo(text::ValueHash& hash) const {
+        for (const auto& item : items_) std::visit([&hash](const auto& value) { hash.Add(value); }, item);
+    }
+
+private:
+    std::vector<std::variant<int64_t, float, std::string>> items_;
+};
+
 struct RunOutcome {
     bool Started = false;
     bool Ended = false;
@@ -108,6 +150,8 @@ struct RunOutcome {
     int32_t Rooms = 0;
     int32_t Battles = 0;
     std::string Error;
+    std::string Log;
+    RunTrace Trace;
 };
 
 class RunSimulator {
@@ -115,21 +159,21 @@ public:
     RunSimulator(tables::SpecLookup& lookup, std::shared_ptr<const domain::Campaign> campaign, const std::filesystem::path& package,
                  std::shared_ptr<const domain::EncounterPoolConfig> pools, std::shared_ptr<const domain::MapGenerationConfig> mapConfig)
         : lookup_(lookup), campaign_(std::move(campaign)), documents_(package), pools_(std::move(pools)), mapConfig_(std::move(mapConfig)) {
+        domain::EnemyLookup::Clear();
+    }
+    // The behaviour types every run reads; registered once, before any worker starts.
+    static void RegisterBehaviors() {
         (void)managers::GameBehaviors::Register(tables::BehaviorTypeRegistry::Shared());
         (void)domain::RegisterEnemyGraphNodes(tables::BehaviorTypeRegistry::Shared());
         (void)domain::RegisterDungeonMapGraphNodes(tables::BehaviorTypeRegistry::Shared());
         (void)domain::RegisterMysteryGraphNodes(tables::BehaviorTypeRegistry::Shared());
-        domain::EnemyLookup::Clear();
     }
     // The campaign's authored chapter maps, as a run's scene loads them before its first room.
-    bool PrimeChapterGraphs(std::ostream& err) {
+    bool PrimeChapterGraphs() {
         auto priming = domain::DungeonMapGraphLoader::PrimeAsync(&documents_, campaign_->ChapterCodes(),
                                                                 tables::BehaviorTypeRegistry::Shared(), {});
         (void)clock_.RunUntil([&] { return priming.IsCompleted(); }, 1000);
-        if (!priming.IsCompletedSuccessfully()) {
-            err << "cardbattle: the campaign's chapter maps do not load\n";
-            return false;
-        }
+        if (!priming.IsCompletedSuccessfully()) return false;
         lookup_.PrimeGraphs(priming.Result());
         return true;
     }
@@ -137,8 +181,10 @@ public:
     RunSimulator(const RunSimulator&) = delete;
     RunSimulator& operator=(const RunSimulator&) = delete;
 
-    RunOutcome Play(int32_t index, int32_t seed, bool reviveByAd, bool log, text::ValueHash& trace, std::ostream& out) {
+    RunOutcome Play(int32_t index, int32_t seed, bool reviveByAd, bool log) {
         RunOutcome outcome;
+        std::ostringstream out;
+        RunTrace& trace = outcome.Trace;
         run::InProcessRunSaveStore saves;
         run::PolicyReviveOffer offer(run::PolicyReviveOffer::Policy::Revive);
         run::RecordingResultPresenter results([&saves] { saves.Delete(); });
@@ -191,6 +237,7 @@ public:
         trace.Add(static_cast<int64_t>(controller.Field().CampaignChapterIndex())).Add(controller.Hero().CurrentHp());
         for (const domain::MapNode* node : controller.VisitedNodes()) trace.Add(static_cast<int64_t>(node->Id()));
         for (const auto& entry : controller.Context().BattleLog().Entries()) trace.Add(std::string_view(entry->Text()));
+        outcome.Log = std::move(out).str();
         return outcome;
     }
 
@@ -205,6 +252,179 @@ private:
     managers::TimeManager time_{frames_};
     managers::ObserverManager hub_;
 };
+
+
+// The loaded inputs every run reads; shared by all threads and never changed.
+struct RunInputs {
+    const tables::CampaignRow* Row = nullptr;
+    std::filesystem::path Package;
+    std::shared_ptr<const domain::EncounterPoolConfig> Pools;
+    std::shared_ptr<const domain::MapGenerationConfig> MapConfig;
+};
+
+constexpr const char* kMapsDoNotLoad = "the campaign's chapter maps do not load";
+
+// What one thread plays runs over: its chapters (generated ones made on first use), the
+// campaign over them and a simulator with its own clock.
+struct RunWorld {
+    RunWorld(tables::SpecLookup& lookup, const RunInputs& inputs)
+        : Chapters(lookup),
+          Simulator(lookup, std::make_shared<const domain::Campaign>(domain::Campaign::FromSpec(*inputs.Row, &Chapters)), inputs.Package,
+                    inputs.Pools, inputs.MapConfig) {}
+    SampleChapters Chapters;
+    RunSimulator Simulator;
+};
+
+// Summarises runs taken in run order; the last line is the same however the runs were played.
+class RunSummary {
+public:
+    RunSummary(const RunsRequest& request, std::ostream& out, std::ostream& err) : request_(request), out_(out), err_(err) {}
+
+    // False (with the error written) when the run did not start: the simulation stops there.
+    bool Take(int32_t index, int32_t seed, const RunOutcome& outcome) {
+        out_ << outcome.Log;
+        if (!outcome.Started) {
+            err_ << "cardbattle: run " << index << " (seed " << seed << ") cannot start";
+            if (!outcome.Error.empty()) err_ << ": " << outcome.Error;
+            err_ << "\n";
+            return false;
+        }
+        outcome.Trace.AddTo(trace_);
+        if (outcome.Stuck) {
+            ++stuck_;
+            out_ << "stuck: run " << index << " seed " << seed << "\n";
+        }
+        if (outcome.Ended && !outcome.Stuck) {
+            ++completed_;
+            if (outcome.Success) ++wins_;
+            if (!outcome.Error.empty()) out_ << "failed: run " << index << " seed " << seed << ": " << outcome.Error << "\n";
+        }
+        floors_ += outcome.Rooms;
+        battles_ += outcome.Battles;
+        return true;
+    }
+
+    void Print() const {
+        const double runs = request_.Runs;
+        out_ << "runs=" << request_.Runs << " completed=" << completed_ << " win_rate=" << Fixed(static_cast<double>(wins_) / runs, 4)
+             << " avg_floors=" << Fixed(static_cast<double>(floors_) / runs, 2)
+             << " avg_battles=" << Fixed(static_cast<double>(battles_) / runs, 2) << " stuck=" << stuck_
+             << " hash=" << Hex16(trace_.Value()) << "\n";
+    }
+
+private:
+    const RunsRequest& request_;
+    std::ostream& out_;
+    std::ostream& err_;
+    text::ValueHash trace_{"simulate_runs"};
+    int64_t completed_ = 0, wins_ = 0, floors_ = 0, battles_ = 0, stuck_ = 0;
+};
+
+// A worker thread's own lookup over the loaded tables, bound as the catalog for that thread
+// only: the lookup makes its objects on first request, so threads must not share one.
+class ThreadCatalog final : public tables::ISpecCatalogSource {
+public:
+    ThreadCatalog(const tables::SpecLookup& shared, tables::SpecDataManager* spec) : spec_(spec) {
+        lookup_.Build(shared.Tables());
+        tables::SpecCatalog::BindForThisThread(this);
+    }
+    ~ThreadCatalog() override { tables::SpecCatalog::BindForThisThread(nullptr); }
+    ThreadCatalog(const ThreadCatalog&) = delete;
+    ThreadCatalog& operator=(const ThreadCatalog&) = delete;
+    tables::SpecDataManager* Spec() override { return spec_; }
+    tables::SpecLookup* Lookup() override { return &lookup_; }
+    bool IsLoaded() const override { return true; }
+
+private:
+    tables::SpecDataManager* spec_;
+    tables::SpecLookup lookup_;
+};
+
+// Hands run indices to workers, a bounded number ahead of the summary, and gives finished runs
+// back in run order.
+class RunQueue {
+public:
+    RunQueue(int32_t runs, int32_t ahead) : runs_(runs), ahead_(ahead) {}
+
+    // The next run to play, or none when all are handed out or the summary stopped.
+    std::optional<int32_t> Next() {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [&] { return stopped_ || next_ >= runs_ || next_ < taken_ + ahead_; });
+        if (stopped_ || next_ >= runs_) return std::nullopt;
+        return next_++;
+    }
+    void Finish(int32_t index, RunOutcome outcome) {
+        const std::scoped_lock lock(mutex_);
+        finished_.emplace(index, std::move(outcome));
+        changed_.notify_all();
+    }
+    // Waits for run `index` (every earlier one already taken).
+    RunOutcome Take(int32_t index) {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [&] { return finished_.contains(index); });
+        auto node = finished_.extract(index);
+        taken_ = index + 1;
+        changed_.notify_all();
+        return std::move(node.mapped());
+    }
+    void Stop() {
+        const std::scoped_lock lock(mutex_);
+        stopped_ = true;
+        changed_.notify_all();
+    }
+
+private:
+    const int32_t runs_;
+    const int32_t ahead_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    int32_t next_ = 0;
+    int32_t taken_ = 0;
+    bool stopped_ = false;
+    std::map<int32_t, RunOutcome> finished_;
+};
+
+// Plays the request's runs on its threads, each with its own catalog, chapters and clock; the
+// summary takes them in run order.
+bool PlayOnThreads(const RunsRequest& request, const tables::SpecLookup& shared, tables::SpecDataManager* spec, const RunInputs& inputs,
+                   RunSummary& summary) {
+    RunQueue queue(request.Runs, request.Threads * kRunsAheadPerThread);
+    std::vector<std::thread> workers;
+    workers.reserve(static_cast<size_t>(request.Threads));
+    for (int32_t t = 0; t < request.Threads; ++t) {
+        workers.emplace_back([&] {
+            std::optional<ThreadCatalog> catalog;
+            std::optional<RunWorld> world;
+            std::string setupError;
+            try {
+                catalog.emplace(shared, spec);
+                world.emplace(*catalog->Lookup(), inputs);
+                if (!world->Simulator.PrimeChapterGraphs()) setupError = kMapsDoNotLoad;
+            } catch (const std::exception& e) {
+                setupError = e.what();
+            }
+            while (const auto index = queue.Next()) {
+                RunOutcome outcome;
+                if (setupError.empty()) {
+                    try {
+                        outcome = world->Simulator.Play(*index, SimulatedRunSeed(request.Seed, *index), request.ReviveByAd, request.Log);
+                    } catch (const std::exception& e) {
+                        outcome = RunOutcome{};
+                        outcome.Error = e.what();
+                    }
+                } else {
+                    outcome.Error = setupError;
+                }
+                queue.Finish(*index, std::move(outcome));
+            }
+        });
+    }
+    bool ok = true;
+    for (int32_t i = 0; i < request.Runs && ok; ++i) ok = summary.Take(i, SimulatedRunSeed(request.Seed, i), queue.Take(i));
+    queue.Stop();
+    for (auto& worker : workers) worker.join();
+    return ok;
+}
 
 }  // namespace
 
@@ -235,9 +455,6 @@ int RunSimulateCommand(const CommandLine& line, std::ostream& out, std::ostream&
         err << "cardbattle: the shipped tables hold no campaign\n";
         return kExitFailure;
     }
-    SampleChapters chapters(lookup);
-    auto campaign = std::make_shared<const domain::Campaign>(domain::Campaign::FromSpec(*row, &chapters));
-
     std::string text;
     const auto poolPath = line.Options.Package / "config" / "EncounterPoolConfig.json";
     if (!ReadFileArgument("the encounter pools", poolPath, text, err)) return kExitFailure;
@@ -256,35 +473,24 @@ int RunSimulateCommand(const CommandLine& line, std::ostream& out, std::ostream&
         return kExitFailure;
     }
 
-    RunSimulator simulator(lookup, campaign, line.Options.Package,
-                           std::make_shared<const domain::EncounterPoolConfig>(std::move(pools.Value)),
-                           std::make_shared<const domain::MapGenerationConfig>(std::move(*mapConfig)));
-    if (!simulator.PrimeChapterGraphs(err)) return kExitFailure;
-    text::ValueHash trace("simulate_runs");
-    int64_t completed = 0, wins = 0, floors = 0, battles = 0, stuck = 0;
-    for (int32_t i = 0; i < request.Runs; ++i) {
-        const int32_t seed = SimulatedRunSeed(request.Seed, i);
-        const RunOutcome outcome = simulator.Play(i, seed, request.ReviveByAd, request.Log, trace, out);
-        if (!outcome.Started) {
-            err << "cardbattle: run " << i << " (seed " << seed << ") cannot start\n";
+    const RunInputs inputs{row, line.Options.Package, std::make_shared<const domain::EncounterPoolConfig>(std::move(pools.Value)),
+                           std::make_shared<const domain::MapGenerationConfig>(std::move(*mapConfig))};
+    RunSimulator::RegisterBehaviors();
+    RunSummary summary(request, out, err);
+    if (request.Threads == 1) {
+        RunWorld world(lookup, inputs);
+        if (!world.Simulator.PrimeChapterGraphs()) {
+            err << "cardbattle: " << kMapsDoNotLoad << "\n";
             return kExitFailure;
         }
-        if (outcome.Stuck) {
-            ++stuck;
-            out << "stuck: run " << i << " seed " << seed << "\n";
+        for (int32_t i = 0; i < request.Runs; ++i) {
+            const int32_t seed = SimulatedRunSeed(request.Seed, i);
+            if (!summary.Take(i, seed, world.Simulator.Play(i, seed, request.ReviveByAd, request.Log))) return kExitFailure;
         }
-        if (outcome.Ended && !outcome.Stuck) {
-            ++completed;
-            if (outcome.Success) ++wins;
-            if (!outcome.Error.empty()) out << "failed: run " << i << " seed " << seed << ": " << outcome.Error << "\n";
-        }
-        floors += outcome.Rooms;
-        battles += outcome.Battles;
+    } else if (!PlayOnThreads(request, lookup, loaded->Service().Spec(), inputs, summary)) {
+        return kExitFailure;
     }
-    const double runs = request.Runs;
-    out << "runs=" << request.Runs << " completed=" << completed << " win_rate=" << Fixed(static_cast<double>(wins) / runs, 4)
-        << " avg_floors=" << Fixed(static_cast<double>(floors) / runs, 2) << " avg_battles=" << Fixed(static_cast<double>(battles) / runs, 2)
-        << " stuck=" << stuck << " hash=" << Hex16(trace.Value()) << "\n";
+    summary.Print();
     return 0;
 }
 

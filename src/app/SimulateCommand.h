@@ -11,7 +11,7 @@
 namespace cb::app {
 
 inline constexpr std::string_view kSimulateArguments =
-    "--battles N --seed S [--log] [--max-rounds R] | --runs N --seed S [--log] [--revive ad|never]";
+    "--battles N --seed S [--log] [--max-rounds R] | --runs N --seed S [--log] [--revive ad|never] [--threads T]";
 
 // The seed battle `index` of a simulation seeded `seed` plays with: the low 31 bits of FNV-1a
 // over the words "simulate", seed and index (so neighbouring seeds and indices share nothing).

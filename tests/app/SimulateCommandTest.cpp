@@ -372,6 +372,9 @@ TEST_F(AppSimulate, BadRunInvocationsPrintTheUsageAndExitTwo) {
         {{"--runs", "2", "--seed", "1", "--revive", "always"}, "--revive: 'always' is neither ad nor never"},
         {{"--runs", "2", "--seed", "1", "--battles", "3"}, "unknown option '--battles'"},
         {{"--runs", "2", "--seed", "1", "extra"}, "unexpected argument 'extra'"},
+        {{"--runs", "2", "--seed", "1", "--threads"}, "--threads needs a number of threads"},
+        {{"--runs", "2", "--seed", "1", "--threads", "0"}, "--threads: 0 is not in 1..64"},
+        {{"--runs", "2", "--seed", "1", "--threads", "65"}, "--threads: 65 is not in 1..64"},
     };
     for (const Case& c : cases) {
         const Ran r = Simulate(c.Args);
@@ -404,6 +407,24 @@ TEST_F(AppSimulate, ARunRevivedByTheAdFightsOnAndNoRunIsStuck) {
     for (size_t at = revived.Out.find("revives 1\n"); at != std::string::npos; at = revived.Out.find("revives 1\n", at + 1)) ++revives;
     EXPECT_GE(revives, 1u) << revived.Out;
     EXPECT_NE(summary, LastLine(Simulate({"--runs", "8", "--seed", "1", "--revive", "never"}).Out));
+}
+
+TEST_F(AppSimulate, RunsOnSeveralThreadsPrintWhatOneThreadPrints) {
+    // Revived runs fight more battles, so the workers' battles overlap in time; more runs than
+    // the workers may play ahead, so the summary waits for late runs too.
+    const std::vector<std::string> args{"--runs", "40", "--seed", "3", "--revive", "ad", "--log"};
+    const Ran single = Simulate(args);
+    ASSERT_EQ(single.Code, 0) << single.Err;
+    for (const char* threads : {"1", "2", "4"}) {
+        std::vector<std::string> threaded = args;
+        threaded.insert(threaded.end(), {"--threads", threads});
+        const Ran ran = Simulate(threaded);
+        ASSERT_EQ(ran.Code, 0) << threads << ": " << ran.Err;
+        EXPECT_EQ(LastLine(ran.Out), LastLine(single.Out)) << threads;
+        EXPECT_EQ(ran.Out, single.Out) << threads;
+    }
+    EXPECT_EQ(LastLine(Simulate({"--runs", "8", "--seed", "1", "--threads", "4"}).Out),
+              "runs=8 completed=8 win_rate=0.0000 avg_floors=0.00 avg_battles=1.00 stuck=0 hash=7dfeaf21cdc805aa");
 }
 
 TEST_F(AppSimulate, TheRunLogShowsEachRunsRoomsAndBattlesAndKeepsTheSummary) {

@@ -57,7 +57,7 @@ std::vector<std::unique_ptr<T>> ReadCell(std::string_view text, const ::cb::tabl
         auto result = Contract::TryDeserializeList<T>(text, registry);
         return result.Error.empty() ? std::move(result.Value) : std::vector<std::unique_ptr<T>>{};
     }
-    ::cb::log::LogCapture capture;
+    ::cb::log::LogCapture capture(::cb::log::LogCapture::Scope::ThisThread);
     auto result = Contract::TryDeserializeList<T>(text, registry);
     if (!result.Error.empty()) {
         *error = result.Error;

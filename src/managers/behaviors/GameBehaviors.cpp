@@ -154,7 +154,7 @@ BehaviorRowReport GameBehaviors::ReadRows(const tables::SpecRowSet& rows, std::s
     BehaviorRowReport report;
     report.Sheet = sheet;
     // The skip warnings of each cell were already the game's to log when it reads them.
-    log::LogCapture quiet;
+    log::LogCapture quiet(log::LogCapture::Scope::ThisThread);
     if (sheet == "Booty") ReadSheet(rows.Booty, report, registry);
     else if (sheet == "Buff") ReadSheet(rows.Buff, report, registry);
     else if (sheet == "Card") ReadSheet(rows.Card, report, registry);

@@ -10,6 +10,12 @@ std::mutex& SinkMutex() {
     return mutex;
 }
 
+// The innermost capture of this thread's own writes, if any.
+LogCapture*& ThreadCapture() noexcept {
+    thread_local LogCapture* capture = nullptr;
+    return capture;
+}
+
 Sink& CurrentSink() {
     static Sink sink;
     return sink;
@@ -32,6 +38,10 @@ std::string_view LevelName(Level level) {
 }
 
 void Write(Level level, std::string_view message) {
+    if (LogCapture* capture = ThreadCapture()) {
+        capture->Record(level, message);
+        return;
+    }
     Sink sink;
     {
         std::lock_guard lock(SinkMutex());
@@ -51,14 +61,27 @@ Sink SetSink(Sink sink) {
     return previous;
 }
 
-LogCapture::LogCapture() {
-    previous_ = SetSink([this](Level level, std::string_view message) {
-        std::lock_guard lock(mutex_);
-        entries_.push_back(Entry{level, std::string(message)});
-    });
+LogCapture::LogCapture(Scope scope) : scope_(scope) {
+    if (scope_ == Scope::ThisThread) {
+        previousOnThread_ = ThreadCapture();
+        ThreadCapture() = this;
+    } else {
+        previous_ = SetSink([this](Level level, std::string_view message) { Record(level, message); });
+    }
 }
 
-LogCapture::~LogCapture() { SetSink(std::move(previous_)); }
+LogCapture::~LogCapture() {
+    if (scope_ == Scope::ThisThread) {
+        ThreadCapture() = previousOnThread_;
+    } else {
+        SetSink(std::move(previous_));
+    }
+}
+
+void LogCapture::Record(Level level, std::string_view message) {
+    std::lock_guard lock(mutex_);
+    entries_.push_back(Entry{level, std::string(message)});
+}
 
 std::vector<Entry> LogCapture::Entries() const {
     std::lock_guard lock(mutex_);

@@ -34,9 +34,14 @@ inline void Error(std::string_view message) { Write(Level::Error, message); }
 Sink SetSink(Sink sink);
 
 // Collects every line written while it lives (and still forwards nothing to standard error).
+// A process capture takes what any thread writes (tests asserting on the log); a capture of this
+// thread takes only what its own thread writes, ahead of the process sink, so code that reads its
+// own warnings back (a table cell reader) can run on several threads at once. The innermost
+// capture of a thread wins; captures of one thread end in the reverse order of their start.
 class LogCapture {
 public:
-    LogCapture();
+    enum class Scope { Process, ThisThread };
+    explicit LogCapture(Scope scope = Scope::Process);
     ~LogCapture();
     LogCapture(const LogCapture&) = delete;
     LogCapture& operator=(const LogCapture&) = delete;
@@ -48,9 +53,14 @@ public:
     void Clear();
 
 private:
+    void Record(Level level, std::string_view message);
+    friend void Write(Level level, std::string_view message);
+
     mutable std::mutex mutex_;
     std::vector<Entry> entries_;
+    Scope scope_;
     Sink previous_;
+    LogCapture* previousOnThread_ = nullptr;
 };
 
 }  // namespace cb::log
