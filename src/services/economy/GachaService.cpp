@@ -40,12 +40,17 @@ std::shared_ptr<const profile::Currency> PriceCurrency(std::string_view code) {
     return lookup ? lookup->CurrencyObject(code) : nullptr;
 }
 
-// Puts the player's entry of a table back as it was unless the draw was kept.
+// Puts the player's entry of a table back as it was unless the draw was kept. The tickets stay
+// as they are: a draw adds them only once kept, and a redemption may spend some while the draw
+// awaits its grant.
 class EntryRestore {
 public:
     explicit EntryRestore(profile::UserGacha& entry) : entry_(entry), before_(entry) {}
     ~EntryRestore() {
-        if (!kept_) entry_ = before_;
+        if (kept_) return;
+        const int32_t tickets = entry_.PickupSelectTickets();
+        entry_ = before_;
+        entry_._pickupSelectTickets = tickets;
     }
     EntryRestore(const EntryRestore&) = delete;
     EntryRestore& operator=(const EntryRestore&) = delete;

@@ -400,6 +400,22 @@ TEST_F(GachaServiceTest, OneRedemptionPerTableWhileItGrants) {
     EXPECT_EQ(Entry("G_SPECIAL").PickupSelectTickets(), 0);
 }
 
+TEST_F(GachaServiceTest, AFailedDrawKeepsTheTicketsARedemptionSpentMeanwhile) {
+    ledger_.AllowDeferred = true;
+    Entry("G_SPECIAL").Internal_AddPickupSelectTickets(2);
+    async::CompletionSource<bool> grant;
+    ledger_.HoldApply = &grant;
+    auto draw = service_.DrawGacha({"G_SPECIAL", 1, DrawType::Currency});
+    ASSERT_FALSE(draw.IsCompleted());
+    ledger_.HoldApply = nullptr;
+    ASSERT_TRUE(Await(service_.RedeemPickupSelect({"G_SPECIAL", "C_SP", 2})).Success);
+    grant.SetResult(false);
+    ASSERT_TRUE(draw.IsCompleted());
+    EXPECT_FALSE(draw.Result().Success);
+    EXPECT_EQ(Entry("G_SPECIAL").PickupSelectTickets(), 0);
+    EXPECT_EQ(Entry("G_SPECIAL").Count(), 0);
+}
+
 TEST_F(GachaServiceTest, ResetsOnlyTheRotatedOutTables) {
     auto set = [&](const char* code) {
         auto& entry = Entry(code);
