@@ -1,5 +1,6 @@
 #include "services/economy/GachaService.h"
 
+#include <cstdint>
 #include <exception>
 #include <memory>
 #include <optional>
@@ -42,12 +43,14 @@ std::shared_ptr<const profile::Currency> PriceCurrency(std::string_view code) {
 
 // Puts the player's entry of a table back as it was unless the draw was kept. The tickets stay
 // as they are: a draw adds them only once kept, and a redemption may spend some while the draw
-// awaits its grant.
+// awaits its grant. An entry the record dropped meanwhile (the record was loaded anew) is left
+// alone: the loaded state holds.
 class EntryRestore {
 public:
-    explicit EntryRestore(profile::UserGacha& entry) : entry_(entry), before_(entry) {}
+    EntryRestore(const profile::UserGachaData& draws, profile::UserGacha& entry)
+        : draws_(draws), entry_(entry), before_(entry), generation_(draws.Generation()) {}
     ~EntryRestore() {
-        if (kept_) return;
+        if (kept_ || !Live()) return;
         const int32_t tickets = entry_.PickupSelectTickets();
         entry_ = before_;
         entry_._pickupSelectTickets = tickets;
@@ -55,10 +58,14 @@ public:
     EntryRestore(const EntryRestore&) = delete;
     EntryRestore& operator=(const EntryRestore&) = delete;
     void Keep() { kept_ = true; }
+    // The entry is still the record's.
+    bool Live() const { return draws_.Generation() == generation_; }
 
 private:
+    const profile::UserGachaData& draws_;
     profile::UserGacha& entry_;
     profile::UserGacha before_;
+    uint64_t generation_;
     bool kept_ = false;
 };
 
@@ -89,8 +96,8 @@ Task<DrawGachaResponse> GachaService::DrawGacha(DrawGachaRequest request) {
     ClaimScope scope(guard_, "draw:" + code);
     if (!scope.Entered()) co_return Failed<Response>(ServiceError::INVALID_REQUEST, "뽑기 처리 중");
 
-    profile::UserGacha& entry = draws_.GetOrAddUserGacha(code);
-    EntryRestore restore(entry);
+    profile::UserGacha* entry = &draws_.GetOrAddUserGacha(code);
+    EntryRestore restore(draws_, *entry);
     const bool daily = request.DrawType != DrawType::Currency;
     const bool isAd = request.DrawType == DrawType::Ad;
     std::shared_ptr<const profile::Currency> costCurrency;
@@ -98,10 +105,10 @@ Task<DrawGachaResponse> GachaService::DrawGacha(DrawGachaRequest request) {
     if (daily) {
         // A reset stamped less than a day ahead means the clock stepped back since: still today,
         // or the day's uses would be handed out a second time.
-        if (!profile::RecordClock::IsCurrentDay(profile::RecordClock::ReadDate(entry.DailyResetDate()))) {
-            profile::GachaDailyRules::EnsureToday(&entry, core::GameClock::Now());
+        if (!profile::RecordClock::IsCurrentDay(profile::RecordClock::ReadDate(entry->DailyResetDate()))) {
+            profile::GachaDailyRules::EnsureToday(entry, core::GameClock::Now());
         }
-        const int32_t left = profile::GachaDailyRules::RemainingDaily(gacha.get(), &entry, isAd);
+        const int32_t left = profile::GachaDailyRules::RemainingDaily(gacha.get(), entry, isAd);
         if (left == 0) {
             co_return Failed<Response>(ServiceError::LIMIT_EXCEEDED,
                                        isAd ? "오늘 광고 뽑기 횟수 소진" : "오늘 무료 뽑기 횟수 소진");
@@ -141,11 +148,13 @@ Task<DrawGachaResponse> GachaService::DrawGacha(DrawGachaRequest request) {
     const bool granted = co_await inventory_.ApplyObtainablesAsync(drawn.Items, code, "", std::move(details));
     if (!granted) co_return Failed<Response>(ServiceError::GRANT_FAILED, "뽑기 결과 지급 실패");
 
-    if (drawn.PickupSelectTicketsEarned > 0) entry.Internal_AddPickupSelectTickets(drawn.PickupSelectTicketsEarned);
+    // The granted draw counts on the record's entry, the loaded one if the record was loaded anew.
+    if (!restore.Live()) entry = &draws_.GetOrAddUserGacha(code);
+    if (drawn.PickupSelectTicketsEarned > 0) entry->Internal_AddPickupSelectTickets(drawn.PickupSelectTicketsEarned);
     if (daily) {
-        for (int32_t i = 0; i < request.Count; ++i) profile::GachaDailyRules::ConsumeDaily(&entry, isAd);
+        for (int32_t i = 0; i < request.Count; ++i) profile::GachaDailyRules::ConsumeDaily(entry, isAd);
     }
-    entry.GachaMark();
+    entry->GachaMark();
     restore.Keep();
     draws_.Internal_MarkDirty();
 

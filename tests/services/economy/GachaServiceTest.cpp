@@ -416,6 +416,24 @@ TEST_F(GachaServiceTest, AFailedDrawKeepsTheTicketsARedemptionSpentMeanwhile) {
     EXPECT_EQ(Entry("G_SPECIAL").Count(), 0);
 }
 
+TEST_F(GachaServiceTest, ARecordLoadedWhileTheGrantRunsKeepsTheLoadedState) {
+    profile::UserGachaData saved;
+    saved.GetOrAddUserGacha("G_MAIN").Internal_SetCount(7);
+    for (const bool granted : {false, true}) {
+        async::CompletionSource<bool> grant;
+        ledger_.HoldApply = &grant;
+        auto draw = service_.DrawGacha({"G_MAIN", 1, DrawType::Free});
+        ASSERT_FALSE(draw.IsCompleted());
+        ASSERT_TRUE(draws_.LoadFromJson(saved.ToJson()));  // the entry the draw holds is gone
+        grant.SetResult(granted);
+        ASSERT_TRUE(draw.IsCompleted());
+        EXPECT_EQ(draw.Result().Success, granted);
+        EXPECT_EQ(Entry("G_MAIN").Count(), 7) << granted;  // not the dropped entry's state
+        EXPECT_EQ(Entry("G_MAIN").DailyFreeUsed(), granted ? 1 : 0) << granted;  // a granted draw still counts
+    }
+    ledger_.HoldApply = nullptr;
+}
+
 TEST_F(GachaServiceTest, ResetsOnlyTheRotatedOutTables) {
     auto set = [&](const char* code) {
         auto& entry = Entry(code);
