@@ -137,12 +137,14 @@ void CardDescPresenter::Hide() {
     PresenterState& s = State();
     ++s.generation;
     s.closeHandlers.clear();
-    for (const auto& ref : s.live)
-        if (ui::SpeachViewBase* view = ref.Get()) view->Hide();
-    s.views.clear();
+    // Forgotten before hiding: a card bubble releasing its face may come back here.
+    const std::vector<engine::Ref<ui::SpeachViewBase>> shown = std::move(s.live);
     s.live.clear();
+    s.views.clear();
     s.anchor.Reset();
     s.anchorIdentity = nullptr;
+    for (const auto& ref : shown)
+        if (ui::SpeachViewBase* view = ref.Get()) view->Hide();
     s.hidden.Raise();
 }
 

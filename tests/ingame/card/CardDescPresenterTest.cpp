@@ -304,6 +304,23 @@ TEST_F(CardDescPresenterTest, FaultsAreLoggedAndShowNothing) {
     EXPECT_TRUE(CardDescPresenter::Views().empty());
 }
 
+TEST_F(CardDescPresenterTest, ShownBubblesHideWhenTheActiveSceneChanges) {
+    world.SceneBuilders().Register("Battle", [](engine::World&, engine::Scene&) {});
+    CardView& face = Face(0, 0);
+    CardDescPresenter::Show(TextRows(2), Anchor(face), ui::SpeachLayout::Popup);
+    const std::vector<ui::SpeachViewBase*> shown = CardDescPresenter::Views();
+    ASSERT_EQ(shown.size(), 2u);
+    ASSERT_TRUE(world.LoadScene("Battle"));
+    for (ui::SpeachViewBase* view : shown) {
+        EXPECT_FALSE(view->IsShown());
+        view->Activate();
+    }
+    world.Tick(FrameTime{});
+    for (ui::SpeachViewBase* view : shown) EXPECT_TRUE(view->IsShown()) << "kept across the change, shown again at will";
+    ASSERT_TRUE(world.LoadScene("Battle"));
+    for (ui::SpeachViewBase* view : shown) EXPECT_FALSE(view->IsShown()) << "every change of the active scene";
+}
+
 TEST_F(CardDescPresenterTest, AHandCardStandsWhereItAndItsBubbleFitSideBySide) {
     auto described = MakeCard("C", "$[stat:Atk]", links);
     auto plain = MakeCard("P", "no tooltips", links);
