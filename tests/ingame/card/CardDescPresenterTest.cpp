@@ -304,6 +304,38 @@ TEST_F(CardDescPresenterTest, FaultsAreLoggedAndShowNothing) {
     EXPECT_TRUE(CardDescPresenter::Views().empty());
 }
 
+TEST_F(CardDescPresenterTest, ACardBubbleWithMissingPartsOrArgumentsLogsAndStaysAsItWas) {
+    auto* shipped = Build(world, kCardBubble, nullptr)->GetComponent<CardSpeachView>();
+    ASSERT_NE(shipped, nullptr);
+    ASSERT_NE(shipped->Face(), nullptr);
+    EXPECT_FALSE(shipped->IsShown()) << "a bubble hides itself when made";
+    log::LogCapture logs;
+    engine::GameObject& bare = world.CreateGameObject("Bare");
+    bare.AddComponent<ui::Canvas>();
+    bare.AddComponent<ui::CanvasScaler>();
+    auto& faceless = bare.AddComponent<CardSpeachView>();
+    EXPECT_EQ(logs.Count(log::Level::Error, "CardSpeachView: _bubbleRect 는 루트의 직접 자식이어야 한다(좌표 변환 기준)."), 1);
+    faceless.SetContent(fire.get(), 0, &atlas);
+    EXPECT_EQ(logs.Count(log::Level::Error, "CardSpeachView: 직렬화 참조 누락 (_cardView)"), 1);
+    struct Case {
+        const domain::Card* card;
+        managers::IAtlasService* atlas;
+        const char* line;
+    };
+    const Case cases[] = {{fire.get(), nullptr, "CardSpeachView.SetContent: 인자 누락 (card=True, atlas=False)"},
+                          {nullptr, &atlas, "CardSpeachView.SetContent: 인자 누락 (card=False, atlas=True)"}};
+    for (const Case& c : cases) {
+        shipped->SetContent(c.card, 0, c.atlas);
+        EXPECT_EQ(logs.Count(log::Level::Error, c.line), 1) << c.line;
+        EXPECT_FALSE(shipped->IsShown());
+        EXPECT_EQ(shipped->Face()->ViewModel(), nullptr);
+    }
+    EXPECT_EQ(shipped->Place(nullptr, {}, 0, 0), D::Up);
+    EXPECT_EQ(logs.Count(log::Level::Error, "CardSpeachView.Place: target is null"), 1);
+    EXPECT_EQ(faceless.Place(Anchor(Face(0, 0)), {}, 0, 0), D::Up);
+    EXPECT_EQ(logs.Count(log::Level::Error, "CardSpeachView.Place: 직렬화 참조 누락 (_bubbleRect/_canvas)"), 1);
+}
+
 TEST_F(CardDescPresenterTest, ShownBubblesHideWhenTheActiveSceneChanges) {
     world.SceneBuilders().Register("Battle", [](engine::World&, engine::Scene&) {});
     CardView& face = Face(0, 0);
