@@ -64,8 +64,9 @@ std::unique_ptr<domain::Card> MakeCard(std::string code, std::string description
 
 class CardDescPresenterTest : public ::testing::Test {
 protected:
-    engine::World world;
+    // Before the world: tween handles held by the views must not outlive their manager.
     anim::TweenManager tweens;
+    engine::World world;
     testfixtures::NullAtlas atlas;
     ui::test::FakeAssets assets{world};
     ui::UIManager service{world, assets, nullptr};

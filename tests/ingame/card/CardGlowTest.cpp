@@ -33,8 +33,9 @@ std::unique_ptr<domain::Card> MakeCard(int32_t cost) {
 
 class CardGlowTest : public ::testing::Test {
 protected:
-    engine::World world;
+    // Before the world: tween handles held by the views must not outlive their manager.
     anim::TweenManager tweens;
+    engine::World world;
     testfixtures::NullAtlas atlas;
     engine::GameObject* container = nullptr;
     ui::Image* sparkle = nullptr;
