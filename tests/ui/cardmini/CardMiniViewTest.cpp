@@ -130,8 +130,8 @@ TEST_F(CardMiniViewTest, CheckedShowsDimAndCheckTogether) {
 TEST_F(CardMiniViewTest, ClickOpensThePopupUnlessSuppressedAndReportsTheCard) {
     CardMiniView& view = MakeCell();
     std::vector<std::string> events;
-    view.SetCardViewOpener([&](domain::Card& c) { events.push_back("open " + std::string(c.CodeName())); });
-    view.OnClicked = [&](domain::Card& c) { events.push_back("clicked " + std::string(c.CodeName())); };
+    view.SetCardViewOpener([&](const domain::Card& c) { events.push_back("open " + std::string(c.CodeName())); });
+    view.OnClicked = [&](const domain::Card& c) { events.push_back("clicked " + std::string(c.CodeName())); };
 
     view.OnButtonClick();
     EXPECT_TRUE(events.empty()) << "a click without a card did something";
