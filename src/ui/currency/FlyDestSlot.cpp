@@ -11,6 +11,16 @@
 
 namespace cb::ui {
 
+FlyDestSlot::FlyDestSlot(const FlyDestSlot& other)
+    : CloneableComponent(other),
+      slideOffsetY(other.slideOffsetY),
+      slideInDuration(other.slideInDuration),
+      slideOutDuration(other.slideOutDuration),
+      countUpDuration(other.countUpDuration),
+      punchScale(other.punchScale),
+      punchDuration(other.punchDuration),
+      tweens_(other.tweens_) {}
+
 anim::TweenManager* FlyDestSlot::Tweens() const { return tweens_ ? tweens_ : anim::Tweens::Get(); }
 
 engine::Transform& FlyDestSlot::LandingPoint() const {
