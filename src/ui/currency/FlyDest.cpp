@@ -1,6 +1,7 @@
 #include "ui/currency/FlyDest.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "core/routines/TaskExtensions.h"
@@ -54,6 +55,17 @@ void FlyDest::Awake() {
 
 RectTransform& FlyDest::Root() { return slotRoot_ ? *slotRoot_ : RectTransform::Of(GetGameObject()); }
 
+void FlyDest::FindParts() {
+    if (std::exchange(partsSought_, true)) return;
+    engine::GameObject& own = GetGameObject();
+    if (!slotRoot_)
+        for (int i = 0; i < own.ChildCount() && !slotRoot_; ++i)
+            if (own.Child(i)->Name() == "SlotRoot") slotRoot_ = RectTransform::Find(*own.Child(i));
+    if (slotTemplate_) return;
+    engine::GameObject& root = Root().GetGameObject();
+    for (int i = 0; i < root.ChildCount() && !slotTemplate_; ++i) slotTemplate_ = root.Child(i)->GetComponent<FlyDestSlot>();
+}
+
 FlyDestSlot* FlyDest::SlotFor(const std::string& code) const {
     auto it = slots_.find(code);
     return it == slots_.end() ? nullptr : it->second;
@@ -61,6 +73,7 @@ FlyDestSlot* FlyDest::SlotFor(const std::string& code) const {
 
 void FlyDest::BeginFlight(const std::string& code, int32_t amount, int32_t coins) {
     if (code.empty()) return;
+    FindParts();
     ++activeFlights_;
     if (FlyDestSlot* slot = AcquireSlot(code)) {
         slot->Push(amount, coins);

@@ -34,7 +34,9 @@ public:
 
     // The scene's balance source; needed before the first slot is made.
     void Construct(ICurrencyChangeSource* source) { source_ = source; }
-    // The parent of the slots and anchors (none: the panel itself) and the slot template.
+    // The parent of the slots and anchors and the slot template. Unset, they are found at the
+    // first flight: the child "SlotRoot" (else the panel itself) and the first object below the
+    // root that carries a FlyDestSlot.
     void SetSlotRoot(RectTransform* root) { slotRoot_ = root; }
     void SetSlotTemplate(FlyDestSlot* slotTemplate) { slotTemplate_ = slotTemplate; }
     void SetIconResolver(std::function<std::optional<Sprite>(const std::string& code)> icons) { icons_ = std::move(icons); }
@@ -60,6 +62,7 @@ protected:
 
 private:
     RectTransform& Root();
+    void FindParts();
     FlyDestSlot* AcquireSlot(const std::string& code);
     void PlaceAnchor(const std::string& code, FlyDestSlot& slot);
     async::Task<void> RunLoopAsync(async::CancellationToken ct);
@@ -68,6 +71,7 @@ private:
 
     ICurrencyChangeSource* source_ = nullptr;
     RectTransform* slotRoot_ = nullptr;
+    bool partsSought_ = false;
     FlyDestSlot* slotTemplate_ = nullptr;
     std::function<std::optional<Sprite>(const std::string&)> icons_;
     std::map<std::string, FlyDestSlot*, std::less<>> slots_;

@@ -35,7 +35,8 @@ public:
     float punchDuration = 0.15f;
 
     // The parts (the icon is the landing point and punch target; none: the slot itself) and
-    // the tween manager (none: the bound Tweens one).
+    // the tween manager (none: the bound Tweens one). Parts left unset are found at set-up:
+    // the children "Value" (Label) and "Icon" (Image).
     void SetParts(Label* value, Image* icon) { value_ = value, icon_ = icon; }
     void SetTweens(anim::TweenManager* tweens) { tweens_ = tweens; }
     Label* ValuePart() const { return value_; }
