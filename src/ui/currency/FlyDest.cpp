@@ -94,6 +94,7 @@ FlyDestSlot* FlyDest::AcquireSlot(const std::string& code) {
         log::Error("[FlyDest] 슬롯 템플릿 미배선 — 착지 슬롯을 만들 수 없습니다.");
         return nullptr;
     }
+    if (!source_) log::Error("[FlyDest] No currency change source: the slot of " + code + " cannot show the balance");
     const engine::GameObject& original = slotTemplate_->GetGameObject();
     engine::GameObject& go = GetGameObject().GetWorld().Instantiate(original, &Root().GetGameObject());
     go.SetName(code);

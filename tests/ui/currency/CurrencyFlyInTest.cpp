@@ -433,5 +433,18 @@ TEST_F(PanelTest, WithoutASlotTemplateThePanelLogsAndTheCoinsLandOnItsRoot) {
     EXPECT_TRUE(presenter->Panel()->IsIdle());
 }
 
+TEST_F(PanelTest, APanelWithoutABalanceSourceSaysSoWhenItMakesASlot) {
+    log::LogCapture capture;
+    presenter->SetChangeSource(nullptr);
+    engine::GameObject& point = Point("Counter", {0, 0, 0});
+    CounterDouble counter(point);
+    presenter->Register("Gold", counter);
+    async::Task<void> effect = presenter->CurrencySpawnEffect("Gold", 5, nullptr);
+    ASSERT_NE(presenter->Panel(), nullptr);
+    EXPECT_NE(presenter->Panel()->SlotFor("Gold"), nullptr);
+    EXPECT_EQ(capture.Count(log::Level::Error, "[FlyDest] No currency change source"), 1);
+    ASSERT_TRUE(AdvanceUntil([&] { return effect.IsCompleted(); }, 4));
+}
+
 }  // namespace
 }  // namespace cb::ui::test
