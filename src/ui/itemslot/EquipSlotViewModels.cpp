@@ -211,14 +211,8 @@ void UserEquippedSlotViewModel::OnEquipped(profile::UserEquip& changed) {
 
 bool UserEquippedSlotViewModel::CanUpgrade(const profile::UserEquip* record, const Sources& sources) {
     if (!record || !sources.currencies) return false;
-    const int32_t level = record->Level();
-    const auto affordable = [&](const std::vector<text::CurrencyValue>& cost) {
-        return !cost.empty() && sources.currencies->CheckNeedCurrency(&cost);
-    };
-    if (profile::EquipLevelCalc::NeedsPromotion(sources.spec, level, record->PromotionTier()))
-        return affordable(profile::EquipLevelCalc::AdvanceCost(sources.spec, level));
-    return !profile::EquipLevelCalc::IsMaxLevel(sources.spec, level) &&
-           affordable(profile::EquipLevelCalc::EnhanceCost(sources.spec, level));
+    const auto step = profile::EquipLevelCalc::NextStepOf(sources.spec, record->Level(), record->PromotionTier());
+    return step && !step->cost.empty() && sources.currencies->CheckNeedCurrency(&step->cost);
 }
 
 void UserEquippedSlotViewModel::RefreshUpgrade() { IsVisibleUpgrade.SetValue(CanUpgrade(userEquip_, sources_)); }
