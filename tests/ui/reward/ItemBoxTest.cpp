@@ -22,6 +22,8 @@
 #include "support/SourceTree.h"
 #include "tests/fixtures/render/Golden.h"
 #include "tests/fixtures/ItemSlotDoubles.h"
+#include "tests/fixtures/NamedIcons.h"
+#include "tests/ui/reward/RewardScreen.h"
 #include "tests/fixtures/UiFrameworkFakes.h"
 #include "platform/ui/Label.h"
 #include "ui/cardmini/CardMiniView.h"
@@ -70,6 +72,22 @@ protected:
     }
     static text::ObtainableItem Gold(int n) { return text::ObtainableItem(text::CurrencyObtain("Gold", n)); }
     static text::ObtainableItem Gem(int n) { return text::ObtainableItem(text::CurrencyObtain("Gem", n)); }
+    static constexpr int ScreenW = 540, ScreenH = 270;
+    // The box on a half-size screen, its slots in a row below it.
+    void PutOnScreen() {
+        engine::GameObject& screen = MakeScreen(world, {1080, 540}, {ScreenW, ScreenH});
+        box->GetGameObject().SetParent(&screen);
+        engine::GameObject& row = world.CreateGameObject("Row", &box->GetGameObject());
+        RectTransform::Of(row);
+        box->SetContent(&row);
+    }
+    // Spreads the slots 200 apart and draws the screen against the golden ("" when it matches).
+    std::string CheckScreen(const std::string& golden) {
+        const std::vector<ItemBox::Slot>& slots = box->Slots();
+        for (size_t i = 0; i < slots.size(); ++i)
+            RectTransform::Find(*slots[i].Go)->SetAnchoredPosition({-300.0f + 200.0f * static_cast<float>(i), 0});
+        return CheckRewardGolden(world, ScreenW, ScreenH, golden);
+    }
     static bool Shows(ItemSlotView* v, const char* part) {
         for (int i = 0; i < v->Content().ChildCount(); ++i)
             if (v->Content().Child(i)->Name() == part) return v->Content().Child(i)->ActiveSelf();
@@ -144,37 +162,17 @@ TEST_F(ItemBoxTest, ADisplayEntryWithATitleShowsItsBubbleAndOneWithNeitherNothin
 
 // A fund's reward track: locked, claimable, claimed and in-progress rungs.
 TEST_F(ItemBoxTest, ScreenshotOfALadder) {
-    constexpr int W = 540, H = 270;
-    engine::GameObject& screen = world.CreateGameObject("Screen");
-    RectTransform::Of(screen);
-    Canvas& canvas = screen.AddComponent<Canvas>();
-    CanvasScaler& scaler = screen.AddComponent<CanvasScaler>();
-    scaler.SetMode(CanvasScaler::ScaleMode::ScaleWithScreenSize);
-    scaler.SetReferenceResolution({1080, 540});
-    canvas.SetScreenSize({W, H});
-    box->GetGameObject().SetParent(&screen);
-    engine::GameObject& row = world.CreateGameObject("Row", &box->GetGameObject());
-    RectTransform::Of(row);
-    box->SetContent(&row);
+    PutOnScreen();
     box->SetLadder({{Gold(100), RewardSlotState::Claimed}, {Gem(20), RewardSlotState::Claimable},
                     {Gold(300), RewardSlotState::InProgress}, {Gem(50), RewardSlotState::Locked}},
                    [] {});
-    const std::vector<ItemSlotView*> v = box->Views();
-    for (size_t i = 0; i < v.size(); ++i)
-        RectTransform::Find(v[i]->GetGameObject())->SetAnchoredPosition({-300.0f + 200.0f * static_cast<float>(i), 0});
-    render::Fonts fonts;
-    render::RenderOptions o;
-    o.width = W;
-    o.height = H;
-    o.contentDir = testsupport::SourcePath("content");
-    EXPECT_EQ(render::test::CheckGolden(render::RenderToPixels(world, fonts, o).pixels, "item_box_ladder", 24, 0.002,
-                                        "tests/ui/reward/golden"),
-              "");
+    EXPECT_EQ(CheckScreen("item_box_ladder"), "");
 }
 
 // Card items shown by the small card cell beside item slots.
 class ItemBoxCardTest : public ItemBoxTest {
 protected:
+    testfixtures::NamedIconsScope icons;
     loop::FrameLoop loop{60};
     loop::VirtualClock clock{loop};
     async::CurrentSchedulerScope scope{loop.Scheduler()};
@@ -297,6 +295,13 @@ TEST_F(ItemBoxCardTest, TheRevealShowsItemsAndCardsOneByOne) {
     EXPECT_EQ(shown(), (std::vector<bool>{true, true, true}));
     EXPECT_NEAR(box->Slots()[1].Go->GetTransform().LocalScale().x, 195.0f / 200, 1e-4f);
     EXPECT_TRUE(reveal.IsCompleted());
+}
+
+// Card cells beside item slots, as a quest reward list shows them.
+TEST_F(ItemBoxCardTest, ScreenshotOfCardsAmongItems) {
+    PutOnScreen();
+    box->Set({Gold(100), Card("Strike", 2), Gem(20), Card("Strike", 1)}, true, false, false);
+    EXPECT_EQ(CheckScreen("item_box_cards_and_items"), "");
 }
 
 // A newer build overtakes one still waiting for its card cell: the late cell is destroyed and

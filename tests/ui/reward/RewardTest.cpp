@@ -21,6 +21,7 @@
 #include "tests/fixtures/ItemSlotDoubles.h"
 #include "tests/fixtures/UiFrameworkFakes.h"
 #include "tests/fixtures/render/Golden.h"
+#include "tests/ui/reward/RewardScreen.h"
 #include "text/tokens/ObtainableItem.h"
 #include "core/helpers/SplitMixRandomSource.h"
 #include "platform/anim/Tween.h"
@@ -97,14 +98,7 @@ protected:
     void TearDown() override { CurrencyEffectContext::ResetStatics(); }
 
     // The world drawn with the shipped content, against its golden ("" when it matches).
-    std::string CheckScreen(int w, int h, const std::string& golden) {
-        render::Fonts fonts;
-        render::RenderOptions o;
-        o.width = w;
-        o.height = h;
-        o.contentDir = testsupport::SourcePath("content");
-        return render::test::CheckGolden(render::RenderToPixels(world, fonts, o).pixels, golden, 24, 0.002, "tests/ui/reward/golden");
-    }
+    std::string CheckScreen(int w, int h, const std::string& golden) { return CheckRewardGolden(world, w, h, golden); }
 
     std::vector<ItemSlotView*> Slots(int n, engine::GameObject& parent) {
         std::vector<ItemSlotView*> out;
@@ -268,13 +262,7 @@ private:
 TEST_F(UIRewardTest, ScreenshotOfAFlyInInFlight) {
     // The coin layer is made during the effect at the default screen size: draw at that size.
     constexpr int W = 1080, H = 2160;
-    engine::GameObject& screen = world.CreateGameObject("Screen");
-    RectTransform::Of(screen);
-    Canvas& canvas = screen.AddComponent<Canvas>();
-    CanvasScaler& scaler = screen.AddComponent<CanvasScaler>();
-    scaler.SetMode(CanvasScaler::ScaleMode::ScaleWithScreenSize);
-    scaler.SetReferenceResolution({1080, 2160});
-    canvas.SetScreenSize({W, H});
+    engine::GameObject& screen = MakeScreen(world, {1080, 2160}, {W, H});
     engine::GameObject& counter = world.CreateGameObject("GoldCounter", &screen);
     RectTransform& counterRect = RectTransform::Of(counter);
     counterRect.SetAnchors({1, 1}, {1, 1});
