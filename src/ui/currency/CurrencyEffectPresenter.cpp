@@ -65,7 +65,8 @@ async::Task<FlyDest*> CurrencyEffectPresenter::EnsureFlyDestAsync() {
     try {
         go = co_await addressable_->InstantiateAsync(flyDestRef_, nullptr, false, ct);
     } catch (...) {
-        flyDestLoading_ = false;
+        // Cancelled: the presenter is being destroyed and may be gone already.
+        if (!ct.IsCancellationRequested()) flyDestLoading_ = false;
         throw;
     }
     flyDestLoading_ = false;

@@ -158,7 +158,13 @@ async::Task<void> FlyDest::RunLoopAsync(async::CancellationToken ct) {
             if (IsSettled()) break;
         }
     } catch (const async::OperationCanceledException&) {
-        // The panel went with its scene: nothing left to show.
+        // The panel is being destroyed (the only canceller): it may be gone already, so this
+        // ends without touching it.
+        co_return;
+    } catch (...) {
+        running_ = false;
+        exiting_ = false;
+        throw;
     }
     running_ = false;
     exiting_ = false;

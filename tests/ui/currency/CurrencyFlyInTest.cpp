@@ -400,6 +400,23 @@ TEST_F(PanelTest, AGainWhileTheSlotsSlideOutBringsTheSlotBackAndKeepsIt) {
     EXPECT_EQ(panel->SlotFor("Gold"), nullptr);
 }
 
+TEST_F(PanelTest, APanelDestroyedMidRunEndsTheEffectAndALaterGainMakesANewOne) {
+    engine::GameObject& point = Point("Counter", {0, 0, 0});
+    CounterDouble counter(point);
+    presenter->Register("Gold", counter);
+    async::Task<void> effect = presenter->CurrencySpawnEffect("Gold", 10, nullptr);
+    ASSERT_NE(presenter->Panel(), nullptr);
+    ASSERT_TRUE(AdvanceUntil([&] { return presenter->Panel()->ActiveFlights() == 0; }, 3));
+    world.Destroy(presenter->Panel()->GetGameObject());
+    world.EndFrame();
+    clock.AdvanceSeconds(0.1);
+    EXPECT_TRUE(effect.IsCompleted());
+    EXPECT_EQ(presenter->Panel(), nullptr);
+    async::Task<void> again = presenter->CurrencySpawnEffect("Gold", 10, nullptr);
+    EXPECT_EQ(panelsMade, 2);
+    ASSERT_TRUE(AdvanceUntil([&] { return again.IsCompleted(); }, 4));
+}
+
 TEST_F(PanelTest, TwoGainsAtOnceShareOnePanel) {
     engine::GameObject& point = Point("Counter", {0, 0, 0});
     CounterDouble gold(point), gem(point);
