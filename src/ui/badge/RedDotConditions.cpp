@@ -314,13 +314,8 @@ bool RedDotCdEquipGrowth::Evaluate() {
     for (const profile::UserEquip* item : equips->Datas()) {
         if (item == nullptr || !item->IsEquipped()) continue;
         if (!codes.empty() && std::find(codes.begin(), codes.end(), item->CodeName()) == codes.end()) continue;
-        const int32_t level = item->Level();
-        if (profile::EquipLevelCalc::NeedsPromotion(&spec, level, item->PromotionTier())) {
-            if (settings_.promote && affordable(profile::EquipLevelCalc::AdvanceCost(&spec, level))) return true;
-        } else if (settings_.levelUp && !profile::EquipLevelCalc::IsMaxLevel(&spec, level) &&
-                   affordable(profile::EquipLevelCalc::EnhanceCost(&spec, level))) {
-            return true;
-        }
+        const auto step = profile::EquipLevelCalc::NextStepOf(&spec, item->Level(), item->PromotionTier());
+        if (step && (step->promote ? settings_.promote : settings_.levelUp) && affordable(step->cost)) return true;
     }
     return false;
 }
