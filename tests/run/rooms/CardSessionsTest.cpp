@@ -141,6 +141,35 @@ TEST_F(CardOffers, TheLastHighOddsPicksLeaveNormalCardsOut) {
     }
 }
 
+TEST_F(CardOffers, FromTheHintRoundOnAHintCardIsGuaranteed) {
+    // Zero odds offer normal cards only, so the hint card (a hero card) shows only when guaranteed.
+    const std::vector<std::string> hints{"H3"};
+    struct Case {
+        int32_t From;
+        std::string Expected;  // per pick: H the hint card is offered, - not
+    };
+    for (const Case& c : {Case{0, "---"}, Case{1, "HHH"}, Case{2, "-HH"}, Case{3, "--H"}, Case{4, "---"}}) {
+        SCOPED_TRACE(c.From);
+        domain::DungeonRandom random(9);
+        CardOfferSources sources = Sources(random);
+        sources.Pity = nullptr;
+        sources.HintCardCodes = &hints;
+        CardOfferSession session(sources);
+        domain::CardPickOptions options;
+        options.HintGuaranteeFromRound = c.From;
+        session.Open(3, options);
+        std::string seen;
+        while (!session.Ended()) {
+            const auto& offer = session.Offer();
+            seen += std::any_of(offer.begin(), offer.end(), [](const domain::CardPtr& card) { return card->CodeName().view() == "H3"; })
+                        ? 'H'
+                        : '-';
+            ASSERT_TRUE(session.Confirm(0));
+        }
+        EXPECT_EQ(seen, c.Expected);
+    }
+}
+
 TEST_F(CardOffers, EveryDrawnOfferStoresItsPityOnceAndTheNextOfferReadsIt) {
     domain::DungeonRandom random(3);
     CardOfferSession session(Sources(random));
