@@ -47,13 +47,20 @@ Task<void> HeadlessCasePorts::Present() const {
     return PresentFor(time_, PresentSeconds, lifetime_);
 }
 
-Task<void> HeadlessCasePorts::Select(int32_t, const domain::CardPickOptions&, OnPicked, Ct) { return Task<void>::CompletedTask(); }
+Task<void> HeadlessCasePorts::Select(int32_t count, const domain::CardPickOptions& options, OnPicked onPicked, Ct) {
+    if (!OfferSources) return Task<void>::CompletedTask();
+    CardOfferSession session(OfferSources());
+    session.Picked = std::move(onPicked);
+    session.Open(count, options);
+    TakeDrawnCards(session, random_);
+    return Task<void>::CompletedTask();
+}
 
-Task<void> HeadlessCasePorts::SelectFixed(std::vector<std::shared_ptr<const Card>> fixedCards, bool, OnPicked onPicked, Ct) {
-    if (!fixedCards.empty() && onPicked) {
-        const std::shared_ptr<const Card>& picked = fixedCards[DrawIndex(random_, fixedCards)];
-        if (picked) onPicked(*picked);
-    }
+Task<void> HeadlessCasePorts::SelectFixed(std::vector<std::shared_ptr<const Card>> fixedCards, bool cancelable, OnPicked onPicked, Ct) {
+    CardOfferSession session(CardOfferSources{});
+    session.Picked = std::move(onPicked);
+    session.OpenFixed(std::move(fixedCards), cancelable);
+    TakeDrawnCards(session, random_);
     return Task<void>::CompletedTask();
 }
 
