@@ -30,6 +30,8 @@
 #include "profile/shop/ShopProdItem.h"
 #include "profile/shop/UserFundData.h"
 #include "profile/shop/UserPurchaseData.h"
+#include "profile/shop/UserSubscribeData.h"
+#include "profile/records/UserDataRegistry.h"
 #include "services/contracts/EconomyServices.h"
 #include "session/auth/AccountLink.h"
 #include "services/contracts/GrowthServices.h"
@@ -166,6 +168,24 @@ bool RedDotCdMailUnread::Evaluate() { return UnreadOf(services::GameServices::Ma
 
 void RedDotCdMailUnread::Subscribe(std::function<void()> notify) {
     if (services::IMailService* mail = services::GameServices::Mail()) Hold(mail->SubscribeChanged(std::move(notify)));
+}
+
+bool RedDotCdSubscribeClaim::Evaluate() {
+    const services::ISubscribeService* subscriptions = services::GameServices::Subscribe();
+    if (subscriptions == nullptr) return false;
+    if (!all_) return subscriptions->HasClaimableDayReward(id_);
+    auto* lookup = tables::SpecCatalog::Current();
+    const auto products = lookup ? lookup->ShopProdItems(profile::ShopProdKind::Subscribe) : nullptr;
+    if (!products) return false;
+    return std::any_of(products->begin(), products->end(),
+                       [&](const auto& product) { return subscriptions->HasClaimableDayReward(product->Id()); });
+}
+
+void RedDotCdSubscribeClaim::Subscribe(std::function<void()> notify) {
+    // The subscription record has no view in the read-only source: reached through the registry.
+    auto* registry = dynamic_cast<profile::UserDataRegistry*>(profile::UserDataCatalog::Current());
+    auto* record = registry ? dynamic_cast<profile::UserSubscribeData*>(registry->Get(profile::UserDataKind::Subscribe)) : nullptr;
+    if (record) Hold(record->SubscribeOnChanged(std::move(notify)));
 }
 
 bool RedDotCdNotificationUnread::Evaluate() { return UnreadOf(services::GameServices::Notification()); }
