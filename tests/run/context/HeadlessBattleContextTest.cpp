@@ -339,8 +339,8 @@ TEST_F(ContextTest, TheBotConfirmsADrawnCardOfEveryOfferAndEachOfferUpdatesThePi
     profile::CampaignPityState again;
     EXPECT_EQ(offer(4, &again, {}), first);
     EXPECT_EQ(again, pity);
-    // Without the pity service each offer starts fresh and nothing is kept; a pick from normal
-    // cards only has nothing to offer when normal cards are left out, and a skippable one is skipped.
+    // Without a given pity the context draws over its own; a pick from normal cards only has
+    // nothing to offer when normal cards are left out, and a skippable one is skipped.
     EXPECT_EQ(offer(4, nullptr, {}).size(), 3u);
     domain::CardPickOptions highOdds;
     highOdds.ExcludeNormal = true;
