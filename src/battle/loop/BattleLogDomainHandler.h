@@ -6,11 +6,15 @@
 // cards and hand selections. A second BattleStart replaces the subscription; Unsubscribe also
 // serves a battle that ended without BattleEnd.
 
+#include <string>
+#include <string_view>
+
 #include "battle/loop/BattleEvent.h"
 #include "platform/base/Subscription.h"
 
 namespace cb::domain {
 struct BattleTriggerEvent;
+class IBattleLogService;
 }  // namespace cb::domain
 
 namespace cb::battle {
@@ -48,11 +52,14 @@ public:
 
 private:
     int32_t TurnNumber() const;
+    // A divider of a fixed text, looked up into the reused title buffer.
+    void Divider(domain::IBattleLogService& log, std::string_view key);
 
     IBattleLoopContext& _context;
     Subscription _triggerSub;
     Slot _openingSlot;
     Slot _closingSlot;
+    std::string _title;
 };
 
 }  // namespace cb::battle

@@ -2,6 +2,7 @@
 
 #include <limits>
 #include <optional>
+#include <string>
 
 #include "core/common/CompositeFormat.h"
 #include "text/language/CultureData.h"
@@ -38,6 +39,11 @@ TEST_F(LocalizationTest, BeforeAnyTableLookupsGiveTheKeyAndTheFallback) {
     EXPECT_EQ(Localize("Code.Common.DateFormat"), "Code.Common.DateFormat");
     EXPECT_EQ(LocalizeOrValue("Code.Common.DateFormat", "yyyy년"), "yyyy년");
     EXPECT_EQ(Localize(""), "");
+    std::string into = "leftover";
+    LocalizationManager::GetLocalizedStringInto("Code.Common.DateFormat", into);
+    EXPECT_EQ(into, "Code.Common.DateFormat");
+    LocalizationManager::GetLocalizedStringInto("", into);
+    EXPECT_EQ(into, "");
 }
 
 TEST_F(LocalizationTest, LookupFallbacksForEveryKindOfEntry) {
@@ -56,9 +62,13 @@ TEST_F(LocalizationTest, LookupFallbacksForEveryKindOfEntry) {
         {"Code.Num", "5", "5"},
         {"", "", "fallback"},
     };
+    // The buffer form over one buffer, which starts with a text longer than any case's.
+    std::string into = "a leftover text longer than every case's result, which must not show";
     for (const auto& c : cases) {
         EXPECT_EQ(Localize(c.Key), c.Localized) << c.Key;
         EXPECT_EQ(LocalizeOrValue(c.Key, "fallback"), c.OrValue) << c.Key;
+        LocalizationManager::GetLocalizedStringInto(c.Key, into);
+        EXPECT_EQ(into, c.Localized) << c.Key;
     }
     EXPECT_TRUE(LocalizationManager::HasLocalizedString("Code.Empty"));
     EXPECT_FALSE(LocalizationManager::HasLocalizedString("Code.Nope"));
