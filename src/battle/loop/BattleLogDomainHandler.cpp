@@ -31,6 +31,11 @@ void BattleLogDomainHandler::Divider(domain::IBattleLogService& log, std::string
     log.RecordDivider(_title);
 }
 
+void BattleLogDomainHandler::FormattedDivider(domain::IBattleLogService& log, std::string_view key, int32_t number) {
+    text::ExtensionLocalization::LocalizeFormatInto(_title, _scratch, key, number);
+    log.RecordDivider(_title);
+}
+
 void BattleLogDomainHandler::HandleOpening(BattleEvent event, const BattleEventCtx& ctx) {
     domain::IBattleLogService* log = _context.Log();
     if (!log) return;
@@ -40,12 +45,13 @@ void BattleLogDomainHandler::HandleOpening(BattleEvent event, const BattleEventC
             Subscribe();
             Divider(*log, "Code.BattleLog.BattleStart");
             break;
-        case BattleEvent::TurnStart: log->RecordDivider(text::LocalizeFormat("Code.BattleLog.TurnStart", TurnNumber())); break;
+        case BattleEvent::TurnStart: FormattedDivider(*log, "Code.BattleLog.TurnStart", TurnNumber()); break;
         case BattleEvent::SpiritTurnStart: Divider(*log, "Code.BattleLog.SpiritTurn"); break;
         case BattleEvent::BuddyTurnStart: {
             const IAllyRoster* roster = _context.AllyRoster();
             const std::string name = roster && ctx.BuddyActorCode ? roster->GetDisplayName(*ctx.BuddyActorCode) : std::string();
-            log->RecordDivider(text::LocalizeFormat("Code.BattleLog.BuddyTurn", name));
+            text::ExtensionLocalization::LocalizeFormatInto(_title, _scratch, "Code.BattleLog.BuddyTurn", name);
+            log->RecordDivider(_title);
             break;
         }
         case BattleEvent::EnemyTurnStart: Divider(*log, "Code.BattleLog.EnemyTurn"); break;
@@ -58,7 +64,7 @@ void BattleLogDomainHandler::HandleClosing(BattleEvent event) {
     if (!log) return;
     switch (event) {
         case BattleEvent::PlayerTurnEnd: Divider(*log, "Code.BattleLog.PlayerTurnEnd"); break;
-        case BattleEvent::TurnEnd: log->RecordDivider(text::LocalizeFormat("Code.BattleLog.TurnEnd", TurnNumber())); break;
+        case BattleEvent::TurnEnd: FormattedDivider(*log, "Code.BattleLog.TurnEnd", TurnNumber()); break;
         case BattleEvent::BattleEnd:
             Divider(*log, "Code.BattleLog.BattleEnd");
             log->StopRecording();

@@ -19,8 +19,6 @@
 namespace cb::domain {
 
 namespace {
-using cb::text::Localize;
-using cb::text::LocalizeFormat;
 
 int32_t Clamp32(int64_t value) {
     return static_cast<int32_t>(std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
@@ -166,13 +164,14 @@ void BattleLog::NameInto(const Creature* creature, std::string& out) {
                 out = std::move(name);
                 return;
             }
-            out = LocalizeFormat("Code.BattleLog.EnemyNamedOrdinal", name, static_cast<int32_t>(it - same.begin()) + 1);
+            cb::text::ExtensionLocalization::LocalizeFormatInto(out, _formatScratch, "Code.BattleLog.EnemyNamedOrdinal", name,
+                                                                static_cast<int32_t>(it - same.begin()) + 1);
             return;
         }
     }
     const auto [it, added] = _enemyOrdinals.try_emplace(creature->InstanceId(), static_cast<int32_t>(_enemyOrdinals.size()) + 1);
     (void)added;
-    out = LocalizeFormat("Code.BattleLog.EnemyOrdinal", it->second);
+    cb::text::ExtensionLocalization::LocalizeFormatInto(out, _formatScratch, "Code.BattleLog.EnemyOrdinal", it->second);
 }
 
 // ---- action lines

@@ -107,6 +107,7 @@ private:
     std::vector<BattleLogSegment> _args;
     size_t _argCount = 0;
     BattleLogTemplate::Buffers _buffers;
+    std::string _formatScratch;
     BattleLogEntry* _openEntry = nullptr;
     const Card* _openCard = nullptr;
     engine::Ref<Creature> _openActor;
