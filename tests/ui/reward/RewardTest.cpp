@@ -319,6 +319,8 @@ TEST_F(UIRewardTest, ATappedCurrencyShowsTheBubbleBesideItsSlot) {
     Canvas::SortingCanvases(world, canvases);
     for (Canvas* c : canvases)
         if (c->IsRootCanvas()) c->SetScreenSize({W, H});
+    // The bubble hides itself when made, so the sorting canvases above leave it out.
+    bubble->GetGameObject().GetComponent<Canvas>()->SetScreenSize({W, H});
     popup->Populator()->Views()[0]->ViewModel()->Command.Execute();
     ASSERT_TRUE(bubble->IsShown());
     // Above the slot: the body's centre is over the slot's, 24 units (12 pixels) above its top.
