@@ -49,6 +49,13 @@ public:
             field = static_cast<int32_t>(n);
         }
     }
+    void Count(const char* name, std::optional<int32_t>& field) {
+        if (const SaveJson* v = Member(name)) {
+            int64_t n = 0;
+            if (!AsInt(*v, 0, INT32_MAX, n)) return Fail(name, "is not a count of 0 or more");
+            field = static_cast<int32_t>(n);
+        }
+    }
     static bool AsFloat(const SaveJson& v, float& out) {
         if (!v.is_number()) return false;
         const double d = v.get<double>();
@@ -233,6 +240,7 @@ std::string ProceduralMapSaveData::ToJson() const {
     j["StatDefaultValues"] = StatDefaultValues;
     j["PlayerMaxHpDelta"] = PlayerMaxHpDelta;
     j["HpBarReferenceMax"] = HpBarReferenceMax;
+    j["StartingMana"] = StartingMana ? SaveJson(*StartingMana) : SaveJson(nullptr);
     j["ReviveUsed"] = ReviveUsed;
     j["DeadBuddyCodes"] = DeadBuddyCodes;
     j["BuddyAcquiredBuddyCodes"] = BuddyAcquiredBuddyCodes;
@@ -307,6 +315,7 @@ bool ProceduralMapSaveData::TryParse(std::string_view text, ProceduralMapSaveDat
     in.Floats("StatDefaultValues", r.StatDefaultValues);
     in.Int("PlayerMaxHpDelta", r.PlayerMaxHpDelta);
     in.Float("HpBarReferenceMax", r.HpBarReferenceMax);
+    in.Count("StartingMana", r.StartingMana);
     in.Bool("ReviveUsed", r.ReviveUsed);
     in.Texts("DeadBuddyCodes", r.DeadBuddyCodes);
     in.Texts("BuddyAcquiredBuddyCodes", r.BuddyAcquiredBuddyCodes);

@@ -152,6 +152,7 @@ TEST(RunSave, SaveTextsLoadToTheirStatedResult) {
              r.AmplifyRaiseBehaviorIndices = {1};
              r.AmplifyRaiseAmounts = {0.25f};
              r.LastMysteryCode = "M";
+             r.StartingMana = 5;
              return r.ToJson();
          }(), true, "round trip"},
         {"older, members missing", R"({"ChapterIndex": 1, "MapSeed": 5, "EncounterSeed": 6, "CurrentNodeId": 3,
@@ -172,6 +173,8 @@ TEST(RunSave, SaveTextsLoadToTheirStatedResult) {
         {"bad amplifier", R"({"PlayerIncreasedShieldGain": "0.5"})", false, "\"PlayerIncreasedShieldGain\" is not a number"},
         {"bad amplifier raise", R"({"AmplifyRaiseAmounts": [0.5, true]})", false, "\"AmplifyRaiseAmounts\" holds an element"},
         {"float overflow", R"({"PlayerHp": 1e300})", false, "\"PlayerHp\" is not a number"},
+        {"negative starting mana", R"({"StartingMana": -1})", false, "\"StartingMana\" is not a count of 0 or more"},
+        {"fractional starting mana", R"({"StartingMana": 2.5})", false, "\"StartingMana\" is not a count of 0 or more"},
     };
     for (const Case& c : cases) {
         ProceduralMapSaveData record = good;
@@ -196,6 +199,7 @@ TEST(RunSave, SaveTextsLoadToTheirStatedResult) {
             EXPECT_EQ(record.GeneratorVersion, 0);
             EXPECT_FALSE(record.PreRollOddsState);
             EXPECT_FALSE(record.BuddyHpCodes);
+            EXPECT_FALSE(record.StartingMana);
             EXPECT_FALSE(record.LastMysteryCode);
             EXPECT_FALSE(record.StreamPositionArray());
         }
