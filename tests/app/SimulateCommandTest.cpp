@@ -392,7 +392,7 @@ TEST_F(AppSimulate, WholeRunsEndWithTheirSummaryLineAndReplayFromTheSeed) {
     EXPECT_TRUE(std::regex_match(
         summary, std::regex(R"(runs=8 completed=[0-8] win_rate=[01]\.\d{4} avg_floors=\d+\.\d{2} avg_battles=\d+\.\d{2} stuck=[0-8] hash=[0-9a-f]{16})")))
         << summary;
-    EXPECT_EQ(summary, "runs=8 completed=8 win_rate=0.0000 avg_floors=2.00 avg_battles=2.00 stuck=0 hash=dbafff4b021c8802");
+    EXPECT_EQ(summary, "runs=8 completed=8 win_rate=0.0000 avg_floors=2.00 avg_battles=2.00 stuck=0 hash=73a4c599a4fd0a38");
     EXPECT_EQ(Simulate({"--runs", "8", "--seed", "1"}).Out, first.Out);
     EXPECT_NE(LastLine(Simulate({"--runs", "8", "--seed", "2"}).Out), summary);
 }
@@ -424,7 +424,7 @@ TEST_F(AppSimulate, RunsOnSeveralThreadsPrintWhatOneThreadPrints) {
         EXPECT_EQ(ran.Out, single.Out) << threads;
     }
     EXPECT_EQ(LastLine(Simulate({"--runs", "8", "--seed", "1", "--threads", "4"}).Out),
-              "runs=8 completed=8 win_rate=0.0000 avg_floors=2.00 avg_battles=2.00 stuck=0 hash=dbafff4b021c8802");
+              "runs=8 completed=8 win_rate=0.0000 avg_floors=2.00 avg_battles=2.00 stuck=0 hash=73a4c599a4fd0a38");
 }
 
 TEST_F(AppSimulate, TheRunLogShowsEachRunsRoomsAndBattlesAndKeepsTheSummary) {
