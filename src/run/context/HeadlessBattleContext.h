@@ -108,7 +108,9 @@ public:
     domain::Creature* Player() const override { return hero_; }
     CreatureList AliveEnemies() const override { return field_.AliveEnemies(); }
     void CollectAliveEnemies(CreatureList& out) const override { field_.CollectAliveEnemies(out); }
-    const CreatureList& AllyBuddies() const override { return buddies_; }
+    // The ally roster's residents (enemies strike them, cards and shields reach them); none
+    // without a roster.
+    const CreatureList& AllyBuddies() const override { return roster_ ? roster_->Residents() : noBuddies_; }
     // An enemy's removal: when no enemy is left alive, the battle ends as a victory.
     void DestroyCreature(domain::Creature& creature) override;
     domain::SpiritHandler* Spirits() const override { return &spirits_; }
@@ -176,7 +178,7 @@ private:
     mutable profile::CampaignPityState ownPity_;
     domain::Creature* hero_ = nullptr;
     domain::IHands* table_ = nullptr;
-    CreatureList buddies_;
+    const CreatureList noBuddies_;
     SeededRandomSource tableRandom_;
     battle::HeadlessCardTablePrompt tablePrompt_;
     battle::FirstCardsChooser tableChooser_;
