@@ -4,6 +4,7 @@
 #include <charconv>
 #include <ostream>
 
+#include "ingame/card/CardPrefabComponents.h"
 #include "managers/assets/PackagedContent.h"
 #include "platform/assets/Prefab.h"
 #include "platform/device/DesktopScreen.h"
@@ -97,6 +98,7 @@ int RenderCommand(const CommandLine& line, std::ostream& out, std::ostream& err)
     // Documents name the UI classes as the game's own do.
     for (const std::string& why : ui::RegisterUiPrefabComponents()) err << "render: " << why << "\n";
     for (const std::string& why : ui::RegisterRewardPrefabComponents()) err << "render: " << why << "\n";
+    for (const std::string& why : ingame::RegisterCardPrefabComponents()) err << "render: " << why << "\n";
     device::DesktopScreen screen;
     screen.SetSize(r.Width, r.Height);
     screen.SetSafeArea(r.SafeArea);

@@ -1,5 +1,6 @@
 #include "app/UiStartup.h"
 
+#include "ingame/card/CardDescPresenter.h"
 #include "ui/badge/RedDot.h"
 #include "ui/currency/CurrencyPorts.h"
 
@@ -8,6 +9,7 @@ namespace cb::app {
 void InstallUiStartupHooks(engine::World& world) {
     ui::RedDotRegistry::InstallStartupHook(world);
     ui::CurrencyEffectContext::InstallStartupHook(world);
+    ingame::CardDescPresenter::InstallStartupHook(world);
 }
 
 }  // namespace cb::app

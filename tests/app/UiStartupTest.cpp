@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/UiStartup.h"
+#include "ingame/card/CardDescPresenter.h"
 #include "platform/engine/World.h"
 #include "ui/badge/RedDot.h"
 #include "ui/currency/CurrencyPorts.h"
@@ -24,12 +25,20 @@ TEST(UiStartupTest, StartingAWorldClearsTheBadgeTreeAndTheFlyIn) {
     ui::RedDotRegistry::Register(dot);
     ui::CurrencyEffectContext::SetCurrent(&effects);
     ASSERT_EQ(ui::RedDotRegistry::ChildCount("Lobby"), 1u);
+    int hidden = 0;
+    Subscription onHidden = ingame::CardDescPresenter::OnHidden().Subscribe([&] { ++hidden; });
+    ingame::CardDescPresenter::Hide();
+    ASSERT_EQ(hidden, 1);
+    ASSERT_GT(ingame::CardDescPresenter::Generation(), 0);
 
     engine::World world;
     InstallUiStartupHooks(world);
     world.Start("");
     EXPECT_EQ(ui::RedDotRegistry::ChildCount("Lobby"), 0u);
     EXPECT_EQ(ui::CurrencyEffectContext::Current(), nullptr);
+    EXPECT_EQ(ingame::CardDescPresenter::Generation(), 0);
+    ingame::CardDescPresenter::Hide();
+    EXPECT_EQ(hidden, 1) << "the description bubbles' hidden event forgets its handlers";
 }
 
 }  // namespace

@@ -555,10 +555,13 @@ TEST_F(BackendCoreTest, CouponsOncePerAccountWithinTheirWindow) {
     ASSERT_EQ(Control("/_test/coupon", Json{{"code", "HELLO"}, {"rewards", Lines({{2, 50}})}, {"startAt", kStart / 1000 + 10},
                                             {"endAt", kStart / 1000 + 100}}).Status, 200);
     Control("/_test/coupon", Json{{"code", "OFF"}, {"rewards", Lines({{2, 1}})}, {"active", false}});
+    // Deleted wins over every other state.
+    Control("/_test/coupon", Json{{"code", "GONE"}, {"rewards", Lines({{2, 1}})}, {"active", false}, {"deleted", true}});
     auto redeem = [&](BackendCaller& who, const std::string& code, const std::string& id) {
         return who.Secured("POST", "/api/coupon/reward", Json{{"code", code}}, id);
     };
     EXPECT_EQ(redeem(*caller_, "HELLO", "c-1").ErrorType(), "COUPON_NOT_AVAILABLE");
+    EXPECT_EQ(redeem(*caller_, "GONE", "c-0").ErrorType(), "COUPON_DELETED");
     EXPECT_EQ(redeem(*caller_, "NOPE", "c-2").ErrorType(), "COUPON_NOT_FOUND");
     EXPECT_EQ(redeem(*caller_, "OFF", "c-3").ErrorType(), "COUPON_NOT_ACTIVE");
     clock_.Advance(10'000);

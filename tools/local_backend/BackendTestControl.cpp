@@ -197,7 +197,7 @@ BackendAnswer BackendTestControl::Handle(Call& call, ServerSettings& settings) {
         } else {
             const std::string code = body["code"].get<std::string>();
             Json coupon{{"rewards", body.value("rewards", Json::array())}, {"usedBy", Json::array()}, {"active", body.value("active", true)}};
-            for (const char* member : {"startAt", "endAt"}) {
+            for (const char* member : {"startAt", "endAt", "deleted"}) {
                 if (body.contains(member)) coupon[member] = body[member];
             }
             store_.Begin();

@@ -1,8 +1,9 @@
 #pragma once
 // The test control ("--test-control", off by default): plain "/_test/" routes that arm faults
 // per route, move the server clock, switch maintenance, set the minimum and latest app
-// versions, ban or purge accounts, seed mail, coupons and notices, read the request log and
-// reset everything. Internal to the local backend.
+// versions, ban or purge accounts, seed mail, coupons (with "active", "startAt", "endAt" and
+// "deleted") and notices, read the request log and reset everything. Internal to the local
+// backend.
 //
 // A fault fires on the n-th call of its route (counted from when it was armed) or on each call
 // with a seeded probability. Kinds: before anything is applied "500", "503" (maintenance),

@@ -9,6 +9,7 @@
 #include "platform/assets/Prefab.h"
 #include "platform/device/IScreen.h"
 #include "ui/framework/PrefabComponents.h"
+#include "ingame/card/CardPrefabComponents.h"
 #include "ui/reward/RewardPrefabComponents.h"
 
 namespace cb::tools {
@@ -51,6 +52,10 @@ PrefabLintReport LintPrefabs(const std::string& content, const std::vector<std::
         ++report.Errors;
     }
     for (const std::string& why : ui::RegisterRewardPrefabComponents()) {
+        out << "error: " << why << "\n";
+        ++report.Errors;
+    }
+    for (const std::string& why : ingame::RegisterCardPrefabComponents()) {
         out << "error: " << why << "\n";
         ++report.Errors;
     }

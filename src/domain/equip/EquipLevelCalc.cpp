@@ -51,6 +51,13 @@ std::vector<text::CurrencyValue> EquipLevelCalc::AdvanceCost(const IEquipSpecSou
     return row != nullptr ? CostOf(source, ADVANCE_SCROLL, row->AdvanceScroll) : std::vector<text::CurrencyValue>{};
 }
 
+std::optional<EquipLevelCalc::NextStep> EquipLevelCalc::NextStepOf(const IEquipSpecSource* source, int32_t level,
+                                                                    int32_t promotionTier) {
+    if (NeedsPromotion(source, level, promotionTier)) return NextStep{true, AdvanceCost(source, level)};
+    if (IsMaxLevel(source, level)) return std::nullopt;
+    return NextStep{false, EnhanceCost(source, level)};
+}
+
 int32_t EquipLevelCalc::EnhanceScrollAmount(const IEquipSpecSource* source, int32_t level) {
     const auto* row = RowOf(source, level);
     return row != nullptr ? std::max(0, row->EnhanceScroll) : 0;

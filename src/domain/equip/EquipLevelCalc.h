@@ -5,6 +5,7 @@
 // one without tables answers as an empty sheet.
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <utility>
 #include <vector>
@@ -17,6 +18,13 @@ class IEquipSpecSource;
 
 class EquipLevelCalc {
 public:
+    // The next growth step of a piece and what it costs (the cost may be empty: no row, no
+    // amount or no currency).
+    struct NextStep {
+        bool promote = false;
+        std::vector<text::CurrencyValue> cost;
+    };
+
     static constexpr const char* ENHANCE_SCROLL = "EnhanceScroll";
     static constexpr const char* ADVANCE_SCROLL = "AdvanceScroll";
 
@@ -29,6 +37,9 @@ public:
     // currency exists; empty otherwise.
     static std::vector<text::CurrencyValue> EnhanceCost(const IEquipSpecSource* source, int32_t level);
     static std::vector<text::CurrencyValue> AdvanceCost(const IEquipSpecSource* source, int32_t level);
+    // A promotion at a gate that needs one, else an enhancement below the maximum level; none at
+    // the maximum.
+    static std::optional<NextStep> NextStepOf(const IEquipSpecSource* source, int32_t level, int32_t promotionTier);
     // The row's amount, negative read as 0; 0 without a row.
     static int32_t EnhanceScrollAmount(const IEquipSpecSource* source, int32_t level);
     static int32_t AdvanceScrollAmount(const IEquipSpecSource* source, int32_t level);

@@ -4,34 +4,22 @@
 #include <string_view>
 
 #include "domain/card/Card.h"
+#include "ingame/card/CardDescPresenter.h"
+#include "ingame/card/CardViewFade.h"
 #include "ingame/card/CardViewModel.h"
+#include "ingame/card/FindNamed.h"
 #include "managers/atlas/AtlasManager.h"
 #include "platform/anim/Tween.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/RectTransform.h"
 #include "ui/framework/UIStateBinder.h"
 
 namespace cb::ingame {
 
 namespace {
-
-// The first object of that name at or below root (depth first, inactive ones included).
-engine::GameObject* FindNamed(engine::GameObject& root, std::string_view name) {
-    for (int i = 0; i < root.ChildCount(); ++i) {
-        engine::GameObject& child = *root.Child(i);
-        if (child.Name() == name) return &child;
-        if (engine::GameObject* deeper = FindNamed(child, name)) return deeper;
-    }
-    return nullptr;
-}
-
-template <class T>
-T* FindNamedComponent(engine::GameObject& root, std::string_view name) {
-    engine::GameObject* go = FindNamed(root, name);
-    return go ? go->GetComponent<T>() : nullptr;
-}
 
 class LabelTarget final : public ICardTextTarget {
 public:
@@ -93,6 +81,11 @@ void CardView::Initialize() {
     engine::GameObject& own = GetGameObject();
     engine::GameObject* container = FindNamed(own, "Container");
     container_ = container ? &container->GetTransform() : nullptr;
+    fade_ = own.GetComponent<CardViewFade>();
+    if (fade_) {
+        fade_->SetContainer(container_);
+        glow_.Initialize(fade_->Sparkle(), fade_->SparkleCost());
+    }
     auto label = [&](std::string_view name) -> std::unique_ptr<LabelTarget> {
         ui::Label* l = FindNamedComponent<ui::Label>(own, name);
         return l ? std::make_unique<LabelTarget>(l) : nullptr;
@@ -143,21 +136,47 @@ void CardView::Initialize(std::unique_ptr<CardViewModel> model) {
 void CardView::Deinitialize() {
     if (!vm_) return;
     disposables_.Clear();
+    glow_.StopAll();
+    CardDescPresenter::HideIfAnchor(DescriptionAnchor());
     vm_->Dispose();
     vm_.reset();
 }
 
 void CardView::ResetContainerState() {
     GetGameObject().GetTransform().SetLocalScale({1, 1, 1});
+    SetOpaque();
     if (container_) {
         if (anim::TweenManager* tweens = anim::Tweens::Get()) tweens->KillTarget(container_);
         container_->SetLocalScale({1, 1, 1});
         container_->SetLocalPosition({0, 0, 0});
         container_->SetLocalEulerAngles({0, 0, 0});
+        SetContainerOpaque();
     }
+    glow_.Reset();
     for (ui::UIStateBinder* binder : binders_)
         if (binder) binder->SetDefaultState();
 }
+
+const ui::RectTransform* CardView::DescriptionAnchor() const {
+    return dynamic_cast<const ui::RectTransform*>(container_);
+}
+
+void CardView::SetTransparent() {
+    if (fade_) fade_->SetTransparent();
+}
+void CardView::SetOpaque() {
+    if (fade_) fade_->SetOpaque();
+}
+anim::Tween CardView::FadeIn(float seconds) { return fade_ ? fade_->FadeIn(seconds) : anim::Tween{}; }
+anim::Tween CardView::FadeOut(float seconds) { return fade_ ? fade_->FadeOut(seconds) : anim::Tween{}; }
+void CardView::SetContainerTransparent() {
+    if (fade_) fade_->SetContainerTransparent();
+}
+void CardView::SetContainerOpaque() {
+    if (fade_) fade_->SetContainerOpaque();
+}
+anim::Tween CardView::ContainerFadeIn(float seconds) { return fade_ ? fade_->ContainerFadeIn(seconds) : anim::Tween{}; }
+anim::Tween CardView::ContainerFadeOut(float seconds) { return fade_ ? fade_->ContainerFadeOut(seconds) : anim::Tween{}; }
 
 void CardView::OnDestroy() {
     Deinitialize();

@@ -5,13 +5,16 @@
 // Deinitialize, and returns a reused view to its resting look with ResetContainerState.
 //
 // Layout the component looks for (by object name, anywhere below the card; each optional):
-//   Container (the inner part the hand's tweens move), Cost, Name, Description (Label),
-//   Icon (Image); state binders named Star, CardType, Dim, CostState, Trail and Grade (every
-//   binder whose object name starts with "Grade").
+//   Container (the inner part the hand's tweens move; the description bubble points at it),
+//   Cost, Name, Description (Label), Icon (Image); state binders named Star, CardType, Dim,
+//   CostState, Trail and Grade (every binder whose object name starts with "Grade").
+// On its own object: an optional CardViewFade (fades, and the glow overlays of the glow
+// handler).
 
 #include <memory>
 #include <vector>
 
+#include "ingame/card/CardGlowHandler.h"
 #include "ingame/card/ICardView.h"
 #include "platform/reactive/CompositeDisposable.h"
 #include "platform/reactive/ReactiveCommand.h"
@@ -34,6 +37,7 @@ class UIStateBinder;
 
 namespace cb::ingame {
 
+class CardViewFade;
 class CardViewModel;
 
 class CardView : public ui::UIFrame, public ICardView {
@@ -47,12 +51,25 @@ public:
     void Initialize(std::unique_ptr<CardViewModel> model);
     // Clears the bindings and disposes the bound model; nothing when none is bound.
     void Deinitialize();
-    // Scale 1, container back to rest (tweens killed, no offset or rotation), every binder
-    // of the look in its default state.
+    // Scale 1, opaque, container back to rest (tweens killed, no offset or rotation, opaque),
+    // glow at rest, every binder of the look in its default state.
     void ResetContainerState();
+
+    // Fades through the fade part; without one the setters do nothing and the fades give no
+    // tween (an empty handle).
+    void SetTransparent();
+    void SetOpaque();
+    anim::Tween FadeIn(float seconds);
+    anim::Tween FadeOut(float seconds);
+    void SetContainerTransparent();
+    void SetContainerOpaque();
+    anim::Tween ContainerFadeIn(float seconds);
+    anim::Tween ContainerFadeOut(float seconds);
 
     CardViewModel* ViewModel() const { return vm_.get(); }
     engine::Transform* Container() const { return container_; }
+    CardGlowHandler& GlowHandler() { return glow_; }
+    CardViewFade* Fade() const { return fade_; }
     const std::vector<ui::UIStateBinder*>& StateBinders() const { return binders_; }
     // Where card art is resolved (none: the bound model's atlas).
     void SetAtlas(managers::IAtlasService* atlas) { atlas_ = atlas; }
@@ -70,8 +87,9 @@ public:
     ICardTextTarget* DisplayNameTarget() override;
     ICardTextTarget* DescriptionTarget() override;
     const CardStateSlotTargets* StateSlotTargets() override { return &slots_; }
-    ICardGlowTarget* GlowTarget() override { return nullptr; }
+    ICardGlowTarget* GlowTarget() override { return &glow_; }
     ICardButtonTarget* ButtonTarget() override { return nullptr; }
+    const ui::RectTransform* DescriptionAnchor() const override;
 
 protected:
     void Update() override { viewUpdate_.OnNext(reactive::Unit{}); }
@@ -82,6 +100,8 @@ private:
 
     std::unique_ptr<Parts> parts_;
     engine::Transform* container_ = nullptr;
+    CardViewFade* fade_ = nullptr;
+    CardGlowHandler glow_;
     std::vector<ui::UIStateBinder*> binders_;
     CardStateSlotTargets slots_;
     reactive::CompositeDisposable disposables_;

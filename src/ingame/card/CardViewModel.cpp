@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "domain/card/Card.h"
+#include "ingame/card/CardDescPresenter.h"
 #include "ingame/card/ICardView.h"
 #include "text/language/LocalizationManager.h"
 
@@ -189,6 +190,11 @@ void CardViewModel::Dispose() {
     ButtonY.Dispose();
     costSparkle_.Dispose();
     descSparkle_.Dispose();
+}
+
+void CardViewModel::ExtraDescriptionView(bool show, std::span<const ui::SpeachDirection> order) {
+    if (show && card_ && view_) CardDescPresenter::Show(*card_, view_->DescriptionAnchor(), order, atlas_);
+    else CardDescPresenter::Hide();
 }
 
 }  // namespace cb::ingame

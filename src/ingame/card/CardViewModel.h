@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "core/pool/IconSprite.h"
@@ -14,6 +15,7 @@
 #include "platform/reactive/ReactiveCommand.h"
 #include "platform/reactive/ReactiveProperty.h"
 #include "platform/reactive/Subject.h"
+#include "ui/speach/SpeachLayout.h"
 
 namespace cb::domain {
 class Card;
@@ -55,6 +57,9 @@ public:
     void SetEnhance(int32_t enhance);
     void SetDimmed(bool dimmed) { EnableState.SetValue(dimmed ? CardEnableState::Off : CardEnableState::On); }
     void TriggerDescriptionSparkle() { descSparkle_.OnNext(reactive::Unit{}); }
+    // Shows the card's description bubbles beside the bound view (sides tried in order), or
+    // hides every description bubble.
+    void ExtraDescriptionView(bool show, std::span<const ui::SpeachDirection> order);
 
     domain::Card& Card() const noexcept { return *card_; }
     int32_t Enhance() const noexcept { return enhance_; }

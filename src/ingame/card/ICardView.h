@@ -13,6 +13,10 @@
 #include "ingame/card/CardViewStates.h"
 #include "platform/reactive/Subscription.h"
 
+namespace cb::ui {
+class RectTransform;
+}
+
 namespace cb::ingame {
 
 class ICardTextTarget {
@@ -79,6 +83,8 @@ public:
     virtual const CardStateSlotTargets* StateSlotTargets() = 0;
     virtual ICardGlowTarget* GlowTarget() = 0;
     virtual ICardButtonTarget* ButtonTarget() = 0;
+    // What the card's description bubble points at (none: the face cannot show one).
+    virtual const ui::RectTransform* DescriptionAnchor() const { return nullptr; }
 };
 
 }  // namespace cb::ingame

@@ -27,11 +27,13 @@ void UserGachaData::Internal_MarkDirty() {
 
 void UserGachaData::Internal_Reset(std::string_view codeName) {
     std::erase_if(entries_, [&](const auto& entry) { return entry->CodeName() == codeName; });
+    ++generation_;
     Internal_MarkDirty();
 }
 
 void UserGachaData::Internal_ResetAll() {
     entries_.clear();
+    ++generation_;
     Internal_MarkDirty();
 }
 

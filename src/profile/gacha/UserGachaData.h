@@ -3,6 +3,7 @@
 // in creation order, stored as {"Items":[...]}. The draw rules change the entries during a
 // draw; the draw service then marks the record dirty and saves it.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -33,6 +34,9 @@ public:
     UserGacha& GetOrAddUserGacha(std::string_view codeName) override;
 
     void Internal_MarkDirty();
+    // Moves whenever entries may have been dropped (a load, a reset): an entry held across a
+    // wait still belongs to the record while the count stands.
+    uint64_t Generation() const { return generation_; }
     // Removes every entry of that code (duplicates included).
     void Internal_Reset(std::string_view codeName);
     void Internal_ResetAll();
@@ -40,11 +44,15 @@ public:
     Event<> OnChanged;
 
 protected:
-    void ResetState() override { entries_.clear(); }
+    void ResetState() override {
+        entries_.clear();
+        ++generation_;
+    }
     void ReadState(std::string_view json) override;
 
 private:
     std::vector<std::unique_ptr<UserGacha>> entries_;
+    uint64_t generation_ = 0;
 };
 
 }  // namespace cb::profile

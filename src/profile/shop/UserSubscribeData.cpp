@@ -1,5 +1,8 @@
 #include "profile/shop/UserSubscribeData.h"
 
+#include <chrono>
+#include <string>
+
 #include "profile/records/RecordClock.h"
 #include "profile/records/RecordJson.h"
 
@@ -17,9 +20,36 @@ bool UserSubscribeData::WasDayClaimedToday(int32_t id) const {
     return entry != nullptr && RecordClock::IsTodayText(entry->LastDayClaimDate);
 }
 
+bool UserSubscribeData::IsHeld(int32_t id) const {
+    const SubscribeEntry* entry = Find(id);
+    if (entry == nullptr || entry->ExpiryDate.empty()) return false;
+    if (entry->ExpiryDate == NoEnd) return true;
+    return RecordClock::Now() < RecordClock::ReadDate(entry->ExpiryDate);
+}
+
+SubscribeEntry& UserSubscribeData::GetOrAdd(int32_t id) {
+    for (auto& entry : entries_) {
+        if (entry.Id == id) return entry;
+    }
+    return entries_.emplace_back(SubscribeEntry{id, {}, {}});
+}
+
+void UserSubscribeData::Internal_Extend(int32_t id, int32_t days) {
+    SubscribeEntry& entry = GetOrAdd(id);
+    if (days < 1 || entry.ExpiryDate == NoEnd) {
+        entry.ExpiryDate = NoEnd;
+    } else {
+        auto from = RecordClock::Now();
+        if (IsHeld(id)) from = RecordClock::ReadDate(entry.ExpiryDate);
+        const auto end = from + std::chrono::hours(24) * days;
+        entry.ExpiryDate = std::to_string(std::chrono::duration_cast<std::chrono::seconds>(end.time_since_epoch()).count());
+    }
+    MarkDirty();
+    OnChanged.Raise();
+}
+
 void UserSubscribeData::Internal_MarkDayClaimed(int32_t id) {
-    auto* entry = const_cast<SubscribeEntry*>(Find(id));
-    if (entry == nullptr) entry = &entries_.emplace_back(SubscribeEntry{id, {}});
+    SubscribeEntry* entry = &GetOrAdd(id);
     entry->LastDayClaimDate = RecordClock::NowText();
     MarkDirty();
     OnChanged.Raise();
@@ -31,6 +61,7 @@ std::string UserSubscribeData::ToJson() const {
         RecordJson::Out object;
         object["Id"] = entry.Id;
         object["LastDayClaimDate"] = entry.LastDayClaimDate;
+        if (!entry.ExpiryDate.empty()) object["ExpiryDate"] = entry.ExpiryDate;
         list.push_back(std::move(object));
     }
     RecordJson::Out state;
@@ -47,6 +78,7 @@ void UserSubscribeData::ReadState(std::string_view json) {
         SubscribeEntry entry;
         RecordJson::Read(object, "Id", entry.Id);
         RecordJson::Read(object, "LastDayClaimDate", entry.LastDayClaimDate);
+        RecordJson::Read(object, "ExpiryDate", entry.ExpiryDate);
         entries_.push_back(std::move(entry));
     }
 }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,6 +14,10 @@
 #include "services/contracts/MailRecords.h"
 #include "services/contracts/EconomyRecords.h"
 #include "services/contracts/MissionRecords.h"
+
+namespace cb::domain {
+struct PityUpdate;
+}
 
 namespace cb::services {
 
@@ -27,6 +32,18 @@ public:
     virtual Task<UseCurrencyResponse> UseCurrency(UseCurrencyRequest request) = 0;
     virtual Task<GetBalanceResponse> GetBalance(GetBalanceRequest request) = 0;
     virtual Task<CheckNeedCurrencyResponse> CheckNeedCurrency(CheckNeedCurrencyRequest request) = 0;
+};
+
+// Draws from a draw table paid in currency, after an ad or free within the daily limits; the
+// exchange of pick-up select tickets for copies of a featured card; the pity of tables rotated
+// out; and the card-reward pity a run computes.
+class IGachaService {
+public:
+    virtual ~IGachaService() = default;
+    virtual Task<DrawGachaResponse> DrawGacha(DrawGachaRequest request) = 0;
+    virtual void UpdatePity(const domain::PityUpdate& update) = 0;
+    virtual Task<void> ResetInactivePickupPity(std::string activeCode, std::set<std::string> rotationCodes) = 0;
+    virtual Task<RedeemPickupSelectResponse> RedeemPickupSelect(RedeemPickupSelectRequest request) = 0;
 };
 
 // Shop products priced in an in-game currency, free or for an ad (the screen shows the ad before
@@ -93,6 +110,16 @@ public:
     virtual Task<std::vector<text::ObtainableItem>> Claim(int32_t fundId, int32_t tier) = 0;
     virtual Task<void> MarkUnlockShown(std::vector<int32_t> fundIds) = 0;
     virtual Task<void> MarkBaseline(std::vector<int32_t> fundIds) = 0;
+};
+
+// Subscriptions: a held subscription product with day rewards pays them once per UTC day of the
+// game clock.
+class ISubscribeService {
+public:
+    virtual ~ISubscribeService() = default;
+    // The granted items; empty when nothing was claimable, the ledger refused or the same claim runs.
+    virtual Task<std::vector<text::ObtainableItem>> ClaimDayReward(int32_t productId) = 0;
+    virtual bool HasClaimableDayReward(int32_t productId) const = 0;
 };
 
 enum class AdWatchResult : int32_t { Rewarded = 0, Skipped = 1, Unavailable = 2 };

@@ -13,6 +13,7 @@ void GameServices::Initialize(di::Container& container) {
     }
     // In the locator's order; economy and mission members without a service stay empty.
     currency_ = container.TryResolve<ICurrencyService>();
+    gacha_ = container.TryResolve<IGachaService>();
     equip_ = container.TryResolve<IEquipService>();
     dungeon_ = container.TryResolve<IDungeonService>();
     progress_ = container.TryResolve<IProgressService>();
@@ -37,6 +38,7 @@ void GameServices::Initialize(di::Container& container) {
     mail_ = container.TryResolve<IMailService>();
     expedition_ = container.TryResolve<IExpeditionService>();
     notification_ = container.TryResolve<INotificationService>();
+    subscribe_ = container.TryResolve<ISubscribeService>();
     initialized_ = true;
 }
 

@@ -109,13 +109,12 @@ Task<Response> LobbyDungeonService::PayTicketAsync(const tables::LobbyDungeonRow
     co_return response;
 }
 
-Task<LobbyDungeonBeginStageResponse> LobbyDungeonService::BeginStage(LobbyDungeonBeginStageRequest request) {
-    using Response = LobbyDungeonBeginStageResponse;
+template <class Response, class WrongKind, class OnPaid>
+Task<Response> LobbyDungeonService::BeginPaidAsync(std::string code, WrongKind wrongKind, OnPaid onPaid) {
     co_await host_.YieldAsync();
-    const std::string code = request.DungeonCode;
     const auto* row = Row(code);
     if (!row) co_return NotFound<Response>(code);
-    if (row->DungeonType != LobbyDungeonType::Tower) co_return Invalid<Response>("BeginStage는 Tower 전용");
+    if (const char* refusal = wrongKind(*row)) co_return Invalid<Response>(refusal);
     const int32_t cleared = records_.Lobby.GetClearedFloor(code);
     if (cleared >= MaxFloor(code)) co_return MaxReached<Response>();
     // A second entry of the same dungeon while a ticket is being paid would pay twice for one run.
@@ -123,29 +122,34 @@ Task<LobbyDungeonBeginStageResponse> LobbyDungeonService::BeginStage(LobbyDungeo
     if (!claim.Entered()) co_return Busy<Response>();
     auto response = co_await PayTicketAsync<Response>(*row, cleared + 1);
     if (!response.Success) co_return response;
-    records_.Lobby.Internal_SetEverPaidStage(code, request.Stage);
+    onPaid(response);
     co_await host_.SaveDirtyAsync();
     signals_.SendPlayCount();
-    response.Charged = true;
     co_return response;
+}
+
+Task<LobbyDungeonBeginStageResponse> LobbyDungeonService::BeginStage(LobbyDungeonBeginStageRequest request) {
+    using Response = LobbyDungeonBeginStageResponse;
+    const std::string code = request.DungeonCode;
+    co_return co_await BeginPaidAsync<Response>(
+        code,
+        [](const tables::LobbyDungeonRow& row) -> const char* {
+            return row.DungeonType == LobbyDungeonType::Tower ? nullptr : "BeginStage는 Tower 전용";
+        },
+        [&](Response& paid) {
+            records_.Lobby.Internal_SetEverPaidStage(code, request.Stage);
+            paid.Charged = true;
+        });
 }
 
 Task<LobbyDungeonBeginFloorResponse> LobbyDungeonService::BeginFloor(LobbyDungeonBeginFloorRequest request) {
     using Response = LobbyDungeonBeginFloorResponse;
-    co_await host_.YieldAsync();
-    const std::string code = request.DungeonCode;
-    const auto* row = Row(code);
-    if (!row) co_return NotFound<Response>(code);
-    if (row->DungeonType != LobbyDungeonType::Boss) co_return Invalid<Response>("BeginFloor는 Boss 전용");
-    const int32_t cleared = records_.Lobby.GetClearedFloor(code);
-    if (cleared >= MaxFloor(code)) co_return MaxReached<Response>();
-    ClaimScope claim(busy_, code);
-    if (!claim.Entered()) co_return Busy<Response>();
-    auto response = co_await PayTicketAsync<Response>(*row, cleared + 1);
-    if (!response.Success) co_return response;
-    co_await host_.SaveDirtyAsync();
-    signals_.SendPlayCount();
-    co_return response;
+    co_return co_await BeginPaidAsync<Response>(
+        request.DungeonCode,
+        [](const tables::LobbyDungeonRow& row) -> const char* {
+            return row.DungeonType == LobbyDungeonType::Boss ? nullptr : "BeginFloor는 Boss 전용";
+        },
+        [](Response&) {});
 }
 
 Task<LobbyDungeonClearFloorResponse> LobbyDungeonService::ClearFloor(LobbyDungeonClearFloorRequest request) {

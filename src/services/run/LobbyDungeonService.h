@@ -55,6 +55,10 @@ private:
     // The ticket of one attempt of the current floor; the response carries the balance.
     template <class Response>
     Task<Response> PayTicketAsync(const tables::LobbyDungeonRow& row, int32_t floor);
+    // The entry both dungeon kinds share: the row of the right kind, a floor left, one entry at a
+    // time, the ticket; `onPaid` records what the kind keeps before the save.
+    template <class Response, class WrongKind, class OnPaid>
+    Task<Response> BeginPaidAsync(std::string code, WrongKind wrongKind, OnPaid onPaid);
     int32_t Balance(const tables::LobbyDungeonRow& row) const;
 
     IServiceHost& host_;

@@ -30,6 +30,8 @@
 #include "profile/shop/ShopProdItem.h"
 #include "profile/shop/UserFundData.h"
 #include "profile/shop/UserPurchaseData.h"
+#include "profile/shop/UserSubscribeData.h"
+#include "profile/records/UserDataRegistry.h"
 #include "services/contracts/EconomyServices.h"
 #include "session/auth/AccountLink.h"
 #include "services/contracts/GrowthServices.h"
@@ -168,6 +170,24 @@ void RedDotCdMailUnread::Subscribe(std::function<void()> notify) {
     if (services::IMailService* mail = services::GameServices::Mail()) Hold(mail->SubscribeChanged(std::move(notify)));
 }
 
+bool RedDotCdSubscribeClaim::Evaluate() {
+    const services::ISubscribeService* subscriptions = services::GameServices::Subscribe();
+    if (subscriptions == nullptr) return false;
+    if (!all_) return subscriptions->HasClaimableDayReward(id_);
+    auto* lookup = tables::SpecCatalog::Current();
+    const auto products = lookup ? lookup->ShopProdItems(profile::ShopProdKind::Subscribe) : nullptr;
+    if (!products) return false;
+    return std::any_of(products->begin(), products->end(),
+                       [&](const auto& product) { return subscriptions->HasClaimableDayReward(product->Id()); });
+}
+
+void RedDotCdSubscribeClaim::Subscribe(std::function<void()> notify) {
+    // The subscription record has no view in the read-only source: reached through the registry.
+    auto* registry = dynamic_cast<profile::UserDataRegistry*>(profile::UserDataCatalog::Current());
+    auto* record = registry ? dynamic_cast<profile::UserSubscribeData*>(registry->Get(profile::UserDataKind::Subscribe)) : nullptr;
+    if (record) Hold(record->SubscribeOnChanged(std::move(notify)));
+}
+
 bool RedDotCdNotificationUnread::Evaluate() { return UnreadOf(services::GameServices::Notification()); }
 
 void RedDotCdNotificationUnread::Subscribe(std::function<void()> notify) {
@@ -294,13 +314,8 @@ bool RedDotCdEquipGrowth::Evaluate() {
     for (const profile::UserEquip* item : equips->Datas()) {
         if (item == nullptr || !item->IsEquipped()) continue;
         if (!codes.empty() && std::find(codes.begin(), codes.end(), item->CodeName()) == codes.end()) continue;
-        const int32_t level = item->Level();
-        if (profile::EquipLevelCalc::NeedsPromotion(&spec, level, item->PromotionTier())) {
-            if (settings_.promote && affordable(profile::EquipLevelCalc::AdvanceCost(&spec, level))) return true;
-        } else if (settings_.levelUp && !profile::EquipLevelCalc::IsMaxLevel(&spec, level) &&
-                   affordable(profile::EquipLevelCalc::EnhanceCost(&spec, level))) {
-            return true;
-        }
+        const auto step = profile::EquipLevelCalc::NextStepOf(&spec, item->Level(), item->PromotionTier());
+        if (step && (step->promote ? settings_.promote : settings_.levelUp) && affordable(step->cost)) return true;
     }
     return false;
 }

@@ -94,6 +94,20 @@ public:
     void Subscribe(std::function<void()> notify) override;
 };
 
+// A held subscription's day reward not claimed today (any subscription product, in table order,
+// or the one product id). False while no subscription service is registered.
+class RedDotCdSubscribeClaim final : public RecordWatchCondition {
+public:
+    RedDotCdSubscribeClaim() = default;
+    RedDotCdSubscribeClaim(bool all, int32_t id) : all_(all), id_(id) {}
+    bool Evaluate() override;
+    void Subscribe(std::function<void()> notify) override;
+
+private:
+    bool all_ = false;
+    int32_t id_ = 0;
+};
+
 class RedDotCdNotificationUnread final : public RecordWatchCondition {
 public:
     bool Evaluate() override;

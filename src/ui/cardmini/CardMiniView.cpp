@@ -60,7 +60,7 @@ void CardMiniView::StopTweens() {
     if (anim::TweenManager* t = Tweens()) t->KillTarget(&GetGameObject().GetTransform());
 }
 
-void CardMiniView::SetCard(domain::Card* card) {
+void CardMiniView::SetCard(const domain::Card* card) {
     StopTweens();
     card_ = card;
     if (!card) return;
@@ -97,7 +97,7 @@ void CardMiniView::PlayIntro() {
 
 void CardMiniView::OnButtonClick() {
     if (!card_) return;
-    domain::Card& card = *card_;
+    const domain::Card& card = *card_;
     if (!SuppressCardView && openCardView_) openCardView_(card);
     if (OnClicked) OnClicked(card);
 }

@@ -45,8 +45,8 @@ public:
 
     // Stops running tweens and stores the card; a card also sets the grade state and the icon.
     // None only forgets the card: the visuals stay.
-    void SetCard(domain::Card* card);
-    domain::Card* Card() const { return card_; }
+    void SetCard(const domain::Card* card);
+    const domain::Card* Card() const { return card_; }
     // The count shows only above 1.
     void SetCount(int32_t count);
     // Dim and check marks show exactly when checked.
@@ -55,7 +55,7 @@ public:
     void PlayIntro();
 
     // What a click does with the card, besides OnClicked: opens the card popup. None: no popup.
-    void SetCardViewOpener(std::function<void(domain::Card&)> open) { openCardView_ = std::move(open); }
+    void SetCardViewOpener(std::function<void(const domain::Card&)> open) { openCardView_ = std::move(open); }
     void SetAtlas(managers::IAtlasService* atlas) { atlas_ = atlas; }
     void SetTweens(anim::TweenManager* tweens) { tweens_ = tweens; }
 
@@ -63,7 +63,7 @@ public:
     // OnClicked.
     void OnButtonClick();
 
-    std::function<void(domain::Card&)> OnClicked;
+    std::function<void(const domain::Card&)> OnClicked;
     bool SuppressCardView = false;
 
     UIStateBinder* GradeStateBinder() const { return gradeStateBinder_; }
@@ -84,10 +84,10 @@ private:
     engine::GameObject* checkObj_ = nullptr;
     UIButton* button_ = nullptr;
     reactive::Subscription clickSubscription_;
-    domain::Card* card_ = nullptr;
+    const domain::Card* card_ = nullptr;
     managers::IAtlasService* atlas_ = nullptr;
     anim::TweenManager* tweens_ = nullptr;
-    std::function<void(domain::Card&)> openCardView_;
+    std::function<void(const domain::Card&)> openCardView_;
 };
 
 }  // namespace cb::ui

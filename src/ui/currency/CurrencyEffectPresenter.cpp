@@ -14,6 +14,7 @@
 #include "platform/ui/RectTransform.h"
 #include "ui/currency/CurrencyCounter.h"
 #include "ui/currency/CurrencySpawn.h"
+#include "ui/currency/FlyDest.h"
 
 namespace cb::ui {
 
@@ -46,8 +47,72 @@ ICurrencyDropTarget* CurrencyEffectPresenter::ResolveDestination(const std::stri
     return nullptr;
 }
 
+bool CurrencyEffectPresenter::HasLiveTarget(const std::string& code) const {
+    auto it = targets_.find(code);
+    if (it == targets_.end()) return false;
+    return std::any_of(it->second.begin(), it->second.end(), [](ICurrencyDropTarget* t) { return t && t->DestPoint(); });
+}
+
+FlyDest* CurrencyEffectPresenter::Panel() const { return flyDest_.Get(); }
+
+async::Task<FlyDest*> CurrencyEffectPresenter::EnsureFlyDestAsync() {
+    async::CancellationToken ct = destroyed_.Token();
+    while (flyDestLoading_) co_await async::NextFrame(ct);
+    if (FlyDest* panel = Panel()) co_return panel;
+    if (!addressable_) co_return nullptr;
+    flyDestLoading_ = true;
+    engine::GameObject* go = nullptr;
+    try {
+        go = co_await addressable_->InstantiateAsync(flyDestRef_, nullptr, false, ct);
+    } catch (...) {
+        // Cancelled: the presenter is being destroyed and may be gone already.
+        if (!ct.IsCancellationRequested()) flyDestLoading_ = false;
+        throw;
+    }
+    flyDestLoading_ = false;
+    FlyDest* panel = go ? go->GetComponent<FlyDest>() : nullptr;
+    if (!panel) {
+        if (go) addressable_->Destroy(go);
+        log::Error("[CurrencyEffectPresenter] \"" + flyDestRef_ + "\" gave no landing panel");
+        co_return nullptr;
+    }
+    panel->Construct(source_);
+    panel->SetIconResolver(icons_);
+    flyDest_ = engine::Ref<FlyDest>(panel);
+    co_return panel;
+}
+
+async::Task<void> CurrencyEffectPresenter::RunFlyDestEffect(std::string code, int32_t amount, engine::Transform* source) {
+    FlyDest* panel = co_await EnsureFlyDestAsync();
+    if (!panel) co_return;
+    async::CancellationToken ct = destroyed_.Token();
+    const int32_t coins = CoinCountFor(amount);
+    panel->BeginFlight(code, amount, coins);
+    if (sound_) sound_->PlaySFX(FlySound);
+    managers::ISoundService* sound = sound_;
+    engine::Ref<FlyDest> ref(panel);
+    auto onArrive = [ref, code, sound, ct] {
+        if (ct.IsCancellationRequested()) return;
+        if (sound) sound->PlaySFX(AddSound);
+        if (FlyDest* p = ref.Get()) p->OnArrive(code);
+    };
+    std::optional<Sprite> icon = icons_ ? icons_(code) : std::nullopt;
+    core::TaskExtensions::FireAndLog(EffectSpawn(std::move(icon), coins, panel->DestPointFor(code), source, onArrive),
+                                     "CurrencySpawnEffect", __FILE__, __LINE__);
+    co_await async::Delay(COIN_FLIGHT_SECONDS, ct);
+    if (FlyDest* p = ref.Get()) p->EndFlight();
+    while (FlyDest* p = ref.Get()) {
+        if (p->IsIdle()) break;
+        co_await async::NextFrame(ct);
+    }
+}
+
 async::Task<void> CurrencyEffectPresenter::CurrencySpawnEffect(std::string code, int32_t amount, engine::Transform* source) {
     if (code.empty()) co_return;
+    if (!flyDestRef_.empty() && HasLiveTarget(code)) {
+        co_await RunFlyDestEffect(std::move(code), amount, source);
+        co_return;
+    }
     ICurrencyDropTarget* dest = ResolveDestination(code);
     if (!dest) co_return;
     const int32_t coins = CoinCountFor(amount);

@@ -4,6 +4,9 @@
 // last for the currency, primary ones before fallbacks. Each landing coin plays
 // "sfx_add_currency" and tells the destination; the effect completes 1.65 s after it started.
 // The coins fly on the coin layer (UICurrencySpawn), made on first use above every popup.
+// Where the scene has a landing panel (the lobby) and a counter of the screen is registered for
+// the currency, the coins land on the panel's slot instead, and the effect lasts until the
+// panel's slots have left.
 
 #include <functional>
 #include <map>
@@ -12,7 +15,9 @@
 #include <vector>
 
 #include "platform/async/CancellationTokenSource.h"
+#include "platform/async/Task.h"
 #include "platform/engine/Component.h"
+#include "platform/engine/Ref.h"
 #include "platform/ui/Graphic.h"
 #include "ui/currency/CurrencyPorts.h"
 
@@ -27,6 +32,7 @@ class ISoundService;
 
 namespace cb::ui {
 
+class FlyDest;
 class UICurrencySpawn;
 
 class CurrencyEffectPresenter : public engine::Component, public ICurrencyEffectService, public ICurrencyDropRegistry {
@@ -41,6 +47,11 @@ public:
     void SetCurrencySpawnAddress(std::string address) { currencySpawnRef_ = std::move(address); }
     void SetRandom(core::IRandomSource* random) { random_ = random; }
     void SetIconResolver(std::function<std::optional<Sprite>(const std::string& code)> icons) { icons_ = std::move(icons); }
+    // The landing panel's address (empty, the default: no panel, as in the run) and the balance
+    // source the panel's slots follow.
+    void SetFlyDestAddress(std::string address) { flyDestRef_ = std::move(address); }
+    void SetChangeSource(ICurrencyChangeSource* source) { source_ = source; }
+    static constexpr const char* FlySound = "sfx_fly_currency";
 
     async::Task<void> CurrencySpawnEffect(std::string code, int32_t amount, engine::Transform* source) override;
 
@@ -56,6 +67,7 @@ public:
     // Present, active in the hierarchy and not hidden by a fully transparent canvas group.
     static bool IsVisible(ICurrencyDropTarget& target);
     UICurrencySpawn* SpawnContainer() const { return spawnContainer_; }
+    FlyDest* Panel() const;
 
 protected:
     void OnDestroy() override;
@@ -64,6 +76,10 @@ private:
     using Targets = std::map<std::string, std::vector<ICurrencyDropTarget*>, std::less<>>;
     static void Add(Targets& map, const std::string& code, ICurrencyDropTarget& target);
     static void Remove(Targets& map, const std::string& code, ICurrencyDropTarget& target);
+    // A registered primary destination that still has its landing point.
+    bool HasLiveTarget(const std::string& code) const;
+    async::Task<FlyDest*> EnsureFlyDestAsync();
+    async::Task<void> RunFlyDestEffect(std::string code, int32_t amount, engine::Transform* source);
     async::Task<void> EffectSpawn(std::optional<Sprite> icon, int32_t count, engine::Transform* destination,
                                   engine::Transform* source, std::function<void()> onArrive);
 
@@ -75,6 +91,10 @@ private:
     Targets targets_;
     Targets fallbackTargets_;
     UICurrencySpawn* spawnContainer_ = nullptr;
+    std::string flyDestRef_;
+    ICurrencyChangeSource* source_ = nullptr;
+    engine::Ref<FlyDest> flyDest_;
+    bool flyDestLoading_ = false;
     async::CancellationTokenSource destroyed_;
 };
 

@@ -11,6 +11,16 @@
 
 namespace cb::ui {
 
+FlyDestSlot::FlyDestSlot(const FlyDestSlot& other)
+    : CloneableComponent(other),
+      slideOffsetY(other.slideOffsetY),
+      slideInDuration(other.slideInDuration),
+      slideOutDuration(other.slideOutDuration),
+      countUpDuration(other.countUpDuration),
+      punchScale(other.punchScale),
+      punchDuration(other.punchDuration),
+      tweens_(other.tweens_) {}
+
 anim::TweenManager* FlyDestSlot::Tweens() const { return tweens_ ? tweens_ : anim::Tweens::Get(); }
 
 engine::Transform& FlyDestSlot::LandingPoint() const {
@@ -24,6 +34,12 @@ void FlyDestSlot::Show(int32_t value) {
 
 void FlyDestSlot::Setup(const std::string& code, ICurrencyChangeSource* source, const Sprite& icon) {
     code_ = code;
+    engine::GameObject& own = GetGameObject();
+    for (int i = 0; i < own.ChildCount(); ++i) {
+        engine::GameObject& child = *own.Child(i);
+        if (!value_ && child.Name() == "Value") value_ = child.GetComponent<Label>();
+        if (!icon_ && child.Name() == "Icon") icon_ = child.GetComponent<Image>();
+    }
     if (icon_) icon_->SetSprite(icon);
     RectTransform& rt = RectTransform::Of(GetGameObject());
     homePos_ = rt.AnchoredPosition();

@@ -19,8 +19,14 @@ class Image;
 class Label;
 class RectTransform;
 
-class FlyDestSlot : public engine::Component {
+class FlyDestSlot : public engine::CloneableComponent<FlyDestSlot> {
 public:
+    FlyDestSlot() = default;
+    // A copy for a new slot made from a template: the settings only. The copy finds no parts
+    // of its own; whoever clones hands it the parts of its object (SetParts).
+    FlyDestSlot(const FlyDestSlot& other);
+    FlyDestSlot& operator=(const FlyDestSlot&) = delete;
+
     float slideOffsetY = 300;
     float slideInDuration = 0.3f;
     float slideOutDuration = 0.25f;
@@ -29,9 +35,12 @@ public:
     float punchDuration = 0.15f;
 
     // The parts (the icon is the landing point and punch target; none: the slot itself) and
-    // the tween manager (none: the bound Tweens one).
+    // the tween manager (none: the bound Tweens one). Parts left unset are found at set-up:
+    // the children "Value" (Label) and "Icon" (Image).
     void SetParts(Label* value, Image* icon) { value_ = value, icon_ = icon; }
     void SetTweens(anim::TweenManager* tweens) { tweens_ = tweens; }
+    Label* ValuePart() const { return value_; }
+    Image* IconPart() const { return icon_; }
 
     // Takes the home position and the punch target's scale, subscribes to the balance (which
     // answers at once) and moves the slot above home, ready to slide in.
@@ -44,6 +53,8 @@ public:
     float SlideOutDuration() const { return slideOutDuration; }
     int32_t ShownValue() const { return shown_; }
     engine::Transform& LandingPoint() const;
+    // The anchored position taken at set-up.
+    Vector2 HomePosition() const { return homePos_; }
 
 protected:
     void OnDestroy() override;

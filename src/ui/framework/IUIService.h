@@ -21,7 +21,9 @@ class GameObject;
 namespace cb::ui {
 
 class LongPressIndicator;
+class OverlayHost;
 class UIPopup;
+struct UIOverlayConfig;
 
 // Popup layers; a layer's first popup since the last clear sorts at its value times 1000.
 enum class CanvasOrderType : int32_t { Underground = -1, Bottom = 0, Middle = 1, Top = 2 };
@@ -48,6 +50,9 @@ public:
     virtual void SetPopupCanvas(engine::GameObject& popup, CanvasOrderType layer) = 0;
     // The app's one long-press ring, or none while it is not loaded (reading starts the load).
     virtual LongPressIndicator* LongPress() = 0;
+    // The floating overlays (bubbles, ring) and their references; none while not set up.
+    virtual OverlayHost* Overlay() const { return nullptr; }
+    virtual const UIOverlayConfig* OverlayConfig() const { return nullptr; }
 
     // The popup's component of kind T, or none when the popup is not a T.
     template <class T>

@@ -59,8 +59,8 @@ public:
     void Construct(di::Container* container) { Construct(container, overlayConfig_); }
 
     // The overlay host, none before the first Construct.
-    OverlayHost* Overlay() const { return overlay_.get(); }
-    const UIOverlayConfig* OverlayConfig() const { return overlayConfig_; }
+    OverlayHost* Overlay() const override { return overlay_.get(); }
+    const UIOverlayConfig* OverlayConfig() const override { return overlayConfig_; }
     // The long-press ring, or none while it is not loaded (reading starts the load).
     LongPressIndicator* LongPress() override;
     // The speech bubble as its view kind, or none while it is not loaded (reading starts the load).

@@ -9,6 +9,8 @@
 #include "platform/base/Log.h"
 #include "platform/engine/GameObject.h"
 #include "platform/ui/RectTransform.h"
+#include "domain/card/Card.h"
+#include "ui/cardmini/CardMiniView.h"
 #include "ui/itemslot/ItemSlotView.h"
 
 namespace cb::ui {
@@ -24,14 +26,21 @@ ItemBox::Populator& ItemBox::GetPopulator() {
     if (!populator_)
         populator_ = std::make_unique<Populator>(
             [this](const SlotKind& kind, int32_t index, async::CancellationToken ct) { return SpawnAsync(kind, index, ct); },
-            [this](ItemSlotView* const& view) {
-                if (view && addressable_) addressable_->Destroy(&view->GetGameObject());
+            [this](const Slot& slot) {
+                if (slot.Go && addressable_) addressable_->Destroy(slot.Go);
             });
     return *populator_;
 }
 
+const std::vector<ItemBox::Slot>& ItemBox::Slots() const {
+    static const std::vector<Slot> none;
+    return populator_ ? populator_->Views() : none;
+}
+
 std::vector<ItemSlotView*> ItemBox::Views() const {
-    return populator_ ? populator_->Views() : std::vector<ItemSlotView*>{};
+    std::vector<ItemSlotView*> views;
+    for (const Slot& slot : Slots()) views.push_back(slot.Item);
+    return views;
 }
 
 void ItemBox::ResetRect(engine::GameObject& go) {
@@ -41,49 +50,93 @@ void ItemBox::ResetRect(engine::GameObject& go) {
     rt.SetAnchoredPosition({0, 0});
 }
 
-async::Task<ItemSlotView*> ItemBox::SpawnAsync(SlotKind /*kind*/, int32_t index, async::CancellationToken ct) {
+async::Task<ItemBox::Slot> ItemBox::SpawnAsync(SlotKind kind, int32_t index, async::CancellationToken ct) {
     if (!addressable_) throw std::logic_error("[ItemBox] No asset service");
     engine::GameObject* parent = content_ ? content_ : &GetGameObject();
-    engine::GameObject* go = co_await addressable_->InstantiateAsync(itemSlotRef_, parent, false, ct);
-    ItemSlotView* view = go ? go->GetComponent<ItemSlotView>() : nullptr;
-    if (!view) {
+    const std::string& address = kind == SlotKind::Card ? cardSlotRef_ : itemSlotRef_;
+    engine::GameObject* go = co_await addressable_->InstantiateAsync(address, parent, false, ct);
+    Slot slot{kind, go, nullptr, nullptr};
+    if (go && kind == SlotKind::Card) slot.Card = go->GetComponent<CardMiniView>();
+    if (go && kind == SlotKind::Item) slot.Item = go->GetComponent<ItemSlotView>();
+    if (!slot.Item && !slot.Card) {
         if (go) addressable_->Destroy(go);
-        co_return nullptr;
+        co_return Slot{};
     }
-    view->SetAtlas(atlas_);
+    if (slot.Item) slot.Item->SetAtlas(atlas_);
+    if (slot.Card) {
+        slot.Card->SetAtlas(atlas_);
+        slot.Card->Initialize();
+        // The cell's own card viewer: the card popup, handed the card item it shows.
+        const ItemSlotInfoContext info = info_;
+        const async::CancellationToken owner = destroyed_.Token();
+        slot.Card->SetCardViewOpener([info, owner](const domain::Card& card) {
+            core::TaskExtensions::FireAndLog(
+                ItemSlotInfoRouter::OpenPreviewAsync(ItemSlotInfoRouter::CardViewKey,
+                                                     text::ObtainableItem::FromCard(std::string(card.CodeName())), info, owner),
+                "OpenCardView", __FILE__, __LINE__);
+        });
+    }
     ResetRect(*go);
-    Place(*view, index);
-    co_return view;
+    Place(*go, index);
+    co_return slot;
 }
 
 // Right after the slot before it, else right before the slot after it, else where it landed.
-void ItemBox::Place(ItemSlotView& view, int32_t index) {
-    const std::vector<ItemSlotView*>& views = GetPopulator().Views();
-    auto at = [&](int32_t i) -> ItemSlotView* { return i >= 0 && i < static_cast<int32_t>(views.size()) ? views[static_cast<size_t>(i)] : nullptr; };
-    engine::GameObject& go = view.GetGameObject();
-    if (ItemSlotView* before = at(index - 1)) {
-        const int target = before->GetGameObject().SiblingIndex() + 1;
+void ItemBox::Place(engine::GameObject& go, int32_t index) {
+    const std::vector<Slot>& slots = GetPopulator().Views();
+    auto at = [&](int32_t i) -> engine::GameObject* {
+        return i >= 0 && i < static_cast<int32_t>(slots.size()) ? slots[static_cast<size_t>(i)].Go : nullptr;
+    };
+    if (engine::GameObject* before = at(index - 1)) {
+        const int target = before->SiblingIndex() + 1;
         go.SetSiblingIndex(go.SiblingIndex() < target ? target - 1 : target);
-    } else if (ItemSlotView* after = at(index + 1)) {
-        const int target = after->GetGameObject().SiblingIndex();
+    } else if (engine::GameObject* after = at(index + 1)) {
+        const int target = after->SiblingIndex();
         go.SetSiblingIndex(go.SiblingIndex() < target ? target - 1 : target);
     }
 }
 
-void ItemBox::Present(ItemSlotView& view) const {
-    engine::GameObject& go = view.GetGameObject();
-    if (slotSize > 0) go.GetTransform().SetLocalScale({slotSize, slotSize, slotSize});
+void ItemBox::ScaleItemSlot(ItemSlotView& view) const {
+    if (slotSize > 0) view.GetGameObject().GetTransform().SetLocalScale({slotSize, slotSize, slotSize});
+}
+
+// A card cell is scaled uniformly so that its height matches an item slot's.
+std::shared_ptr<const domain::Card> ItemBox::ApplyCard(CardMiniView& card, const text::ObtainableItem& item, bool isChecked) {
+    std::shared_ptr<const domain::Card> shown = item.Card(info_.lookup);
+    card.SetCard(shown.get());
+    card.SetCount(item.Value());
+    card.SetChecked(isChecked);
+    card.SuppressCardView = !infoOnClick;
+    engine::GameObject& go = card.GetGameObject();
+    const RectTransform* rt = RectTransform::Find(go);
+    const float height = rt ? rt->Size().y : 0;
+    const float target = (slotSize > 0 ? slotSize : 1) * ITEM_SLOT_HEIGHT;
+    const float s = height > 0 ? target / height : 1;
+    go.GetTransform().SetLocalScale({s, s, 1});
+    return shown;
+}
+
+void ItemBox::Present(engine::GameObject& go) const {
     if (revealBuild_) go.SetActive(false);
     else if (!go.ActiveSelf()) go.SetActive(true);
 }
 
 std::vector<ItemBox::SlotKind> ItemBox::KindsOf(const std::vector<text::ObtainableItem>& items) {
-    for (const text::ObtainableItem& item : items)
-        if (item.ObtainableItemType() == text::ObtainableItemType::Card && !cardRefWarned_) {
+    std::vector<SlotKind> kinds;
+    kinds.reserve(items.size());
+    for (const text::ObtainableItem& item : items) {
+        const bool card = item.ObtainableItemType() == text::ObtainableItemType::Card && item.Card(info_.lookup);
+        if (card && !cardSlotRef_.empty()) {
+            kinds.push_back(SlotKind::Card);
+            continue;
+        }
+        if (card && !cardRefWarned_) {
             cardRefWarned_ = true;
             log::Warning("[ItemBox] " + GetGameObject().Name() + ": _cardSlotRef 미배선 — 카드 항목을 ItemSlot로 표시한다.");
         }
-    return std::vector<SlotKind>(items.size(), SlotKind::Item);
+        kinds.push_back(SlotKind::Item);
+    }
+    return kinds;
 }
 
 void ItemBox::WireItems(const std::vector<text::ObtainableItem>& items) {
@@ -99,14 +152,21 @@ void ItemBox::Set(std::vector<text::ObtainableItem> items, bool isDisplayName, b
 
 async::Task<bool> ItemBox::BuildItemsAsync(std::vector<text::ObtainableItem> items, bool isDisplayName, bool isChecked,
                                            bool lightOutline, async::CancellationToken ct) {
+    shownCards_.resize(items.size());
     const bool finished = co_await GetPopulator().ReconcileAsync(
         KindsOf(items),
-        [&](int32_t i, ItemSlotView* const& view, bool) {
-            auto vm = std::make_unique<ObtainItemSlotViewModel>(atlas_, items[static_cast<size_t>(i)], info_.lookup,
-                                                                isDisplayName, isChecked);
-            vm->IsVisibleLightOutline.SetValue(lightOutline);
-            view->Initialize(std::move(vm));
-            Present(*view);
+        [&](int32_t i, const Slot& slot, bool) {
+            const text::ObtainableItem& item = items[static_cast<size_t>(i)];
+            if (slot.Card) {
+                shownCards_[static_cast<size_t>(i)] = ApplyCard(*slot.Card, item, isChecked);
+            } else {
+                shownCards_[static_cast<size_t>(i)] = nullptr;
+                auto vm = std::make_unique<ObtainItemSlotViewModel>(atlas_, item, info_.lookup, isDisplayName, isChecked);
+                vm->IsVisibleLightOutline.SetValue(lightOutline);
+                slot.Item->Initialize(std::move(vm));
+                ScaleItemSlot(*slot.Item);
+            }
+            Present(*slot.Go);
         },
         ct);
     if (finished && infoOnClick) WireItems(items);
@@ -126,11 +186,17 @@ async::Task<void> ItemBox::SetRevealAsync(std::vector<text::ObtainableItem> item
     }
     revealBuild_ = false;
     if (!finished) co_return;
-    for (ItemSlotView* view : Views()) {
-        if (!view) continue;
-        view->GetGameObject().SetActive(true);
-        view->PlayIntro(0.0f, false);
-        view->PlayParticle();
+    // A copy: a newer build may change the slots while this one waits.
+    const std::vector<Slot> slots = Slots();
+    for (const Slot& slot : slots) {
+        if (!slot) continue;
+        slot.Go->SetActive(true);
+        if (slot.Item) {
+            slot.Item->PlayIntro(0.0f, false);
+            slot.Item->PlayParticle();
+        } else if (slot.Card) {
+            slot.Card->PlayIntro();
+        }
         co_await async::Delay(staggerSeconds, ct);
     }
 }
@@ -142,10 +208,11 @@ void ItemBox::SetDisplay(std::vector<DisplayEntry> entries) {
 async::Task<bool> ItemBox::BuildDisplayAsync(std::vector<DisplayEntry> entries) {
     const bool finished = co_await GetPopulator().ReconcileAsync(
         std::vector<SlotKind>(entries.size(), SlotKind::Item),
-        [&](int32_t i, ItemSlotView* const& view, bool) {
+        [&](int32_t i, const Slot& slot, bool) {
             const DisplayEntry& e = entries[static_cast<size_t>(i)];
-            view->Initialize(std::make_unique<DisplayItemSlotViewModel>(atlas_, e.Icon, e.Grade));
-            Present(*view);
+            slot.Item->Initialize(std::make_unique<DisplayItemSlotViewModel>(atlas_, e.Icon, e.Grade));
+            ScaleItemSlot(*slot.Item);
+            Present(*slot.Go);
         },
         destroyed_.Token());
     if (!finished) co_return false;
@@ -184,10 +251,11 @@ void ItemBox::SetLadder(std::vector<LadderRung> rungs, std::function<void()> cla
 async::Task<bool> ItemBox::BuildLadderAsync(std::vector<LadderRung> rungs, std::function<void()> claim) {
     const bool finished = co_await GetPopulator().ReconcileAsync(
         std::vector<SlotKind>(rungs.size(), SlotKind::Item),
-        [&](int32_t i, ItemSlotView* const& view, bool) {
+        [&](int32_t i, const Slot& slot, bool) {
             const LadderRung& r = rungs[static_cast<size_t>(i)];
-            view->Initialize(std::make_unique<LadderRewardSlotViewModel>(atlas_, r.Reward, info_.lookup, r.State));
-            Present(*view);
+            slot.Item->Initialize(std::make_unique<LadderRewardSlotViewModel>(atlas_, r.Reward, info_.lookup, r.State));
+            ScaleItemSlot(*slot.Item);
+            Present(*slot.Go);
         },
         destroyed_.Token());
     if (!finished) co_return false;

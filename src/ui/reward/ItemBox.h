@@ -3,8 +3,8 @@
 // (optionally revealed one by one), display-only previews with a tooltip, and reward ladder
 // rungs (locked, claimable, claimed). A newer build overtakes an older one still running.
 //
-// Card items would be shown by a small card slot; that slot object does not exist yet, so
-// every card item is an item slot, with a one-time warning per box.
+// A card item is shown by a small card cell (CardMiniView) when the box has a card slot
+// address; without one it falls back to an item slot, with a one-time warning per box.
 
 #include <functional>
 #include <memory>
@@ -27,6 +27,10 @@ template <class TKind, class TView>
 class MixedSlotPopulator;
 }
 
+namespace cb::domain {
+class Card;
+}
+
 namespace cb::managers {
 class IAddressableService;
 class IAtlasService;
@@ -34,6 +38,7 @@ class IAtlasService;
 
 namespace cb::ui {
 
+class CardMiniView;
 class ItemSlotView;
 
 class ItemBox : public engine::Component {
@@ -41,6 +46,14 @@ public:
     static constexpr float ITEM_SLOT_HEIGHT = 195;
     enum class SlotKind : int32_t { Item = 0, Card = 1 };
 
+    // One spawned slot: exactly one of Item and Card is set, matching Kind.
+    struct Slot {
+        SlotKind Kind = SlotKind::Item;
+        engine::GameObject* Go = nullptr;
+        ItemSlotView* Item = nullptr;
+        CardMiniView* Card = nullptr;
+        explicit operator bool() const { return Go != nullptr; }
+    };
     struct DisplayEntry {
         text::IconRef Icon;
         tables::Grade Grade = tables::Grade::C;
@@ -61,6 +74,8 @@ public:
     void Construct(managers::IAddressableService* addressable, managers::IAtlasService* atlas, ItemSlotInfoContext info);
     void SetContent(engine::GameObject* content) { content_ = content; }
     void SetItemSlotAddress(std::string address) { itemSlotRef_ = std::move(address); }
+    // The small card cell's address; empty (the default): card items become item slots.
+    void SetCardSlotAddress(std::string address) { cardSlotRef_ = std::move(address); }
     float slotSize = 1;
     bool infoOnClick = false;
 
@@ -70,7 +85,9 @@ public:
     void SetDisplay(std::vector<DisplayEntry> entries);
     void SetLadder(std::vector<LadderRung> rungs, std::function<void()> claim);
     const std::vector<text::ObtainableItem>& Items() const { return items_; }
+    // The item view of every slot in slot order; none for a card slot.
     std::vector<ItemSlotView*> Views() const;
+    const std::vector<Slot>& Slots() const;
 
     // Centres a rectangle: pivot and anchors (0.5, 0.5), anchored position zero.
     static void ResetRect(engine::GameObject& go);
@@ -86,11 +103,13 @@ protected:
     void OnDestroy() override;
 
 private:
-    using Populator = core::MixedSlotPopulator<SlotKind, ItemSlotView*>;
+    using Populator = core::MixedSlotPopulator<SlotKind, Slot>;
     Populator& GetPopulator();
-    async::Task<ItemSlotView*> SpawnAsync(SlotKind kind, int32_t index, async::CancellationToken ct);
-    void Place(ItemSlotView& view, int32_t index);
-    void Present(ItemSlotView& view) const;
+    async::Task<Slot> SpawnAsync(SlotKind kind, int32_t index, async::CancellationToken ct);
+    void Place(engine::GameObject& go, int32_t index);
+    void ScaleItemSlot(ItemSlotView& view) const;
+    std::shared_ptr<const domain::Card> ApplyCard(CardMiniView& card, const text::ObtainableItem& item, bool isChecked);
+    void Present(engine::GameObject& go) const;
     std::vector<SlotKind> KindsOf(const std::vector<text::ObtainableItem>& items);
     void WireItems(const std::vector<text::ObtainableItem>& items);
 
@@ -99,10 +118,14 @@ private:
     managers::IAtlasService* atlas_ = nullptr;
     ItemSlotInfoContext info_;
     std::string itemSlotRef_ = "Common/ItemSlot";
+    std::string cardSlotRef_;
     std::vector<text::ObtainableItem> items_;
     bool revealBuild_ = false;
     bool cardRefWarned_ = false;
     std::unique_ptr<Populator> populator_;
+    // The card each card cell shows, by slot, kept alive while shown (the cells hold plain
+    // pointers).
+    std::vector<std::shared_ptr<const domain::Card>> shownCards_;
     reactive::CompositeDisposable infoSubs_;
     async::CancellationTokenSource destroyed_;
 };

@@ -3,6 +3,8 @@
 #include "platform/assets/Prefab.h"
 #include "ui/cardmini/CardMiniView.h"
 #include "ui/currency/CurrencySpawn.h"
+#include "ui/currency/FlyDest.h"
+#include "ui/currency/FlyDestSlot.h"
 #include "ui/itemslot/ItemSlotView.h"
 #include "ui/reward/UIReward.h"
 #include "ui/speach/SpeachView.h"
@@ -10,7 +12,8 @@
 namespace cb::ui {
 
 const std::vector<std::string>& RewardPrefabComponentNames() {
-    static const std::vector<std::string> names{"ItemSlotView", UIReward::Key, "CurrencySpawn", "SpeachView", "CardMiniView"};
+    static const std::vector<std::string> names{"ItemSlotView", UIReward::Key, "CurrencySpawn", "SpeachView",
+                                                "CardMiniView", "FlyDest",     "FlyDestSlot"};
     return names;
 }
 
@@ -20,7 +23,9 @@ std::vector<std::string> RegisterRewardPrefabComponents() {
                             assets::RegisterPrefabComponent<UIReward>(UIReward::Key),
                             assets::RegisterPrefabComponent<CurrencySpawn>("CurrencySpawn"),
                             assets::RegisterPrefabComponent<SpeachView>("SpeachView"),
-                            assets::RegisterPrefabComponent<CardMiniView>("CardMiniView")})
+                            assets::RegisterPrefabComponent<CardMiniView>("CardMiniView"),
+                            assets::RegisterPrefabComponent<FlyDest>("FlyDest"),
+                            assets::RegisterPrefabComponent<FlyDestSlot>("FlyDestSlot")})
         if (!why.empty()) problems.push_back(std::move(why));
     return problems;
 }

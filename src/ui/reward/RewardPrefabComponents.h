@@ -1,7 +1,8 @@
 #pragma once
-// The item slot, reward, coin, bubble and small card classes as prefab components ("ItemSlotView",
-// "UIReward", "CurrencySpawn", "SpeachView", "CardMiniView"). Called at start beside RegisterUiPrefabComponents; calling it again
-// changes nothing.
+// The item slot, reward, coin, landing panel, bubble and small card classes as prefab components
+// ("ItemSlotView", "UIReward", "CurrencySpawn", "SpeachView", "CardMiniView", "FlyDest",
+// "FlyDestSlot"). Called at start beside RegisterUiPrefabComponents; calling it again changes
+// nothing.
 
 #include <string>
 #include <vector>

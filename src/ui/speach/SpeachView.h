@@ -1,7 +1,6 @@
 #pragma once
-// The text bubble: an optional icon row, a title and a description in a body that sizes
-// itself to its content, placed beside an anchor by SpeachLayout. A modal bubble shows a
-// transparent full-screen cover that closes it on a tap outside.
+// The text bubble: an optional icon row, a title and a description in its body. A modal bubble
+// shows a transparent full-screen cover that closes it on a tap outside.
 //
 // Layout the view binds: "Bubble" (the body, a direct child of the root), "Bubble/IconRow",
 // "Bubble/IconRow/Icon" (Image), "Bubble/Title", "Bubble/Desc" (Labels), "Dimmed" (UIButton).
@@ -15,7 +14,8 @@
 #include "platform/ui/Graphic.h"
 #include "ui/framework/UIBase.h"
 #include "ui/itemslot/ItemSlotInfoRouter.h"
-#include "ui/speach/SpeachLayout.h"
+#include "ui/speach/SpeachRow.h"
+#include "ui/speach/SpeachViewBase.h"
 
 namespace cb::ui {
 
@@ -24,29 +24,21 @@ class Image;
 class Label;
 class UIButton;
 
-class SpeachView : public UIFrame, public ISpeachView {
+class SpeachView : public SpeachViewBase, public ISpeachView {
 public:
-    float gap = 24;
-    float screenMargin = 24;
-    int sortingOrder = 32767;
-
     void Initialize() override;
     // Fills the bubble (shown and laid out); the icon row only with an icon, each label only
     // with text, the cover only when modal.
     void SetContent(const std::optional<Sprite>& icon, const std::string& title, const std::string& desc, bool modal);
-    // Places the body beside the anchor; gives the side used (Up without anchor, body or canvas).
-    SpeachDirection Place(const RectTransform* anchor, std::span<const SpeachDirection> order, float before, float total);
+    void SetContent(const SpeachRow& row, bool modal) { SetContent(row.Icon, row.Title, row.Desc, modal); }
 
     // A modal bubble at the anchor with the default side order.
     void ShowAt(const RectTransform* at, const std::optional<text::IconRef>& icon, const std::string& title,
                 const std::string& description) override;
-    void Hide() override;
-    bool IsShown() const;
-    // A tap on the cover.
-    void RequestClose() { Hide(); }
+    void Hide() override { SpeachViewBase::Hide(); }
 
-    RectTransform* Body() const { return bubbleRect_; }
-    float ScaleFactor() const;
+protected:
+    const char* TypeName() const override { return "SpeachView"; }
 
 private:
     enum class RectTransformE { Bubble, Bubble_IconRow };
@@ -58,10 +50,6 @@ private:
     enum class UIButtonE { Dimmed };
     friend constexpr auto BindingNames(UIButtonE) { return std::to_array<std::string_view>({"Dimmed"}); }
 
-    ScreenRect Bounds() const;
-
-    Canvas* canvas_ = nullptr;
-    RectTransform* bubbleRect_ = nullptr;
     RectTransform* iconRow_ = nullptr;
     Image* icon_ = nullptr;
     Label* titleText_ = nullptr;

@@ -52,6 +52,33 @@ TEST(EquipLevelCalcTest, CostsNeedARowAPositiveAmountAndTheCurrency) {
     EXPECT_EQ(C::AdvanceScrollAmount(&other.source, 99), 0);
 }
 
+TEST(EquipLevelCalcTest, TheNextStepIsAPromotionAtAGateElseAnEnhancementBelowTheMaximum) {
+    EquipTables tables;
+    const auto* s = &tables.source;
+    struct Case {
+        int32_t level, tier;
+        bool step, promote;
+        const char* currency;
+        int32_t amount;
+    };
+    for (const Case c : {Case{1, 0, true, false, "EnhanceScroll", 5}, Case{9, 0, true, false, "EnhanceScroll", 10},
+                         Case{10, 0, true, true, "AdvanceScroll", 3}, Case{10, 1, true, false, "EnhanceScroll", 5},
+                         Case{30, 0, false, false, "", 0}}) {
+        const auto step = C::NextStepOf(s, c.level, c.tier);
+        ASSERT_EQ(step.has_value(), c.step) << c.level << "/" << c.tier;
+        if (!step) continue;
+        EXPECT_EQ(step->promote, c.promote) << c.level << "/" << c.tier;
+        ASSERT_EQ(step->cost.size(), 1u);
+        EXPECT_EQ(step->cost[0].CodeName, c.currency);
+        EXPECT_EQ(step->cost[0].Value, c.amount);
+    }
+    // Without tables there is no maximum: an enhancement without a cost.
+    const auto bare = C::NextStepOf(nullptr, 5, 0);
+    ASSERT_TRUE(bare.has_value());
+    EXPECT_FALSE(bare->promote);
+    EXPECT_TRUE(bare->cost.empty());
+}
+
 TEST(EquipLevelCalcTest, BulkTargetIsTheNextMultipleOfTenCappedAtTheMaximum) {
     EquipTables tables;
     const auto* s = &tables.source;

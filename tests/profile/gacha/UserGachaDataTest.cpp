@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "profile/gacha/UserGachaData.h"
 
@@ -55,6 +57,29 @@ TEST(UserGachaDataTest, LoadedDataIsTakenAsStoredAndResetRemovesEveryEntryOfACod
     EXPECT_TRUE(data.IsDirty());
     data.Internal_ResetAll();
     EXPECT_TRUE(data.Datas().empty());
+}
+
+TEST(UserGachaDataTest, TheGenerationMovesWheneverEntriesMayBeDropped) {
+    UserGachaData data;
+    const std::string json = data.ToJson();
+    struct Case {
+        const char* Name;
+        std::function<void()> Change;
+        bool Moves;
+    };
+    const std::vector<Case> cases = {
+        {"a new entry", [&] { data.GetOrAddUserGacha("A"); }, false},
+        {"a change inside an entry", [&] { data.GetOrAddUserGacha("A").Internal_SetCount(3); }, false},
+        {"marked dirty", [&] { data.Internal_MarkDirty(); }, false},
+        {"one code reset", [&] { data.Internal_Reset("A"); }, true},
+        {"everything reset", [&] { data.Internal_ResetAll(); }, true},
+        {"loaded", [&] { ASSERT_TRUE(data.LoadFromJson(json)); }, true},
+    };
+    for (const auto& c : cases) {
+        const uint64_t before = data.Generation();
+        c.Change();
+        EXPECT_EQ(data.Generation() != before, c.Moves) << c.Name;
+    }
 }
 
 }  // namespace

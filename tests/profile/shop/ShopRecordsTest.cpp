@@ -163,5 +163,36 @@ TEST_F(ShopRecordsTest, SubscriptionDayClaimsEndAtUtcMidnight) {
     EXPECT_EQ(loaded.Find(4)->LastDayClaimDate, subscribe.Find(4)->LastDayClaimDate);
 }
 
+TEST_F(ShopRecordsTest, SubscriptionsAreHeldUntilTheirEnd) {
+    UserSubscribeData subscribe;
+    subscribe.Internal_MarkDayClaimed(4);
+    EXPECT_FALSE(subscribe.IsHeld(4));  // a claim alone holds nothing
+    EXPECT_EQ(subscribe.ToJson().find("ExpiryDate"), std::string::npos);  // the old form
+
+    const auto bought = sys_days{2026y / December / 24} + 10h;
+    subscribe.Internal_Extend(4, 30);
+    subscribe.Internal_Extend(4, 30);  // bought again while held: from the end
+    At(bought + days(60) - 1s);
+    EXPECT_TRUE(subscribe.IsHeld(4));
+    At(bought + days(60));
+    EXPECT_FALSE(subscribe.IsHeld(4));
+    subscribe.Internal_Extend(4, 1);  // after the end: from now
+    At(bought + days(61) - 1s);
+    EXPECT_TRUE(subscribe.IsHeld(4));
+
+    subscribe.Internal_Extend(5, 0);  // without end, and stays so when a timed one is bought
+    subscribe.Internal_Extend(5, 7);
+    At(bought + days(5000));
+    EXPECT_TRUE(subscribe.IsHeld(5));
+    EXPECT_FALSE(subscribe.IsHeld(4));
+    EXPECT_FALSE(subscribe.IsHeld(6));
+
+    UserSubscribeData loaded;
+    ASSERT_TRUE(loaded.LoadFromJson(subscribe.ToJson()));
+    EXPECT_TRUE(loaded.IsHeld(5));
+    EXPECT_EQ(loaded.Find(4)->ExpiryDate, subscribe.Find(4)->ExpiryDate);
+    EXPECT_EQ(loaded.Find(4)->LastDayClaimDate, subscribe.Find(4)->LastDayClaimDate);
+}
+
 }  // namespace
 }  // namespace cb::profile

@@ -7,16 +7,22 @@
 
 #include <deque>
 #include <functional>
+#include <map>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/helpers/IRandomSource.h"
 #include "platform/async/CompletionSource.h"
+#include "player/fund/DungeonClear.h"
 #include "player/user/UserCurrencyData.h"
 #include "profile/currency/Currency.h"
+#include "profile/shop/PeriodCount.h"
+#include "profile/shop/UserPurchaseData.h"
 #include "services/economy/IQuestReporter.h"
 #include "services/ledger/IInventoryGateway.h"
+#include "tests/fixtures/UserFixture.h"
 #include "tests/fixtures/services/CountingHost.h"
 
 namespace cb::services::testing {
@@ -38,6 +44,38 @@ public:
     }
 };
 
+// The two plain currencies the reward tests pay in.
+inline std::vector<tables::ServerItemRow> CoinAndGem() {
+    return {profile::testing::CurrencyRow(1, "Coin", tables::CurrencyUseType::None),
+            profile::testing::CurrencyRow(2, "Gem", tables::CurrencyUseType::None)};
+}
+
+// Cleared floors by lobby dungeon code, as the fund rows read them.
+class Floors final : public profile::IClearProgress {
+public:
+    std::map<std::string, int32_t, std::less<>> Cleared;
+    bool IsCampaignCompleted(std::string_view) const override { return false; }
+    int32_t GetHighestRow(std::string_view, int32_t) const override { return 0; }
+    int32_t GetClearedFloor(std::string_view code) const override {
+        const auto it = Cleared.find(code);
+        return it == Cleared.end() ? 0 : it->second;
+    }
+};
+
+// Purchase counts by product key, in every period.
+class Purchases final : public profile::IReadOnlyUserPurchaseData {
+public:
+    std::map<std::string, int32_t, std::less<>> Bought;
+    const std::vector<profile::PeriodCount>& Datas() const override { return none_; }
+    int32_t GetResetCount(std::string_view code, tables::ResetDateType) const override {
+        const auto it = Bought.find(code);
+        return it == Bought.end() ? 0 : it->second;
+    }
+
+private:
+    std::vector<profile::PeriodCount> none_;
+};
+
 class ScriptedLedger final : public IInventoryGateway {
 public:
     explicit ScriptedLedger(profile::UserCurrencyData& currency) : currency_(currency) {}
@@ -49,6 +87,11 @@ public:
     // When set, a grant of items waits for this answer instead of answering at once.
     async::CompletionSource<bool>* HoldApply = nullptr;
     std::vector<std::string> Lines;
+    // The per-item details of each grant of items, in call order.
+    std::vector<std::vector<std::string>> ItemDetails;
+    // Deferred changes move the local count at once and ride on the next grant of items; a
+    // refused grant gives them back (the ledger's rule). Unexpected unless allowed.
+    bool AllowDeferred = false;
 
     Task<bool> AddAsync(const profile::Currency* currency, int32_t amount, std::string at, std::string detail) override {
         Lines.push_back("add " + currency->CodeName().str() + " " + std::to_string(amount) + " " + at + " [" + detail + "]");
@@ -61,29 +104,57 @@ public:
         if (amount <= 0) co_return true;
         co_return Accept && currency_.Internal_UseCurrency(currency, amount);
     }
-    Task<bool> AddDeferredAsync(const profile::Currency*, int32_t, std::string, std::string) override {
-        ADD_FAILURE() << "unexpected deferred add";
-        co_return false;
+    Task<bool> AddDeferredAsync(const profile::Currency* currency, int32_t amount, std::string at, std::string detail) override {
+        if (!AllowDeferred) {
+            ADD_FAILURE() << "unexpected deferred add";
+            co_return false;
+        }
+        Lines.push_back("defer add " + currency->CodeName().str() + " " + std::to_string(amount) + " " + at + " [" + detail + "]");
+        currency_.Internal_AddCurrency(currency, amount);
+        carried_.push_back({currency, -amount});
+        co_return true;
     }
-    Task<bool> UseDeferredAsync(const profile::Currency*, int32_t, std::string, std::string) override {
-        ADD_FAILURE() << "unexpected deferred use";
-        co_return false;
+    Task<bool> UseDeferredAsync(const profile::Currency* currency, int32_t amount, std::string at, std::string detail) override {
+        if (!AllowDeferred) {
+            ADD_FAILURE() << "unexpected deferred use";
+            co_return false;
+        }
+        Lines.push_back("defer use " + currency->CodeName().str() + " " + std::to_string(amount) + " " + at + " [" + detail + "]");
+        if (!Accept || !currency_.Internal_UseCurrency(currency, amount)) co_return false;
+        carried_.push_back({currency, amount});
+        co_return true;
+    }
+    // Deferred spends not yet settled by a grant (a give-back counts negative).
+    int32_t CarriedSpend() const {
+        int32_t sum = 0;
+        for (const auto& [currency, amount] : carried_) sum += amount;
+        return sum;
     }
     Task<SettleOutcome> SettleAsync() override { co_return SettleOutcome::Settled; }
     Task<void> SetAsync(const profile::Currency*, int32_t) override { co_return; }
     Task<bool> ApplyObtainablesAsync(std::vector<text::ObtainableItem> items, std::string at, std::string detail,
-                                     std::vector<std::string>) override {
+                                     std::vector<std::string> itemDetails) override {
         std::string line = "apply";
         for (const auto& item : items) line += " " + item.Code() + "x" + std::to_string(item.Value());
         Lines.push_back(line + " " + at + " [" + detail + "]");
+        ItemDetails.push_back(itemDetails);
         if (Throw) throw std::runtime_error("ledger down");
-        if (HoldApply) co_return co_await HoldApply->Task();
-        if (!GrantAnswers.empty()) {
-            const bool answer = GrantAnswers.front();
+        bool answer = Accept;
+        if (HoldApply) {
+            answer = co_await HoldApply->Task();
+        } else if (!GrantAnswers.empty()) {
+            answer = GrantAnswers.front();
             GrantAnswers.pop_front();
-            co_return answer;
         }
-        co_return Accept;
+        // The change carried the deferred amounts: settled when accepted, given back when refused.
+        if (!answer) {
+            for (const auto& [currency, amount] : carried_) {
+                if (amount > 0) currency_.Internal_AddCurrency(currency, amount);
+                else currency_.Internal_UseCurrency(currency, -amount);
+            }
+        }
+        carried_.clear();
+        co_return answer;
     }
     Task<void> InitializeAsync() override { co_return; }
     Task<void> ResyncAsync() override {
@@ -97,6 +168,7 @@ public:
 
 private:
     profile::UserCurrencyData& currency_;
+    std::vector<std::pair<const profile::Currency*, int32_t>> carried_;
 };
 
 }  // namespace cb::services::testing

@@ -25,37 +25,12 @@ namespace {
 
 using namespace cb::services::testing;
 
-class Floors final : public profile::IClearProgress {
-public:
-    std::map<std::string, int32_t, std::less<>> Cleared;
-    bool IsCampaignCompleted(std::string_view) const override { return false; }
-    int32_t GetHighestRow(std::string_view, int32_t) const override { return 0; }
-    int32_t GetClearedFloor(std::string_view code) const override {
-        const auto it = Cleared.find(code);
-        return it == Cleared.end() ? 0 : it->second;
-    }
-};
-
-class Purchases final : public profile::IReadOnlyUserPurchaseData {
-public:
-    std::map<std::string, int32_t, std::less<>> Bought;
-    const std::vector<profile::PeriodCount>& Datas() const override { return none_; }
-    int32_t GetResetCount(std::string_view code, tables::ResetDateType) const override {
-        const auto it = Bought.find(code);
-        return it == Bought.end() ? 0 : it->second;
-    }
-
-private:
-    std::vector<profile::PeriodCount> none_;
-};
-
 class FundServiceTest : public profile::testing::RecordTest {
 protected:
     void SetUp() override {
         RecordTest::SetUp();
         tables::SpecRowSet rows;
-        rows.ServerItem = {profile::testing::CurrencyRow(1, "Coin", tables::CurrencyUseType::None),
-                           profile::testing::CurrencyRow(2, "Gem", tables::CurrencyUseType::None)};
+        rows.ServerItem = CoinAndGem();
         auto row = [&](int32_t id, int32_t fund, int32_t floor) {
             tables::FundRewardRow r;
             r.Id = id;

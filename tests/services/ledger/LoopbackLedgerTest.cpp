@@ -15,6 +15,7 @@
 #include "fixtures/net/CurlPump.h"
 #include "fixtures/net/NetFixture.h"
 #include "fixtures/session/GateRecorders.h"
+#include "fixtures/session/LoopbackSessionClients.h"
 #include "net/api/clients/AuthClient.h"
 #include "net/api/clients/InventoryClient.h"
 #include "net/api/clients/LobbyClient.h"
@@ -112,13 +113,7 @@ protected:
         EXPECT_EQ(Run(ledger_->SettleAsync()), SettleOutcome::Settled);
     }
 
-    session::NetSessionClients Clients() {
-        session::NetSessionClients clients;
-        clients.IsStarted = [this] { return manager && manager->IsStarted(); };
-        clients.Auth = [this]() -> net::api::IAuthClient* { return auth.get(); };
-        clients.Lobby = [this]() -> net::api::ILobbyClient* { return lobby.get(); };
-        return clients;
-    }
+    session::NetSessionClients Clients() { return testsession::LoopbackSessionClients(manager, auth, lobby); }
     async::Task<session::GateProbeAnswer> Probe() { return session::CheckVersionProbeAsync(lobby.get()); }
 
     template <class T>

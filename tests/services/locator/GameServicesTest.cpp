@@ -103,6 +103,12 @@ public:
     Task<void> MarkBaseline(std::vector<int32_t>) override { co_return; }
 };
 
+class FakeSubscribe final : public ISubscribeService {
+public:
+    Task<std::vector<text::ObtainableItem>> ClaimDayReward(int32_t) override { co_return std::vector<text::ObtainableItem>{}; }
+    bool HasClaimableDayReward(int32_t) const override { return false; }
+};
+
 class FakeMail final : public IMailService {
 public:
     Task<void> LoadAsync() override { co_return; }
@@ -179,6 +185,7 @@ TEST_F(GameServicesTest, FillsTheEconomyMembersThatAreRegistered) {
     FakeAd ad;
     FakeFund fund;
     FakeNotification notices;
+    FakeSubscribe subscribe;
     di::Container container;
     container.RegisterInstance<ICurrencyService>(currency);
     container.RegisterInstance<IAttendanceService>(attendance);
@@ -190,6 +197,7 @@ TEST_F(GameServicesTest, FillsTheEconomyMembersThatAreRegistered) {
     container.RegisterInstance<IAdService>(ad);
     container.RegisterInstance<IFundService>(fund);
     container.RegisterInstance<INotificationService>(notices);
+    container.RegisterInstance<ISubscribeService>(subscribe);
     GameServices::Initialize(container);
     EXPECT_EQ(GameServices::Currency(), &currency);
     EXPECT_EQ(GameServices::Attendance(), &attendance);
@@ -201,6 +209,7 @@ TEST_F(GameServicesTest, FillsTheEconomyMembersThatAreRegistered) {
     EXPECT_EQ(GameServices::Ad(), &ad);
     EXPECT_EQ(GameServices::Fund(), &fund);
     EXPECT_EQ(GameServices::Notification(), &notices);
+    EXPECT_EQ(GameServices::Subscribe(), &subscribe);
     EXPECT_EQ(GameServices::Gacha(), nullptr);
     GameServices::Clear();
     EXPECT_EQ(GameServices::Currency(), nullptr);
@@ -213,6 +222,7 @@ TEST_F(GameServicesTest, FillsTheEconomyMembersThatAreRegistered) {
     EXPECT_EQ(GameServices::Ad(), nullptr);
     EXPECT_EQ(GameServices::Fund(), nullptr);
     EXPECT_EQ(GameServices::Notification(), nullptr);
+    EXPECT_EQ(GameServices::Subscribe(), nullptr);
 }
 
 TEST_F(GameServicesTest, ShutdownClearsThenRunsTheRebootStepsInOrder) {

@@ -17,6 +17,7 @@
 #include "profile/shop/ShopProdKey.h"
 #include "profile/shop/UserFundData.h"
 #include "profile/shop/UserPurchaseData.h"
+#include "profile/shop/UserSubscribeData.h"
 #include "player/user/UserCardData.h"
 #include "player/user/UserCurrencyData.h"
 #include "player/user/UserTrainingData.h"
@@ -81,6 +82,19 @@ public:
     const std::vector<services::Notification>& GetNotifications() const override { return notices; }
     void MarkSeen(std::string_view) override {}
     std::vector<services::Notification> notices;
+};
+
+class FakeSubscribe final : public services::ISubscribeService {
+public:
+    std::set<int32_t> claimable;
+    mutable std::vector<int32_t> asked;
+    async::Task<std::vector<text::ObtainableItem>> ClaimDayReward(int32_t) override {
+        co_return std::vector<text::ObtainableItem>{};
+    }
+    bool HasClaimableDayReward(int32_t id) const override {
+        asked.push_back(id);
+        return claimable.count(id) > 0;
+    }
 };
 
 class RedDotConditionsTest : public profile::testing::RecordTest {
@@ -167,6 +181,12 @@ protected:
         draw.DailyAdCount = 2;
         draw.DailyFreeCount = 1;
         rows.Gacha = {draw};
+        for (int32_t id : {1, 2}) {
+            tables::ShopProd_SubscribeRow row;
+            row.Id = id;
+            row.DayRewards = std::vector<std::string>{"Currency,Coin,1"};
+            rows.ShopProd_Subscribe.push_back(row);
+        }
         rows.ShopProd_Reset = {product(1, 2, "Free,SS_1"), product(2, 1, "Ad,SS_2"), product(3, 0, "Free,SS_3"),
                                product(4, 5, "Currency,SS_4,Coin,10"), product(5, 1, "Pay,SS_5")};
         auto dungeon = [](int32_t id, std::string code, tables::LobbyDungeonType type) {
@@ -385,6 +405,40 @@ TEST_F(RedDotConditionsTest, LobbyDungeonEntryNeedsABossFloorLeftAndOneKey) {
     dungeons->Internal_AdvanceFloor("Boss");  // every floor cleared
     EXPECT_FALSE(boss.Evaluate());
     EXPECT_GE(calls, 2);
+}
+
+TEST_F(RedDotConditionsTest, SubscribeClaimAsksTheServiceAndWatchesTheRecord) {
+    RedDotCdSubscribeClaim any(true, 0);
+    RedDotCdSubscribeClaim second(false, 2);
+    RedDotCdSubscribeClaim unknown(false, 9);
+    FakeSubscribe subscriptions;
+    subscriptions.claimable = {2, 9};
+    EXPECT_FALSE(any.Evaluate()) << "no service registered";
+    EXPECT_FALSE(second.Evaluate());
+    container.RegisterInstance<services::ISubscribeService>(subscriptions);
+    services::GameServices::Initialize(container);
+
+    EXPECT_TRUE(any.Evaluate());
+    EXPECT_EQ(subscriptions.asked, (std::vector<int32_t>{1, 2}));  // table order, first hit ends it
+    EXPECT_TRUE(second.Evaluate());
+    EXPECT_TRUE(unknown.Evaluate());  // the one id asks the service alone
+    subscriptions.claimable = {9};
+    EXPECT_FALSE(any.Evaluate());  // 9 is no subscription product of the table
+    EXPECT_FALSE(second.Evaluate());
+
+    int notified = 0;
+    any.Subscribe([&] { ++notified; });  // no subscription record registered yet: nothing to watch
+    auto& record = records.Add(std::make_unique<profile::UserSubscribeData>());
+    record.Internal_MarkDayClaimed(2);
+    EXPECT_EQ(notified, 0);
+    any.Unsubscribe();
+    any.Subscribe([&] { ++notified; });
+    record.Internal_MarkDayClaimed(2);
+    record.Internal_Extend(1, 30);
+    EXPECT_EQ(notified, 2);
+    any.Unsubscribe();
+    record.Internal_MarkDayClaimed(1);
+    EXPECT_EQ(notified, 2);
 }
 
 TEST_F(RedDotConditionsTest, UnreadKindsFollowTheirServiceAndAreFalseWithoutIt) {

@@ -6,13 +6,13 @@
 
 #include <gtest/gtest.h>
 
-#include "core/pool/IconAtlas.h"
 #include "domain/card/Card.h"
 #include "platform/anim/Tween.h"
 #include "platform/engine/World.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "tables/schema/SheetEnums.h"
+#include "tests/fixtures/NamedIcons.h"
 #include "ui/cardmini/CardMiniView.h"
 #include "ui/framework/UIStateBinder.h"
 
@@ -29,26 +29,11 @@ std::unique_ptr<domain::Card> MakeCard(CardCategory category) {
     return std::make_unique<domain::Card>(std::move(row));
 }
 
-class NamedIcon final : public core::IIconSprite {
-public:
-    explicit NamedIcon(std::string name) : name_(std::move(name)) {}
-    std::string_view Name() const override { return name_; }
-
-private:
-    std::string name_;
-};
-
 class CardMiniViewTest : public ::testing::Test {
 protected:
     // Card art resolves to its name, as if the atlas held every sprite (the cell shows the name
     // of art it cannot load).
-    void SetUp() override {
-        core::IconAtlas::Bind([](std::string_view, std::string_view name) -> core::IconSpritePtr {
-            return std::make_shared<NamedIcon>(std::string(name));
-        });
-    }
-    void TearDown() override { core::IconAtlas::Bind({}); }
-
+    testfixtures::NamedIconsScope icons;
     engine::World world;
     anim::TweenManager tweens;
 
@@ -130,8 +115,8 @@ TEST_F(CardMiniViewTest, CheckedShowsDimAndCheckTogether) {
 TEST_F(CardMiniViewTest, ClickOpensThePopupUnlessSuppressedAndReportsTheCard) {
     CardMiniView& view = MakeCell();
     std::vector<std::string> events;
-    view.SetCardViewOpener([&](domain::Card& c) { events.push_back("open " + std::string(c.CodeName())); });
-    view.OnClicked = [&](domain::Card& c) { events.push_back("clicked " + std::string(c.CodeName())); };
+    view.SetCardViewOpener([&](const domain::Card& c) { events.push_back("open " + std::string(c.CodeName())); });
+    view.OnClicked = [&](const domain::Card& c) { events.push_back("clicked " + std::string(c.CodeName())); };
 
     view.OnButtonClick();
     EXPECT_TRUE(events.empty()) << "a click without a card did something";

@@ -1,12 +1,15 @@
 // The coin flight and the plain fly-in to a registered counter, on the virtual clock.
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "core/helpers/IRandomSource.h"
+#include "platform/base/Log.h"
 #include "platform/anim/Tween.h"
+#include "platform/async/CompletionSource.h"
 #include "platform/async/Scheduler.h"
 #include "platform/engine/World.h"
 #include "platform/loop/FrameLoop.h"
@@ -17,6 +20,7 @@
 #include "tests/fixtures/UiFrameworkFakes.h"
 #include "ui/currency/CurrencyEffectPresenter.h"
 #include "ui/currency/CurrencySpawn.h"
+#include "ui/currency/FlyDest.h"
 #include "ui/currency/FlyDestSlot.h"
 #include "platform/ui/Label.h"
 
@@ -254,6 +258,209 @@ TEST_F(CurrencyFlyInTest, TwoGainsHoldTheSlotBackAndCountUpOnceAfterTheLastCoin)
     slot.PlayOut();
     clock.AdvanceSeconds(slot.SlideOutDuration() + 0.05);
     EXPECT_FLOAT_EQ(RectTransform::Find(go)->AnchoredPosition().y, 400);
+}
+
+// The lobby's landing panel: a slot per currency above every popup, held until quiet.
+class PanelTest : public PresenterTest {
+protected:
+    static constexpr const char* PanelAddress = "Common/FlyDest";
+    BalanceSource source;
+    int panelsMade = 0;
+    bool withTemplate = true;
+
+    void SetUp() override {
+        PresenterTest::SetUp();
+        assets.factories[PanelAddress] = [this](engine::World& w, engine::GameObject* parent) {
+            ++panelsMade;
+            engine::GameObject& go = w.CreateGameObject("FlyDest", parent);
+            RectTransform::Of(go).SetSizeDelta({1080, 2160});
+            engine::GameObject& root = w.CreateGameObject("Slots", &go);
+            RectTransform::Of(root).SetSizeDelta({1080, 2160});
+            auto& panel = go.AddComponent<FlyDest>();
+            panel.SetSlotRoot(RectTransform::Find(root));
+            if (!withTemplate) return &go;
+            engine::GameObject& slot = w.CreateGameObject("SlotTemplate", &root);
+            RectTransform& rt = RectTransform::Of(slot);
+            rt.SetAnchors({0.5f, 1}, {0.5f, 1});
+            rt.SetSizeDelta({300, 100});
+            rt.SetAnchoredPosition({0, -100});
+            engine::GameObject& value = w.CreateGameObject("Value", &slot);
+            RectTransform::Of(value);
+            engine::GameObject& icon = w.CreateGameObject("Icon", &slot);
+            RectTransform::Of(icon).SetAnchoredPosition({-100, 0});
+            auto& s = slot.AddComponent<FlyDestSlot>();
+            s.SetParts(&value.AddComponent<Label>(), &icon.AddComponent<Image>());
+            slot.SetActive(false);
+            panel.SetSlotTemplate(&s);
+            return &go;
+        };
+        presenter->SetFlyDestAddress(PanelAddress);
+        presenter->SetChangeSource(&source);
+    }
+    // Advances frame by frame until the condition holds; false when it did not within the time.
+    // waited: the time it took.
+    bool AdvanceUntil(const std::function<bool()>& done, double maxSeconds, double* waited = nullptr) {
+        double t = 0;
+        for (; t < maxSeconds && !done(); t += 1.0 / 60) clock.AdvanceSeconds(1.0 / 60);
+        if (waited) *waited = t;
+        return done();
+    }
+};
+
+TEST_F(PanelTest, AGainLandsOnThePanelSlotThatCountsUpHoldsAndLeaves) {
+    engine::GameObject& point = Point("GoldCounter", {300, 800, 0});
+    CounterDouble counter(point);
+    presenter->Register("Gold", counter);
+    source.balance = 1050;  // the gain is already granted
+    async::Task<void> effect = presenter->CurrencySpawnEffect("Gold", 50, nullptr);
+    EXPECT_TRUE(counter.calls.empty()) << "the panel takes the coins, not the counter";
+    EXPECT_EQ(Count(CurrencyEffectPresenter::FlySound), 1);
+    FlyDest* panel = presenter->Panel();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->GetGameObject().GetComponent<Canvas>()->SortingOrder(), FlyDest::SORTING_ORDER);
+    FlyDestSlot* slot = panel->SlotFor("Gold");
+    ASSERT_NE(slot, nullptr);
+    EXPECT_EQ(slot->ShownValue(), 1000) << "the gain is held back while its coins fly";
+    EXPECT_FALSE(panel->IsIdle());
+
+    // Coins aim at the icon's place once the slot is home.
+    clock.AdvanceSeconds(0.35);
+    engine::Transform* dest = panel->DestPointFor("Gold");
+    ASSERT_NE(dest, nullptr);
+    EXPECT_EQ(dest->GetGameObject().Name(), "Anchor_Gold");
+    const Vector3 icon = slot->LandingPoint().Position();
+    EXPECT_NEAR(dest->Position().x, icon.x, 1e-3f);
+    EXPECT_NEAR(dest->Position().y, icon.y, 1e-3f);
+
+    clock.AdvanceSeconds(1.35);  // 1.7 s: every coin landed, the flight time is over
+    EXPECT_EQ(Count("sfx_add_currency"), 10);
+    EXPECT_EQ(panel->ActiveFlights(), 0);
+    EXPECT_FALSE(effect.IsCompleted()) << "the effect lasts until the panel has gone quiet";
+    ASSERT_TRUE(AdvanceUntil([&] { return panel->IsSettled(); }, 1));
+    EXPECT_EQ(slot->ShownValue(), 1050);
+    double held = 0, leaving = 0;
+    const float slideOut = slot->SlideOutDuration();
+    ASSERT_TRUE(AdvanceUntil([&] { return panel->IsExiting(); }, 1, &held));
+    EXPECT_NEAR(held, panel->holdSeconds, 0.05) << "quiet for the hold time before the slots leave";
+    EXPECT_EQ(panel->SlotFor("Gold"), slot);
+    ASSERT_TRUE(AdvanceUntil([&] { return effect.IsCompleted(); }, 1, &leaving));
+    EXPECT_NEAR(leaving, slideOut, 0.05);
+    EXPECT_EQ(panel->SlotFor("Gold"), nullptr) << "the slot went after sliding out";
+    EXPECT_TRUE(panel->IsIdle());
+    EXPECT_FALSE(panel->IsExiting());
+    EXPECT_EQ(counter.arrived, 0);
+}
+
+TEST_F(PanelTest, ThePanelServesOnlyAScreenWithACounterAndAPanelAddress) {
+    struct Case {
+        bool address;
+        bool counter;
+        bool panel;
+    };
+    for (const Case c : {Case{true, true, true}, Case{true, false, false}, Case{false, true, false}}) {
+        engine::GameObject& point = Point("Counter", {0, 0, 0});
+        CounterDouble counter(point);
+        CurrencyEffectPresenter& fresh = world.CreateGameObject("Fresh").AddComponent<CurrencyEffectPresenter>();
+        fresh.Construct(&sound, &assets);
+        fresh.SetRandom(&random);
+        fresh.SetChangeSource(&source);
+        if (c.address) fresh.SetFlyDestAddress(PanelAddress);
+        if (c.counter) fresh.Register("Gem", counter);
+        async::Task<void> effect = fresh.CurrencySpawnEffect("Gem", 20, nullptr);
+        EXPECT_EQ(fresh.Panel() != nullptr, c.panel) << c.address << c.counter;
+        EXPECT_EQ(counter.calls.size(), c.counter && !c.panel ? 1u : 0u) << c.address << c.counter;
+        clock.AdvanceSeconds(4);
+        EXPECT_TRUE(effect.IsCompleted());
+        world.Destroy(fresh.GetGameObject());
+        clock.AdvanceSeconds(0.1);
+    }
+}
+
+TEST_F(PanelTest, AGainWhileTheSlotsSlideOutBringsTheSlotBackAndKeepsIt) {
+    engine::GameObject& point = Point("GoldCounter", {300, 800, 0});
+    CounterDouble counter(point);
+    presenter->Register("Gold", counter);
+    source.balance = 1010;
+    async::Task<void> first = presenter->CurrencySpawnEffect("Gold", 10, nullptr);
+    FlyDest* panel = presenter->Panel();
+    ASSERT_NE(panel, nullptr);
+    FlyDestSlot* slot = panel->SlotFor("Gold");
+    ASSERT_TRUE(AdvanceUntil([&] { return panel->IsExiting(); }, 4));
+    source.SetBalance(1030);
+    async::Task<void> second = presenter->CurrencySpawnEffect("Gold", 20, nullptr);
+    EXPECT_EQ(panel->SlotFor("Gold"), slot) << "the leaving slot is reused";
+    EXPECT_EQ(slot->ShownValue(), 1010);
+    clock.AdvanceSeconds(slot->SlideOutDuration() + 0.05);
+    EXPECT_EQ(panel->SlotFor("Gold"), slot) << "a slot with coins in flight stays";
+    EXPECT_FALSE(panel->IsIdle());
+    EXPECT_NEAR(RectTransform::Find(slot->GetGameObject())->AnchoredPosition().y, -100, 1e-3f) << "slid back home";
+    ASSERT_TRUE(AdvanceUntil([&] { return panel->IsSettled(); }, 3));
+    EXPECT_EQ(slot->ShownValue(), 1030) << "counted up once, after the second gain's coins";
+    ASSERT_TRUE(AdvanceUntil([&] { return first.IsCompleted() && second.IsCompleted(); }, 5));
+    EXPECT_EQ(panel->SlotFor("Gold"), nullptr);
+}
+
+TEST_F(PanelTest, APanelDestroyedMidRunEndsTheEffectAndALaterGainMakesANewOne) {
+    engine::GameObject& point = Point("Counter", {0, 0, 0});
+    CounterDouble counter(point);
+    presenter->Register("Gold", counter);
+    async::Task<void> effect = presenter->CurrencySpawnEffect("Gold", 10, nullptr);
+    ASSERT_NE(presenter->Panel(), nullptr);
+    ASSERT_TRUE(AdvanceUntil([&] { return presenter->Panel()->ActiveFlights() == 0; }, 3));
+    world.Destroy(presenter->Panel()->GetGameObject());
+    world.EndFrame();
+    clock.AdvanceSeconds(0.1);
+    EXPECT_TRUE(effect.IsCompleted());
+    EXPECT_EQ(presenter->Panel(), nullptr);
+    async::Task<void> again = presenter->CurrencySpawnEffect("Gold", 10, nullptr);
+    EXPECT_EQ(panelsMade, 2);
+    ASSERT_TRUE(AdvanceUntil([&] { return again.IsCompleted(); }, 4));
+}
+
+TEST_F(PanelTest, TwoGainsAtOnceShareOnePanel) {
+    engine::GameObject& point = Point("Counter", {0, 0, 0});
+    CounterDouble gold(point), gem(point);
+    presenter->Register("Gold", gold);
+    presenter->Register("Gem", gem);
+    assets.gate.emplace();
+    async::CompletionSource<void> release = *assets.gate;
+    async::Task<void> a = presenter->CurrencySpawnEffect("Gold", 10, nullptr);
+    async::Task<void> b = presenter->CurrencySpawnEffect("Gem", 10, nullptr);
+    assets.gate.reset();
+    release.TrySetResult();
+    clock.AdvanceSeconds(0.1);
+    EXPECT_EQ(panelsMade, 1);
+    ASSERT_NE(presenter->Panel(), nullptr);
+    EXPECT_NE(presenter->Panel()->SlotFor("Gold"), nullptr);
+    EXPECT_NE(presenter->Panel()->SlotFor("Gem"), nullptr);
+    ASSERT_TRUE(AdvanceUntil([&] { return a.IsCompleted() && b.IsCompleted(); }, 5));
+}
+
+TEST_F(PanelTest, WithoutASlotTemplateThePanelLogsAndTheCoinsLandOnItsRoot) {
+    log::LogCapture capture;
+    withTemplate = false;
+    engine::GameObject& point = Point("Counter", {0, 0, 0});
+    CounterDouble counter(point);
+    presenter->Register("Gold", counter);
+    async::Task<void> effect = presenter->CurrencySpawnEffect("Gold", 5, nullptr);
+    ASSERT_NE(presenter->Panel(), nullptr);
+    EXPECT_EQ(capture.Count(log::Level::Error, "[FlyDest] 슬롯 템플릿 미배선 — 착지 슬롯을 만들 수 없습니다."), 1);
+    EXPECT_EQ(presenter->Panel()->DestPointFor("Gold")->GetGameObject().Name(), "Slots");
+    ASSERT_TRUE(AdvanceUntil([&] { return effect.IsCompleted(); }, 4));
+    EXPECT_TRUE(presenter->Panel()->IsIdle());
+}
+
+TEST_F(PanelTest, APanelWithoutABalanceSourceSaysSoWhenItMakesASlot) {
+    log::LogCapture capture;
+    presenter->SetChangeSource(nullptr);
+    engine::GameObject& point = Point("Counter", {0, 0, 0});
+    CounterDouble counter(point);
+    presenter->Register("Gold", counter);
+    async::Task<void> effect = presenter->CurrencySpawnEffect("Gold", 5, nullptr);
+    ASSERT_NE(presenter->Panel(), nullptr);
+    EXPECT_NE(presenter->Panel()->SlotFor("Gold"), nullptr);
+    EXPECT_EQ(capture.Count(log::Level::Error, "[FlyDest] No currency change source"), 1);
+    ASSERT_TRUE(AdvanceUntil([&] { return effect.IsCompleted(); }, 4));
 }
 
 }  // namespace

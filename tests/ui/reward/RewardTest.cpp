@@ -21,10 +21,12 @@
 #include "tests/fixtures/ItemSlotDoubles.h"
 #include "tests/fixtures/UiFrameworkFakes.h"
 #include "tests/fixtures/render/Golden.h"
+#include "tests/ui/reward/RewardScreen.h"
 #include "text/tokens/ObtainableItem.h"
 #include "core/helpers/SplitMixRandomSource.h"
 #include "platform/anim/Tween.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
 #include "ui/currency/CurrencyEffectPresenter.h"
 #include "ui/currency/CurrencyPorts.h"
 #include "ui/currency/CurrencySpawn.h"
@@ -33,6 +35,8 @@
 #include "ui/itemslot/ItemSlotPopulator.h"
 #include "ui/itemslot/ItemSlotView.h"
 #include "ui/itemslot/ItemSlotViewModel.h"
+#include "ui/currency/FlyDest.h"
+#include "ui/currency/FlyDestSlot.h"
 #include "ui/reward/RewardPrefabComponents.h"
 #include "ui/reward/RewardSlotGrid.h"
 #include "ui/reward/UIReward.h"
@@ -94,14 +98,7 @@ protected:
     void TearDown() override { CurrencyEffectContext::ResetStatics(); }
 
     // The world drawn with the shipped content, against its golden ("" when it matches).
-    std::string CheckScreen(int w, int h, const std::string& golden) {
-        render::Fonts fonts;
-        render::RenderOptions o;
-        o.width = w;
-        o.height = h;
-        o.contentDir = testsupport::SourcePath("content");
-        return render::test::CheckGolden(render::RenderToPixels(world, fonts, o).pixels, golden, 24, 0.002, "tests/ui/reward/golden");
-    }
+    std::string CheckScreen(int w, int h, const std::string& golden) { return CheckRewardGolden(world, w, h, golden); }
 
     std::vector<ItemSlotView*> Slots(int n, engine::GameObject& parent) {
         std::vector<ItemSlotView*> out;
@@ -265,13 +262,7 @@ private:
 TEST_F(UIRewardTest, ScreenshotOfAFlyInInFlight) {
     // The coin layer is made during the effect at the default screen size: draw at that size.
     constexpr int W = 1080, H = 2160;
-    engine::GameObject& screen = world.CreateGameObject("Screen");
-    RectTransform::Of(screen);
-    Canvas& canvas = screen.AddComponent<Canvas>();
-    CanvasScaler& scaler = screen.AddComponent<CanvasScaler>();
-    scaler.SetMode(CanvasScaler::ScaleMode::ScaleWithScreenSize);
-    scaler.SetReferenceResolution({1080, 2160});
-    canvas.SetScreenSize({W, H});
+    engine::GameObject& screen = MakeScreen(world, {1080, 2160}, {W, H});
     engine::GameObject& counter = world.CreateGameObject("GoldCounter", &screen);
     RectTransform& counterRect = RectTransform::Of(counter);
     counterRect.SetAnchors({1, 1}, {1, 1});
@@ -319,6 +310,8 @@ TEST_F(UIRewardTest, ATappedCurrencyShowsTheBubbleBesideItsSlot) {
     Canvas::SortingCanvases(world, canvases);
     for (Canvas* c : canvases)
         if (c->IsRootCanvas()) c->SetScreenSize({W, H});
+    // The bubble hides itself when made, so the sorting canvases above leave it out.
+    bubble->GetGameObject().GetComponent<Canvas>()->SetScreenSize({W, H});
     popup->Populator()->Views()[0]->ViewModel()->Command.Execute();
     ASSERT_TRUE(bubble->IsShown());
     // Above the slot: the body's centre is over the slot's, 24 units (12 pixels) above its top.
@@ -329,6 +322,43 @@ TEST_F(UIRewardTest, ATappedCurrencyShowsTheBubbleBesideItsSlot) {
     EXPECT_EQ(CheckScreen(W, H, "speach_bubble_over_slot"), "");
     bubble->Hide();
     EXPECT_FALSE(bubble->IsShown());
+    for (const std::string& p : problems) ADD_FAILURE() << p;
+}
+
+// The shipped landing panel: its slot root and template are found by name, a slot made from
+// the template finds its own value and icon, and coins aim at the slot's anchor.
+class LandingPanelDocumentTest : public RewardTest {
+protected:
+    loop::FrameLoop loop{60};
+    loop::VirtualClock clock{loop};
+    async::CurrentSchedulerScope scope{loop.Scheduler()};
+
+    class Balance final : public ICurrencyChangeSource {
+    public:
+        Subscription Subscribe(const std::string& code, Handler handler) override {
+            handler(code, 120);
+            return Subscription([] {});
+        }
+    };
+    Balance balance;
+};
+
+TEST_F(LandingPanelDocumentTest, TheShippedPanelMakesASlotWithItsPartsAndAnAnchor) {
+    engine::GameObject* root = Build(world, "Common/FlyDest", problems);
+    ASSERT_NE(root, nullptr);
+    FlyDest* panel = root->GetComponent<FlyDest>();
+    ASSERT_NE(panel, nullptr);
+    panel->Construct(&balance);
+    panel->BeginFlight("Gold", 20, 4);
+    FlyDestSlot* slot = panel->SlotFor("Gold");
+    ASSERT_NE(slot, nullptr);
+    EXPECT_NE(slot->ValuePart(), nullptr);
+    EXPECT_NE(slot->IconPart(), nullptr);
+    EXPECT_EQ(slot->ValuePart()->Text(), "100") << "the gain is held back";
+    EXPECT_EQ(slot->GetGameObject().Parent()->Name(), "SlotRoot");
+    EXPECT_TRUE(slot->GetGameObject().ActiveSelf());
+    EXPECT_EQ(panel->DestPointFor("Gold")->GetGameObject().Name(), "Anchor_Gold");
+    EXPECT_EQ(root->GetComponent<Canvas>()->SortingOrder(), FlyDest::SORTING_ORDER);
     for (const std::string& p : problems) ADD_FAILURE() << p;
 }
 
