@@ -12,6 +12,7 @@
 #include "app/CommandLine.h"
 #include "app/MapCommand.h"
 #include "app/RenderCommand.h"
+#include "app/RunSimulateCommand.h"
 #include "app/ShippedTables.h"
 #include "app/SimulateCommand.h"
 #include "catalog/lookup/SpecManager.h"
@@ -101,8 +102,8 @@ void PrintConfigAssets(const std::filesystem::path& package, tables::SpecManager
     out << (fallbacks.empty() ? "\n" : ")\n");
 }
 
-// No command: load the shipped tables the way the game starts and report what was loaded.
-int Start(const CommandLine& line, std::ostream& out, std::ostream& err) {
+// `report`: load the shipped tables the way the game starts and report what was loaded.
+int Report(const CommandLine& line, std::ostream& out, std::ostream& err) {
     NoMoreArguments(line.Args, 0);
     out << "cardbattle " << CB_APP_VERSION << "\n";
     int code = 0;
@@ -164,10 +165,11 @@ struct Command {
 };
 
 constexpr std::array kCommands{
-    Command{"", "", "load the shipped game tables and report them", Start},
+    Command{"", "", "play one auto-played run of the sample campaign from a clock seed, printing its rooms and battles", PlayOneRunCommand},
     Command{"lz4-pack", "IN OUT", "write IN as a size-prefixed LZ4 block", Lz4Pack},
     Command{"lz4-unpack", "IN OUT", "decode a size-prefixed LZ4 block", Lz4Unpack},
     Command{"map", kMapArguments, "print the generated map of a chapter (code or index) and seed", MapCommand},
+    Command{"report", "", "load the shipped game tables and report them", Report},
     Command{"render", kRenderArguments, "draw a prefab document into a PNG (headless)", RenderCommand},
     Command{"simulate", kSimulateArguments, "play auto-played sample battles (or whole runs) headless and summarise them", SimulateCommand},
 };
@@ -202,10 +204,13 @@ const Command* FindCommand(std::string_view name) {
 
 }  // namespace
 
-int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int32_t ClockSeedFrom(int64_t millisecondsSinceEpoch) { return static_cast<int32_t>(millisecondsSinceEpoch & 0x7fffffff); }
+
+int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, int32_t clockSeed) {
     const Command* command = nullptr;
     try {
         CommandLine line;
+        line.ClockSeed = clockSeed;
         line.Options.Package = CB_PACKAGE_DIR;
         std::vector<std::string> words;
         for (size_t i = 0; i < args.size(); ++i) {

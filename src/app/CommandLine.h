@@ -34,6 +34,9 @@ struct ProgramOptions {
 struct CommandLine {
     ProgramOptions Options;
     std::vector<std::string> Args;
+    // The seed the program took from the clock at start (main is the one reader of the clock);
+    // the default job plays its run from it.
+    int32_t ClockSeed = 0;
 };
 
 // A bad invocation; the message names the argument and why ("seed: 'abc' is not a whole

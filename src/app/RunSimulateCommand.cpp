@@ -494,4 +494,16 @@ int RunSimulateCommand(const CommandLine& line, std::ostream& out, std::ostream&
     return 0;
 }
 
+std::string ReplayCommand(int32_t seed) { return "cardbattle simulate --runs 1 --seed " + std::to_string(seed) + " --log"; }
+
+int PlayOneRunCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
+    NoMoreArguments(line.Args, 0);
+    CommandLine run = line;
+    run.Args = {"--runs", "1", "--seed", std::to_string(line.ClockSeed), "--log"};
+    out << "cardbattle " << CB_APP_VERSION << ": one auto-played run of the sample campaign, seed " << line.ClockSeed << "\n";
+    const int code = RunSimulateCommand(run, out, err);
+    if (code == 0) out << "replay: " << ReplayCommand(line.ClockSeed) << "\n";
+    return code;
+}
+
 }  // namespace cb::app

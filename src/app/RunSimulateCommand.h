@@ -1,6 +1,7 @@
 #pragma once
-// `cardbattle simulate --runs`: whole auto-played runs of the sample campaign, headless and on
-// one thread, each replaying from its own seeds; a summary line with a hash over every run.
+// `cardbattle simulate --runs`: whole auto-played runs of the sample campaign, headless, each
+// replaying from its own seeds; a summary line with a hash over every run. The program's
+// default job is one such run.
 
 #include <cstdint>
 #include <iosfwd>
@@ -22,5 +23,12 @@ bool IsRunSimulation(const std::vector<std::string>& args);
 int32_t SimulatedRunSeed(int32_t seed, int32_t index);
 
 int RunSimulateCommand(const CommandLine& line, std::ostream& out, std::ostream& err);
+
+// The command that replays one run from its seed: "cardbattle simulate --runs 1 --seed S --log".
+std::string ReplayCommand(int32_t seed);
+
+// The default job: one run played from the line's clock seed exactly as ReplayCommand(seed)
+// plays it, printed by the same printer after a heading line, then "replay: <command>".
+int PlayOneRunCommand(const CommandLine& line, std::ostream& out, std::ostream& err);
 
 }  // namespace cb::app

@@ -1,3 +1,4 @@
+#include <chrono>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -6,5 +7,7 @@
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
-    return cb::app::Run(args, std::cout, std::cerr);
+    // The clock is read here only: everything below takes the seed as an argument.
+    const auto now = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch());
+    return cb::app::Run(args, std::cout, std::cerr, cb::app::ClockSeedFrom(now.count()));
 }

@@ -61,7 +61,7 @@ private:
     std::optional<std::string> old_;
 };
 
-class AppStart : public ::testing::Test {
+class AppReport : public ::testing::Test {
 protected:
     std::filesystem::path Package() const { return dir_.Path() / "package"; }
     std::filesystem::path Data() const { return dir_.Path() / "data"; }
@@ -81,10 +81,10 @@ protected:
     testsupport::TempDir dir_;
 };
 
-TEST_F(AppStart, LoadsTheShippedTablesFromTheCopyInTheDataFolderAndReportsThem) {
+TEST_F(AppReport, LoadsTheShippedTablesFromTheCopyInTheDataFolderAndReportsThem) {
     WritePackage();
     log::LogCapture capture;
-    const auto result = RunApp({"--data", Data().string(), "--package", Package().string()});
+    const auto result = RunApp({"report", "--data", Data().string(), "--package", Package().string()});
     ASSERT_EQ(result.Code, 0) << result.Err;
     EXPECT_NE(result.Out.find("game tables: version 7, 42 sheets, 2 with rows\n"), std::string::npos) << result.Out;
     EXPECT_NE(result.Out.find("  Card                         2 rows\n"), std::string::npos) << result.Out;
@@ -105,32 +105,32 @@ TEST_F(AppStart, LoadsTheShippedTablesFromTheCopyInTheDataFolderAndReportsThem) 
     EXPECT_EQ(result.Out.find(password), std::string::npos);
 }
 
-TEST_F(AppStart, AMissingOrUnreadableShippedDatabaseFailsWithItsPath) {
+TEST_F(AppReport, AMissingOrUnreadableShippedDatabaseFailsWithItsPath) {
     log::LogCapture capture;
-    auto result = RunApp({"--data", Data().string(), "--package", Package().string()});
+    auto result = RunApp({"report", "--data", Data().string(), "--package", Package().string()});
     EXPECT_EQ(result.Code, 1);
     EXPECT_NE(result.Err.find((Package() / "specdata").string()), std::string::npos) << result.Err;
 
     // A file that is no database (or was written under another password).
     std::filesystem::create_directories(Package());
     std::ofstream(Package() / "specdata") << "not a database";
-    result = RunApp({"--data", (dir_.Path() / "data2").string(), "--package", Package().string()});
+    result = RunApp({"report", "--data", (dir_.Path() / "data2").string(), "--package", Package().string()});
     EXPECT_EQ(result.Code, 1);
     EXPECT_GE(capture.Count(log::Level::Error, "[SpecDataManager]"), 1);
 }
 
-TEST_F(AppStart, TheDataFolderDefaultsToTheUsersDataHome) {
+TEST_F(AppReport, TheDataFolderDefaultsToTheUsersDataHome) {
     WritePackage();
     {
         ScopedEnv xdg("XDG_DATA_HOME", (dir_.Path() / "xdg").string().c_str());
-        const auto result = RunApp({"--package", Package().string()});
+        const auto result = RunApp({"report", "--package", Package().string()});
         ASSERT_EQ(result.Code, 0) << result.Err;
         EXPECT_TRUE(std::filesystem::exists(dir_.Path() / "xdg" / "cardbattle" / "streaming" / "specdata"));
     }
     {
         ScopedEnv xdg("XDG_DATA_HOME", nullptr);
         ScopedEnv home("HOME", (dir_.Path() / "home").string().c_str());
-        const auto result = RunApp({"--package", Package().string()});
+        const auto result = RunApp({"report", "--package", Package().string()});
         ASSERT_EQ(result.Code, 0) << result.Err;
         EXPECT_TRUE(std::filesystem::exists(dir_.Path() / "home" / ".local" / "share" / "cardbattle" / "streaming" /
                                             "specdata"));
@@ -138,17 +138,17 @@ TEST_F(AppStart, TheDataFolderDefaultsToTheUsersDataHome) {
     {
         ScopedEnv xdg("XDG_DATA_HOME", nullptr);
         ScopedEnv home("HOME", nullptr);
-        const auto result = RunApp({"--package", Package().string()});
+        const auto result = RunApp({"report", "--package", Package().string()});
         EXPECT_EQ(result.Code, 2);
         EXPECT_NE(result.Err.find("pass --data DIR"), std::string::npos);
     }
 }
 
-TEST_F(AppStart, ByDefaultItShipsWhatTheBuildMadeFromTheContent) {
+TEST_F(AppReport, ByDefaultItShipsWhatTheBuildMadeFromTheContent) {
     std::ifstream versionFile(std::filesystem::path(cb::testsupport::SourceDir()) / "content" / "version.json");
     const auto versions = nlohmann::json::parse(versionFile);
     const int version = versions["GameTables"]["Version"];
-    const auto result = RunApp({"--data", Data().string()});
+    const auto result = RunApp({"report", "--data", Data().string()});
     ASSERT_EQ(result.Code, 0) << result.Err;
     EXPECT_NE(result.Out.find("game tables: version " + std::to_string(version) + ", 42 sheets"), std::string::npos)
         << result.Out;
@@ -173,7 +173,7 @@ TEST_F(AppStart, ByDefaultItShipsWhatTheBuildMadeFromTheContent) {
     }
 }
 
-TEST_F(AppStart, BuffRowsWhoseBehaviourDoesNotReadAreNamed) {
+TEST_F(AppReport, BuffRowsWhoseBehaviourDoesNotReadAreNamed) {
     tables::SpecRowSet rows;
     rows.Buff.resize(3);
     rows.Buff[0].Id = 1;
@@ -187,13 +187,13 @@ TEST_F(AppStart, BuffRowsWhoseBehaviourDoesNotReadAreNamed) {
     WriteShippedDb(Package() / "specdata",
                    ShippedContent::Usual(7, tables::SpecPayloadWriter::Write(rows), 3, "{\"LocalizationTable\": []}"));
     log::LogCapture capture;
-    const auto result = RunApp({"--data", Data().string(), "--package", Package().string()});
+    const auto result = RunApp({"report", "--data", Data().string(), "--package", Package().string()});
     ASSERT_EQ(result.Code, 0) << result.Err;
     EXPECT_NE(result.Out.find("buff behaviours: 1 of 2 rows read (unreadable: Bad)\n"), std::string::npos) << result.Out;
     EXPECT_EQ(capture.Count(log::Level::Warning, "[Buff]"), 1);
 }
 
-TEST_F(AppStart, EverySheetWithBehaviourCellsIsCountedAndItsUnreadableRowsNamed) {
+TEST_F(AppReport, EverySheetWithBehaviourCellsIsCountedAndItsUnreadableRowsNamed) {
     tables::SpecRowSet rows;
     rows.Card_Ability.resize(3);
     rows.Card_Ability[0].Id = 11;
@@ -210,7 +210,7 @@ TEST_F(AppStart, EverySheetWithBehaviourCellsIsCountedAndItsUnreadableRowsNamed)
     WriteShippedDb(Package() / "specdata",
                    ShippedContent::Usual(7, tables::SpecPayloadWriter::Write(rows), 3, "{\"LocalizationTable\": []}"));
     log::LogCapture capture;
-    const auto result = RunApp({"--data", Data().string(), "--package", Package().string()});
+    const auto result = RunApp({"report", "--data", Data().string(), "--package", Package().string()});
     ASSERT_EQ(result.Code, 0) << result.Err;
     EXPECT_NE(result.Out.find("card behaviours: 1 of 2 rows read (unreadable: Card_Ability Id 11)\n"), std::string::npos) << result.Out;
     EXPECT_NE(result.Out.find("spirit behaviours: 1 of 1 rows read\n"), std::string::npos) << result.Out;
@@ -374,6 +374,8 @@ TEST(AppCommandLine, BadInvocationsNameTheArgumentAndExitWithTheirCode) {
         {{"--bogus"}, 2, "unknown option '--bogus'"},
         {{"play"}, 2, "unknown command 'play'"},
         {{"--data", data, "--package", emptyPackage}, 1, "the game tables could not be loaded from the shipped table database"},
+        {{"report", "--data", data, "--package", emptyPackage}, 1, "the game tables could not be loaded from the shipped table database"},
+        {{"report", "extra"}, 2, "unexpected argument 'extra'"},
         {{"lz4-pack"}, 2, "lz4-pack needs IN and OUT"},
         {{"lz4-unpack", file}, 2, "lz4-unpack needs IN and OUT"},
         {{"lz4-pack", file, out, "more"}, 2, "unexpected argument 'more'"},

@@ -61,7 +61,7 @@ protected:
     ProgramRun Start() {
         const fs::path out = dir_.Path() / "out.txt";
         const fs::path err = dir_.Path() / "err.txt";
-        const std::string command = std::string("'") + CB_PROGRAM + "' --data '" + Data().string() + "' --package '" +
+        const std::string command = std::string("'") + CB_PROGRAM + "' report --data '" + Data().string() + "' --package '" +
                                     Package().string() + "' >'" + out.string() + "' 2>'" + err.string() + "'";
         const int status = std::system(command.c_str());
         ProgramRun run;
@@ -162,6 +162,31 @@ TEST_F(ProgramDataFolder, StartsWhereverThePackageIsGoodAndFailsWithOneClearLine
         EXPECT_EQ(again.Code, run.Code) << again.Err;
         EXPECT_LE(CountOf(again.Err, kReplaced), c.starts ? 0 : 1) << again.Err;
     }
+}
+
+// The program with no command plays one run from the clock and ends with the command that
+// replays it; that command, run as a process too, prints the same run.
+TEST_F(ProgramDataFolder, WithNoCommandItPlaysARunFromTheClockThatItsReplayLinePlaysAgain) {
+    const auto run = [&](const std::string& words) {
+        const fs::path out = Data().parent_path() / "run-out.txt";
+        const std::string command =
+            std::string("'") + CB_PROGRAM + "' --data '" + Data().string() + "' " + words + " >'" + out.string() + "' 2>/dev/null";
+        const int status = std::system(command.c_str());
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << words;
+        return ReadText(out);
+    };
+    const std::string job = run("");
+    const size_t heading = job.find('\n');
+    const size_t last = job.rfind("\nreplay: cardbattle ");
+    ASSERT_NE(heading, std::string::npos) << job;
+    ASSERT_NE(last, std::string::npos) << job;
+    EXPECT_NE(job.find("seed "), std::string::npos);
+    const std::string replayWords = job.substr(last + 20, job.size() - last - 21);
+    EXPECT_EQ(replayWords.rfind("simulate --runs 1 --seed ", 0), 0u) << replayWords;
+    EXPECT_EQ(job.substr(0, heading).substr(job.substr(0, heading).rfind(' ') + 1),
+              replayWords.substr(25, replayWords.find(' ', 25) - 25))
+        << "the heading names the seed the replay line gives";
+    EXPECT_EQ(run(replayWords), job.substr(heading + 1, last - heading));
 }
 
 // The process itself: a folder where a file belongs is a failure with one line, not an abort.

@@ -442,6 +442,64 @@ TEST_F(AppSimulate, TheRunLogShowsEachRunsRoomsAndBattlesAndKeepsTheSummary) {
         << logged.Out;
 }
 
+Ran Program(const std::vector<std::string>& args, int32_t clockSeed) {
+    std::ostringstream out, err;
+    const int code = Run(args, out, err, clockSeed);
+    return {code, out.str(), err.str()};
+}
+
+// The words of a printed command line, without the program's name.
+std::vector<std::string> CommandWords(const std::string& line) {
+    std::istringstream in(line);
+    std::vector<std::string> words;
+    for (std::string word; in >> word;) words.push_back(word);
+    if (!words.empty() && words.front() == "cardbattle") words.erase(words.begin());
+    return words;
+}
+
+TEST_F(AppSimulate, TheDefaultJobPlaysOneLoggedRunThatItsReplayLinePlaysAgain) {
+    for (const int32_t seed : {1, 987654321}) {
+        SCOPED_TRACE(seed);
+        const Ran job = Program({}, seed);
+        ASSERT_EQ(job.Code, 0) << job.Err;
+        const std::string heading =
+            std::string("cardbattle ") + CB_APP_TEST_VERSION + ": one auto-played run of the sample campaign, seed " + std::to_string(seed) + "\n";
+        ASSERT_EQ(job.Out.rfind(heading, 0), 0u) << job.Out;
+        const std::string replay = LastLine(job.Out);
+        ASSERT_EQ(replay.rfind("replay: ", 0), 0u) << replay;
+        EXPECT_EQ(replay, "replay: cardbattle simulate --runs 1 --seed " + std::to_string(seed) + " --log");
+        // The named command prints exactly what the job printed between its heading and that line.
+        const Ran again = Program(CommandWords(replay.substr(8)), 0);
+        ASSERT_EQ(again.Code, 0) << again.Err;
+        EXPECT_EQ(heading + again.Out + replay + "\n", job.Out);
+        // And it is a logged run: its rooms, its battles and the run's summary line.
+        EXPECT_TRUE(std::regex_search(job.Out, std::regex(R"(\n  room 0:\d+ \w+\n)"))) << job.Out;
+        EXPECT_NE(job.Out.find("    battle\n"), std::string::npos) << job.Out;
+        EXPECT_NE(job.Out.find("\nruns=1 completed=1 "), std::string::npos) << job.Out;
+    }
+    EXPECT_NE(Program({}, 2).Out, Program({}, 1).Out);
+}
+
+TEST_F(AppSimulate, TheDefaultJobTakesNoArgumentsAndFailsAsItsRunWould) {
+    const Ran extra = Program({"now"}, 1);
+    EXPECT_EQ(extra.Code, 2);
+    EXPECT_NE(extra.Err.find("cardbattle: unknown command 'now'"), std::string::npos) << extra.Err;
+    testsupport::TempDir empty;
+    const Ran unloaded = Program({"--package", empty.Path().string()}, 1);
+    EXPECT_EQ(unloaded.Code, 1);
+    EXPECT_NE(unloaded.Err.find("the game tables could not be loaded"), std::string::npos) << unloaded.Err;
+    EXPECT_EQ(unloaded.Out.find("replay:"), std::string::npos) << "no replay line for a run that did not play";
+}
+
+TEST(ClockSeed, IsTheLowThirtyOneBitsOfTheMilliseconds) {
+    const std::pair<int64_t, int32_t> cases[] = {
+        {0, 0}, {12345, 12345}, {0x7fffffff, 0x7fffffff}, {0x80000000LL, 0}, {0x80000001LL, 1}, {1798000000123LL, static_cast<int32_t>(1798000000123LL & 0x7fffffff)}, {-1, 0x7fffffff}};
+    for (const auto& [ms, seed] : cases) {
+        EXPECT_EQ(ClockSeedFrom(ms), seed) << ms;
+        EXPECT_GE(ClockSeedFrom(ms), 0) << ms;
+    }
+}
+
 TEST(SimulatedRunSeed, NeighbouringSeedsAndIndicesGiveUnrelatedNonNegativeSeeds) {
     std::set<int32_t> seen;
     for (int32_t seed : {0, 1, 2, -1})

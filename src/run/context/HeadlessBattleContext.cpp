@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "battle/loop/BattleEventSystem.h"
+#include "catalog/lookup/SpecLookup.h"
 #include "core/routines/TaskExtensions.h"
 #include "domain/config/GameBalanceSO.h"
 #include "domain/config/EncounterPoolConfig.h"
@@ -115,9 +116,36 @@ void HeadlessBattleContext::AddEnemy(domain::Creature* enemy) {
 }
 
 HeadlessCasePorts& HeadlessBattleContext::CasePorts() const {
-    if (!casePorts_) casePorts_ = std::make_unique<HeadlessCasePorts>(botRandom_, services_.Time,
-                                                                      runData_.get(), lifetime_.Token());
+    if (!casePorts_) {
+        casePorts_ = std::make_unique<HeadlessCasePorts>(botRandom_, services_.Time, runData_.get(), lifetime_.Token());
+        casePorts_->OfferSources = [this] { return OfferSources(); };
+    }
     return *casePorts_;
+}
+
+CardOfferSources HeadlessBattleContext::OfferSources() const {
+    CardOfferSources sources;
+    domain::IRunData* run = runData_.get();
+    if (run) {
+        sources.Deck = run->Deck();
+        sources.RunCards = [run] {
+            domain::CardPool cards;
+            // The run data owns its cards; the offer only reads them while it is drawn.
+            for (domain::Card* card : run->Cards()) cards.emplace_back(std::shared_ptr<const domain::Card>{}, card);
+            return cards;
+        };
+        sources.IsUnlocked = [run](std::string_view code) { return run->IsCardUnlocked(code); };
+    }
+    if (profile::CampaignPityState* pity = services_.CardPity) {
+        sources.Pity = [pity] { return pity; };
+        sources.StorePity = [pity](const domain::PityUpdate& update) { update.ApplyTo(*pity); };
+    }
+    if (services_.Lookup) {
+        odds_ = services_.Lookup->CardOdds();
+        sources.Odds = odds_.get();
+    }
+    sources.Random = &dungeonRandom_;
+    return sources;
 }
 
 async::Task<void> HeadlessBattleContext::RunBattleAsync(async::CancellationToken ct) {

@@ -48,6 +48,9 @@ struct HeadlessBattleServices {
     int32_t RoundLimit = 200;
     // The run's seeded streams and the bot's and buddy draws' sources.
     int32_t Seed = 0;
+    // The card reward pity of the player's dungeon progress, which every drawn card offer reads
+    // and updates; null: each offer starts from a fresh state and keeps nothing.
+    profile::CampaignPityState* CardPity = nullptr;
 };
 
 // How a headless battle ended.
@@ -94,6 +97,9 @@ public:
     void SetAutoPlay(battle::IAutoPlayDriver* driver) { autoPlay_ = driver; }
     async::CancellationToken Lifetime() const { return lifetime_.Token(); }
     HeadlessCasePorts& CasePorts() const;
+    // What the bot's drawn card offers read: the run deck definition and cards, the unlocks, the
+    // pity service, the table odds and the run's streams.
+    CardOfferSources OfferSources() const;
     domain::BattleLog& BattleLog() { return log_; }
 
     // ---- the sides
@@ -162,6 +168,8 @@ private:
     mutable SeededRandomSource botRandom_;
     SeededRandomSource buddyRandom_;
     mutable std::unique_ptr<HeadlessCasePorts> casePorts_;
+    // The odds the drawn card offers read, kept while an offer may use them.
+    mutable std::shared_ptr<const domain::CardOdds> odds_;
     domain::Creature* hero_ = nullptr;
     domain::IHands* table_ = nullptr;
     CreatureList buddies_;

@@ -9,6 +9,7 @@
 #include "domain/card/CardKeyword.h"
 #include "domain/creature/IRelicHooks.h"
 #include "managers/time/ITimeService.h"
+#include "run/rooms/CardEditSession.h"
 
 namespace cb::run {
 
@@ -46,26 +47,38 @@ Task<void> HeadlessCasePorts::Present() const {
     return PresentFor(time_, PresentSeconds, lifetime_);
 }
 
-Task<void> HeadlessCasePorts::Select(int32_t, const domain::CardPickOptions&, OnPicked, Ct) { return Task<void>::CompletedTask(); }
-
-Task<void> HeadlessCasePorts::SelectFixed(std::vector<std::shared_ptr<const Card>> fixedCards, bool, OnPicked onPicked, Ct) {
-    if (!fixedCards.empty() && onPicked) {
-        const std::shared_ptr<const Card>& picked = fixedCards[DrawIndex(random_, fixedCards)];
-        if (picked) onPicked(*picked);
-    }
+Task<void> HeadlessCasePorts::Select(int32_t count, const domain::CardPickOptions& options, OnPicked onPicked, Ct) {
+    if (!OfferSources) return Task<void>::CompletedTask();
+    CardOfferSession session(OfferSources());
+    session.Picked = std::move(onPicked);
+    session.Open(count, options);
+    TakeDrawnCards(session, random_);
     return Task<void>::CompletedTask();
 }
 
+Task<void> HeadlessCasePorts::SelectFixed(std::vector<std::shared_ptr<const Card>> fixedCards, bool cancelable, OnPicked onPicked, Ct) {
+    CardOfferSession session(CardOfferSources{});
+    session.Picked = std::move(onPicked);
+    session.OpenFixed(std::move(fixedCards), cancelable);
+    TakeDrawnCards(session, random_);
+    return Task<void>::CompletedTask();
+}
+
+// The bot confirms its drawn card at the edit screen's model, as a player would.
 Task<Card*> HeadlessCasePorts::Enhance(std::vector<Card*> candidates, Ct) {
     Card* chosen = Draw(candidates);
-    if (chosen) chosen->SetEnhance(std::min(chosen->Enhance() + 1, chosen->MaxEnhance()));
+    if (chosen) chosen = CardEditSession::Enhance(*chosen).Confirm();
     return Task<Card*>::FromResult(chosen);
 }
 
 Task<Card*> HeadlessCasePorts::Remove(std::vector<Card*> candidates, Ct) {
     Card* chosen = Draw(candidates);
-    if (chosen && runData_) (void)runData_->RemoveCard(chosen, true);
-    return Task<Card*>::FromResult(chosen);
+    if (!chosen) return Task<Card*>::FromResult(nullptr);
+    CardEditHooks hooks;
+    hooks.RemoveFromDeck = [this](Card& card) {
+        if (runData_) (void)runData_->RemoveCard(&card, true);
+    };
+    return Task<Card*>::FromResult(CardEditSession::Remove(*chosen, std::move(hooks)).Confirm());
 }
 
 Task<Card*> HeadlessCasePorts::Change(std::vector<Card*> candidates, std::shared_ptr<const Card>, Ct) {

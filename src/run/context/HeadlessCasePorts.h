@@ -1,20 +1,23 @@
 #pragma once
 // A bot in place of the in-run card choice screens and reward presentations, for a battle or run
 // without screens. Its choices come from the random source it is given, so equal seeds choose
-// alike. Deck choices take a drawn candidate: an enhance raises the card by one level (up to its
-// maximum) and a removal takes it out of the run deck, as the screens do; a change names the
-// card to give away. Cost and keyword edits and offers rolled by the pick screen (Select) are
-// declined: the bot closes them without a pick, as a player may. A fixed offer takes a drawn
-// card. Presentations last PresentSeconds of game time through the time service (0: at once),
+// alike. Deck choices take a drawn candidate and confirm it at the edit screen's model
+// (CardEditSession): an enhance raises the card by one level and a removal takes it out of the
+// run deck; a change names the card to give away. Cost and keyword edits are declined: the bot
+// closes them without a pick, as a player may. Offers go through the select screen's model
+// (CardOfferSession) and the bot confirms a drawn card of every offer; drawn offers need
+// OfferSources (without them they are declined), fixed ones do not. Presentations last PresentSeconds of game time through the time service (0: at once),
 // cancelled with the lifetime token the bot is given; an immediate out-game credit is recorded.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "domain/relic/reward/ICardPicker.h"
 #include "domain/relic/reward/IRewardFx.h"
 #include "platform/async/CancellationToken.h"
+#include "run/rooms/CardOfferSession.h"
 
 namespace cb::core {
 class IRandomSource;
@@ -59,6 +62,9 @@ public:
     void CreditOutgameImmediately(std::string_view currencyCode, int32_t amount) override;
 
     float PresentSeconds = 0.0f;
+    // What a drawn offer reads (the deck, the odds, the pity, the run's streams), asked at every
+    // opening.
+    std::function<CardOfferSources()> OfferSources;
     struct Credit {
         std::string Code;
         int32_t Amount = 0;

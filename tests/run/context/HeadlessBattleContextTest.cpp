@@ -302,6 +302,55 @@ TEST_F(ContextTest, TheBotsChoicesFollowTheSeed) {
     EXPECT_NE(choices(9), choices(10));
 }
 
+// The bot's card offers are drawn from the run deck definition through the select screen's
+// model: one card confirmed per pick, every offer read from and stored into the run's pity.
+TEST_F(ContextTest, TheBotConfirmsADrawnCardOfEveryOfferAndEachOfferUpdatesThePity) {
+    tables::SpecRowSet rows;
+    for (int32_t i = 0; i < 6; ++i) {
+        tables::CardRow card{};
+        card.Id = i + 1;
+        card.CardCode = "C" + std::to_string(i);
+        card.IsCollectible = true;
+        rows.Card.push_back(card);
+        tables::Card_AbilityRow ability{};
+        ability.Id = i + 1;
+        ability.CardCode = card.CardCode;
+        ability.ExecuteBehaviors = "[]";
+        rows.Card_Ability.push_back(ability);
+    }
+    tables::SpecLookup cards;
+    cards.Build(tables::SpecTables::Build(std::move(rows)));
+    const auto offer = [&](int32_t seed, profile::CampaignPityState* pity, const domain::CardPickOptions& options) {
+        HeadlessBattleServices services = Services();
+        services.Lookup = &cards;
+        services.Seed = seed;
+        services.CardPity = pity;
+        HeadlessBattleContext context(std::move(services));
+        context.InitializeRunData(nullptr, true);
+        std::vector<std::string> picked;
+        Task<void> select = context.CasePorts().Select(3, options, [&](const domain::Card& card) { picked.push_back(card.CodeName().str()); }, {});
+        EXPECT_TRUE(select.IsCompleted());
+        return picked;
+    };
+    profile::CampaignPityState pity;
+    const auto first = offer(4, &pity, {});
+    EXPECT_EQ(first.size(), 3u);
+    EXPECT_EQ(pity.MissRareCount, 3) << "three offers of normal cards";
+    EXPECT_EQ(pity.MissHeroCount, 3);
+    profile::CampaignPityState again;
+    EXPECT_EQ(offer(4, &again, {}), first);
+    EXPECT_EQ(again, pity);
+    // Without the pity service each offer starts fresh and nothing is kept; a pick from normal
+    // cards only has nothing to offer when normal cards are left out, and a skippable one is skipped.
+    EXPECT_EQ(offer(4, nullptr, {}).size(), 3u);
+    domain::CardPickOptions highOdds;
+    highOdds.ExcludeNormal = true;
+    highOdds.Cancelable = true;
+    profile::CampaignPityState untouched;
+    EXPECT_TRUE(offer(4, &untouched, highOdds).empty());
+    EXPECT_EQ(untouched, profile::CampaignPityState{}) << "an offer without cards leaves the pity as it was";
+}
+
 TEST_F(ContextTest, TheContextHoldsACardTableThatDrawsTheRunDeckInTheSeedsOrder) {
     auto drawn = [&](int32_t seed) {
         HeadlessBattleServices services = Services();
