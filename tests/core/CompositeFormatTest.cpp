@@ -128,12 +128,17 @@ TEST(CompositeFormat, TryFormatFillsPlaceholdersOrReportsTheError) {
         {"{0:D}", {1.5}, nullptr},
         {"{0:F1000}", {1.5}, nullptr},
     };
+    // The buffer form over one buffer across the cases, which starts longer than any result.
+    std::string into = "a leftover text longer than every case's result, which must not show";
     for (const auto& c : cases) {
         std::string error;
         const auto result = CompositeFormat::TryFormat(c.Format, c.Args, &error);
+        const bool intoOk = CompositeFormat::TryFormatInto(into, c.Format, c.Args, NumberFormatInfo::Invariant());
+        EXPECT_EQ(intoOk, c.Expected != nullptr) << c.Format;
         if (c.Expected) {
             ASSERT_TRUE(result.has_value()) << c.Format << ": " << error;
             EXPECT_EQ(*result, c.Expected) << c.Format;
+            EXPECT_EQ(into, c.Expected) << c.Format;
         } else {
             EXPECT_FALSE(result.has_value()) << c.Format << " gave " << result.value_or("");
             EXPECT_FALSE(error.empty()) << c.Format;

@@ -8,6 +8,7 @@
 #include "domain/context/IObserverService.h"
 #include "domain/creature/IBattleLogService.h"
 #include "text/language/ExtensionLocalization.h"
+#include "text/language/LocalizationManager.h"
 
 namespace cb::battle {
 
@@ -25,6 +26,16 @@ int32_t BattleLogDomainHandler::TurnNumber() const {
     return facade ? facade->TurnCount() : 1;
 }
 
+void BattleLogDomainHandler::Divider(domain::IBattleLogService& log, std::string_view key) {
+    text::LocalizationManager::GetLocalizedStringInto(key, _title);
+    log.RecordDivider(_title);
+}
+
+void BattleLogDomainHandler::FormattedDivider(domain::IBattleLogService& log, std::string_view key, int32_t number) {
+    text::ExtensionLocalization::LocalizeFormatInto(_title, _scratch, key, number);
+    log.RecordDivider(_title);
+}
+
 void BattleLogDomainHandler::HandleOpening(BattleEvent event, const BattleEventCtx& ctx) {
     domain::IBattleLogService* log = _context.Log();
     if (!log) return;
@@ -32,17 +43,18 @@ void BattleLogDomainHandler::HandleOpening(BattleEvent event, const BattleEventC
         case BattleEvent::BattleStart:
             log->ResetForBattle();
             Subscribe();
-            log->RecordDivider(text::Localize("Code.BattleLog.BattleStart"));
+            Divider(*log, "Code.BattleLog.BattleStart");
             break;
-        case BattleEvent::TurnStart: log->RecordDivider(text::LocalizeFormat("Code.BattleLog.TurnStart", TurnNumber())); break;
-        case BattleEvent::SpiritTurnStart: log->RecordDivider(text::Localize("Code.BattleLog.SpiritTurn")); break;
+        case BattleEvent::TurnStart: FormattedDivider(*log, "Code.BattleLog.TurnStart", TurnNumber()); break;
+        case BattleEvent::SpiritTurnStart: Divider(*log, "Code.BattleLog.SpiritTurn"); break;
         case BattleEvent::BuddyTurnStart: {
             const IAllyRoster* roster = _context.AllyRoster();
             const std::string name = roster && ctx.BuddyActorCode ? roster->GetDisplayName(*ctx.BuddyActorCode) : std::string();
-            log->RecordDivider(text::LocalizeFormat("Code.BattleLog.BuddyTurn", name));
+            text::ExtensionLocalization::LocalizeFormatInto(_title, _scratch, "Code.BattleLog.BuddyTurn", name);
+            log->RecordDivider(_title);
             break;
         }
-        case BattleEvent::EnemyTurnStart: log->RecordDivider(text::Localize("Code.BattleLog.EnemyTurn")); break;
+        case BattleEvent::EnemyTurnStart: Divider(*log, "Code.BattleLog.EnemyTurn"); break;
         default: break;
     }
 }
@@ -51,10 +63,10 @@ void BattleLogDomainHandler::HandleClosing(BattleEvent event) {
     domain::IBattleLogService* log = _context.Log();
     if (!log) return;
     switch (event) {
-        case BattleEvent::PlayerTurnEnd: log->RecordDivider(text::Localize("Code.BattleLog.PlayerTurnEnd")); break;
-        case BattleEvent::TurnEnd: log->RecordDivider(text::LocalizeFormat("Code.BattleLog.TurnEnd", TurnNumber())); break;
+        case BattleEvent::PlayerTurnEnd: Divider(*log, "Code.BattleLog.PlayerTurnEnd"); break;
+        case BattleEvent::TurnEnd: FormattedDivider(*log, "Code.BattleLog.TurnEnd", TurnNumber()); break;
         case BattleEvent::BattleEnd:
-            log->RecordDivider(text::Localize("Code.BattleLog.BattleEnd"));
+            Divider(*log, "Code.BattleLog.BattleEnd");
             log->StopRecording();
             Unsubscribe();
             break;

@@ -6,11 +6,15 @@
 // cards and hand selections. A second BattleStart replaces the subscription; Unsubscribe also
 // serves a battle that ended without BattleEnd.
 
+#include <string>
+#include <string_view>
+
 #include "battle/loop/BattleEvent.h"
 #include "platform/base/Subscription.h"
 
 namespace cb::domain {
 struct BattleTriggerEvent;
+class IBattleLogService;
 }  // namespace cb::domain
 
 namespace cb::battle {
@@ -48,11 +52,17 @@ public:
 
 private:
     int32_t TurnNumber() const;
+    // A divider of a fixed text, looked up into the reused title buffer.
+    void Divider(domain::IBattleLogService& log, std::string_view key);
+    // A divider of a text with one number, formatted into the reused title buffer.
+    void FormattedDivider(domain::IBattleLogService& log, std::string_view key, int32_t number);
 
     IBattleLoopContext& _context;
     Subscription _triggerSub;
     Slot _openingSlot;
     Slot _closingSlot;
+    std::string _title;
+    std::string _scratch;
 };
 
 }  // namespace cb::battle

@@ -31,7 +31,18 @@ async::Task<void> CardsDomainHandler::TurnStartOnHands(async::CancellationToken 
 }
 
 void CardsDomainHandler::EndHooks(BattleEvent event) {
-    const std::vector<domain::Card*> cards = _context.Cards();
+    std::vector<domain::Card*> nested;
+    const bool outer = !_walkingEndHooks;
+    std::vector<domain::Card*>& cards = outer ? _endHookCards : nested;
+    _context.CopyCards(cards);
+    struct Walk {
+        bool& walking;
+        const bool outer;
+        ~Walk() {
+            if (outer) walking = false;
+        }
+    } walk{_walkingEndHooks, outer};
+    _walkingEndHooks = true;
     for (domain::Card* card : cards) {
         if (!card) continue;
         if (event == BattleEvent::PlayerTurnEnd) card->OnPlayerTurnEnd(&_context);

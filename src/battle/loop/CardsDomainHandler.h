@@ -10,6 +10,13 @@
 namespace cb::battle {
 
 class IBattleLoopContext;
+}  // namespace cb::battle
+
+namespace cb::domain {
+class Card;
+}  // namespace cb::domain
+
+namespace cb::battle {
 
 class CardsDomainHandler final : public IBattleEventHandler {
 public:
@@ -22,6 +29,9 @@ private:
     void EndHooks(BattleEvent event);
 
     IBattleLoopContext& _context;
+    // The end hooks' snapshot, reused step after step; a walk begun inside a hook takes its own.
+    std::vector<domain::Card*> _endHookCards;
+    bool _walkingEndHooks = false;
 };
 
 }  // namespace cb::battle

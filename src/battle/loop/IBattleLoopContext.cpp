@@ -4,6 +4,8 @@
 
 namespace cb::battle {
 
+void IBattleLoopContext::CopyCards(std::vector<domain::Card*>& out) const { out = Cards(); }
+
 UICardHands* HandTableOf(const domain::IBattleContext& context) {
     return dynamic_cast<UICardHands*>(context.UICardHands());
 }

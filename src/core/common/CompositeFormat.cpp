@@ -506,12 +506,19 @@ std::optional<std::string> CompositeFormat::TryFormat(std::string_view format, s
 std::optional<std::string> CompositeFormat::TryFormat(std::string_view format, std::span<const FormatArg> args,
                                                       const NumberFormatInfo& numbers, std::string* error) {
     std::string out;
+    if (!TryFormatInto(out, format, args, numbers, error)) return std::nullopt;
+    return out;
+}
+
+bool CompositeFormat::TryFormatInto(std::string& out, std::string_view format, std::span<const FormatArg> args,
+                                    const NumberFormatInfo& numbers, std::string* error) {
+    out.clear();
     out.reserve(format.size() + 16);
     size_t i = 0;
     const size_t n = format.size();
-    const auto bad = [&](const char* message) -> std::optional<std::string> {
+    const auto bad = [&](const char* message) {
         Fail(error, message);
-        return std::nullopt;
+        return false;
     };
     auto skipSpaces = [&] {
         while (i < n && format[i] == ' ') ++i;
@@ -577,14 +584,14 @@ std::optional<std::string> CompositeFormat::TryFormat(std::string_view format, s
         ++i;
         if (index >= args.size()) return bad(kBadIndex);
         auto value = TryFormatValue(args[index], item, numbers, error);
-        if (!value) return std::nullopt;
+        if (!value) return false;
         const size_t width = utf8::Length(*value);
         const size_t wanted = static_cast<size_t>(alignment < 0 ? -alignment : alignment);
         if (width < wanted && alignment > 0) out.append(wanted - width, ' ');
         out += *value;
         if (width < wanted && alignment < 0) out.append(wanted - width, ' ');
     }
-    return out;
+    return true;
 }
 
 std::string CompositeFormat::Format(std::string_view format, std::span<const FormatArg> args) {

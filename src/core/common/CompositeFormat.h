@@ -46,6 +46,10 @@ public:
                                                 std::string* error = nullptr);
     static std::optional<std::string> TryFormat(std::string_view format, std::span<const FormatArg> args,
                                                 const NumberFormatInfo& numbers, std::string* error = nullptr);
+    // The same written over out (its storage reused; out must not alias format); false, with out
+    // left unspecified, where TryFormat gives none.
+    static bool TryFormatInto(std::string& out, std::string_view format, std::span<const FormatArg> args,
+                              const NumberFormatInfo& numbers, std::string* error = nullptr);
 
     // One argument as a format item would print it ("{0:F1}" -> FormatValue(arg, "F1")).
     static std::string FormatValue(const FormatArg& arg, std::string_view formatItem,

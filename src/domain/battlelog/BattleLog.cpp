@@ -1,7 +1,8 @@
 #include "domain/battlelog/BattleLog.h"
 
 #include <algorithm>
-#include <iterator>
+#include <charconv>
+#include <cstring>
 #include <limits>
 
 #include "domain/ally/BuddyCreature.h"
@@ -13,14 +14,12 @@
 #include "domain/creature/Player.h"
 #include "domain/relic/Relics.h"
 #include "text/language/ExtensionLocalization.h"
+#include "text/language/LocalizationManager.h"
 
 namespace cb::domain {
 
 namespace {
-using cb::text::Localize;
-using cb::text::LocalizeFormat;
 
-std::string Number(int64_t value) { return std::to_string(value); }
 int32_t Clamp32(int64_t value) {
     return static_cast<int32_t>(std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
@@ -33,6 +32,11 @@ bool BattleLog::Usable(const Creature* creature) { return creature && !creature-
 void BattleLog::ResetForBattle() {
     CloseOpenLine();
     _entries.clear();
+    _lines.Clear();
+    _segments.Clear();
+    _tokens.Clear();
+    _text.Clear();
+    _lastToken = nullptr;
     _enemyOrdinals.clear();
     _sameNameEnemies.clear();
     _lastRelic.clear();
@@ -54,62 +58,120 @@ void BattleLog::CloseOpenLine() {
     _openDamage.clear();
 }
 
-void BattleLog::Append(std::unique_ptr<BattleLogEntry> entry) {
-    _entries.push_back(std::move(entry));
-    OnEntryAdded.Raise(*_entries.back());
+BattleLogEntry* BattleLog::NewEntry(BattleLogEntryKind kind, BattleLogCategory category, bool wasActionLineOpen) {
+    BattleLogEntry* entry = _lines.Take(1);
+    *entry = BattleLogEntry(kind, category, wasActionLineOpen);
+    return entry;
 }
 
-// The built segments' texts and tokens move into the line instead of being copied; the scratch
-// list keeps its storage for the next line.
-void BattleLog::MoveScratchInto(std::vector<BattleLogSegment>& into) {
-    into.clear();
-    into.reserve(_scratch.size());
-    std::move(_scratch.begin(), _scratch.end(), std::back_inserter(into));
+void BattleLog::Append(BattleLogEntry* entry) {
+    _entries.push_back(entry);
+    OnEntryAdded.Raise(*entry);
+}
+
+std::string_view BattleLog::StoreText(std::string_view text) {
+    if (text.empty()) return {};
+    char* stored = _text.Take(text.size());
+    std::memcpy(stored, text.data(), text.size());
+    return {stored, text.size()};
+}
+
+const BattleLogToken* BattleLog::StoreToken(const BattleLogToken& token) {
+    if (_lastToken && *_lastToken == token) return _lastToken;
+    BattleLogToken* stored = _tokens.Take(1);
+    *stored = token;
+    _lastToken = stored;
+    return stored;
+}
+
+void BattleLog::Stage(std::string_view text, const BattleLogToken* token, BattleLogStyle style) {
+    _staged.push_back({StoreText(text), token ? StoreToken(*token) : nullptr, style});
+}
+
+std::span<const BattleLogSegmentView> BattleLog::Commit() {
+    if (_staged.empty()) return {};
+    BattleLogSegmentView* stored = _segments.Take(_staged.size());
+    std::copy(_staged.begin(), _staged.end(), stored);
+    const std::span<const BattleLogSegmentView> segments(stored, _staged.size());
+    _staged.clear();
+    return segments;
 }
 
 void BattleLog::AddLine(BattleLogCategory category, std::string_view key) {
-    auto entry = std::make_unique<BattleLogEntry>(BattleLogEntryKind::Line, category, _openEntry != nullptr);
-    _scratch.clear();
-    BattleLogTemplate::Build(key, _args, _scratch, _buffers);
-    MoveScratchInto(entry->Segments);
-    Append(std::move(entry));
+    BattleLogEntry* entry = NewEntry(BattleLogEntryKind::Line, category, _openEntry != nullptr);
+    _staged.clear();
+    BattleLogTemplate::Build(key, std::span<const BattleLogSegment>(_args.data(), _argCount), *this, _buffers);
+    entry->Segments = Commit();
+    Append(entry);
 }
+
+BattleLogSegment& BattleLog::NextArg(BattleLogStyle style) {
+    if (_argCount == _args.size()) _args.emplace_back();
+    BattleLogSegment& arg = _args[_argCount++];
+    arg.Text.clear();
+    arg.Token.reset();
+    arg.Style = style;
+    return arg;
+}
+
+void BattleLog::ArgNumber(int64_t value, BattleLogStyle style) {
+    char digits[24];
+    const auto written = std::to_chars(digits, digits + sizeof digits, value);
+    NextArg(style).Text.assign(digits, written.ptr);
+}
+
+void BattleLog::ArgToken(std::string_view text, BattleLogToken token) {
+    BattleLogSegment& arg = NextArg();
+    arg.Text.assign(text);
+    arg.Token = std::move(token);
+}
+
+void BattleLog::ArgCard(const Card& card) { ArgToken(card.DisplayName(), BattleLogTokens::ForCard(card)); }
+
+void BattleLog::ArgBuff(const Buff& buff) { ArgToken(buff.DisplayName(), BattleLogTokens::ForBuff(buff)); }
 
 // ---- naming
 
 std::string BattleLog::NameOf(const Creature* creature) {
-    if (!creature) return Localize("Code.BattleLog.Someone");
-    if (dynamic_cast<const Player*>(creature)) return Localize("Code.BattleLog.Player");
+    std::string name;
+    NameInto(creature, name);
+    return name;
+}
+
+void BattleLog::NameInto(const Creature* creature, std::string& out) {
+    using cb::text::LocalizationManager;
+    if (!creature) return LocalizationManager::GetLocalizedStringInto("Code.BattleLog.Someone", out);
+    if (dynamic_cast<const Player*>(creature)) return LocalizationManager::GetLocalizedStringInto("Code.BattleLog.Player", out);
     if (const auto* buddy = dynamic_cast<const BuddyCreature*>(creature)) {
-        return buddy->GetBuddy() ? buddy->GetBuddy()->DisplayName() : Localize("Code.BattleLog.Buddy");
+        if (!buddy->GetBuddy()) return LocalizationManager::GetLocalizedStringInto("Code.BattleLog.Buddy", out);
+        out = buddy->GetBuddy()->DisplayName();
+        return;
     }
     if (const auto* spirit = dynamic_cast<const SpiritCreature*>(creature)) {
-        if (!spirit->Spec()) return Localize("Code.BattleLog.Spirit");
-        return spirit->Spec()->DisplayName().empty() ? spirit->Spec()->CodeName() : spirit->Spec()->DisplayName();
+        if (!spirit->Spec()) return LocalizationManager::GetLocalizedStringInto("Code.BattleLog.Spirit", out);
+        out = spirit->Spec()->DisplayName().empty() ? spirit->Spec()->CodeName() : spirit->Spec()->DisplayName();
+        return;
     }
     if (const auto* enemy = dynamic_cast<const Enemy*>(creature)) {
-        const std::string name = enemy->DisplayName();
+        std::string name = enemy->DisplayName();
         if (!name.empty()) {
-            auto& same = _sameNameEnemies[name];
+            auto found = _sameNameEnemies.find(name);
+            if (found == _sameNameEnemies.end()) found = _sameNameEnemies.emplace(name, std::vector<int64_t>()).first;
+            auto& same = found->second;
             auto it = std::find(same.begin(), same.end(), enemy->InstanceId());
             if (it == same.end()) it = same.insert(same.end(), enemy->InstanceId());
-            if (same.size() == 1) return name;
-            return LocalizeFormat("Code.BattleLog.EnemyNamedOrdinal", name, static_cast<int32_t>(it - same.begin()) + 1);
+            if (same.size() == 1) {
+                out = std::move(name);
+                return;
+            }
+            cb::text::ExtensionLocalization::LocalizeFormatInto(out, _formatScratch, "Code.BattleLog.EnemyNamedOrdinal", name,
+                                                                static_cast<int32_t>(it - same.begin()) + 1);
+            return;
         }
     }
     const auto [it, added] = _enemyOrdinals.try_emplace(creature->InstanceId(), static_cast<int32_t>(_enemyOrdinals.size()) + 1);
     (void)added;
-    return LocalizeFormat("Code.BattleLog.EnemyOrdinal", it->second);
-}
-
-BattleLogSegment BattleLog::Name(const Creature* creature) { return BattleLogSegment(NameOf(creature)); }
-
-BattleLogSegment BattleLog::CardSegment(const Card& card) {
-    return BattleLogSegment(card.DisplayName(), BattleLogTokens::ForCard(card), BattleLogStyle::None);
-}
-
-BattleLogSegment BattleLog::BuffSegment(const Buff& buff) {
-    return BattleLogSegment(buff.DisplayName(), BattleLogTokens::ForBuff(buff), BattleLogStyle::None);
+    cb::text::ExtensionLocalization::LocalizeFormatInto(out, _formatScratch, "Code.BattleLog.EnemyOrdinal", it->second);
 }
 
 // ---- action lines
@@ -121,24 +183,28 @@ void BattleLog::OpenLine(BattleLogCategory category, Creature* actor, const Card
     _openActor = actor;
     _openActionName = std::move(actionName);
     _openToken = std::move(token);
-    auto entry = std::make_unique<BattleLogEntry>(BattleLogEntryKind::Line, category, false);
-    _openEntry = entry.get();
+    BattleLogEntry* entry = NewEntry(BattleLogEntryKind::Line, category, false);
+    _openEntry = entry;
     RewriteOpenLine();
-    Append(std::move(entry));
+    Append(entry);
 }
 
 void BattleLog::RewriteOpenLine() {
     if (!_openEntry) return;
     const bool enemyAction = _openEntry->Category == BattleLogCategory::EnemyAction;
-    _args.clear();
-    if (enemyAction) {
-        Creature* actor = _openActor.Get();
-        _args.push_back(Name(actor));
+    ClearArgs();
+    if (enemyAction) ArgName(_openActor.Get());
+    {
+        BattleLogSegment& title = NextArg();
+        if (_openCard) {
+            title.Text = _openCard->DisplayName();
+        } else if (_openActionName) {
+            title.Text.assign(*_openActionName);
+        }
+        title.Token = _openToken;
     }
-    std::string title = _openCard ? _openCard->DisplayName() : _openActionName.value_or(std::string());
-    _args.emplace_back(std::move(title), _openToken, BattleLogStyle::None);
     for (auto& tally : _openDamage) {
-        if (const Creature* target = tally.Target.Get()) tally.LastName = NameOf(target);
+        if (const Creature* target = tally.Target.Get()) NameInto(target, tally.LastName);
     }
     const size_t n = _openDamage.size();
     std::string_view key;
@@ -146,25 +212,25 @@ void BattleLog::RewriteOpenLine() {
         key = enemyAction ? "Code.BattleLog.EnemyAction" : "Code.BattleLog.CardUsed";
     } else if (n == 1) {
         key = enemyAction ? "Code.BattleLog.EnemyActionDamage1" : "Code.BattleLog.CardUsedDamage1";
-        _args.emplace_back(_openDamage[0].LastName);
-        _args.emplace_back(Number(_openDamage[0].Total), BattleLogStyle::Value);
+        NextArg().Text.assign(_openDamage[0].LastName);
+        ArgNumber(_openDamage[0].Total, BattleLogStyle::Value);
     } else if (n == 2) {
         key = enemyAction ? "Code.BattleLog.EnemyActionDamage2" : "Code.BattleLog.CardUsedDamage2";
         for (const auto& tally : _openDamage) {
-            _args.emplace_back(tally.LastName);
-            _args.emplace_back(Number(tally.Total), BattleLogStyle::Value);
+            NextArg().Text.assign(tally.LastName);
+            ArgNumber(tally.Total, BattleLogStyle::Value);
         }
     } else {
         key = enemyAction ? "Code.BattleLog.EnemyActionDamageMany" : "Code.BattleLog.CardUsedDamageMany";
         int64_t sum = 0;
         for (const auto& tally : _openDamage) sum += tally.Total;
-        _args.emplace_back(_openDamage[0].LastName);
-        _args.emplace_back(Number(static_cast<int64_t>(n) - 1));
-        _args.emplace_back(Number(sum), BattleLogStyle::Value);
+        NextArg().Text.assign(_openDamage[0].LastName);
+        ArgNumber(static_cast<int64_t>(n) - 1);
+        ArgNumber(sum, BattleLogStyle::Value);
     }
-    _scratch.clear();
-    BattleLogTemplate::Build(key, _args, _scratch, _buffers);
-    MoveScratchInto(_openEntry->Segments);
+    _staged.clear();
+    BattleLogTemplate::Build(key, std::span<const BattleLogSegment>(_args.data(), _argCount), *this, _buffers);
+    _openEntry->Segments = Commit();
     ++_openEntry->Version;
 }
 
@@ -196,29 +262,31 @@ void BattleLog::RecordDamage(Creature& attacker, Creature& target, const IDamage
         OnEntryChanged.Raise(*_openEntry);
         return;
     }
-    _args.clear();
-    _args.push_back(Name(&target));
-    _args.emplace_back(Number(damage), BattleLogStyle::Value);
+    ClearArgs();
+    ArgName(&target);
+    ArgNumber(damage, BattleLogStyle::Value);
     AddLine(BattleLogCategory::Damage, "Code.BattleLog.DamageTaken");
 }
 
 // ---- other lines
 
-void BattleLog::RecordDivider(std::string title) {
+void BattleLog::RecordDivider(std::string_view title) {
     if (!_recording || title.empty()) return;
     CloseOpenLine();
-    auto entry = std::make_unique<BattleLogEntry>(BattleLogEntryKind::Divider, BattleLogCategory::Divider, false);
-    entry->Segments.emplace_back(std::move(title));
-    Append(std::move(entry));
+    BattleLogEntry* entry = NewEntry(BattleLogEntryKind::Divider, BattleLogCategory::Divider, false);
+    _staged.clear();
+    Stage(title, nullptr, BattleLogStyle::None);
+    entry->Segments = Commit();
+    Append(entry);
 }
 
 void BattleLog::RecordActionSkipped(Creature* actor, const Buff* reason) {
     if (!_recording || !Usable(actor)) return;
     CloseOpenLine();
-    _args.clear();
-    _args.push_back(Name(actor));
+    ClearArgs();
+    ArgName(actor);
     if (reason) {
-        _args.push_back(BuffSegment(*reason));
+        ArgBuff(*reason);
         AddLine(BattleLogCategory::ActionSkipped, "Code.BattleLog.ActionSkippedBy");
     } else {
         AddLine(BattleLogCategory::ActionSkipped, "Code.BattleLog.ActionSkipped");
@@ -227,11 +295,11 @@ void BattleLog::RecordActionSkipped(Creature* actor, const Buff* reason) {
 
 void BattleLog::RecordBuffApplied(Creature* target, const Buff* buff) {
     if (!_recording || !Usable(target) || !buff) return;
-    _args.clear();
-    _args.push_back(Name(target));
-    _args.push_back(BuffSegment(*buff));
+    ClearArgs();
+    ArgName(target);
+    ArgBuff(*buff);
     if (buff->Stack() > 1) {
-        _args.emplace_back(Number(buff->Stack()), BattleLogStyle::Value);
+        ArgNumber(buff->Stack(), BattleLogStyle::Value);
         AddLine(BattleLogCategory::BuffApplied, "Code.BattleLog.BuffApplied");
     } else {
         AddLine(BattleLogCategory::BuffApplied, "Code.BattleLog.BuffAppliedOnce");
@@ -240,49 +308,49 @@ void BattleLog::RecordBuffApplied(Creature* target, const Buff* buff) {
 
 void BattleLog::RecordBuffBlocked(Creature& target, const Buff& blocked, const Buff& blocking) {
     if (!_recording || !Usable(&target)) return;
-    _args.clear();
-    _args.push_back(Name(&target));
-    _args.push_back(BuffSegment(blocking));
-    _args.push_back(BuffSegment(blocked));
+    ClearArgs();
+    ArgName(&target);
+    ArgBuff(blocking);
+    ArgBuff(blocked);
     AddLine(BattleLogCategory::BuffApplied, "Code.BattleLog.BuffBlocked");
 }
 
 void BattleLog::RecordBuffEnded(Creature& owner, const Buff& buff) {
     if (!_recording || !Usable(&owner)) return;
-    _args.clear();
-    _args.push_back(Name(&owner));
-    _args.push_back(BuffSegment(buff));
+    ClearArgs();
+    ArgName(&owner);
+    ArgBuff(buff);
     AddLine(BattleLogCategory::BuffEnded, "Code.BattleLog.BuffEnded");
 }
 
 void BattleLog::RecordShieldGained(Creature& creature, int32_t amount) {
     if (!_recording || !Usable(&creature) || amount <= 0) return;
-    _args.clear();
-    _args.push_back(Name(&creature));
-    _args.emplace_back(Number(amount), BattleLogStyle::Shield);
+    ClearArgs();
+    ArgName(&creature);
+    ArgNumber(amount, BattleLogStyle::Shield);
     AddLine(BattleLogCategory::ShieldGained, "Code.BattleLog.ShieldGained");
 }
 
 void BattleLog::RecordHeal(Creature& creature, int32_t healed) {
     if (!_recording || !Usable(&creature) || healed <= 0) return;
-    _args.clear();
-    _args.push_back(Name(&creature));
-    _args.emplace_back(Number(healed), BattleLogStyle::Heal);
+    ClearArgs();
+    ArgName(&creature);
+    ArgNumber(healed, BattleLogStyle::Heal);
     AddLine(BattleLogCategory::Heal, "Code.BattleLog.Healed");
 }
 
 void BattleLog::RecordDeath(Creature& creature) {
     if (!_recording || !Usable(&creature)) return;
-    _args.clear();
-    _args.push_back(Name(&creature));
+    ClearArgs();
+    ArgName(&creature);
     AddLine(BattleLogCategory::Death, "Code.BattleLog.Death");
 }
 
 void BattleLog::RecordRevive(Creature* creature, int32_t hp) {
     if (!_recording || !Usable(creature)) return;
-    _args.clear();
-    _args.push_back(Name(creature));
-    _args.emplace_back(Number(Clamp32(hp)), BattleLogStyle::Heal);
+    ClearArgs();
+    ArgName(creature);
+    ArgNumber(Clamp32(hp), BattleLogStyle::Heal);
     AddLine(BattleLogCategory::Death, "Code.BattleLog.Revive");
 }
 
@@ -290,32 +358,32 @@ void BattleLog::RecordRelicTriggered(const Relics* relic) {
     if (!_recording || !relic) return;
     const std::string code = relic->CodeName();
     // Consecutive triggers of one relic show once.
-    if (code == _lastRelic && _lastRelicEntry && !_entries.empty() && _entries.back().get() == _lastRelicEntry) return;
-    _args.clear();
-    _args.emplace_back(BattleLogTokens::RelicName(*relic), BattleLogTokens::ForRelic(*relic), BattleLogStyle::None);
+    if (code == _lastRelic && _lastRelicEntry && !_entries.empty() && _entries.back() == _lastRelicEntry) return;
+    ClearArgs();
+    ArgToken(BattleLogTokens::RelicName(*relic), BattleLogTokens::ForRelic(*relic));
     AddLine(BattleLogCategory::RelicTriggered, "Code.BattleLog.RelicTriggered");
     _lastRelic = code;
-    _lastRelicEntry = _entries.back().get();
+    _lastRelicEntry = _entries.back();
 }
 
 void BattleLog::RecordCardDiscarded(const Card* card, bool atTurnEnd) {
     if (!_recording || !card) return;
-    _args.clear();
-    _args.push_back(CardSegment(*card));
+    ClearArgs();
+    ArgCard(*card);
     AddLine(BattleLogCategory::CardDiscarded, atTurnEnd ? "Code.BattleLog.CardDiscardedTurnEnd" : "Code.BattleLog.CardDiscarded");
 }
 
 void BattleLog::RecordHandSelectStart(const Card* card) {
     if (!_recording || !card) return;
-    _args.clear();
-    _args.push_back(CardSegment(*card));
+    ClearArgs();
+    ArgCard(*card);
     AddLine(BattleLogCategory::HandSelectStart, "Code.BattleLog.HandSelectStart");
 }
 
 void BattleLog::RecordHandCardPicked(const Card* card) {
     if (!_recording || !card) return;
-    _args.clear();
-    _args.push_back(CardSegment(*card));
+    ClearArgs();
+    ArgCard(*card);
     AddLine(BattleLogCategory::HandCardPicked, "Code.BattleLog.HandCardPicked");
 }
 

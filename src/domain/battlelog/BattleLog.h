@@ -9,20 +9,25 @@
 // readable until the next reset. Records while not recording, or with a missing or removed
 // creature, a missing card, buff or relic, an empty title or name, or an amount of 0 or less, are
 // dropped. Main thread only (the buffers are reused across records).
+//
+// The lines, their segments, texts and tokens are kept in chunks that never move and are reused
+// battle after battle, so recording a line allocates nothing once the chunks are big enough.
 
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "domain/battlelog/BattleLogTemplate.h"
+#include "domain/battlelog/StableSlots.h"
 #include "domain/creature/IBattleLogService.h"
 #include "platform/engine/Ref.h"
 
 namespace cb::domain {
 
-class BattleLog final : public IBattleLogService {
+class BattleLog final : public IBattleLogService, private BattleLogTemplate::Sink {
 public:
     const EntryList& Entries() const override { return _entries; }
 
@@ -30,7 +35,7 @@ public:
     void StopRecording() override;
     bool IsRecording() const { return _recording; }
 
-    void RecordDivider(std::string title) override;
+    void RecordDivider(std::string_view title) override;
     void RecordCardUsed(Creature* caster, const Card* card) override;
     void RecordEnemyAction(Creature& enemy, const core::IconSpritePtr& icon, std::string_view displayName,
                            std::string_view description) override;
@@ -66,18 +71,43 @@ private:
     void OpenLine(BattleLogCategory category, Creature* actor, const Card* card, std::optional<std::string> actionName,
                   BattleLogToken token);
     void RewriteOpenLine();
-    // Appends a line built from the key and the arguments in _args.
+    // Appends a line built from the key and the arguments given since ClearArgs.
     void AddLine(BattleLogCategory category, std::string_view key);
-    void MoveScratchInto(std::vector<BattleLogSegment>& into);
-    void Append(std::unique_ptr<BattleLogEntry> entry);
-    BattleLogSegment Name(const Creature* creature);
-    BattleLogSegment CardSegment(const Card& card);
-    BattleLogSegment BuffSegment(const Buff& buff);
+    BattleLogEntry* NewEntry(BattleLogEntryKind kind, BattleLogCategory category, bool wasActionLineOpen);
+    void Append(BattleLogEntry* entry);
+    void NameInto(const Creature* creature, std::string& out);
+
+    // The arguments of the line being built, in slots reused line after line.
+    void ClearArgs() { _argCount = 0; }
+    BattleLogSegment& NextArg(BattleLogStyle style = BattleLogStyle::None);
+    void ArgName(const Creature* creature) { NameInto(creature, NextArg().Text); }
+    void ArgNumber(int64_t value, BattleLogStyle style = BattleLogStyle::None);
+    void ArgToken(std::string_view text, BattleLogToken token);
+    void ArgCard(const Card& card);
+    void ArgBuff(const Buff& buff);
+
+    // The built segments go to the storage (BattleLogTemplate::Sink); Commit hands out the line's.
+    void Literal(std::string_view text) override { Stage(text, nullptr, BattleLogStyle::None); }
+    void Argument(const BattleLogSegment& segment) override {
+        Stage(segment.Text, segment.Token ? &*segment.Token : nullptr, segment.Style);
+    }
+    void Stage(std::string_view text, const BattleLogToken* token, BattleLogStyle style);
+    std::span<const BattleLogSegmentView> Commit();
+    std::string_view StoreText(std::string_view text);
+    const BattleLogToken* StoreToken(const BattleLogToken& token);
 
     EntryList _entries;
-    std::vector<BattleLogSegment> _scratch;
+    StableSlots<BattleLogEntry> _lines;
+    StableSlots<BattleLogSegmentView, 256> _segments;
+    StableSlots<BattleLogToken> _tokens;
+    StableSlots<char, 4096> _text;
+    // The token stored last: a rewritten line names the same one again.
+    const BattleLogToken* _lastToken = nullptr;
+    std::vector<BattleLogSegmentView> _staged;
     std::vector<BattleLogSegment> _args;
+    size_t _argCount = 0;
     BattleLogTemplate::Buffers _buffers;
+    std::string _formatScratch;
     BattleLogEntry* _openEntry = nullptr;
     const Card* _openCard = nullptr;
     engine::Ref<Creature> _openActor;

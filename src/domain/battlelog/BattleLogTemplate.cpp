@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "text/language/ExtensionLocalization.h"
 #include "text/language/KoreanJosaPattern.h"
+#include "text/language/LocalizationManager.h"
 
 namespace cb::domain {
 
@@ -20,42 +20,63 @@ int32_t PlaceholderIndex(std::string_view digits) {
 }
 
 struct LineWriter {
-    std::vector<BattleLogSegment>& out;
-    std::string& preceding;
-    std::string& literal;
+    BattleLogTemplate::Sink& out;
+    BattleLogTemplate::Buffers& buffers;
 
     void Flush() {
-        if (literal.empty()) return;
-        std::string resolved = cb::text::KoreanJosaPattern::Josa(literal, preceding);
-        preceding += resolved;
-        out.emplace_back(std::move(resolved));
-        literal.clear();
+        if (buffers.Literal.empty()) return;
+        cb::text::KoreanJosaPattern::JosaInto(buffers.Literal, buffers.Preceding, buffers.Resolved);
+        buffers.Preceding += buffers.Resolved;
+        out.Literal(buffers.Resolved);
+        buffers.Literal.clear();
     }
     void Argument(const BattleLogSegment& segment) {
         Flush();
-        out.push_back(segment);
-        preceding += segment.Text;
+        out.Argument(segment);
+        buffers.Preceding += segment.Text;
     }
+};
+
+class VectorSink final : public BattleLogTemplate::Sink {
+public:
+    explicit VectorSink(std::vector<BattleLogSegment>& out) : out_(out) {}
+    void Literal(std::string_view text) override { out_.emplace_back(std::string(text)); }
+    void Argument(const BattleLogSegment& segment) override { out_.push_back(segment); }
+
+private:
+    std::vector<BattleLogSegment>& out_;
 };
 }  // namespace
 
+void BattleLogTemplate::Build(std::string_view key, std::span<const BattleLogSegment> arguments, Sink& out, Buffers& buffers) {
+    cb::text::LocalizationManager::GetLocalizedStringInto(key, buffers.Text);
+    BuildText(buffers.Text, arguments, out, buffers);
+}
+
 void BattleLogTemplate::Build(std::string_view key, std::span<const BattleLogSegment> arguments, std::vector<BattleLogSegment>& out,
                               Buffers& buffers) {
-    BuildText(cb::text::Localize(key), arguments, out, buffers);
+    VectorSink sink(out);
+    Build(key, arguments, sink, buffers);
 }
 
 void BattleLogTemplate::BuildText(std::string_view text, std::span<const BattleLogSegment> arguments,
                                   std::vector<BattleLogSegment>& out, Buffers& buffers) {
+    VectorSink sink(out);
+    BuildText(text, arguments, sink, buffers);
+}
+
+void BattleLogTemplate::BuildText(std::string_view text, std::span<const BattleLogSegment> arguments, Sink& out,
+                                  Buffers& buffers) {
     if (text.empty()) return;
     buffers.Preceding.clear();
     buffers.Literal.clear();
-    LineWriter writer{out, buffers.Preceding, buffers.Literal};
+    LineWriter writer{out, buffers};
     size_t i = 0;
     while (i < text.size()) {
         const char c = text[i];
         if (c == '{') {
             if (i + 1 < text.size() && text[i + 1] == '{') {
-                writer.literal += '{';
+                writer.buffers.Literal += '{';
                 i += 2;
                 continue;
             }
@@ -65,17 +86,17 @@ void BattleLogTemplate::BuildText(std::string_view text, std::span<const BattleL
             if (index >= 0 && static_cast<size_t>(index) < arguments.size()) {
                 writer.Argument(arguments[static_cast<size_t>(index)]);
             } else {
-                writer.literal.append(text.substr(i, close - i + 1));
+                writer.buffers.Literal.append(text.substr(i, close - i + 1));
             }
             i = close + 1;
             continue;
         }
         if (c == '}' && i + 1 < text.size() && text[i + 1] == '}') {
-            writer.literal += '}';
+            writer.buffers.Literal += '}';
             i += 2;
             continue;
         }
-        writer.literal += c;
+        writer.buffers.Literal += c;
         ++i;
     }
     writer.Flush();

@@ -20,14 +20,27 @@ public:
     // Working text of one build; a caller building line after line keeps one, so their storage
     // is reused.
     struct Buffers {
+        std::string Text;
         std::string Preceding;
         std::string Literal;
+        std::string Resolved;
+    };
+    // Takes the built segments in order: literal runs (particles resolved; the view lasts until
+    // the next call) and the arguments placed.
+    class Sink {
+    public:
+        virtual void Literal(std::string_view text) = 0;
+        virtual void Argument(const BattleLogSegment& segment) = 0;
+
+    protected:
+        ~Sink() = default;
     };
 
-    // Appends to out (which it does not clear).
+    static void Build(std::string_view key, std::span<const BattleLogSegment> arguments, Sink& out, Buffers& buffers);
+    static void BuildText(std::string_view text, std::span<const BattleLogSegment> arguments, Sink& out, Buffers& buffers);
+    // The same appending to out (which it does not clear).
     static void Build(std::string_view key, std::span<const BattleLogSegment> arguments, std::vector<BattleLogSegment>& out,
                       Buffers& buffers);
-    // The same over a text already looked up.
     static void BuildText(std::string_view text, std::span<const BattleLogSegment> arguments, std::vector<BattleLogSegment>& out,
                           Buffers& buffers);
     static void BuildText(std::string_view text, std::span<const BattleLogSegment> arguments, std::vector<BattleLogSegment>& out) {

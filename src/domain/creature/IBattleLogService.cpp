@@ -13,17 +13,11 @@ BattleLogToken BattleLogToken::ForEnemyAction(core::IconSpritePtr icon, std::str
     return token;
 }
 
-void BattleLogEntry::Rewrite(const std::vector<BattleLogSegment>* segments) {
-    if (segments) {
-        Segments = *segments;
-    } else {
-        Segments.clear();
-    }
-    ++Version;
-}
-
 std::string BattleLogEntry::Text() const {
+    size_t size = 0;
+    for (const auto& segment : Segments) size += segment.Text.size();
     std::string text;
+    text.reserve(size);
     for (const auto& segment : Segments) text += segment.Text;
     return text;
 }

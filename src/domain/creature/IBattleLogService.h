@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -77,27 +78,36 @@ struct BattleLogSegment {
     bool operator==(const BattleLogSegment&) const = default;
 };
 
+// One segment of a stored line: views into the log's storage, valid while the log keeps the line
+// (until the next battle's reset).
+struct BattleLogSegmentView {
+    std::string_view Text;
+    const BattleLogToken* Token = nullptr;
+    BattleLogStyle Style = BattleLogStyle::None;
+};
+
 class BattleLogEntry {
 public:
+    BattleLogEntry() = default;
     BattleLogEntry(BattleLogEntryKind kind, BattleLogCategory category, bool wasActionLineOpen)
         : Kind(kind), Category(category), WasActionLineOpen(wasActionLineOpen) {}
 
-    // Replaces the segments with a copy of the given ones (none: empty) and counts a version.
-    void Rewrite(const std::vector<BattleLogSegment>* segments);
     // The segments' texts joined (what a plain list shows).
     std::string Text() const;
 
-    BattleLogEntryKind Kind;
-    BattleLogCategory Category;
+    BattleLogEntryKind Kind = BattleLogEntryKind::Line;
+    BattleLogCategory Category = BattleLogCategory::Divider;
     // Recorded while a card or enemy-action line was open (part of that action).
-    bool WasActionLineOpen;
-    std::vector<BattleLogSegment> Segments;
+    bool WasActionLineOpen = false;
+    // Owned by the log that wrote the line (a rewrite points it at new segments).
+    std::span<const BattleLogSegmentView> Segments;
     int32_t Version = 0;
 };
 
 class IBattleLogService {
 public:
-    using EntryList = std::vector<std::unique_ptr<BattleLogEntry>>;
+    // The lines live in the log; a line keeps its address until the next battle's reset.
+    using EntryList = std::vector<const BattleLogEntry*>;
 
     virtual ~IBattleLogService() = default;
 
@@ -109,7 +119,7 @@ public:
 
     virtual void ResetForBattle() {}
     virtual void StopRecording() {}
-    virtual void RecordDivider(std::string /*title*/) {}
+    virtual void RecordDivider(std::string_view /*title*/) {}
     // Opens the card's action line, which collects the damage its hits deal.
     virtual void RecordCardUsed(Creature* /*caster*/, const Card* /*card*/) {}
     // Opens the enemy's action line, which collects the damage its hits deal.

@@ -5,18 +5,24 @@
 
 #include "platform/async/ExceptionText.h"
 #include "platform/async/OperationCanceledException.h"
+#include "platform/async/SpareNodes.h"
 #include "platform/base/Log.h"
 
 namespace cb::async {
+
+namespace {
+using SpareCallbackNodes = detail::SpareNodes<decltype(detail::CancellationState::Callbacks)>;
+}  // namespace
 
 void detail::CancellationState::Cancel() {
     if (Canceled) return;
     Canceled = true;
     // Take one callback at a time: a callback may withdraw or add registrations while we run.
     while (!Callbacks.empty()) {
-        auto first = Callbacks.begin();
-        std::function<void()> callback = std::move(first->second);
-        Callbacks.erase(first);
+        auto node = Callbacks.extract(Callbacks.begin());
+        std::function<void()> callback = std::move(node.mapped());
+        node.mapped() = nullptr;
+        SpareCallbackNodes::Keep(std::move(node));
         try {
             callback();
         } catch (...) {
@@ -43,7 +49,11 @@ bool CancellationRegistration::Dispose() noexcept {
     const uint64_t id = id_;
     id_ = 0;
     if (!state || id == 0) return false;
-    return state->Callbacks.erase(id) > 0;
+    auto node = state->Callbacks.extract(id);
+    if (node.empty()) return false;
+    node.mapped() = nullptr;  // the callback ends here, as an erase would end it
+    SpareCallbackNodes::Keep(std::move(node));
+    return true;
 }
 
 void CancellationToken::ThrowIfCancellationRequested() const {
@@ -57,7 +67,13 @@ CancellationRegistration CancellationToken::Register(std::function<void()> callb
         return {};
     }
     const uint64_t id = state_->NextId++;
-    state_->Callbacks.emplace(id, std::move(callback));
+    if (auto spare = SpareCallbackNodes::Take()) {
+        spare.key() = id;
+        spare.mapped() = std::move(callback);
+        state_->Callbacks.insert(std::move(spare));
+    } else {
+        state_->Callbacks.emplace(id, std::move(callback));
+    }
     return CancellationRegistration(state_, id);
 }
 

@@ -2,10 +2,17 @@
 
 #include <stdexcept>
 #include <string>
+#include <type_traits>
+#include <utility>
 
+#include "platform/async/SpareNodes.h"
 #include "platform/base/Log.h"
 
 namespace cb::async {
+
+namespace {
+using SpareTimerNodes = detail::SpareNodes<std::map<std::pair<double, uint64_t>, Scheduler::TimerNode*>>;
+}  // namespace
 
 namespace {
 
@@ -114,7 +121,7 @@ void Scheduler::Tick(const FrameTime& time) {
                 continue;
             }
             TimerNode* node = it->second;
-            timers.erase(it);
+            SpareTimerNodes::Keep(timers.extract(it));
             node->Linked = false;
             node->Handle.resume();
             it = timers.begin();
@@ -150,12 +157,20 @@ void Scheduler::AddTimer(TimerNode& node, DelayType type, double seconds) {
     node.Sequence = nextSequence_++;
     node.Linked = true;
     node.Canceled = false;
-    timers_[static_cast<int>(type)].emplace(TimerKey{node.Due, node.Sequence}, &node);
+    auto& timers = timers_[static_cast<int>(type)];
+    static_assert(std::is_same_v<std::remove_reference_t<decltype(timers)>::node_type, SpareTimerNodes::Node>);
+    if (auto spare = SpareTimerNodes::Take()) {
+        spare.key() = TimerKey{node.Due, node.Sequence};
+        spare.mapped() = &node;
+        timers.insert(std::move(spare));
+    } else {
+        timers.emplace(TimerKey{node.Due, node.Sequence}, &node);
+    }
 }
 
 void Scheduler::CancelTimer(TimerNode& node) {
     if (!node.Linked) return;
-    timers_[static_cast<int>(node.Type)].erase(TimerKey{node.Due, node.Sequence});
+    SpareTimerNodes::Keep(timers_[static_cast<int>(node.Type)].extract(TimerKey{node.Due, node.Sequence}));
     node.Linked = false;
     node.Canceled = true;
     queue_.push_back(node.Handle);

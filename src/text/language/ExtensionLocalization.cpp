@@ -19,11 +19,23 @@ std::string ExtensionLocalization::LocalizeOrValue(std::string_view key, std::st
 }
 
 std::string ExtensionLocalization::LocalizeFormat(std::string_view key, std::span<const core::FormatArg> args) {
-    std::string text = Localize(key);
-    if (args.empty() || text.empty()) return KoreanJosaPattern::Josa(text);
-    auto filled = core::CompositeFormat::TryFormat(text, args, DateText::CurrentCulture().NumberFormat);
-    if (!filled) return text;
-    return KoreanJosaPattern::Josa(*filled);
+    std::string out;
+    std::string scratch;
+    LocalizeFormatInto(out, scratch, key, args);
+    return out;
+}
+
+void ExtensionLocalization::LocalizeFormatInto(std::string& out, std::string& scratch, std::string_view key,
+                                               std::span<const core::FormatArg> args) {
+    LocalizationManager::GetLocalizedStringInto(key, scratch);
+    if (args.empty() || scratch.empty()) return KoreanJosaPattern::JosaInto(scratch, {}, out);
+    // A format error gives the looked-up text unchanged.
+    if (!core::CompositeFormat::TryFormatInto(out, scratch, args, DateText::CurrentCulture().NumberFormat)) {
+        out.assign(scratch);
+        return;
+    }
+    KoreanJosaPattern::JosaInto(out, {}, scratch);
+    out.swap(scratch);
 }
 
 }  // namespace cb::text

@@ -30,6 +30,16 @@ public:
     static std::string LocalizeOrValue(std::string_view key, std::string_view fallback);
     static std::string LocalizeFormat(std::string_view key, std::span<const core::FormatArg> args);
 
+    // LocalizeFormat written over out, with scratch for the looked-up text (the storage of both
+    // reused; neither may alias key or an argument), for callers formatting text after text.
+    static void LocalizeFormatInto(std::string& out, std::string& scratch, std::string_view key,
+                                   std::span<const core::FormatArg> args);
+    template <class... Args>
+    static void LocalizeFormatInto(std::string& out, std::string& scratch, std::string_view key, const Args&... args) {
+        const core::FormatArg list[] = {core::FormatArg(args)...};
+        LocalizeFormatInto(out, scratch, key, std::span<const core::FormatArg>(list));
+    }
+
     static std::string LocalizeFormat(std::string_view key) {
         return LocalizeFormat(key, std::span<const core::FormatArg>{});
     }

@@ -57,6 +57,15 @@ std::string KoreanJosaPattern::Josa(std::string_view text) {
     }
 }
 
+void KoreanJosaPattern::JosaInto(std::string_view text, std::string_view preceding, std::string& out) {
+    // Only Korean has markers to replace: elsewhere the text is copied without a new string.
+    if (text.empty() || LocalizationManager::CurrentLanguage() != localization::SystemLanguage::Korean) {
+        out.assign(text);
+        return;
+    }
+    out = Josa(text, preceding);
+}
+
 std::string KoreanJosaPattern::Josa(std::string_view text, std::string_view preceding) {
     if (preceding.empty()) return Josa(text);
     if (text.empty() || LocalizationManager::CurrentLanguage() != localization::SystemLanguage::Korean) {

@@ -32,6 +32,8 @@ public:
     // by the end of the preceding text. Only markers of the text are replaced; the preceding
     // text is taken with its own markers resolved.
     static std::string Josa(std::string_view text, std::string_view preceding);
+    // The same written over out (its storage reused; out must not alias text or preceding).
+    static void JosaInto(std::string_view text, std::string_view preceding, std::string& out);
     // Each regular-expression-escaped marker in the pattern becomes
     // "(?:" + escaped marker + "|" + consonant form + "|" + vowel form + ")".
     static std::string ExpandMarkersForRegex(std::string_view escapedPattern);

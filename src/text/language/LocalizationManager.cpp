@@ -289,16 +289,29 @@ void LocalizationManager::MarkIntentionalBlanks() {
 }
 
 std::string LocalizationManager::GetLocalizedString(std::string_view key) {
+    std::string text;
+    GetLocalizedStringInto(key, text);
+    return text;
+}
+
+void LocalizationManager::GetLocalizedStringInto(std::string_view key, std::string& out) {
     auto& s = S();
-    if (key.empty()) return std::string();
-    if (!s.SelectedStringTable) return std::string(key);
+    out.clear();
+    if (key.empty()) return;
+    if (!s.SelectedStringTable) {
+        out.assign(key);
+        return;
+    }
     if (const auto* entry = s.SelectedStringTable->GetEntry(key)) {
         const std::string_view text = entry->Text();
-        if (!text.empty()) return std::string(text);
-        if (s.IntentionalBlankKeys.count(key)) return std::string();
+        if (!text.empty()) {
+            out.assign(text);
+            return;
+        }
+        if (s.IntentionalBlankKeys.count(key)) return;
     }
     ReportMissing(key);
-    return MissingKeyMarker(key);
+    out.assign(MissingKeyPrefix).append(key);
 }
 
 bool LocalizationManager::HasLocalizedString(std::string_view key) {

@@ -88,6 +88,8 @@ public:
     static bool IsSwitching();
 
     static std::string GetLocalizedString(std::string_view key);
+    // The same text written over out (its storage reused), for callers building text after text.
+    static void GetLocalizedStringInto(std::string_view key, std::string& out);
     static bool HasLocalizedString(std::string_view key);
     static std::string MissingKeyMarker(std::string_view key);
     static bool IsMissingKeyMarker(std::string_view text);

@@ -45,7 +45,7 @@ public:
     int32_t stops = 0;
     void ResetForBattle() override { ++resets; }
     void StopRecording() override { ++stops; }
-    void RecordDivider(std::string title) override { lines.push_back("divider " + title); }
+    void RecordDivider(std::string_view title) override { lines.push_back("divider " + std::string(title)); }
     void RecordActionSkipped(domain::Creature* actor, const domain::Buff*) override {
         lines.push_back("skipped " + (actor ? actor->DisplayName() : std::string()));
     }

@@ -185,6 +185,52 @@ TEST_F(BattleLogTest, BattleEventsToLogLinesInBothLanguages) {
     }
 }
 
+// The token of a line's first segment that has one.
+const BattleLogToken* TokenOf(const BattleLogEntry& entry) {
+    for (const auto& segment : entry.Segments)
+        if (segment.Token) return segment.Token;
+    return nullptr;
+}
+
+TEST_F(BattleLogTest, LinesHoldWhileALongBattleGrowsTheLogAndTheNextBattleReadsAlike) {
+    for (Language lang : {Language::Korean, Language::English}) {
+        UseLanguage(lang);
+        PlayBattle();
+        const std::vector<std::string> first = Lines();
+        const BattleLogEntry& opening = *log->Entries()[1];
+        const std::string openingText = opening.Text();
+        const BattleLogToken* openingToken = TokenOf(opening);
+        ASSERT_NE(openingToken, nullptr);
+        // Far more lines than the first chunks of lines, segments and text hold.
+        for (int i = 0; i < 3000; ++i) {
+            log->RecordShieldGained(*o().hero, i + 1);
+            log->RecordCardUsed(o().hero.get(), o().bash.get());
+            log->RecordDamage(*o().hero, *o().goblinA, o().bash.get(), 2);
+            log->RecordDamage(*o().hero, *o().goblinB, o().bash.get(), 3);
+        }
+        ASSERT_EQ(log->Entries().size(), first.size() + 6000);
+        EXPECT_EQ(opening.Text(), openingText) << "an early line is untouched by later ones";
+        EXPECT_EQ(TokenOf(opening), openingToken);
+        EXPECT_EQ(openingToken->SourceCard, o().strike.get());
+        const auto& entries = log->Entries();
+        BattleLog alone;
+        alone.ResetForBattle();
+        alone.RecordShieldGained(*o().hero, 3000);
+        EXPECT_EQ(entries[first.size() + 2 * 2999]->Text(), alone.Entries()[0]->Text());
+        ASSERT_NE(TokenOf(*entries.back()), nullptr);
+        EXPECT_EQ(TokenOf(*entries.back())->SourceCard, o().bash.get());
+        EXPECT_EQ(entries.back()->Version, 3);
+
+        // The next battle writes over the storage of this one and reads as a fresh log does.
+        log->ResetForBattle();
+        EXPECT_TRUE(log->Entries().empty());
+        PlayBattle();
+        EXPECT_EQ(Lines(), first);
+        ASSERT_NE(TokenOf(*log->Entries()[1]), nullptr);
+        EXPECT_EQ(TokenOf(*log->Entries()[1])->SourceCard, o().strike.get());
+    }
+}
+
 TEST_F(BattleLogTest, ACardLineTalliesItsHitsPerTargetAndIsRewrittenInPlace) {
     UseLanguage(Language::English);
     int32_t changed = 0;

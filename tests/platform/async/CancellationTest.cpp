@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -37,6 +38,27 @@ TEST(CancellationTest, CallbacksRunOnceInRegistrationOrder) {
     EXPECT_FALSE(a.Dispose()) << "already ran";
     EXPECT_TRUE(source.Token().IsCancellationRequested());
     EXPECT_THROW(source.Token().ThrowIfCancellationRequested(), OperationCanceledException);
+}
+
+// Registrations made after others ended reuse their storage: the order stays that of
+// registration, and what an ended callback held is released when it ends, not later.
+TEST(CancellationTest, EndedRegistrationsReleaseTheirCallbackAtOnceAndLaterOnesKeepTheirOrder) {
+    for (int round = 0; round < 3; ++round) {
+        CancellationTokenSource source;
+        const auto held = std::make_shared<int>(0);
+        std::vector<int> order;
+        auto withdrawn = source.Token().Register([held] { FAIL() << "withdrawn"; });
+        EXPECT_EQ(held.use_count(), 2);
+        EXPECT_TRUE(withdrawn.Dispose());
+        EXPECT_EQ(held.use_count(), 1) << "round " << round << ": a withdrawn callback is released at once";
+        std::vector<CancellationRegistration> registrations;
+        for (int id = 0; id < 5; ++id) registrations.push_back(source.Token().Register([&order, id, held] { order.push_back(id); }));
+        EXPECT_TRUE(registrations[3].Dispose());
+        EXPECT_EQ(held.use_count(), 5);
+        source.Cancel();
+        EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 4})) << "round " << round;
+        EXPECT_EQ(held.use_count(), 1) << "round " << round << ": callbacks that ran are released";
+    }
 }
 
 TEST(CancellationTest, RegisteringOnACancelledTokenRunsAtOnce) {

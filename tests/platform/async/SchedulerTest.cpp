@@ -180,6 +180,33 @@ TEST_F(SchedulerTest, PausedScaledTimerIsNotJumpedTo) {
     EXPECT_TRUE(task.IsCompleted());
 }
 
+// Rounds of timers started, some withdrawn and some due, so later timers reuse the storage of
+// ended ones: each round resumes in due order (ties by start) and withdrawn ones never run.
+TEST_F(SchedulerTest, TimersReusingTheStorageOfEndedOnesKeepDueOrder) {
+    for (int round = 0; round < 4; ++round) {
+        std::vector<int> order;
+        std::vector<std::string> withdrawn;
+        CancellationTokenSource cancel;
+        auto wait = [&](double seconds, int id, CancellationToken token) -> Task<void> {
+            try {
+                co_await Delay(seconds, token);
+                order.push_back(id);
+            } catch (const OperationCanceledException&) {
+                withdrawn.push_back(std::to_string(id));
+            }
+        };
+        std::vector<Task<void>> tasks;
+        const double seconds[] = {3.0, 1.0, 3.0, 2.0, 0.5, 2.0};
+        for (int id = 0; id < 6; ++id) tasks.push_back(wait(seconds[id], id, id % 3 == 2 ? cancel.Token() : CancellationToken::None()));
+        cancel.Cancel();  // withdraws 2 and 5
+        clock.Step(10.0);
+        clock.RunUntilIdle();
+        EXPECT_EQ(order, (std::vector<int>{4, 1, 3, 0})) << "round " << round;
+        EXPECT_EQ(withdrawn, (std::vector<std::string>{"2", "5"})) << "round " << round;
+        EXPECT_TRUE(loop.Scheduler().IsIdle());
+    }
+}
+
 TEST_F(SchedulerTest, CancellationBeforeStartEndsWithoutSuspending) {
     CancellationTokenSource source;
     source.Cancel();

@@ -229,6 +229,28 @@ TEST_F(ContextTest, TheHerosDeathEndsTheBattleAndRaisesItsEndOnce) {
     EXPECT_TRUE(next.IsCompletedSuccessfully());
 }
 
+// The snapshot the loop's card hooks walk: the tracked cards as Cards() lists them, written over
+// whatever the buffer held, and unchanged by later changes to the deck.
+TEST_F(ContextTest, CopyCardsWritesTheTrackedCardsOverTheBuffer) {
+    HeadlessBattleContext context(Services());
+    context.InitializeRunData(nullptr, true);
+    auto strike = lookup.CardObject("Strike");
+    const battle::IBattleLoopContext& loopContext = context;
+    std::vector<domain::Card*> copy(7, nullptr);
+    loopContext.CopyCards(copy);
+    EXPECT_EQ(copy, context.Cards());
+    EXPECT_TRUE(copy.empty()) << "no card yet";
+    domain::Card* a = context.InstanceCard(*strike);
+    domain::Card* b = context.InstanceCard(*strike);
+    loopContext.CopyCards(copy);
+    EXPECT_EQ(copy, context.Cards());
+    EXPECT_EQ(copy.size(), 2u);
+    context.DestroyCard(a);
+    EXPECT_EQ(copy.size(), 2u) << "a snapshot";
+    loopContext.CopyCards(copy);
+    EXPECT_EQ(copy, (std::vector<domain::Card*>{b}));
+}
+
 TEST_F(ContextTest, BattleInsertedCardsJoinTheDeckAndLeaveItLastFirst) {
     HeadlessBattleContext context(Services());
     context.InitializeRunData(nullptr, true);

@@ -135,6 +135,29 @@ TEST_F(KoreanJosaLanguageTest, JosaWithPrecedingTextDecidesALeadingMarkerByItsEn
     }
 }
 
+TEST_F(KoreanJosaLanguageTest, JosaIntoWritesOverItsBufferWhatJosaReturns) {
+    struct Case {
+        Language Lang;
+        const char* Text;
+        const char* Preceding;
+    } cases[] = {
+        {Language::Korean, "을(를) 얻었다", "골드"},
+        {Language::Korean, "이(가) 쓰러졌다", "슬라임을(를) 공격한 적"},
+        {Language::Korean, "을(를) 얻었다", ""},
+        {Language::Korean, "", "골드"},
+        {Language::English, "을(를) 얻었다", "골드"},
+        {Language::English, "plain text", ""},
+        {Language::English, "", ""},
+    };
+    // One buffer across the cases, holding a longer text than any case writes at the start.
+    std::string out = "a leftover text longer than every case's result, which must not show";
+    for (const auto& c : cases) {
+        LocalizationManager::SetCurrentLanguage(c.Lang);
+        KoreanJosaPattern::JosaInto(c.Text, c.Preceding, out);
+        EXPECT_EQ(out, KoreanJosaPattern::Josa(c.Text, c.Preceding)) << c.Preceding << "|" << c.Text;
+    }
+}
+
 TEST(KoreanJosaPatternTest, ExpandMarkersForRegexAddsBothForms) {
     const std::string escaped = KoreanJosaPattern::EscapeRegex("{0}을(를)");
     EXPECT_EQ(escaped, "\\{0}을\\(를\\)");

@@ -2,6 +2,9 @@
 
 #include <limits>
 #include <optional>
+#include <span>
+#include <string>
+#include <vector>
 
 #include "core/common/CompositeFormat.h"
 #include "text/language/CultureData.h"
@@ -38,6 +41,11 @@ TEST_F(LocalizationTest, BeforeAnyTableLookupsGiveTheKeyAndTheFallback) {
     EXPECT_EQ(Localize("Code.Common.DateFormat"), "Code.Common.DateFormat");
     EXPECT_EQ(LocalizeOrValue("Code.Common.DateFormat", "yyyy년"), "yyyy년");
     EXPECT_EQ(Localize(""), "");
+    std::string into = "leftover";
+    LocalizationManager::GetLocalizedStringInto("Code.Common.DateFormat", into);
+    EXPECT_EQ(into, "Code.Common.DateFormat");
+    LocalizationManager::GetLocalizedStringInto("", into);
+    EXPECT_EQ(into, "");
 }
 
 TEST_F(LocalizationTest, LookupFallbacksForEveryKindOfEntry) {
@@ -56,9 +64,13 @@ TEST_F(LocalizationTest, LookupFallbacksForEveryKindOfEntry) {
         {"Code.Num", "5", "5"},
         {"", "", "fallback"},
     };
+    // The buffer form over one buffer, which starts with a text longer than any case's.
+    std::string into = "a leftover text longer than every case's result, which must not show";
     for (const auto& c : cases) {
         EXPECT_EQ(Localize(c.Key), c.Localized) << c.Key;
         EXPECT_EQ(LocalizeOrValue(c.Key, "fallback"), c.OrValue) << c.Key;
+        LocalizationManager::GetLocalizedStringInto(c.Key, into);
+        EXPECT_EQ(into, c.Localized) << c.Key;
     }
     EXPECT_TRUE(LocalizationManager::HasLocalizedString("Code.Empty"));
     EXPECT_FALSE(LocalizationManager::HasLocalizedString("Code.Nope"));
@@ -87,6 +99,34 @@ TEST_F(LocalizationTest, LocalizeFormatFillsThenResolvesParticlesInKoreanOnly) {
     // The same text while English is current keeps its markers.
     LocalizationManager::SetCurrentLanguage(Language::English);
     EXPECT_EQ(LocalizeFormat("Code.Gain", "골드"), "골드을(를) 획득");
+}
+
+TEST_F(LocalizationTest, LocalizeFormatIntoWritesOverItsBuffersWhatLocalizeFormatReturns) {
+    Load(kManagerTable, Language::Korean);
+    struct Case {
+        Language Lang;
+        const char* Key;
+        std::vector<core::FormatArg> Args;
+        const char* Expected;
+    } cases[] = {
+        {Language::Korean, "Code.Gain", {"골드"}, "골드를 획득"},
+        {Language::Korean, "Code.Gain", {"검"}, "검을 획득"},
+        {Language::Korean, "Code.Bad", {1}, "{1}"},
+        {Language::Korean, "Code.Gain", {}, "{0}을 획득"},
+        {Language::Korean, "Code.Nope", {1}, "[Localize] Missing Key : Code.Nope"},
+        {Language::Korean, "Code.Rate", {0.125}, "12.5% 확률"},
+        {Language::Korean, "", {1}, ""},
+        {Language::English, "Code.Gain", {"골드"}, "골드을(를) 획득"},
+        {Language::English, "Code.Count", {3}, "3개 획득"},  // the table stays; only particles follow the language
+    };
+    std::string out = "a leftover text longer than every case's result, which must not show";
+    std::string scratch = out;
+    for (const auto& c : cases) {
+        LocalizationManager::SetCurrentLanguage(c.Lang);
+        ExtensionLocalization::LocalizeFormatInto(out, scratch, c.Key, std::span<const core::FormatArg>(c.Args));
+        EXPECT_EQ(out, c.Expected) << c.Key;
+        EXPECT_EQ(out, ExtensionLocalization::LocalizeFormat(c.Key, std::span<const core::FormatArg>(c.Args))) << c.Key;
+    }
 }
 
 TEST(CultureNumbers, GameCulturesWritePercentAndInfinityTheirWay) {

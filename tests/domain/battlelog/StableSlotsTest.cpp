@@ -1,0 +1,66 @@
+// The log's slot store: runs side by side, addresses that hold while it grows, and chunks kept
+// and handed out again after a clear.
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "domain/battlelog/StableSlots.h"
+
+namespace cb::domain {
+namespace {
+
+struct Run {
+    std::string* Slots;
+    size_t Count;
+};
+
+// Takes runs of the given sizes, writing each slot's own name into it.
+std::vector<Run> TakeRuns(StableSlots<std::string, 4>& store, const std::vector<size_t>& sizes, const std::string& tag) {
+    std::vector<Run> runs;
+    for (size_t r = 0; r < sizes.size(); ++r) {
+        std::string* slots = store.Take(sizes[r]);
+        for (size_t i = 0; i < sizes[r]; ++i) slots[i] = tag + std::to_string(r) + "." + std::to_string(i);
+        runs.push_back({slots, sizes[r]});
+    }
+    return runs;
+}
+
+TEST(StableSlotsTest, RunsStayWhereTheyWereTakenWhileTheStoreGrowsAndAreReusedAfterAClear) {
+    const std::vector<std::vector<size_t>> cases = {
+        {1, 1, 1, 1, 1},       // fills the first chunk exactly, then one more
+        {3, 3, 3},             // a run that does not fit the rest of a chunk starts the next
+        {9},                   // larger than the next chunk: one chunk big enough for it
+        {1, 20, 1, 2, 7, 64},  // mixed, several chunks
+    };
+    for (const auto& sizes : cases) {
+        StableSlots<std::string, 4> store;
+        const auto runs = TakeRuns(store, sizes, "a");
+        for (size_t r = 0; r < runs.size(); ++r) {
+            for (size_t i = 0; i < runs[r].Count; ++i) {
+                EXPECT_EQ(runs[r].Slots[i], "a" + std::to_string(r) + "." + std::to_string(i)) << "run " << r << " slot " << i;
+            }
+            for (size_t o = 0; o < r; ++o) {
+                const bool apart = runs[r].Slots + runs[r].Count <= runs[o].Slots || runs[o].Slots + runs[o].Count <= runs[r].Slots;
+                EXPECT_TRUE(apart) << "runs " << o << " and " << r << " overlap";
+            }
+        }
+        const size_t chunks = store.ChunkCount();
+
+        // The same takes after a clear land in the chunks already held, which still hold the
+        // old values until written over.
+        store.Clear();
+        std::string* first = store.Take(sizes[0]);
+        EXPECT_EQ(first, runs[0].Slots);
+        EXPECT_EQ(first[0], "a0.0");
+        store.Clear();
+        const auto again = TakeRuns(store, sizes, "b");
+        EXPECT_EQ(store.ChunkCount(), chunks);
+        for (size_t r = 0; r < again.size(); ++r) EXPECT_EQ(again[r].Slots, runs[r].Slots) << "run " << r;
+    }
+}
+
+}  // namespace
+}  // namespace cb::domain
