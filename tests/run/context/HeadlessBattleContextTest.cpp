@@ -278,7 +278,8 @@ TEST_F(ContextTest, HitsLandWithoutEffectObjectsAndTheConfigurationAnswersNone) 
     HeadlessBattleContext context(Services());
     auto foe = domain::test::MakeCreature("foe", &context);
     int hits = 0;
-    Task<void> play = context.PlayEffectAsync("Fx/Slash", nullptr, {foe.get()}, 3, [&](Creature&) { ++hits; }, {});
+    Creature* const targets[] = {foe.get()};
+    Task<void> play = context.PlayEffectAsync("Fx/Slash", nullptr, targets, 3, [&](Creature&) { ++hits; }, {});
     EXPECT_TRUE(play.IsCompletedSuccessfully());
     EXPECT_EQ(hits, 3);
     EXPECT_EQ(context.IODatabase(), nullptr);
