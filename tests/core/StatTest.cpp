@@ -51,6 +51,55 @@ struct Recorder {
     }
 };
 
+std::vector<std::string> KeysOf(const StatKeyMap<int>& map) {
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : map) keys.push_back(*key.Text() + "=" + std::to_string(value));
+    return keys;
+}
+
+TEST(StatKeyMap, ErasingAnyEntryKeepsTheOthersInInsertionOrder) {
+    struct Case {
+        const char* erase;
+        std::vector<std::string> left;
+    };
+    const std::vector<Case> cases = {
+        {"a", {"b=2", "c=3"}},
+        {"b", {"a=1", "c=3"}},
+        {"c", {"a=1", "b=2"}},
+        {"x", {"a=1", "b=2", "c=3"}},
+    };
+    for (const auto& c : cases) {
+        StatKeyMap<int> map;
+        map.FindOrAdd("a") = 1;
+        map.FindOrAdd("b") = 2;
+        map.FindOrAdd("c") = 3;
+        EXPECT_EQ(map.Erase(c.erase), std::string(c.erase) != "x") << c.erase;
+        EXPECT_EQ(KeysOf(map), c.left) << c.erase;
+        EXPECT_EQ(map.Size(), c.left.size()) << c.erase;
+        // An entry added afterwards comes last, and the erased key is gone.
+        map.FindOrAdd("d") = 4;
+        EXPECT_EQ(KeysOf(map).back(), "d=4") << c.erase;
+        if (std::string(c.erase) != "x") {
+            EXPECT_EQ(map.Find(c.erase), nullptr) << c.erase;
+        }
+    }
+}
+
+TEST(StatKeyMap, EmptiedMapStartsOverAndFindsByKey) {
+    StatKeyMap<int> map;
+    EXPECT_TRUE(map.Empty());
+    EXPECT_EQ(map.begin(), map.end());
+    map.FindOrAdd("a") = 1;
+    EXPECT_TRUE(map.Erase("a"));
+    EXPECT_TRUE(map.Empty());
+    EXPECT_FALSE(map.Erase("a"));
+    map.FindOrAdd("b") = 2;
+    map.FindOrAdd("b") += 5;
+    EXPECT_EQ(KeysOf(map), std::vector<std::string>({"b=7"}));
+    ASSERT_NE(map.Find("b"), nullptr);
+    EXPECT_EQ(*map.Find("b"), 7);
+}
+
 TEST(Stat, StartsAtTheDefinitionsDefaultAndForwardsToIt) {
     auto stat = MakeStat(100, 0, 10);
     EXPECT_EQ(stat->DefaultValue(), 10.0f);

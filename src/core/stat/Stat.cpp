@@ -52,7 +52,7 @@ float Stat::BaseValue() const { return Limit(defaultValue_ + PermanentBonusValue
 
 float Stat::PermanentBonusValue() const {
     float total = 0.0f;
-    for (const auto& key : permanentBonusKeys_) total += GetBonusValue(key);
+    for (const auto& [key, mark] : permanentBonusKeys_) total += GetBonusValue(key);
     return total;
 }
 
@@ -118,7 +118,7 @@ bool Stat::RemoveKey(bool bonus, const StatKey& key) {
     if (!map.Contains(key)) return false;
     const float previous = Value();
     map.Erase(key);
-    if (bonus) std::erase(permanentBonusKeys_, key);
+    if (bonus) permanentBonusKeys_.Erase(key);
     AfterChange(bonus, previous, true);
     return true;
 }
@@ -137,8 +137,7 @@ void Stat::SetBonusValue(const StatKey& key, const StatKey& subKey, float value)
 void Stat::SetBonusValue(const StatKey& key, float value) { SetAmount(true, key, EmptySubKey(), value); }
 
 void Stat::SetPermanentBonus(const StatKey& key, const StatKey& subKey, float value) {
-    if (std::find(permanentBonusKeys_.begin(), permanentBonusKeys_.end(), key) == permanentBonusKeys_.end())
-        permanentBonusKeys_.push_back(key);
+    permanentBonusKeys_.FindOrAdd(key);
     SetBonusValue(key, subKey, value);
 }
 void Stat::SetPermanentBonus(const StatKey& key, float value) { SetPermanentBonus(key, EmptySubKey(), value); }

@@ -136,7 +136,8 @@ private:
     float defaultValue_ = 0.0f;
     KeyedAmounts bonusValues_;
     KeyedAmounts decreaseValues_;
-    std::vector<StatKey> permanentBonusKeys_;
+    // The keys marked permanent, in the order they were marked (the value is unused).
+    StatKeyMap<bool> permanentBonusKeys_;
     float bonusValue_ = 0.0f;
     float decreaseValue_ = 0.0f;
     ValueChangedEvent* valueChangedRelay_ = nullptr;
