@@ -151,17 +151,23 @@ CardSnapshot AutoPlayCapture::BuildCardSnapshot(domain::IBattleContext& context,
                         buff.DotPercent, card.WorksWhileHeld());
 }
 
-BattleSnapshot AutoPlayCapture::Capture(domain::IBattleContext& context, UICardHands& hands,
-                                        const std::set<const domain::Card*>& unplayable) {
+const BattleSnapshot& AutoPlayCapture::Capture(domain::IBattleContext& context, UICardHands& hands,
+                                               const std::set<const domain::Card*>& unplayable) {
     _map.clear();
     _enemies.clear();
     _allies.clear();
     _candidates.clear();
-    BattleSnapshot s;
+    BattleSnapshot& s = _snapshot;
+    s.Player = PlayerSnapshot{};
+    s.Enemies.clear();
+    s.Hand.clear();
+    s.IsSeriousRoom = false;
+    s.Allies.clear();
     domain::Creature* caster = context.Caster();
     if (caster == nullptr) return s;
 
-    for (domain::Creature* enemy : context.AliveEnemies()) {
+    context.CollectAliveEnemies(_alive);
+    for (domain::Creature* enemy : _alive) {
         if (enemy == nullptr || !enemy->IsAlive()) continue;
         EnemySnapshot e;
         e.Index = static_cast<int32_t>(_enemies.size());
@@ -198,13 +204,13 @@ BattleSnapshot AutoPlayCapture::Capture(domain::IBattleContext& context, UICardH
         const AutoPhase phase = card->GetAutoPhase();
         if (phase == AutoPhase::Never || phase == AutoPhase::None) continue;
         if (!card->IsKeywordExecuteCheck(handCard, &context)) continue;
-        std::string failure;
-        if (!card->CheckUseConditions(&context, failure)) continue;
+        _failure.clear();
+        if (!card->CheckUseConditions(&context, _failure)) continue;
         int32_t selectCount = 0;
         domain::HandSelectMode selectMode{};
-        std::string verb;
+        _verb.clear();
         // A card that asks the player to pick hand cards is never played automatically.
-        if (card->TryGetHandSelectRequirement(&context, selectCount, selectMode, verb)) continue;
+        if (card->TryGetHandSelectRequirement(&context, selectCount, selectMode, _verb)) continue;
         _candidates.push_back(Candidate{handCard, card, card->GetAutoEstimate(&context)});
     }
 
