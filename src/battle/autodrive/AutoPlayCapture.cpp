@@ -1,5 +1,6 @@
 #include "battle/autodrive/AutoPlayCapture.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -167,6 +168,16 @@ const BattleSnapshot& AutoPlayCapture::Capture(domain::IBattleContext& context, 
     if (caster == nullptr) return s;
 
     context.CollectAliveEnemies(_alive);
+    // Room for the whole side and hand at once: the lists then grow once per battle, not by steps.
+    _enemies.reserve(_alive.size());
+    s.Enemies.reserve(_alive.size());
+    const size_t allies = 1 + context.AllyBuddies().size();
+    _allies.reserve(allies);
+    s.Allies.reserve(allies);
+    const auto handCount = static_cast<size_t>(std::max(hands.Sort().Count(), 0));
+    _candidates.reserve(handCount);
+    _map.reserve(handCount);
+    s.Hand.reserve(handCount);
     for (domain::Creature* enemy : _alive) {
         if (enemy == nullptr || !enemy->IsAlive()) continue;
         EnemySnapshot e;

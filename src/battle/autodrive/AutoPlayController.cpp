@@ -62,7 +62,7 @@ bool AutoPlayController::InAllyActorPhase() const {
 
 void AutoPlayController::TryStart() {
     if (Drive() == AutoDrive::Off || _cts || !InAllyActorPhase()) return;
-    _cts = std::make_unique<async::CancellationTokenSource>();
+    _cts.emplace();
     RunAsync(_cts->Token()).Forget([](std::exception_ptr error) {
         try {
             std::rethrow_exception(error);

@@ -9,7 +9,7 @@
 // have headless forms that show nothing and report no touch. Headless, every timing is zero.
 
 #include <cstdint>
-#include <memory>
+#include <optional>
 #include <set>
 #include <span>
 #include <vector>
@@ -135,7 +135,7 @@ private:
     AutoPlayScratch _planScratch;
     bool _enabled = false;
     std::set<const domain::Card*> _unplayable;
-    std::unique_ptr<async::CancellationTokenSource> _cts;
+    std::optional<async::CancellationTokenSource> _cts;  // the running turn's; held in place
     double _resumeAt = 0;
     HandCard* _presented = nullptr;
     domain::Card* _intentCard = nullptr;
