@@ -350,6 +350,9 @@ void Search::StepPrimary(size_t si, float& power, int32_t& primary) {
 void Search::BuildPrimaryPrefixes(size_t bits) {
     const size_t count = size_t{1} << bits;
     _prefix.assign(count, PrimaryPrefix{});
+    _lowMask = static_cast<uint32_t>(count - 1);
+    // Only cards that read the primary target ever look at this pass.
+    if (_primaryReaders == 0) return;
     _prefixHp.assign(count * _enemyCount, 0);
     ResetBuffers();
     _prefix[0] = PrimaryPrefix{_s.Player.Attacker.Power, -1};
@@ -365,7 +368,6 @@ void Search::BuildPrimaryPrefixes(size_t bits) {
         _prefix[low] = next;
         std::copy_n(_hp.begin(), _enemyCount, _prefixHp.begin() + static_cast<std::ptrdiff_t>(low * _enemyCount));
     }
-    _lowMask = static_cast<uint32_t>(count - 1);
 }
 
 int32_t Search::FindPrimaryTarget(uint32_t mask) {
@@ -684,9 +686,10 @@ CardPlan Search::Run() {
     }
     _best = Best{};
 
-    // Worth it only where the combinations are many; half the searched cards form the low part.
-    if (k >= 10) {
-        BuildPrimaryPrefixes(k / 2);
+    // Half the searched cards form the low part; from four cards on the prefixes save more
+    // steps than they cost (an everyday hand of five to nine cards spends most of its time here).
+    if (k >= 4) {
+        BuildPrimaryPrefixes(k < 10 ? k : k / 2);
         BuildMainPrefixes();
     } else {
         _mainValid.clear();  // Evaluate resumes from prefixes only where there are some
