@@ -16,6 +16,7 @@
 #include <variant>
 #include <vector>
 
+#include "app/SampleProfile.h"
 #include "app/ShippedTables.h"
 #include "app/SummaryFormat.h"
 #include "catalog/lookup/ISpecCatalogSource.h"
@@ -157,8 +158,11 @@ struct RunOutcome {
 class RunSimulator {
 public:
     RunSimulator(tables::SpecLookup& lookup, std::shared_ptr<const domain::Campaign> campaign, const std::filesystem::path& package,
-                 std::shared_ptr<const domain::EncounterPoolConfig> pools, std::shared_ptr<const domain::MapGenerationConfig> mapConfig)
-        : lookup_(lookup), campaign_(std::move(campaign)), documents_(package), pools_(std::move(pools)), mapConfig_(std::move(mapConfig)) {
+                 std::shared_ptr<const domain::EncounterPoolConfig> pools, std::shared_ptr<const domain::MapGenerationConfig> mapConfig,
+                 std::shared_ptr<const SampleProfile> profile)
+        : lookup_(lookup), campaign_(std::move(campaign)), documents_(package), pools_(std::move(pools)), mapConfig_(std::move(mapConfig)),
+          profile_(std::move(profile)) {
+        if (profile_) records_.emplace(*profile_);
         domain::EnemyLookup::Clear();
     }
     // The behaviour types every run reads; registered once, before any worker starts.
@@ -194,6 +198,8 @@ public:
         services.Battle.Lookup = &lookup_;
         services.Battle.Addressable = &documents_;
         services.Battle.Seed = seed;
+        // The sample player's formation: its buddies fight beside the hero.
+        services.Battle.Records = records_ ? &*records_ : nullptr;
         services.Saves = &saves;
         services.MapConfig = mapConfig_;
         services.Pools = pools_.get();
@@ -247,6 +253,8 @@ private:
     managers::PackagedContent documents_;
     std::shared_ptr<const domain::EncounterPoolConfig> pools_;
     std::shared_ptr<const domain::MapGenerationConfig> mapConfig_;
+    std::shared_ptr<const SampleProfile> profile_;
+    std::optional<ProfileRecords> records_;
     loop::FrameLoop frames_{30};
     loop::VirtualClock clock_{frames_};
     managers::TimeManager time_{frames_};
@@ -260,6 +268,7 @@ struct RunInputs {
     std::filesystem::path Package;
     std::shared_ptr<const domain::EncounterPoolConfig> Pools;
     std::shared_ptr<const domain::MapGenerationConfig> MapConfig;
+    std::shared_ptr<const SampleProfile> Profile;
 };
 
 constexpr const char* kMapsDoNotLoad = "the campaign's chapter maps do not load";
@@ -270,7 +279,7 @@ struct RunWorld {
     RunWorld(tables::SpecLookup& lookup, const RunInputs& inputs)
         : Chapters(lookup),
           Simulator(lookup, std::make_shared<const domain::Campaign>(domain::Campaign::FromSpec(*inputs.Row, &Chapters)), inputs.Package,
-                    inputs.Pools, inputs.MapConfig) {}
+                    inputs.Pools, inputs.MapConfig, inputs.Profile) {}
     SampleChapters Chapters;
     RunSimulator Simulator;
 };
@@ -473,8 +482,10 @@ int RunSimulateCommand(const CommandLine& line, std::ostream& out, std::ostream&
         return kExitFailure;
     }
 
+    auto profile = std::make_shared<SampleProfile>();
+    if (!LoadSampleProfile(line.Options.Package, *profile, err)) return kExitFailure;
     const RunInputs inputs{row, line.Options.Package, std::make_shared<const domain::EncounterPoolConfig>(std::move(pools.Value)),
-                           std::make_shared<const domain::MapGenerationConfig>(std::move(*mapConfig))};
+                           std::make_shared<const domain::MapGenerationConfig>(std::move(*mapConfig)), std::move(profile)};
     RunSimulator::RegisterBehaviors();
     RunSummary summary(request, out, err);
     if (request.Threads == 1) {

@@ -10,9 +10,8 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "app/RunSimulateCommand.h"
+#include "app/SampleProfile.h"
 #include "app/ShippedTables.h"
 #include "app/SummaryFormat.h"
 #include "battle/autodrive/AutoPlayController.h"
@@ -49,94 +48,6 @@
 
 namespace cb::app {
 namespace {
-
-// One card of the hero's sample deck: its code, enhance level and the times each play of it runs
-// (above 1: put on as a run-time modifier of the card for the battle, as a relic's repeat would be).
-struct SampleCard {
-    std::string Code;
-    int32_t Enhance = 0;
-    int32_t ContinuousCount = 1;
-};
-
-// The sample player (config/SampleProfile.json): the buddies of the formation after the hero,
-// each with the tier the player owns, and the hero's deck.
-struct SampleProfile {
-    std::vector<std::pair<std::string, int32_t>> Buddies;
-    std::vector<SampleCard> Deck;
-};
-
-// Reads {"Buddies": [{"Buddy": code, "Tier": n}, ...], "Deck": [{"Card": code, "Enhance": level,
-// "ContinuousCount": n}, ...]}; the error text when it does not read.
-std::string ReadSampleProfile(const std::string& text, SampleProfile& profile) {
-    const auto doc = nlohmann::json::parse(text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) return "is not a JSON object";
-    if (const auto buddies = doc.find("Buddies"); buddies != doc.end()) {
-        if (!buddies->is_array()) return "has a \"Buddies\" that is not a list";
-        for (size_t i = 0; i < buddies->size(); ++i) {
-            const auto& entry = (*buddies)[i];
-            const std::string where = "buddy " + std::to_string(i + 1);
-            if (!entry.is_object()) return where + " is not an object";
-            const auto code = entry.find("Buddy");
-            if (code == entry.end() || !code->is_string() || code->get<std::string>().empty()) return where + " has no \"Buddy\" code";
-            int32_t tier = 0;
-            if (const auto t = entry.find("Tier"); t != entry.end()) {
-                if (!t->is_number_integer() || t->get<int64_t>() < 0 || t->get<int64_t>() > 99) {
-                    return where + " (" + code->get<std::string>() + "): \"Tier\" is not a tier of 0..99";
-                }
-                tier = t->get<int32_t>();
-            }
-            profile.Buddies.emplace_back(code->get<std::string>(), tier);
-        }
-    }
-    const auto list = doc.find("Deck");
-    if (list == doc.end() || !list->is_array() || list->empty()) return "has no \"Deck\" list of cards";
-    for (size_t i = 0; i < list->size(); ++i) {
-        const auto& entry = (*list)[i];
-        const std::string where = "card " + std::to_string(i + 1);
-        if (!entry.is_object()) return where + " is not an object";
-        const auto code = entry.find("Card");
-        if (code == entry.end() || !code->is_string() || code->get<std::string>().empty()) return where + " has no \"Card\" code";
-        SampleCard card{code->get<std::string>(), 0, 1};
-        if (const auto level = entry.find("Enhance"); level != entry.end()) {
-            if (!level->is_number_integer() || level->get<int64_t>() < 0 || level->get<int64_t>() > 99) {
-                return where + " (" + card.Code + "): \"Enhance\" is not a level of 0..99";
-            }
-            card.Enhance = level->get<int32_t>();
-        }
-        if (const auto repeats = entry.find("ContinuousCount"); repeats != entry.end()) {
-            if (!repeats->is_number_integer() || repeats->get<int64_t>() < 1 || repeats->get<int64_t>() > 9) {
-                return where + " (" + card.Code + "): \"ContinuousCount\" is not a count of 1..9";
-            }
-            card.ContinuousCount = repeats->get<int32_t>();
-        }
-        profile.Deck.push_back(std::move(card));
-    }
-    return {};
-}
-
-// The player's records as the run's roster reads them: the profile's formation and tiers.
-class ProfileRecords final : public run::IRunPlayerRecords {
-public:
-    explicit ProfileRecords(const SampleProfile& profile) : profile_(profile) {}
-    std::vector<profile::UserCardEnhance> GetDefCardEnhance() const override { return {}; }
-    std::vector<std::shared_ptr<const domain::Card>> GetCards() const override { return {}; }
-    std::vector<std::shared_ptr<const domain::Relics>> GetRelics() const override { return {}; }
-    std::vector<std::string> Formation() const override {
-        std::vector<std::string> formation{"@player"};
-        for (const auto& [code, tier] : profile_.Buddies) formation.push_back(code);
-        return formation;
-    }
-    std::optional<int32_t> OwnedBuddyTier(std::string_view code) const override {
-        for (const auto& [owned, tier] : profile_.Buddies) {
-            if (owned == code) return tier;
-        }
-        return std::nullopt;
-    }
-    int32_t CardEnhance(std::string_view) const override { return 0; }
-
-private:
-    const SampleProfile& profile_;
-};
 
 constexpr int32_t kMaxBattles = 1000000;
 // Frames a battle may take before it counts as hung (a stuck battle ends sooner, by rounds).
@@ -469,14 +380,8 @@ int SimulateCommand(const CommandLine& line, std::ostream& out, std::ostream& er
         return kExitFailure;
     }
 
-    const auto profilePath = line.Options.Package / "config" / "SampleProfile.json";
-    std::string profileText;
-    if (!ReadFileArgument("the sample profile", profilePath, profileText, err)) return kExitFailure;
     SampleProfile profile;
-    if (const std::string refused = ReadSampleProfile(profileText, profile); !refused.empty()) {
-        err << "cardbattle: the sample profile " << profilePath.string() << " " << refused << "\n";
-        return kExitFailure;
-    }
+    if (!LoadSampleProfile(line.Options.Package, profile, err)) return kExitFailure;
 
     Simulator simulator(lookup, campaign, line.Options.Package, request, std::move(profile));
     text::ValueHash trace("simulate");

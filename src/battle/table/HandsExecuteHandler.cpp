@@ -149,7 +149,7 @@ bool HandsExecuteHandler::ConsumeAndExecute(HandCard& handCard, std::span<domain
         std::vector<domain::Creature*> effectTargets(targets.begin(), targets.end());
         if (effectTargets.empty() && caster) effectTargets.push_back(caster);
         core::TaskExtensions::FireAndLog(context->PlayEffectAsync(std::string(card->UseEffectRef().view()), caster,
-                                                                  std::move(effectTargets), 1, {}, table_->DestroyToken()));
+                                                                  effectTargets, 1, {}, table_->DestroyToken()));
     }
     if (context && context->Log()) context->Log()->RecordCardUsed(caster, card);
     card->OnExecute(targets, context);

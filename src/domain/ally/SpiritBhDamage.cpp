@@ -49,7 +49,7 @@ void SpiritBhDamage::ApplyEnhance(int32_t level) {
     };
     std::string effect = effectRef;
     IBattleContext::CreatureList targets = resolved_;
-    co_await context->PlayEffectAsync(std::move(effect), spirit, std::move(targets), HitCount(), std::move(onHit), ct);
+    co_await context->PlayEffectAsync(std::move(effect), spirit, targets, HitCount(), std::move(onHit), ct);
 }
 
 ::cb::async::Task<bool> SpiritBhDamage::OnExecuteAsync(SpiritCreature* spirit, std::vector<Creature*>, IBattleContext* context,

@@ -47,7 +47,7 @@ void SpiritBhHeal::HpRecovery(Creature* target, float percent) {
         IBattleContext::CreatureList healed;
         healed.push_back(target);
         IBattleContext::HitCallback noHit;
-        co_await context->PlayEffectAsync(std::move(effect), spirit, std::move(healed), 1, std::move(noHit), ct);
+        co_await context->PlayEffectAsync(std::move(effect), spirit, healed, 1, std::move(noHit), ct);
     }
     co_return true;
 }

@@ -12,7 +12,7 @@ namespace cb::domain {
                                                   int32_t hitCount, HitAction onHit, ::cb::async::CancellationToken token,
                                                   ::cb::async::CancellationToken subjectLifetime) {
     if (targets.empty()) return ::cb::async::Task<void>::CompletedTask();
-    return battle_.PlaySubjectEffectAsync(std::move(effectKey), source, std::move(targets), hitCount, std::move(onHit),
+    return battle_.PlaySubjectEffectAsync(std::move(effectKey), source, targets, hitCount, std::move(onHit),
                                           std::move(token), std::move(subjectLifetime));
 }
 
@@ -24,7 +24,7 @@ namespace cb::domain {
     std::vector<::cb::async::Task<void>> plays;
     for (Creature* target : targets) {
         if (target == nullptr || target->IsDestroyed() || !target->IsAlive()) continue;
-        plays.push_back(battle_.PlaySubjectEffectAsync(key, source, {target}, 1, onHit, token, subjectLifetime));
+        plays.push_back(battle_.PlaySubjectEffectAsync(key, source, std::span<Creature* const>(&target, 1), 1, onHit, token, subjectLifetime));
     }
     if (plays.empty()) return ::cb::async::Task<void>::CompletedTask();
     return ::cb::async::WhenAll(std::move(plays));

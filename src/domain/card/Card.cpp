@@ -442,8 +442,8 @@ void Card::OnExecute(std::span<Creature* const> targets, IBattleContext* battle)
             if (!behavior) continue;
             CardBehaviorContext context{this, battle, shared, r};
             behavior->OnQueued(context);
-            // A job runs once: it hands its context on instead of copying it.
-            queue->PushExecute([b = behavior.get(), context](::cb::async::CancellationToken ct) mutable {
+            // A job runs once: it takes the context and hands it on instead of copying it.
+            queue->PushExecute([b = behavior.get(), context = std::move(context)](::cb::async::CancellationToken ct) mutable {
                 return RunQueued(b, std::move(context), std::move(ct));
             });
         }
@@ -479,7 +479,7 @@ void Card::PushList(CardTiming timing, IBattleContext* battle) {
         CardBehaviorContext context{this, battle, targets, 0};
         behavior->OnQueued(context);
         queue->PushExecute(
-            [b = behavior.get(), context](::cb::async::CancellationToken ct) mutable {
+            [b = behavior.get(), context = std::move(context)](::cb::async::CancellationToken ct) mutable {
                 return RunQueued(b, std::move(context), std::move(ct));
             });
     }

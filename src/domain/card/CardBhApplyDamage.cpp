@@ -87,7 +87,7 @@ void CardBhApplyDamage::OnDropped(const CardBehaviorContext& context) { ReleaseR
     const auto& targets = context.TargetList();  // shared and constant while the context lives
     const float value = static_cast<float>(damageValue);
     ::cb::async::Task<void> effect = battle->PlayEffectAsync(
-        std::string(), caster, IBattleContext::CreatureList(targets.begin(), targets.end()), HitCount(),
+        std::string(), caster, targets, HitCount(),
         [caster, card, value](Creature& target) { caster->ApplyDamage(&target, value, card, false, DamageKind::Normal); },
         std::move(ct));
     // Headless every hit lands inside the call: finish here without a coroutine frame. A failed

@@ -76,8 +76,8 @@ async::Task<void> CreatureShieldHandler::PlayShieldEffect(async::CancellationTok
     const IInGameEffectSettings* settings = context->EffectSettings();
     const std::string key = settings ? std::string(settings->ShieldRef()) : std::string();
     if (key.empty()) co_return;  // no effect to play
-    IBattleContext::CreatureList targets{owner};
-    co_await context->PlayEffectAsync(key, owner, std::move(targets), 1, IBattleContext::HitCallback{}, ct);
+    Creature* const targets[] = {owner};
+    co_await context->PlayEffectAsync(key, owner, targets, 1, IBattleContext::HitCallback{}, ct);
 }
 
 float CreatureShieldHandler::ProcessShieldDamage(int32_t damage) {

@@ -6,7 +6,7 @@ namespace cb::domain {
 
 bool EffectHits::IsHittable(const Creature* target) { return target && !target->IsDestroyed() && target->IsAlive(); }
 
-void EffectHits::ApplyOnHitFallback(const std::vector<Creature*>& targets, int32_t hitCount, const HitCallback& onHit) {
+void EffectHits::ApplyOnHitFallback(std::span<Creature* const> targets, int32_t hitCount, const HitCallback& onHit) {
     if (!onHit) return;
     for (int32_t hit = 0; hit < hitCount; ++hit)
         for (Creature* target : targets)

@@ -3,6 +3,7 @@
 // hit depends on a visual asset. A target counts while it exists, is not destroyed and is alive.
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "core/common/InlineFunction.h"
@@ -20,7 +21,7 @@ public:
     static bool IsHittable(const Creature* target);
     // hitCount rounds; each calls onHit on every target of the list, in order, that is hittable
     // at that moment (one killed by an earlier hit gets no further hits). Nothing without onHit.
-    static void ApplyOnHitFallback(const std::vector<Creature*>& targets, int32_t hitCount, const HitCallback& onHit);
+    static void ApplyOnHitFallback(std::span<Creature* const> targets, int32_t hitCount, const HitCallback& onHit);
     // The first hittable target, or null.
     static Creature* FindFirstAlive(const std::vector<Creature*>& targets);
     // The hittable targets in list order.

@@ -15,7 +15,7 @@ async::Task<IDamageFloating*> BattlePresentationFacet::CreateDamageFloating(Vect
     return async::Task<IDamageFloating*>::FromResult(nullptr);
 }
 
-async::Task<void> BattlePresentationFacet::PlayEffectAsync(std::string effectKey, Creature*, CreatureList targets, int32_t hitCount,
+async::Task<void> BattlePresentationFacet::PlayEffectAsync(std::string effectKey, Creature*, std::span<Creature* const> targets, int32_t hitCount,
                                                   HitCallback onHit, async::CancellationToken) {
     // Without effect objects every hit lands at once, on the living targets in list order.
     (void)effectKey;
@@ -31,10 +31,10 @@ async::Task<LoadedAnimatorOverride> BattlePresentationFacet::LoadAnimatorOverrid
     co_return LoadedAnimatorOverride{};
 }
 
-async::Task<void> BattlePresentationFacet::PlaySubjectEffectAsync(std::string effectKey, Creature* source, CreatureList targets,
+async::Task<void> BattlePresentationFacet::PlaySubjectEffectAsync(std::string effectKey, Creature* source, std::span<Creature* const> targets,
                                                          int32_t hitCount, HitCallback onHit, async::CancellationToken ct,
                                                          async::CancellationToken) {
-    return PlayEffectAsync(std::move(effectKey), source, std::move(targets), hitCount, std::move(onHit), std::move(ct));
+    return PlayEffectAsync(std::move(effectKey), source, targets, hitCount, std::move(onHit), std::move(ct));
 }
 
 void BattlePresentationFacet::ReleaseEffectObject(engine::GameObject& effectObject) {

@@ -22,6 +22,11 @@ MapNode& DungeonMap::AddNode(std::unique_ptr<MapNode> node) {
     return added;
 }
 
+void DungeonMap::ReserveNodes(size_t count) {
+    nodes_.reserve(count);
+    dense_.reserve(std::min(count, static_cast<size_t>(kDenseIds)));
+}
+
 MapNode* DungeonMap::GetNode(int32_t id) const {
     if (id >= 0 && id < kDenseIds) {
         return static_cast<size_t>(id) < dense_.size() ? dense_[static_cast<size_t>(id)] : nullptr;

@@ -31,6 +31,8 @@ public:
     // Appends the node; a later node with an id already present replaces the earlier one in the
     // id index only. Returns the node.
     MapNode& AddNode(std::unique_ptr<MapNode> node);
+    // Room for this many nodes with ids from 0 (a builder that knows its bound grows nothing).
+    void ReserveNodes(size_t count);
     MapNode* GetNode(int32_t id) const;
     // Start nodes in map order; when there is none, the nodes on row 0.
     std::vector<MapNode*> GetRootNodes() const;

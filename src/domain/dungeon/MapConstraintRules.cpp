@@ -29,6 +29,13 @@ MapRuleIndex::MapRuleIndex(const DungeonMap& map) {
     }
     parents_.resize(count.size());
     for (size_t i = 0; i < count.size(); ++i) parents_[i] = std::span<MapNode* const>(flat_.data() + next[i], count[i]);
+    PlaceCells(map);
+}
+
+void MapRuleIndex::PlaceCells(const DungeonMap& map) {
+    hasCells_ = false;
+    minX_ = minY_ = 0;
+    maxX_ = maxY_ = -1;
     if (map.Nodes().empty()) return;
     minX_ = minY_ = INT32_MAX;
     maxX_ = maxY_ = INT32_MIN;

@@ -43,6 +43,9 @@ public:
     explicit MapRuleIndex(const DungeonMap& map);
     MapRuleIndex(const MapRuleIndex&) = delete;  // the parent views point into flat_
     MapRuleIndex& operator=(const MapRuleIndex&) = delete;
+    // Places the nodes in the grid again after they moved (connections unchanged); the parent
+    // lists stay as they are.
+    void PlaceCells(const DungeonMap& map);
     // Nullptr when the node's id is outside the index (the rules then scan the map).
     const std::span<MapNode* const>* ParentsOf(const MapNode& node) const;
     bool HasCells() const { return hasCells_; }

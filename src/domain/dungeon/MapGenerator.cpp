@@ -2,6 +2,7 @@
 
 #include "domain/dungeon/DeterministicRandom.h"
 #include "domain/dungeon/MapAnchorPlacer.h"
+#include "domain/dungeon/MapConstraintRules.h"
 #include "domain/dungeon/MapGraphBuilder.h"
 #include "domain/dungeon/MapLayoutPostProcessor.h"
 #include "domain/dungeon/MapMonsterLimiter.h"
@@ -17,12 +18,16 @@ std::unique_ptr<DungeonMap> MapGenerator::Generate(int32_t chapter, int32_t mapS
     const MapGenerationConfig& config = *config_;
     std::unique_ptr<DungeonMap> map = MapGraphBuilder(config, chapter, mapSeed, encounterSeed).Build(true);
     map->SetGeneratorVersion(Version);
-    MapLayoutPostProcessor(config, chapter).Apply(map.get());
+    // The connections are final once the graph is built: one index serves every later step,
+    // its cells placed again after the layout moved the nodes (the rest changes room types only).
+    MapRuleIndex index(*map);
+    MapLayoutPostProcessor(config, chapter).Apply(map.get(), index);
+    index.PlaceCells(*map);
     const DeterministicRandom root(mapSeed);
     MapAnchorPlacer(config, chapter, root).Place(*map);
     std::vector<int32_t> routes = RouteAssigner(config, chapter, root).AssignRoutes();
-    const MapRoomAssigner::Outcome outcome = MapRoomAssigner(config, chapter, root, routes).Assign(*map);
-    std::vector<int32_t> replaced = MapMonsterLimiter(config, chapter).Apply(map.get());
+    const MapRoomAssigner::Outcome outcome = MapRoomAssigner(config, chapter, root, routes).Assign(*map, index);
+    std::vector<int32_t> replaced = MapMonsterLimiter(config, chapter).Apply(map.get(), index);
     MysteryOddsState fresh;
     MysteryRollStep(config, chapter, root, odds != nullptr ? *odds : fresh, firstCampaign).Execute(map.get());
     if (report != nullptr) {

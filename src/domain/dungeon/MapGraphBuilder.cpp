@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <unordered_set>
 
 namespace cb::domain {
@@ -16,6 +17,9 @@ std::unique_ptr<DungeonMap> MapGraphBuilder::Build(bool includeStart) {
     width_ = config_.GridWidth();
     grid_.assign(width_ > 0 && rows_ >= 0 ? static_cast<size_t>(width_) * static_cast<size_t>(rows_ + 1) : 0, nullptr);
     rowNodes_.assign(rows_ >= 0 ? static_cast<size_t>(rows_ + 1) : 0, {});
+    // At most one node per cell, plus the start: sized once instead of grown node by node.
+    map_->ReserveNodes(grid_.size() + 1);
+    for (auto& row : rowNodes_) row.reserve(static_cast<size_t>(std::max(width_, 0)));
     DrawAllPaths();
     TrimOrphans();
     AttachBoss();
@@ -100,6 +104,7 @@ void MapGraphBuilder::TrimOrphans() {
     const auto count = static_cast<size_t>(nextId_);
     std::vector<char> reached(count, 0);
     std::vector<const MapNode*> queue;
+    queue.reserve(count);  // each node joins a walk at most once
     for (const auto& n : nodes) {
         if (n->GridY() == 1 && !reached[static_cast<size_t>(n->Id())]) {
             reached[static_cast<size_t>(n->Id())] = 1;
@@ -115,10 +120,20 @@ void MapGraphBuilder::TrimOrphans() {
             }
         }
     }
-    std::vector<std::vector<const MapNode*>> parents(count);
+    // The parents of id i, in map order, are parents[start[i] .. start[i + 1]): three blocks for
+    // the whole map instead of a list per node.
+    std::vector<uint32_t> start(count + 1, 0);
     for (const auto& n : nodes) {
         for (const int32_t childId : n->Connections()) {
-            if (map_->GetNode(childId) != nullptr) parents[static_cast<size_t>(childId)].push_back(n.get());
+            if (map_->GetNode(childId) != nullptr) ++start[static_cast<size_t>(childId) + 1];
+        }
+    }
+    for (size_t i = 0; i < count; ++i) start[i + 1] += start[i];
+    std::vector<const MapNode*> parents(start[count]);
+    std::vector<uint32_t> fill(start.begin(), start.end() - 1);
+    for (const auto& n : nodes) {
+        for (const int32_t childId : n->Connections()) {
+            if (map_->GetNode(childId) != nullptr) parents[fill[static_cast<size_t>(childId)]++] = n.get();
         }
     }
     std::vector<char> kept(count, 0);
@@ -131,7 +146,9 @@ void MapGraphBuilder::TrimOrphans() {
         }
     }
     for (size_t head = 0; head < queue.size(); ++head) {
-        for (const MapNode* p : parents[static_cast<size_t>(queue[head]->Id())]) {
+        const auto id = static_cast<size_t>(queue[head]->Id());
+        for (uint32_t i = start[id]; i < start[id + 1]; ++i) {
+            const MapNode* p = parents[i];
             if (!kept[static_cast<size_t>(p->Id())]) {
                 kept[static_cast<size_t>(p->Id())] = 1;
                 queue.push_back(p);

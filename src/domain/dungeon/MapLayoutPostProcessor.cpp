@@ -8,6 +8,12 @@ namespace cb::domain {
 
 void MapLayoutPostProcessor::Apply(DungeonMap* map) {
     if (map == nullptr) return;
+    const MapRuleIndex index(*map);
+    Apply(map, index);
+}
+
+void MapLayoutPostProcessor::Apply(DungeonMap* map, const MapRuleIndex& index) {
+    if (map == nullptr) return;
     width_ = config_.GridWidth();
     rows_ = config_.GetRowCount(chapter_);
     if (width_ <= 0 || rows_ <= 0) return;
@@ -15,10 +21,11 @@ void MapLayoutPostProcessor::Apply(DungeonMap* map) {
     for (const auto& n : map->Nodes()) {
         if (n->GridX() >= 0 && n->GridX() < width_ && n->GridY() >= 0 && n->GridY() < rows_) Cell(n->GridX(), n->GridY()) = n.get();
     }
-    parents_.emplace(*map);
+    parents_ = &index;
     Centre();
     Spread(*map);
     Straighten(*map);
+    parents_ = nullptr;
 }
 
 std::span<MapNode* const> MapLayoutPostProcessor::ParentsOf(const MapNode& node) const {

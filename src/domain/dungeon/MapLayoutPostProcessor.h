@@ -4,7 +4,6 @@
 // their parents and children allow, and straightens single-lane stretches. No random draws.
 
 #include <cstdint>
-#include <optional>
 #include <span>
 #include <vector>
 
@@ -19,6 +18,9 @@ public:
     MapLayoutPostProcessor(const MapGenerationConfig& config, int32_t chapter) : config_(config), chapter_(chapter) {}
 
     void Apply(DungeonMap* map);
+    // The same with the parent lists of an index the caller built for this map (its cells are
+    // not read; they are stale once nodes moved).
+    void Apply(DungeonMap* map, const MapRuleIndex& index);
 
 private:
     MapNode*& Cell(int32_t x, int32_t y) { return cells_[static_cast<size_t>(x + y * width_)]; }
@@ -33,7 +35,7 @@ private:
     int32_t width_ = 0;
     int32_t rows_ = 0;
     std::vector<MapNode*> cells_;
-    std::optional<MapRuleIndex> parents_;  // built once per Apply; only its parent lists are used
+    const MapRuleIndex* parents_ = nullptr;  // set for one Apply; only its parent lists are used
 };
 
 }  // namespace cb::domain

@@ -5,12 +5,17 @@
 namespace cb::domain {
 
 std::vector<int32_t> MapMonsterLimiter::Apply(DungeonMap* map) {
+    if (map == nullptr || config_.MonsterLimiterMaxReplacements() < 1) return {};
+    const MapRuleIndex index(*map);
+    return Apply(map, index);
+}
+
+std::vector<int32_t> MapMonsterLimiter::Apply(DungeonMap* map, const MapRuleIndex& index) {
     replaced_.clear();
     if (map == nullptr) return replaced_;
     count_ = 0;
     cap_ = config_.MonsterLimiterMaxReplacements();
     if (cap_ < 1) return replaced_;
-    const MapRuleIndex index(*map);
     index_ = &index;
     if (config_.MonsterMaxSiblingRun() >= 1) LimitRuns(*map, config_.MonsterMaxSiblingRun(), true);
     if (!CapReached() && config_.MonsterMaxColumnRun() > 0) LimitRuns(*map, config_.MonsterMaxColumnRun(), false);

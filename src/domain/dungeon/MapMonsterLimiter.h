@@ -18,6 +18,8 @@ public:
 
     // Returns the ids of the nodes it turned into mystery rooms, in the order it did.
     std::vector<int32_t> Apply(DungeonMap* map);
+    // The same with an index the caller built for this map as it stands (connections and cells).
+    std::vector<int32_t> Apply(DungeonMap* map, const MapRuleIndex& index);
 
 private:
     bool TryReplace(const DungeonMap& map, MapNode& node);

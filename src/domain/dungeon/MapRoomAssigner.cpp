@@ -178,6 +178,11 @@ bool MapRoomAssigner::Attempt(DungeonMap& map, MapConstraintFlag active, const s
 }
 
 MapRoomAssigner::Outcome MapRoomAssigner::Assign(DungeonMap& map) {
+    const MapRuleIndex index(map);
+    return Assign(map, index);
+}
+
+MapRoomAssigner::Outcome MapRoomAssigner::Assign(DungeonMap& map, const MapRuleIndex& index) {
     Outcome outcome;
     const int32_t rows = config_.GetRowCount(chapter_);
     assignable_.clear();
@@ -220,7 +225,6 @@ MapRoomAssigner::Outcome MapRoomAssigner::Assign(DungeonMap& map) {
         if (slot < planned.size() && planned[slot] > 0) --planned[slot];
     }
 
-    const MapRuleIndex index(map);
     index_ = &index;
     for (size_t level = 0; level < RELAXATION_SEQUENCE.size() && outcome.Level < 0; ++level) {
         for (int32_t i = 0; i < RETRY_PER_LEVEL; ++i) {

@@ -52,6 +52,8 @@ public:
           routes_(std::move(routeMapping)) {}
 
     Outcome Assign(DungeonMap& map);
+    // The same with an index the caller built for this map as it stands (connections and cells).
+    Outcome Assign(DungeonMap& map, const MapRuleIndex& index);
 
 private:
     const RouteTemplate* TemplateOf(int32_t path) const;

@@ -1,6 +1,10 @@
 #include "domain/dungeon/ProceduralMapSaveData.h"
 
+#include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <limits>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -9,12 +13,99 @@ namespace {
 
 using SaveJson = nlohmann::ordered_json;
 
-SaveJson Odds(const MysteryOddsState& s) {
-    return SaveJson{{"_oddsMonster", s.OddsMonster()},
-                {"_oddsElite", s.OddsElite()},
-                {"_oddsTreasure", s.OddsTreasure()},
-                {"_oddsShop", s.OddsShop()}};
-}
+// The save text written straight into one string, exactly as the JSON library dumps the same
+// values (compact, members in the order written, its own shortest number form, a float widened
+// to double first as the library stores it), without building a document: a run writes a save
+// at every map show. Plain printable ASCII text is copied as it is; any other text goes through
+// the library's own escaping (which also refuses text that is not UTF-8, as before).
+class SaveText {
+public:
+    SaveText() { text_.reserve(4096); }
+    void Open(char bracket) {
+        Comma();
+        text_ += bracket;
+        first_ = true;
+    }
+    void Close(char bracket) {
+        text_ += bracket;
+        first_ = false;
+    }
+    SaveText& Key(std::string_view name) {
+        Text(name);
+        text_ += ':';
+        first_ = true;
+        return *this;
+    }
+    void Null() {
+        Comma();
+        text_ += "null";
+    }
+    void Bool(bool value) {
+        Comma();
+        text_ += value ? "true" : "false";
+    }
+    void Int(int64_t value) {
+        Comma();
+        char buffer[24];
+        const auto written = std::to_chars(buffer, buffer + sizeof buffer, value);
+        text_.append(buffer, static_cast<size_t>(written.ptr - buffer));
+    }
+    void Float(float value) {
+        Comma();
+        const double widened = static_cast<double>(value);
+        if (!std::isfinite(widened)) {
+            text_ += "null";
+            return;
+        }
+        char buffer[64];
+        const char* end = nlohmann::detail::to_chars(buffer, buffer + sizeof buffer, widened);
+        text_.append(buffer, static_cast<size_t>(end - buffer));
+    }
+    void Text(std::string_view value) {
+        Comma();
+        const bool plain = std::all_of(value.begin(), value.end(), [](char c) { return c >= 0x20 && c <= 0x7e && c != '"' && c != '\\'; });
+        if (plain) {
+            text_ += '"';
+            text_ += value;
+            text_ += '"';
+        } else {
+            text_ += SaveJson(std::string(value)).dump();
+        }
+    }
+    template <typename T>
+    void Ints(const std::vector<T>& values) {
+        Open('[');
+        for (const T value : values) Int(value);
+        Close(']');
+    }
+    void Floats(const std::vector<float>& values) {
+        Open('[');
+        for (const float value : values) Float(value);
+        Close(']');
+    }
+    void Texts(const std::vector<std::string>& values) {
+        Open('[');
+        for (const std::string& value : values) Text(value);
+        Close(']');
+    }
+    void Odds(const MysteryOddsState& s) {
+        Open('{');
+        Key("_oddsMonster").Float(s.OddsMonster());
+        Key("_oddsElite").Float(s.OddsElite());
+        Key("_oddsTreasure").Float(s.OddsTreasure());
+        Key("_oddsShop").Float(s.OddsShop());
+        Close('}');
+    }
+    std::string Take() && { return std::move(text_); }
+
+private:
+    void Comma() {
+        if (!first_) text_ += ',';
+        first_ = false;
+    }
+    std::string text_;
+    bool first_ = true;
+};
 
 // Reads members of a parsed record; the first mistake is kept and later reads do nothing.
 class Reader {
@@ -46,6 +137,13 @@ public:
         if (const SaveJson* v = Member(name)) {
             int64_t n = 0;
             if (!AsInt(*v, INT32_MIN, INT32_MAX, n)) return Fail(name, "is not a 32-bit integer");
+            field = static_cast<int32_t>(n);
+        }
+    }
+    void Count(const char* name, std::optional<int32_t>& field) {
+        if (const SaveJson* v = Member(name)) {
+            int64_t n = 0;
+            if (!AsInt(*v, 0, INT32_MAX, n)) return Fail(name, "is not a count of 0 or more");
             field = static_cast<int32_t>(n);
         }
     }
@@ -208,65 +306,86 @@ std::optional<std::array<int64_t, 8>> ProceduralMapSaveData::StreamPositionArray
 }
 
 std::string ProceduralMapSaveData::ToJson() const {
-    SaveJson j;
-    j["ChapterIndex"] = ChapterIndex;
-    j["MapSeed"] = MapSeed;
-    j["EncounterSeed"] = EncounterSeed;
-    j["CurrentNodeId"] = CurrentNodeId;
-    j["VisitedNodeIds"] = VisitedNodeIds;
-    j["MysteryOddsState"] = Odds(MysteryOddsState);
-    j["VisitedEventIds"] = VisitedEventIds;
-    j["CreatedEnterOnceCodes"] = CreatedEnterOnceCodes;
-    j["LastMysteryCode"] = LastMysteryCode ? SaveJson(*LastMysteryCode) : SaveJson(nullptr);
-    j["PinnedMysteryNodeIds"] = PinnedMysteryNodeIds;
-    j["PinnedMysteryCodeNames"] = PinnedMysteryCodeNames;
-    j["PendingFollowUps"] = PendingFollowUps;
-    j["GeneratorVersion"] = GeneratorVersion;
-    j["FirstCampaign"] = FirstCampaign;
-    j["PreRollOddsState"] = PreRollOddsState ? Odds(*PreRollOddsState) : SaveJson(nullptr);
-    j["StreamPositions"] = StreamPositions;
-    j["PlayerHp"] = PlayerHp;
-    j["RelicStatBonusCodes"] = RelicStatBonusCodes;
-    j["RelicStatBonusValues"] = RelicStatBonusValues;
-    j["RelicStatBonusKeys"] = RelicStatBonusKeys;
-    j["StatDefaultCodes"] = StatDefaultCodes;
-    j["StatDefaultValues"] = StatDefaultValues;
-    j["PlayerMaxHpDelta"] = PlayerMaxHpDelta;
-    j["HpBarReferenceMax"] = HpBarReferenceMax;
-    j["ReviveUsed"] = ReviveUsed;
-    j["DeadBuddyCodes"] = DeadBuddyCodes;
-    j["BuddyAcquiredBuddyCodes"] = BuddyAcquiredBuddyCodes;
-    j["BuddyAcquiredCardCodes"] = BuddyAcquiredCardCodes;
-    j["BuddyHpCodes"] = BuddyHpCodes ? SaveJson(*BuddyHpCodes) : SaveJson(nullptr);
-    j["BuddyHpValues"] = BuddyHpValues ? SaveJson(*BuddyHpValues) : SaveJson(nullptr);
-    j["CardCodeNames"] = CardCodeNames;
-    SaveJson cards = SaveJson::array();
+    SaveText j;
+    j.Open('{');
+    j.Key("ChapterIndex").Int(ChapterIndex);
+    j.Key("MapSeed").Int(MapSeed);
+    j.Key("EncounterSeed").Int(EncounterSeed);
+    j.Key("CurrentNodeId").Int(CurrentNodeId);
+    j.Key("VisitedNodeIds").Ints(VisitedNodeIds);
+    j.Key("MysteryOddsState").Odds(MysteryOddsState);
+    j.Key("VisitedEventIds").Texts(VisitedEventIds);
+    j.Key("CreatedEnterOnceCodes").Texts(CreatedEnterOnceCodes);
+    j.Key("LastMysteryCode");
+    if (LastMysteryCode) j.Text(*LastMysteryCode);
+    else j.Null();
+    j.Key("PinnedMysteryNodeIds").Ints(PinnedMysteryNodeIds);
+    j.Key("PinnedMysteryCodeNames").Texts(PinnedMysteryCodeNames);
+    j.Key("PendingFollowUps").Texts(PendingFollowUps);
+    j.Key("GeneratorVersion").Int(GeneratorVersion);
+    j.Key("FirstCampaign").Bool(FirstCampaign);
+    j.Key("PreRollOddsState");
+    if (PreRollOddsState) j.Odds(*PreRollOddsState);
+    else j.Null();
+    j.Key("StreamPositions").Ints(StreamPositions);
+    j.Key("PlayerHp").Float(PlayerHp);
+    j.Key("RelicStatBonusCodes").Texts(RelicStatBonusCodes);
+    j.Key("RelicStatBonusValues").Floats(RelicStatBonusValues);
+    j.Key("RelicStatBonusKeys").Texts(RelicStatBonusKeys);
+    j.Key("StatDefaultCodes").Texts(StatDefaultCodes);
+    j.Key("StatDefaultValues").Floats(StatDefaultValues);
+    j.Key("PlayerMaxHpDelta").Int(PlayerMaxHpDelta);
+    j.Key("HpBarReferenceMax").Float(HpBarReferenceMax);
+    j.Key("StartingMana");
+    if (StartingMana) j.Int(*StartingMana);
+    else j.Null();
+    j.Key("ReviveUsed").Bool(ReviveUsed);
+    j.Key("DeadBuddyCodes").Texts(DeadBuddyCodes);
+    j.Key("BuddyAcquiredBuddyCodes").Texts(BuddyAcquiredBuddyCodes);
+    j.Key("BuddyAcquiredCardCodes").Texts(BuddyAcquiredCardCodes);
+    j.Key("BuddyHpCodes");
+    if (BuddyHpCodes) j.Texts(*BuddyHpCodes);
+    else j.Null();
+    j.Key("BuddyHpValues");
+    if (BuddyHpValues) j.Floats(*BuddyHpValues);
+    else j.Null();
+    j.Key("CardCodeNames").Texts(CardCodeNames);
+    j.Key("CardStates").Open('[');
     for (const CardSaveState& c : CardStates) {
-        cards.push_back(SaveJson{{"Code", c.Code},
-                             {"Enhance", c.Enhance},
-                             {"Discount", c.Discount},
-                             {"AddedKeywordsJson", c.AddedKeywordsJson ? SaveJson(*c.AddedKeywordsJson) : SaveJson(nullptr)},
-                             {"RemovedKeywordTypes", c.RemovedKeywordTypes},
-                             {"EnhanceGrantKeys", c.EnhanceGrantKeys},
-                             {"EnhanceGrantLevels", c.EnhanceGrantLevels}});
+        j.Open('{');
+        j.Key("Code").Text(c.Code);
+        j.Key("Enhance").Int(c.Enhance);
+        j.Key("Discount").Int(c.Discount);
+        j.Key("AddedKeywordsJson");
+        if (c.AddedKeywordsJson) j.Text(*c.AddedKeywordsJson);
+        else j.Null();
+        j.Key("RemovedKeywordTypes").Texts(c.RemovedKeywordTypes);
+        j.Key("EnhanceGrantKeys").Texts(c.EnhanceGrantKeys);
+        j.Key("EnhanceGrantLevels").Ints(c.EnhanceGrantLevels);
+        j.Close('}');
     }
-    j["CardStates"] = std::move(cards);
-    j["RelicCodeNames"] = RelicCodeNames;
-    j["CardSurchargeRelicIndices"] = CardSurchargeRelicIndices;
-    j["CardSurchargeBehaviorIndices"] = CardSurchargeBehaviorIndices;
-    j["CardSurchargeCardIndices"] = CardSurchargeCardIndices;
-    j["HandsRaiseRelicIndices"] = HandsRaiseRelicIndices;
-    j["HandsRaiseBehaviorIndices"] = HandsRaiseBehaviorIndices;
-    j["HandsRaiseAmounts"] = HandsRaiseAmounts;
-    j["PlayerHealAmplifier"] = PlayerHealAmplifier ? SaveJson(*PlayerHealAmplifier) : SaveJson(nullptr);
-    j["PlayerIncreasedShieldGain"] = PlayerIncreasedShieldGain ? SaveJson(*PlayerIncreasedShieldGain) : SaveJson(nullptr);
-    j["AmplifyRaiseRelicIndices"] = AmplifyRaiseRelicIndices;
-    j["AmplifyRaiseBehaviorIndices"] = AmplifyRaiseBehaviorIndices;
-    j["AmplifyRaiseAmounts"] = AmplifyRaiseAmounts;
-    j["Gold"] = Gold;
-    j["OutgameGainedCodes"] = OutgameGainedCodes;
-    j["OutgameGainedValues"] = OutgameGainedValues;
-    return j.dump();
+    j.Close(']');
+    j.Key("RelicCodeNames").Texts(RelicCodeNames);
+    j.Key("CardSurchargeRelicIndices").Ints(CardSurchargeRelicIndices);
+    j.Key("CardSurchargeBehaviorIndices").Ints(CardSurchargeBehaviorIndices);
+    j.Key("CardSurchargeCardIndices").Ints(CardSurchargeCardIndices);
+    j.Key("HandsRaiseRelicIndices").Ints(HandsRaiseRelicIndices);
+    j.Key("HandsRaiseBehaviorIndices").Ints(HandsRaiseBehaviorIndices);
+    j.Key("HandsRaiseAmounts").Ints(HandsRaiseAmounts);
+    j.Key("PlayerHealAmplifier");
+    if (PlayerHealAmplifier) j.Float(*PlayerHealAmplifier);
+    else j.Null();
+    j.Key("PlayerIncreasedShieldGain");
+    if (PlayerIncreasedShieldGain) j.Float(*PlayerIncreasedShieldGain);
+    else j.Null();
+    j.Key("AmplifyRaiseRelicIndices").Ints(AmplifyRaiseRelicIndices);
+    j.Key("AmplifyRaiseBehaviorIndices").Ints(AmplifyRaiseBehaviorIndices);
+    j.Key("AmplifyRaiseAmounts").Floats(AmplifyRaiseAmounts);
+    j.Key("Gold").Int(Gold);
+    j.Key("OutgameGainedCodes").Texts(OutgameGainedCodes);
+    j.Key("OutgameGainedValues").Ints(OutgameGainedValues);
+    j.Close('}');
+    return std::move(j).Take();
 }
 
 bool ProceduralMapSaveData::TryParse(std::string_view text, ProceduralMapSaveData& record, std::string& error) {
@@ -307,6 +426,7 @@ bool ProceduralMapSaveData::TryParse(std::string_view text, ProceduralMapSaveDat
     in.Floats("StatDefaultValues", r.StatDefaultValues);
     in.Int("PlayerMaxHpDelta", r.PlayerMaxHpDelta);
     in.Float("HpBarReferenceMax", r.HpBarReferenceMax);
+    in.Count("StartingMana", r.StartingMana);
     in.Bool("ReviveUsed", r.ReviveUsed);
     in.Texts("DeadBuddyCodes", r.DeadBuddyCodes);
     in.Texts("BuddyAcquiredBuddyCodes", r.BuddyAcquiredBuddyCodes);

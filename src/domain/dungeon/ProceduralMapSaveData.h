@@ -73,6 +73,9 @@ struct ProceduralMapSaveData {
     std::vector<float> StatDefaultValues;
     int32_t PlayerMaxHpDelta = 0;
     float HpBarReferenceMax = 0.0f;
+    // The hand area's starting mana of each turn, which rewards and event rooms raise for the
+    // rest of the run; none: the table's own from the game balance.
+    std::optional<int32_t> StartingMana;
     bool ReviveUsed = false;
     std::vector<std::string> DeadBuddyCodes;
     std::vector<std::string> BuddyAcquiredBuddyCodes;

@@ -49,7 +49,7 @@ std::string RelicsEffects::HealKey(IBattleContext* context, std::string_view key
 ::cb::async::Task<void> RelicsEffects::Play(IBattleContext* context, std::string key, std::vector<Creature*> targets,
                                             ::cb::async::CancellationToken ct) {
     if (!context || key.empty()) return ::cb::async::Task<void>::CompletedTask();
-    return context->PlayEffectAsync(std::move(key), Player(context), std::move(targets), 1, {}, std::move(ct));
+    return context->PlayEffectAsync(std::move(key), Player(context), targets, 1, {}, std::move(ct));
 }
 
 ::cb::async::Task<void> RelicsEffects::PlayOn(IBattleContext* context, std::string key, Creature* target, ::cb::async::CancellationToken ct) {

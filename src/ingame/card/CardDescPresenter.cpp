@@ -1,5 +1,6 @@
 #include "ingame/card/CardDescPresenter.h"
 
+#include <algorithm>
 #include <string>
 
 #include "domain/card/Card.h"
@@ -155,7 +156,9 @@ void CardDescPresenter::HideIfAnchor(const ui::RectTransform* anchor) {
 void CardDescPresenter::UpdatePosition() {
     PresenterState& s = State();
     if (s.views.empty()) return;
-    if (!s.anchor) {
+    // A destroyed bubble cannot be placed: the stack ends as with a destroyed anchor.
+    const bool bubbleGone = std::any_of(s.live.begin(), s.live.end(), [](const auto& ref) { return !ref; });
+    if (!s.anchor || bubbleGone) {
         Hide();
         return;
     }

@@ -49,7 +49,7 @@ public:
     // Drops a show still loading, hides every bubble, raises OnHidden (also with nothing shown).
     static void Hide();
     static void HideIfAnchor(const ui::RectTransform* anchor);
-    // After the anchor moved: the stack follows it; a destroyed anchor hides the stack.
+    // After the anchor moved: the stack follows it; a destroyed anchor or bubble hides the stack.
     static void UpdatePosition();
     // The screen x at which a viewed hand card stands so that card, gap and bubble fit side by
     // side on a screen that wide; half of it when that cannot be measured.

@@ -6,7 +6,7 @@
 // added during a delivery first runs in the next one. Each Add is its own registration: a
 // handler added twice runs twice, and each Subscription ends only its own. Subscriptions may
 // outlive the list. A list nobody ever registered with owns nothing: most events of a creature
-// or a stat never get a listener, so the shared state is made on the first Add.
+// or a stat never get a listener, so the list of registrations is made on the first Add.
 
 #include <cstddef>
 #include <memory>
@@ -21,15 +21,15 @@ template <class Handler>
 class HandlerList {
 public:
     HandlerList() = default;
+    // Not movable either: every registration points back at this object.
     HandlerList(const HandlerList&) = delete;
     HandlerList& operator=(const HandlerList&) = delete;
     // Ends every registration, so a delivery under way skips the rest (see ForEach).
     ~HandlerList() { Clear(); }
 
     [[nodiscard]] Subscription Add(Handler handler) {
-        if (!state_) state_ = std::make_shared<State>();
-        auto entry = std::make_shared<Entry>(std::move(handler), state_);
-        state_->Writable().push_back(entry);
+        auto entry = std::make_shared<Entry>(std::move(handler), this);
+        Writable().push_back(entry);
         // Once the list and every delivery that held the entry are gone, ending does nothing.
         return Subscription(std::weak_ptr<SubscriptionEnd>(entry));
     }
@@ -40,7 +40,7 @@ public:
     void ForEach(Visit&& visit) const {
         // Most events have no listener; they then cost no count of the list's owners.
         if (IsEmpty()) return;
-        const std::shared_ptr<const List> list = state_->Entries;
+        const std::shared_ptr<const List> list = entries_;
         for (const auto& entry : *list) {
             if (!entry->Removed) visit(entry->Fn);
         }
@@ -50,7 +50,7 @@ public:
     template <class Visit>
     void ForEachRegistered(Visit&& visit) const {
         if (IsEmpty()) return;
-        const std::shared_ptr<const List> list = state_->Entries;
+        const std::shared_ptr<const List> list = entries_;
         for (const auto& entry : *list) visit(entry->Fn);
     }
 
@@ -59,7 +59,7 @@ public:
     template <class Visit>
     void Drain(Visit&& visit) {
         if (IsEmpty()) return;
-        const std::shared_ptr<const List> list = std::exchange(state_->Entries, nullptr);
+        const std::shared_ptr<const List> list = Detach();
         for (const auto& entry : *list) {
             if (entry->Removed) continue;
             entry->Removed = true;
@@ -70,53 +70,61 @@ public:
     // Ends every registration; their Subscriptions then do nothing when dropped.
     void Clear() {
         if (IsEmpty()) return;
-        const std::shared_ptr<const List> list = std::exchange(state_->Entries, nullptr);
+        const std::shared_ptr<const List> list = Detach();
         for (const auto& entry : *list) entry->Removed = true;
     }
 
-    std::size_t Count() const noexcept { return state_ && state_->Entries ? state_->Entries->size() : 0; }
+    std::size_t Count() const noexcept { return entries_ ? entries_->size() : 0; }
     bool IsEmpty() const noexcept { return Count() == 0; }
 
 private:
-    struct State;
     struct Entry final : SubscriptionEnd {
-        Entry(Handler fn, const std::shared_ptr<State>& owner) : Fn(std::move(fn)), Owner(owner) {}
+        Entry(Handler fn, HandlerList* owner) : Fn(std::move(fn)), Owner(owner) {}
         void EndSubscription() override {
             Removed = true;
-            if (auto state = Owner.lock()) state->Erase(this);
+            if (HandlerList* owner = std::exchange(Owner, nullptr)) owner->Erase(this);
         }
         Handler Fn;
-        std::weak_ptr<State> Owner;
+        // The list this entry is registered in; null once it left it (ended, cleared, or the
+        // list destroyed), so an entry a delivery still holds never reaches a list that is gone.
+        HandlerList* Owner;
         bool Removed = false;
     };
     using List = std::vector<std::shared_ptr<Entry>>;
-    struct State {
-        // Null while no registration is listed.
-        std::shared_ptr<List> Entries;
+    // Room for a few registrations on the first Add: most lists get one to four.
+    static constexpr std::size_t kFirstCapacity = 4;
 
-        // The list to change: the current one when only this state holds it (no delivery is
-        // walking it), otherwise a copy that becomes current.
-        List& Writable() {
-            if (!Entries)
-                Entries = std::make_shared<List>();
-            else if (Entries.use_count() > 1)
-                Entries = std::make_shared<List>(*Entries);
-            return *Entries;
+    // The list to change: the current one when only this object holds it (no delivery is
+    // walking it), otherwise a copy that becomes current.
+    List& Writable() {
+        if (!entries_) {
+            entries_ = std::make_shared<List>();
+            entries_->reserve(kFirstCapacity);
+        } else if (entries_.use_count() > 1) {
+            entries_ = std::make_shared<List>(*entries_);
         }
+        return *entries_;
+    }
 
-        void Erase(const Entry* ended) {
-            if (!Entries) return;
-            for (std::size_t i = 0; i < Entries->size(); ++i) {
-                if ((*Entries)[i].get() != ended) continue;
-                List& list = Writable();
-                list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
-                return;
-            }
+    void Erase(const Entry* ended) {
+        if (!entries_) return;
+        for (std::size_t i = 0; i < entries_->size(); ++i) {
+            if ((*entries_)[i].get() != ended) continue;
+            List& list = Writable();
+            list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+            return;
         }
-    };
+    }
 
-    // Null until the first Add.
-    std::shared_ptr<State> state_;
+    // Takes the whole list out; none of its entries points back here any more.
+    std::shared_ptr<const List> Detach() {
+        std::shared_ptr<List> list = std::exchange(entries_, nullptr);
+        for (const auto& entry : *list) entry->Owner = nullptr;
+        return list;
+    }
+
+    // Null until the first Add, and again once cleared or drained.
+    std::shared_ptr<List> entries_;
 };
 
 }  // namespace cb

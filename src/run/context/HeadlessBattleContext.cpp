@@ -136,10 +136,9 @@ CardOfferSources HeadlessBattleContext::OfferSources() const {
         };
         sources.IsUnlocked = [run](std::string_view code) { return run->IsCardUnlocked(code); };
     }
-    if (profile::CampaignPityState* pity = services_.CardPity) {
-        sources.Pity = [pity] { return pity; };
-        sources.StorePity = [pity](const domain::PityUpdate& update) { update.ApplyTo(*pity); };
-    }
+    profile::CampaignPityState* pity = services_.CardPity ? services_.CardPity : &ownPity_;
+    sources.Pity = [pity] { return pity; };
+    sources.StorePity = [pity](const domain::PityUpdate& update) { update.ApplyTo(*pity); };
     if (services_.Lookup) {
         odds_ = services_.Lookup->CardOdds();
         sources.Odds = odds_.get();

@@ -49,7 +49,9 @@ struct HeadlessBattleServices {
     // The run's seeded streams and the bot's and buddy draws' sources.
     int32_t Seed = 0;
     // The card reward pity of the player's dungeon progress, which every drawn card offer reads
-    // and updates; null: each offer starts from a fresh state and keeps nothing.
+    // and updates. Null: the context keeps its own, starting at zero, for as long as it lives (a
+    // run controller's context is its whole run, so its offers share one pity; the run save has
+    // no member for it, so a run restored in another context starts again from zero).
     profile::CampaignPityState* CardPity = nullptr;
 };
 
@@ -98,7 +100,7 @@ public:
     async::CancellationToken Lifetime() const { return lifetime_.Token(); }
     HeadlessCasePorts& CasePorts() const;
     // What the bot's drawn card offers read: the run deck definition and cards, the unlocks, the
-    // pity service, the table odds and the run's streams.
+    // pity (the given one, else the context's own), the table odds and the run's streams.
     CardOfferSources OfferSources() const;
     domain::BattleLog& BattleLog() { return log_; }
 
@@ -106,7 +108,9 @@ public:
     domain::Creature* Player() const override { return hero_; }
     CreatureList AliveEnemies() const override { return field_.AliveEnemies(); }
     void CollectAliveEnemies(CreatureList& out) const override { field_.CollectAliveEnemies(out); }
-    const CreatureList& AllyBuddies() const override { return buddies_; }
+    // The ally roster's residents (enemies strike them, cards and shields reach them); none
+    // without a roster.
+    const CreatureList& AllyBuddies() const override { return roster_ ? roster_->Residents() : noBuddies_; }
     // An enemy's removal: when no enemy is left alive, the battle ends as a victory.
     void DestroyCreature(domain::Creature& creature) override;
     domain::SpiritHandler* Spirits() const override { return &spirits_; }
@@ -170,9 +174,11 @@ private:
     mutable std::unique_ptr<HeadlessCasePorts> casePorts_;
     // The odds the drawn card offers read, kept while an offer may use them.
     mutable std::shared_ptr<const domain::CardOdds> odds_;
+    // The offers' pity when none is given.
+    mutable profile::CampaignPityState ownPity_;
     domain::Creature* hero_ = nullptr;
     domain::IHands* table_ = nullptr;
-    CreatureList buddies_;
+    const CreatureList noBuddies_;
     SeededRandomSource tableRandom_;
     battle::HeadlessCardTablePrompt tablePrompt_;
     battle::FirstCardsChooser tableChooser_;

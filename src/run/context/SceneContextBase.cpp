@@ -65,16 +65,16 @@ domain::ICombatFx* SceneContextBase::CombatFx() {
     return combatFx_.get();
 }
 
-async::Task<void> SceneContextBase::PlayEffectAsync(std::string effectKey, domain::Creature* source, CreatureList targets,
+async::Task<void> SceneContextBase::PlayEffectAsync(std::string effectKey, domain::Creature* source, std::span<domain::Creature* const> targets,
                                                     int32_t hitCount, HitCallback onHit, async::CancellationToken ct) {
-    return battle::EffectPlayer::PlayAsync(std::move(effectKey), source, std::move(targets), hitCount, std::move(onHit), this,
+    return battle::EffectPlayer::PlayAsync(std::move(effectKey), source, CreatureList(targets.begin(), targets.end()), hitCount, std::move(onHit), this,
                                            std::move(ct));
 }
 
-async::Task<void> SceneContextBase::PlaySubjectEffectAsync(std::string effectKey, domain::Creature* source, CreatureList targets,
+async::Task<void> SceneContextBase::PlaySubjectEffectAsync(std::string effectKey, domain::Creature* source, std::span<domain::Creature* const> targets,
                                                            int32_t hitCount, HitCallback onHit, async::CancellationToken ct,
                                                            async::CancellationToken subjectLifetime) {
-    return battle::EffectPlayer::PlayAsync(std::move(effectKey), source, std::move(targets), hitCount, std::move(onHit), this,
+    return battle::EffectPlayer::PlayAsync(std::move(effectKey), source, CreatureList(targets.begin(), targets.end()), hitCount, std::move(onHit), this,
                                            std::move(ct), std::move(subjectLifetime));
 }
 

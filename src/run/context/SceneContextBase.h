@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -67,9 +68,9 @@ public:
 
     // ---- effects
     domain::ICombatFx* CombatFx() override;
-    async::Task<void> PlayEffectAsync(std::string effectKey, domain::Creature* source, CreatureList targets, int32_t hitCount,
+    async::Task<void> PlayEffectAsync(std::string effectKey, domain::Creature* source, std::span<domain::Creature* const> targets, int32_t hitCount,
                                       HitCallback onHit, async::CancellationToken ct) override;
-    async::Task<void> PlaySubjectEffectAsync(std::string effectKey, domain::Creature* source, CreatureList targets,
+    async::Task<void> PlaySubjectEffectAsync(std::string effectKey, domain::Creature* source, std::span<domain::Creature* const> targets,
                                              int32_t hitCount, HitCallback onHit, async::CancellationToken ct,
                                              async::CancellationToken subjectLifetime) override;
 

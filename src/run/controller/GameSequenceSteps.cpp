@@ -136,6 +136,9 @@ void GameSequenceRoomSetup::OnEnter(RunController& controller) {
         [this, &controller]() -> async::Task<void> {
             auto setting = controller.SettingAsync();
             co_await setting;
+            if (controller.Sequence().CurrentState() != this) co_return;
+            auto buddies = controller.SetUpBuddiesAsync();
+            co_await buddies;
             if (controller.Sequence().CurrentState() == this) controller.Play();
         },
         "SetupAsync");
@@ -200,6 +203,7 @@ void GameSequenceBattle::OnExit(RunController& controller) {
     facade->Clear();
     context.CardTable().Sort().DrawStop();
     ClearBuffsDetached(controller.Hero());
+    for (domain::Creature* buddy : controller.Buddies().Residents()) ClearBuffsDetached(*buddy);
     for (domain::Relics* relic : controller.RunRelics()) relic->EndTiming(domain::RelicsBhEndTiming::BattleEnd, &context);
     // Timed effects ending may take relics away: the battle-end behaviours go over the list as it is now.
     for (domain::Relics* relic : controller.RunRelics())

@@ -16,6 +16,7 @@
 #include "domain/relic/RelicsBhHands.h"
 #include "domain/relic/RelicsBhHpMax.h"
 #include "domain/relic/RelicsPlayerAmplify.h"
+#include "battle/table/UICardHands.h"
 #include "run/context/HeadlessBattleContext.h"
 #include "run/data/IRunPlayerRecords.h"
 
@@ -54,6 +55,7 @@ void PlayerInventoryRestorer::Apply(domain::Player& hero, HeadlessBattleContext&
     domain::RelicsPlayerAmplify::ApplyAmplifiers(hero, record);
     ApplyCurrency(context, record);
     ApplyPlayerHp(hero, context, record);
+    if (record.StartingMana) context.CardTable().Mana().SetInitMana(*record.StartingMana);
     if (const auto positions = record.StreamPositionArray()) context.DungeonRandom()->Restore(*positions);
 }
 

@@ -5,7 +5,7 @@
 // relics, the relic stat bonuses and raised base values,
 // the relics' deck-wide cost raises, hand-size and amplifier raises, the gold and lobby
 // currency gains, the run-lasting max-HP changes of the relics, the mystery max-HP change and
-// the run values, the hero's HP, and the run's stream positions. Card and relic codes without a
+// the run values, the hero's HP, the hand area's starting mana, and the run's stream positions. Card and relic codes without a
 // table row are skipped.
 
 namespace cb::domain {

@@ -4,6 +4,7 @@
 
 #include "battle/autodrive/AutoPlayController.h"
 #include "battle/queue/GameBattleHandler.h"
+#include "battle/table/UICardHands.h"
 #include "catalog/lookup/SpecLookup.h"
 #include "core/stat/Stat.h"
 #include "domain/buff/CreatureBuffHandler.h"
@@ -62,8 +63,9 @@ public:
             controller->Play(creature.AnimationMap->Death(), false, false, 0);
     }
 };
-// Auto-play's rolls never share a stream with the battle's own.
+// Auto-play's rolls and the allies' shuffles never share a stream with the battle's own.
 constexpr int32_t kAutoPlayStream = 0x0A11;
+constexpr int32_t kBuddyShuffleStream = 0xB0DD;
 
 }  // namespace
 
@@ -98,6 +100,7 @@ RunController::RunController(RunControllerServices services)
         player_ = std::move(autoPlay);
     }
     context_->SetAutoPlay(player_.get());
+    buddies_.Bind(HeadlessRosterServices(*context_, services_.Battle.Records, context_->Spec(), &buddyShuffle_));
     if (!services_.Results) {
         defaultResults_ = std::make_unique<RecordingResultPresenter>([this] {
             if (runError_.empty() && services_.Saves) services_.Saves->Delete();
@@ -115,8 +118,9 @@ RunController::~RunController() {
     lifetime_.Cancel();
     sequence_.OnStepChanged = nullptr;
     if (sequence_.CurrentState()) (void)sequence_.ChangeState(nullptr);
-    // The context forgets the driver before the driver goes.
+    // The context forgets the driver and the roster before they go.
     context_->SetAutoPlay(nullptr);
+    context_->SetAllyRoster(nullptr);
     player_.reset();
 }
 
@@ -306,6 +310,19 @@ async::Task<void> RunController::SettingAsync() {
     co_await setUp;
 }
 
+async::Task<void> RunController::SetUpBuddiesAsync() {
+    if (!services_.Battle.Records) co_return;
+    auto ensuring = buddies_.EnsureResidentsAsync(Lifetime());
+    co_await ensuring;
+    const domain::MapNode* node = Field().CurrentNode();
+    const bool battleRoom = node && GameProceduralMapHandler::IsEnemyRoomType(domain::MapRoomTypeMapper::ToLegacy(node));
+    // The hero stands only in battle rooms; the buddies are shown with it.
+    buddies_.ApplyRoomStage(battleRoom, battleRoom);
+    context_->SetAllyRoster(buddies_.Residents().empty() ? nullptr : &buddyPort_);
+    // A headless run plays no revive effects; they are taken so each is handed out once.
+    (void)buddies_.TakeReviveFxTargets(battleRoom);
+}
+
 async::Task<void> RunController::ExecuteStartEventsAsync(async::CancellationToken ct) {
     const domain::DungeonData* dungeon = Field().CurrentChapterDungeon();
     if (!dungeon || dungeon->StartEvents.empty()) co_return;
@@ -345,6 +362,7 @@ void RunController::CaptureInventorySnapshot(domain::ProceduralMapSaveData& reco
     if (const domain::Stats* all = hero_.GetStats(); all && all->GetStat("Hp")) record.PlayerHp = hero_.CurrentHp();
     domain::RelicStatBonusSnapshot::Capture(stats, &record);
     domain::RelicStatBonusSnapshot::CaptureDefaults(stats, &record);
+    record.StartingMana = context_->CardTable().Mana().InitMana();
     const run::GameUserData* runData = context_->GameUserData();
     if (!runData || !runData->IsInitialized()) return;
     const GameUserRuntime& runtime = runData->Runtime();
@@ -366,6 +384,7 @@ void RunController::CaptureInventorySnapshot(domain::ProceduralMapSaveData& reco
     runtime.CaptureBuddyAcquiredCards(record.BuddyAcquiredBuddyCodes, record.BuddyAcquiredCardCodes);
     record.BuddyHpCodes.emplace();
     record.BuddyHpValues.emplace();
+    buddies_.CaptureResidentHp(&*record.BuddyHpCodes, &*record.BuddyHpValues);
     for (const RunCurrencyValue& gained : runtime.OutgameGained()) {
         record.OutgameGainedCodes.push_back(gained.Code);
         record.OutgameGainedValues.push_back(static_cast<int32_t>(gained.Amount));
@@ -412,6 +431,7 @@ void RunController::ReseedForBattle() {
     const int32_t seed = BattleSeed();
     context_->Reseed(seed);
     autoPlayRandom_.Reseed(seed ^ kAutoPlayStream);
+    buddyShuffle_.Reseed(seed ^ kBuddyShuffleStream);
 }
 
 void RunController::NotifyRunEnded(bool isSuccess, bool isQuit) {

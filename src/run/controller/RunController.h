@@ -31,6 +31,7 @@
 #include "domain/dungeon/IProceduralMapService.h"
 #include "domain/dungeon/StartEventBehavior.h"
 #include "platform/async/CancellationTokenSource.h"
+#include "run/context/BuddyRosterPort.h"
 #include "run/context/HeadlessBattleContext.h"
 #include "run/controller/DungeonSequenceConfig.h"
 #include "run/controller/GameSequenceHandler.h"
@@ -126,6 +127,9 @@ public:
     bool IsCurrentLastNode() const;
     const std::vector<domain::MapNode*>& VisitedNodes() const { return visited_; }
     async::Task<void> SettingAsync();
+    // The formation's buddies present for the current room (none without the player's records),
+    // staged for it, and the battle's ally roster while any of them stands.
+    async::Task<void> SetUpBuddiesAsync();
     async::Task<void> ExecuteStartEventsAsync(async::CancellationToken ct);
     void SetupBeginningDeck();
 
@@ -141,6 +145,7 @@ public:
     HeadlessBattleContext& Context() { return *context_; }
     GameProceduralMapHandler& Field() { return context_->Field(); }
     domain::Player& Hero() { return hero_; }
+    BuddyBattleHandler& Buddies() { return buddies_; }
     IShopVisit& Shop();
     IPathChooser& PathChooser() { return services_.PathChooser ? *services_.PathChooser : seededChooser_; }
     async::CancellationToken Lifetime() const { return lifetime_.Token(); }
@@ -241,6 +246,10 @@ private:
     domain::HeadlessCreatureView heroView_;
     domain::Player hero_;
     std::unique_ptr<battle::IAutoPlayDriver> player_;
+    // The allies' deck shuffles: a stream of its own, reseeded for every battle like the others.
+    SeededRandomSource buddyShuffle_{0};
+    BuddyBattleHandler buddies_;
+    BuddyRosterPort buddyPort_{buddies_};
     SeededPathChooser seededChooser_;
     SeededRandomSource autoPlayRandom_{0};
     std::unique_ptr<DungeonSequenceConfig> composition_;

@@ -72,7 +72,7 @@ public:
     }
     void AddBattleInsertedCard(Card* card) override { hands.calls.push_back("battle card " + card->CodeName().str()); }
     ICombatFx* CombatFx() override { return &fx; }
-    async::Task<void> PlaySubjectEffectAsync(std::string key, Creature* source, CreatureList targets, int32_t hitCount,
+    async::Task<void> PlaySubjectEffectAsync(std::string key, Creature* source, std::span<Creature* const> targets, int32_t hitCount,
                                              HitCallback onHit, async::CancellationToken token, async::CancellationToken lifetime) override {
         std::string line = key + " " + (source ? source->DisplayName() : "-") + ">";
         for (Creature* target : targets) line += " " + target->DisplayName();

@@ -133,6 +133,65 @@ TEST(MapConstraintRules, TheIndexGivesTheAnswersOfTheScans) {
     }
 }
 
+// An index kept while nodes move: placing the cells again finds each node where it now is and
+// nothing where it was, and leaves the parent lists alone; a collision turns the cells off.
+TEST(MapRuleIndex, PlacingCellsAgainFollowsMovedNodes) {
+    DungeonMap map(0, 0);
+    AddStep(map, 0, 1, 0, T::Monster, {1, 2});
+    MapNode& moved = AddStep(map, 1, 1, 1, T::Monster, {3});
+    AddStep(map, 2, 3, 1, T::Monster, {3});
+    AddStep(map, 3, 2, 2, T::Boss);
+    MapRuleIndex index(map);
+    ASSERT_TRUE(index.HasCells());
+    EXPECT_EQ(index.At(1, 1), &moved);
+
+    moved.SetGridX(0);
+    index.PlaceCells(map);
+    EXPECT_TRUE(index.HasCells());
+    EXPECT_EQ(index.At(0, 1), &moved);
+    EXPECT_EQ(index.At(1, 1), nullptr);
+    EXPECT_EQ(index.MinX(), 0);
+    ASSERT_NE(index.ParentsOf(*map.GetNode(3)), nullptr);
+    EXPECT_EQ(index.ParentsOf(*map.GetNode(3))->size(), 2u);
+
+    moved.SetGridX(3);  // onto node 2's cell
+    index.PlaceCells(map);
+    EXPECT_FALSE(index.HasCells());
+}
+
+// The generator's shared index gives the maps the steps give with an index of their own each.
+TEST(MapGenerator, OneSharedIndexMakesTheMapsOfSeparateSteps) {
+    cb::log::LogCapture quiet;
+    const auto config = std::make_shared<const MapGenerationConfig>();
+    const MapGenerator generator(config);
+    for (int32_t seed = 0; seed < 30; ++seed) {
+        const int32_t chapter = seed % 5;
+        MysteryOddsState odds;
+        const auto shared = generator.Generate(chapter, seed, seed + 7, &odds, false);
+
+        auto map = MapGraphBuilder(*config, chapter, seed, seed + 7).Build(true);
+        MapLayoutPostProcessor(*config, chapter).Apply(map.get());
+        const DeterministicRandom root(seed);
+        MapAnchorPlacer(*config, chapter, root).Place(*map);
+        std::vector<int32_t> routes = RouteAssigner(*config, chapter, root).AssignRoutes();
+        MapRoomAssigner(*config, chapter, root, routes).Assign(*map);
+        MapMonsterLimiter(*config, chapter).Apply(map.get());
+        MysteryOddsState fresh;
+        MysteryRollStep(*config, chapter, root, fresh, false).Execute(map.get());
+
+        ASSERT_EQ(shared->Nodes().size(), map->Nodes().size()) << "seed " << seed;
+        for (size_t i = 0; i < map->Nodes().size(); ++i) {
+            const MapNode& a = *shared->Nodes()[i];
+            const MapNode& b = *map->Nodes()[i];
+            EXPECT_EQ(a.Id(), b.Id());
+            EXPECT_EQ(a.GridX(), b.GridX()) << "seed " << seed << " node " << a.Id();
+            EXPECT_EQ(a.GridY(), b.GridY());
+            EXPECT_EQ(a.RoomType(), b.RoomType()) << "seed " << seed << " node " << a.Id();
+            EXPECT_EQ(a.Connections(), b.Connections());
+        }
+    }
+}
+
 // ---- path graph
 
 TEST(MapGraphBuilder, TwoRowsGiveSingleRoomPathsJoinedToTheBoss) {

@@ -3,8 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <memory>
 #include <string>
+
+#include <nlohmann/json.hpp>
 
 #include "core/stat/Stat.h"
 #include "domain/dungeon/DeterministicMapDatabase.h"
@@ -152,6 +156,7 @@ TEST(RunSave, SaveTextsLoadToTheirStatedResult) {
              r.AmplifyRaiseBehaviorIndices = {1};
              r.AmplifyRaiseAmounts = {0.25f};
              r.LastMysteryCode = "M";
+             r.StartingMana = 5;
              return r.ToJson();
          }(), true, "round trip"},
         {"older, members missing", R"({"ChapterIndex": 1, "MapSeed": 5, "EncounterSeed": 6, "CurrentNodeId": 3,
@@ -172,6 +177,8 @@ TEST(RunSave, SaveTextsLoadToTheirStatedResult) {
         {"bad amplifier", R"({"PlayerIncreasedShieldGain": "0.5"})", false, "\"PlayerIncreasedShieldGain\" is not a number"},
         {"bad amplifier raise", R"({"AmplifyRaiseAmounts": [0.5, true]})", false, "\"AmplifyRaiseAmounts\" holds an element"},
         {"float overflow", R"({"PlayerHp": 1e300})", false, "\"PlayerHp\" is not a number"},
+        {"negative starting mana", R"({"StartingMana": -1})", false, "\"StartingMana\" is not a count of 0 or more"},
+        {"fractional starting mana", R"({"StartingMana": 2.5})", false, "\"StartingMana\" is not a count of 0 or more"},
     };
     for (const Case& c : cases) {
         ProceduralMapSaveData record = good;
@@ -196,6 +203,7 @@ TEST(RunSave, SaveTextsLoadToTheirStatedResult) {
             EXPECT_EQ(record.GeneratorVersion, 0);
             EXPECT_FALSE(record.PreRollOddsState);
             EXPECT_FALSE(record.BuddyHpCodes);
+            EXPECT_FALSE(record.StartingMana);
             EXPECT_FALSE(record.LastMysteryCode);
             EXPECT_FALSE(record.StreamPositionArray());
         }
@@ -206,6 +214,78 @@ TEST(RunSave, SaveTextsLoadToTheirStatedResult) {
             EXPECT_EQ(record, ProceduralMapSaveData{});
         }
     }
+}
+
+// The save text is written without a JSON document; it must be exactly what the JSON library
+// writes for the same values, and read back to the same record.
+TEST(RunSave, TheSaveTextIsTheJsonLibrarysOwnTextOfTheRecord) {
+    const auto filled = [] {
+        ProceduralMapSaveData r;
+        r.ChapterIndex = -2;
+        r.MapSeed = std::numeric_limits<int32_t>::min();
+        r.EncounterSeed = std::numeric_limits<int32_t>::max();
+        r.VisitedNodeIds = {0, 7, -1};
+        r.MysteryOddsState.SetOddsMonster(0.1f);
+        r.VisitedEventIds = {"E1", ""};
+        r.LastMysteryCode = "M";
+        r.PreRollOddsState = MysteryOddsState{};
+        r.StreamPositions = {0, std::numeric_limits<int64_t>::max(), std::numeric_limits<int64_t>::min(), 3, 4, 5, 6, 7};
+        r.PlayerHp = 123.456f;
+        r.RelicStatBonusCodes = {"Hp", "Mana"};
+        r.RelicStatBonusValues = {1e-7f, 3.0e20f};
+        r.StatDefaultValues = {-0.0f, 100.0f, 1.0f / 3.0f};
+        r.HpBarReferenceMax = 1e15f;
+        r.StartingMana = 4;
+        r.ReviveUsed = true;
+        r.BuddyHpCodes = std::vector<std::string>{"Kitsu"};
+        r.BuddyHpValues = std::vector<float>{111.5f};
+        CardSaveState card("Strike");
+        card.Enhance = 2;
+        card.AddedKeywordsJson = R"([{"Type":"Exhaust"}])";
+        card.RemovedKeywordTypes = {"Retain"};
+        card.EnhanceGrantKeys = {"k"};
+        card.EnhanceGrantLevels = {1};
+        r.CardStates = {card, CardSaveState("Defend")};
+        r.CardCodeNames = {"Strike", "Defend"};
+        r.PlayerHealAmplifier = 0.25f;
+        r.AmplifyRaiseAmounts = {0.1f};
+        r.Gold = -5;
+        r.OutgameGainedCodes = {"Gem"};
+        r.OutgameGainedValues = {9};
+        return r;
+    };
+    const auto withText = [&](std::string text) {
+        ProceduralMapSaveData r = filled();
+        r.RelicCodeNames = {std::move(text)};
+        return r;
+    };
+    const struct {
+        const char* name;
+        ProceduralMapSaveData record;
+    } cases[] = {
+        {"defaults", ProceduralMapSaveData{}},
+        {"every member set", filled()},
+        {"quotes, backslashes and control characters", withText("a\"b\\c\n\t\x01")},
+        {"UTF-8 text", withText("\xea\xb3\xa8\xeb\x93\x9c")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string text = c.record.ToJson();
+        EXPECT_EQ(nlohmann::ordered_json::parse(text).dump(), text);
+        ProceduralMapSaveData back;
+        std::string error;
+        ASSERT_TRUE(ProceduralMapSaveData::TryParse(text, back, error)) << error;
+        EXPECT_EQ(back, c.record);
+    }
+    // A value the library writes as null reads back as the member's default.
+    ProceduralMapSaveData infinite;
+    infinite.PlayerHp = std::numeric_limits<float>::infinity();
+    infinite.RelicStatBonusValues = {std::nanf("")};
+    const std::string text = infinite.ToJson();
+    EXPECT_NE(text.find(R"("PlayerHp":null)"), std::string::npos) << text;
+    EXPECT_NE(text.find(R"("RelicStatBonusValues":[null])"), std::string::npos) << text;
+    // Text that is not UTF-8 is refused as the library refuses it.
+    EXPECT_THROW((void)withText("\xff").ToJson(), nlohmann::json::exception);
 }
 
 TEST(RunSave, StreamPositionsContinueTheRunsOffers) {

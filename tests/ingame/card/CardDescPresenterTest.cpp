@@ -285,6 +285,21 @@ TEST_F(CardDescPresenterTest, ATapClosesTheStackAndAnchorsDecideWhatFollows) {
     EXPECT_FALSE(shown->IsShown());
 }
 
+TEST_F(CardDescPresenterTest, ADestroyedBubbleEndsTheStackInsteadOfBeingPlaced) {
+    CardView& face = Face(0, -300);
+    CardDescPresenter::Show(TextRows(2), Anchor(face), ui::SpeachLayout::Popup);
+    ASSERT_EQ(CardDescPresenter::Views().size(), 2u);
+    ui::SpeachViewBase* kept = CardDescPresenter::Views()[0];
+    world.Destroy(CardDescPresenter::Views()[1]->GetGameObject());
+    world.Tick(FrameTime{});
+    int hidden = 0;
+    Subscription onHidden = CardDescPresenter::OnHidden().Subscribe([&] { ++hidden; });
+    CardDescPresenter::UpdatePosition();
+    EXPECT_TRUE(CardDescPresenter::Views().empty());
+    EXPECT_EQ(hidden, 1);
+    EXPECT_FALSE(kept->IsShown()) << "the bubble still there hides with the stack";
+}
+
 TEST_F(CardDescPresenterTest, FaultsAreLoggedAndShowNothing) {
     CardView& face = Face(0, 0);
     log::LogCapture logs;

@@ -256,5 +256,58 @@ TEST(HandlerList, AHandlerMayDestroyTheListAndTheRestAreSkipped) {
     EXPECT_FALSE(later.IsActive());
 }
 
+// Registrations ended by a handler after it destroyed the list (a delivery still holds their
+// entries) must not reach the destroyed list; also after a change made the delivery's list a
+// copy, and during a drain.
+TEST(HandlerList, EndingRegistrationsOfADestroyedListDuringADeliveryDoesNothing) {
+    using List = HandlerList<std::function<void()>>;
+    const std::vector<std::function<void(List&)>> deliveries = {
+        [](List& list) { list.ForEach([](const std::function<void()>& f) { f(); }); },
+        [](List& list) { list.ForEachRegistered([](const std::function<void()>& f) { f(); }); },
+        [](List& list) { list.Drain([](const std::function<void()>& f) { f(); }); },
+    };
+    for (size_t kind = 0; kind < deliveries.size(); ++kind) {
+        for (const bool copyFirst : {false, true}) {
+            auto list = std::make_unique<List>();
+            int killerRuns = 0;
+            Subscription killer, second, third, added;
+            killer = list->Add([&] {
+                ++killerRuns;
+                if (copyFirst) added = list->Add([] {});  // the delivery now walks an old list
+                list.reset();
+                second.Dispose();
+                third.Dispose();
+                added.Dispose();
+            });
+            second = list->Add([] {});
+            third = list->Add([] {});
+            List* raw = list.get();
+            deliveries[kind](*raw);
+            EXPECT_EQ(list, nullptr);
+            EXPECT_EQ(killerRuns, 1) << "delivery " << kind;
+            EXPECT_FALSE(second.IsActive());
+            EXPECT_FALSE(third.IsActive());
+            killer.Dispose();  // its entry is gone with the delivery: nothing happens
+            EXPECT_FALSE(killer.IsActive());
+        }
+    }
+}
+
+// A registration ended while another delivery's copy still lists it leaves the current list, and
+// a list cleared and used again keeps working.
+TEST(HandlerList, AClearedListTakesNewRegistrationsAndOldHandlesStayEnded) {
+    HandlerList<std::function<void()>> list;
+    std::vector<int> calls;
+    Subscription a = list.Add([&] { calls.push_back(1); });
+    list.Clear();
+    Subscription b = list.Add([&] { calls.push_back(2); });
+    a.Dispose();  // ended by the clear: must not end b
+    list.ForEach([](const std::function<void()>& f) { f(); });
+    EXPECT_EQ(calls, (std::vector<int>{2}));
+    EXPECT_EQ(list.Count(), 1u);
+    b.Dispose();
+    EXPECT_TRUE(list.IsEmpty());
+}
+
 }  // namespace
 }  // namespace cb

@@ -278,7 +278,8 @@ TEST_F(ContextTest, HitsLandWithoutEffectObjectsAndTheConfigurationAnswersNone) 
     HeadlessBattleContext context(Services());
     auto foe = domain::test::MakeCreature("foe", &context);
     int hits = 0;
-    Task<void> play = context.PlayEffectAsync("Fx/Slash", nullptr, {foe.get()}, 3, [&](Creature&) { ++hits; }, {});
+    Creature* const targets[] = {foe.get()};
+    Task<void> play = context.PlayEffectAsync("Fx/Slash", nullptr, targets, 3, [&](Creature&) { ++hits; }, {});
     EXPECT_TRUE(play.IsCompletedSuccessfully());
     EXPECT_EQ(hits, 3);
     EXPECT_EQ(context.IODatabase(), nullptr);
@@ -361,8 +362,8 @@ TEST_F(ContextTest, TheBotConfirmsADrawnCardOfEveryOfferAndEachOfferUpdatesThePi
     profile::CampaignPityState again;
     EXPECT_EQ(offer(4, &again, {}), first);
     EXPECT_EQ(again, pity);
-    // Without the pity service each offer starts fresh and nothing is kept; a pick from normal
-    // cards only has nothing to offer when normal cards are left out, and a skippable one is skipped.
+    // Without a given pity the context draws over its own; a pick from normal cards only has
+    // nothing to offer when normal cards are left out, and a skippable one is skipped.
     EXPECT_EQ(offer(4, nullptr, {}).size(), 3u);
     domain::CardPickOptions highOdds;
     highOdds.ExcludeNormal = true;

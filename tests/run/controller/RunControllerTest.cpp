@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/table/UICardHands.h"
 #include "domain/card/Card.h"
 #include "domain/dungeon/Campaign.h"
 #include "domain/dungeon/IDungeonSource.h"
@@ -128,6 +129,56 @@ TEST_F(RunControllerTest, ARunSavedAtItsFirstMapAndRestoredElsewherePlaysOnAsThe
                                                        "DefaultSequenceBattle", "DefaultSequenceDungeonRoomEnd"}));
     EXPECT_EQ(resumed.saveAtEnd, through.saveAtEnd);
     EXPECT_EQ(resumed.battleHash, through.battleHash);
+}
+
+TEST_F(RunControllerTest, TheStartingManaARunGainedComesBackWithItsSave) {
+    int32_t base = 0;
+    std::string raised;
+    {
+        RunController controller(Services(7, std::make_pair(1234, 5678)));
+        ASSERT_TRUE(controller.Initialize(Lobby()));
+        battle::HandsMana& mana = controller.Context().CardTable().Mana();
+        base = mana.InitMana();
+        // As a reward's mana grant raises it for the rest of the run.
+        mana.SetInitMana(base + 2);
+        controller.Begin();
+        ASSERT_TRUE(clock.RunUntil([&] { return controller.RoomsEnded() >= 1 || controller.Ended(); }, 500000));
+        ASSERT_EQ(controller.RoomsEnded(), 1);
+        // It lasts through the battle, and the next save would keep it.
+        EXPECT_EQ(mana.InitMana(), base + 2);
+        domain::ProceduralMapSaveData after = controller.Field().Session()->Save();
+        controller.CaptureInventorySnapshot(after);
+        EXPECT_EQ(after.StartingMana, base + 2);
+        raised = saves.Load().value_or("");
+    }
+    // The save made at the map show carries it.
+    domain::ProceduralMapSaveData record;
+    std::string error;
+    ASSERT_TRUE(domain::ProceduralMapSaveData::TryParse(raised, record, error)) << error;
+    ASSERT_EQ(record.StartingMana, base + 2);
+    const auto with = [&](std::optional<int32_t> value) {
+        domain::ProceduralMapSaveData changed = record;
+        changed.StartingMana = value;
+        return changed.ToJson();
+    };
+    const struct {
+        const char* name;
+        std::string text;
+        int32_t expected;
+    } cases[] = {
+        {"raised", raised, base + 2},
+        {"an older save without the member keeps the table's own", with(std::nullopt), base},
+        {"none at all", with(0), 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        saves.Delete();
+        saves.Preload(c.text);
+        RunController controller(Services(7, std::make_pair(1, 2)));
+        ASSERT_TRUE(controller.Initialize(Lobby()));
+        ASSERT_TRUE(controller.Restored());
+        EXPECT_EQ(controller.Context().CardTable().Mana().InitMana(), c.expected);
+    }
 }
 
 TEST_F(RunControllerTest, AnUnparsableSaveIsReportedAndTheRunStartsAfreshWithItsDeck) {

@@ -12,6 +12,7 @@
 
 #include "catalog/parse/SpecGachaSource.h"
 #include "core/jobs/EventBus.h"
+#include "domain/relic/reward/CardRewardPicker.h"
 #include "player/user/UserCurrencyData.h"
 #include "player/user/UserDungeonProgressData.h"
 #include "player/user/UserTutorialData.h"
@@ -432,6 +433,17 @@ TEST_F(GachaServiceTest, ARecordLoadedWhileTheGrantRunsKeepsTheLoadedState) {
         EXPECT_EQ(Entry("G_MAIN").DailyFreeUsed(), granted ? 1 : 0) << granted;  // a granted draw still counts
     }
     ledger_.HoldApply = nullptr;
+}
+
+TEST_F(GachaServiceTest, TheRunsCardRewardPityGoesToTheProgressRecord) {
+    domain::PityUpdate update;
+    update.RareAppeared = true;
+    update.NewRareAdjust = 0.75f;
+    update.NewMissHeroCount = 3;
+    service_.UpdatePity(update);
+    EXPECT_EQ(progress_.Data().PityState, (profile::CampaignPityState{0, 3, 0.75f, 0.0f}));
+    EXPECT_TRUE(progress_.IsDirty());
+    EXPECT_EQ(host_.Saves, 0) << "saved with the run, not by the draw service";
 }
 
 TEST_F(GachaServiceTest, ResetsOnlyTheRotatedOutTables) {

@@ -275,10 +275,10 @@ protected:
         if (expiresAt) body["expiresAt"] = *expiresAt;
         return Control("/_test/mail", body)["data"].value("postId", int64_t{0});
     }
-    // After every step: the local balances are the server's, no request id of the route was
+    // After every step: the local balances are the server's (the services re-read them where
+    // the server granted; the check re-reads nothing itself), no request id of the route was
     // applied twice, and neither guest id is in the log.
     void ExpectConserved(const std::string& route) {
-        ledger.OnResync();
         for (const auto& [itemId, count] : ServerCounts()) EXPECT_EQ(Local(itemId), count) << served.CodeOf.at(itemId);
         for (const auto& [id, times] : Applied(route)) EXPECT_EQ(times, 1) << route << " " << id;
         for (const auto& entry : logs.Entries()) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -107,6 +108,16 @@ class FakeSubscribe final : public ISubscribeService {
 public:
     Task<std::vector<text::ObtainableItem>> ClaimDayReward(int32_t) override { co_return std::vector<text::ObtainableItem>{}; }
     bool HasClaimableDayReward(int32_t) const override { return false; }
+};
+
+class FakeGacha final : public IGachaService {
+public:
+    Task<DrawGachaResponse> DrawGacha(DrawGachaRequest) override { co_return DrawGachaResponse{}; }
+    void UpdatePity(const domain::PityUpdate&) override {}
+    Task<void> ResetInactivePickupPity(std::string, std::set<std::string>) override { co_return; }
+    Task<RedeemPickupSelectResponse> RedeemPickupSelect(RedeemPickupSelectRequest) override {
+        co_return RedeemPickupSelectResponse{};
+    }
 };
 
 class FakeMail final : public IMailService {
@@ -223,6 +234,17 @@ TEST_F(GameServicesTest, FillsTheEconomyMembersThatAreRegistered) {
     EXPECT_EQ(GameServices::Fund(), nullptr);
     EXPECT_EQ(GameServices::Notification(), nullptr);
     EXPECT_EQ(GameServices::Subscribe(), nullptr);
+}
+
+TEST_F(GameServicesTest, FillsTheDrawServiceWhenRegistered) {
+    FakeGacha gacha;
+    di::Container container;
+    container.RegisterInstance<IGachaService>(gacha);
+    GameServices::Initialize(container);
+    EXPECT_EQ(GameServices::Gacha(), &gacha);
+    EXPECT_EQ(GameServices::Subscribe(), nullptr);  // not registered in this scope
+    GameServices::Clear();
+    EXPECT_EQ(GameServices::Gacha(), nullptr);
 }
 
 TEST_F(GameServicesTest, ShutdownClearsThenRunsTheRebootStepsInOrder) {

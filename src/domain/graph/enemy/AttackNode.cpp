@@ -103,7 +103,7 @@ async::Task<void> AttackNode::PlayAttackEffectAsync(Creature* source, std::vecto
         Creature* alive = attacker.Get();
         if (alive && alive->IsAlive() && AllyScope::IsAlive(&target)) alive->ApplyDamage(&target, damageValue, nullptr, false, DamageKind::Normal);
     };
-    async::Task<void> effect = context->PlayEffectAsync(EffectKey, source, std::move(targets), 1, std::move(onHit), ct);
+    async::Task<void> effect = context->PlayEffectAsync(EffectKey, source, targets, 1, std::move(onHit), ct);
     co_await std::move(effect);
 }
 

@@ -34,9 +34,9 @@ async::Task<void> HealNode::OnExecuteAsync(Creature& creature, IBattleContext* c
     HpRecovery(*target, Value);
     const IInGameEffectSettings* settings = context ? context->EffectSettings() : nullptr;
     const std::string effect = settings ? std::string(settings->HealRef()) : std::string();
-    IBattleContext::CreatureList targets{target};
+    Creature* const targets[] = {target};
     // Temporaries stay out of co_await expressions (GCC 12 may destroy them twice).
-    async::Task<void> playing = AwaitReported(context->PlayEffectAsync(effect, &creature, std::move(targets), 1, nullptr, ct),
+    async::Task<void> playing = AwaitReported(context->PlayEffectAsync(effect, &creature, targets, 1, nullptr, ct),
                                               "[HealNode] 회복 이펙트 중 예외: {0}");
     co_await std::move(playing);
 }

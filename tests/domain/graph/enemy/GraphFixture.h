@@ -199,11 +199,11 @@ public:
         buddies.push_back(owned.back().get());
         return *owned.back();
     }
-    async::Task<void> PlayEffectAsync(std::string effectKey, Creature* source, CreatureList targets, int32_t hitCount, HitCallback onHit,
+    async::Task<void> PlayEffectAsync(std::string effectKey, Creature* source, std::span<Creature* const> targets, int32_t hitCount, HitCallback onHit,
                                       async::CancellationToken ct) override {
         effects.push_back(effectKey + " x" + std::to_string(targets.size()));
         if (failEffect) return async::Task<void>::FromException(std::make_exception_ptr(std::runtime_error("effect broke")));
-        return IBattleContext::PlayEffectAsync(std::move(effectKey), source, std::move(targets), hitCount, std::move(onHit), ct);
+        return IBattleContext::PlayEffectAsync(std::move(effectKey), source, targets, hitCount, std::move(onHit), ct);
     }
 };
 
