@@ -1,5 +1,6 @@
 #include "battle/autodrive/AutoPlayCapture.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -151,17 +152,33 @@ CardSnapshot AutoPlayCapture::BuildCardSnapshot(domain::IBattleContext& context,
                         buff.DotPercent, card.WorksWhileHeld());
 }
 
-BattleSnapshot AutoPlayCapture::Capture(domain::IBattleContext& context, UICardHands& hands,
-                                        const std::set<const domain::Card*>& unplayable) {
+const BattleSnapshot& AutoPlayCapture::Capture(domain::IBattleContext& context, UICardHands& hands,
+                                               const std::set<const domain::Card*>& unplayable) {
     _map.clear();
     _enemies.clear();
     _allies.clear();
     _candidates.clear();
-    BattleSnapshot s;
+    BattleSnapshot& s = _snapshot;
+    s.Player = PlayerSnapshot{};
+    s.Enemies.clear();
+    s.Hand.clear();
+    s.IsSeriousRoom = false;
+    s.Allies.clear();
     domain::Creature* caster = context.Caster();
     if (caster == nullptr) return s;
 
-    for (domain::Creature* enemy : context.AliveEnemies()) {
+    context.CollectAliveEnemies(_alive);
+    // Room for the whole side and hand at once: the lists then grow once per battle, not by steps.
+    _enemies.reserve(_alive.size());
+    s.Enemies.reserve(_alive.size());
+    const size_t allies = 1 + context.AllyBuddies().size();
+    _allies.reserve(allies);
+    s.Allies.reserve(allies);
+    const auto handCount = static_cast<size_t>(std::max(hands.Sort().Count(), 0));
+    _candidates.reserve(handCount);
+    _map.reserve(handCount);
+    s.Hand.reserve(handCount);
+    for (domain::Creature* enemy : _alive) {
         if (enemy == nullptr || !enemy->IsAlive()) continue;
         EnemySnapshot e;
         e.Index = static_cast<int32_t>(_enemies.size());
@@ -198,13 +215,13 @@ BattleSnapshot AutoPlayCapture::Capture(domain::IBattleContext& context, UICardH
         const AutoPhase phase = card->GetAutoPhase();
         if (phase == AutoPhase::Never || phase == AutoPhase::None) continue;
         if (!card->IsKeywordExecuteCheck(handCard, &context)) continue;
-        std::string failure;
-        if (!card->CheckUseConditions(&context, failure)) continue;
+        _failure.clear();
+        if (!card->CheckUseConditions(&context, _failure)) continue;
         int32_t selectCount = 0;
         domain::HandSelectMode selectMode{};
-        std::string verb;
+        _verb.clear();
         // A card that asks the player to pick hand cards is never played automatically.
-        if (card->TryGetHandSelectRequirement(&context, selectCount, selectMode, verb)) continue;
+        if (card->TryGetHandSelectRequirement(&context, selectCount, selectMode, _verb)) continue;
         _candidates.push_back(Candidate{handCard, card, card->GetAutoEstimate(&context)});
     }
 

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "battle/autoplay/AutoPlaySnapshot.h"
@@ -42,9 +43,10 @@ public:
         int32_t PreferredTarget = -1;
     };
 
-    // Refills the lists. unplayable: the cards excluded for this actor turn.
-    BattleSnapshot Capture(domain::IBattleContext& context, UICardHands& hands,
-                           const std::set<const domain::Card*>& unplayable);
+    // Refills the lists and the snapshot, reusing their storage; the answer stays valid until
+    // the next capture. unplayable: the cards excluded for this actor turn.
+    const BattleSnapshot& Capture(domain::IBattleContext& context, UICardHands& hands,
+                                  const std::set<const domain::Card*>& unplayable);
 
     const std::vector<HandCard*>& Map() const { return _map; }
     const std::vector<domain::Creature*>& Enemies() const { return _enemies; }
@@ -72,6 +74,9 @@ private:
     std::vector<domain::Creature*> _enemies;
     std::vector<domain::Creature*> _allies;
     std::vector<Candidate> _candidates;
+    BattleSnapshot _snapshot;
+    std::vector<domain::Creature*> _alive;
+    std::string _failure, _verb;  // the play filter's answers, kept for their storage
 };
 
 }  // namespace cb::battle

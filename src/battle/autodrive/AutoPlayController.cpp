@@ -62,7 +62,7 @@ bool AutoPlayController::InAllyActorPhase() const {
 
 void AutoPlayController::TryStart() {
     if (Drive() == AutoDrive::Off || _cts || !InAllyActorPhase()) return;
-    _cts = std::make_unique<async::CancellationTokenSource>();
+    _cts.emplace();
     RunAsync(_cts->Token()).Forget([](std::exception_ptr error) {
         try {
             std::rethrow_exception(error);
@@ -147,20 +147,25 @@ async::Task<void> AutoPlayController::WaitForHandSettled(async::CancellationToke
     }
 }
 
-std::vector<Creature*> AutoPlayController::ResolveTargets(const CardPlan& plan, const domain::Card& card) const {
+void AutoPlayController::ResolveTargets(const CardPlan& plan, const domain::Card& card,
+                                        std::vector<Creature*>& out) const {
+    out.clear();
     const auto& enemies = _capture.Enemies();
     const auto& allies = _capture.Allies();
     const auto valid = [](int32_t i, size_t n) { return i >= 0 && static_cast<size_t>(i) < n; };
     switch (card.TargetType()) {
         case CardTargetType::OneAlly:
-            if (valid(plan.TargetIndex, allies.size())) return {allies[static_cast<size_t>(plan.TargetIndex)]};
-            return {};
+            if (valid(plan.TargetIndex, allies.size())) out.push_back(allies[static_cast<size_t>(plan.TargetIndex)]);
+            return;
         case CardTargetType::OneTarget:
-            if (valid(plan.TargetIndex, enemies.size())) return {enemies[static_cast<size_t>(plan.TargetIndex)]};
-            if (!enemies.empty()) return {enemies.front()};
-            return {};
-        case CardTargetType::AllTarget: return enemies;
-        default: return {};
+            if (valid(plan.TargetIndex, enemies.size())) {
+                out.push_back(enemies[static_cast<size_t>(plan.TargetIndex)]);
+            } else if (!enemies.empty()) {
+                out.push_back(enemies.front());
+            }
+            return;
+        case CardTargetType::AllTarget: out.assign(enemies.begin(), enemies.end()); return;
+        default: return;
     }
 }
 
@@ -176,7 +181,7 @@ Creature* AutoPlayController::HesitateTarget(const CardPlan& plan, const domain:
     return nullptr;
 }
 
-Creature* AutoPlayController::ArrowTargetOf(const domain::Card& card, const std::vector<Creature*>& targets) const {
+Creature* AutoPlayController::ArrowTargetOf(const domain::Card& card, std::span<Creature* const> targets) const {
     switch (card.TargetType()) {
         case CardTargetType::OneAlly: return targets.empty() ? _ports.Context->Caster() : targets.front();
         case CardTargetType::Player: return _ports.Context->Caster();
@@ -185,7 +190,7 @@ Creature* AutoPlayController::ArrowTargetOf(const domain::Card& card, const std:
     }
 }
 
-void AutoPlayController::ShowIntent(HandCard& handCard, const std::vector<Creature*>& targets) {
+void AutoPlayController::ShowIntent(HandCard& handCard, std::span<Creature* const> targets) {
     domain::Card* card = handCard.GetCard();
     if (card == nullptr) return;
     if (card->TargetType() == CardTargetType::OneTarget && !targets.empty()) {
@@ -216,6 +221,7 @@ void AutoPlayController::ClearPresent() {
 
 async::Task<void> AutoPlayController::RunAsync(async::CancellationToken t) {
     IAutoPlayStage& stage = _ports.Stage ? *_ports.Stage : _headlessStage;
+    std::vector<Creature*> targets;  // each play's, reusing one storage for the turn
     while (true) {
         if (Drive() == AutoDrive::Off || !InAllyActorPhase()) co_return;
         t.ThrowIfCancellationRequested();
@@ -244,8 +250,8 @@ async::Task<void> AutoPlayController::RunAsync(async::CancellationToken t) {
         if (Drive() == AutoDrive::Off || !InAllyActorPhase()) co_return;
         if (Drive() != AutoDrive::Drive || IsUserTouching()) continue;
 
-        const BattleSnapshot snapshot = _capture.Capture(*_ports.Context, *_ports.Hands, _unplayable);
-        const CardPlan plan = AutoPlayPlanner::Decide(snapshot, &_random);
+        const CardPlan plan = AutoPlayPlanner::Decide(_capture.Capture(*_ports.Context, *_ports.Hands, _unplayable),
+                                                      &_random, _planScratch);
         ++_decisions;
         if (plan.IsEmpty()) {
             EndTurn();
@@ -262,7 +268,7 @@ async::Task<void> AutoPlayController::RunAsync(async::CancellationToken t) {
         if (handCard == nullptr || handCard->GetCard() == nullptr) continue;
         domain::Card* card = handCard->GetCard();
 
-        const std::vector<Creature*> targets = ResolveTargets(plan, *card);
+        ResolveTargets(plan, *card, targets);
         _presented = handCard;
         stage.Present(*handCard, _timings.PresentOffsetRatio, _timings.PresentMoveSeconds);
 

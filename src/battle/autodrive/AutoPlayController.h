@@ -9,8 +9,9 @@
 // have headless forms that show nothing and report no touch. Headless, every timing is zero.
 
 #include <cstdint>
-#include <memory>
+#include <optional>
 #include <set>
+#include <span>
 #include <vector>
 
 #include "battle/autodrive/AutoPlayCapture.h"
@@ -116,10 +117,11 @@ private:
     bool AllyInputOpen() const;
     bool InAllyActorPhase() const;
     void EndTurn();
-    std::vector<domain::Creature*> ResolveTargets(const CardPlan& plan, const domain::Card& card) const;
+    // The plan's targets into out (emptied first).
+    void ResolveTargets(const CardPlan& plan, const domain::Card& card, std::vector<domain::Creature*>& out) const;
     domain::Creature* HesitateTarget(const CardPlan& plan, const domain::Card& card) const;
-    domain::Creature* ArrowTargetOf(const domain::Card& card, const std::vector<domain::Creature*>& targets) const;
-    void ShowIntent(HandCard& handCard, const std::vector<domain::Creature*>& targets);
+    domain::Creature* ArrowTargetOf(const domain::Card& card, std::span<domain::Creature* const> targets) const;
+    void ShowIntent(HandCard& handCard, std::span<domain::Creature* const> targets);
     void ClearIntent();
     void ClearPresent();
     bool IsInHand(const domain::Card* card) const;
@@ -130,9 +132,10 @@ private:
     IAutoPlayInput _headlessInput;
     EngineAutoPlayRandom _random;
     AutoPlayCapture _capture;
+    AutoPlayScratch _planScratch;
     bool _enabled = false;
     std::set<const domain::Card*> _unplayable;
-    std::unique_ptr<async::CancellationTokenSource> _cts;
+    std::optional<async::CancellationTokenSource> _cts;  // the running turn's; held in place
     double _resumeAt = 0;
     HandCard* _presented = nullptr;
     domain::Card* _intentCard = nullptr;

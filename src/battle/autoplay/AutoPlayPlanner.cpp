@@ -16,6 +16,36 @@ using domain::AttackerStats;
 using domain::DamageMath;
 using domain::TargetStats;
 
+struct AutoPlayScratch::Buffers {
+    // The primary-target pass over the low cards of a combination, per pattern of those cards.
+    struct PrimaryPrefix {
+        float Power = 0;
+        int32_t Primary = -1;
+    };
+    // What the evaluation pass has summed so far.
+    struct MainState {
+        float Value = 0;
+        float Power = 0;
+        int64_t SelfDamage = 0, Heal = 0, Shield = 0;
+        int32_t First = -1, Target = -1;
+    };
+
+    std::vector<std::pair<uint64_t, const CardSnapshot*>> Sorted;
+    std::vector<PrimaryPrefix> Prefix;
+    std::vector<int32_t> PrefixHp;
+    std::vector<MainState> MainPrefix;
+    std::vector<int32_t> MainHp;
+    std::vector<float> MainVuln;
+    std::vector<uint8_t> MainValid;
+    std::vector<int32_t> Weights;
+    std::vector<float> Scores;
+};
+
+AutoPlayScratch::AutoPlayScratch() : _buffers(std::make_unique<Buffers>()) {}
+AutoPlayScratch::~AutoPlayScratch() = default;
+AutoPlayScratch::AutoPlayScratch(AutoPlayScratch&&) noexcept = default;
+AutoPlayScratch& AutoPlayScratch::operator=(AutoPlayScratch&&) noexcept = default;
+
 namespace {
 
 constexpr float kMinusInfinity = -std::numeric_limits<float>::infinity();
@@ -33,7 +63,10 @@ int32_t TruncateToInt(float v) {
 // depend on the enemy.
 class Search {
 public:
-    Search(const BattleSnapshot& s, IAutoPlayRandom* rng) : _s(s), _rng(rng) {
+    Search(const BattleSnapshot& s, IAutoPlayRandom* rng, AutoPlayScratch::Buffers& buffers)
+        : _s(s), _rng(rng), _buffers(buffers), _prefix(buffers.Prefix), _prefixHp(buffers.PrefixHp),
+          _mainPrefix(buffers.MainPrefix), _mainHp(buffers.MainHp), _mainVuln(buffers.MainVuln),
+          _mainValid(buffers.MainValid) {
         _enemyCount = std::min(s.Enemies.size(), kMaxEnemies);
         _unit = static_cast<float>(DamageMath::Attack(s.Player.Attacker, 100.0f)) * 0.01f;
     }
@@ -220,13 +253,7 @@ private:
     int32_t FindPrimaryTarget(uint32_t mask);
     void StepPrimary(size_t si, float& power, int32_t& primary);
     void BuildPrimaryPrefixes(size_t bits);
-    // What the evaluation pass has summed so far.
-    struct MainState {
-        float Value = 0;
-        float Power = 0;
-        int64_t SelfDamage = 0, Heal = 0, Shield = 0;
-        int32_t First = -1, Target = -1;
-    };
+    using MainState = AutoPlayScratch::Buffers::MainState;
     void StepMain(size_t si, int32_t primary, MainState& st);
     void BuildMainPrefixes();
     float Evaluate(uint32_t mask, int32_t& first, int32_t& target);
@@ -237,6 +264,7 @@ private:
 
     const BattleSnapshot& _s;
     IAutoPlayRandom* _rng;
+    AutoPlayScratch::Buffers& _buffers;
     size_t _enemyCount = 0;
     float _unit = 0;  // one percent of a full-value hit of the acting ally
     std::array<int32_t, kMaxEnemies> _hp{};
@@ -250,19 +278,17 @@ private:
     // The primary-target pass over the low cards of a combination depends on those cards alone:
     // it is worked out once per pattern of the low bits (power, primary so far, the HP left, a
     // row of _enemyCount per pattern) and every combination resumes from its pattern.
-    struct PrimaryPrefix {
-        float Power = 0;
-        int32_t Primary = -1;
-    };
+    using PrimaryPrefix = AutoPlayScratch::Buffers::PrimaryPrefix;
     uint32_t _lowMask = 0;
-    std::vector<PrimaryPrefix> _prefix;
-    std::vector<int32_t> _prefixHp;
+    std::vector<PrimaryPrefix>& _prefix;
+    std::vector<int32_t>& _prefixHp;
     // The evaluation pass over the low cards, where it depends on them alone (no damage over
-    // time among them, and the primary target, if they read it, settled by them).
-    std::vector<MainState> _mainPrefix;
-    std::vector<int32_t> _mainHp;
-    std::vector<float> _mainVuln;
-    std::vector<uint8_t> _mainValid;
+    // time among them, and the primary target, if they read it, settled by them). Left over
+    // from an earlier decision only when this one builds no prefixes: then it is emptied.
+    std::vector<MainState>& _mainPrefix;
+    std::vector<int32_t>& _mainHp;
+    std::vector<float>& _mainVuln;
+    std::vector<uint8_t>& _mainValid;
 };
 
 // Static helpers shared by the search and the wobble step.
@@ -324,6 +350,9 @@ void Search::StepPrimary(size_t si, float& power, int32_t& primary) {
 void Search::BuildPrimaryPrefixes(size_t bits) {
     const size_t count = size_t{1} << bits;
     _prefix.assign(count, PrimaryPrefix{});
+    _lowMask = static_cast<uint32_t>(count - 1);
+    // Only cards that read the primary target ever look at this pass.
+    if (_primaryReaders == 0) return;
     _prefixHp.assign(count * _enemyCount, 0);
     ResetBuffers();
     _prefix[0] = PrimaryPrefix{_s.Player.Attacker.Power, -1};
@@ -339,7 +368,6 @@ void Search::BuildPrimaryPrefixes(size_t bits) {
         _prefix[low] = next;
         std::copy_n(_hp.begin(), _enemyCount, _prefixHp.begin() + static_cast<std::ptrdiff_t>(low * _enemyCount));
     }
-    _lowMask = static_cast<uint32_t>(count - 1);
 }
 
 int32_t Search::FindPrimaryTarget(uint32_t mask) {
@@ -528,7 +556,8 @@ CardPlan Search::IdleFlourish() const {
     if (_rng == nullptr) return CardPlan::Empty();
     const float p = SeriousnessScale() * AutoPlayTuning::WobbleChance;
     if (p <= 0) return CardPlan::Empty();
-    std::vector<int32_t> weights(_s.Hand.size(), 0);
+    std::vector<int32_t>& weights = _buffers.Weights;
+    weights.assign(_s.Hand.size(), 0);
     bool any = false;
     for (size_t i = 0; i < _s.Hand.size(); ++i) {
         const CardSnapshot& c = _s.Hand[i];
@@ -543,20 +572,21 @@ CardPlan Search::IdleFlourish() const {
     return CardPlan{_s.Hand[static_cast<size_t>(pick)].HandIndex, -1, -1};
 }
 
-// Weights of the rivals whose score comes close to the best one; empty when fewer than two.
-std::vector<int32_t> ContestWeights(const std::vector<float>& scores) {
+// Weights of the rivals whose score comes close to the best one, into weights; left empty when
+// fewer than two.
+void ContestWeights(const std::vector<float>& scores, std::vector<int32_t>& weights) {
+    weights.clear();
     float top = 0;
     for (float v : scores) top = std::max(top, v);
-    if (top <= 0) return {};
-    std::vector<int32_t> weights(scores.size(), 0);
+    if (top <= 0) return;
+    weights.assign(scores.size(), 0);
     int32_t qualifying = 0;
     for (size_t i = 0; i < scores.size(); ++i) {
         if (scores[i] < AutoPlayTuning::ContestRatio * top) continue;
         weights[i] = std::isinf(scores[i]) ? 1 : std::max(1, TruncateToInt(scores[i]));
         ++qualifying;
     }
-    if (qualifying < 2) return {};
-    return weights;
+    if (qualifying < 2) weights.clear();
 }
 
 int32_t PickExcluding(IAutoPlayRandom& rng, std::vector<int32_t>& weights, int32_t x) {
@@ -576,27 +606,29 @@ CardPlan Search::ApplyWobble(CardPlan plan) const {
     const float chance = SeriousnessScale() * AutoPlayTuning::WobbleChance;
     if (chance <= 0) return plan;
 
-    std::vector<int32_t> weights;
+    std::vector<int32_t>& weights = _buffers.Weights;
+    std::vector<float>& scores = _buffers.Scores;
     if (c.TargetKind == AutoTargetKind::Ally) {
         if (_s.Allies.size() < 2 || !SupportsAllies(c)) return plan;
-        std::vector<float> scores(_s.Allies.size(), 0.0f);
+        scores.assign(_s.Allies.size(), 0.0f);
         for (size_t i = 0; i < _s.Allies.size(); ++i) {
             const auto& a = _s.Allies[i];
             if (a.Hp <= 0) continue;
             if (static_cast<int64_t>(a.IncomingDamage) >= static_cast<int64_t>(a.Hp) + a.Shield) return plan;
             scores[i] = AllySupportValue(a, c);
         }
-        weights = ContestWeights(scores);
+        ContestWeights(scores, weights);
     } else if (c.TargetKind == AutoTargetKind::Single && c.Effective > 0) {
         if (_enemyCount < 2) return plan;
         const AttackerStats attacker =
             _s.Player.Attacker.WithPower(_s.Player.Attacker.Power + static_cast<float>(c.PowerGain));
         const int32_t attack = DamageMath::Attack(attacker, c.Effective);
-        Search fresh(_s, nullptr);
+        // Scored against the snapshot's HP, not the search's; it reads no buffer but its own.
+        Search fresh(_s, nullptr, _buffers);
         fresh.ResetBuffers();
-        std::vector<float> scores(_enemyCount, 0.0f);
+        scores.assign(_enemyCount, 0.0f);
         for (size_t e = 0; e < _enemyCount; ++e) scores[e] = fresh.ScoreTarget(c, attack, e);
-        weights = ContestWeights(scores);
+        ContestWeights(scores, weights);
     } else {
         return plan;
     }
@@ -622,7 +654,8 @@ CardPlan Search::Run() {
     }
 
     // Phase, then all-target cards first, then hand position: every key is distinct.
-    std::vector<std::pair<uint64_t, const CardSnapshot*>> sorted;
+    auto& sorted = _buffers.Sorted;
+    sorted.clear();
     sorted.reserve(hand.size());
     for (size_t i = 0; i < hand.size(); ++i) {
         const CardSnapshot& c = hand[i];
@@ -653,10 +686,13 @@ CardPlan Search::Run() {
     }
     _best = Best{};
 
-    // Worth it only where the combinations are many; half the searched cards form the low part.
-    if (k >= 10) {
-        BuildPrimaryPrefixes(k / 2);
+    // Half the searched cards form the low part; from four cards on the prefixes save more
+    // steps than they cost (an everyday hand of five to nine cards spends most of its time here).
+    if (k >= 4) {
+        BuildPrimaryPrefixes(k < 10 ? k : k / 2);
         BuildMainPrefixes();
+    } else {
+        _mainValid.clear();  // Evaluate resumes from prefixes only where there are some
     }
     const uint32_t full = (1u << k) - 1u;
     for (uint32_t mask = 1; mask <= full; ++mask) Consider(mask);
@@ -681,8 +717,12 @@ CardPlan Search::Run() {
 }  // namespace
 
 CardPlan AutoPlayPlanner::Decide(const BattleSnapshot& s, IAutoPlayRandom* rng) {
-    Search search(s, rng);
-    return search.Run();
+    AutoPlayScratch::Buffers buffers;
+    return Search(s, rng, buffers).Run();
+}
+
+CardPlan AutoPlayPlanner::Decide(const BattleSnapshot& s, IAutoPlayRandom* rng, AutoPlayScratch& scratch) {
+    return Search(s, rng, scratch.Get()).Run();
 }
 
 bool EngineAutoPlayRandom::Roll(float probability) {

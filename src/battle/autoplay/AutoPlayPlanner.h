@@ -5,6 +5,7 @@
 // Every random step goes through IAutoPlayRandom; without a source it is fully deterministic.
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <utility>
 
@@ -49,6 +50,23 @@ private:
     core::IRandomSource* _source;
 };
 
+// The buffers a decision works in. A caller that decides again and again (the driver, once per
+// card) keeps one so every decision after the first reuses their storage; it holds nothing a
+// decision reads from the one before.
+class AutoPlayScratch {
+public:
+    AutoPlayScratch();
+    ~AutoPlayScratch();
+    AutoPlayScratch(AutoPlayScratch&&) noexcept;
+    AutoPlayScratch& operator=(AutoPlayScratch&&) noexcept;
+
+    struct Buffers;
+    Buffers& Get() { return *_buffers; }
+
+private:
+    std::unique_ptr<Buffers> _buffers;
+};
+
 class AutoPlayPlanner {
 public:
     static constexpr float DoNothingValue = 0.0f;
@@ -57,6 +75,8 @@ public:
 
     // The next card to play; Empty tells the driver to end the turn. rng may be null.
     static CardPlan Decide(const BattleSnapshot& s, IAutoPlayRandom* rng);
+    // The same decision, working in the scratch's buffers.
+    static CardPlan Decide(const BattleSnapshot& s, IAutoPlayRandom* rng, AutoPlayScratch& scratch);
 };
 
 struct AutoDriveGate {

@@ -65,6 +65,30 @@ TEST_F(AutoPlayBattleTest, AutoPlayedBattlesEndAndReplayFromTheirSeed) {
     }
 }
 
+// Fixed traces: a change to what the driver captures, plans or plays shows up here, where the
+// replay tests above would still agree with themselves.
+TEST_F(AutoPlayBattleTest, SampleBattlesKeepTheirTraces) {
+    const std::vector<std::pair<std::string, float>> one{{"Slime", 80}};
+    const std::vector<std::pair<std::string, float>> three{{"Slime", 60}, {"Goblin", 80}, {"Orc", 120}};
+    struct Case {
+        const std::vector<std::pair<std::string, float>>* room;
+        int32_t seed;
+        int64_t plays, decisions;
+        uint64_t hash;
+    };
+    const Case cases[] = {
+        {&one, 1, 12, 13, 0x1d88565488843e64ull},   {&one, 7, 12, 13, 0x1d88565488843e64ull},
+        {&three, 1, 29, 32, 0x64834c708033cebaull}, {&three, 2, 29, 32, 0x1e1282045a015ef1ull},
+        {&three, 9, 32, 35, 0xb934260d36b909a3ull},
+    };
+    for (const Case& c : cases) {
+        const Result r = Fight(*c.room, c.seed);
+        EXPECT_EQ(r.plays, c.plays) << c.room->size() << "/" << c.seed;
+        EXPECT_EQ(r.decisions, c.decisions) << c.room->size() << "/" << c.seed;
+        EXPECT_EQ(r.hash, c.hash) << c.room->size() << "/" << c.seed;
+    }
+}
+
 TEST_F(AutoPlayBattleTest, ABattleDoesNotDependOnTheBattlesBeforeIt) {
     const std::vector<std::pair<std::string, float>> room{{"Slime", 60}, {"Goblin", 80}, {"Orc", 120}};
     std::vector<uint64_t> forward, backward;

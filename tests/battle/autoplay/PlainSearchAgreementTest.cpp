@@ -328,6 +328,7 @@ TEST(PlannerSearch, AgreesWithPlainSearchOnRandomSnapshots) {
     };
     const Case cases[] = {{100000, 0, 11, 50000}, {800, 10, 7, 400}};
     core::SplitMixRandomSource r(20261227);
+    AutoPlayScratch scratch;  // one for every decision, as the driver keeps it: nothing carries over
     for (const Case& c : cases) {
         int played = 0;
         for (int i = 0; i < c.Snapshots; ++i) {
@@ -337,6 +338,7 @@ TEST(PlannerSearch, AgreesWithPlainSearchOnRandomSnapshots) {
             const CardPlan fast = AutoPlayPlanner::Decide(s, nullptr);
             const CardPlan plain = PlainSearch(s).Decide();
             ASSERT_EQ(fast, plain) << "snapshot " << i << " hand " << hand;
+            ASSERT_EQ(AutoPlayPlanner::Decide(s, nullptr, scratch), plain) << "reused, snapshot " << i << " hand " << hand;
             if (!fast.IsEmpty()) ++played;
         }
         EXPECT_GT(played, c.MinPlayed);  // the snapshots exercise the search, not only the empty path
