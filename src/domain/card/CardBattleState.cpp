@@ -18,11 +18,19 @@ bool HasBuff(const Creature& creature, std::string_view buffCode) { return creat
 int32_t Shield(const Creature& creature) { return static_cast<int32_t>(creature.ShieldHandler().Shield()); }
 
 void ClearPreviewMarks(IBattleContext& battle) {
-    for (Creature* enemy : battle.AliveEnemies()) {
+    // Runs on every hand mode change and intent show, so the living enemies are read into a list
+    // kept per thread. It is taken out while in use: a clear reached again from inside the walk
+    // gets a list of its own instead of overwriting this one.
+    thread_local IBattleContext::CreatureList spare;
+    IBattleContext::CreatureList enemies = std::move(spare);
+    battle.CollectAliveEnemies(enemies);
+    for (Creature* enemy : enemies) {
         if (!enemy) continue;
         enemy->ClearMarkDamage(DamageMark);
         enemy->ClearMarkShield(ShieldMark);
     }
+    enemies.clear();
+    spare = std::move(enemies);
     Creature* hero = battle.Player();
     Creature* caster = battle.Caster();
     if (hero) hero->ClearMarkShield(ShieldMark);
