@@ -36,6 +36,7 @@
 #include "tests/fixtures/DocumentFixture.h"
 #include "tests/fixtures/GivenEnemies.h"
 #include "tests/fixtures/ScriptedPlayer.h"
+#include "tests/fixtures/StrikeCardRows.h"
 #include "text/tokens/ValueHash.h"
 
 namespace cb::run {
@@ -110,17 +111,7 @@ protected:
         jabAbility.ExecuteBehaviors = R"([{"$type": "CardBhApplyDamage", "damageValue": 40}])";
         rows.Card = {strike, jab};
         rows.Card_Ability = {ability, jabAbility};
-        for (const char* code : {"Kitsu", "Bram"}) {
-            tables::BuddyRow buddy{};
-            buddy.Id = static_cast<int32_t>(rows.Buddy.size()) + 1;
-            buddy.CodeName = code;
-            buddy.HandCount = 3;
-            buddy.Mana = 2;
-            buddy.HpPercent = 50;
-            buddy.AtkPercent = 50;
-            buddy.Cards = {"Strike,0,3", "Jab,0,2"};
-            rows.Buddy.push_back(buddy);
-        }
+        test::AddSampleBuddyRows(rows, {"Strike,0,3", "Jab,0,2"});
         lookup.Build(tables::SpecTables::Build(std::move(rows)));
     }
     ~WholeBattleTest() override { domain::EnemyLookup::Clear(); }

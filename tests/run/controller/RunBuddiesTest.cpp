@@ -60,17 +60,7 @@ class RunBuddiesTest : public ::testing::Test, protected test::HeadlessRunWorld 
 protected:
     RunBuddiesTest() {
         tables::SpecRowSet rows = test::StrikeCardRows(10, R"([{"$type": "CardBhApplyDamage", "damageValue": 30}])");
-        for (const char* code : {"Kitsu", "Bram"}) {
-            tables::BuddyRow buddy{};
-            buddy.Id = static_cast<int32_t>(rows.Buddy.size()) + 1;
-            buddy.CodeName = code;
-            buddy.HandCount = 3;
-            buddy.Mana = 2;
-            buddy.HpPercent = 50;
-            buddy.AtkPercent = 50;
-            buddy.Cards = {"Strike,0,3"};
-            rows.Buddy.push_back(buddy);
-        }
+        test::AddSampleBuddyRows(rows, {"Strike,0,3"});
         lookup.Build(tables::SpecTables::Build(std::move(rows)));
     }
 
