@@ -36,7 +36,13 @@ struct AutoPlayScratch::Buffers {
     std::vector<MainState> MainPrefix;
     std::vector<int32_t> MainHp;
     std::vector<float> MainVuln;
-    std::vector<uint8_t> MainValid;
+    std::vector<uint32_t> MainResume;
+    std::vector<int64_t> ManaAfter;
+    struct ManaNeed {
+        int64_t Need = 0;  // mana the high cards ask for before the first of them
+        int64_t Net = 0;   // mana they give back in all
+    };
+    std::vector<ManaNeed> HighMana;
     std::vector<int32_t> Weights;
     std::vector<float> Scores;
 };
@@ -50,6 +56,14 @@ namespace {
 
 constexpr float kMinusInfinity = -std::numeric_limits<float>::infinity();
 constexpr size_t kMaxEnemies = 64;  // more living enemies than this are not considered
+// A pattern of low cards the mana cannot pay for, in the mana-after table.
+constexpr int64_t kUnaffordable = std::numeric_limits<int64_t>::min();
+// What no high cards ask for: below any mana an affordable pattern leaves.
+constexpr int64_t kNoNeed = kUnaffordable + 1;
+// Up to this many (pattern, enemy) cells, when the mana pays for every searched card at once,
+// every searched card joins the low part, so each combination reads its passes straight from
+// the tables; otherwise (few combinations to score, or tables too large) the low part is half.
+constexpr size_t kFullTableCells = size_t{1} << 18;
 
 int32_t TruncateToInt(float v) {
     if (std::isnan(v)) return 0;
@@ -66,7 +80,7 @@ public:
     Search(const BattleSnapshot& s, IAutoPlayRandom* rng, AutoPlayScratch::Buffers& buffers)
         : _s(s), _rng(rng), _buffers(buffers), _prefix(buffers.Prefix), _prefixHp(buffers.PrefixHp),
           _mainPrefix(buffers.MainPrefix), _mainHp(buffers.MainHp), _mainVuln(buffers.MainVuln),
-          _mainValid(buffers.MainValid) {
+          _mainResume(buffers.MainResume), _manaAfter(buffers.ManaAfter), _highMana(buffers.HighMana) {
         _enemyCount = std::min(s.Enemies.size(), kMaxEnemies);
         _unit = static_cast<float>(DamageMath::Attack(s.Player.Attacker, 100.0f)) * 0.01f;
     }
@@ -84,10 +98,13 @@ private:
     // power takes only a handful of values (the power gains of the cards before it).
     struct AttackMemo {
         static constexpr size_t Size = 8;
-        std::array<float, Size> Power{};
-        std::array<int32_t, Size> Attack{};
+        // Only the first Count entries are ever read: the rest is left as it was.
+        std::array<float, Size> Power;
+        std::array<int32_t, Size> Attack;
         size_t Count = 0;
         size_t Next = 0;
+
+        void Clear() { Count = Next = 0; }
 
         template <class F>
         int32_t Get(float power, F&& compute) {
@@ -252,11 +269,16 @@ private:
 
     int32_t FindPrimaryTarget(uint32_t mask);
     void StepPrimary(size_t si, float& power, int32_t& primary);
+    size_t LowBits(size_t k) const;
+    void BuildManaTables(size_t k, size_t bits);
+    bool Affordable(uint32_t mask) const;
     void BuildPrimaryPrefixes(size_t bits);
     using MainState = AutoPlayScratch::Buffers::MainState;
     void StepMain(size_t si, int32_t primary, MainState& st);
-    void BuildMainPrefixes();
-    float Evaluate(uint32_t mask, int32_t& first, int32_t& target);
+    void BuildMainPrefixes(bool considerEach);
+    MainState Pass(uint32_t mask);
+    float Score(const MainState& st) const;
+    void Keep(const MainState& st);
     void Consider(uint32_t mask);
     float SeriousnessScale() const;
     CardPlan IdleFlourish() const;
@@ -267,10 +289,11 @@ private:
     AutoPlayScratch::Buffers& _buffers;
     size_t _enemyCount = 0;
     float _unit = 0;  // one percent of a full-value hit of the acting ally
-    std::array<int32_t, kMaxEnemies> _hp{};
-    std::array<float, kMaxEnemies> _vuln{};
-    std::array<int32_t, kMaxEnemies> _postHp{};
-    std::array<Slot, AutoPlayPlanner::MaxHandBits> _slots{};
+    // Per enemy, only the first _enemyCount entries, each written before it is read.
+    std::array<int32_t, kMaxEnemies> _hp;
+    std::array<float, kMaxEnemies> _vuln;
+    std::array<int32_t, kMaxEnemies> _postHp;
+    std::array<Slot, AutoPlayPlanner::MaxHandBits> _slots;
     size_t _n = 0;
     uint32_t _dotMask = 0;         // the sorted cards that deal damage over time
     uint32_t _primaryReaders = 0;  // the sorted cards whose evaluation reads the primary target
@@ -283,12 +306,20 @@ private:
     std::vector<PrimaryPrefix>& _prefix;
     std::vector<int32_t>& _prefixHp;
     // The evaluation pass over the low cards, where it depends on them alone (no damage over
-    // time among them, and the primary target, if they read it, settled by them). Left over
-    // from an earlier decision only when this one builds no prefixes: then it is emptied.
+    // time among them, and the primary target, if they read it, settled by them): such a
+    // pattern resumes from itself; any other from its longest leading part that does.
     std::vector<MainState>& _mainPrefix;
     std::vector<int32_t>& _mainHp;
     std::vector<float>& _mainVuln;
-    std::vector<uint8_t>& _mainValid;
+    std::vector<uint32_t>& _mainResume;
+    // The mana walk split the same way: what each low pattern leaves (kUnaffordable when it
+    // cannot be paid), and what each pattern of the high cards needs and gives. A combination
+    // can be paid for exactly when its low part leaves at least what its high part needs.
+    size_t _lowBits = 0;
+    std::vector<int64_t>& _manaAfter;
+    std::vector<AutoPlayScratch::Buffers::ManaNeed>& _highMana;
+    // Every pattern and table entry a decision reads is written by that decision first: only
+    // patterns that can be paid for are read, and every one of them is built.
 };
 
 // Static helpers shared by the search and the wobble step.
@@ -347,21 +378,63 @@ void Search::StepPrimary(size_t si, float& power, int32_t& primary) {
     if (t >= 0 && primary < 0) primary = t;
 }
 
+size_t Search::LowBits(size_t k) const {
+    if (k < 10) return k;
+    const bool fits = (size_t{1} << k) * std::max<size_t>(_enemyCount, 1) <= kFullTableCells;
+    return fits && Affordable(static_cast<uint32_t>((size_t{1} << k) - 1)) ? k : k / 2;
+}
+
+void Search::BuildManaTables(size_t k, size_t bits) {
+    _lowBits = bits;
+    const size_t lowCount = size_t{1} << bits;
+    _manaAfter.resize(lowCount);
+    _manaAfter[0] = _s.Player.Mana;
+    for (size_t low = 1; low < lowCount; ++low) {
+        const auto top = static_cast<size_t>(31 - __builtin_clz(static_cast<uint32_t>(low)));
+        const int64_t mana = _manaAfter[low & ~(size_t{1} << top)];
+        const CardSnapshot& c = *_slots[top].Card;
+        _manaAfter[low] = mana == kUnaffordable || c.Cost > mana ? kUnaffordable : mana + c.ManaGain - c.Cost;
+    }
+    const size_t highCount = size_t{1} << (k - bits);
+    _highMana.resize(highCount);
+    _highMana[0] = {kNoNeed, 0};
+    for (size_t high = 1; high < highCount; ++high) {
+        const auto top = static_cast<size_t>(31 - __builtin_clz(static_cast<uint32_t>(high)));
+        const auto& parent = _highMana[high & ~(size_t{1} << top)];
+        const CardSnapshot& c = *_slots[bits + top].Card;
+        // The top card comes last: it is paid from what the low part leaves plus the rest's net.
+        _highMana[high] = {std::max(parent.Need, static_cast<int64_t>(c.Cost) - parent.Net),
+                           parent.Net + c.ManaGain - c.Cost};
+    }
+}
+
+// The mana walk over a whole combination in sorted order, for the few beyond the tables.
+bool Search::Affordable(uint32_t mask) const {
+    int64_t mana = _s.Player.Mana;
+    for (uint32_t m = mask; m != 0; m &= m - 1) {
+        const CardSnapshot& c = *_slots[static_cast<size_t>(FirstSetBit(m))].Card;
+        if (c.Cost > mana) return false;
+        mana += static_cast<int64_t>(c.ManaGain) - c.Cost;
+    }
+    return true;
+}
+
 void Search::BuildPrimaryPrefixes(size_t bits) {
     const size_t count = size_t{1} << bits;
-    _prefix.assign(count, PrimaryPrefix{});
+    _prefix.resize(count);
     _lowMask = static_cast<uint32_t>(count - 1);
     // Only cards that read the primary target ever look at this pass.
     if (_primaryReaders == 0) return;
-    _prefixHp.assign(count * _enemyCount, 0);
+    _prefixHp.resize(count * _enemyCount);
+    // The pass never changes vulnerability: set once, then only HP moves from pattern to pattern.
     ResetBuffers();
     _prefix[0] = PrimaryPrefix{_s.Player.Attacker.Power, -1};
     std::copy_n(_hp.begin(), _enemyCount, _prefixHp.begin());
     for (size_t low = 1; low < count; ++low) {
+        if (_manaAfter[low] == kUnaffordable) continue;
         // The highest card of the pattern comes last in the pass: extend the pattern without it.
         const auto top = static_cast<size_t>(31 - __builtin_clz(static_cast<uint32_t>(low)));
         const size_t parent = low & ~(size_t{1} << top);
-        ResetBuffers();
         std::copy_n(_prefixHp.begin() + static_cast<std::ptrdiff_t>(parent * _enemyCount), _enemyCount, _hp.begin());
         PrimaryPrefix next = _prefix[parent];
         StepPrimary(top, next.Power, next.Primary);
@@ -371,19 +444,19 @@ void Search::BuildPrimaryPrefixes(size_t bits) {
 }
 
 int32_t Search::FindPrimaryTarget(uint32_t mask) {
-    ResetBuffers();
-    int32_t primary = -1;
-    float power = _s.Player.Attacker.Power;
-    uint32_t rest = mask;
-    if (_lowMask != 0) {
-        const uint32_t low = mask & _lowMask;
-        std::copy_n(_prefixHp.begin() + static_cast<std::ptrdiff_t>(low * _enemyCount), _enemyCount, _hp.begin());
-        power = _prefix[low].Power;
-        primary = _prefix[low].Primary;
-        rest = mask & ~_lowMask;
-        // The rest of the pass only gives the post-damage HP, which only damage over time reads.
-        if (primary >= 0 && (mask & _dotMask) == 0) return primary;
+    const uint32_t low = mask & _lowMask;
+    const uint32_t rest = mask & ~_lowMask;
+    float power = _prefix[low].Power;
+    int32_t primary = _prefix[low].Primary;
+    // The rest of the pass only gives the post-damage HP, which only damage over time reads.
+    if (primary >= 0 && (mask & _dotMask) == 0) return primary;
+    const auto row = _prefixHp.begin() + static_cast<std::ptrdiff_t>(low * _enemyCount);
+    if (rest == 0) {
+        std::copy_n(row, _enemyCount, _postHp.begin());
+        return primary;
     }
+    ResetBuffers();
+    std::copy_n(row, _enemyCount, _hp.begin());
     for (uint32_t m = rest; m != 0; m &= m - 1) {
         const bool found = primary >= 0;
         StepPrimary(static_cast<size_t>(FirstSetBit(m)), power, primary);
@@ -460,24 +533,33 @@ void Search::StepMain(size_t si, int32_t primary, MainState& st) {
     }
 }
 
-void Search::BuildMainPrefixes() {
+// With considerEach every searched card is in the low part, so each pattern is a whole
+// combination, built in rising order: it is scored as soon as its pass is known.
+void Search::BuildMainPrefixes(bool considerEach) {
     const size_t count = _prefix.size();
-    _mainPrefix.assign(count, MainState{});
-    _mainHp.assign(count * _enemyCount, 0);
-    _mainVuln.assign(count * _enemyCount, 0.0f);
-    _mainValid.assign(count, 0);
+    _mainPrefix.resize(count);
+    _mainHp.resize(count * _enemyCount);
+    _mainVuln.resize(count * _enemyCount);
+    _mainResume.resize(count);
     ResetBuffers();
+    _mainPrefix[0] = MainState{};
     _mainPrefix[0].Power = _s.Player.Attacker.Power;
     std::copy_n(_hp.begin(), _enemyCount, _mainHp.begin());
     std::copy_n(_vuln.begin(), _enemyCount, _mainVuln.begin());
-    _mainValid[0] = 1;
+    _mainResume[0] = 0;
     for (size_t low = 1; low < count; ++low) {
+        if (_manaAfter[low] == kUnaffordable) continue;
         const auto top = static_cast<size_t>(31 - __builtin_clz(static_cast<uint32_t>(low)));
         const size_t parent = low & ~(size_t{1} << top);
         const uint32_t bits = static_cast<uint32_t>(low);
         // Damage over time reads the HP the whole combination leaves, and a card that reads the
         // primary target needs it settled by these cards already: otherwise the rest decides.
-        if (!_mainValid[parent] || (bits & _dotMask) != 0 || ((bits & _primaryReaders) != 0 && _prefix[low].Primary < 0)) continue;
+        if (_mainResume[parent] != parent || (bits & _dotMask) != 0 ||
+            ((bits & _primaryReaders) != 0 && _prefix[low].Primary < 0)) {
+            _mainResume[low] = _mainResume[parent];
+            if (considerEach) Consider(bits);
+            continue;
+        }
         const auto row = [&](size_t i) { return static_cast<std::ptrdiff_t>(i * _enemyCount); };
         std::copy_n(_mainHp.begin() + row(parent), _enemyCount, _hp.begin());
         std::copy_n(_mainVuln.begin() + row(parent), _enemyCount, _vuln.begin());
@@ -486,38 +568,32 @@ void Search::BuildMainPrefixes() {
         _mainPrefix[low] = st;
         std::copy_n(_hp.begin(), _enemyCount, _mainHp.begin() + row(low));
         std::copy_n(_vuln.begin(), _enemyCount, _mainVuln.begin() + row(low));
-        _mainValid[low] = 1;
+        _mainResume[low] = bits;
+        if (considerEach) Keep(st);
     }
 }
 
-float Search::Evaluate(uint32_t mask, int32_t& first, int32_t& target) {
-    first = -1;
-    target = -1;
-    const PlayerSnapshot& p = _s.Player;
-    int64_t mana = p.Mana;
-    for (uint32_t m = mask; m != 0; m &= m - 1) {
-        const CardSnapshot& c = *_slots[static_cast<size_t>(FirstSetBit(m))].Card;
-        if (c.Cost > mana) return kMinusInfinity;
-        mana += static_cast<int64_t>(c.ManaGain) - c.Cost;
-    }
+// A combination the mana pays for: the pass resumes from the longest leading part whose state
+// holds for every combination that starts with it.
+Search::MainState Search::Pass(uint32_t mask) {
     // Only single-target debuffs, damage over time and single-target cards that deal no damage
     // read the primary target (and only damage over time the post-damage HP).
     const int32_t primary = (mask & _primaryReaders) != 0 ? FindPrimaryTarget(mask) : -1;
-    ResetBuffers();
 
-    MainState st;
-    st.Power = p.Attacker.Power;
-    uint32_t rest = mask;
-    const uint32_t low = mask & _lowMask;
-    if (!_mainValid.empty() && _mainValid[low]) {
-        st = _mainPrefix[low];
-        std::copy_n(_mainHp.begin() + static_cast<std::ptrdiff_t>(low * _enemyCount), _enemyCount, _hp.begin());
-        std::copy_n(_mainVuln.begin() + static_cast<std::ptrdiff_t>(low * _enemyCount), _enemyCount, _vuln.begin());
-        rest = mask & ~_lowMask;
+    const uint32_t from = _mainResume[mask & _lowMask];
+    MainState st = _mainPrefix[from];
+    const uint32_t rest = mask & ~from;
+    if (rest != 0) {
+        std::copy_n(_mainHp.begin() + static_cast<std::ptrdiff_t>(from * _enemyCount), _enemyCount, _hp.begin());
+        std::copy_n(_mainVuln.begin() + static_cast<std::ptrdiff_t>(from * _enemyCount), _enemyCount, _vuln.begin());
+        for (uint32_t m = rest; m != 0; m &= m - 1) StepMain(static_cast<size_t>(FirstSetBit(m)), primary, st);
     }
-    for (uint32_t m = rest; m != 0; m &= m - 1) StepMain(static_cast<size_t>(FirstSetBit(m)), primary, st);
-    first = st.First;
-    target = st.Target;
+    return st;
+}
+
+// What a whole combination's pass is worth: its sums plus the guard against self-damage.
+float Search::Score(const MainState& st) const {
+    const PlayerSnapshot& p = _s.Player;
     const int64_t selfDamage = st.SelfDamage, heal = st.Heal, shield = st.Shield;
     float value = st.Value;
 
@@ -535,11 +611,12 @@ float Search::Evaluate(uint32_t mask, int32_t& first, int32_t& target) {
     return value;
 }
 
-void Search::Consider(uint32_t mask) {
-    int32_t first = -1, target = -1;
-    const float value = Evaluate(mask, first, target);
-    if (first >= 0 && value > _best.Value) _best = Best{value, first, target};
+void Search::Keep(const MainState& st) {
+    const float value = Score(st);
+    if (st.First >= 0 && value > _best.Value) _best = Best{value, st.First, st.Target};
 }
+
+void Search::Consider(uint32_t mask) { Keep(Pass(mask)); }
 
 float Search::SeriousnessScale() const {
     const PlayerSnapshot& p = _s.Player;
@@ -671,8 +748,11 @@ CardPlan Search::Run() {
     const size_t k = std::min<size_t>(len, AutoPlayPlanner::MaxExhaustive);
     for (size_t i = 0; i < _n; ++i) {
         Slot& slot = _slots[i];
-        slot = Slot{};
         slot.Card = sorted[i].second;
+        slot.Hit.Clear();
+        slot.Dot.Clear();
+        slot.AllyTarget = -1;
+        slot.AllySupport = 0;
         const CardSnapshot& c = *slot.Card;
         if (c.TargetDotPercent > 0) _dotMask |= 1u << i;
         if (c.TargetDotPercent > 0 || (c.TargetKind != AutoTargetKind::All && c.TargetVulnerable > 0) ||
@@ -686,18 +766,24 @@ CardPlan Search::Run() {
     }
     _best = Best{};
 
-    // Half the searched cards form the low part; from four cards on the prefixes save more
-    // steps than they cost (an everyday hand of five to nine cards spends most of its time here).
-    if (k >= 4) {
-        BuildPrimaryPrefixes(k < 10 ? k : k / 2);
-        BuildMainPrefixes();
-    } else {
-        _mainValid.clear();  // Evaluate resumes from prefixes only where there are some
+    // The passes over the low cards are tabled per pattern; the combinations go in rising order
+    // (high part outer, low part inner), and only those the mana can pay for are scored.
+    const size_t bits = LowBits(k);
+    BuildManaTables(k, bits);
+    BuildPrimaryPrefixes(bits);
+    BuildMainPrefixes(bits == k);
+    const size_t highCount = bits == k ? 0 : size_t{1} << (k - bits);
+    for (size_t high = 0; high < highCount; ++high) {
+        const int64_t need = _highMana[high].Need;
+        const auto base = static_cast<uint32_t>(high << bits);
+        for (uint32_t low = high == 0 ? 1u : 0u; low <= _lowMask; ++low) {
+            if (_manaAfter[low] >= need) Consider(base | low);
+        }
     }
-    const uint32_t full = (1u << k) - 1u;
-    for (uint32_t mask = 1; mask <= full; ++mask) Consider(mask);
     if (len > static_cast<size_t>(AutoPlayPlanner::MaxExhaustive)) {
-        for (size_t i = k; i < _n; ++i) Consider(1u << i);
+        for (size_t i = k; i < _n; ++i) {
+            if (Affordable(1u << i)) Consider(1u << i);
+        }
         int64_t mana = _s.Player.Mana;
         uint32_t greedy = 0;
         for (size_t i = 0; i < _n; ++i) {
@@ -707,7 +793,7 @@ CardPlan Search::Run() {
                 mana += static_cast<int64_t>(c.ManaGain) - c.Cost;
             }
         }
-        if (greedy != 0) Consider(greedy);
+        if (greedy != 0) Consider(greedy);  // paid for by construction
     }
 
     if (_best.First < 0) return IdleFlourish();
