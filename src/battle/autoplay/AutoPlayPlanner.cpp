@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -56,6 +57,7 @@ namespace {
 
 constexpr float kMinusInfinity = -std::numeric_limits<float>::infinity();
 constexpr size_t kMaxEnemies = 64;  // more living enemies than this are not considered
+constexpr size_t kPaddedRow = 4;
 // A pattern of low cards the mana cannot pay for, in the mana-after table.
 constexpr int64_t kUnaffordable = std::numeric_limits<int64_t>::min();
 // What no high cards ask for: below any mana an affordable pattern leaves.
@@ -82,6 +84,7 @@ public:
           _mainPrefix(buffers.MainPrefix), _mainHp(buffers.MainHp), _mainVuln(buffers.MainVuln),
           _mainResume(buffers.MainResume), _manaAfter(buffers.ManaAfter), _highMana(buffers.HighMana) {
         _enemyCount = std::min(s.Enemies.size(), kMaxEnemies);
+        _stride = std::max(_enemyCount, kPaddedRow);
         _unit = static_cast<float>(DamageMath::Attack(s.Player.Attacker, 100.0f)) * 0.01f;
     }
 
@@ -290,9 +293,28 @@ private:
     size_t _enemyCount = 0;
     float _unit = 0;  // one percent of a full-value hit of the acting ally
     // Per enemy, only the first _enemyCount entries, each written before it is read.
-    std::array<int32_t, kMaxEnemies> _hp;
-    std::array<float, kMaxEnemies> _vuln;
+    std::array<int32_t, kMaxEnemies> _hpStore;
+    std::array<float, kMaxEnemies> _vulnStore;
     std::array<int32_t, kMaxEnemies> _postHp;
+    // The HP and vulnerability the steps work on: the stores above, or while a table is built,
+    // the row of the pattern being built (stepped in place instead of copied in and out).
+    int32_t* _hp = _hpStore.data();
+    float* _vuln = _vulnStore.data();
+    // Rows of the tables hold _stride entries: at least kPaddedRow, so that a row of a few
+    // enemies moves as one fixed-size copy.
+    size_t _stride = kPaddedRow;
+    void UseStores() {
+        _hp = _hpStore.data();
+        _vuln = _vulnStore.data();
+    }
+    template <class T>
+    void CopyRow(const T* from, T* to) const {
+        if (_stride == kPaddedRow) {
+            std::memcpy(to, from, sizeof(T) * kPaddedRow);
+        } else {
+            std::copy_n(from, _enemyCount, to);
+        }
+    }
     std::array<Slot, AutoPlayPlanner::MaxHandBits> _slots;
     size_t _n = 0;
     uint32_t _dotMask = 0;         // the sorted cards that deal damage over time
@@ -425,22 +447,23 @@ void Search::BuildPrimaryPrefixes(size_t bits) {
     _lowMask = static_cast<uint32_t>(count - 1);
     // Only cards that read the primary target ever look at this pass.
     if (_primaryReaders == 0) return;
-    _prefixHp.resize(count * _enemyCount);
+    _prefixHp.resize(count * _stride);
     // The pass never changes vulnerability: set once, then only HP moves from pattern to pattern.
     ResetBuffers();
     _prefix[0] = PrimaryPrefix{_s.Player.Attacker.Power, -1};
-    std::copy_n(_hp.begin(), _enemyCount, _prefixHp.begin());
+    CopyRow(_hp, _prefixHp.data());
     for (size_t low = 1; low < count; ++low) {
         if (_manaAfter[low] == kUnaffordable) continue;
         // The highest card of the pattern comes last in the pass: extend the pattern without it.
         const auto top = static_cast<size_t>(31 - __builtin_clz(static_cast<uint32_t>(low)));
         const size_t parent = low & ~(size_t{1} << top);
-        std::copy_n(_prefixHp.begin() + static_cast<std::ptrdiff_t>(parent * _enemyCount), _enemyCount, _hp.begin());
+        _hp = _prefixHp.data() + low * _stride;
+        CopyRow(_prefixHp.data() + parent * _stride, _hp);
         PrimaryPrefix next = _prefix[parent];
         StepPrimary(top, next.Power, next.Primary);
         _prefix[low] = next;
-        std::copy_n(_hp.begin(), _enemyCount, _prefixHp.begin() + static_cast<std::ptrdiff_t>(low * _enemyCount));
     }
+    UseStores();
 }
 
 int32_t Search::FindPrimaryTarget(uint32_t mask) {
@@ -450,19 +473,19 @@ int32_t Search::FindPrimaryTarget(uint32_t mask) {
     int32_t primary = _prefix[low].Primary;
     // The rest of the pass only gives the post-damage HP, which only damage over time reads.
     if (primary >= 0 && (mask & _dotMask) == 0) return primary;
-    const auto row = _prefixHp.begin() + static_cast<std::ptrdiff_t>(low * _enemyCount);
+    const int32_t* row = _prefixHp.data() + low * _stride;
     if (rest == 0) {
-        std::copy_n(row, _enemyCount, _postHp.begin());
+        CopyRow(row, _postHp.data());
         return primary;
     }
     ResetBuffers();
-    std::copy_n(row, _enemyCount, _hp.begin());
+    CopyRow(row, _hp);
     for (uint32_t m = rest; m != 0; m &= m - 1) {
         const bool found = primary >= 0;
         StepPrimary(static_cast<size_t>(FirstSetBit(m)), power, primary);
         if (!found && primary >= 0 && (mask & _dotMask) == 0) return primary;
     }
-    std::copy_n(_hp.begin(), _enemyCount, _postHp.begin());
+    CopyRow(_hp, _postHp.data());
     return primary;
 }
 
@@ -538,14 +561,14 @@ void Search::StepMain(size_t si, int32_t primary, MainState& st) {
 void Search::BuildMainPrefixes(bool considerEach) {
     const size_t count = _prefix.size();
     _mainPrefix.resize(count);
-    _mainHp.resize(count * _enemyCount);
-    _mainVuln.resize(count * _enemyCount);
+    _mainHp.resize(count * _stride);
+    _mainVuln.resize(count * _stride);
     _mainResume.resize(count);
     ResetBuffers();
     _mainPrefix[0] = MainState{};
     _mainPrefix[0].Power = _s.Player.Attacker.Power;
-    std::copy_n(_hp.begin(), _enemyCount, _mainHp.begin());
-    std::copy_n(_vuln.begin(), _enemyCount, _mainVuln.begin());
+    CopyRow(_hp, _mainHp.data());
+    CopyRow(_vuln, _mainVuln.data());
     _mainResume[0] = 0;
     for (size_t low = 1; low < count; ++low) {
         if (_manaAfter[low] == kUnaffordable) continue;
@@ -560,14 +583,14 @@ void Search::BuildMainPrefixes(bool considerEach) {
             if (considerEach) Consider(bits);
             continue;
         }
-        const auto row = [&](size_t i) { return static_cast<std::ptrdiff_t>(i * _enemyCount); };
-        std::copy_n(_mainHp.begin() + row(parent), _enemyCount, _hp.begin());
-        std::copy_n(_mainVuln.begin() + row(parent), _enemyCount, _vuln.begin());
+        _hp = _mainHp.data() + low * _stride;
+        _vuln = _mainVuln.data() + low * _stride;
+        CopyRow(_mainHp.data() + parent * _stride, _hp);
+        CopyRow(_mainVuln.data() + parent * _stride, _vuln);
         MainState st = _mainPrefix[parent];
         StepMain(top, (bits & _primaryReaders) != 0 ? _prefix[low].Primary : -1, st);
+        UseStores();
         _mainPrefix[low] = st;
-        std::copy_n(_hp.begin(), _enemyCount, _mainHp.begin() + row(low));
-        std::copy_n(_vuln.begin(), _enemyCount, _mainVuln.begin() + row(low));
         _mainResume[low] = bits;
         if (considerEach) Keep(st);
     }
@@ -584,8 +607,8 @@ Search::MainState Search::Pass(uint32_t mask) {
     MainState st = _mainPrefix[from];
     const uint32_t rest = mask & ~from;
     if (rest != 0) {
-        std::copy_n(_mainHp.begin() + static_cast<std::ptrdiff_t>(from * _enemyCount), _enemyCount, _hp.begin());
-        std::copy_n(_mainVuln.begin() + static_cast<std::ptrdiff_t>(from * _enemyCount), _enemyCount, _vuln.begin());
+        CopyRow(_mainHp.data() + from * _stride, _hp);
+        CopyRow(_mainVuln.data() + from * _stride, _vuln);
         for (uint32_t m = rest; m != 0; m &= m - 1) StepMain(static_cast<size_t>(FirstSetBit(m)), primary, st);
     }
     return st;
