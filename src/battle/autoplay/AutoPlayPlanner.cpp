@@ -85,6 +85,11 @@ public:
           _mainResume(buffers.MainResume), _manaAfter(buffers.ManaAfter), _highMana(buffers.HighMana) {
         _enemyCount = std::min(s.Enemies.size(), kMaxEnemies);
         _stride = std::max(_enemyCount, kPaddedRow);
+        for (size_t e = 0; e < _enemyCount; ++e) {
+            const EnemySnapshot& x = s.Enemies[e];
+            _enemyFixed[e] = EnemyFixed{static_cast<float>(x.Threat) * AutoPlayTuning::KillWeight, x.Stats.ReducedDamage,
+                                        x.Stats.Slippery};
+        }
         _unit = static_cast<float>(DamageMath::Attack(s.Player.Attacker, 100.0f)) * 0.01f;
     }
 
@@ -128,6 +133,8 @@ private:
         const CardSnapshot* Card = nullptr;
         AttackMemo Hit;
         AttackMemo Dot;
+        // What playing the card adds before anything it does to a creature, worked out once.
+        float Upkeep = 0;
         // An ally card's target and support value read only the snapshot: worked out once.
         int32_t AllyTarget = -1;
         float AllySupport = 0;
@@ -153,7 +160,7 @@ private:
     }
 
     TargetStats StatsOf(size_t e) const {
-        return TargetStats{_vuln[e], Enemy(e).Stats.ReducedDamage, Enemy(e).Stats.Slippery};
+        return TargetStats{_vuln[e], _enemyFixed[e].ReducedDamage, _enemyFixed[e].Slippery};
     }
 
     int32_t SlotDamage(size_t slot, int32_t attack, size_t e) const {
@@ -170,7 +177,7 @@ private:
         if (r < 1) return 0;
         const int32_t d = ComputeDamage(c, attack, e);
         float result = static_cast<float>(std::min(d, r));
-        if (d >= r) result += static_cast<float>(Enemy(e).Threat) * AutoPlayTuning::KillWeight;
+        if (d >= r) result += _enemyFixed[e].KillValue;
         return result;
     }
 
@@ -184,7 +191,7 @@ private:
         const int32_t r = _hp[e];
         if (r < 1) return 0;
         float result = static_cast<float>(std::min(d, r));
-        if (d >= r) result += static_cast<float>(Enemy(e).Threat) * AutoPlayTuning::KillWeight;
+        if (d >= r) result += _enemyFixed[e].KillValue;
         _hp[e] = static_cast<int32_t>(std::max<int64_t>(static_cast<int64_t>(r) - d, std::numeric_limits<int32_t>::min()));
         return result;
     }
@@ -198,7 +205,7 @@ private:
             if (r < 1) continue;
             const int32_t d = SlotDamage(si, attack, e);
             float score = static_cast<float>(std::min(d, r));
-            if (d >= r) score += static_cast<float>(Enemy(e).Threat) * AutoPlayTuning::KillWeight;
+            if (d >= r) score += _enemyFixed[e].KillValue;
             if (best < 0 || score > bestScore) {
                 best = static_cast<int32_t>(e);
                 bestScore = score;
@@ -293,6 +300,13 @@ private:
     size_t _enemyCount = 0;
     float _unit = 0;  // one percent of a full-value hit of the acting ally
     // Per enemy, only the first _enemyCount entries, each written before it is read.
+    // What an enemy's hits read that no card changes: worked out once per decision.
+    struct EnemyFixed {
+        float KillValue;  // added when a hit kills it
+        float ReducedDamage;
+        bool Slippery;
+    };
+    std::array<EnemyFixed, kMaxEnemies> _enemyFixed;
     std::array<int32_t, kMaxEnemies> _hpStore;
     std::array<float, kMaxEnemies> _vulnStore;
     std::array<int32_t, kMaxEnemies> _postHp;
@@ -494,8 +508,7 @@ void Search::StepMain(size_t si, int32_t primary, MainState& st) {
     const float u = _unit;
     Slot& slot = _slots[si];
     const CardSnapshot& c = *slot.Card;
-    st.Value += static_cast<float>(-c.SelfDamage) + static_cast<float>(c.DrawCount) * AutoPlayTuning::DrawScore * u +
-                static_cast<float>(c.DispelStacks) * AutoPlayTuning::DispelScore * u;
+    st.Value += slot.Upkeep;
     if (c.PurgesDeck) st.Value += AutoPlayTuning::PurgeScore * u;
     if (c.Phase == AutoPhase::Dump) st.Value += AutoPlayTuning::DumpValue;
 
@@ -777,6 +790,8 @@ CardPlan Search::Run() {
         slot.AllyTarget = -1;
         slot.AllySupport = 0;
         const CardSnapshot& c = *slot.Card;
+        slot.Upkeep = static_cast<float>(-c.SelfDamage) + static_cast<float>(c.DrawCount) * AutoPlayTuning::DrawScore * _unit +
+                      static_cast<float>(c.DispelStacks) * AutoPlayTuning::DispelScore * _unit;
         if (c.TargetDotPercent > 0) _dotMask |= 1u << i;
         if (c.TargetDotPercent > 0 || (c.TargetKind != AutoTargetKind::All && c.TargetVulnerable > 0) ||
             (c.TargetKind == AutoTargetKind::Single && c.Effective <= 0)) {
