@@ -332,6 +332,7 @@ private:
     std::array<Slot, AutoPlayPlanner::MaxHandBits> _slots;
     size_t _n = 0;
     uint32_t _dotMask = 0;         // the sorted cards that deal damage over time
+    bool _vulnMoves = false;       // some card adds vulnerability: else it stays the snapshot's
     uint32_t _primaryReaders = 0;  // the sorted cards whose evaluation reads the primary target
     Best _best;
     // The primary-target pass over the low cards of a combination depends on those cards alone:
@@ -575,13 +576,13 @@ void Search::BuildMainPrefixes(bool considerEach) {
     const size_t count = _prefix.size();
     _mainPrefix.resize(count);
     _mainHp.resize(count * _stride);
-    _mainVuln.resize(count * _stride);
+    if (_vulnMoves) _mainVuln.resize(count * _stride);
     _mainResume.resize(count);
     ResetBuffers();
     _mainPrefix[0] = MainState{};
     _mainPrefix[0].Power = _s.Player.Attacker.Power;
     CopyRow(_hp, _mainHp.data());
-    CopyRow(_vuln, _mainVuln.data());
+    if (_vulnMoves) CopyRow(_vuln, _mainVuln.data());
     _mainResume[0] = 0;
     for (size_t low = 1; low < count; ++low) {
         if (_manaAfter[low] == kUnaffordable) continue;
@@ -597,9 +598,11 @@ void Search::BuildMainPrefixes(bool considerEach) {
             continue;
         }
         _hp = _mainHp.data() + low * _stride;
-        _vuln = _mainVuln.data() + low * _stride;
         CopyRow(_mainHp.data() + parent * _stride, _hp);
-        CopyRow(_mainVuln.data() + parent * _stride, _vuln);
+        if (_vulnMoves) {
+            _vuln = _mainVuln.data() + low * _stride;
+            CopyRow(_mainVuln.data() + parent * _stride, _vuln);
+        }
         MainState st = _mainPrefix[parent];
         StepMain(top, (bits & _primaryReaders) != 0 ? _prefix[low].Primary : -1, st);
         UseStores();
@@ -621,7 +624,7 @@ Search::MainState Search::Pass(uint32_t mask) {
     const uint32_t rest = mask & ~from;
     if (rest != 0) {
         CopyRow(_mainHp.data() + from * _stride, _hp);
-        CopyRow(_mainVuln.data() + from * _stride, _vuln);
+        if (_vulnMoves) CopyRow(_mainVuln.data() + from * _stride, _vuln);
         for (uint32_t m = rest; m != 0; m &= m - 1) StepMain(static_cast<size_t>(FirstSetBit(m)), primary, st);
     }
     return st;
@@ -793,6 +796,7 @@ CardPlan Search::Run() {
         slot.Upkeep = static_cast<float>(-c.SelfDamage) + static_cast<float>(c.DrawCount) * AutoPlayTuning::DrawScore * _unit +
                       static_cast<float>(c.DispelStacks) * AutoPlayTuning::DispelScore * _unit;
         if (c.TargetDotPercent > 0) _dotMask |= 1u << i;
+        if (c.TargetVulnerable > 0) _vulnMoves = true;
         if (c.TargetDotPercent > 0 || (c.TargetKind != AutoTargetKind::All && c.TargetVulnerable > 0) ||
             (c.TargetKind == AutoTargetKind::Single && c.Effective <= 0)) {
             _primaryReaders |= 1u << i;
