@@ -62,10 +62,6 @@ constexpr size_t kPaddedRow = 4;
 constexpr int64_t kUnaffordable = std::numeric_limits<int64_t>::min();
 // What no high cards ask for: below any mana an affordable pattern leaves.
 constexpr int64_t kNoNeed = kUnaffordable + 1;
-// Up to this many (pattern, enemy) cells, when the mana pays for every searched card at once,
-// every searched card joins the low part, so each combination reads its passes straight from
-// the tables; otherwise (few combinations to score, or tables too large) the low part is half.
-constexpr size_t kFullTableCells = size_t{1} << 18;
 
 int32_t TruncateToInt(float v) {
     if (std::isnan(v)) return 0;
@@ -279,7 +275,6 @@ private:
 
     int32_t FindPrimaryTarget(uint32_t mask);
     void StepPrimary(size_t si, float& power, int32_t& primary);
-    size_t LowBits(size_t k) const;
     void BuildManaTables(size_t k, size_t bits);
     bool Affordable(uint32_t mask) const;
     void BuildPrimaryPrefixes(size_t bits);
@@ -352,7 +347,6 @@ private:
     // The mana walk split the same way: what each low pattern leaves (kUnaffordable when it
     // cannot be paid), and what each pattern of the high cards needs and gives. A combination
     // can be paid for exactly when its low part leaves at least what its high part needs.
-    size_t _lowBits = 0;
     std::vector<int64_t>& _manaAfter;
     std::vector<AutoPlayScratch::Buffers::ManaNeed>& _highMana;
     // Every pattern and table entry a decision reads is written by that decision first: only
@@ -415,14 +409,7 @@ void Search::StepPrimary(size_t si, float& power, int32_t& primary) {
     if (t >= 0 && primary < 0) primary = t;
 }
 
-size_t Search::LowBits(size_t k) const {
-    if (k < 10) return k;
-    const bool fits = (size_t{1} << k) * std::max<size_t>(_enemyCount, 1) <= kFullTableCells;
-    return fits && Affordable(static_cast<uint32_t>((size_t{1} << k) - 1)) ? k : k / 2;
-}
-
 void Search::BuildManaTables(size_t k, size_t bits) {
-    _lowBits = bits;
     const size_t lowCount = size_t{1} << bits;
     _manaAfter.resize(lowCount);
     _manaAfter[0] = _s.Player.Mana;
@@ -810,7 +797,10 @@ CardPlan Search::Run() {
 
     // The passes over the low cards are tabled per pattern; the combinations go in rising order
     // (high part outer, low part inner), and only those the mana can pay for are scored.
-    const size_t bits = LowBits(k);
+    // Below ten cards every searched card joins the low part, so each combination reads its
+    // passes straight from the tables; from ten on such tables would outgrow the caches (16 cards:
+    // megabytes) and half the cards form the low part.
+    const size_t bits = k < 10 ? k : k / 2;
     BuildManaTables(k, bits);
     BuildPrimaryPrefixes(bits);
     BuildMainPrefixes(bits == k);

@@ -321,7 +321,7 @@ BattleSnapshot RandomSnapshot(core::SplitMixRandomSource& r, size_t handSize) {
 TEST(PlannerSearch, AgreesWithPlainSearchOnRandomSnapshots) {
     // Mostly everyday hands, one in a thousand past the exhaustive limit; then hands of 10 to 16
     // cards, where the search resumes each combination from its low cards' pass; then hands of
-    // 10 to 17 the mana pays for whole, where every card's pass is tabled.
+    // 10 to 17 the mana pays for whole, so that no combination is left out by the mana tables.
     struct Case {
         int Snapshots;
         size_t MinHand, HandSpread;
