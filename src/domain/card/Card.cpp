@@ -53,6 +53,18 @@ const ::cb::tables::BehaviorTypeRegistry& RegistryOf(const ::cb::tables::Behavio
     return behavior->ExecuteAsync(std::move(context), std::move(ct));
 }
 
+// The job of one queued behaviour. A named type rather than a lambda: the context is built in
+// place, handed to OnQueued there, and moved once into the job; a job runs once and hands its
+// context on.
+struct QueuedRun {
+    CardBehavior* Behavior;
+    CardBehaviorContext Context;
+
+    ::cb::async::Task<void> operator()(::cb::async::CancellationToken ct) {
+        return RunQueued(Behavior, std::move(Context), std::move(ct));
+    }
+};
+
 }  // namespace
 
 Card::Card(::cb::tables::CardRow row) : Card(std::move(row), {}, {}, nullptr) {}
@@ -444,12 +456,9 @@ void Card::OnExecute(std::span<Creature* const> targets, IBattleContext* battle)
     for (int32_t r = 0; r < repeat; ++r) {
         for (const auto& behavior : list) {
             if (!behavior) continue;
-            CardBehaviorContext context{this, battle, shared, r};
-            behavior->OnQueued(context);
-            // A job runs once: it takes the context and hands it on instead of copying it.
-            queue->PushExecute([b = behavior.get(), context = std::move(context)](::cb::async::CancellationToken ct) mutable {
-                return RunQueued(b, std::move(context), std::move(ct));
-            });
+            QueuedRun run{behavior.get(), {this, battle, shared, r}};
+            behavior->OnQueued(run.Context);
+            queue->PushExecute(std::move(run));
         }
     }
     executed_ = true;
@@ -480,12 +489,9 @@ void Card::PushList(CardTiming timing, IBattleContext* battle) {
     auto targets = std::make_shared<const std::vector<Creature*>>(DefaultTargets(battle));
     for (const auto& behavior : list) {
         if (!behavior) continue;
-        CardBehaviorContext context{this, battle, targets, 0};
-        behavior->OnQueued(context);
-        queue->PushExecute(
-            [b = behavior.get(), context = std::move(context)](::cb::async::CancellationToken ct) mutable {
-                return RunQueued(b, std::move(context), std::move(ct));
-            });
+        QueuedRun run{behavior.get(), {this, battle, targets, 0}};
+        behavior->OnQueued(run.Context);
+        queue->PushExecute(std::move(run));
     }
 }
 

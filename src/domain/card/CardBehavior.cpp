@@ -17,9 +17,7 @@ const std::vector<Creature*> CardBehaviorContext::kNoTargets;
     return ::cb::async::Task<void>::CompletedTask();
 }
 
-bool CardBehavior::PassesConditions(const Card& card, IBattleContext* battle, Creature* target) const {
-    // Most behaviours have no gate; every queued run asks.
-    if (conditions_.empty()) return true;
+bool CardBehavior::PassesEveryCondition(const Card& card, IBattleContext* battle, Creature* target) const {
     BehaviorConditionArgs args;
     args.SourceCard = &card;
     args.Target = target;

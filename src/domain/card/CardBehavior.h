@@ -102,12 +102,18 @@ public:
     // The gates ("conditions"): all must hold for the behaviour to act.
     const std::vector<std::unique_ptr<BehaviorCondition>>& Conditions() const { return conditions_; }
     std::vector<std::unique_ptr<BehaviorCondition>>& MutableConditions() { return conditions_; }
-    bool PassesConditions(const Card& card, IBattleContext* battle, Creature* target) const;
+    // Asked by every queued run; most behaviours have no gate, so that answer is inline.
+    bool PassesConditions(const Card& card, IBattleContext* battle, Creature* target) const {
+        return conditions_.empty() || PassesEveryCondition(card, battle, target);
+    }
 
 protected:
     CardBehavior() = default;
 
     std::vector<std::unique_ptr<BehaviorCondition>> conditions_;
+
+private:
+    bool PassesEveryCondition(const Card& card, IBattleContext* battle, Creature* target) const;
 };
 
 }  // namespace cb::domain
