@@ -40,7 +40,9 @@ const ::cb::tables::BehaviorTypeRegistry& RegistryOf(const ::cb::tables::Behavio
 }
 
 // A queued behaviour: nothing for a disposed card or a closed gate, else the behaviour's effect.
-::cb::async::Task<void> RunQueued(CardBehavior* behavior, CardBehaviorContext context, ::cb::async::CancellationToken ct) {
+// Takes its arguments by reference: a job hands them straight on to the effect, without a copy
+// of its own on the way.
+::cb::async::Task<void> RunQueued(CardBehavior* behavior, CardBehaviorContext&& context, ::cb::async::CancellationToken&& ct) {
     Card* card = context.SourceCard;
     const auto& targets = context.TargetList();
     if (!card || card->IsDisposed() ||
@@ -412,6 +414,8 @@ float Card::GetConditionalMultiplier(const BehaviorConditionArgs& hit, IBattleCo
 }
 
 float Card::GetConditionalMultiplier(const DamageContext& context) const {
+    // Asked by every hit and damage preview; most cards carry no modifiers.
+    if (modifiers_.empty()) return 1.0f;
     BehaviorConditionArgs hit;
     hit.SourceCard = this;
     hit.Caster = context.Attacker;
@@ -495,7 +499,7 @@ void Card::PushList(CardTiming timing, IBattleContext* battle) {
         if (!behavior) continue;
         ct.ThrowIfCancellationRequested();
         CardBehaviorContext context{this, battle, shared, 0};
-        co_await RunQueued(behavior.get(), context, ct);
+        co_await RunQueued(behavior.get(), std::move(context), ::cb::async::CancellationToken(ct));
     }
 }
 

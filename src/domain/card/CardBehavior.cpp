@@ -9,10 +9,7 @@ const ::cb::tables::BehaviorRootInfo& CardBehavior::StaticRoot() {
     return root;
 }
 
-const std::vector<Creature*>& CardBehaviorContext::TargetList() const {
-    static const std::vector<Creature*> none;
-    return Targets ? *Targets : none;
-}
+const std::vector<Creature*> CardBehaviorContext::kNoTargets;
 
 ::cb::async::Task<void> CardBehavior::ExecuteAsync(CardBehaviorContext context, ::cb::async::CancellationToken ct) {
     (void)context;
@@ -21,6 +18,8 @@ const std::vector<Creature*>& CardBehaviorContext::TargetList() const {
 }
 
 bool CardBehavior::PassesConditions(const Card& card, IBattleContext* battle, Creature* target) const {
+    // Most behaviours have no gate; every queued run asks.
+    if (conditions_.empty()) return true;
     BehaviorConditionArgs args;
     args.SourceCard = &card;
     args.Target = target;

@@ -33,7 +33,12 @@ struct CardBehaviorContext {
     // Which repeat of the play this is (0 for the first; 0 outside a play).
     int32_t Repeat = 0;
 
-    const std::vector<Creature*>& TargetList() const;
+    // Read several times by every queued run: inline, and the empty list is a constant (no
+    // guarded local).
+    const std::vector<Creature*>& TargetList() const { return Targets ? *Targets : kNoTargets; }
+
+private:
+    static const std::vector<Creature*> kNoTargets;
 };
 
 class CardBehavior : public ::cb::tables::BehaviorObject {
