@@ -1,6 +1,7 @@
-// One play of a card with three behaviours (damage on one enemy, shield on the hero, a draw)
-// through a queue double that runs each job as it is pushed: OnExecute, then the three jobs
-// against real creatures. The enemy's HP and the hero's shield are put back each iteration.
+// One play of a card with three behaviours (damage and a shield on the chosen enemy, the card's
+// one target, and a draw) through a queue double that runs each job as it is pushed: OnExecute,
+// then the three jobs against real creatures. The enemy's HP and shield are put back each
+// iteration, so no play's hit lands on the shield of the play before.
 // Baseline: the same three effects called directly (no card, no queue), what any play must do.
 // Allocations are counted by replacing the global operator new (bench/support/CountingAllocator.h).
 
@@ -101,7 +102,7 @@ struct Table {
     }
     void Reset() {
         foe->SetCurrentHp(foe->MaxHp());
-        hero->ShieldHandler().ClearShield();
+        foe->ShieldHandler().ClearShield();
     }
 
     test::CombatBindings bindings;
@@ -135,7 +136,7 @@ void BM_SameEffectsCalledDirectly(benchmark::State& state) {
     for (auto _ : state) {
         const int64_t before = cb::bench::Allocations();
         table.hero->ApplyDamage(table.foe.get(), 60.0f, table.card.get(), false, DamageKind::Normal);
-        table.hero->ShieldHandler().AddShield(5.0f, table.hero.get(), false);
+        table.foe->ShieldHandler().AddShield(5.0f, table.hero.get(), false);
         table.hand.Draw(1, DrawOrigin::Ability);
         allocations += cb::bench::Allocations() - before;
         table.Reset();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -36,7 +37,13 @@ struct AutoPlayScratch::Buffers {
     std::vector<MainState> MainPrefix;
     std::vector<int32_t> MainHp;
     std::vector<float> MainVuln;
-    std::vector<uint8_t> MainValid;
+    std::vector<uint32_t> MainResume;
+    std::vector<int64_t> ManaAfter;
+    struct ManaNeed {
+        int64_t Need = 0;  // mana the high cards ask for before the first of them
+        int64_t Net = 0;   // mana they give back in all
+    };
+    std::vector<ManaNeed> HighMana;
     std::vector<int32_t> Weights;
     std::vector<float> Scores;
 };
@@ -50,6 +57,12 @@ namespace {
 
 constexpr float kMinusInfinity = -std::numeric_limits<float>::infinity();
 constexpr size_t kMaxEnemies = 64;  // more living enemies than this are not considered
+constexpr size_t kPaddedRow = 4;
+constexpr size_t kWideLowBits = 12;  // low cards tabled at most for a large hand paid whole
+// A pattern of low cards the mana cannot pay for, in the mana-after table.
+constexpr int64_t kUnaffordable = std::numeric_limits<int64_t>::min();
+// What no high cards ask for: below any mana an affordable pattern leaves.
+constexpr int64_t kNoNeed = kUnaffordable + 1;
 
 int32_t TruncateToInt(float v) {
     if (std::isnan(v)) return 0;
@@ -66,8 +79,14 @@ public:
     Search(const BattleSnapshot& s, IAutoPlayRandom* rng, AutoPlayScratch::Buffers& buffers)
         : _s(s), _rng(rng), _buffers(buffers), _prefix(buffers.Prefix), _prefixHp(buffers.PrefixHp),
           _mainPrefix(buffers.MainPrefix), _mainHp(buffers.MainHp), _mainVuln(buffers.MainVuln),
-          _mainValid(buffers.MainValid) {
+          _mainResume(buffers.MainResume), _manaAfter(buffers.ManaAfter), _highMana(buffers.HighMana) {
         _enemyCount = std::min(s.Enemies.size(), kMaxEnemies);
+        _stride = std::max(_enemyCount, kPaddedRow);
+        for (size_t e = 0; e < _enemyCount; ++e) {
+            const EnemySnapshot& x = s.Enemies[e];
+            _enemyFixed[e] = EnemyFixed{static_cast<float>(x.Threat) * AutoPlayTuning::KillWeight, x.Stats.ReducedDamage,
+                                        x.Stats.Slippery};
+        }
         _unit = static_cast<float>(DamageMath::Attack(s.Player.Attacker, 100.0f)) * 0.01f;
     }
 
@@ -84,10 +103,13 @@ private:
     // power takes only a handful of values (the power gains of the cards before it).
     struct AttackMemo {
         static constexpr size_t Size = 8;
-        std::array<float, Size> Power{};
-        std::array<int32_t, Size> Attack{};
+        // Only the first Count entries are ever read: the rest is left as it was.
+        std::array<float, Size> Power;
+        std::array<int32_t, Size> Attack;
         size_t Count = 0;
         size_t Next = 0;
+
+        void Clear() { Count = Next = 0; }
 
         template <class F>
         int32_t Get(float power, F&& compute) {
@@ -108,6 +130,8 @@ private:
         const CardSnapshot* Card = nullptr;
         AttackMemo Hit;
         AttackMemo Dot;
+        // What playing the card adds before anything it does to a creature, worked out once.
+        float Upkeep = 0;
         // An ally card's target and support value read only the snapshot: worked out once.
         int32_t AllyTarget = -1;
         float AllySupport = 0;
@@ -133,7 +157,7 @@ private:
     }
 
     TargetStats StatsOf(size_t e) const {
-        return TargetStats{_vuln[e], Enemy(e).Stats.ReducedDamage, Enemy(e).Stats.Slippery};
+        return TargetStats{_vuln[e], _enemyFixed[e].ReducedDamage, _enemyFixed[e].Slippery};
     }
 
     int32_t SlotDamage(size_t slot, int32_t attack, size_t e) const {
@@ -150,7 +174,7 @@ private:
         if (r < 1) return 0;
         const int32_t d = ComputeDamage(c, attack, e);
         float result = static_cast<float>(std::min(d, r));
-        if (d >= r) result += static_cast<float>(Enemy(e).Threat) * AutoPlayTuning::KillWeight;
+        if (d >= r) result += _enemyFixed[e].KillValue;
         return result;
     }
 
@@ -164,7 +188,7 @@ private:
         const int32_t r = _hp[e];
         if (r < 1) return 0;
         float result = static_cast<float>(std::min(d, r));
-        if (d >= r) result += static_cast<float>(Enemy(e).Threat) * AutoPlayTuning::KillWeight;
+        if (d >= r) result += _enemyFixed[e].KillValue;
         _hp[e] = static_cast<int32_t>(std::max<int64_t>(static_cast<int64_t>(r) - d, std::numeric_limits<int32_t>::min()));
         return result;
     }
@@ -178,7 +202,7 @@ private:
             if (r < 1) continue;
             const int32_t d = SlotDamage(si, attack, e);
             float score = static_cast<float>(std::min(d, r));
-            if (d >= r) score += static_cast<float>(Enemy(e).Threat) * AutoPlayTuning::KillWeight;
+            if (d >= r) score += _enemyFixed[e].KillValue;
             if (best < 0 || score > bestScore) {
                 best = static_cast<int32_t>(e);
                 bestScore = score;
@@ -252,11 +276,15 @@ private:
 
     int32_t FindPrimaryTarget(uint32_t mask);
     void StepPrimary(size_t si, float& power, int32_t& primary);
+    void BuildManaTables(size_t k, size_t bits);
+    bool Affordable(uint32_t mask) const;
     void BuildPrimaryPrefixes(size_t bits);
     using MainState = AutoPlayScratch::Buffers::MainState;
     void StepMain(size_t si, int32_t primary, MainState& st);
-    void BuildMainPrefixes();
-    float Evaluate(uint32_t mask, int32_t& first, int32_t& target);
+    void BuildMainPrefixes(bool considerEach);
+    MainState Pass(uint32_t mask);
+    float Score(const MainState& st) const;
+    void Keep(const MainState& st);
     void Consider(uint32_t mask);
     float SeriousnessScale() const;
     CardPlan IdleFlourish() const;
@@ -267,12 +295,40 @@ private:
     AutoPlayScratch::Buffers& _buffers;
     size_t _enemyCount = 0;
     float _unit = 0;  // one percent of a full-value hit of the acting ally
-    std::array<int32_t, kMaxEnemies> _hp{};
-    std::array<float, kMaxEnemies> _vuln{};
-    std::array<int32_t, kMaxEnemies> _postHp{};
-    std::array<Slot, AutoPlayPlanner::MaxHandBits> _slots{};
+    // Per enemy, only the first _enemyCount entries, each written before it is read.
+    // What an enemy's hits read that no card changes: worked out once per decision.
+    struct EnemyFixed {
+        float KillValue;  // added when a hit kills it
+        float ReducedDamage;
+        bool Slippery;
+    };
+    std::array<EnemyFixed, kMaxEnemies> _enemyFixed;
+    std::array<int32_t, kMaxEnemies> _hpStore;
+    std::array<float, kMaxEnemies> _vulnStore;
+    std::array<int32_t, kMaxEnemies> _postHp;
+    // The HP and vulnerability the steps work on: the stores above, or while a table is built,
+    // the row of the pattern being built (stepped in place instead of copied in and out).
+    int32_t* _hp = _hpStore.data();
+    float* _vuln = _vulnStore.data();
+    // Rows of the tables hold _stride entries: at least kPaddedRow, so that a row of a few
+    // enemies moves as one fixed-size copy.
+    size_t _stride = kPaddedRow;
+    void UseStores() {
+        _hp = _hpStore.data();
+        _vuln = _vulnStore.data();
+    }
+    template <class T>
+    void CopyRow(const T* from, T* to) const {
+        if (_stride == kPaddedRow) {
+            std::memcpy(to, from, sizeof(T) * kPaddedRow);
+        } else {
+            std::copy_n(from, _enemyCount, to);
+        }
+    }
+    std::array<Slot, AutoPlayPlanner::MaxHandBits> _slots;
     size_t _n = 0;
     uint32_t _dotMask = 0;         // the sorted cards that deal damage over time
+    bool _vulnMoves = false;       // some card adds vulnerability: else it stays the snapshot's
     uint32_t _primaryReaders = 0;  // the sorted cards whose evaluation reads the primary target
     Best _best;
     // The primary-target pass over the low cards of a combination depends on those cards alone:
@@ -283,12 +339,19 @@ private:
     std::vector<PrimaryPrefix>& _prefix;
     std::vector<int32_t>& _prefixHp;
     // The evaluation pass over the low cards, where it depends on them alone (no damage over
-    // time among them, and the primary target, if they read it, settled by them). Left over
-    // from an earlier decision only when this one builds no prefixes: then it is emptied.
+    // time among them, and the primary target, if they read it, settled by them): such a
+    // pattern resumes from itself; any other from its longest leading part that does.
     std::vector<MainState>& _mainPrefix;
     std::vector<int32_t>& _mainHp;
     std::vector<float>& _mainVuln;
-    std::vector<uint8_t>& _mainValid;
+    std::vector<uint32_t>& _mainResume;
+    // The mana walk split the same way: what each low pattern leaves (kUnaffordable when it
+    // cannot be paid), and what each pattern of the high cards needs and gives. A combination
+    // can be paid for exactly when its low part leaves at least what its high part needs.
+    std::vector<int64_t>& _manaAfter;
+    std::vector<AutoPlayScratch::Buffers::ManaNeed>& _highMana;
+    // Every pattern and table entry a decision reads is written by that decision first: only
+    // patterns that can be paid for are read, and every one of them is built.
 };
 
 // Static helpers shared by the search and the wobble step.
@@ -347,49 +410,85 @@ void Search::StepPrimary(size_t si, float& power, int32_t& primary) {
     if (t >= 0 && primary < 0) primary = t;
 }
 
-void Search::BuildPrimaryPrefixes(size_t bits) {
-    const size_t count = size_t{1} << bits;
-    _prefix.assign(count, PrimaryPrefix{});
-    _lowMask = static_cast<uint32_t>(count - 1);
-    // Only cards that read the primary target ever look at this pass.
-    if (_primaryReaders == 0) return;
-    _prefixHp.assign(count * _enemyCount, 0);
-    ResetBuffers();
-    _prefix[0] = PrimaryPrefix{_s.Player.Attacker.Power, -1};
-    std::copy_n(_hp.begin(), _enemyCount, _prefixHp.begin());
-    for (size_t low = 1; low < count; ++low) {
-        // The highest card of the pattern comes last in the pass: extend the pattern without it.
+void Search::BuildManaTables(size_t k, size_t bits) {
+    const size_t lowCount = size_t{1} << bits;
+    _manaAfter.resize(lowCount);
+    _manaAfter[0] = _s.Player.Mana;
+    for (size_t low = 1; low < lowCount; ++low) {
         const auto top = static_cast<size_t>(31 - __builtin_clz(static_cast<uint32_t>(low)));
-        const size_t parent = low & ~(size_t{1} << top);
-        ResetBuffers();
-        std::copy_n(_prefixHp.begin() + static_cast<std::ptrdiff_t>(parent * _enemyCount), _enemyCount, _hp.begin());
-        PrimaryPrefix next = _prefix[parent];
-        StepPrimary(top, next.Power, next.Primary);
-        _prefix[low] = next;
-        std::copy_n(_hp.begin(), _enemyCount, _prefixHp.begin() + static_cast<std::ptrdiff_t>(low * _enemyCount));
+        const int64_t mana = _manaAfter[low & ~(size_t{1} << top)];
+        const CardSnapshot& c = *_slots[top].Card;
+        _manaAfter[low] = mana == kUnaffordable || c.Cost > mana ? kUnaffordable : mana + c.ManaGain - c.Cost;
+    }
+    const size_t highCount = size_t{1} << (k - bits);
+    _highMana.resize(highCount);
+    _highMana[0] = {kNoNeed, 0};
+    for (size_t high = 1; high < highCount; ++high) {
+        const auto top = static_cast<size_t>(31 - __builtin_clz(static_cast<uint32_t>(high)));
+        const auto& parent = _highMana[high & ~(size_t{1} << top)];
+        const CardSnapshot& c = *_slots[bits + top].Card;
+        // The top card comes last: it is paid from what the low part leaves plus the rest's net.
+        _highMana[high] = {std::max(parent.Need, static_cast<int64_t>(c.Cost) - parent.Net),
+                           parent.Net + c.ManaGain - c.Cost};
     }
 }
 
-int32_t Search::FindPrimaryTarget(uint32_t mask) {
-    ResetBuffers();
-    int32_t primary = -1;
-    float power = _s.Player.Attacker.Power;
-    uint32_t rest = mask;
-    if (_lowMask != 0) {
-        const uint32_t low = mask & _lowMask;
-        std::copy_n(_prefixHp.begin() + static_cast<std::ptrdiff_t>(low * _enemyCount), _enemyCount, _hp.begin());
-        power = _prefix[low].Power;
-        primary = _prefix[low].Primary;
-        rest = mask & ~_lowMask;
-        // The rest of the pass only gives the post-damage HP, which only damage over time reads.
-        if (primary >= 0 && (mask & _dotMask) == 0) return primary;
+// The mana walk over a whole combination in sorted order, for the few beyond the tables.
+bool Search::Affordable(uint32_t mask) const {
+    int64_t mana = _s.Player.Mana;
+    for (uint32_t m = mask; m != 0; m &= m - 1) {
+        const CardSnapshot& c = *_slots[static_cast<size_t>(FirstSetBit(m))].Card;
+        if (c.Cost > mana) return false;
+        mana += static_cast<int64_t>(c.ManaGain) - c.Cost;
     }
+    return true;
+}
+
+void Search::BuildPrimaryPrefixes(size_t bits) {
+    const size_t count = size_t{1} << bits;
+    _prefix.resize(count);
+    _lowMask = static_cast<uint32_t>(count - 1);
+    // Only cards that read the primary target ever look at this pass.
+    if (_primaryReaders == 0) return;
+    _prefixHp.resize(count * _stride);
+    // The pass never changes vulnerability: set once, then only HP moves from pattern to pattern.
+    ResetBuffers();
+    _prefix[0] = PrimaryPrefix{_s.Player.Attacker.Power, -1};
+    CopyRow(_hp, _prefixHp.data());
+    for (size_t low = 1; low < count; ++low) {
+        if (_manaAfter[low] == kUnaffordable) continue;
+        // The highest card of the pattern comes last in the pass: extend the pattern without it.
+        const auto top = static_cast<size_t>(31 - __builtin_clz(static_cast<uint32_t>(low)));
+        const size_t parent = low & ~(size_t{1} << top);
+        _hp = _prefixHp.data() + low * _stride;
+        CopyRow(_prefixHp.data() + parent * _stride, _hp);
+        PrimaryPrefix next = _prefix[parent];
+        StepPrimary(top, next.Power, next.Primary);
+        _prefix[low] = next;
+    }
+    UseStores();
+}
+
+int32_t Search::FindPrimaryTarget(uint32_t mask) {
+    const uint32_t low = mask & _lowMask;
+    const uint32_t rest = mask & ~_lowMask;
+    float power = _prefix[low].Power;
+    int32_t primary = _prefix[low].Primary;
+    // The rest of the pass only gives the post-damage HP, which only damage over time reads.
+    if (primary >= 0 && (mask & _dotMask) == 0) return primary;
+    const int32_t* row = _prefixHp.data() + low * _stride;
+    if (rest == 0) {
+        CopyRow(row, _postHp.data());
+        return primary;
+    }
+    ResetBuffers();
+    CopyRow(row, _hp);
     for (uint32_t m = rest; m != 0; m &= m - 1) {
         const bool found = primary >= 0;
         StepPrimary(static_cast<size_t>(FirstSetBit(m)), power, primary);
         if (!found && primary >= 0 && (mask & _dotMask) == 0) return primary;
     }
-    std::copy_n(_hp.begin(), _enemyCount, _postHp.begin());
+    CopyRow(_hp, _postHp.data());
     return primary;
 }
 
@@ -398,8 +497,7 @@ void Search::StepMain(size_t si, int32_t primary, MainState& st) {
     const float u = _unit;
     Slot& slot = _slots[si];
     const CardSnapshot& c = *slot.Card;
-    st.Value += static_cast<float>(-c.SelfDamage) + static_cast<float>(c.DrawCount) * AutoPlayTuning::DrawScore * u +
-                static_cast<float>(c.DispelStacks) * AutoPlayTuning::DispelScore * u;
+    st.Value += slot.Upkeep;
     if (c.PurgesDeck) st.Value += AutoPlayTuning::PurgeScore * u;
     if (c.Phase == AutoPhase::Dump) st.Value += AutoPlayTuning::DumpValue;
 
@@ -460,64 +558,69 @@ void Search::StepMain(size_t si, int32_t primary, MainState& st) {
     }
 }
 
-void Search::BuildMainPrefixes() {
+// With considerEach every searched card is in the low part, so each pattern is a whole
+// combination, built in rising order: it is scored as soon as its pass is known.
+void Search::BuildMainPrefixes(bool considerEach) {
     const size_t count = _prefix.size();
-    _mainPrefix.assign(count, MainState{});
-    _mainHp.assign(count * _enemyCount, 0);
-    _mainVuln.assign(count * _enemyCount, 0.0f);
-    _mainValid.assign(count, 0);
+    _mainPrefix.resize(count);
+    _mainHp.resize(count * _stride);
+    if (_vulnMoves) _mainVuln.resize(count * _stride);
+    _mainResume.resize(count);
     ResetBuffers();
+    _mainPrefix[0] = MainState{};
     _mainPrefix[0].Power = _s.Player.Attacker.Power;
-    std::copy_n(_hp.begin(), _enemyCount, _mainHp.begin());
-    std::copy_n(_vuln.begin(), _enemyCount, _mainVuln.begin());
-    _mainValid[0] = 1;
+    CopyRow(_hp, _mainHp.data());
+    if (_vulnMoves) CopyRow(_vuln, _mainVuln.data());
+    _mainResume[0] = 0;
     for (size_t low = 1; low < count; ++low) {
+        if (_manaAfter[low] == kUnaffordable) continue;
         const auto top = static_cast<size_t>(31 - __builtin_clz(static_cast<uint32_t>(low)));
         const size_t parent = low & ~(size_t{1} << top);
         const uint32_t bits = static_cast<uint32_t>(low);
         // Damage over time reads the HP the whole combination leaves, and a card that reads the
         // primary target needs it settled by these cards already: otherwise the rest decides.
-        if (!_mainValid[parent] || (bits & _dotMask) != 0 || ((bits & _primaryReaders) != 0 && _prefix[low].Primary < 0)) continue;
-        const auto row = [&](size_t i) { return static_cast<std::ptrdiff_t>(i * _enemyCount); };
-        std::copy_n(_mainHp.begin() + row(parent), _enemyCount, _hp.begin());
-        std::copy_n(_mainVuln.begin() + row(parent), _enemyCount, _vuln.begin());
+        if (_mainResume[parent] != parent || (bits & _dotMask) != 0 ||
+            ((bits & _primaryReaders) != 0 && _prefix[low].Primary < 0)) {
+            _mainResume[low] = _mainResume[parent];
+            if (considerEach) Consider(bits);
+            continue;
+        }
+        _hp = _mainHp.data() + low * _stride;
+        CopyRow(_mainHp.data() + parent * _stride, _hp);
+        if (_vulnMoves) {
+            _vuln = _mainVuln.data() + low * _stride;
+            CopyRow(_mainVuln.data() + parent * _stride, _vuln);
+        }
         MainState st = _mainPrefix[parent];
         StepMain(top, (bits & _primaryReaders) != 0 ? _prefix[low].Primary : -1, st);
+        UseStores();
         _mainPrefix[low] = st;
-        std::copy_n(_hp.begin(), _enemyCount, _mainHp.begin() + row(low));
-        std::copy_n(_vuln.begin(), _enemyCount, _mainVuln.begin() + row(low));
-        _mainValid[low] = 1;
+        _mainResume[low] = bits;
+        if (considerEach) Keep(st);
     }
 }
 
-float Search::Evaluate(uint32_t mask, int32_t& first, int32_t& target) {
-    first = -1;
-    target = -1;
-    const PlayerSnapshot& p = _s.Player;
-    int64_t mana = p.Mana;
-    for (uint32_t m = mask; m != 0; m &= m - 1) {
-        const CardSnapshot& c = *_slots[static_cast<size_t>(FirstSetBit(m))].Card;
-        if (c.Cost > mana) return kMinusInfinity;
-        mana += static_cast<int64_t>(c.ManaGain) - c.Cost;
-    }
+// A combination the mana pays for: the pass resumes from the longest leading part whose state
+// holds for every combination that starts with it.
+Search::MainState Search::Pass(uint32_t mask) {
     // Only single-target debuffs, damage over time and single-target cards that deal no damage
     // read the primary target (and only damage over time the post-damage HP).
     const int32_t primary = (mask & _primaryReaders) != 0 ? FindPrimaryTarget(mask) : -1;
-    ResetBuffers();
 
-    MainState st;
-    st.Power = p.Attacker.Power;
-    uint32_t rest = mask;
-    const uint32_t low = mask & _lowMask;
-    if (!_mainValid.empty() && _mainValid[low]) {
-        st = _mainPrefix[low];
-        std::copy_n(_mainHp.begin() + static_cast<std::ptrdiff_t>(low * _enemyCount), _enemyCount, _hp.begin());
-        std::copy_n(_mainVuln.begin() + static_cast<std::ptrdiff_t>(low * _enemyCount), _enemyCount, _vuln.begin());
-        rest = mask & ~_lowMask;
+    const uint32_t from = _mainResume[mask & _lowMask];
+    MainState st = _mainPrefix[from];
+    const uint32_t rest = mask & ~from;
+    if (rest != 0) {
+        CopyRow(_mainHp.data() + from * _stride, _hp);
+        if (_vulnMoves) CopyRow(_mainVuln.data() + from * _stride, _vuln);
+        for (uint32_t m = rest; m != 0; m &= m - 1) StepMain(static_cast<size_t>(FirstSetBit(m)), primary, st);
     }
-    for (uint32_t m = rest; m != 0; m &= m - 1) StepMain(static_cast<size_t>(FirstSetBit(m)), primary, st);
-    first = st.First;
-    target = st.Target;
+    return st;
+}
+
+// What a whole combination's pass is worth: its sums plus the guard against self-damage.
+float Search::Score(const MainState& st) const {
+    const PlayerSnapshot& p = _s.Player;
     const int64_t selfDamage = st.SelfDamage, heal = st.Heal, shield = st.Shield;
     float value = st.Value;
 
@@ -535,11 +638,12 @@ float Search::Evaluate(uint32_t mask, int32_t& first, int32_t& target) {
     return value;
 }
 
-void Search::Consider(uint32_t mask) {
-    int32_t first = -1, target = -1;
-    const float value = Evaluate(mask, first, target);
-    if (first >= 0 && value > _best.Value) _best = Best{value, first, target};
+void Search::Keep(const MainState& st) {
+    const float value = Score(st);
+    if (st.First >= 0 && value > _best.Value) _best = Best{value, st.First, st.Target};
 }
+
+void Search::Consider(uint32_t mask) { Keep(Pass(mask)); }
 
 float Search::SeriousnessScale() const {
     const PlayerSnapshot& p = _s.Player;
@@ -671,10 +775,16 @@ CardPlan Search::Run() {
     const size_t k = std::min<size_t>(len, AutoPlayPlanner::MaxExhaustive);
     for (size_t i = 0; i < _n; ++i) {
         Slot& slot = _slots[i];
-        slot = Slot{};
         slot.Card = sorted[i].second;
+        slot.Hit.Clear();
+        slot.Dot.Clear();
+        slot.AllyTarget = -1;
+        slot.AllySupport = 0;
         const CardSnapshot& c = *slot.Card;
+        slot.Upkeep = static_cast<float>(-c.SelfDamage) + static_cast<float>(c.DrawCount) * AutoPlayTuning::DrawScore * _unit +
+                      static_cast<float>(c.DispelStacks) * AutoPlayTuning::DispelScore * _unit;
         if (c.TargetDotPercent > 0) _dotMask |= 1u << i;
+        if (c.TargetVulnerable > 0) _vulnMoves = true;
         if (c.TargetDotPercent > 0 || (c.TargetKind != AutoTargetKind::All && c.TargetVulnerable > 0) ||
             (c.TargetKind == AutoTargetKind::Single && c.Effective <= 0)) {
             _primaryReaders |= 1u << i;
@@ -686,18 +796,32 @@ CardPlan Search::Run() {
     }
     _best = Best{};
 
-    // Half the searched cards form the low part; from four cards on the prefixes save more
-    // steps than they cost (an everyday hand of five to nine cards spends most of its time here).
-    if (k >= 4) {
-        BuildPrimaryPrefixes(k < 10 ? k : k / 2);
-        BuildMainPrefixes();
-    } else {
-        _mainValid.clear();  // Evaluate resumes from prefixes only where there are some
+    // The passes over the low cards are tabled per pattern; the combinations go in rising order
+    // (high part outer, low part inner), and only those the mana can pay for are scored.
+    // Below ten cards every searched card joins the low part, so each combination reads its
+    // passes straight from the tables. From ten on, when the mana pays for every card (so every
+    // combination is scored) and rows are short, up to twelve cards do: a table that still fits
+    // the caches, leaving a few cards to step per combination. Otherwise half the cards do.
+    size_t bits = k;
+    if (k >= 10) {
+        const bool payAll = Affordable(static_cast<uint32_t>((size_t{1} << k) - 1));
+        bits = payAll && _stride == kPaddedRow ? std::min<size_t>(k, kWideLowBits) : k / 2;
     }
-    const uint32_t full = (1u << k) - 1u;
-    for (uint32_t mask = 1; mask <= full; ++mask) Consider(mask);
+    BuildManaTables(k, bits);
+    BuildPrimaryPrefixes(bits);
+    BuildMainPrefixes(bits == k);
+    const size_t highCount = bits == k ? 0 : size_t{1} << (k - bits);
+    for (size_t high = 0; high < highCount; ++high) {
+        const int64_t need = _highMana[high].Need;
+        const auto base = static_cast<uint32_t>(high << bits);
+        for (uint32_t low = high == 0 ? 1u : 0u; low <= _lowMask; ++low) {
+            if (_manaAfter[low] >= need) Consider(base | low);
+        }
+    }
     if (len > static_cast<size_t>(AutoPlayPlanner::MaxExhaustive)) {
-        for (size_t i = k; i < _n; ++i) Consider(1u << i);
+        for (size_t i = k; i < _n; ++i) {
+            if (Affordable(1u << i)) Consider(1u << i);
+        }
         int64_t mana = _s.Player.Mana;
         uint32_t greedy = 0;
         for (size_t i = 0; i < _n; ++i) {
@@ -707,7 +831,7 @@ CardPlan Search::Run() {
                 mana += static_cast<int64_t>(c.ManaGain) - c.Cost;
             }
         }
-        if (greedy != 0) Consider(greedy);
+        if (greedy != 0) Consider(greedy);  // paid for by construction
     }
 
     if (_best.First < 0) return IdleFlourish();

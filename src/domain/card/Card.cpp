@@ -40,7 +40,9 @@ const ::cb::tables::BehaviorTypeRegistry& RegistryOf(const ::cb::tables::Behavio
 }
 
 // A queued behaviour: nothing for a disposed card or a closed gate, else the behaviour's effect.
-::cb::async::Task<void> RunQueued(CardBehavior* behavior, CardBehaviorContext context, ::cb::async::CancellationToken ct) {
+// Takes its arguments by reference: a job hands them straight on to the effect, without a copy
+// of its own on the way.
+::cb::async::Task<void> RunQueued(CardBehavior* behavior, CardBehaviorContext&& context, ::cb::async::CancellationToken&& ct) {
     Card* card = context.SourceCard;
     const auto& targets = context.TargetList();
     if (!card || card->IsDisposed() ||
@@ -50,6 +52,18 @@ const ::cb::tables::BehaviorTypeRegistry& RegistryOf(const ::cb::tables::Behavio
     }
     return behavior->ExecuteAsync(std::move(context), std::move(ct));
 }
+
+// The job of one queued behaviour. A named type rather than a lambda: the context is built in
+// place, handed to OnQueued there, and moved once into the job; a job runs once and hands its
+// context on.
+struct QueuedRun {
+    CardBehavior* Behavior;
+    CardBehaviorContext Context;
+
+    ::cb::async::Task<void> operator()(::cb::async::CancellationToken ct) {
+        return RunQueued(Behavior, std::move(Context), std::move(ct));
+    }
+};
 
 }  // namespace
 
@@ -412,6 +426,8 @@ float Card::GetConditionalMultiplier(const BehaviorConditionArgs& hit, IBattleCo
 }
 
 float Card::GetConditionalMultiplier(const DamageContext& context) const {
+    // Asked by every hit and damage preview; most cards carry no modifiers.
+    if (modifiers_.empty()) return 1.0f;
     BehaviorConditionArgs hit;
     hit.SourceCard = this;
     hit.Caster = context.Attacker;
@@ -440,12 +456,9 @@ void Card::OnExecute(std::span<Creature* const> targets, IBattleContext* battle)
     for (int32_t r = 0; r < repeat; ++r) {
         for (const auto& behavior : list) {
             if (!behavior) continue;
-            CardBehaviorContext context{this, battle, shared, r};
-            behavior->OnQueued(context);
-            // A job runs once: it takes the context and hands it on instead of copying it.
-            queue->PushExecute([b = behavior.get(), context = std::move(context)](::cb::async::CancellationToken ct) mutable {
-                return RunQueued(b, std::move(context), std::move(ct));
-            });
+            QueuedRun run{behavior.get(), {this, battle, shared, r}};
+            behavior->OnQueued(run.Context);
+            queue->PushExecute(std::move(run));
         }
     }
     executed_ = true;
@@ -476,12 +489,9 @@ void Card::PushList(CardTiming timing, IBattleContext* battle) {
     auto targets = std::make_shared<const std::vector<Creature*>>(DefaultTargets(battle));
     for (const auto& behavior : list) {
         if (!behavior) continue;
-        CardBehaviorContext context{this, battle, targets, 0};
-        behavior->OnQueued(context);
-        queue->PushExecute(
-            [b = behavior.get(), context = std::move(context)](::cb::async::CancellationToken ct) mutable {
-                return RunQueued(b, std::move(context), std::move(ct));
-            });
+        QueuedRun run{behavior.get(), {this, battle, targets, 0}};
+        behavior->OnQueued(run.Context);
+        queue->PushExecute(std::move(run));
     }
 }
 
@@ -495,7 +505,7 @@ void Card::PushList(CardTiming timing, IBattleContext* battle) {
         if (!behavior) continue;
         ct.ThrowIfCancellationRequested();
         CardBehaviorContext context{this, battle, shared, 0};
-        co_await RunQueued(behavior.get(), context, ct);
+        co_await RunQueued(behavior.get(), std::move(context), ::cb::async::CancellationToken(ct));
     }
 }
 

@@ -9,10 +9,7 @@ const ::cb::tables::BehaviorRootInfo& CardBehavior::StaticRoot() {
     return root;
 }
 
-const std::vector<Creature*>& CardBehaviorContext::TargetList() const {
-    static const std::vector<Creature*> none;
-    return Targets ? *Targets : none;
-}
+const std::vector<Creature*> CardBehaviorContext::kNoTargets;
 
 ::cb::async::Task<void> CardBehavior::ExecuteAsync(CardBehaviorContext context, ::cb::async::CancellationToken ct) {
     (void)context;
@@ -20,7 +17,7 @@ const std::vector<Creature*>& CardBehaviorContext::TargetList() const {
     return ::cb::async::Task<void>::CompletedTask();
 }
 
-bool CardBehavior::PassesConditions(const Card& card, IBattleContext* battle, Creature* target) const {
+bool CardBehavior::PassesEveryCondition(const Card& card, IBattleContext* battle, Creature* target) const {
     BehaviorConditionArgs args;
     args.SourceCard = &card;
     args.Target = target;

@@ -33,7 +33,12 @@ struct CardBehaviorContext {
     // Which repeat of the play this is (0 for the first; 0 outside a play).
     int32_t Repeat = 0;
 
-    const std::vector<Creature*>& TargetList() const;
+    // Read several times by every queued run: inline, and the empty list is a constant (no
+    // guarded local).
+    const std::vector<Creature*>& TargetList() const { return Targets ? *Targets : kNoTargets; }
+
+private:
+    static const std::vector<Creature*> kNoTargets;
 };
 
 class CardBehavior : public ::cb::tables::BehaviorObject {
@@ -97,12 +102,18 @@ public:
     // The gates ("conditions"): all must hold for the behaviour to act.
     const std::vector<std::unique_ptr<BehaviorCondition>>& Conditions() const { return conditions_; }
     std::vector<std::unique_ptr<BehaviorCondition>>& MutableConditions() { return conditions_; }
-    bool PassesConditions(const Card& card, IBattleContext* battle, Creature* target) const;
+    // Asked by every queued run; most behaviours have no gate, so that answer is inline.
+    bool PassesConditions(const Card& card, IBattleContext* battle, Creature* target) const {
+        return conditions_.empty() || PassesEveryCondition(card, battle, target);
+    }
 
 protected:
     CardBehavior() = default;
 
     std::vector<std::unique_ptr<BehaviorCondition>> conditions_;
+
+private:
+    bool PassesEveryCondition(const Card& card, IBattleContext* battle, Creature* target) const;
 };
 
 }  // namespace cb::domain

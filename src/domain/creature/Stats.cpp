@@ -21,8 +21,15 @@ void Stats::Initialize(const DefinitionList& definitions) {
         stat->SetValueChangedRelay(&onValueChanged_);
         byCode_.emplace_back(definition->CodeName(), stat);
     }
-    // Stable, so that among stats of one code the first listed comes first and stays.
-    std::stable_sort(byCode_.begin(), byCode_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    // Stable, so that among stats of one code the first listed comes first and stays. An
+    // insertion sort: the list is short and usually already in order, and it needs no buffer.
+    for (size_t i = 1; i < byCode_.size(); ++i) {
+        if (!(byCode_[i].first < byCode_[i - 1].first)) continue;
+        auto moving = std::move(byCode_[i]);
+        size_t j = i;
+        for (; j > 0 && moving.first < byCode_[j - 1].first; --j) byCode_[j] = std::move(byCode_[j - 1]);
+        byCode_[j] = std::move(moving);
+    }
     byCode_.erase(std::unique(byCode_.begin(), byCode_.end(), [](const auto& a, const auto& b) { return a.first == b.first; }),
                   byCode_.end());
     ResolvePrimaries();

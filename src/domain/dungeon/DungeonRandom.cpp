@@ -4,12 +4,7 @@
 
 namespace cb::domain {
 
-DungeonRandom::DungeonRandom(int32_t masterSeed) : masterSeed_(masterSeed) {
-    streams_.reserve(StreamCount);
-    for (size_t v = 0; v < StreamCount; ++v) {
-        streams_.emplace_back(StreamSeed(masterSeed, static_cast<DungeonSeedType>(v)));
-    }
-}
+DungeonRandom::DungeonRandom(int32_t masterSeed) : masterSeed_(masterSeed) {}
 
 int32_t DungeonRandom::StreamSeed(int32_t masterSeed, DungeonSeedType kind) {
     const uint32_t mix = static_cast<uint32_t>(kind) * KNUTH_MULTIPLIER;
@@ -19,12 +14,14 @@ int32_t DungeonRandom::StreamSeed(int32_t masterSeed, DungeonSeedType kind) {
 SeededRandom& DungeonRandom::Stream(DungeonSeedType kind) {
     const auto v = static_cast<size_t>(static_cast<int32_t>(kind));
     if (v >= streams_.size()) throw std::out_of_range("DungeonRandom: no stream of that kind");
-    return streams_[v];
+    std::optional<SeededRandom>& stream = streams_[v];
+    if (!stream) stream.emplace(StreamSeed(masterSeed_, kind));
+    return *stream;
 }
 
 std::array<int64_t, DungeonRandom::StreamCount> DungeonRandom::Positions() const {
     std::array<int64_t, StreamCount> out{};
-    for (size_t v = 0; v < StreamCount; ++v) out[v] = streams_[v].Draws();
+    for (size_t v = 0; v < StreamCount; ++v) out[v] = streams_[v] ? streams_[v]->Draws() : 0;
     return out;
 }
 
@@ -32,7 +29,8 @@ bool DungeonRandom::Restore(const std::array<int64_t, StreamCount>& positions) {
     for (const int64_t p : positions) {
         if (p < 0 || p > MaxRestorableDraws) return false;
     }
-    for (size_t v = 0; v < StreamCount; ++v) streams_[v].FastForward(positions[v]);
+    for (size_t v = 0; v < StreamCount; ++v)
+        if (positions[v] > 0) Stream(static_cast<DungeonSeedType>(v)).FastForward(positions[v]);
     return true;
 }
 

@@ -7,9 +7,13 @@
 // Stream positions: Positions() gives the raw draws made per kind and Restore() replays them on
 // a fresh object of the same master seed, so a resumed run continues each stream where the
 // saved run left it instead of restarting it.
+//
+// A stream is seeded when it is first drawn from (most battles touch none of them); a stream
+// never drawn from is at position 0, as a fresh one is.
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -55,7 +59,7 @@ public:
 
 private:
     int32_t masterSeed_;
-    std::vector<SeededRandom> streams_;
+    std::array<std::optional<SeededRandom>, StreamCount> streams_{};
 };
 
 }  // namespace cb::domain

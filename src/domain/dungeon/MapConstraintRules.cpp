@@ -1,7 +1,9 @@
 #include "domain/dungeon/MapConstraintRules.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
+#include <utility>
 
 namespace cb::domain {
 
@@ -63,6 +65,173 @@ const std::span<MapNode* const>* MapRuleIndex::ParentsOf(const MapNode& node) co
     const int32_t id = node.Id();
     if (id < 0 || id >= kMaxIndexedId) return nullptr;
     return static_cast<size_t>(id) < parents_.size() ? &parents_[static_cast<size_t>(id)] : &none_;
+}
+
+namespace {
+
+constexpr int32_t kMaxMaskedId = 4096;
+constexpr int64_t kMaxMaskedCells = 65536;
+
+}  // namespace
+
+MapRuleMasks::MapRuleMasks(const DungeonMap& map, const MapGenerationConfig& config, int32_t chapter)
+    : config_(config), types_(config), zone_(&config.ZoneTypes()) {
+    // The per-chapter lookups log when their arrays are empty; such a config is left to the
+    // rules themselves, which look them up (and log) on every check.
+    if (map.Nodes().empty() || config.RowCounts().empty() || config.ProtectedRowCounts().empty()) return;
+    int32_t maxId = -1;
+    int32_t minX = INT32_MAX, maxX = INT32_MIN, minY = INT32_MAX, maxY = INT32_MIN;
+    for (const auto& n : map.Nodes()) {
+        if (n->Id() < 0 || n->Id() >= kMaxMaskedId) return;
+        maxId = std::max(maxId, n->Id());
+        minX = std::min(minX, n->GridX());
+        maxX = std::max(maxX, n->GridX());
+        minY = std::min(minY, n->GridY());
+        maxY = std::max(maxY, n->GridY());
+    }
+    const int64_t width = static_cast<int64_t>(maxX) - minX + 1;
+    const int64_t area = width * (static_cast<int64_t>(maxY) - minY + 1);
+    if (area > kMaxMaskedCells) return;
+    const auto ids = static_cast<size_t>(maxId) + 1;
+    words_ = (ids + 63) / 64;
+    rules_.assign(ids * kRuleCount * words_, 0);
+    groups_.assign(kGroupCount * words_, 0);
+    // Every node's bit in its cell (nodes that share a cell share it), then each rule's mask as
+    // the cells it covers, without the node itself.
+    std::vector<uint64_t> cells(static_cast<size_t>(area) * words_, 0);
+    const auto cellOf = [&](int32_t x, int32_t y) {
+        return &cells[static_cast<size_t>((static_cast<int64_t>(y) - minY) * width + (x - minX)) * words_];
+    };
+    for (const auto& n : map.Nodes()) {
+        const auto id = static_cast<size_t>(n->Id());
+        uint64_t& seen = groups_[id / 64];  // groups_ is cleared again below
+        if ((seen >> (id % 64)) & 1u) return;  // an id twice
+        seen |= uint64_t{1} << (id % 64);
+        cellOf(n->GridX(), n->GridY())[id / 64] |= uint64_t{1} << (id % 64);
+    }
+    std::fill(groups_.begin(), groups_.end(), 0);
+    // A box is the rows' windows of its width: each row's windows are made once per width.
+    std::vector<uint64_t> windows(cells.size());
+    int32_t windowCols = -1;
+    const auto cover = [&](uint64_t* mask, const MapNode& n, int32_t rows, int32_t cols) {
+        if (cols < 0) return;
+        if (cols != windowCols) {
+            windowCols = cols;
+            std::fill(windows.begin(), windows.end(), 0);
+            for (int32_t y = minY; y <= maxY; ++y) {
+                for (int32_t x = minX; x <= maxX; ++x) {
+                    uint64_t* window = &windows[static_cast<size_t>(cellOf(x, y) - cells.data())];
+                    for (int32_t from = std::max(minX, x - cols); from <= std::min(maxX, x + cols); ++from) {
+                        const uint64_t* cell = cellOf(from, y);
+                        for (size_t w = 0; w < words_; ++w) window[w] |= cell[w];
+                    }
+                }
+            }
+        }
+        const int32_t y0 = std::max(minY, n.GridY() - rows), y1 = std::min(maxY, n.GridY() + rows);
+        for (int32_t y = y0; y <= y1; ++y) {
+            const uint64_t* window = &windows[static_cast<size_t>(cellOf(n.GridX(), y) - cells.data())];
+            for (size_t w = 0; w < words_; ++w) mask[w] |= window[w];
+        }
+    };
+    for (const auto& n : map.Nodes()) {
+        const auto id = static_cast<size_t>(n->Id());
+        const uint64_t self = uint64_t{1} << (id % 64);
+        // Children (a node listing itself is its own child), and the node as a parent of each.
+        for (const int32_t childId : n->Connections()) {
+            const MapNode* child = map.GetNode(childId);
+            if (child == nullptr) continue;
+            const auto c = static_cast<size_t>(child->Id());
+            RuleMask(id, kNear)[c / 64] |= uint64_t{1} << (c % 64);
+            if (child != n.get()) RuleMask(c, kNear)[id / 64] |= self;
+        }
+        for (const int32_t dx : {-1, 1}) {
+            const int32_t x = n->GridX() + dx;
+            if (x < minX || x > maxX) continue;
+            const uint64_t* cell = cellOf(x, n->GridY());
+            for (size_t w = 0; w < words_; ++w) RuleMask(id, kRow)[w] |= cell[w];
+        }
+    }
+    const std::pair<Rule, std::pair<int32_t, int32_t>> boxes[] = {
+        {kEliteBox, {config.EliteMinRowDistance(), config.EliteMinColDistance()}},
+        {kShopBox, {config.ShopMinRowDistance(), config.ShopMinColDistance()}},
+        {kRestBox, {config.RestMinRowDistance(), config.RestMinColDistance()}},
+        {kColumn, {config.MysteryMinRowDistance(), 0}},
+    };
+    for (const auto& [rule, box] : boxes) {
+        if (box.first <= 0) continue;  // the rule allows everything
+        for (const auto& n : map.Nodes()) {
+            const auto id = static_cast<size_t>(n->Id());
+            uint64_t* mask = RuleMask(id, rule);
+            cover(mask, *n, box.first, box.second);
+            mask[id / 64] &= ~(uint64_t{1} << (id % 64));
+        }
+    }
+    protectedRows_ = config.GetProtectedRowCount(chapter);
+    rowCount_ = config.GetRowCount(chapter);
+    eliteMinRow_ = config.GetEliteMinRow(chapter);
+    for (uint32_t t = 0; t < groupsByType_.size(); ++t) groupsByType_[t] = GroupsOf(static_cast<MapRoomType>(t));
+    for (const auto& n : map.Nodes()) Mark(static_cast<size_t>(n->Id()), n->RoomType(), true);
+    usable_ = true;
+}
+
+uint32_t MapRuleMasks::GroupsOf(MapRoomType type) const {
+    uint32_t groups = 0;
+    if (types_.ParentChild.Has(type)) groups |= 1u << kParentChildMajor;
+    if (types_.Sibling.Has(type)) groups |= 1u << kSiblingMajor;
+    switch (type) {
+        case MapRoomType::Elite: groups |= 1u << kElite; break;
+        case MapRoomType::Shop: groups |= 1u << kShop; break;
+        case MapRoomType::Rest: groups |= 1u << kRest; break;
+        case MapRoomType::Mystery: groups |= 1u << kMystery; break;
+        default: break;
+    }
+    return groups;
+}
+
+void MapRuleMasks::Mark(size_t id, MapRoomType type, bool on) {
+    const auto v = static_cast<uint32_t>(type);
+    uint32_t groups = v < groupsByType_.size() ? groupsByType_[v] : GroupsOf(type);
+    const uint64_t bit = uint64_t{1} << (id % 64);
+    for (; groups != 0; groups &= groups - 1) {
+        uint64_t& word = groups_[static_cast<size_t>(std::countr_zero(groups)) * words_ + id / 64];
+        word = on ? word | bit : word & ~bit;
+    }
+}
+
+void MapRuleMasks::SetRoomType(MapNode& node, MapRoomType type) {
+    if (node.RoomType() == type) return;
+    const auto id = static_cast<size_t>(node.Id());
+    Mark(id, node.RoomType(), false);
+    Mark(id, type, true);
+    node.SetRoomType(type);
+}
+
+bool MapRuleMasks::Allows(const MapNode& node, MapRoomType candidate, MapConstraintFlag active) const {
+    using F = MapConstraintFlag;
+    using T = MapRoomType;
+    const auto id = static_cast<size_t>(node.Id());
+    if (HasFlag(active, F::ParentChild) && types_.ParentChild.Has(candidate) && Reaches(id, kNear, kParentChildMajor, 1)) {
+        return false;
+    }
+    if (HasFlag(active, F::Sibling) && types_.Sibling.Has(candidate) && Reaches(id, kRow, kSiblingMajor, 1)) return false;
+    if (HasFlag(active, F::Zone) && zone_.Has(candidate) && node.GridY() < protectedRows_) return false;
+    if (HasFlag(active, F::TypeRowRange) &&
+        !MapConstraintRules::CheckTypeRowRange(node, candidate, &config_.TypeRowRanges(), rowCount_,
+                                               candidate == T::Elite ? eliteMinRow_ : -1)) {
+        return false;
+    }
+    const auto spaced = [&](F flag, T type, int32_t rows, Rule rule, Group group) {
+        return !HasFlag(active, flag) || candidate != type || rows <= 0 || !Reaches(id, rule, group, 1);
+    };
+    if (!spaced(F::EliteDistance, T::Elite, config_.EliteMinRowDistance(), kEliteBox, kElite)) return false;
+    if (!spaced(F::ShopDistance, T::Shop, config_.ShopMinRowDistance(), kShopBox, kShop)) return false;
+    if (!spaced(F::RestDistance, T::Rest, config_.RestMinRowDistance(), kRestBox, kRest)) return false;
+    if (HasFlag(active, F::MysteryRun) && candidate == T::Mystery && config_.MysteryMaxRun() > 0 &&
+        Reaches(id, kNear, kMystery, config_.MysteryMaxRun())) {
+        return false;
+    }
+    return spaced(F::MysteryDistance, T::Mystery, config_.MysteryMinRowDistance(), kColumn, kMystery);
 }
 
 namespace MapConstraintRules {
@@ -128,11 +297,7 @@ MajorTypes::MajorTypes(const std::vector<MapRoomType>* list) : list_(list) {
     }
 }
 
-bool MajorTypes::Has(MapRoomType type) const {
-    const auto v = static_cast<uint32_t>(type);
-    if (v < 32) return (bits_ >> v) & 1u;
-    return exotic_ && IsMajorType(type, list_);
-}
+bool MajorTypes::HasExotic(MapRoomType type) const { return IsMajorType(type, list_); }
 
 namespace {
 

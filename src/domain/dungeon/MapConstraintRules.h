@@ -4,6 +4,8 @@
 // them step by step. They read every node's current type (anchors, start and boss included) and
 // change nothing. Every operation returns true when the placement is allowed.
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -76,9 +78,15 @@ namespace MapConstraintRules {
 class MajorTypes {
 public:
     explicit MajorTypes(const std::vector<MapRoomType>* list);
-    bool Has(MapRoomType type) const;
+    bool Has(MapRoomType type) const {
+        const auto v = static_cast<uint32_t>(type);
+        if (v < 32) return (bits_ >> v) & 1u;
+        return exotic_ && HasExotic(type);
+    }
 
 private:
+    bool HasExotic(MapRoomType type) const;
+
     const std::vector<MapRoomType>* list_;
     uint32_t bits_ = 0;
     bool exotic_ = false;
@@ -92,6 +100,74 @@ struct RuleTypes {
     MajorTypes ParentChild;
     MajorTypes Sibling;
 };
+
+}  // namespace MapConstraintRules
+
+// ValidateAll's answers from bit masks, for a caller that asks about many candidates on one map
+// whose connections and places stay as they are while room types change. Per node it keeps the
+// nodes each rule looks at (parents and children, row neighbours, the spacing boxes of elite,
+// shop and rest rooms, the column within the mystery spacing); per group of types (the two major
+// type lists, elite, shop, rest, mystery) the nodes that hold one now. Room types change through
+// SetRoomType, which keeps the groups current. Needs unique node ids from 0 to 4095 and a config
+// whose per-chapter rows and protected rows are set (every generated map); Usable() says whether
+// the map and config qualify, and a caller asks ValidateAll when they do not.
+class MapRuleMasks {
+public:
+    MapRuleMasks(const DungeonMap& map, const MapGenerationConfig& config, int32_t chapter);
+    MapRuleMasks(const MapRuleMasks&) = delete;  // types_ points into config
+    MapRuleMasks& operator=(const MapRuleMasks&) = delete;
+
+    bool Usable() const { return usable_; }
+    // Sets the node's room type and updates the groups (the node must be on the map).
+    void SetRoomType(MapNode& node, MapRoomType type);
+    // Remembers the type groups as they stand, for Restore.
+    void Save() { saved_ = groups_; }
+    // Gives the nodes the type and the groups what Save remembered: for nodes that all held that
+    // type at Save and are the only ones whose type changed since.
+    void Restore(std::span<MapNode* const> changed, MapRoomType type) {
+        for (MapNode* n : changed) n->SetRoomType(type);
+        std::copy(saved_.begin(), saved_.end(), groups_.begin());
+    }
+    // ValidateAll(map, node, candidate, config, chapter, active) for a node of the map.
+    bool Allows(const MapNode& node, MapRoomType candidate, MapConstraintFlag active) const;
+
+private:
+    enum Rule : size_t { kNear, kRow, kEliteBox, kShopBox, kRestBox, kColumn, kRuleCount };
+    enum Group : size_t { kParentChildMajor, kSiblingMajor, kElite, kShop, kRest, kMystery, kGroupCount };
+
+    uint64_t* RuleMask(size_t id, Rule rule) { return &rules_[(id * kRuleCount + rule) * words_]; }
+    const uint64_t* RuleMask(size_t id, Rule rule) const { return &rules_[(id * kRuleCount + rule) * words_]; }
+    // Whether at least count nodes are both in the rule's mask of id and in the group.
+    bool Reaches(size_t id, Rule rule, Group group, int32_t count) const {
+        const uint64_t* mask = RuleMask(id, rule);
+        const uint64_t* held = &groups_[group * words_];
+        for (size_t w = 0; w < words_; ++w) {
+            // Clearing the lowest bit per node found: no bit count instruction needed.
+            for (uint64_t common = mask[w] & held[w]; common != 0; common &= common - 1) {
+                if (--count <= 0) return true;
+            }
+        }
+        return count <= 0;
+    }
+    void Mark(size_t id, MapRoomType type, bool on);
+    // The groups a type belongs to, one bit per group.
+    uint32_t GroupsOf(MapRoomType type) const;
+
+    const MapGenerationConfig& config_;
+    MapConstraintRules::RuleTypes types_;
+    MapConstraintRules::MajorTypes zone_;
+    int32_t protectedRows_ = 0;
+    int32_t rowCount_ = 0;
+    int32_t eliteMinRow_ = 0;
+    bool usable_ = false;
+    size_t words_ = 0;  // 64-bit words per mask
+    std::vector<uint64_t> rules_;   // by id, then rule
+    std::vector<uint64_t> groups_;  // by group
+    std::vector<uint64_t> saved_;   // groups_ at Save
+    std::array<uint32_t, 32> groupsByType_{};  // GroupsOf for the types 0 to 31
+};
+
+namespace MapConstraintRules {
 
 // Runs the active rules in order (parent-child, sibling, zone, row range, elite, shop and rest
 // spacing, mystery run, mystery spacing) and stops at the first refusal. The index is optional

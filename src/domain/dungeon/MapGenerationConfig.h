@@ -98,6 +98,7 @@ public:
     float GetRestRatio(int32_t chapter) const;
     float GetShopRatio(int32_t chapter) const;
     int32_t GetProtectedRowCount(int32_t chapter) const;
+    const std::vector<int32_t>& ProtectedRowCounts() const { return protectedRowCounts_; }
     // The chapter's table (the first outside the range); none, with an error line, when there
     // are no tables.
     const std::vector<float>* GetRouteWeights(int32_t chapter) const;

@@ -28,24 +28,41 @@ bool Prefers(const RouteTemplate& t, MapRoomType type) {
     return std::find(t.PreferredTypes.begin(), t.PreferredTypes.end(), type) != t.PreferredTypes.end();
 }
 
-// Highest priority first; equal priorities keep their shuffled order. A stable sort has one
-// result, so this insertion sort (no allocation, lists of a few dozen nodes) orders exactly as
-// std::stable_sort would.
-void SortByPriority(std::vector<MapNode*>& list, const std::vector<int32_t>& priorityById) {
-    auto priority = [&](const MapNode* n) { return priorityById[static_cast<size_t>(n->Id())]; };
-    for (size_t i = 1; i < list.size(); ++i) {
-        MapNode* moving = list[i];
-        const int32_t p = priority(moving);
-        size_t j = i;
-        while (j > 0 && priority(list[j - 1]) < p) {
-            list[j] = list[j - 1];
-            --j;
-        }
-        list[j] = moving;
+// Ranks of the given priorities, highest first (rank 0), by node id; ids without a priority keep
+// rank 0 and are never ranked. Returns the number of ranks.
+template <typename P>
+uint32_t RankPriorities(const std::vector<MapNode*>& nodes, const std::vector<P>& priorityById, P none,
+                        std::vector<uint32_t>& rankById) {
+    std::vector<P> levels;
+    for (const MapNode* n : nodes) {
+        const P p = priorityById[static_cast<size_t>(n->Id())];
+        if (p != none) levels.push_back(p);
     }
+    std::sort(levels.begin(), levels.end(), std::greater<>());
+    levels.erase(std::unique(levels.begin(), levels.end()), levels.end());
+    rankById.assign(priorityById.size(), 0);
+    for (const MapNode* n : nodes) {
+        const P p = priorityById[static_cast<size_t>(n->Id())];
+        if (p == none) continue;
+        const auto at = std::lower_bound(levels.begin(), levels.end(), p, std::greater<>());
+        rankById[static_cast<size_t>(n->Id())] = static_cast<uint32_t>(at - levels.begin());
+    }
+    return static_cast<uint32_t>(levels.size());
 }
 
 }  // namespace
+
+// Highest priority first; equal priorities keep their shuffled order: the one result of a stable
+// sort by priority, made as a counting sort over the priorities' ranks.
+void MapRoomAssigner::SortByRank(std::vector<MapNode*>& list, const std::vector<uint32_t>& rankById, uint32_t ranks) {
+    if (list.size() < 2 || ranks < 2) return;
+    rankStart_.assign(ranks + 1, 0);
+    for (const MapNode* n : list) ++rankStart_[rankById[static_cast<size_t>(n->Id())] + 1];
+    for (uint32_t r = 0; r < ranks; ++r) rankStart_[r + 1] += rankStart_[r];
+    sorted_.resize(list.size());
+    for (MapNode* n : list) sorted_[rankStart_[rankById[static_cast<size_t>(n->Id())]]++] = n;
+    list.swap(sorted_);
+}
 
 const RouteTemplate* MapRoomAssigner::TemplateOf(int32_t path) const {
     if (path < 0 || static_cast<size_t>(path) >= routes_.size()) return nullptr;
@@ -90,6 +107,20 @@ void MapRoomAssigner::ConsumeQuota(const MapNode& node) {
     if (best >= 0) --quota_[static_cast<size_t>(best)];
 }
 
+void MapRoomAssigner::SetType(MapNode& node, MapRoomType type) {
+    if (masks_ != nullptr) {
+        masks_->SetRoomType(node, type);
+    } else {
+        node.SetRoomType(type);
+    }
+}
+
+bool MapRoomAssigner::Allowed(const DungeonMap& map, const MapNode& node, MapRoomType type,
+                              MapConstraintFlag active) const {
+    if (masks_ != nullptr) return masks_->Allows(node, type, active);
+    return MapConstraintRules::ValidateAll(map, node, type, config_, chapter_, active, index_, types_);
+}
+
 int32_t MapRoomAssigner::PlaceFrom(DungeonMap& map, const std::vector<MapNode*>& list, MapRoomType type, int32_t count,
                                    MapConstraintFlag active, std::optional<size_t> reserve) {
     int32_t placed = 0;
@@ -100,8 +131,9 @@ int32_t MapRoomAssigner::PlaceFrom(DungeonMap& map, const std::vector<MapNode*>&
         // can no longer be reached: the attempt fails either way.
         if (reserve && list.size() - i + *reserve < static_cast<size_t>(count - placed)) break;
         if (occupied_[static_cast<size_t>(n->Id())]) continue;
-        if (!MapConstraintRules::ValidateAll(map, *n, type, config_, chapter_, active, index_, types_)) continue;
-        n->SetRoomType(type);
+        if (!Allowed(map, *n, type, active)) continue;
+        SetType(*n, type);
+        placed_.push_back(n);
         occupied_[static_cast<size_t>(n->Id())] = 1;
         ++placed;
     }
@@ -114,12 +146,22 @@ bool MapRoomAssigner::Attempt(DungeonMap& map, MapConstraintFlag active, const s
     // stop placing as soon as it cannot succeed, once its draws are made (the draws decide the
     // next attempts, the placements do not).
     const auto reserveOf = [last](size_t n) { return last ? std::nullopt : std::optional<size_t>(n); };
-    for (MapNode* n : assignable_) n->SetRoomType(MapRoomType::Monster);
+    // Every assignable room starts as a monster room: after the first attempt only the rooms the
+    // previous attempt placed are anything else.
+    if (resetAll_) {
+        for (MapNode* n : assignable_) SetType(*n, MapRoomType::Monster);
+        if (masks_ != nullptr) masks_->Save();
+        resetAll_ = false;
+    } else if (masks_ != nullptr) {
+        masks_->Restore(placed_, MapRoomType::Monster);
+    } else {
+        for (MapNode* n : placed_) n->SetRoomType(MapRoomType::Monster);
+    }
+    placed_.clear();
     if (!routes_.empty()) BuildQuota();
     std::fill(occupied_.begin(), occupied_.end(), 0);
     auto& preferred = preferred_;
     auto& others = others_;
-    auto& priority = priority_;
     for (size_t phase = 0; phase < PHASE_A_ORDER.size(); ++phase) {
         const MapRoomType type = PHASE_A_ORDER[phase];
         const int32_t count = planned[PlanSlot(type)];
@@ -129,16 +171,10 @@ bool MapRoomAssigner::Attempt(DungeonMap& map, MapConstraintFlag active, const s
         const std::vector<int64_t>& preference = preference_[phase];
         for (MapNode* n : assignable_) {
             if (occupied_[static_cast<size_t>(n->Id())]) continue;
-            const int64_t best = preference[static_cast<size_t>(n->Id())];
-            if (best == kNotPreferred) {
-                others.push_back(n);
-            } else {
-                priority[static_cast<size_t>(n->Id())] = static_cast<int32_t>(best);
-                preferred.push_back(n);
-            }
+            (preference[static_cast<size_t>(n->Id())] == kNotPreferred ? others : preferred).push_back(n);
         }
         random_.Shuffle(preferred);
-        SortByPriority(preferred, priority);
+        SortByRank(preferred, rank_[phase], ranks_[phase]);
         random_.Shuffle(others);
         int32_t placed = PlaceFrom(map, preferred, type, count, active, reserveOf(others.size()));
         if (placed < count) placed += PlaceFrom(map, others, type, count - placed, active, reserveOf(0));
@@ -148,26 +184,25 @@ bool MapRoomAssigner::Attempt(DungeonMap& map, MapConstraintFlag active, const s
     if (mysteries > 0 && hasQuota_) {
         std::vector<MapNode*>& candidates = others_;
         candidates.clear();
+        // Phase A leaves the quotas whole: who may take a mystery room and with which priority
+        // is the same in every attempt.
         for (MapNode* n : assignable_) {
-            if (occupied_[static_cast<size_t>(n->Id())] || !HasQuota(*n)) continue;
-            int32_t best = kNoPriority;
-            for (const int32_t p : n->InRoutes()) {
-                const RouteTemplate* t = TemplateOf(p);
-                if (QuotaOf(p) > 0 && t != nullptr) best = std::max(best, t->Priority);
+            if (occupied_[static_cast<size_t>(n->Id())] || mysteryPriority_[static_cast<size_t>(n->Id())] == kNoPriority) {
+                continue;
             }
-            priority[static_cast<size_t>(n->Id())] = best;
             candidates.push_back(n);
         }
         random_.Shuffle(candidates);
-        SortByPriority(candidates, priority);
+        SortByRank(candidates, rank_[3], ranks_[3]);
         int32_t placed = 0;
         for (size_t i = 0; i < candidates.size(); ++i) {
             MapNode* n = candidates[i];
             if (placed >= mysteries) break;
             if (!last && candidates.size() - i < static_cast<size_t>(mysteries - placed)) break;
             if (occupied_[static_cast<size_t>(n->Id())] || !HasQuota(*n)) continue;
-            if (!MapConstraintRules::ValidateAll(map, *n, PHASE_B_TYPE, config_, chapter_, active, index_, types_)) continue;
-            n->SetRoomType(PHASE_B_TYPE);
+            if (!Allowed(map, *n, PHASE_B_TYPE, active)) continue;
+            SetType(*n, PHASE_B_TYPE);
+            placed_.push_back(n);
             occupied_[static_cast<size_t>(n->Id())] = 1;
             ConsumeQuota(*n);
             ++placed;
@@ -196,8 +231,9 @@ MapRoomAssigner::Outcome MapRoomAssigner::Assign(DungeonMap& map, const MapRuleI
     // Every attempt fills these from the assignable nodes: sized once, not grown per attempt.
     preferred_.reserve(assignable_.size());
     others_.reserve(assignable_.size());
+    sorted_.reserve(assignable_.size());
+    placed_.reserve(assignable_.size());
     occupied_.assign(static_cast<size_t>(maxId) + 1, 0);
-    priority_.assign(occupied_.size(), kNoPriority);
     for (size_t phase = 0; phase < PHASE_A_ORDER.size(); ++phase) {
         preference_[phase].assign(occupied_.size(), kNotPreferred);
         for (MapNode* node : assignable_) {
@@ -208,6 +244,7 @@ MapRoomAssigner::Outcome MapRoomAssigner::Assign(DungeonMap& map, const MapRuleI
             }
             preference_[phase][static_cast<size_t>(node->Id())] = best;
         }
+        ranks_[phase] = RankPriorities(assignable_, preference_[phase], kNotPreferred, rank_[phase]);
     }
 
     auto& planned = outcome.Planned;
@@ -215,10 +252,23 @@ MapRoomAssigner::Outcome MapRoomAssigner::Assign(DungeonMap& map, const MapRuleI
     planned[0] = static_cast<int32_t>(std::nearbyint(config_.GetEliteRatio(chapter_) * n));
     planned[1] = static_cast<int32_t>(std::nearbyint(config_.GetRestRatio(chapter_) * n));
     planned[2] = static_cast<int32_t>(std::nearbyint(config_.GetShopRatio(chapter_) * n));
+    mysteryPriority_.assign(occupied_.size(), kNoPriority);
     if (!routes_.empty()) {
         BuildQuota();
         for (const int32_t q : quota_) planned[3] += std::max(q, 0);
+        // The whole quotas every attempt's mystery phase starts from: a room on some path with
+        // quota left may take one, its priority the highest of those paths' templates.
+        for (MapNode* n : assignable_) {
+            if (!HasQuota(*n)) continue;
+            int32_t best = kNoPriority;
+            for (const int32_t p : n->InRoutes()) {
+                const RouteTemplate* t = TemplateOf(p);
+                if (QuotaOf(p) > 0 && t != nullptr) best = std::max(best, t->Priority);
+            }
+            mysteryPriority_[static_cast<size_t>(n->Id())] = best;
+        }
     }
+    ranks_[3] = RankPriorities(assignable_, mysteryPriority_, kNoPriority, rank_[3]);
     for (const auto& node : map.Nodes()) {
         if (node->GridY() <= 1 || node->GridY() >= rows - 1) continue;
         const size_t slot = PlanSlot(node->RoomType());
@@ -226,6 +276,9 @@ MapRoomAssigner::Outcome MapRoomAssigner::Assign(DungeonMap& map, const MapRuleI
     }
 
     index_ = &index;
+    MapRuleMasks masks(map, config_, chapter_);
+    masks_ = masks.Usable() ? &masks : nullptr;
+    resetAll_ = true;
     for (size_t level = 0; level < RELAXATION_SEQUENCE.size() && outcome.Level < 0; ++level) {
         for (int32_t i = 0; i < RETRY_PER_LEVEL; ++i) {
             ++outcome.Attempts;
@@ -237,6 +290,7 @@ MapRoomAssigner::Outcome MapRoomAssigner::Assign(DungeonMap& map, const MapRuleI
         }
     }
     index_ = nullptr;
+    masks_ = nullptr;
     if (outcome.Level < 0) LogFailure(map, planned);
     return outcome;
 }

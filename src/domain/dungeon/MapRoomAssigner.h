@@ -61,9 +61,13 @@ private:
     bool Attempt(DungeonMap& map, MapConstraintFlag active, const std::array<int32_t, 4>& planned, bool last);
     int32_t PlaceFrom(DungeonMap& map, const std::vector<MapNode*>& list, MapRoomType type, int32_t count,
                       MapConstraintFlag active, std::optional<size_t> reserve);
+    // Room type changes and checks go through the masks when the map allows them.
+    void SetType(MapNode& node, MapRoomType type);
+    bool Allowed(const DungeonMap& map, const MapNode& node, MapRoomType type, MapConstraintFlag active) const;
     int32_t QuotaOf(int32_t path) const;
     bool HasQuota(const MapNode& node) const;
     void ConsumeQuota(const MapNode& node);
+    void SortByRank(std::vector<MapNode*>& list, const std::vector<uint32_t>& rankById, uint32_t ranks);
     void LogFailure(const DungeonMap& map, const std::array<int32_t, 4>& planned) const;
 
     const MapGenerationConfig& config_;
@@ -80,10 +84,22 @@ private:
     // By node id: the highest priority among the node's templates that prefer each phase A type,
     // or a value below every 32-bit priority when none does; fixed for one Assign.
     std::array<std::vector<int64_t>, 3> preference_;
-    std::vector<int32_t> priority_;
+    // By node id: the priority a node takes a mystery room with (the highest among the templates
+    // of its paths with quota), or the lowest 32-bit value when none of its paths has quota (no
+    // template priority is that low: the config reads them from -INT32_MAX up).
+    std::vector<int32_t> mysteryPriority_;
+    // By phase A type, then mystery: each node's rank among the distinct priorities (0 the
+    // highest) and the number of ranks; fixed for one Assign.
+    std::array<std::vector<uint32_t>, 4> rank_;
+    std::array<uint32_t, 4> ranks_{};
+    std::vector<uint32_t> rankStart_;  // counting sort scratch
+    std::vector<MapNode*> sorted_;
     std::vector<MapNode*> preferred_;
     std::vector<MapNode*> others_;
+    std::vector<MapNode*> placed_;  // the rooms the current attempt placed
+    bool resetAll_ = true;          // the next attempt is the first of an Assign
     const MapRuleIndex* index_ = nullptr;
+    MapRuleMasks* masks_ = nullptr;  // during Assign, when usable
 };
 
 }  // namespace cb::domain

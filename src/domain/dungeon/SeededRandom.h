@@ -24,7 +24,12 @@ public:
     int32_t Next(int32_t max);
     // An integer in [min, max): one draw when the range fits in 31 bits, two otherwise; throws
     // std::out_of_range when min > max. Next(5, 5) returns 5 and still consumes a draw.
-    int32_t Next(int32_t min, int32_t max);
+    int32_t Next(int32_t min, int32_t max) {
+        if (min > max) ThrowMinAboveMax();
+        const int64_t range = static_cast<int64_t>(max) - min;
+        if (range <= kBig) return static_cast<int32_t>(Sample() * static_cast<double>(range)) + min;
+        return NextLargeRange(min, range);
+    }
     // A double in [0, 1) from one draw.
     double NextDouble();
 
@@ -35,9 +40,27 @@ public:
     void FastForward(int64_t targetDraws);
 
 private:
-    int32_t InternalSample();
-    double Sample();
+    static constexpr int32_t kBig = 2147483647;
+
+    // Inline: the shuffles of map generation make a draw per element.
+    int32_t InternalSample() {
+        if (++next_ >= 56) next_ = 1;
+        if (++nextP_ >= 56) nextP_ = 1;
+        // 32-bit subtraction that wraps instead of overflowing.
+        int32_t d = static_cast<int32_t>(static_cast<uint32_t>(table_[static_cast<size_t>(next_)]) -
+                                         static_cast<uint32_t>(table_[static_cast<size_t>(nextP_)]));
+        if (d == kBig) --d;
+        if (d < 0) d += kBig;
+        table_[static_cast<size_t>(next_)] = d;
+        ++draws_;
+        return d;
+    }
+    // The runtimes multiply by the reciprocal rather than divide; the two can differ in the last
+    // bit, so the multiplication is kept.
+    double Sample() { return InternalSample() * (1.0 / kBig); }
     double SampleForLargeRange();
+    int32_t NextLargeRange(int32_t min, int64_t range);
+    [[noreturn]] static void ThrowMinAboveMax();
 
     std::array<int32_t, 56> table_{};
     int32_t next_ = 0;

@@ -1,5 +1,7 @@
 #include "platform/async/OperationCanceledException.h"
 
+#include <typeinfo>
+
 namespace cb::async {
 
 namespace {
@@ -16,6 +18,13 @@ OperationCanceledException::OperationCanceledException(const std::string& messag
 
 bool IsCancellation(const std::exception_ptr& failure) noexcept {
     if (!failure) return false;
+#if defined(__GLIBCXX__)
+    // A cancellation passes through every awaiting frame and is asked about at each: the exact
+    // type is read off the failure without throwing it; anything else (a derived type, another
+    // failure) is still matched by a rethrow below.
+    if (const std::type_info* type = failure.__cxa_exception_type(); type && *type == typeid(OperationCanceledException))
+        return true;
+#endif
     try {
         std::rethrow_exception(failure);
     } catch (const OperationCanceledException&) {

@@ -320,13 +320,15 @@ BattleSnapshot RandomSnapshot(core::SplitMixRandomSource& r, size_t handSize) {
 
 TEST(PlannerSearch, AgreesWithPlainSearchOnRandomSnapshots) {
     // Mostly everyday hands, one in a thousand past the exhaustive limit; then hands of 10 to 16
-    // cards, where the search resumes each combination from its low cards' pass.
+    // cards, where the search resumes each combination from its low cards' pass; then hands of
+    // 10 to 17 the mana pays for whole, so that no combination is left out by the mana tables.
     struct Case {
         int Snapshots;
         size_t MinHand, HandSpread;
         int MinPlayed;
+        bool RichMana = false;
     };
-    const Case cases[] = {{100000, 0, 11, 50000}, {800, 10, 7, 400}};
+    const Case cases[] = {{100000, 0, 11, 50000}, {800, 10, 7, 400}, {160, 10, 8, 80, true}};
     core::SplitMixRandomSource r(20261227);
     AutoPlayScratch scratch;  // one for every decision, as the driver keeps it: nothing carries over
     for (const Case& c : cases) {
@@ -334,7 +336,8 @@ TEST(PlannerSearch, AgreesWithPlainSearchOnRandomSnapshots) {
         for (int i = 0; i < c.Snapshots; ++i) {
             size_t hand = c.MinHand + static_cast<size_t>(r.NextBits() % c.HandSpread);
             if (c.MinHand == 0 && i % 1000 == 999) hand = 17 + static_cast<size_t>(r.NextBits() % 16);
-            const BattleSnapshot s = RandomSnapshot(r, hand);
+            BattleSnapshot s = RandomSnapshot(r, hand);
+            if (c.RichMana) s.Player.Mana = 99;
             const CardPlan fast = AutoPlayPlanner::Decide(s, nullptr);
             const CardPlan plain = PlainSearch(s).Decide();
             ASSERT_EQ(fast, plain) << "snapshot " << i << " hand " << hand;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "domain/creature/CombatRounding.h"
 #include "domain/creature/DamageMath.h"
 #include "domain/creature/MultiplierMath.h"
@@ -26,6 +28,8 @@ TEST(DamageMathTest, AttackFormula) {
         {"final attack raises after the percent", {100, 10, 10, 0, 0, 0}, 100, 121},
         {"negative power lowers the attack, truncated", {33, 0, 0, -50, 0, 0}, 100, 17},
         {"power bonus truncates toward zero", {7, 0, 0, 50, 0, 0}, 100, 10},
+        {"negative zero power adds nothing", {7, 0, 0, -0.0f, 0, 0}, 100, 7},
+        {"NaN power adds nothing", {7, 0, 0, std::numeric_limits<float>::quiet_NaN(), 0, 0}, 100, 7},
         {"negative percentages are ignored", {100, -50, -50, 0, -30, -20}, 100, 100},
         {"zero value deals nothing", {100, 10, 0, 0, 0, 0}, 0, 0},
         {"negative value stays negative", {10, 0, 0, 0, 0, 0}, -100, -10},

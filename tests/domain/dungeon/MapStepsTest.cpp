@@ -133,6 +133,89 @@ TEST(MapConstraintRules, TheIndexGivesTheAnswersOfTheScans) {
     }
 }
 
+// The masks answer as the rules do, on generated maps and after room types change through them
+// (every flag set the assignment uses, every candidate, every node).
+TEST(MapRuleMasks, AnswerAsTheRulesWhileTypesChange) {
+    cb::log::LogCapture quiet;
+    const auto config = std::make_shared<const MapGenerationConfig>(Config(R"({"_restMinRowDistance": 1, "_restMinColDistance": 2, "_mysteryMaxRun": 1})"));
+    const auto configs = {std::make_shared<const MapGenerationConfig>(), config};
+    constexpr T kTypes[] = {T::Monster, T::Elite, T::Rest, T::Shop, T::Treasure, T::Mystery};
+    for (const auto& c : configs) {
+        const MapGenerator generator(c);
+        for (int32_t seed = 0; seed < 25; ++seed) {
+            const int32_t chapter = seed % 5;
+            MysteryOddsState odds;
+            const auto map = generator.Generate(chapter, seed, seed, &odds, false);
+            MapRuleMasks masks(*map, *c, chapter);
+            ASSERT_TRUE(masks.Usable());
+            DeterministicRandom pick(seed);
+            for (int round = 0; round < 4; ++round) {
+                for (const auto& n : map->Nodes()) {
+                    for (const T candidate : kTypes) {
+                        for (const auto flags : MapRoomAssigner::RELAXATION_SEQUENCE) {
+                            ASSERT_EQ(masks.Allows(*n, candidate, flags),
+                                      MapConstraintRules::ValidateAll(*map, *n, candidate, *c, chapter, flags))
+                                << "seed " << seed << " round " << round << " node " << n->Id() << " "
+                                << ToString(candidate) << " flags " << static_cast<int32_t>(flags);
+                        }
+                    }
+                }
+                // Retype a third of the rooms (the boss and start too) before the next round.
+                for (const auto& n : map->Nodes()) {
+                    if (pick.Next(0, 3) == 0) masks.SetRoomType(*n, kTypes[static_cast<size_t>(pick.Next(0, 6))]);
+                }
+            }
+            // Back to monster rooms, saved; retyped; restored: the answers of the saved map.
+            std::vector<MapNode*> changed;
+            for (const auto& n : map->Nodes()) {
+                if (n->CanBeModified()) masks.SetRoomType(*n, T::Monster);
+            }
+            masks.Save();
+            for (const auto& n : map->Nodes()) {
+                if (n->CanBeModified() && pick.Next(0, 2) == 0) {
+                    masks.SetRoomType(*n, kTypes[static_cast<size_t>(pick.Next(1, 6))]);
+                    changed.push_back(n.get());
+                }
+            }
+            masks.Restore(changed, T::Monster);
+            for (const auto& n : map->Nodes()) {
+                if (n->CanBeModified()) {
+                    EXPECT_EQ(n->RoomType(), T::Monster);
+                }
+                for (const T candidate : kTypes) {
+                    ASSERT_EQ(masks.Allows(*n, candidate, MapConstraintFlag::All),
+                              MapConstraintRules::ValidateAll(*map, *n, candidate, *c, chapter, MapConstraintFlag::All))
+                        << "restored, seed " << seed << " node " << n->Id() << " " << ToString(candidate);
+                }
+            }
+        }
+    }
+}
+
+// Maps and configs the masks cannot serve say so; their users then ask the rules.
+TEST(MapRuleMasks, AreUnusableForRepeatedOrOutOfRangeIdsAndUnsetRows) {
+    const MapGenerationConfig config;
+    struct Case {
+        const char* Name;
+        std::vector<int32_t> Ids;
+        bool Usable;
+    } cases[] = {
+        {"distinct ids", {0, 1, 2}, true},
+        {"an id twice", {0, 1, 0}, false},
+        {"a negative id", {0, -1}, false},
+        {"an id past the masked range", {0, 4096}, false},
+    };
+    for (const Case& c : cases) {
+        DungeonMap map(0, 0);
+        for (size_t i = 0; i < c.Ids.size(); ++i) AddStep(map, c.Ids[i], static_cast<int32_t>(i), 2);
+        EXPECT_EQ(MapRuleMasks(map, config, 0).Usable(), c.Usable) << c.Name;
+    }
+    DungeonMap map(0, 0);
+    AddStep(map, 0, 0, 2);
+    EXPECT_FALSE(MapRuleMasks(map, Config(R"({"_protectedRowCounts": []})"), 0).Usable());
+    EXPECT_FALSE(MapRuleMasks(DungeonMap(0, 0), config, 0).Usable());
+}
+
 // An index kept while nodes move: placing the cells again finds each node where it now is and
 // nothing where it was, and leaves the parent lists alone; a collision turns the cells off.
 TEST(MapRuleIndex, PlacingCellsAgainFollowsMovedNodes) {
