@@ -4,6 +4,7 @@
 // items processed = runs; baseline: making the same chapter's map session alone. And a save and
 // a restore at the first map show (µs each): the save captures the session and the run data as
 // text; the restore parses it, rebuilds the map and puts the run data back in a new run.
+// Every one reports its heap allocations per item (bench/support/CountingAllocator.h).
 
 #include <benchmark/benchmark.h>
 
@@ -12,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/CountingAllocator.h"
 #include "domain/dungeon/ProceduralMapService.h"
 #include "domain/dungeon/ProceduralMapSession.h"
 #include "run/controller/RunController.h"
@@ -38,14 +40,21 @@ int32_t RunToRoomEnd(int32_t seed, bool autoPlay = false) {
     return controller.RoomsEnded();
 }
 
+// The heap allocations per item since `before`.
+benchmark::Counter AllocationsPerItem(const benchmark::State& state, int64_t before) {
+    return benchmark::Counter(static_cast<double>(bench::Allocations() - before) / static_cast<double>(state.iterations()));
+}
+
 void BM_RunToFirstRoomEnd(benchmark::State& state) {
     int32_t seed = 0;
     int64_t ended = 0;
+    const int64_t before = bench::Allocations();
     for (auto _ : state) {
         ended += RunToRoomEnd(seed++ % 16);
     }
     state.SetItemsProcessed(state.iterations());
     state.counters["rooms_ended_per_run"] = benchmark::Counter(static_cast<double>(ended) / static_cast<double>(state.iterations()));
+    state.counters["allocs_per_run"] = AllocationsPerItem(state, before);
 }
 BENCHMARK(BM_RunToFirstRoomEnd)->Unit(benchmark::kMicrosecond);
 
@@ -53,11 +62,13 @@ BENCHMARK(BM_RunToFirstRoomEnd)->Unit(benchmark::kMicrosecond);
 void BM_RunToFirstRoomEnd_AutoPlay(benchmark::State& state) {
     int32_t seed = 0;
     int64_t ended = 0;
+    const int64_t before = bench::Allocations();
     for (auto _ : state) {
         ended += RunToRoomEnd(seed++ % 16, true);
     }
     state.SetItemsProcessed(state.iterations());
     state.counters["rooms_ended_per_run"] = benchmark::Counter(static_cast<double>(ended) / static_cast<double>(state.iterations()));
+    state.counters["allocs_per_run"] = AllocationsPerItem(state, before);
 }
 BENCHMARK(BM_RunToFirstRoomEnd_AutoPlay)->Unit(benchmark::kMicrosecond);
 
@@ -68,6 +79,7 @@ void BM_WholeRun(benchmark::State& state) {
     world.roomLimit = 0;
     int32_t seed = 0;
     int64_t rooms = 0, battles = 0, wins = 0;
+    const int64_t before = bench::Allocations();
     for (auto _ : state) {
         world.saves.Delete();
         const int32_t s = seed++ % 16;
@@ -79,24 +91,28 @@ void BM_WholeRun(benchmark::State& state) {
         wins += controller.EndedInSuccess() ? 1 : 0;
         for (const std::string& step : controller.Trace()) battles += step == "DefaultSequenceBattle" ? 1 : 0;
     }
+    const benchmark::Counter allocations = AllocationsPerItem(state, before);
     world.roomLimit = 1;
     const double runs = static_cast<double>(state.iterations());
     state.SetItemsProcessed(state.iterations());
     state.counters["rooms_per_run"] = benchmark::Counter(static_cast<double>(rooms) / runs);
     state.counters["battles_per_run"] = benchmark::Counter(static_cast<double>(battles) / runs);
     state.counters["win_rate"] = benchmark::Counter(static_cast<double>(wins) / runs);
+    state.counters["allocs_per_run"] = allocations;
 }
 BENCHMARK(BM_WholeRun)->Unit(benchmark::kMicrosecond);
 
 void BM_MapSessionOnly_Baseline(benchmark::State& state) {
     domain::ProceduralMapService service(World().mapConfig);
     int32_t seed = 0;
+    const int64_t before = bench::Allocations();
     for (auto _ : state) {
         const int32_t s = seed++ % 16;
         auto session = service.CreateSession(0, s * 7 + 1, s * 13 + 5, nullptr);
         benchmark::DoNotOptimize(session.get());
     }
     state.SetItemsProcessed(state.iterations());
+    state.counters["allocs_per_map"] = AllocationsPerItem(state, before);
 }
 BENCHMARK(BM_MapSessionOnly_Baseline)->Unit(benchmark::kMicrosecond);
 
@@ -116,12 +132,14 @@ void BM_SaveAtMapShow(benchmark::State& state) {
     services.Saves = nullptr;
     run::RunController controller(std::move(services));
     (void)controller.Initialize(world.Lobby());
+    const int64_t before = bench::Allocations();
     for (auto _ : state) {
         domain::ProceduralMapSaveData record = controller.Field().Session()->Save();
         controller.CaptureInventorySnapshot(record);
         std::string text = record.ToJson();
         benchmark::DoNotOptimize(text.data());
     }
+    state.counters["allocs_per_save"] = AllocationsPerItem(state, before);
 }
 BENCHMARK(BM_SaveAtMapShow)->Unit(benchmark::kMicrosecond);
 
@@ -135,6 +153,7 @@ void BM_RestoreAtMapShow(benchmark::State& state) {
         controller.CaptureInventorySnapshot(record);
         text = record.ToJson();
     }
+    const int64_t before = bench::Allocations();
     for (auto _ : state) {
         world.saves.Preload(text);
         run::RunController controller(world.Services(3, std::nullopt));
@@ -142,6 +161,7 @@ void BM_RestoreAtMapShow(benchmark::State& state) {
         benchmark::DoNotOptimize(ok);
         if (!controller.Restored()) state.SkipWithError("not restored");
     }
+    state.counters["allocs_per_restore"] = AllocationsPerItem(state, before);
 }
 BENCHMARK(BM_RestoreAtMapShow)->Unit(benchmark::kMicrosecond);
 
