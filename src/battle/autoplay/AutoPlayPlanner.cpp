@@ -58,6 +58,7 @@ namespace {
 constexpr float kMinusInfinity = -std::numeric_limits<float>::infinity();
 constexpr size_t kMaxEnemies = 64;  // more living enemies than this are not considered
 constexpr size_t kPaddedRow = 4;
+constexpr size_t kWideLowBits = 12;  // low cards tabled at most for a large hand paid whole
 // A pattern of low cards the mana cannot pay for, in the mana-after table.
 constexpr int64_t kUnaffordable = std::numeric_limits<int64_t>::min();
 // What no high cards ask for: below any mana an affordable pattern leaves.
@@ -798,9 +799,14 @@ CardPlan Search::Run() {
     // The passes over the low cards are tabled per pattern; the combinations go in rising order
     // (high part outer, low part inner), and only those the mana can pay for are scored.
     // Below ten cards every searched card joins the low part, so each combination reads its
-    // passes straight from the tables; from ten on such tables would outgrow the caches (16 cards:
-    // megabytes) and half the cards form the low part.
-    const size_t bits = k < 10 ? k : k / 2;
+    // passes straight from the tables. From ten on, when the mana pays for every card (so every
+    // combination is scored) and rows are short, up to twelve cards do: a table that still fits
+    // the caches, leaving a few cards to step per combination. Otherwise half the cards do.
+    size_t bits = k;
+    if (k >= 10) {
+        const bool payAll = Affordable(static_cast<uint32_t>((size_t{1} << k) - 1));
+        bits = payAll && _stride == kPaddedRow ? std::min<size_t>(k, kWideLowBits) : k / 2;
+    }
     BuildManaTables(k, bits);
     BuildPrimaryPrefixes(bits);
     BuildMainPrefixes(bits == k);

@@ -153,8 +153,8 @@ const CardAbility& Card::AbilityAt(int32_t enhance) const {
 const CardAbilityBehaviors& Card::Parsed(int32_t abilityIndex) const {
     auto& slot = parsed_[static_cast<size_t>(abilityIndex)];
     if (!slot) {
-        slot = CardAbilityBehaviors::Read(row_->Abilities[static_cast<size_t>(abilityIndex)], CodeName(),
-                                          RegistryOf(row_->Registry));
+        slot = row_->Prototypes.Make(row_->Abilities, static_cast<size_t>(abilityIndex), CodeName(),
+                                     RegistryOf(row_->Registry));
     }
     return *slot;
 }

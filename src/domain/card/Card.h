@@ -5,8 +5,9 @@
 // battle, the hand and the play pipeline drive it.
 //
 // The table lookup hands out one shared template per card code (never changed); a run or a
-// battle works on its own instances made with Clone. Every instance reads its behaviour
-// objects from the ability JSON itself, so no two instances share behaviour state.
+// battle works on its own instances made with Clone. Every instance owns its behaviour objects
+// (copies of the ones the definition read once from the ability JSON), so no two instances share
+// behaviour state.
 //
 // Cards are owned by whoever made them (the run's card manager); ports, ledgers and queued
 // jobs hold plain pointers, so a card must outlive the battle that queued its behaviours.
@@ -60,6 +61,8 @@ struct CardDefinition {
     TextResolver Texts;
     const ::cb::tables::BehaviorTypeRegistry* Registry = nullptr;
     CardTableLinks Links;
+    // The abilities' behaviour objects read once, copied for each instance.
+    mutable CardAbilityPrototypes Prototypes;
 };
 
 class Card final : public IDamageCard {

@@ -16,16 +16,27 @@ constexpr std::array<const char*, CardTimingCount> kColumns = {
     "TakeDamageOnHands",      "ExeCardOnHands",    "AddHandBehaviors", "LeaveCemeteryBehaviors",
     "OnActiveDiscardBehaviors", "CardExeBehaviors", "TakeDamageBehaviors"};
 
+// warnings counts the contract's warning lines; a cell that does not read counts as one.
 template <class T>
 std::vector<std::unique_ptr<T>> ReadList(const std::string& json, std::string_view cardCode, int32_t level,
-                                         const char* column, const ::cb::tables::BehaviorTypeRegistry& registry) {
-    auto read = ::cb::tables::BehaviorJsonContract::TryDeserializeList<T>(json, registry);
+                                         const char* column, const ::cb::tables::BehaviorTypeRegistry& registry,
+                                         int& warnings) {
+    auto read = ::cb::tables::BehaviorJsonContract::TryDeserializeList<T>(json, registry, warnings);
     if (!read.Ok()) {
+        ++warnings;
         cb::log::Warning("[Card] '" + std::string(cardCode) + "' level " + std::to_string(level) + " column " + column +
                          " does not read: " + read.Error);
         return {};
     }
     return std::move(read.Value);
+}
+
+template <class T>
+bool CloneInto(std::vector<std::unique_ptr<T>>& to, const std::vector<std::unique_ptr<T>>& from) {
+    auto copy = ::cb::tables::BehaviorJsonContract::CloneList(from);
+    if (!copy) return false;
+    to = std::move(*copy);
+    return true;
 }
 
 }  // namespace
@@ -79,15 +90,58 @@ std::vector<CardAbility> CardAbility::Select(std::string_view cardCode,
 }
 
 std::unique_ptr<CardAbilityBehaviors> CardAbilityBehaviors::Read(const CardAbility& ability, std::string_view cardCode,
-                                                                 const ::cb::tables::BehaviorTypeRegistry& registry) {
+                                                                 const ::cb::tables::BehaviorTypeRegistry& registry,
+                                                                 bool* clean) {
     auto out = std::make_unique<CardAbilityBehaviors>();
+    int warnings = 0;
     for (size_t i = 0; i < ability.BehaviorJson.size(); ++i) {
-        out->Lists[i] = ReadList<CardBehavior>(ability.BehaviorJson[i], cardCode, ability.Level, kColumns[i], registry);
+        out->Lists[i] =
+            ReadList<CardBehavior>(ability.BehaviorJson[i], cardCode, ability.Level, kColumns[i], registry, warnings);
     }
-    out->Keywords = ReadList<CardKeyword>(ability.KeywordsJson, cardCode, ability.Level, "Keywords", registry);
-    out->UseConditions =
-        ReadList<CardUseCondition>(ability.UseConditionsJson, cardCode, ability.Level, "UseConditions", registry);
+    out->Keywords = ReadList<CardKeyword>(ability.KeywordsJson, cardCode, ability.Level, "Keywords", registry, warnings);
+    out->UseConditions = ReadList<CardUseCondition>(ability.UseConditionsJson, cardCode, ability.Level, "UseConditions",
+                                                    registry, warnings);
+    if (clean != nullptr) *clean = warnings == 0;
     return out;
+}
+
+std::unique_ptr<CardAbilityBehaviors> CardAbilityBehaviors::Clone() const {
+    auto out = std::make_unique<CardAbilityBehaviors>();
+    for (size_t i = 0; i < Lists.size(); ++i) {
+        if (!CloneInto(out->Lists[i], Lists[i])) return nullptr;
+    }
+    if (!CloneInto(out->Keywords, Keywords) || !CloneInto(out->UseConditions, UseConditions)) return nullptr;
+    return out;
+}
+
+std::unique_ptr<CardAbilityBehaviors> CardAbilityPrototypes::Make(std::span<const CardAbility> abilities, size_t index,
+                                                                  std::string_view cardCode,
+                                                                  const ::cb::tables::BehaviorTypeRegistry& registry) {
+    const CardAbilityBehaviors* prototype = nullptr;
+    {
+        std::lock_guard lock(mutex_);
+        if (slots_.size() < abilities.size()) slots_.resize(abilities.size());
+        Slot& slot = slots_[index];
+        if (slot.Status == State::Unread) {
+            // The first instance's read: kept when it is clean and copies, else that instance's own.
+            bool clean = false;
+            auto read = CardAbilityBehaviors::Read(abilities[index], cardCode, registry, &clean);
+            auto copy = clean ? read->Clone() : nullptr;
+            if (!copy) {
+                slot.Status = State::ReadEachTime;
+                return read;
+            }
+            slot.Status = State::Kept;
+            slot.Prototype = std::move(read);
+            return copy;
+        }
+        if (slot.Status == State::Kept) prototype = slot.Prototype.get();
+    }
+    // A kept prototype never changes, so it is copied outside the lock.
+    if (prototype != nullptr) {
+        if (auto copy = prototype->Clone()) return copy;
+    }
+    return CardAbilityBehaviors::Read(abilities[index], cardCode, registry);
 }
 
 }  // namespace cb::domain

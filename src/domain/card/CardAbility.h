@@ -1,11 +1,12 @@
 #pragma once
 // One enhance level of a card as authored: the values of its "Card_Ability" row (or of no row:
-// the empty ability) and the behaviour JSON of its lists, read by each card instance into its
-// own objects (CardAbilityBehaviors).
+// the empty ability) and the behaviour JSON of its lists; each card instance gets its own objects
+// of them (CardAbilityBehaviors), copied from the ones read once per card (CardAbilityPrototypes).
 
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <span>
 #include <string>
 #include <vector>
@@ -58,11 +59,36 @@ struct CardAbilityBehaviors {
     std::vector<std::unique_ptr<CardKeyword>> Keywords;
     std::vector<std::unique_ptr<CardUseCondition>> UseConditions;
 
+    // clean (when given) is set to whether every cell read without an error or a warning.
     static std::unique_ptr<CardAbilityBehaviors> Read(const CardAbility& ability, std::string_view cardCode,
-                                                      const ::cb::tables::BehaviorTypeRegistry& registry);
+                                                      const ::cb::tables::BehaviorTypeRegistry& registry,
+                                                      bool* clean = nullptr);
+    // Fresh objects equal to these, as reading the same JSON again would give; nullptr when one
+    // of them cannot be copied.
+    std::unique_ptr<CardAbilityBehaviors> Clone() const;
     const std::vector<std::unique_ptr<CardBehavior>>& List(CardTiming timing) const {
         return Lists[static_cast<size_t>(timing)];
     }
+};
+
+// The behaviour objects of one card's abilities, read once and handed to each instance as a copy.
+// Safe to use from several threads (battles on several threads share a card's definition). An
+// ability whose cells do not read cleanly (an error or a warning) is not kept: each instance
+// reads it again, so it logs and falls back exactly as often as before.
+class CardAbilityPrototypes {
+public:
+    // Fresh objects of abilities[index] for one card instance.
+    std::unique_ptr<CardAbilityBehaviors> Make(std::span<const CardAbility> abilities, size_t index, std::string_view cardCode,
+                                               const ::cb::tables::BehaviorTypeRegistry& registry);
+
+private:
+    enum class State : uint8_t { Unread, Kept, ReadEachTime };
+    struct Slot {
+        State Status = State::Unread;
+        std::unique_ptr<const CardAbilityBehaviors> Prototype;
+    };
+    std::mutex mutex_;
+    std::vector<Slot> slots_;
 };
 
 }  // namespace cb::domain

@@ -110,14 +110,28 @@ MapRuleMasks::MapRuleMasks(const DungeonMap& map, const MapGenerationConfig& con
         cellOf(n->GridX(), n->GridY())[id / 64] |= uint64_t{1} << (id % 64);
     }
     std::fill(groups_.begin(), groups_.end(), 0);
+    // A box is the rows' windows of its width: each row's windows are made once per width.
+    std::vector<uint64_t> windows(cells.size());
+    int32_t windowCols = -1;
     const auto cover = [&](uint64_t* mask, const MapNode& n, int32_t rows, int32_t cols) {
-        const int32_t y0 = std::max(minY, n.GridY() - rows), y1 = std::min(maxY, n.GridY() + rows);
-        const int32_t x0 = std::max(minX, n.GridX() - cols), x1 = std::min(maxX, n.GridX() + cols);
-        for (int32_t y = y0; y <= y1; ++y) {
-            for (int32_t x = x0; x <= x1; ++x) {
-                const uint64_t* cell = cellOf(x, y);
-                for (size_t w = 0; w < words_; ++w) mask[w] |= cell[w];
+        if (cols < 0) return;
+        if (cols != windowCols) {
+            windowCols = cols;
+            std::fill(windows.begin(), windows.end(), 0);
+            for (int32_t y = minY; y <= maxY; ++y) {
+                for (int32_t x = minX; x <= maxX; ++x) {
+                    uint64_t* window = &windows[static_cast<size_t>(cellOf(x, y) - cells.data())];
+                    for (int32_t from = std::max(minX, x - cols); from <= std::min(maxX, x + cols); ++from) {
+                        const uint64_t* cell = cellOf(from, y);
+                        for (size_t w = 0; w < words_; ++w) window[w] |= cell[w];
+                    }
+                }
             }
+        }
+        const int32_t y0 = std::max(minY, n.GridY() - rows), y1 = std::min(maxY, n.GridY() + rows);
+        for (int32_t y = y0; y <= y1; ++y) {
+            const uint64_t* window = &windows[static_cast<size_t>(cellOf(n.GridX(), y) - cells.data())];
+            for (size_t w = 0; w < words_; ++w) mask[w] |= window[w];
         }
     };
     for (const auto& n : map.Nodes()) {
@@ -137,17 +151,20 @@ MapRuleMasks::MapRuleMasks(const DungeonMap& map, const MapGenerationConfig& con
             const uint64_t* cell = cellOf(x, n->GridY());
             for (size_t w = 0; w < words_; ++w) RuleMask(id, kRow)[w] |= cell[w];
         }
-        const std::pair<Rule, std::pair<int32_t, int32_t>> boxes[] = {
-            {kEliteBox, {config.EliteMinRowDistance(), config.EliteMinColDistance()}},
-            {kShopBox, {config.ShopMinRowDistance(), config.ShopMinColDistance()}},
-            {kRestBox, {config.RestMinRowDistance(), config.RestMinColDistance()}},
-            {kColumn, {config.MysteryMinRowDistance(), 0}},
-        };
-        for (const auto& [rule, box] : boxes) {
-            if (box.first <= 0) continue;  // the rule allows everything
+    }
+    const std::pair<Rule, std::pair<int32_t, int32_t>> boxes[] = {
+        {kEliteBox, {config.EliteMinRowDistance(), config.EliteMinColDistance()}},
+        {kShopBox, {config.ShopMinRowDistance(), config.ShopMinColDistance()}},
+        {kRestBox, {config.RestMinRowDistance(), config.RestMinColDistance()}},
+        {kColumn, {config.MysteryMinRowDistance(), 0}},
+    };
+    for (const auto& [rule, box] : boxes) {
+        if (box.first <= 0) continue;  // the rule allows everything
+        for (const auto& n : map.Nodes()) {
+            const auto id = static_cast<size_t>(n->Id());
             uint64_t* mask = RuleMask(id, rule);
             cover(mask, *n, box.first, box.second);
-            mask[id / 64] &= ~self;
+            mask[id / 64] &= ~(uint64_t{1} << (id % 64));
         }
     }
     protectedRows_ = config.GetProtectedRowCount(chapter);
@@ -188,18 +205,6 @@ void MapRuleMasks::SetRoomType(MapNode& node, MapRoomType type) {
     Mark(id, node.RoomType(), false);
     Mark(id, type, true);
     node.SetRoomType(type);
-}
-
-bool MapRuleMasks::Reaches(size_t id, Rule rule, Group group, int32_t count) const {
-    const uint64_t* mask = RuleMask(id, rule);
-    const uint64_t* held = &groups_[group * words_];
-    for (size_t w = 0; w < words_; ++w) {
-        // Clearing the lowest bit per node found: no bit count instruction needed.
-        for (uint64_t common = mask[w] & held[w]; common != 0; common &= common - 1) {
-            if (--count <= 0) return true;
-        }
-    }
-    return count <= 0;
 }
 
 bool MapRuleMasks::Allows(const MapNode& node, MapRoomType candidate, MapConstraintFlag active) const {

@@ -4,6 +4,7 @@
 // them step by step. They read every node's current type (anchors, start and boss included) and
 // change nothing. Every operation returns true when the placement is allowed.
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <span>
@@ -119,6 +120,14 @@ public:
     bool Usable() const { return usable_; }
     // Sets the node's room type and updates the groups (the node must be on the map).
     void SetRoomType(MapNode& node, MapRoomType type);
+    // Remembers the type groups as they stand, for Restore.
+    void Save() { saved_ = groups_; }
+    // Gives the nodes the type and the groups what Save remembered: for nodes that all held that
+    // type at Save and are the only ones whose type changed since.
+    void Restore(std::span<MapNode* const> changed, MapRoomType type) {
+        for (MapNode* n : changed) n->SetRoomType(type);
+        std::copy(saved_.begin(), saved_.end(), groups_.begin());
+    }
     // ValidateAll(map, node, candidate, config, chapter, active) for a node of the map.
     bool Allows(const MapNode& node, MapRoomType candidate, MapConstraintFlag active) const;
 
@@ -129,7 +138,17 @@ private:
     uint64_t* RuleMask(size_t id, Rule rule) { return &rules_[(id * kRuleCount + rule) * words_]; }
     const uint64_t* RuleMask(size_t id, Rule rule) const { return &rules_[(id * kRuleCount + rule) * words_]; }
     // Whether at least count nodes are both in the rule's mask of id and in the group.
-    bool Reaches(size_t id, Rule rule, Group group, int32_t count) const;
+    bool Reaches(size_t id, Rule rule, Group group, int32_t count) const {
+        const uint64_t* mask = RuleMask(id, rule);
+        const uint64_t* held = &groups_[group * words_];
+        for (size_t w = 0; w < words_; ++w) {
+            // Clearing the lowest bit per node found: no bit count instruction needed.
+            for (uint64_t common = mask[w] & held[w]; common != 0; common &= common - 1) {
+                if (--count <= 0) return true;
+            }
+        }
+        return count <= 0;
+    }
     void Mark(size_t id, MapRoomType type, bool on);
     // The groups a type belongs to, one bit per group.
     uint32_t GroupsOf(MapRoomType type) const;
@@ -144,6 +163,7 @@ private:
     size_t words_ = 0;  // 64-bit words per mask
     std::vector<uint64_t> rules_;   // by id, then rule
     std::vector<uint64_t> groups_;  // by group
+    std::vector<uint64_t> saved_;   // groups_ at Save
     std::array<uint32_t, 32> groupsByType_{};  // GroupsOf for the types 0 to 31
 };
 

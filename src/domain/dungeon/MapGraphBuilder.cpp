@@ -94,7 +94,11 @@ MapNode& MapGraphBuilder::CreateNode(int32_t x, int32_t y) {
 
 MapNode& MapGraphBuilder::NodeAt(int32_t x, int32_t y) {
     MapNode* existing = grid_[static_cast<size_t>(x + y * width_)];
-    return existing != nullptr ? *existing : CreateNode(x, y);
+    if (existing != nullptr) return *existing;
+    MapNode& node = CreateNode(x, y);
+    // A path room leads to at most the three cells above it; a few paths share most rooms.
+    node.ReserveLinks(3, static_cast<size_t>(std::clamp(config_.PathCount(), 1, 8)));
+    return node;
 }
 
 void MapGraphBuilder::TrimOrphans() {

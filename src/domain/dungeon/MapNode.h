@@ -40,6 +40,12 @@ public:
         return std::find(connections_.begin(), connections_.end(), childId) != connections_.end();
     }
 
+    // Room for this many children and paths (a builder that knows its bounds grows no list).
+    void ReserveLinks(size_t connections, size_t routes) {
+        connections_.reserve(connections);
+        inRoutes_.reserve(routes);
+    }
+
     // Path indices through the node, a set enumerated in insertion order.
     const std::vector<int32_t>& InRoutes() const { return inRoutes_; }
     void AddRoute(int32_t pathIndex) {

@@ -148,8 +148,15 @@ bool MapRoomAssigner::Attempt(DungeonMap& map, MapConstraintFlag active, const s
     const auto reserveOf = [last](size_t n) { return last ? std::nullopt : std::optional<size_t>(n); };
     // Every assignable room starts as a monster room: after the first attempt only the rooms the
     // previous attempt placed are anything else.
-    for (MapNode* n : resetAll_ ? assignable_ : placed_) SetType(*n, MapRoomType::Monster);
-    resetAll_ = false;
+    if (resetAll_) {
+        for (MapNode* n : assignable_) SetType(*n, MapRoomType::Monster);
+        if (masks_ != nullptr) masks_->Save();
+        resetAll_ = false;
+    } else if (masks_ != nullptr) {
+        masks_->Restore(placed_, MapRoomType::Monster);
+    } else {
+        for (MapNode* n : placed_) n->SetRoomType(MapRoomType::Monster);
+    }
     placed_.clear();
     if (!routes_.empty()) BuildQuota();
     std::fill(occupied_.begin(), occupied_.end(), 0);

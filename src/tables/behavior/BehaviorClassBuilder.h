@@ -57,6 +57,9 @@ public:
 
 // A behaviour object (with "$type") or a plain object (without) as a document; nullptr is null.
 BehaviorJson WriteBehaviorJson(const BehaviorObject* value);
+// A fresh object of value's class with every persistent field copied (nested objects as fresh
+// objects of their own); nullptr when the class cannot be created or a field cannot be copied.
+std::unique_ptr<BehaviorObject> CloneBehaviorObject(const BehaviorObject& value);
 
 // The names of an enumeration used in behaviour fields. Sheet enumerations come with theirs.
 template <class E>
@@ -149,6 +152,32 @@ template <class T>
 struct IsSharedPtr : std::false_type {};
 template <class U>
 struct IsSharedPtr<std::shared_ptr<U>> : std::true_type {};
+
+// to = a fresh copy of from (null for null); false when from cannot be copied as an R.
+template <class R>
+bool CloneInto(std::unique_ptr<R>& to, const R* from) {
+    to.reset();
+    if (from == nullptr) return true;
+    auto raw = CloneBehaviorObject(*from);
+    auto* typed = dynamic_cast<R*>(raw.get());
+    if (typed == nullptr) return false;
+    raw.release();
+    to.reset(typed);
+    return true;
+}
+
+// Copies one field value with its codec's Copy, or by assignment for a codec without one (the
+// values that hold no objects).
+template <class Codec, class M>
+bool CopyField(M& to, const M& from) {
+    if constexpr (requires { { Codec::Copy(to, from) } -> std::same_as<bool>; }) {
+        return Codec::Copy(to, from);
+    } else {
+        static_assert(std::is_copy_assignable_v<M>, "a field whose codec has no Copy must be copy-assignable");
+        to = from;
+        return true;
+    }
+}
 
 template <class T>
 concept PlainValue = BehaviorPlainType<T> && std::derived_from<T, BehaviorObject> && std::is_move_assignable_v<T> &&
@@ -279,6 +308,7 @@ struct FieldCodec<std::unique_ptr<R>> {
                      path + "'");
         }
     }
+    static bool Copy(std::unique_ptr<R>& to, const std::unique_ptr<R>& from) { return CloneInto(to, from.get()); }
 };
 
 // A nested object held shared (a list that a definition shares with the asset it was built
@@ -291,6 +321,13 @@ struct FieldCodec<std::shared_ptr<R>> {
         std::unique_ptr<R> owned;
         FieldCodec<std::unique_ptr<R>>::Read(owned, j, ctx, path);
         v = std::move(owned);
+    }
+    // A copy gets objects of its own, as a second read would.
+    static bool Copy(std::shared_ptr<R>& to, const std::shared_ptr<R>& from) {
+        std::unique_ptr<R> owned;
+        if (!CloneInto(owned, from.get())) return false;
+        to = std::move(owned);
+        return true;
     }
 };
 
@@ -306,6 +343,12 @@ struct FieldCodec<P> {
         } else {
             v = P{};
         }
+    }
+    static bool Copy(P& to, const P& from) {
+        std::unique_ptr<P> fresh;
+        if (!CloneInto(fresh, &from) || !fresh) return false;
+        to = std::move(*fresh);
+        return true;
     }
 };
 
@@ -338,6 +381,16 @@ struct FieldCodec<std::vector<U, A>> {
             }
             v.push_back(std::move(element));
         }
+    }
+    static bool Copy(std::vector<U, A>& to, const std::vector<U, A>& from) {
+        to.clear();
+        to.reserve(from.size());
+        for (const auto& e : from) {
+            U element{};
+            if (!CopyField<FieldCodec<U>>(element, static_cast<const U&>(e))) return false;
+            to.push_back(std::move(element));
+        }
+        return true;
     }
 };
 
@@ -391,6 +444,9 @@ public:
                 return;
             }
             Codec::Read(target, j, ctx, path);
+        };
+        field.Copy = [member](BehaviorObject& to, const BehaviorObject& from) {
+            return detail::CopyField<Codec>(static_cast<C&>(to).*member, static_cast<const C&>(from).*member);
         };
         info_.Fields.push_back(std::move(field));
         return *this;

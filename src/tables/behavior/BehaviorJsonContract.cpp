@@ -72,7 +72,11 @@ public:
         return Fill(info, json, path);
     }
 
-    void Warn(const std::string& message) override { cb::log::Warning(message); }
+    void Warn(const std::string& message) override {
+        ++warnings_;
+        cb::log::Warning(message);
+    }
+    int Warnings() const { return warnings_; }
 
 private:
     std::unique_ptr<BehaviorObject> Fill(const BehaviorClassInfo& info, const BehaviorJson& json, const std::string& path) {
@@ -88,12 +92,35 @@ private:
     }
 
     const BehaviorTypeRegistry& registry_;
+    int warnings_ = 0;
 };
 
 std::unique_ptr<BehaviorObject> ReadOne(const BehaviorJson& json, const BehaviorDeclaredType& declared, Reader& reader,
                                         const std::string& path, Reader::Foreign foreign) {
     if (declared.Root) return reader.ReadRooted(json, *declared.Root, path, foreign);
     return reader.ReadPlain(json, *declared.Plain, path);
+}
+
+std::vector<std::unique_ptr<BehaviorObject>> ReadList(std::string_view json, const BehaviorDeclaredType& declared, Reader& reader) {
+    std::vector<std::unique_ptr<BehaviorObject>> out;
+    if (IsBlank(json)) return out;
+    const auto document = ParseLimited<BehaviorJson>(json);
+    if (document.is_null()) return out;
+    if (!document.is_array()) detail::WrongToken(reader, document, "an array", "");
+    try {
+        out.reserve(document.size());
+        for (std::size_t i = 0; i < document.size(); ++i) {
+            const auto path = detail::IndexPath("", i);
+            if (document[i].is_null()) {
+                reader.Warn("[BehaviorJsonContract] null element skipped — path '" + path + "'");
+                continue;
+            }
+            if (auto element = ReadOne(document[i], declared, reader, path, Reader::Foreign::Skip)) out.push_back(std::move(element));
+        }
+    } catch (const nlohmann::json::exception& e) {
+        throw BehaviorJsonError(e.what());
+    }
+    return out;
 }
 
 std::string Dump(const BehaviorJson& json, bool indented) {
@@ -127,26 +154,8 @@ std::unique_ptr<BehaviorObject> BehaviorJsonContract::DeserializeObject(std::str
 std::vector<std::unique_ptr<BehaviorObject>> BehaviorJsonContract::DeserializeObjectList(std::string_view json,
                                                                                          const BehaviorDeclaredType& declared,
                                                                                          const BehaviorTypeRegistry& registry) {
-    std::vector<std::unique_ptr<BehaviorObject>> out;
-    if (IsBlank(json)) return out;
-    const auto document = ParseLimited<BehaviorJson>(json);
-    if (document.is_null()) return out;
     Reader reader(registry);
-    if (!document.is_array()) detail::WrongToken(reader, document, "an array", "");
-    try {
-        out.reserve(document.size());
-        for (std::size_t i = 0; i < document.size(); ++i) {
-            const auto path = detail::IndexPath("", i);
-            if (document[i].is_null()) {
-                reader.Warn("[BehaviorJsonContract] null element skipped — path '" + path + "'");
-                continue;
-            }
-            if (auto element = ReadOne(document[i], declared, reader, path, Reader::Foreign::Skip)) out.push_back(std::move(element));
-        }
-    } catch (const nlohmann::json::exception& e) {
-        throw BehaviorJsonError(e.what());
-    }
-    return out;
+    return ReadList(json, declared, reader);
 }
 
 std::unique_ptr<BehaviorObject> BehaviorJsonContract::TryDeserializeObject(std::string_view json, const BehaviorDeclaredType& declared,
@@ -165,16 +174,33 @@ std::unique_ptr<BehaviorObject> BehaviorJsonContract::TryDeserializeObject(std::
 std::vector<std::unique_ptr<BehaviorObject>> BehaviorJsonContract::TryDeserializeObjectList(std::string_view json,
                                                                                             const BehaviorDeclaredType& declared,
                                                                                             const BehaviorTypeRegistry& registry,
-                                                                                            std::string& error) noexcept {
+                                                                                            std::string& error,
+                                                                                            int* warnings) noexcept {
+    Reader reader(registry);
+    std::vector<std::unique_ptr<BehaviorObject>> out;
     try {
         error.clear();
-        return DeserializeObjectList(json, declared, registry);
+        out = ReadList(json, declared, reader);
     } catch (const std::exception& e) {
         error = e.what();
         if (error.empty()) error = "behaviour JSON could not be read";
+        out.clear();
     }
-    return {};
+    if (warnings != nullptr) *warnings += reader.Warnings();
+    return out;
 }
+
+std::unique_ptr<BehaviorObject> CloneBehaviorObject(const BehaviorObject& value) {
+    const BehaviorClassInfo& info = value.ClassInfo();
+    if (!info.KeyConflict.empty() || !info.Create) return nullptr;
+    auto copy = info.Create();
+    for (const auto& field : info.Fields) {
+        if (!field.Copy || !field.Copy(*copy, value)) return nullptr;
+    }
+    return copy;
+}
+
+std::unique_ptr<BehaviorObject> BehaviorJsonContract::CloneObject(const BehaviorObject& value) { return CloneBehaviorObject(value); }
 
 BehaviorJson BehaviorJsonContract::ToJson(const BehaviorObject* value) { return WriteBehaviorJson(value); }
 

@@ -22,6 +22,7 @@
 // empty list, so an empty table cell never throws.
 
 #include <memory>
+#include <optional>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -102,6 +103,37 @@ public:
         if (!error.empty()) return BehaviorListReadResult<T>::Failure(ErrorKind::InvalidInput, std::move(error));
         return BehaviorListReadResult<T>::Success(CastAll<T>(std::move(raw)));
     }
+    // The same, also counting the warning lines the read wrote (skipped elements and the like)
+    // into warnings.
+    template <class T>
+    static BehaviorListReadResult<T> TryDeserializeList(std::string_view json, const BehaviorTypeRegistry& registry,
+                                                        int& warnings) noexcept {
+        std::string error;
+        auto raw = TryDeserializeObjectList(json, BehaviorDeclaredType::Of<T>(), registry, error, &warnings);
+        if (!error.empty()) return BehaviorListReadResult<T>::Failure(ErrorKind::InvalidInput, std::move(error));
+        return BehaviorListReadResult<T>::Success(CastAll<T>(std::move(raw)));
+    }
+
+    // ---- copying: fresh objects equal to the given ones, as a second read of the JSON they were
+    // read from would give (every persistent field copied, nested objects of their own; state
+    // that is not a field starts as constructed). Nothing when an object's class cannot be
+    // created or one of its fields cannot be copied.
+    static std::unique_ptr<BehaviorObject> CloneObject(const BehaviorObject& value);
+    template <class T>
+    static std::optional<std::vector<std::unique_ptr<T>>> CloneList(const std::vector<std::unique_ptr<T>>& values) {
+        std::vector<std::unique_ptr<T>> out;
+        out.reserve(values.size());
+        for (const auto& value : values) {
+            if (!value) {
+                out.emplace_back();
+                continue;
+            }
+            auto copy = Cast<T>(CloneObject(*value));
+            if (!copy) return std::nullopt;
+            out.push_back(std::move(copy));
+        }
+        return out;
+    }
 
     // ---- reading, untyped (the self-test reads roots it only knows by name)
     static std::unique_ptr<BehaviorObject> DeserializeObject(std::string_view json, const BehaviorDeclaredType& declared,
@@ -111,10 +143,12 @@ public:
                                                                               const BehaviorTypeRegistry& registry);
     static std::unique_ptr<BehaviorObject> TryDeserializeObject(std::string_view json, const BehaviorDeclaredType& declared,
                                                                 const BehaviorTypeRegistry& registry, std::string& error) noexcept;
+    // warnings (when given) counts the warning lines the read wrote.
     static std::vector<std::unique_ptr<BehaviorObject>> TryDeserializeObjectList(std::string_view json,
                                                                                  const BehaviorDeclaredType& declared,
                                                                                  const BehaviorTypeRegistry& registry,
-                                                                                 std::string& error) noexcept;
+                                                                                 std::string& error,
+                                                                                 int* warnings = nullptr) noexcept;
 
     // ---- writing: indented (two spaces) or compact; nullptr writes "null"
     static std::string Serialize(const BehaviorObject* value);

@@ -56,6 +56,9 @@ struct BehaviorFieldInfo {
     // Sets the field from a JSON value; JSON null sets the empty value. path is the JSON path of
     // the value, for error messages.
     std::function<void(BehaviorObject&, const BehaviorJson&, BehaviorReadContext&, const std::string& path)> Read;
+    // Sets the field of `to` (a fresh object of the same class) to the value of `from`'s, nested
+    // objects as fresh objects of their own; false when a nested object cannot be copied.
+    std::function<bool(BehaviorObject& to, const BehaviorObject& from)> Copy;
 };
 
 // The descriptor of one class: a behaviour class (Root set) or a plain class read from a cell

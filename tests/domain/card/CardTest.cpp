@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
+#include <thread>
 
 #include "CardTestClasses.h"
 #include "domain/card/Card.h"
@@ -527,6 +529,87 @@ TEST_F(CardTest, ABehaviourCellThatDoesNotReadIsAnEmptyListNamingTheCard) {
     auto card = MakeCard("Broken", {rowOf});
     EXPECT_TRUE(card->Behaviors(CardTiming::Execute).empty());
     EXPECT_EQ(capture.Count(cb::log::Level::Warning, "'Broken' level 0 column ExecuteBehaviors"), 1);
+}
+
+TEST_F(CardTest, InstancesReadTheAbilityCellsOnceAndOwnCopiesOfTheirObjects) {
+    auto base = MakeCard("C", {AbilityRow("C", 0, 1, "[" + Rec("a") + R"(,{"$type":"CardBhTestTally","tally":4}])"),
+                               AbilityRow("C", 1, 1, R"([{"$type":"CardBhTestTally","tally":9}])")});
+    const int before = ReadTally::Reads();
+    std::vector<std::unique_ptr<Card>> cards;
+    for (int i = 0; i < 3; ++i) cards.push_back(base->Clone());
+    for (const auto& card : cards) ASSERT_EQ(card->BehaviorsAt(0, CardTiming::Execute).size(), 2u);
+    EXPECT_EQ(ReadTally::Reads() - before, 1);
+    // Each level is read once, when an instance first needs it.
+    for (const auto& card : cards) ASSERT_EQ(card->BehaviorsAt(1, CardTiming::Execute).size(), 1u);
+    EXPECT_EQ(ReadTally::Reads() - before, 2);
+
+    // A change to one instance's behaviour stays with it: neither the others nor later instances see it.
+    auto& changed = dynamic_cast<CardBhTestRecord&>(*cards[0]->BehaviorsAt(0, CardTiming::Execute)[0]);
+    changed.tag = "changed";
+    cards.push_back(base->Clone());
+    cards.push_back(std::move(base));
+    for (size_t i = 1; i < cards.size(); ++i) {
+        const auto& list = cards[i]->BehaviorsAt(0, CardTiming::Execute);
+        EXPECT_NE(list[0].get(), &changed) << i;
+        EXPECT_EQ(dynamic_cast<CardBhTestRecord&>(*list[0]).tag, "a") << i;
+        EXPECT_EQ(dynamic_cast<CardBhTestTally&>(*list[1]).tally.value, 4) << i;
+        EXPECT_EQ(dynamic_cast<CardBhTestTally&>(*cards[i]->BehaviorsAt(1, CardTiming::Execute)[0]).tally.value, 9) << i;
+    }
+}
+
+TEST_F(CardTest, ACellThatDoesNotReadCleanlyIsReadAndReportedByEveryInstance) {
+    struct Case {
+        const char* name;
+        std::string cell;
+        const char* warning;
+        size_t behaviours;
+    };
+    const Case cases[] = {
+        {"does not read", R"([{"$type":"CardBhTestRecord","tag":5}])", "'Broken' level 0 column ExecuteBehaviors", 0},
+        {"null element", "[null," + Rec("a") + "]", "null element skipped", 1},
+        {"another root's object", R"([{"$type":"CUConTestFlag"},)" + Rec("a") + "]", "루트 불일치", 1},
+    };
+    for (const auto& c : cases) {
+        cb::log::LogCapture capture;
+        auto base = MakeCard("Broken", {AbilityRow("Broken", 0, 1, c.cell)});
+        std::vector<std::unique_ptr<Card>> cards;
+        for (int i = 0; i < 3; ++i) cards.push_back(base->Clone());
+        for (const auto& card : cards) EXPECT_EQ(card->Behaviors(CardTiming::Execute).size(), c.behaviours) << c.name;
+        EXPECT_EQ(capture.Count(cb::log::Level::Warning, c.warning), 3) << c.name;
+        EXPECT_EQ(capture.Count(cb::log::Level::Warning), 3) << c.name;
+    }
+}
+
+TEST_F(CardTest, InstancesMadeOnSeveralThreadsEachGetObjectsOfTheirOwn) {
+    auto base = MakeCard("C", {AbilityRow("C", 0, 1, "[" + Rec("a") + R"(,{"$type":"CardBhTestTally","tally":4}])")});
+    const int before = ReadTally::Reads();
+    constexpr int kThreads = 4;
+    constexpr int kPerThread = 25;
+    std::vector<std::vector<std::unique_ptr<Card>>> made(kThreads);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < kPerThread; ++i) {
+                auto card = base->Clone();
+                (void)card->Behaviors(CardTiming::Execute);
+                made[static_cast<size_t>(t)].push_back(std::move(card));
+            }
+        });
+    }
+    for (auto& thread : threads) thread.join();
+    EXPECT_EQ(ReadTally::Reads() - before, 1);
+    std::set<const CardBehavior*> seen;
+    for (const auto& cards : made) {
+        for (const auto& card : cards) {
+            const auto& list = card->Behaviors(CardTiming::Execute);
+            ASSERT_EQ(list.size(), 2u);
+            EXPECT_EQ(dynamic_cast<CardBhTestRecord&>(*list[0]).tag, "a");
+            EXPECT_EQ(dynamic_cast<CardBhTestTally&>(*list[1]).tally.value, 4);
+            seen.insert(list[0].get());
+            seen.insert(list[1].get());
+        }
+    }
+    EXPECT_EQ(seen.size(), static_cast<size_t>(2 * kThreads * kPerThread));
 }
 
 TEST_F(CardTest, ChargeTable) {

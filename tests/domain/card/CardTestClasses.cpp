@@ -12,6 +12,18 @@ using ::cb::tables::BehaviorClassInfo;
 }  // namespace cb::domain::testing
 
 namespace cb::tables {
+namespace detail {
+template <>
+struct FieldCodec<::cb::domain::testing::ReadTally> {
+    static constexpr BehaviorFieldKind Kind = BehaviorFieldKind::Int32;
+    static BehaviorJson Write(const ::cb::domain::testing::ReadTally& v) { return v.value; }
+    static void Read(::cb::domain::testing::ReadTally& v, const BehaviorJson& j, BehaviorReadContext& ctx, const std::string& path) {
+        ++::cb::domain::testing::ReadTally::Reads();
+        v.value = ReadInteger<int32_t>(j, ctx, path);
+    }
+};
+}  // namespace detail
+
 template <>
 struct BehaviorEnumNames<::cb::domain::AutoPhase> {
     static std::span<const SheetEnumMember> Members() {
@@ -65,6 +77,19 @@ void CardBhTestRecord::AddEstimate(CardEffectEstimate& estimate, const Card&, IB
     estimate.ShieldGain += 1;
 }
 
+int& ReadTally::Reads() {
+    static int reads = 0;
+    return reads;
+}
+
+const BehaviorClassInfo& CardBhTestTally::StaticClass() {
+    static const BehaviorClassInfo info = BehaviorClassBuilder<CardBhTestTally>("CardBhTestTally")
+                                              .Root(CardBehavior::StaticRoot())
+                                              .Field("tally", &CardBhTestTally::tally)
+                                              .Build();
+    return info;
+}
+
 const BehaviorClassInfo& CardBhTestSelect::StaticClass() {
     static const BehaviorClassInfo info = BehaviorClassBuilder<CardBhTestSelect>("CardBhTestSelect")
                                               .Root(CardBehavior::StaticRoot())
@@ -97,6 +122,7 @@ const BehaviorClassInfo& BhCdTestFlag::StaticClass() {
         RegisterCardBehaviors(registry);
         registry.Register(CardBhTestRecord::StaticClass());
         registry.Register(CardBhTestSelect::StaticClass());
+        registry.Register(CardBhTestTally::StaticClass());
         registry.Register(CUConTestFlag::StaticClass());
         registry.Register(BhCdTestFlag::StaticClass());
         return true;

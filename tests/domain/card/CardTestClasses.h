@@ -33,6 +33,19 @@ public:
     bool ramp = false;
 };
 
+// A number that counts how often it is read from JSON (a copy is no read).
+struct ReadTally {
+    int32_t value = 0;
+    static int& Reads();
+};
+
+// Carries a ReadTally, so a test can tell how often its cell was read.
+class CardBhTestTally final : public CardBehavior {
+    CB_BEHAVIOR_CLASS()
+public:
+    ReadTally tally;
+};
+
 class CardBhTestSelect final : public CardBehavior, public IRequireHandSelect {
     CB_BEHAVIOR_CLASS()
 public:

@@ -165,6 +165,29 @@ TEST(MapRuleMasks, AnswerAsTheRulesWhileTypesChange) {
                     if (pick.Next(0, 3) == 0) masks.SetRoomType(*n, kTypes[static_cast<size_t>(pick.Next(0, 6))]);
                 }
             }
+            // Back to monster rooms, saved; retyped; restored: the answers of the saved map.
+            std::vector<MapNode*> changed;
+            for (const auto& n : map->Nodes()) {
+                if (n->CanBeModified()) masks.SetRoomType(*n, T::Monster);
+            }
+            masks.Save();
+            for (const auto& n : map->Nodes()) {
+                if (n->CanBeModified() && pick.Next(0, 2) == 0) {
+                    masks.SetRoomType(*n, kTypes[static_cast<size_t>(pick.Next(1, 6))]);
+                    changed.push_back(n.get());
+                }
+            }
+            masks.Restore(changed, T::Monster);
+            for (const auto& n : map->Nodes()) {
+                if (n->CanBeModified()) {
+                    EXPECT_EQ(n->RoomType(), T::Monster);
+                }
+                for (const T candidate : kTypes) {
+                    ASSERT_EQ(masks.Allows(*n, candidate, MapConstraintFlag::All),
+                              MapConstraintRules::ValidateAll(*map, *n, candidate, *c, chapter, MapConstraintFlag::All))
+                        << "restored, seed " << seed << " node " << n->Id() << " " << ToString(candidate);
+                }
+            }
         }
     }
 }

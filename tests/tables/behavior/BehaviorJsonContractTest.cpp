@@ -220,6 +220,97 @@ TEST_F(BehaviorJsonContractTest, EachReadCreatesNewInstances) {
     EXPECT_NE(a[0].get(), b[0].get());
 }
 
+TEST_F(BehaviorJsonContractTest, ListReadsCountTheWarningsTheyWrite) {
+    struct Case {
+        const char* text;
+        bool ok;
+        int warnings;
+    };
+    const Case cases[] = {
+        {R"([{"$type":"TestEffectAll"}])", true, 0},
+        {"", true, 0},
+        {R"([null,{"$type":"TestEffectAll"},null])", true, 2},
+        {R"([{"$type":"TestGateAlways"},{"$type":"TestEffectAll"}])", true, 1},
+        {R"([{"$type":"TestEffectAll","gate":{"$type":"TestEffectAll"},"gates":[null]}])", true, 2},
+        {R"([null,{"$type":"Ghost"}])", false, 1},
+        {"{", false, 0},
+    };
+    for (const auto& c : cases) {
+        cb::log::LogCapture capture;
+        int warnings = 0;
+        const auto read = Contract::TryDeserializeList<TestEffect>(c.text, registry, warnings);
+        EXPECT_EQ(read.Ok(), c.ok) << c.text;
+        EXPECT_EQ(warnings, c.warnings) << c.text;
+        EXPECT_EQ(capture.Count(cb::log::Level::Warning), c.warnings) << c.text;
+    }
+}
+
+TEST_F(BehaviorJsonContractTest, ACopyIsWhatASecondReadGives) {
+    const char* cells[] = {
+        R"([{"$type":"TestEffectAll"}])",
+        R"([{"$type":"TestEffectAll","code":null,"values":null,"gate":null,"percent":null}])",
+        R"([{"$type":"TestEffectAll","count":-4,"percent":12.25,"ratio":0.3,"big":9007199254740993,"flag":false,"code":"한글",)"
+        R"("trigger":"DaggerExecute","tags":["a","b"],"values":[7],"gate":{"$type":"TestGateStack","stack":4},)"
+        R"("gates":[{"$type":"TestGateAlways"},{"$type":"TestGateStack","stack":6}],)"
+        R"("record":{"amount":2,"conditions":[{"$type":"TestGateStack","stack":2}]},)"
+        R"("records":[{"amount":5,"conditions":[{"$type":"TestGateAlways"}]}]}])",
+        R"([{"$type":"TestEffectDerived","label":"x","scale":2},{"$type":"TestEffectAll","count":1}])",
+    };
+    for (const char* cell : cells) {
+        const auto read = Contract::DeserializeList<TestEffect>(cell, registry);
+        auto copy = Contract::CloneList(read);
+        ASSERT_TRUE(copy.has_value()) << cell;
+        ASSERT_EQ(copy->size(), read.size()) << cell;
+        EXPECT_EQ(Contract::SerializeCompact(*copy), Contract::SerializeCompact(Contract::DeserializeList<TestEffect>(cell, registry)))
+            << cell;
+        for (size_t i = 0; i < read.size(); ++i) EXPECT_NE((*copy)[i].get(), read[i].get()) << cell;
+    }
+}
+
+TEST_F(BehaviorJsonContractTest, ACopyOwnsItsNestedObjectsAndStartsItsOtherStateAsConstructed) {
+    auto read = Contract::DeserializeList<TestEffect>(
+        R"([{"$type":"TestEffectAll","gate":{"$type":"TestGateStack","stack":4},"gates":[{"$type":"TestGateStack","stack":6}],)"
+        R"("record":{"conditions":[{"$type":"TestGateStack","stack":2}]},"records":[{"conditions":[{"$type":"TestGateStack"}]}]},)"
+        R"({"$type":"TestEffectDerived","label":"x"}])",
+        registry);
+    ASSERT_EQ(read.size(), 2u);
+    auto& derived = dynamic_cast<TestEffectDerived&>(*read[1]);
+    derived.label = "changed";  // the hidden base member is no field
+    auto copy = Contract::CloneList(read);
+    ASSERT_TRUE(copy.has_value());
+    auto& all = dynamic_cast<TestEffectAll&>(*read[0]);
+    auto& allCopy = dynamic_cast<TestEffectAll&>(*(*copy)[0]);
+    const TestGate* originals[] = {all.gate.get(), all.gates[0].get(), all.record.conditions[0].get(),
+                                   all.records[0].conditions[0].get()};
+    const TestGate* copies[] = {allCopy.gate.get(), allCopy.gates[0].get(), allCopy.record.conditions[0].get(),
+                                allCopy.records[0].conditions[0].get()};
+    for (size_t i = 0; i < std::size(originals); ++i) {
+        ASSERT_NE(copies[i], nullptr) << i;
+        EXPECT_NE(copies[i], originals[i]) << i;
+    }
+    dynamic_cast<TestGateStack&>(*allCopy.gate).stack = 40;
+    EXPECT_EQ(dynamic_cast<TestGateStack&>(*all.gate).stack, 4);
+    auto& derivedCopy = dynamic_cast<TestEffectDerived&>(*(*copy)[1]);
+    EXPECT_EQ(derivedCopy.hiddenLabel, "x");
+    EXPECT_EQ(derivedCopy.label, "base");
+}
+
+TEST_F(BehaviorJsonContractTest, ObjectsThatCannotBeCopiedGiveNoCopy) {
+    TestGateNoCopy bare;
+    TestEffectDupKey conflicting;
+    EXPECT_EQ(Contract::CloneObject(bare), nullptr);
+    EXPECT_EQ(Contract::CloneObject(conflicting), nullptr);
+    // Nested somewhere down: the whole list gives none.
+    std::vector<std::unique_ptr<TestEffect>> list;
+    list.push_back(std::make_unique<TestEffectAll>());
+    auto nested = std::make_unique<TestEffectAll>();
+    nested->record.conditions.push_back(std::make_unique<TestGateNoCopy>());
+    list.push_back(std::move(nested));
+    EXPECT_FALSE(Contract::CloneList(list).has_value());
+    list.pop_back();
+    EXPECT_TRUE(Contract::CloneList(list).has_value());
+}
+
 TEST(BehaviorJsonEquals, ComparesDocumentsNotTexts) {
     EXPECT_TRUE(BehaviorJsonContract::JsonEquals(R"({"a":1,"b":[1,2]})", R"({ "b":[1,2], "a":1.0 })"));
     EXPECT_FALSE(BehaviorJsonContract::JsonEquals(R"({"b":[2,1]})", R"({"b":[1,2]})"));

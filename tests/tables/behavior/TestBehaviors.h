@@ -1,6 +1,6 @@
 #pragma once
 // Behaviour classes made for the contract's tests: two roots, a class with a field of every kind,
-// a hidden base field, a key collision and a plain record.
+// a hidden base field, a key collision, a class that cannot be copied and a plain record.
 
 #include <cstdint>
 #include <memory>
@@ -142,6 +142,24 @@ inline const BehaviorClassInfo& TestEffectDupKey::StaticClass() {
                                               .Field("_count", &TestEffectDupKey::a)
                                               .Field("count", &TestEffectDupKey::b)
                                               .Build();
+    return info;
+}
+
+// A gate whose field was described without a copy (a hand-made descriptor): it cannot be copied.
+class TestGateNoCopy final : public TestGate {
+    CB_BEHAVIOR_CLASS()
+public:
+    int32_t stack = 1;
+};
+inline const BehaviorClassInfo& TestGateNoCopy::StaticClass() {
+    static const BehaviorClassInfo info = [] {
+        auto built = BehaviorClassBuilder<TestGateNoCopy>("TestGateNoCopy")
+                         .Root(TestGate::StaticRoot())
+                         .Field("_stack", &TestGateNoCopy::stack)
+                         .Build();
+        built.Fields[0].Copy = nullptr;
+        return built;
+    }();
     return info;
 }
 
