@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/base/PerThread.h"
+
 namespace cb::async::detail {
 
 template <class Map, std::size_t Limit = 64>
@@ -37,18 +39,8 @@ public:
 private:
     struct List {
         std::vector<Node> Nodes;
-        ~List() { Gone() = true; }
     };
-    // Set once the thread's list is destroyed (at thread exit); a map ending later frees its nodes.
-    static bool& Gone() noexcept {
-        thread_local bool gone = false;
-        return gone;
-    }
-    static List* Get() noexcept {
-        if (Gone()) return nullptr;
-        thread_local List list;
-        return &list;
-    }
+    static List* Get() noexcept { return cb::detail::PerThread<List>::Get(); }
 };
 
 }  // namespace cb::async::detail

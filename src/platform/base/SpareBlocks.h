@@ -11,6 +11,8 @@
 #include <memory>
 #include <new>
 
+#include "platform/base/PerThread.h"
+
 namespace cb::detail {
 
 template <std::size_t Size, std::size_t Align, std::size_t Limit = 64>
@@ -41,20 +43,10 @@ private:
         void* Blocks[Limit];
         std::size_t Count = 0;
         ~List() {
-            Gone() = true;
             while (Count > 0) ::operator delete(Blocks[--Count]);
         }
     };
-    // Set once the thread's list is destroyed (at thread exit); a block freed later is freed.
-    static bool& Gone() noexcept {
-        thread_local bool gone = false;
-        return gone;
-    }
-    static List* Get() noexcept {
-        if (Gone()) return nullptr;
-        thread_local List list;
-        return &list;
-    }
+    static List* Get() noexcept { return PerThread<List>::Get(); }
 };
 
 template <class T>
