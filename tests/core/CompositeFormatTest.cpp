@@ -58,12 +58,13 @@ TEST(CompositeFormat, FormatsItemsWithInvariantRules) {
         {"{{{0}}}", {3}, "{3}"},
         {"{0:F2}", {"text ignores its format"}, "text ignores its format"},
         {"no items", {}, "no items"},
+        {"lead {0} mid }}{{ {1} tail", {"x", 2}, "lead x mid }{ 2 tail"},
     };
     for (const auto& c : cases) EXPECT_EQ(F(c.Format, c.Args), c.Expected) << c.Format;
 }
 
 TEST(CompositeFormat, MalformedFormatsAndMissingArgumentsThrow) {
-    for (const char* bad : {"{1}", "{0", "{a}", "}", "{0:Q}", "{0:D2}", "{0,}", "{-1}"}) {
+    for (const char* bad : {"{1}", "{0", "{a}", "}", "{0:Q}", "{0:D2}", "{0,}", "{-1}", "text then } alone", "{0} text {"}) {
         const std::vector<FormatArg> args = bad == std::string_view("{0:D2}") ? std::vector<FormatArg>{1.5}
                                                                                : std::vector<FormatArg>{5};
         EXPECT_THROW(F(bad, args), FormatError) << bad;

@@ -47,7 +47,7 @@ public:
         ++performed;
         return async::Task<void>::CompletedTask();
     }
-    std::vector<domain::IEnemyAction*> AllBehaviors() override { return {this}; }
+    void AppendBehaviors(std::vector<domain::IEnemyAction*>& out) override { out.push_back(this); }
     core::IconSpritePtr GetIcon(domain::IBattleContext*) const override { return nullptr; }
     std::string GetDisplayScript(domain::Creature&, domain::IBattleContext*) const override { return {}; }
     std::string DisplayName() const override { return "wait"; }

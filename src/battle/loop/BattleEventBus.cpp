@@ -20,6 +20,16 @@ async::Task<void> BattleEventBus::Fire(BattleEvent event, BattleEventCtx ctx, as
     return Dispatch(event, ctx, ct);
 }
 
+async::Task<void> BattleEventBus::Call(IBattleEventHandler& handler, BattleEvent event, const BattleEventCtx& ctx,
+                                       const async::CancellationToken& ct) {
+    try {
+        return handler.Handle(event, ctx, ct);
+    } catch (...) {
+        // A handler that throws instead of failing its task fails the dispatch the same way.
+        return async::Task<void>::FromException(std::current_exception());
+    }
+}
+
 async::Task<void> BattleEventBus::Dispatch(BattleEvent event, const BattleEventCtx& ctx, const async::CancellationToken& ct) {
     // Counted before the first handler runs, so a reaction raised inside it sees this dispatch
     // as open.
@@ -31,14 +41,8 @@ async::Task<void> BattleEventBus::Dispatch(BattleEvent event, const BattleEventC
             return async::Task<void>::FromCanceled(ct);
         }
         if (!_handlers[i]) continue;
-        async::Task<void> step;
-        try {
-            step = _handlers[i]->Handle(event, ctx, ct);
-        } catch (...) {
-            // A handler that throws instead of failing its task fails the dispatch the same way.
-            if (reactive) --_reactiveDepth;
-            return async::Task<void>::FromException(std::current_exception());
-        }
+        // Built in place: no task is moved for a handler that completes at once.
+        async::Task<void> step = Call(*_handlers[i], event, ctx, ct);
         if (step.IsCompletedSuccessfully()) continue;
         if (step.IsCompleted()) {
             // A failure or a cancellation ends the dispatch; the caller observes it.

@@ -534,8 +534,10 @@ bool CompositeFormat::TryFormatInto(std::string& out, std::string_view format, s
             return bad(kBadFormat);
         }
         if (c != '{') {
-            out += c;
-            ++i;
+            // Plain text up to the next brace goes in as one run.
+            const size_t start = i;
+            while (i < n && format[i] != '{' && format[i] != '}') ++i;
+            out.append(format.substr(start, i - start));
             continue;
         }
         if (i + 1 < n && format[i + 1] == '{') {

@@ -73,8 +73,13 @@ void BattleLogTemplate::BuildText(std::string_view text, std::span<const BattleL
     LineWriter writer{out, buffers};
     size_t i = 0;
     while (i < text.size()) {
-        const char c = text[i];
-        if (c == '{') {
+        // Plain text up to the next brace goes in as one run.
+        size_t brace = i;
+        while (brace < text.size() && text[brace] != '{' && text[brace] != '}') ++brace;
+        writer.buffers.Literal.append(text.substr(i, brace - i));
+        i = brace;
+        if (i == text.size()) break;
+        if (text[i] == '{') {
             if (i + 1 < text.size() && text[i + 1] == '{') {
                 writer.buffers.Literal += '{';
                 i += 2;
@@ -91,13 +96,9 @@ void BattleLogTemplate::BuildText(std::string_view text, std::span<const BattleL
             i = close + 1;
             continue;
         }
-        if (c == '}' && i + 1 < text.size() && text[i + 1] == '}') {
-            writer.buffers.Literal += '}';
-            i += 2;
-            continue;
-        }
-        writer.buffers.Literal += c;
-        ++i;
+        // A closing brace: "}}" is one literal brace, a lone one is kept as written.
+        writer.buffers.Literal += '}';
+        i += (i + 1 < text.size() && text[i + 1] == '}') ? 2 : 1;
     }
     writer.Flush();
 }

@@ -18,7 +18,7 @@ public:
     async::Task<void> PerformExecuteAsync(Creature&, IBattleContext*, async::CancellationToken) override {
         return async::Task<void>::CompletedTask();
     }
-    std::vector<IEnemyAction*> AllBehaviors() override { return {this}; }
+    void AppendBehaviors(std::vector<IEnemyAction*>& out) override { out.push_back(this); }
     core::IconSpritePtr GetIcon(IBattleContext*) const override;
     std::string GetDisplayScript(Creature&, IBattleContext*) const override { return {}; }
     std::string DisplayName() const override;

@@ -39,15 +39,17 @@ async::Task<void> Enemy::SetProphesy() {
     if (!_currentBehavior) co_return;
     _currentBehavior->PerformProphesy(*this, context);
 
-    const std::vector<IEnemyAction*> behaviors = _currentBehavior->AllBehaviors();
-    const int total = static_cast<int>(behaviors.size());
+    _prophesyActions.clear();
+    _currentBehavior->AppendBehaviors(_prophesyActions);
+    const size_t count = _prophesyActions.size();
+    const int total = static_cast<int>(count);
     IEnemyIntentFactory* factory = context ? context->IntentFactory() : nullptr;
     if (!factory) co_return;
     // Watched after every wait: the enemy may have been freed meanwhile.
     const engine::Ref<Enemy> self(this);
     const async::CancellationToken lifetime = LifetimeToken();
     int stackIndex = 0;
-    for (IEnemyAction* behavior : behaviors) {
+    for (size_t i = 0; i < count; ++i) {
         IEnemyIntent* marker = co_await factory->Create(BehavioralProphesyRef, lifetime);
         Enemy* alive = self.Get();
         if (!alive || alive->_prophesyToken != token) {
@@ -55,6 +57,7 @@ async::Task<void> Enemy::SetProphesy() {
             if (marker) marker->Release();
             co_return;
         }
+        IEnemyAction* behavior = alive->_prophesyActions[i];
         if (!marker || !behavior) continue;
         marker->Set(*alive, *behavior, stackIndex, total);
         alive->_behavioralProphesies.push_back(marker);

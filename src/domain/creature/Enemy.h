@@ -79,6 +79,9 @@ private:
     MoveRuntimeState _moveState;
     std::vector<IEnemyIntent*> _behavioralProphesies;
     int32_t _prophesyToken = 0;
+    // The current move's intents while SetProphesy places them; a newer display (which bumps the
+    // token) refills it, so a display resumed after that reads nothing more from it.
+    std::vector<IEnemyAction*> _prophesyActions;
     std::map<std::string, int32_t> _runtimeData;
     Subscription _applyBuffRelay, _takeBuffRelay;
 };

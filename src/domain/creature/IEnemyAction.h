@@ -23,8 +23,8 @@ public:
     virtual void PerformRemoveProphesy(Creature& creature, IBattleContext* context) = 0;
     // Performs the action and completes when it is over; does nothing for a dead creature.
     virtual async::Task<void> PerformExecuteAsync(Creature& creature, IBattleContext* context, async::CancellationToken ct) = 0;
-    // The actions shown as separate intents: itself, or a combo's child actions.
-    virtual std::vector<IEnemyAction*> AllBehaviors() = 0;
+    // Appends the actions shown as separate intents to out: itself, or a combo's child actions.
+    virtual void AppendBehaviors(std::vector<IEnemyAction*>& out) = 0;
     virtual core::IconSpritePtr GetIcon(IBattleContext* context) const = 0;
     // The short text on the intent marker.
     virtual std::string GetDisplayScript(Creature& creature, IBattleContext* context) const = 0;

@@ -171,6 +171,17 @@ MapRuleMasks::MapRuleMasks(const DungeonMap& map, const MapGenerationConfig& con
     rowCount_ = config.GetRowCount(chapter);
     eliteMinRow_ = config.GetEliteMinRow(chapter);
     for (uint32_t t = 0; t < groupsByType_.size(); ++t) groupsByType_[t] = GroupsOf(static_cast<MapRoomType>(t));
+    for (uint32_t t = 0; t < rowsByType_.size(); ++t) {
+        const auto type = static_cast<MapRoomType>(t);
+        // As CheckTypeRowRange reads the first range of the type.
+        rowsByType_[t] = {INT32_MIN, INT32_MAX};
+        const auto& ranges = config.TypeRowRanges();
+        const auto it = std::find_if(ranges.begin(), ranges.end(), [&](const MapTypeRowRange& r) { return r.Type == type; });
+        if (it == ranges.end()) continue;
+        const int32_t lowest = type == MapRoomType::Elite && eliteMinRow_ >= 0 ? eliteMinRow_ : it->MinRow;
+        if (lowest == 0 && it->MaxRowFromBoss == 0) continue;
+        rowsByType_[t] = {lowest, static_cast<int32_t>(static_cast<int64_t>(rowCount_) - it->MaxRowFromBoss)};
+    }
     for (const auto& n : map.Nodes()) Mark(static_cast<size_t>(n->Id()), n->RoomType(), true);
     usable_ = true;
 }
@@ -216,10 +227,15 @@ bool MapRuleMasks::Allows(const MapNode& node, MapRoomType candidate, MapConstra
     }
     if (HasFlag(active, F::Sibling) && types_.Sibling.Has(candidate) && Reaches(id, kRow, kSiblingMajor, 1)) return false;
     if (HasFlag(active, F::Zone) && zone_.Has(candidate) && node.GridY() < protectedRows_) return false;
-    if (HasFlag(active, F::TypeRowRange) &&
-        !MapConstraintRules::CheckTypeRowRange(node, candidate, &config_.TypeRowRanges(), rowCount_,
-                                               candidate == T::Elite ? eliteMinRow_ : -1)) {
-        return false;
+    if (HasFlag(active, F::TypeRowRange)) {
+        const auto v = static_cast<uint32_t>(candidate);
+        if (v < rowsByType_.size()) {
+            const auto [lowest, highest] = rowsByType_[v];
+            if (node.GridY() < rowCount_ && (node.GridY() < lowest || node.GridY() > highest)) return false;
+        } else if (!MapConstraintRules::CheckTypeRowRange(node, candidate, &config_.TypeRowRanges(), rowCount_,
+                                                          candidate == T::Elite ? eliteMinRow_ : -1)) {
+            return false;
+        }
     }
     const auto spaced = [&](F flag, T type, int32_t rows, Rule rule, Group group) {
         return !HasFlag(active, flag) || candidate != type || rows <= 0 || !Reaches(id, rule, group, 1);

@@ -8,10 +8,12 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "domain/dungeon/DungeonMap.h"
 #include "domain/dungeon/MapGenerationConfig.h"
+#include "domain/dungeon/MapRoomType.h"
 
 namespace cb::domain {
 
@@ -165,6 +167,8 @@ private:
     std::vector<uint64_t> groups_;  // by group
     std::vector<uint64_t> saved_;   // groups_ at Save
     std::array<uint32_t, 32> groupsByType_{};  // GroupsOf for the types 0 to 31
+    // By named type: the rows below the boss row the row-range rule allows (all when none is set).
+    std::array<std::pair<int32_t, int32_t>, MapRoomTypeNames.size()> rowsByType_{};
 };
 
 namespace MapConstraintRules {

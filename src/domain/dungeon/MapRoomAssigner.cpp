@@ -158,7 +158,7 @@ bool MapRoomAssigner::Attempt(DungeonMap& map, MapConstraintFlag active, const s
         for (MapNode* n : placed_) n->SetRoomType(MapRoomType::Monster);
     }
     placed_.clear();
-    if (!routes_.empty()) BuildQuota();
+    if (!routes_.empty()) std::copy(wholeQuota_.begin(), wholeQuota_.end(), quota_.begin());  // as BuildQuota gives
     std::fill(occupied_.begin(), occupied_.end(), 0);
     auto& preferred = preferred_;
     auto& others = others_;
@@ -255,6 +255,7 @@ MapRoomAssigner::Outcome MapRoomAssigner::Assign(DungeonMap& map, const MapRuleI
     mysteryPriority_.assign(occupied_.size(), kNoPriority);
     if (!routes_.empty()) {
         BuildQuota();
+        wholeQuota_ = quota_;
         for (const int32_t q : quota_) planned[3] += std::max(q, 0);
         // The whole quotas every attempt's mystery phase starts from: a room on some path with
         // quota left may take one, its priority the highest of those paths' templates.

@@ -78,6 +78,7 @@ private:
     // By path index: mystery rooms the path still asks for; -1 for a path with an invalid
     // template (it has no quota). Empty when the route mapping is.
     std::vector<int32_t> quota_;
+    std::vector<int32_t> wholeQuota_;  // quota_ as every attempt starts it
     bool hasQuota_ = false;  // some path has an entry
     std::vector<MapNode*> assignable_;
     std::vector<char> occupied_;  // by node id

@@ -7,12 +7,14 @@
 // handler added twice runs twice, and each Subscription ends only its own. Subscriptions may
 // outlive the list. A list nobody ever registered with owns nothing: most events of a creature
 // or a stat never get a listener, so the list of registrations is made on the first Add.
+// A registration's storage is reused per thread once it ended (see SpareBlocks).
 
 #include <cstddef>
 #include <memory>
 #include <utility>
 #include <vector>
 
+#include "platform/base/SpareBlocks.h"
 #include "platform/base/Subscription.h"
 
 namespace cb {
@@ -28,7 +30,8 @@ public:
     ~HandlerList() { Clear(); }
 
     [[nodiscard]] Subscription Add(Handler handler) {
-        auto entry = std::make_shared<Entry>(std::move(handler), this);
+        // Registrations come and go every turn: their blocks are reused (SpareBlocks).
+        auto entry = std::allocate_shared<Entry>(detail::SpareAllocator<Entry>(), std::move(handler), this);
         Writable().push_back(entry);
         // Once the list and every delivery that held the entry are gone, ending does nothing.
         return Subscription(std::weak_ptr<SubscriptionEnd>(entry));

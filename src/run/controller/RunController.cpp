@@ -357,8 +357,10 @@ void RunController::SaveSession() {
 
 void RunController::CaptureInventorySnapshot(domain::ProceduralMapSaveData& record) const {
     std::vector<const core::Stat*> stats;
-    if (const domain::Stats* all = hero_.GetStats())
+    if (const domain::Stats* all = hero_.GetStats()) {
+        stats.reserve(all->Gets().size());
         for (core::Stat& stat : all->Gets()) stats.push_back(&stat);
+    }
     if (const domain::Stats* all = hero_.GetStats(); all && all->GetStat("Hp")) record.PlayerHp = hero_.CurrentHp();
     domain::RelicStatBonusSnapshot::Capture(stats, &record);
     domain::RelicStatBonusSnapshot::CaptureDefaults(stats, &record);
@@ -366,12 +368,17 @@ void RunController::CaptureInventorySnapshot(domain::ProceduralMapSaveData& reco
     const run::GameUserData* runData = context_->GameUserData();
     if (!runData || !runData->IsInitialized()) return;
     const GameUserRuntime& runtime = runData->Runtime();
+    // Saved several times a run: the lists are sized once instead of grown card by card.
+    record.CardStates.reserve(record.CardStates.size() + runtime.Cards().size());
+    record.CardCodeNames.reserve(record.CardCodeNames.size() + runtime.Cards().size());
     for (const domain::Card* card : runtime.Cards()) {
         if (!card) continue;
         if (auto state = domain::CardSaveMapper::Capture(card)) record.CardStates.push_back(std::move(*state));
         record.CardCodeNames.emplace_back(card->CodeName().view());
     }
     std::vector<const domain::Relics*> relics;
+    relics.reserve(runtime.Relics().size());
+    record.RelicCodeNames.reserve(record.RelicCodeNames.size() + runtime.Relics().size());
     for (const auto& relic : runtime.Relics()) {
         relics.push_back(relic.get());
         record.RelicCodeNames.emplace_back(relic->CodeName().view());

@@ -217,7 +217,7 @@ public:
         if (perform) perform(creature);
         return async::Task<void>::CompletedTask();
     }
-    std::vector<domain::IEnemyAction*> AllBehaviors() override { return {this}; }
+    void AppendBehaviors(std::vector<domain::IEnemyAction*>& out) override { out.push_back(this); }
     core::IconSpritePtr GetIcon(domain::IBattleContext*) const override { return nullptr; }
     std::string GetDisplayScript(domain::Creature&, domain::IBattleContext*) const override { return name_; }
     std::string DisplayName() const override { return name_; }

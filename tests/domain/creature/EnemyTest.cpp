@@ -35,7 +35,13 @@ public:
         log_.push_back("execute " + name_ + (creature.IsAlive() ? "" : " (dead)"));
         return async::Task<void>::CompletedTask();
     }
-    std::vector<IEnemyAction*> AllBehaviors() override { return children.empty() ? std::vector<IEnemyAction*>{this} : children; }
+    void AppendBehaviors(std::vector<IEnemyAction*>& out) override {
+        if (children.empty()) {
+            out.push_back(this);
+        } else {
+            out.insert(out.end(), children.begin(), children.end());
+        }
+    }
     core::IconSpritePtr GetIcon(IBattleContext*) const override { return nullptr; }
     std::string GetDisplayScript(Creature&, IBattleContext*) const override { return name_; }
     std::string DisplayName() const override { return name_; }
@@ -233,6 +239,29 @@ TEST_F(EnemyTest, ANewerDisplayWinsOverAnOlderOneStillWaiting) {
     clock.RunUntilIdle();
     ASSERT_EQ(enemy->Prophesies().size(), 1u);
     EXPECT_EQ(enemy->Prophesies()[0], battle.factory.made[1].get());
+    EXPECT_TRUE(battle.factory.made[0]->released);
+}
+
+TEST_F(EnemyTest, ANewerDisplayOfAnotherMoveShowsOnlyItsOwnActions) {
+    // The older display of a three-part combo is still waiting for its first marker when a
+    // single attack replaces it: the newer one's marker must show the attack alone, and the
+    // older must place nothing from the list the newer one refilled.
+    FakeAction a("a", log), b("b", log), c("c", log), combo("combo", log), strike("strike", log);
+    combo.children = {&a, &b, &c};
+    picker.actions = {&combo};
+    auto older = enemy->SetProphesy();
+    picker.actions = {&strike};
+    auto newer = enemy->SetProphesy();
+    battle.factory.DeliverAll();
+    clock.RunUntilIdle();
+    EXPECT_TRUE(older.IsCompleted());
+    EXPECT_TRUE(newer.IsCompleted());
+    ASSERT_EQ(enemy->Prophesies().size(), 1u);
+    auto* shown = static_cast<FakeIntent*>(enemy->Prophesies()[0]);
+    EXPECT_EQ(shown->behavior, &strike);
+    EXPECT_EQ(shown->stackIndex, 0);
+    EXPECT_EQ(shown->total, 1);
+    ASSERT_EQ(battle.factory.made.size(), 2u) << "the stale display stops after its first marker";
     EXPECT_TRUE(battle.factory.made[0]->released);
 }
 

@@ -1,6 +1,7 @@
 #include "platform/base/Event.h"
 
 #include "platform/base/HandlerList.h"
+#include "platform/base/SpareBlocks.h"
 #include "platform/base/Subscription.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <thread>
 #include <vector>
 
 namespace cb {
@@ -307,6 +309,61 @@ TEST(HandlerList, AClearedListTakesNewRegistrationsAndOldHandlesStayEnded) {
     EXPECT_EQ(list.Count(), 1u);
     b.Dispose();
     EXPECT_TRUE(list.IsEmpty());
+}
+
+// Registrations come and go while their storage is reused: deliveries keep registration order,
+// each handle ends only its own, and a handle ended long ago (its list cleared) ends nothing of
+// the registrations made since.
+TEST(HandlerList, RegistrationsMadeAndEndedOverAndOverKeepOrderAndOwnHandles) {
+    HandlerList<std::function<void()>> list;
+    std::vector<int> calls;
+    Subscription old = list.Add([&] { calls.push_back(-1); });
+    list.Clear();
+    std::vector<std::pair<int, Subscription>> live;  // in registration order
+    int next = 0;
+    for (int round = 0; round < 40; ++round) {
+        for (int k = 0; k < 3; ++k) {
+            const int id = next++;
+            live.emplace_back(id, list.Add([&calls, id] { calls.push_back(id); }));
+        }
+        // End the second oldest and, every other round, the newest.
+        if (live.size() > 1) live.erase(live.begin() + 1);
+        if (round % 2 == 1) live.pop_back();
+        if (round == 20) old.Dispose();
+        calls.clear();
+        list.ForEach([](const std::function<void()>& f) { f(); });
+        std::vector<int> expected;
+        for (const auto& [id, handle] : live) expected.push_back(id);
+        ASSERT_EQ(calls, expected) << "round " << round;
+    }
+    EXPECT_EQ(list.Count(), live.size());
+    live.clear();
+    EXPECT_TRUE(list.IsEmpty());
+}
+
+TEST(SpareBlocks, KeepsUpToItsLimitPerThreadAndHandsBackTheLastKept) {
+    // A size and limit no other code uses: this thread's list starts empty.
+    using Blocks = detail::SpareBlocks<40, alignof(std::max_align_t), 3>;
+    ASSERT_EQ(Blocks::KeptCount(), 0u);
+    std::vector<void*> taken;
+    for (int i = 0; i < 5; ++i) taken.push_back(Blocks::Take());
+    for (void* block : taken) Blocks::Keep(block);
+    EXPECT_EQ(Blocks::KeptCount(), 3u) << "the two past the limit are freed";
+    void* again = Blocks::Take();
+    EXPECT_EQ(again, taken[2]);
+    EXPECT_EQ(Blocks::KeptCount(), 2u);
+    Blocks::Keep(again);
+    Blocks::Keep(nullptr);
+    EXPECT_EQ(Blocks::KeptCount(), 3u);
+    // Another thread has a list of its own, freed when the thread ends.
+    size_t otherKept = 99;
+    std::thread other([&] {
+        Blocks::Keep(Blocks::Take());
+        otherKept = Blocks::KeptCount();
+    });
+    other.join();
+    EXPECT_EQ(otherKept, 1u);
+    EXPECT_EQ(Blocks::KeptCount(), 3u);
 }
 
 }  // namespace

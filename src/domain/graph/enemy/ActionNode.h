@@ -21,7 +21,7 @@ public:
     async::Task<void> PerformExecuteAsync(Creature& creature, IBattleContext* context, async::CancellationToken ct) override {
         return OnExecuteAsync(creature, context, std::move(ct));
     }
-    std::vector<IEnemyAction*> AllBehaviors() override { return {this}; }
+    void AppendBehaviors(std::vector<IEnemyAction*>& out) override { out.push_back(this); }
     // None without a context or without an icon name; otherwise the icon of AtlasName.
     core::IconSpritePtr GetIcon(IBattleContext* context) const override;
     std::string GetDisplayScript(Creature& creature, IBattleContext* context) const override { return GetScript(creature, context); }

@@ -33,13 +33,8 @@ async::Task<void> ComboNode::PerformExecuteAsync(Creature& creature, IBattleCont
     for (IEnemyAction* member : members) co_await member->PerformExecuteAsync(creature, context, ct);
 }
 
-std::vector<IEnemyAction*> ComboNode::AllBehaviors() {
-    std::vector<IEnemyAction*> all;
-    for (IEnemyAction* member : ChildActions()) {
-        const std::vector<IEnemyAction*> inner = member->AllBehaviors();
-        all.insert(all.end(), inner.begin(), inner.end());
-    }
-    return all;
+void ComboNode::AppendBehaviors(std::vector<IEnemyAction*>& out) {
+    for (IEnemyAction* member : ChildActions()) member->AppendBehaviors(out);
 }
 
 core::IconSpritePtr ComboNode::GetIcon(IBattleContext* context) const {
