@@ -46,12 +46,25 @@ struct AutoPlayScratch::Buffers {
     std::vector<ManaNeed> HighMana;
     std::vector<int32_t> Weights;
     std::vector<float> Scores;
+    // The last search's best combination: its score and its cards as bits of Sorted.
+    float BestValue = 0;
+    uint32_t BestMask = 0;
 };
 
 AutoPlayScratch::AutoPlayScratch() : _buffers(std::make_unique<Buffers>()) {}
 AutoPlayScratch::~AutoPlayScratch() = default;
 AutoPlayScratch::AutoPlayScratch(AutoPlayScratch&&) noexcept = default;
 AutoPlayScratch& AutoPlayScratch::operator=(AutoPlayScratch&&) noexcept = default;
+
+float AutoPlayScratch::LastBestValue() const { return _buffers->BestValue; }
+
+std::vector<size_t> AutoPlayScratch::LastBestCards() const {
+    std::vector<size_t> cards;
+    for (size_t i = 0; i < 32 && i < _buffers->Sorted.size(); ++i) {
+        if ((_buffers->BestMask >> i) & 1u) cards.push_back(static_cast<size_t>(_buffers->Sorted[i].first & 0xffffffffu));
+    }
+    return cards;
+}
 
 namespace {
 
@@ -97,6 +110,7 @@ private:
         float Value = 0;
         int32_t First = -1;
         int32_t Target = -1;
+        uint32_t Mask = 0;
     };
 
     // A card's attack figure for the last few running powers it was asked with: the running
@@ -284,7 +298,7 @@ private:
     void BuildMainPrefixes(bool considerEach);
     MainState Pass(uint32_t mask);
     float Score(const MainState& st) const;
-    void Keep(const MainState& st);
+    void Keep(const MainState& st, uint32_t mask);
     void Consider(uint32_t mask);
     float SeriousnessScale() const;
     CardPlan IdleFlourish() const;
@@ -596,7 +610,7 @@ void Search::BuildMainPrefixes(bool considerEach) {
         UseStores();
         _mainPrefix[low] = st;
         _mainResume[low] = bits;
-        if (considerEach) Keep(st);
+        if (considerEach) Keep(st, bits);
     }
 }
 
@@ -638,12 +652,12 @@ float Search::Score(const MainState& st) const {
     return value;
 }
 
-void Search::Keep(const MainState& st) {
+void Search::Keep(const MainState& st, uint32_t mask) {
     const float value = Score(st);
-    if (st.First >= 0 && value > _best.Value) _best = Best{value, st.First, st.Target};
+    if (st.First >= 0 && value > _best.Value) _best = Best{value, st.First, st.Target, mask};
 }
 
-void Search::Consider(uint32_t mask) { Keep(Pass(mask)); }
+void Search::Consider(uint32_t mask) { Keep(Pass(mask), mask); }
 
 float Search::SeriousnessScale() const {
     const PlayerSnapshot& p = _s.Player;
@@ -749,6 +763,8 @@ CardPlan Search::ApplyWobble(CardPlan plan) const {
 }
 
 CardPlan Search::Run() {
+    _buffers.BestValue = 0;
+    _buffers.BestMask = 0;
     const auto& hand = _s.Hand;
     if (hand.empty()) return CardPlan::Empty();
     for (const CardSnapshot& c : hand) {
@@ -834,6 +850,8 @@ CardPlan Search::Run() {
         if (greedy != 0) Consider(greedy);  // paid for by construction
     }
 
+    _buffers.BestValue = _best.Value;
+    _buffers.BestMask = _best.Mask;
     if (_best.First < 0) return IdleFlourish();
     return ApplyWobble(CardPlan{_best.First, _best.Target, -1});
 }

@@ -8,6 +8,7 @@
 #include <memory>
 #include <span>
 #include <utility>
+#include <vector>
 
 #include "battle/autoplay/AutoPlaySnapshot.h"
 
@@ -59,6 +60,11 @@ public:
     ~AutoPlayScratch();
     AutoPlayScratch(AutoPlayScratch&&) noexcept;
     AutoPlayScratch& operator=(AutoPlayScratch&&) noexcept;
+
+    // What the last decision's search found best (for checks): its score (0 when none) and its
+    // cards as positions in that snapshot's hand, in play order (empty when none).
+    float LastBestValue() const;
+    std::vector<size_t> LastBestCards() const;
 
     struct Buffers;
     Buffers& Get() { return *_buffers; }

@@ -1,6 +1,8 @@
 // The planner's search with its shortcuts (attack computed once per card and power, early
 // mana exit, bit walks, stack scratch) against a literal search that recomputes everything per
-// enemy and allocates per combination: they must choose the same card and target every time.
+// enemy and allocates per combination: they must choose the same card and target every time,
+// and find the same best combination with the same score. Both sum a combination's value card by
+// card in play order and floats are never contracted, so the scores must match exactly.
 
 #include <gtest/gtest.h>
 
@@ -40,6 +42,7 @@ public:
             return (ca.TargetKind == AutoTargetKind::All) && (cb.TargetKind != AutoTargetKind::All);
         });
         for (size_t i : order) sorted_.push_back(s_.Hand[i]);
+        order_ = order;
         const size_t len = sorted_.size(), n = std::min<size_t>(len, 30), k = std::min<size_t>(len, 16);
         for (uint64_t mask = 1; mask < (1ull << k); ++mask) Consider(Selected(mask));
         if (len > 16) {
@@ -58,6 +61,15 @@ public:
         return {bestFirst_, bestTarget_, -1};
     }
 
+    // After Decide: the best combination's score (0 when none) and its cards as positions in the
+    // snapshot's hand, in play order.
+    float BestValue() const { return bestValue_; }
+    std::vector<size_t> BestCards() const {
+        std::vector<size_t> out;
+        for (size_t i : bestCards_) out.push_back(order_[i]);
+        return out;
+    }
+
 private:
     static std::vector<size_t> Selected(uint64_t mask) {
         std::vector<size_t> out;
@@ -74,6 +86,7 @@ private:
             bestValue_ = v;
             bestFirst_ = first;
             bestTarget_ = target;
+            bestCards_ = cards;
         }
     }
 
@@ -266,6 +279,7 @@ private:
     std::vector<CardSnapshot> sorted_;
     std::vector<int32_t> hp_, post_;
     std::vector<float> vuln_;
+    std::vector<size_t> order_, bestCards_;
     float bestValue_ = 0;
     int32_t bestFirst_ = -1, bestTarget_ = -1;
 };
@@ -339,9 +353,12 @@ TEST(PlannerSearch, AgreesWithPlainSearchOnRandomSnapshots) {
             BattleSnapshot s = RandomSnapshot(r, hand);
             if (c.RichMana) s.Player.Mana = 99;
             const CardPlan fast = AutoPlayPlanner::Decide(s, nullptr);
-            const CardPlan plain = PlainSearch(s).Decide();
+            PlainSearch literal(s);
+            const CardPlan plain = literal.Decide();
             ASSERT_EQ(fast, plain) << "snapshot " << i << " hand " << hand;
             ASSERT_EQ(AutoPlayPlanner::Decide(s, nullptr, scratch), plain) << "reused, snapshot " << i << " hand " << hand;
+            ASSERT_EQ(scratch.LastBestValue(), literal.BestValue()) << "snapshot " << i << " hand " << hand;
+            ASSERT_EQ(scratch.LastBestCards(), literal.BestCards()) << "snapshot " << i << " hand " << hand;
             if (!fast.IsEmpty()) ++played;
         }
         EXPECT_GT(played, c.MinPlayed);  // the snapshots exercise the search, not only the empty path
