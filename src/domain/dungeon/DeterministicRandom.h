@@ -55,12 +55,15 @@ public:
         return Choice(std::span<const T>(list));
     }
 
-    // In-place shuffle (SeededShuffle): for i = count-1 down to 1, j = Next(0, i+1), exchange i
+    // In-place shuffle (SeededRandom::Shuffle): for i = count-1 down to 1, j = Next(0, i+1), exchange i
     // and j. Lists of 0 or 1 element make no draw.
     template <typename T>
     void Shuffle(std::vector<T>& list) {
-        SeededShuffle(list, [this](int32_t count) { return Next(0, count); });
+        random_.Shuffle(list);
     }
+    // The draws Shuffle makes for a list of count elements (count - 1, none below 2), for a
+    // caller that will not read the shuffled order.
+    void SkipShuffle(size_t count) { random_.SkipShuffle(count); }
 
     // Raw draws made so far.
     int64_t Draws() const { return random_.Draws(); }

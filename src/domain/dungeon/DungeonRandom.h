@@ -38,11 +38,10 @@ public:
     int32_t Range(DungeonSeedType kind, int32_t min, int32_t max) { return Stream(kind).Next(min, max); }
     // A double in [0, 1) from the kind's stream, narrowed to single precision (can round to 1).
     float Value(DungeonSeedType kind) { return static_cast<float>(Stream(kind).NextDouble()); }
-    // In-place shuffle of the kind's stream (SeededShuffle: one draw below i+1 per step).
+    // In-place shuffle of the kind's stream (SeededRandom::Shuffle: one draw below i+1 per step).
     template <typename T>
     void Shuffle(DungeonSeedType kind, std::vector<T>& list) {
-        SeededRandom& stream = Stream(kind);
-        SeededShuffle(list, [&stream](int32_t count) { return stream.Next(count); });
+        Stream(kind).Shuffle(list);
     }
 
     // Raw draws made per kind, in kind order.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstdlib>
+#include <tuple>
 #include <utility>
 
 namespace cb::domain {
@@ -94,6 +95,7 @@ MapRuleMasks::MapRuleMasks(const DungeonMap& map, const MapGenerationConfig& con
     if (area > kMaxMaskedCells) return;
     const auto ids = static_cast<size_t>(maxId) + 1;
     words_ = (ids + 63) / 64;
+    stride_ = kRuleCount * words_;
     rules_.assign(ids * kRuleCount * words_, 0);
     groups_.assign(kGroupCount * words_, 0);
     // Every node's bit in its cell (nodes that share a cell share it), then each rule's mask as
@@ -200,54 +202,46 @@ uint32_t MapRuleMasks::GroupsOf(MapRoomType type) const {
     return groups;
 }
 
-void MapRuleMasks::Mark(size_t id, MapRoomType type, bool on) {
-    const auto v = static_cast<uint32_t>(type);
-    uint32_t groups = v < groupsByType_.size() ? groupsByType_[v] : GroupsOf(type);
-    const uint64_t bit = uint64_t{1} << (id % 64);
-    for (; groups != 0; groups &= groups - 1) {
-        uint64_t& word = groups_[static_cast<size_t>(std::countr_zero(groups)) * words_ + id / 64];
-        word = on ? word | bit : word & ~bit;
-    }
-}
-
-void MapRuleMasks::SetRoomType(MapNode& node, MapRoomType type) {
-    if (node.RoomType() == type) return;
-    const auto id = static_cast<size_t>(node.Id());
-    Mark(id, node.RoomType(), false);
-    Mark(id, type, true);
-    node.SetRoomType(type);
-}
-
-bool MapRuleMasks::Allows(const MapNode& node, MapRoomType candidate, MapConstraintFlag active) const {
+MapRuleMasks::Check MapRuleMasks::Prepare(MapRoomType candidate, MapConstraintFlag active) const {
     using F = MapConstraintFlag;
     using T = MapRoomType;
-    const auto id = static_cast<size_t>(node.Id());
-    if (HasFlag(active, F::ParentChild) && types_.ParentChild.Has(candidate) && Reaches(id, kNear, kParentChildMajor, 1)) {
-        return false;
-    }
-    if (HasFlag(active, F::Sibling) && types_.Sibling.Has(candidate) && Reaches(id, kRow, kSiblingMajor, 1)) return false;
-    if (HasFlag(active, F::Zone) && zone_.Has(candidate) && node.GridY() < protectedRows_) return false;
+    Check check;
+    check.candidate_ = candidate;
+    const auto reach = [&](Rule rule, Group group, int32_t count) {
+        check.reaches_[check.reachCount_++] = {rules_.data() + rule * words_, groups_.data() + group * words_, count};
+    };
+    if (HasFlag(active, F::ParentChild) && types_.ParentChild.Has(candidate)) reach(kNear, kParentChildMajor, 1);
+    if (HasFlag(active, F::Sibling) && types_.Sibling.Has(candidate)) reach(kRow, kSiblingMajor, 1);
+    if (HasFlag(active, F::Zone) && zone_.Has(candidate)) check.zoneRows_ = protectedRows_;
     if (HasFlag(active, F::TypeRowRange)) {
         const auto v = static_cast<uint32_t>(candidate);
         if (v < rowsByType_.size()) {
-            const auto [lowest, highest] = rowsByType_[v];
-            if (node.GridY() < rowCount_ && (node.GridY() < lowest || node.GridY() > highest)) return false;
-        } else if (!MapConstraintRules::CheckTypeRowRange(node, candidate, &config_.TypeRowRanges(), rowCount_,
-                                                          candidate == T::Elite ? eliteMinRow_ : -1)) {
-            return false;
+            std::tie(check.lowest_, check.highest_) = rowsByType_[v];
+        } else {
+            check.exoticRows_ = true;
         }
     }
     const auto spaced = [&](F flag, T type, int32_t rows, Rule rule, Group group) {
-        return !HasFlag(active, flag) || candidate != type || rows <= 0 || !Reaches(id, rule, group, 1);
+        if (HasFlag(active, flag) && candidate == type && rows > 0) reach(rule, group, 1);
     };
-    if (!spaced(F::EliteDistance, T::Elite, config_.EliteMinRowDistance(), kEliteBox, kElite)) return false;
-    if (!spaced(F::ShopDistance, T::Shop, config_.ShopMinRowDistance(), kShopBox, kShop)) return false;
-    if (!spaced(F::RestDistance, T::Rest, config_.RestMinRowDistance(), kRestBox, kRest)) return false;
-    if (HasFlag(active, F::MysteryRun) && candidate == T::Mystery && config_.MysteryMaxRun() > 0 &&
-        Reaches(id, kNear, kMystery, config_.MysteryMaxRun())) {
-        return false;
+    spaced(F::EliteDistance, T::Elite, config_.EliteMinRowDistance(), kEliteBox, kElite);
+    spaced(F::ShopDistance, T::Shop, config_.ShopMinRowDistance(), kShopBox, kShop);
+    spaced(F::RestDistance, T::Rest, config_.RestMinRowDistance(), kRestBox, kRest);
+    if (HasFlag(active, F::MysteryRun) && candidate == T::Mystery && config_.MysteryMaxRun() > 0) {
+        reach(kNear, kMystery, config_.MysteryMaxRun());
     }
-    return spaced(F::MysteryDistance, T::Mystery, config_.MysteryMinRowDistance(), kColumn, kMystery);
+    spaced(F::MysteryDistance, T::Mystery, config_.MysteryMinRowDistance(), kColumn, kMystery);
+    // RowsAllow for the rows 0 to 63 as bits: the rows from the zone's end, and those from the
+    // row count or inside the range.
+    const auto from = [](int32_t row) { return row <= 0 ? ~uint64_t{0} : row >= 64 ? 0 : ~uint64_t{0} << row; };
+    const auto upTo = [](int32_t row) { return row < 0 ? 0 : row >= 63 ? ~uint64_t{0} : (uint64_t{2} << row) - 1; };
+    check.rowBits_ = from(check.zoneRows_) & (from(rowCount_) | (from(check.lowest_) & upTo(check.highest_)));
+    return check;
+}
+
+bool MapRuleMasks::ExoticRowsAllow(const MapNode& node, MapRoomType candidate) const {
+    return MapConstraintRules::CheckTypeRowRange(node, candidate, &config_.TypeRowRanges(), rowCount_,
+                                                 candidate == MapRoomType::Elite ? eliteMinRow_ : -1);
 }
 
 namespace MapConstraintRules {

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <climits>
 #include <cstdint>
 #include <span>
 #include <utility>
@@ -121,7 +123,13 @@ public:
 
     bool Usable() const { return usable_; }
     // Sets the node's room type and updates the groups (the node must be on the map).
-    void SetRoomType(MapNode& node, MapRoomType type);
+    void SetRoomType(MapNode& node, MapRoomType type) {
+        if (node.RoomType() == type) return;
+        const auto id = static_cast<size_t>(node.Id());
+        Mark(id, node.RoomType(), false);
+        Mark(id, type, true);
+        node.SetRoomType(type);
+    }
     // Remembers the type groups as they stand, for Restore.
     void Save() { saved_ = groups_; }
     // Gives the nodes the type and the groups what Save remembered: for nodes that all held that
@@ -131,19 +139,55 @@ public:
         std::copy(saved_.begin(), saved_.end(), groups_.begin());
     }
     // ValidateAll(map, node, candidate, config, chapter, active) for a node of the map.
-    bool Allows(const MapNode& node, MapRoomType candidate, MapConstraintFlag active) const;
+    bool Allows(const MapNode& node, MapRoomType candidate, MapConstraintFlag active) const {
+        return Allows(node, Prepare(candidate, active));
+    }
 
 private:
     enum Rule : size_t { kNear, kRow, kEliteBox, kShopBox, kRestBox, kColumn, kRuleCount };
     enum Group : size_t { kParentChildMajor, kSiblingMajor, kElite, kShop, kRest, kMystery, kGroupCount };
 
-    uint64_t* RuleMask(size_t id, Rule rule) { return &rules_[(id * kRuleCount + rule) * words_]; }
-    const uint64_t* RuleMask(size_t id, Rule rule) const { return &rules_[(id * kRuleCount + rule) * words_]; }
-    // Whether at least count nodes are both in the rule's mask of id and in the group.
-    bool Reaches(size_t id, Rule rule, Group group, int32_t count) const {
-        const uint64_t* mask = RuleMask(id, rule);
-        const uint64_t* held = &groups_[group * words_];
-        for (size_t w = 0; w < words_; ++w) {
+public:
+    // What Allows asks for one candidate type under one set of active rules, worked out once for
+    // a caller that asks about many nodes with the same type and rules: the rows the node may
+    // stand on and the masks that must not reach enough nodes of a group.
+    class Check {
+        friend class MapRuleMasks;
+        struct Reach {
+            const uint64_t* Masks;  // the rule's mask of id 0; id i's is at Masks + i * stride
+            const uint64_t* Held;   // the group's nodes
+            int32_t Count;          // refused when this many nodes are reached
+        };
+        MapRoomType candidate_ = MapRoomType::Monster;
+        int32_t zoneRows_ = INT32_MIN;  // refused below this row
+        int32_t lowest_ = INT32_MIN;    // refused outside these rows (below the row count)
+        int32_t highest_ = INT32_MAX;
+        uint64_t rowBits_ = 0;          // rows 0 to 63 the three fields above allow, one bit each
+        bool exoticRows_ = false;       // a type past the named ones: its row range is looked up
+        uint32_t reachCount_ = 0;
+        std::array<Reach, 4> reaches_{};  // at most parent-child, sibling and two spacing rules
+    };
+    // The check stays valid while these masks live.
+    Check Prepare(MapRoomType candidate, MapConstraintFlag active) const;
+    bool Allows(const MapNode& node, const Check& check) const {
+        const int32_t y = node.GridY();
+        if (static_cast<uint32_t>(y) < 64 ? ((check.rowBits_ >> y) & 1u) == 0 : !RowsAllow(check, y)) return false;
+        if (check.exoticRows_ && !ExoticRowsAllow(node, check.candidate_)) return false;
+        const size_t offset = static_cast<size_t>(node.Id()) * stride_;
+        for (uint32_t r = 0; r < check.reachCount_; ++r) {
+            const Check::Reach& reach = check.reaches_[r];
+            if (Reaches(reach.Masks + offset, reach.Held, reach.Count)) return false;
+        }
+        return true;
+    }
+
+private:
+
+    uint64_t* RuleMask(size_t id, Rule rule) { return &rules_[id * stride_ + rule * words_]; }
+    // Whether at least count nodes are both in the mask and in the held set.
+    bool Reaches(const uint64_t* mask, const uint64_t* held, int32_t count) const {
+        const size_t words = words_;
+        for (size_t w = 0; w < words; ++w) {
             // Clearing the lowest bit per node found: no bit count instruction needed.
             for (uint64_t common = mask[w] & held[w]; common != 0; common &= common - 1) {
                 if (--count <= 0) return true;
@@ -151,9 +195,23 @@ private:
         }
         return count <= 0;
     }
-    void Mark(size_t id, MapRoomType type, bool on);
+    void Mark(size_t id, MapRoomType type, bool on) {
+        const auto v = static_cast<uint32_t>(type);
+        uint32_t groups = v < groupsByType_.size() ? groupsByType_[v] : GroupsOf(type);
+        const size_t word = id / 64;
+        const uint64_t bit = uint64_t{1} << (id % 64);
+        for (; groups != 0; groups &= groups - 1) {
+            uint64_t& held = groups_[static_cast<size_t>(std::countr_zero(groups)) * words_ + word];
+            held = on ? held | bit : held & ~bit;
+        }
+    }
     // The groups a type belongs to, one bit per group.
     uint32_t GroupsOf(MapRoomType type) const;
+    bool ExoticRowsAllow(const MapNode& node, MapRoomType candidate) const;
+    // The zone and row range tests of the check for a node on row y (rowBits_ holds them for 0 to 63).
+    bool RowsAllow(const Check& check, int32_t y) const {
+        return y >= check.zoneRows_ && (y >= rowCount_ || (check.lowest_ <= y && y <= check.highest_));
+    }
 
     const MapGenerationConfig& config_;
     MapConstraintRules::RuleTypes types_;
@@ -162,7 +220,8 @@ private:
     int32_t rowCount_ = 0;
     int32_t eliteMinRow_ = 0;
     bool usable_ = false;
-    size_t words_ = 0;  // 64-bit words per mask
+    size_t words_ = 0;   // 64-bit words per mask
+    size_t stride_ = 0;  // words per id in rules_ (every rule's mask)
     std::vector<uint64_t> rules_;   // by id, then rule
     std::vector<uint64_t> groups_;  // by group
     std::vector<uint64_t> saved_;   // groups_ at Save

@@ -57,10 +57,15 @@ uint32_t RankPriorities(const std::vector<MapNode*>& nodes, const std::vector<P>
 void MapRoomAssigner::SortByRank(std::vector<MapNode*>& list, const std::vector<uint32_t>& rankById, uint32_t ranks) {
     if (list.size() < 2 || ranks < 2) return;
     rankStart_.assign(ranks + 1, 0);
-    for (const MapNode* n : list) ++rankStart_[rankById[static_cast<size_t>(n->Id())] + 1];
-    for (uint32_t r = 0; r < ranks; ++r) rankStart_[r + 1] += rankStart_[r];
     sorted_.resize(list.size());
-    for (MapNode* n : list) sorted_[rankStart_[rankById[static_cast<size_t>(n->Id())]]++] = n;
+    // Plain pointers: the stores below cannot move the vectors' blocks, which the compiler
+    // would otherwise reload per element.
+    uint32_t* start = rankStart_.data();
+    const uint32_t* rank = rankById.data();
+    MapNode** out = sorted_.data();
+    for (const MapNode* n : list) ++start[rank[static_cast<size_t>(n->Id())] + 1];
+    for (uint32_t r = 0; r < ranks; ++r) start[r + 1] += start[r];
+    for (MapNode* n : list) out[start[rank[static_cast<size_t>(n->Id())]]++] = n;
     list.swap(sorted_);
 }
 
@@ -107,37 +112,63 @@ void MapRoomAssigner::ConsumeQuota(const MapNode& node) {
     if (best >= 0) --quota_[static_cast<size_t>(best)];
 }
 
-void MapRoomAssigner::SetType(MapNode& node, MapRoomType type) {
-    if (masks_ != nullptr) {
-        masks_->SetRoomType(node, type);
-    } else {
-        node.SetRoomType(type);
-    }
+MapRoomAssigner::Placement MapRoomAssigner::Prepare(MapRoomType type, MapConstraintFlag active) const {
+    Placement placement{type, active, {}};
+    if (masks_ != nullptr) placement.Check = masks_->Prepare(type, active);
+    return placement;
 }
 
-bool MapRoomAssigner::Allowed(const DungeonMap& map, const MapNode& node, MapRoomType type,
-                              MapConstraintFlag active) const {
-    if (masks_ != nullptr) return masks_->Allows(node, type, active);
-    return MapConstraintRules::ValidateAll(map, node, type, config_, chapter_, active, index_, types_);
+bool MapRoomAssigner::Allowed(const DungeonMap& map, const MapNode& node, const Placement& placement) const {
+    if (masks_ != nullptr) return masks_->Allows(node, placement.Check);
+    return MapConstraintRules::ValidateAll(map, node, placement.Type, config_, chapter_, placement.Active, index_, types_);
 }
 
-int32_t MapRoomAssigner::PlaceFrom(DungeonMap& map, const std::vector<MapNode*>& list, MapRoomType type, int32_t count,
-                                   MapConstraintFlag active, std::optional<size_t> reserve) {
+template <typename Allows>
+int32_t MapRoomAssigner::PlaceWhere(const std::vector<MapNode*>& list, int32_t count, std::optional<size_t> reserve,
+                                    Allows&& allows, MapRoomType type) {
     int32_t placed = 0;
-    for (size_t i = 0; i < list.size(); ++i) {
+    // With a reserve (the nodes still to come after this list), stop as soon as the count can no
+    // longer be reached: the attempt fails either way. Node i may still be tried while
+    // i + (count - placed) <= list size + reserve.
+    const int64_t room = reserve ? static_cast<int64_t>(list.size() + *reserve) : INT64_MAX;
+    for (size_t i = 0; i < list.size() && placed < count; ++i) {
+        if (static_cast<int64_t>(i) + (count - placed) > room) break;
         MapNode* n = list[i];
-        if (placed >= count) break;
-        // With a reserve (the nodes still to come after this list), stop as soon as the count
-        // can no longer be reached: the attempt fails either way.
-        if (reserve && list.size() - i + *reserve < static_cast<size_t>(count - placed)) break;
-        if (occupied_[static_cast<size_t>(n->Id())]) continue;
-        if (!Allowed(map, *n, type, active)) continue;
-        SetType(*n, type);
-        placed_.push_back(n);
-        occupied_[static_cast<size_t>(n->Id())] = 1;
+        if (occupied_[static_cast<size_t>(n->Id())] || !allows(*n)) continue;
+        Place(*n, type);
         ++placed;
     }
     return placed;
+}
+
+int32_t MapRoomAssigner::PlaceFrom(DungeonMap& map, const std::vector<MapNode*>& list, const Placement& placement,
+                                   int32_t count, std::optional<size_t> reserve) {
+    // One loop per way of checking, so the masks' check is made inline.
+    if (masks_ != nullptr) {
+        const MapRuleMasks& masks = *masks_;
+        return PlaceWhere(list, count, reserve, [&](const MapNode& n) { return masks.Allows(n, placement.Check); },
+                          placement.Type);
+    }
+    return PlaceWhere(list, count, reserve, [&](const MapNode& n) { return Allowed(map, n, placement); },
+                      placement.Type);
+}
+
+void MapRoomAssigner::FreeNodes(const std::vector<MapNode*>& all, std::vector<MapNode*>& out) const {
+    out.clear();
+    // Until the attempt places a room, every assignable node is free.
+    if (placed_.empty()) {
+        out.assign(all.begin(), all.end());
+        return;
+    }
+    for (MapNode* n : all) {
+        if (!occupied_[static_cast<size_t>(n->Id())]) out.push_back(n);
+    }
+}
+
+size_t MapRoomAssigner::FreeOthers(size_t phase) const {
+    size_t taken = 0;
+    for (const MapNode* n : placed_) taken += preference_[phase][static_cast<size_t>(n->Id())] == kNotPreferred ? 1 : 0;
+    return othersAll_[phase].size() - taken;
 }
 
 bool MapRoomAssigner::Attempt(DungeonMap& map, MapConstraintFlag active, const std::array<int32_t, 4>& planned,
@@ -152,58 +183,62 @@ bool MapRoomAssigner::Attempt(DungeonMap& map, MapConstraintFlag active, const s
         for (MapNode* n : assignable_) SetType(*n, MapRoomType::Monster);
         if (masks_ != nullptr) masks_->Save();
         resetAll_ = false;
+        placed_.clear();  // of an earlier map; nothing is occupied yet
     } else if (masks_ != nullptr) {
         masks_->Restore(placed_, MapRoomType::Monster);
     } else {
         for (MapNode* n : placed_) n->SetRoomType(MapRoomType::Monster);
     }
+    for (MapNode* n : placed_) occupied_[static_cast<size_t>(n->Id())] = 0;
     placed_.clear();
     if (!routes_.empty()) std::copy(wholeQuota_.begin(), wholeQuota_.end(), quota_.begin());  // as BuildQuota gives
-    std::fill(occupied_.begin(), occupied_.end(), 0);
+    if (placementsFor_ != active) {
+        for (size_t phase = 0; phase < PHASE_A_ORDER.size(); ++phase) placements_[phase] = Prepare(PHASE_A_ORDER[phase], active);
+        placements_[3] = Prepare(PHASE_B_TYPE, active);
+        placementsFor_ = active;
+    }
     auto& preferred = preferred_;
     auto& others = others_;
     for (size_t phase = 0; phase < PHASE_A_ORDER.size(); ++phase) {
-        const MapRoomType type = PHASE_A_ORDER[phase];
-        const int32_t count = planned[PlanSlot(type)];
+        const int32_t count = planned[PlanSlot(PHASE_A_ORDER[phase])];
         if (count <= 0) continue;
-        preferred.clear();
-        others.clear();
-        const std::vector<int64_t>& preference = preference_[phase];
-        for (MapNode* n : assignable_) {
-            if (occupied_[static_cast<size_t>(n->Id())]) continue;
-            (preference[static_cast<size_t>(n->Id())] == kNotPreferred ? others : preferred).push_back(n);
-        }
+        const Placement& placement = placements_[phase];
+        // The free others, counted now and listed only when they are tried (placing from the
+        // preferred list occupies none of them).
+        const size_t freeOthers = FreeOthers(phase);
+        FreeNodes(preferredAll_[phase], preferred);
         random_.Shuffle(preferred);
         SortByRank(preferred, rank_[phase], ranks_[phase]);
-        random_.Shuffle(others);
-        int32_t placed = PlaceFrom(map, preferred, type, count, active, reserveOf(others.size()));
-        if (placed < count) placed += PlaceFrom(map, others, type, count - placed, active, reserveOf(0));
+        int32_t placed = PlaceFrom(map, preferred, placement, count, reserveOf(freeOthers));
+        // The others are shuffled next; their order matters only when they are tried, and a
+        // failing attempt (not the last) does not try them once they are too few to fill the
+        // count. Their draws are made either way.
+        if (placed < count && (last || freeOthers >= static_cast<size_t>(count - placed))) {
+            FreeNodes(othersAll_[phase], others);
+            random_.Shuffle(others);
+            placed += PlaceFrom(map, others, placement, count - placed, reserveOf(0));
+        } else {
+            random_.SkipShuffle(freeOthers);
+        }
         if (placed < count) return false;
     }
     const int32_t mysteries = planned[PlanSlot(PHASE_B_TYPE)];
     if (mysteries > 0 && hasQuota_) {
         std::vector<MapNode*>& candidates = others_;
-        candidates.clear();
         // Phase A leaves the quotas whole: who may take a mystery room and with which priority
         // is the same in every attempt.
-        for (MapNode* n : assignable_) {
-            if (occupied_[static_cast<size_t>(n->Id())] || mysteryPriority_[static_cast<size_t>(n->Id())] == kNoPriority) {
-                continue;
-            }
-            candidates.push_back(n);
-        }
+        FreeNodes(mysteryAll_, candidates);
         random_.Shuffle(candidates);
         SortByRank(candidates, rank_[3], ranks_[3]);
+        const Placement& placement = placements_[3];
         int32_t placed = 0;
         for (size_t i = 0; i < candidates.size(); ++i) {
             MapNode* n = candidates[i];
             if (placed >= mysteries) break;
             if (!last && candidates.size() - i < static_cast<size_t>(mysteries - placed)) break;
             if (occupied_[static_cast<size_t>(n->Id())] || !HasQuota(*n)) continue;
-            if (!Allowed(map, *n, PHASE_B_TYPE, active)) continue;
-            SetType(*n, PHASE_B_TYPE);
-            placed_.push_back(n);
-            occupied_[static_cast<size_t>(n->Id())] = 1;
+            if (!Allowed(map, *n, placement)) continue;
+            Place(*n, PHASE_B_TYPE);
             ConsumeQuota(*n);
             ++placed;
         }
@@ -235,16 +270,20 @@ MapRoomAssigner::Outcome MapRoomAssigner::Assign(DungeonMap& map, const MapRuleI
     placed_.reserve(assignable_.size());
     occupied_.assign(static_cast<size_t>(maxId) + 1, 0);
     for (size_t phase = 0; phase < PHASE_A_ORDER.size(); ++phase) {
-        preference_[phase].assign(occupied_.size(), kNotPreferred);
+        std::vector<int64_t>& preference = preference_[phase];
+        preference.assign(occupied_.size(), kNotPreferred);
+        preferredAll_[phase].clear();
+        othersAll_[phase].clear();
         for (MapNode* node : assignable_) {
             int64_t best = kNotPreferred;
             for (const int32_t p : node->InRoutes()) {
                 const RouteTemplate* t = TemplateOf(p);
                 if (t != nullptr && Prefers(*t, PHASE_A_ORDER[phase])) best = std::max<int64_t>(best, t->Priority);
             }
-            preference_[phase][static_cast<size_t>(node->Id())] = best;
+            preference[static_cast<size_t>(node->Id())] = best;
+            (best == kNotPreferred ? othersAll_[phase] : preferredAll_[phase]).push_back(node);
         }
-        ranks_[phase] = RankPriorities(assignable_, preference_[phase], kNotPreferred, rank_[phase]);
+        ranks_[phase] = RankPriorities(assignable_, preference, kNotPreferred, rank_[phase]);
     }
 
     auto& planned = outcome.Planned;
@@ -269,6 +308,10 @@ MapRoomAssigner::Outcome MapRoomAssigner::Assign(DungeonMap& map, const MapRuleI
             mysteryPriority_[static_cast<size_t>(n->Id())] = best;
         }
     }
+    mysteryAll_.clear();
+    for (MapNode* n : assignable_) {
+        if (mysteryPriority_[static_cast<size_t>(n->Id())] != kNoPriority) mysteryAll_.push_back(n);
+    }
     ranks_[3] = RankPriorities(assignable_, mysteryPriority_, kNoPriority, rank_[3]);
     for (const auto& node : map.Nodes()) {
         if (node->GridY() <= 1 || node->GridY() >= rows - 1) continue;
@@ -280,6 +323,7 @@ MapRoomAssigner::Outcome MapRoomAssigner::Assign(DungeonMap& map, const MapRuleI
     MapRuleMasks masks(map, config_, chapter_);
     masks_ = masks.Usable() ? &masks : nullptr;
     resetAll_ = true;
+    placementsFor_.reset();  // their checks are of this Assign's masks
     for (size_t level = 0; level < RELAXATION_SEQUENCE.size() && outcome.Level < 0; ++level) {
         for (int32_t i = 0; i < RETRY_PER_LEVEL; ++i) {
             ++outcome.Attempts;

@@ -59,11 +59,37 @@ private:
     const RouteTemplate* TemplateOf(int32_t path) const;
     void BuildQuota();
     bool Attempt(DungeonMap& map, MapConstraintFlag active, const std::array<int32_t, 4>& planned, bool last);
-    int32_t PlaceFrom(DungeonMap& map, const std::vector<MapNode*>& list, MapRoomType type, int32_t count,
-                      MapConstraintFlag active, std::optional<size_t> reserve);
+    // One type under one set of active rules, with the masks' check for it when they are used.
+    struct Placement {
+        MapRoomType Type;
+        MapConstraintFlag Active;
+        MapRuleMasks::Check Check;
+    };
+    Placement Prepare(MapRoomType type, MapConstraintFlag active) const;
+    // The nodes of the list that the current attempt has not placed, in the list's order.
+    void FreeNodes(const std::vector<MapNode*>& all, std::vector<MapNode*>& out) const;
+    // How many of a phase A type's others the current attempt has not placed.
+    size_t FreeOthers(size_t phase) const;
+    int32_t PlaceFrom(DungeonMap& map, const std::vector<MapNode*>& list, const Placement& placement, int32_t count,
+                      std::optional<size_t> reserve);
+    template <typename Allows>
+    int32_t PlaceWhere(const std::vector<MapNode*>& list, int32_t count, std::optional<size_t> reserve, Allows&& allows,
+                       MapRoomType type);
     // Room type changes and checks go through the masks when the map allows them.
-    void SetType(MapNode& node, MapRoomType type);
-    bool Allowed(const DungeonMap& map, const MapNode& node, MapRoomType type, MapConstraintFlag active) const;
+    void SetType(MapNode& node, MapRoomType type) {
+        if (masks_ != nullptr) {
+            masks_->SetRoomType(node, type);
+        } else {
+            node.SetRoomType(type);
+        }
+    }
+    bool Allowed(const DungeonMap& map, const MapNode& node, const Placement& placement) const;
+    // Gives a free node the type as this attempt's placement.
+    void Place(MapNode& node, MapRoomType type) {
+        SetType(node, type);
+        placed_.push_back(&node);
+        occupied_[static_cast<size_t>(node.Id())] = 1;
+    }
     int32_t QuotaOf(int32_t path) const;
     bool HasQuota(const MapNode& node) const;
     void ConsumeQuota(const MapNode& node);
@@ -85,6 +111,11 @@ private:
     // By node id: the highest priority among the node's templates that prefer each phase A type,
     // or a value below every 32-bit priority when none does; fixed for one Assign.
     std::array<std::vector<int64_t>, 3> preference_;
+    // By phase A type: the assignable nodes the type is preferred on and the others, in
+    // assignable order; the nodes that may take a mystery room. Fixed for one Assign.
+    std::array<std::vector<MapNode*>, 3> preferredAll_;
+    std::array<std::vector<MapNode*>, 3> othersAll_;
+    std::vector<MapNode*> mysteryAll_;
     // By node id: the priority a node takes a mystery room with (the highest among the templates
     // of its paths with quota), or the lowest 32-bit value when none of its paths has quota (no
     // template priority is that low: the config reads them from -INT32_MAX up).
@@ -99,6 +130,10 @@ private:
     std::vector<MapNode*> others_;
     std::vector<MapNode*> placed_;  // the rooms the current attempt placed
     bool resetAll_ = true;          // the next attempt is the first of an Assign
+    // The placements of the phase A types and the mystery phase under the rules placementsFor_
+    // (attempts of one relaxation level follow each other).
+    std::array<Placement, 4> placements_{};
+    std::optional<MapConstraintFlag> placementsFor_;
     const MapRuleIndex* index_ = nullptr;
     MapRuleMasks* masks_ = nullptr;  // during Assign, when usable
 };

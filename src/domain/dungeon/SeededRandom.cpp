@@ -31,15 +31,18 @@ SeededRandom::SeededRandom(int32_t seed) : seed_(seed) {
         mj = table_[static_cast<size_t>(ii)];
     }
     // Each pass: table[i] -= table[1 + (i + 30) mod 55] for i = 1 .. 55 in order, which is
-    // table[i + 31] up to i = 24 and table[i - 24] from there.
-    const auto mix = [this](size_t i, size_t from) {
-        int32_t& t = table_[i];
-        t = WrapSub(t, table_[from]);
-        if (t < 0) t += kBig;
+    // table[i + 31] up to i = 24 and table[i - 24] from there. Written without branches, in
+    // runs whose reads and writes do not overlap, so the compiler may do several slots at once
+    // (map generation makes six streams per map).
+    const auto mix = [](int32_t t, int32_t from) {
+        const int32_t d = WrapSub(t, from);
+        return d < 0 ? d + kBig : d;
     };
+    int32_t* t = table_.data();
     for (int pass = 0; pass < 4; ++pass) {
-        for (size_t i = 1; i <= 24; ++i) mix(i, i + 31);
-        for (size_t i = 25; i < 56; ++i) mix(i, i - 24);
+        for (size_t i = 1; i <= 24; ++i) t[i] = mix(t[i], t[i + 31]);
+        for (size_t i = 25; i <= 48; ++i) t[i] = mix(t[i], t[i - 24]);  // reads what the loop above wrote
+        for (size_t i = 49; i < 56; ++i) t[i] = mix(t[i], t[i - 24]);
     }
 }
 

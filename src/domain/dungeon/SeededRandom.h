@@ -8,6 +8,7 @@
 // replaying that many draws from the seed (FastForward).
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -33,6 +34,37 @@ public:
     // A double in [0, 1) from one draw.
     double NextDouble();
 
+    // The seeded streams' in-place shuffle: for i = count-1 down to 1, j = Next(0, i+1) (one
+    // draw per step, so lists of 0 or 1 element draw nothing), then i and j exchange their
+    // elements. A step that draws j == i leaves the element where it is: a self-exchange would
+    // move the element out of its slot twice and empty any value that owns memory (a text).
+    // The generator's indices stay in locals for the whole list.
+    template <typename T>
+    void Shuffle(std::vector<T>& list) {
+        int32_t next = next_;
+        int32_t nextP = nextP_;
+        for (size_t i = list.size(); i-- > 1;) {
+            const int32_t d = Step(table_, next, nextP);
+            // i + 1 fits in 32 bits (a list's size is an int32 for Next); a signed conversion to
+            // double is one instruction, an unsigned 64-bit one several.
+            const auto below = static_cast<double>(static_cast<int32_t>(i + 1));
+            const auto j = static_cast<size_t>(static_cast<int32_t>(d * (1.0 / kBig) * below));
+            if (j != i) std::swap(list[i], list[j]);
+        }
+        next_ = next;
+        nextP_ = nextP;
+        if (list.size() > 1) draws_ += static_cast<int64_t>(list.size() - 1);
+    }
+    // The draws Shuffle makes for a list of count elements, without the list.
+    void SkipShuffle(size_t count) {
+        int32_t next = next_;
+        int32_t nextP = nextP_;
+        for (size_t i = count; i-- > 1;) Step(table_, next, nextP);
+        next_ = next;
+        nextP_ = nextP;
+        if (count > 1) draws_ += static_cast<int64_t>(count - 1);
+    }
+
     int32_t Seed() const { return seed_; }
     // Raw draws made since construction.
     int64_t Draws() const { return draws_; }
@@ -42,18 +74,23 @@ public:
 private:
     static constexpr int32_t kBig = 2147483647;
 
-    // Inline: the shuffles of map generation make a draw per element.
-    int32_t InternalSample() {
-        if (++next_ >= 56) next_ = 1;
-        if (++nextP_ >= 56) nextP_ = 1;
+    // One raw draw on the given state (uncounted): a loop passes its locals, so the indices
+    // stay out of memory.
+    static int32_t Step(std::array<int32_t, 56>& table, int32_t& next, int32_t& nextP) {
+        if (++next >= 56) next = 1;
+        if (++nextP >= 56) nextP = 1;
         // 32-bit subtraction that wraps instead of overflowing.
-        int32_t d = static_cast<int32_t>(static_cast<uint32_t>(table_[static_cast<size_t>(next_)]) -
-                                         static_cast<uint32_t>(table_[static_cast<size_t>(nextP_)]));
+        int32_t d = static_cast<int32_t>(static_cast<uint32_t>(table[static_cast<size_t>(next)]) -
+                                         static_cast<uint32_t>(table[static_cast<size_t>(nextP)]));
         if (d == kBig) --d;
         if (d < 0) d += kBig;
-        table_[static_cast<size_t>(next_)] = d;
-        ++draws_;
+        table[static_cast<size_t>(next)] = d;
         return d;
+    }
+    // Inline: the shuffles of map generation make a draw per element.
+    int32_t InternalSample() {
+        ++draws_;
+        return Step(table_, next_, nextP_);
     }
     // The runtimes multiply by the reciprocal rather than divide; the two can differ in the last
     // bit, so the multiplication is kept.
@@ -68,17 +105,5 @@ private:
     int32_t seed_ = 0;
     int64_t draws_ = 0;
 };
-
-// The seeded streams' in-place shuffle: for i = count-1 down to 1, j = below(i+1) (one call
-// per step, so lists of 0 or 1 element draw nothing), then i and j exchange their elements. A
-// step that draws j == i leaves the element where it is: a self-exchange would move the element
-// out of its slot twice and empty any value that owns memory (a text).
-template <typename T, typename Below>
-void SeededShuffle(std::vector<T>& list, Below&& below) {
-    for (size_t i = list.size(); i-- > 1;) {
-        const auto j = static_cast<size_t>(below(static_cast<int32_t>(i + 1)));
-        if (j != i) std::swap(list[i], list[j]);
-    }
-}
 
 }  // namespace cb::domain

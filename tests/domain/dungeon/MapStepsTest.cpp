@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "domain/dungeon/MapAnchorPlacer.h"
 #include "domain/dungeon/MapConstraintRules.h"
@@ -138,7 +140,14 @@ TEST(MapConstraintRules, TheIndexGivesTheAnswersOfTheScans) {
 TEST(MapRuleMasks, AnswerAsTheRulesWhileTypesChange) {
     cb::log::LogCapture quiet;
     const auto config = std::make_shared<const MapGenerationConfig>(Config(R"({"_restMinRowDistance": 1, "_restMinColDistance": 2, "_mysteryMaxRun": 1})"));
-    const auto configs = {std::make_shared<const MapGenerationConfig>(), config};
+    // Maps past row 63 and past 64 ids (masks of several words): rows the row bits do not hold.
+    const auto tall = std::make_shared<const MapGenerationConfig>(
+        Config(R"({"_rowCounts": [70, 66, 80, 68, 72], "_protectedRowCounts": [65, 3, 70, 0, 66],
+                   "_typeRowRanges": [{"Type": "Elite", "MinRow": 60, "MaxRowFromBoss": 3},
+                                      {"Type": "Rest", "MinRow": 2, "MaxRowFromBoss": 1},
+                                      {"Type": "Shop", "MinRow": 64, "MaxRowFromBoss": 0}],
+                   "_eliteMinRowByChapter": [62, 0, 64, 1, 65]})"));
+    const auto configs = {std::make_shared<const MapGenerationConfig>(), config, tall};
     constexpr T kTypes[] = {T::Monster, T::Elite, T::Rest, T::Shop, T::Treasure, T::Mystery};
     for (const auto& c : configs) {
         const MapGenerator generator(c);
@@ -148,6 +157,10 @@ TEST(MapRuleMasks, AnswerAsTheRulesWhileTypesChange) {
             const auto map = generator.Generate(chapter, seed, seed, &odds, false);
             MapRuleMasks masks(*map, *c, chapter);
             ASSERT_TRUE(masks.Usable());
+            if (c == tall) {
+                ASSERT_GE(map->GetBossNode()->GridY(), 66);
+                ASSERT_GT(map->Nodes().size(), 64u);
+            }
             DeterministicRandom pick(seed);
             for (int round = 0; round < 4; ++round) {
                 for (const auto& n : map->Nodes()) {
@@ -190,6 +203,35 @@ TEST(MapRuleMasks, AnswerAsTheRulesWhileTypesChange) {
             }
         }
     }
+}
+
+// A map the generator does not make, with rows below 0 and from 63 up (the masks' row bits hold
+// rows 0 to 63 only): the masks still answer as the rules, under every flag set.
+TEST(MapRuleMasks, AnswerAsTheRulesOnRowsOutsideTheFirstSixtyFour) {
+    const MapGenerationConfig config = Config(
+        R"({"_rowCounts": [66], "_protectedRowCounts": [64],
+            "_typeRowRanges": [{"Type": "Elite", "MinRow": 1, "MaxRowFromBoss": 2},
+                               {"Type": "Rest", "MinRow": 63, "MaxRowFromBoss": 1}]})");
+    DungeonMap map(0, 0);
+    const int32_t rows[] = {-3, -1, 0, 1, 62, 63, 64, 65, 66, 67};
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        AddStep(map, static_cast<int32_t>(i), static_cast<int32_t>(i % 3), rows[i], T::Monster,
+                i + 1 < std::size(rows) ? std::vector<int32_t>{static_cast<int32_t>(i + 1)} : std::vector<int32_t>{});
+    }
+    MapRuleMasks masks(map, config, 0);
+    ASSERT_TRUE(masks.Usable());
+    size_t refused = 0;
+    for (const auto& n : map.Nodes()) {
+        for (const T candidate : {T::Monster, T::Elite, T::Rest, T::Shop, T::Treasure, T::Mystery}) {
+            for (const auto flags : MapRoomAssigner::RELAXATION_SEQUENCE) {
+                const bool rules = MapConstraintRules::ValidateAll(map, *n, candidate, config, 0, flags);
+                EXPECT_EQ(masks.Allows(*n, candidate, flags), rules)
+                    << "row " << n->GridY() << " " << ToString(candidate) << " flags " << static_cast<int32_t>(flags);
+                refused += rules ? 0 : 1;
+            }
+        }
+    }
+    EXPECT_GT(refused, 0u);  // the rows refuse some placements: the table tests both answers
 }
 
 // Maps and configs the masks cannot serve say so; their users then ask the rules.

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "domain/dungeon/DeterministicRandom.h"
@@ -252,6 +253,34 @@ TEST(DeterministicRandom, ShuffleAndChoiceConsumeTheStatedDraws) {
     EXPECT_EQ(random.Choice(empty), 0);
     EXPECT_EQ(random.Draws(), 5);
     EXPECT_EQ(log.Count(cb::log::Level::Error, "[DeterministicRandom] Choice: list is null or empty."), 1);
+}
+
+// The shuffle is Fisher-Yates with one Next(0, i + 1) per step from the top; skipping a shuffle
+// makes the same draws. Seeds include the extremes the seeding treats apart.
+TEST(SeededRandom, ShuffleIsOneNextPerStepAndSkippingDrawsTheSame) {
+    for (const int32_t seed : {0, 1, 17, -5, 2147483647, -2147483647 - 1}) {
+        for (const size_t size : {size_t{0}, size_t{1}, size_t{2}, size_t{3}, size_t{56}, size_t{200}}) {
+            std::vector<int> expected(size);
+            for (size_t i = 0; i < size; ++i) expected[i] = static_cast<int>(i);
+            std::vector<int> shuffled = expected;
+            SeededRandom reference(seed);
+            for (size_t i = size; i-- > 1;) {
+                std::swap(expected[i], expected[static_cast<size_t>(reference.Next(0, static_cast<int32_t>(i + 1)))]);
+            }
+            SeededRandom fast(seed);
+            fast.Shuffle(shuffled);
+            EXPECT_EQ(shuffled, expected) << "seed " << seed << ", size " << size;
+            SeededRandom skipped(seed);
+            skipped.SkipShuffle(size);
+            EXPECT_EQ(fast.Draws(), reference.Draws()) << "seed " << seed << ", size " << size;
+            EXPECT_EQ(skipped.Draws(), reference.Draws()) << "seed " << seed << ", size " << size;
+            for (int k = 0; k < 3; ++k) {
+                const int32_t next = reference.Next();
+                EXPECT_EQ(fast.Next(), next) << "seed " << seed << ", size " << size;
+                EXPECT_EQ(skipped.Next(), next) << "seed " << seed << ", size " << size;
+            }
+        }
+    }
 }
 
 TEST(DeterministicRandom, NextFloatCanNarrowToExactlyOne) {
