@@ -17,6 +17,10 @@ std::unique_ptr<DungeonMap> MapGraphBuilder::Build(bool includeStart) {
     width_ = config_.GridWidth();
     grid_.assign(width_ > 0 && rows_ >= 0 ? static_cast<size_t>(width_) * static_cast<size_t>(rows_ + 1) : 0, nullptr);
     rowNodes_.assign(rows_ >= 0 ? static_cast<size_t>(rows_ + 1) : 0, {});
+    // Each path leaves a row once: a row's connections fit in as many slots as there are paths.
+    edgeSlots_ = static_cast<size_t>(std::max(config_.PathCount(), 0));
+    rowEdges_.resize(rowNodes_.size() * edgeSlots_);
+    rowEdgeCount_.assign(rowNodes_.size(), 0);
     // At most one node per cell, plus the start: sized once instead of grown node by node.
     map_->ReserveNodes(grid_.size() + 1);
     for (auto& row : rowNodes_) row.reserve(static_cast<size_t>(std::max(width_, 0)));
@@ -45,20 +49,22 @@ void MapGraphBuilder::DrawPath(int32_t startColumn, int32_t pathIndex) {
     for (int32_t y = 2; y <= rows_ - 1; ++y) {
         const int32_t column = PickNextColumn(*current, y);
         MapNode& next = NodeAt(column, y);
-        current->AddConnection(next.Id());
+        if (!current->HasConnection(next.Id())) {
+            current->AddConnection(next.Id());
+            const auto row = static_cast<size_t>(current->GridY());
+            rowEdges_[row * edgeSlots_ + rowEdgeCount_[row]++] = {current, current->GridX(), next.GridX(), next.GridY()};
+        }
         next.AddRoute(pathIndex);
         current = &next;
     }
 }
 
 bool MapGraphBuilder::WouldCross(const MapNode& from, int32_t column, int32_t row) const {
-    for (const MapNode* m : rowNodes_[static_cast<size_t>(from.GridY())]) {
-        if (m == &from) continue;
-        for (const int32_t childId : m->Connections()) {
-            const MapNode* k = map_->GetNode(childId);
-            if (k == nullptr || k->GridY() != row) continue;
-            if (static_cast<int64_t>(from.GridX() - m->GridX()) * (column - k->GridX()) < 0) return true;
-        }
+    const auto y = static_cast<size_t>(from.GridY());
+    const RowEdge* edges = rowEdges_.data() + y * edgeSlots_;
+    for (const RowEdge* e = edges; e != edges + rowEdgeCount_[y]; ++e) {
+        if (e->From == &from || e->ToY != row) continue;
+        if (static_cast<int64_t>(from.GridX() - e->FromX) * (column - e->ToX) < 0) return true;
     }
     return false;
 }

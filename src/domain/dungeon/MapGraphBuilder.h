@@ -50,6 +50,17 @@ private:
     std::vector<MapNode*> grid_;
     // The nodes of each row in map order (kept as nodes are created).
     std::vector<std::vector<MapNode*>> rowNodes_;
+    // The connections drawn so far by the row they leave, with both ends' places (nodes do not
+    // move while paths are drawn): the crossing checks read these instead of every child.
+    struct RowEdge {
+        const MapNode* From;
+        int32_t FromX;
+        int32_t ToX;
+        int32_t ToY;
+    };
+    std::vector<RowEdge> rowEdges_;      // row y's in slots y * edgeSlots_ on
+    std::vector<uint32_t> rowEdgeCount_;  // by row
+    size_t edgeSlots_ = 0;
 };
 
 }  // namespace cb::domain
