@@ -95,14 +95,17 @@ MapRuleMasks::MapRuleMasks(const DungeonMap& map, const MapGenerationConfig& con
     if (area > kMaxMaskedCells) return;
     const auto ids = static_cast<size_t>(maxId) + 1;
     words_ = (ids + 63) / 64;
-    stride_ = kRuleCount * words_;
-    rules_.assign(ids * kRuleCount * words_, 0);
-    groups_.assign(kGroupCount * words_, 0);
+    // A local copy: the masks are written as 64-bit words, which the compiler must otherwise
+    // assume may change words_ and reload it per word.
+    const size_t words = words_;
+    stride_ = kRuleCount * words;
+    rules_.assign(ids * kRuleCount * words, 0);
+    groups_.assign(kGroupCount * words, 0);
     // Every node's bit in its cell (nodes that share a cell share it), then each rule's mask as
     // the cells it covers, without the node itself.
-    std::vector<uint64_t> cells(static_cast<size_t>(area) * words_, 0);
+    std::vector<uint64_t> cells(static_cast<size_t>(area) * words, 0);
     const auto cellOf = [&](int32_t x, int32_t y) {
-        return &cells[static_cast<size_t>((static_cast<int64_t>(y) - minY) * width + (x - minX)) * words_];
+        return &cells[static_cast<size_t>((static_cast<int64_t>(y) - minY) * width + (x - minX)) * words];
     };
     for (const auto& n : map.Nodes()) {
         const auto id = static_cast<size_t>(n->Id());
@@ -125,7 +128,7 @@ MapRuleMasks::MapRuleMasks(const DungeonMap& map, const MapGenerationConfig& con
                     uint64_t* window = &windows[static_cast<size_t>(cellOf(x, y) - cells.data())];
                     for (int32_t from = std::max(minX, x - cols); from <= std::min(maxX, x + cols); ++from) {
                         const uint64_t* cell = cellOf(from, y);
-                        for (size_t w = 0; w < words_; ++w) window[w] |= cell[w];
+                        for (size_t w = 0; w < words; ++w) window[w] |= cell[w];
                     }
                 }
             }
@@ -133,7 +136,7 @@ MapRuleMasks::MapRuleMasks(const DungeonMap& map, const MapGenerationConfig& con
         const int32_t y0 = std::max(minY, n.GridY() - rows), y1 = std::min(maxY, n.GridY() + rows);
         for (int32_t y = y0; y <= y1; ++y) {
             const uint64_t* window = &windows[static_cast<size_t>(cellOf(n.GridX(), y) - cells.data())];
-            for (size_t w = 0; w < words_; ++w) mask[w] |= window[w];
+            for (size_t w = 0; w < words; ++w) mask[w] |= window[w];
         }
     };
     for (const auto& n : map.Nodes()) {
@@ -151,7 +154,8 @@ MapRuleMasks::MapRuleMasks(const DungeonMap& map, const MapGenerationConfig& con
             const int32_t x = n->GridX() + dx;
             if (x < minX || x > maxX) continue;
             const uint64_t* cell = cellOf(x, n->GridY());
-            for (size_t w = 0; w < words_; ++w) RuleMask(id, kRow)[w] |= cell[w];
+            uint64_t* row = RuleMask(id, kRow);
+            for (size_t w = 0; w < words; ++w) row[w] |= cell[w];
         }
     }
     const std::pair<Rule, std::pair<int32_t, int32_t>> boxes[] = {

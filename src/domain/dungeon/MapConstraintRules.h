@@ -198,10 +198,12 @@ private:
     void Mark(size_t id, MapRoomType type, bool on) {
         const auto v = static_cast<uint32_t>(type);
         uint32_t groups = v < groupsByType_.size() ? groupsByType_[v] : GroupsOf(type);
-        const size_t word = id / 64;
+        // Locals: a store to a group word could otherwise be the vector's size or block.
+        uint64_t* const base = groups_.data() + id / 64;
+        const size_t words = words_;
         const uint64_t bit = uint64_t{1} << (id % 64);
         for (; groups != 0; groups &= groups - 1) {
-            uint64_t& held = groups_[static_cast<size_t>(std::countr_zero(groups)) * words_ + word];
+            uint64_t& held = base[static_cast<size_t>(std::countr_zero(groups)) * words];
             held = on ? held | bit : held & ~bit;
         }
     }

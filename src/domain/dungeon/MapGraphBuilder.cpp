@@ -47,29 +47,29 @@ void MapGraphBuilder::DrawPath(int32_t startColumn, int32_t pathIndex) {
     MapNode* current = &NodeAt(startColumn, 1);
     current->AddRoute(pathIndex);
     for (int32_t y = 2; y <= rows_ - 1; ++y) {
-        const int32_t column = PickNextColumn(*current, y);
+        const int32_t column = PickNextColumn(*current);
         MapNode& next = NodeAt(column, y);
         if (!current->HasConnection(next.Id())) {
             current->AddConnection(next.Id());
             const auto row = static_cast<size_t>(current->GridY());
-            rowEdges_[row * edgeSlots_ + rowEdgeCount_[row]++] = {current, current->GridX(), next.GridX(), next.GridY()};
+            rowEdges_[row * edgeSlots_ + rowEdgeCount_[row]++] = {current->Id(), current->GridX(), next.GridX()};
         }
         next.AddRoute(pathIndex);
         current = &next;
     }
 }
 
-bool MapGraphBuilder::WouldCross(const MapNode& from, int32_t column, int32_t row) const {
+bool MapGraphBuilder::WouldCross(const MapNode& from, int32_t column) const {
     const auto y = static_cast<size_t>(from.GridY());
     const RowEdge* edges = rowEdges_.data() + y * edgeSlots_;
     for (const RowEdge* e = edges; e != edges + rowEdgeCount_[y]; ++e) {
-        if (e->From == &from || e->ToY != row) continue;
+        if (e->FromId == from.Id()) continue;
         if (static_cast<int64_t>(from.GridX() - e->FromX) * (column - e->ToX) < 0) return true;
     }
     return false;
 }
 
-int32_t MapGraphBuilder::PickNextColumn(const MapNode& from, int32_t row) {
+int32_t MapGraphBuilder::PickNextColumn(const MapNode& from) {
     std::array<int32_t, 3> all{};
     size_t allCount = 0;
     for (int32_t c = from.GridX() - 1; c <= from.GridX() + 1; ++c) {
@@ -79,7 +79,7 @@ int32_t MapGraphBuilder::PickNextColumn(const MapNode& from, int32_t row) {
     size_t keptCount = 0;
     if (config_.PreventPathCrossing()) {
         for (size_t i = 0; i < allCount; ++i) {
-            if (!WouldCross(from, all[i], row)) kept[keptCount++] = all[i];
+            if (!WouldCross(from, all[i])) kept[keptCount++] = all[i];
         }
     }
     if (keptCount == 0) {

@@ -29,8 +29,9 @@ public:
 private:
     void DrawAllPaths();
     void DrawPath(int32_t startColumn, int32_t pathIndex);
-    int32_t PickNextColumn(const MapNode& from, int32_t row);
-    bool WouldCross(const MapNode& from, int32_t column, int32_t row) const;
+    int32_t PickNextColumn(const MapNode& from);  // on the row above it
+    // Whether a connection from the node to the column on the next row crosses one drawn before.
+    bool WouldCross(const MapNode& from, int32_t column) const;
     MapNode& NodeAt(int32_t x, int32_t y);
     MapNode& CreateNode(int32_t x, int32_t y);
     void TrimOrphans();
@@ -50,13 +51,13 @@ private:
     std::vector<MapNode*> grid_;
     // The nodes of each row in map order (kept as nodes are created).
     std::vector<std::vector<MapNode*>> rowNodes_;
-    // The connections drawn so far by the row they leave, with both ends' places (nodes do not
-    // move while paths are drawn): the crossing checks read these instead of every child.
+    // The connections drawn so far by the row they leave (each leads to the next row), with both
+    // ends' columns (nodes do not move while paths are drawn): the crossing checks read these
+    // instead of every child of the row's nodes.
     struct RowEdge {
-        const MapNode* From;
+        int32_t FromId;
         int32_t FromX;
         int32_t ToX;
-        int32_t ToY;
     };
     std::vector<RowEdge> rowEdges_;      // row y's in slots y * edgeSlots_ on
     std::vector<uint32_t> rowEdgeCount_;  // by row
