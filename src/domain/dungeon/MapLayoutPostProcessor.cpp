@@ -65,7 +65,6 @@ void MapLayoutPostProcessor::Centre() {
 
 void MapLayoutPostProcessor::Spread(const DungeonMap& map) {
     std::vector<MapNode*> row;
-    std::vector<char> allowed(static_cast<size_t>(width_));
     for (int32_t y = 0; y < rows_; ++y) {
         row.clear();
         for (int32_t x = 0; x < width_; ++x) {
@@ -76,11 +75,13 @@ void MapLayoutPostProcessor::Spread(const DungeonMap& map) {
         while (moved) {
             moved = false;
             for (MapNode* n : row) {
-                std::fill(allowed.begin(), allowed.end(), 1);
+                // The columns within one of every parent and child: the intersection of their
+                // three-column windows, kept as one range.
+                int64_t lowest = 0;
+                int64_t highest = width_ - 1;
                 auto limitTo = [&](int32_t around) {
-                    for (int32_t c = 0; c < width_; ++c) {
-                        if (std::abs(c - around) > 1) allowed[static_cast<size_t>(c)] = 0;
-                    }
+                    lowest = std::max<int64_t>(lowest, int64_t{around} - 1);
+                    highest = std::min<int64_t>(highest, int64_t{around} + 1);
                 };
                 for (const MapNode* p : ParentsOf(*n)) limitTo(p->GridX());
                 for (const int32_t childId : n->Connections()) {
@@ -95,8 +96,8 @@ void MapLayoutPostProcessor::Spread(const DungeonMap& map) {
                 };
                 int32_t best = n->GridX();
                 int32_t bestGap = gap(best);
-                for (int32_t c = 0; c < width_; ++c) {
-                    if (!allowed[static_cast<size_t>(c)] || c == n->GridX()) continue;
+                for (auto c = static_cast<int32_t>(lowest); c <= highest; ++c) {
+                    if (c == n->GridX()) continue;
                     const MapNode* occupant = Cell(c, y);
                     if (occupant != nullptr && occupant != n) continue;
                     const int32_t g = gap(c);
