@@ -7,6 +7,7 @@
 // The generator also counts its raw draws, so a saved stream position can be restored by
 // replaying that many draws from the seed (FastForward).
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -43,13 +44,25 @@ public:
     void Shuffle(std::vector<T>& list) {
         int32_t next = next_;
         int32_t nextP = nextP_;
-        for (size_t i = list.size(); i-- > 1;) {
-            const int32_t d = Step(table_, next, nextP);
+        const auto exchange = [&list](size_t i, int32_t d) {
             // i + 1 fits in 32 bits (a list's size is an int32 for Next); a signed conversion to
             // double is one instruction, an unsigned 64-bit one several.
             const auto below = static_cast<double>(static_cast<int32_t>(i + 1));
             const auto j = static_cast<size_t>(static_cast<int32_t>(d * (1.0 / kBig) * below));
             if (j != i) std::swap(list[i], list[j]);
+        };
+        for (size_t i = list.size(); i > 1;) {
+            // The steps before either index passes the table's end go without the wrap tests.
+            const auto run = std::min(i - 1, static_cast<size_t>(55 - std::max(next, nextP)));
+            if (run == 0) {
+                exchange(--i, Step(table_, next, nextP));
+                continue;
+            }
+            for (const size_t end = i - run; i > end;) {
+                ++next;
+                ++nextP;
+                exchange(--i, Mix(table_, next, nextP));
+            }
         }
         next_ = next;
         nextP_ = nextP;
@@ -79,6 +92,10 @@ private:
     static int32_t Step(std::array<int32_t, 56>& table, int32_t& next, int32_t& nextP) {
         if (++next >= 56) next = 1;
         if (++nextP >= 56) nextP = 1;
+        return Mix(table, next, nextP);
+    }
+    // The draw at indices already advanced (1 to 55).
+    static int32_t Mix(std::array<int32_t, 56>& table, int32_t next, int32_t nextP) {
         // 32-bit subtraction that wraps instead of overflowing.
         int32_t d = static_cast<int32_t>(static_cast<uint32_t>(table[static_cast<size_t>(next)]) -
                                          static_cast<uint32_t>(table[static_cast<size_t>(nextP)]));
