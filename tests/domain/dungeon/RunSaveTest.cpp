@@ -267,6 +267,16 @@ TEST(RunSave, TheSaveTextIsTheJsonLibrarysOwnTextOfTheRecord) {
         {"every member set", filled()},
         {"quotes, backslashes and control characters", withText("a\"b\\c\n\t\x01")},
         {"UTF-8 text", withText("\xea\xb3\xa8\xeb\x93\x9c")},
+        // Texts past the writer's first buffer: one piece longer than it doubled, and many small ones.
+        {"one text longer than the first buffer", withText(std::string(9000, 'x'))},
+        {"many members past the first buffer", [&] {
+             ProceduralMapSaveData r = filled();
+             for (int32_t i = 0; i < 600; ++i) {
+                 r.CardCodeNames.push_back("Card_" + std::to_string(i));
+                 r.VisitedNodeIds.push_back(i * 7919);
+             }
+             return r;
+         }()},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
