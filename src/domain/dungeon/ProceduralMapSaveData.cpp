@@ -34,9 +34,16 @@ public:
         Put(bracket);
         first_ = false;
     }
+    // A member name: always one of this file's plain ASCII literals, so written without the scan
+    // for characters that need escaping.
     SaveText& Key(std::string_view name) {
-        Text(name);
-        Put(':');
+        Comma();
+        char* out = Room(name.size() + 3);
+        *out++ = '"';
+        std::memcpy(out, name.data(), name.size());
+        out[name.size()] = '"';
+        out[name.size() + 1] = ':';
+        size_ += name.size() + 3;
         first_ = true;
         return *this;
     }
@@ -141,9 +148,8 @@ public:
 
     const SaveJson* Member(const char* name) {
         if (!error_.empty()) return nullptr;
-        const auto it = object_.find(name);
-        if (it == object_.end() || it->is_null()) return nullptr;
-        return &*it;
+        const SaveJson* value = Find(name);
+        return value == nullptr || value->is_null() ? nullptr : value;
     }
     void Fail(const char* name, const char* what) {
         if (error_.empty()) error_ = std::string("\"") + name + "\" " + what;
@@ -269,7 +275,25 @@ public:
     }
 
 private:
+    // A record's members are read in the order they are written, so the one after the last found
+    // is looked at first; anything else (an older or hand-made text) is searched for. A parsed
+    // object holds each name once, so both ways find the same member.
+    const SaveJson* Find(const char* name) {
+        // The object is a list of name and value pairs (its own [] looks a name up).
+        const SaveJson::object_t& members = object_.get_ref<const SaveJson::object_t&>();
+        const auto first = members.begin();
+        if (next_ < members.size() && first[static_cast<std::ptrdiff_t>(next_)].first == name)
+            return &first[static_cast<std::ptrdiff_t>(next_++)].second;
+        for (auto it = first; it != members.end(); ++it) {
+            if (it->first != name) continue;
+            next_ = static_cast<size_t>(it - first) + 1;
+            return &it->second;
+        }
+        return nullptr;
+    }
+
     const SaveJson& object_;
+    size_t next_ = 0;
     std::string error_;
 };
 
