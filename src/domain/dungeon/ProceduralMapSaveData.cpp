@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <string_view>
 
@@ -18,58 +19,67 @@ using SaveJson = nlohmann::ordered_json;
 // to double first as the library stores it), without building a document: a run writes a save
 // at every map show. Plain printable ASCII text is copied as it is; any other text goes through
 // the library's own escaping (which also refuses text that is not UTF-8, as before).
+//
+// The text is written into a buffer sized ahead and cut to length once at the end: every piece
+// is one bounds check and one copy, not a string append per character.
 class SaveText {
 public:
-    SaveText() { text_.reserve(4096); }
+    SaveText() { buffer_.resize(4096); }
     void Open(char bracket) {
         Comma();
-        text_ += bracket;
+        Put(bracket);
         first_ = true;
     }
     void Close(char bracket) {
-        text_ += bracket;
+        Put(bracket);
         first_ = false;
     }
+    // A member name: always one of this file's plain ASCII literals, so written without the scan
+    // for characters that need escaping.
     SaveText& Key(std::string_view name) {
-        Text(name);
-        text_ += ':';
+        Comma();
+        char* out = Room(name.size() + 3);
+        *out++ = '"';
+        std::memcpy(out, name.data(), name.size());
+        out[name.size()] = '"';
+        out[name.size() + 1] = ':';
+        size_ += name.size() + 3;
         first_ = true;
         return *this;
     }
     void Null() {
         Comma();
-        text_ += "null";
+        Put("null");
     }
     void Bool(bool value) {
         Comma();
-        text_ += value ? "true" : "false";
+        Put(value ? std::string_view("true") : std::string_view("false"));
     }
     void Int(int64_t value) {
         Comma();
-        char buffer[24];
-        const auto written = std::to_chars(buffer, buffer + sizeof buffer, value);
-        text_.append(buffer, static_cast<size_t>(written.ptr - buffer));
+        char* out = Room(24);
+        size_ = static_cast<size_t>(std::to_chars(out, out + 24, value).ptr - buffer_.data());
     }
     void Float(float value) {
         Comma();
         const double widened = static_cast<double>(value);
         if (!std::isfinite(widened)) {
-            text_ += "null";
+            Put("null");
             return;
         }
-        char buffer[64];
-        const char* end = nlohmann::detail::to_chars(buffer, buffer + sizeof buffer, widened);
-        text_.append(buffer, static_cast<size_t>(end - buffer));
+        char* out = Room(64);
+        size_ = static_cast<size_t>(nlohmann::detail::to_chars(out, out + 64, widened) - buffer_.data());
     }
     void Text(std::string_view value) {
         Comma();
-        const bool plain = std::all_of(value.begin(), value.end(), [](char c) { return c >= 0x20 && c <= 0x7e && c != '"' && c != '\\'; });
-        if (plain) {
-            text_ += '"';
-            text_ += value;
-            text_ += '"';
+        if (IsPlain(value)) {
+            char* out = Room(value.size() + 2);
+            *out++ = '"';
+            std::memcpy(out, value.data(), value.size());
+            out[value.size()] = '"';
+            size_ += value.size() + 2;
         } else {
-            text_ += SaveJson(std::string(value)).dump();
+            Put(SaveJson(std::string(value)).dump());
         }
     }
     template <typename T>
@@ -96,14 +106,37 @@ public:
         Key("_oddsShop").Float(s.OddsShop());
         Close('}');
     }
-    std::string Take() && { return std::move(text_); }
+    std::string Take() && {
+        buffer_.resize(size_);
+        return std::move(buffer_);
+    }
 
 private:
+    // Printable ASCII other than the quote and the backslash: copied without escaping.
+    static bool IsPlain(std::string_view value) {
+        for (const char c : value)
+            if (c < 0x20 || c > 0x7e || c == '"' || c == '\\') return false;
+        return true;
+    }
+    // Room for n more characters at the end of the text (written, then counted by the caller).
+    char* Room(size_t n) {
+        if (size_ + n > buffer_.size()) buffer_.resize(std::max(buffer_.size() * 2, size_ + n));
+        return buffer_.data() + size_;
+    }
+    void Put(char c) {
+        *Room(1) = c;
+        ++size_;
+    }
+    void Put(std::string_view piece) {
+        std::memcpy(Room(piece.size()), piece.data(), piece.size());
+        size_ += piece.size();
+    }
     void Comma() {
-        if (!first_) text_ += ',';
+        if (!first_) Put(',');
         first_ = false;
     }
-    std::string text_;
+    std::string buffer_;
+    size_t size_ = 0;
     bool first_ = true;
 };
 
@@ -115,9 +148,8 @@ public:
 
     const SaveJson* Member(const char* name) {
         if (!error_.empty()) return nullptr;
-        const auto it = object_.find(name);
-        if (it == object_.end() || it->is_null()) return nullptr;
-        return &*it;
+        const SaveJson* value = Find(name);
+        return value == nullptr || value->is_null() ? nullptr : value;
     }
     void Fail(const char* name, const char* what) {
         if (error_.empty()) error_ = std::string("\"") + name + "\" " + what;
@@ -243,7 +275,25 @@ public:
     }
 
 private:
+    // A record's members are read in the order they are written, so the one after the last found
+    // is looked at first; anything else (an older or hand-made text) is searched for. A parsed
+    // object holds each name once, so both ways find the same member.
+    const SaveJson* Find(const char* name) {
+        // The object is a list of name and value pairs (its own [] looks a name up).
+        const SaveJson::object_t& members = object_.get_ref<const SaveJson::object_t&>();
+        const auto first = members.begin();
+        if (next_ < members.size() && first[static_cast<std::ptrdiff_t>(next_)].first == name)
+            return &first[static_cast<std::ptrdiff_t>(next_++)].second;
+        for (auto it = first; it != members.end(); ++it) {
+            if (it->first != name) continue;
+            next_ = static_cast<size_t>(it - first) + 1;
+            return &it->second;
+        }
+        return nullptr;
+    }
+
     const SaveJson& object_;
+    size_t next_ = 0;
     std::string error_;
 };
 

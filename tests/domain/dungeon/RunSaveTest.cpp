@@ -163,6 +163,8 @@ TEST(RunSave, SaveTextsLoadToTheirStatedResult) {
             "VisitedNodeIds": [0, 3], "MysteryOddsState": {"_oddsMonster": 0.2, "_oddsElite": -2.0},
             "PlayerHp": 40.5, "BuddyHpCodes": null, "LastMysteryCode": null})", true, "older"},
         {"unknown members", R"({"ChapterIndex": 1, "SomethingNew": {"a": [1, 2]}, "Extra": "x"})", true, "unknown"},
+        {"members in another order, a name twice", R"({"Gold": 7, "CardStates": [{"Enhance": 2, "Code": "C"}], "MapSeed": 9,
+            "ChapterIndex": 4, "MapSeed": 11, "VisitedNodeIds": [2]})", true, "reordered"},
         {"empty object", "{}", true, "defaults"},
         {"not JSON", R"({"ChapterIndex": 1,)", false, "not valid JSON"},
         {"not an object", "[1, 2]", false, "not a JSON object"},
@@ -209,6 +211,16 @@ TEST(RunSave, SaveTextsLoadToTheirStatedResult) {
         }
         if (check == "unknown") {
             EXPECT_EQ(record.ChapterIndex, 1);
+        }
+        if (check == "reordered") {
+            // Members are found wherever they stand; of a name given twice the later one counts.
+            EXPECT_EQ(record.ChapterIndex, 4);
+            EXPECT_EQ(record.MapSeed, 11);
+            EXPECT_EQ(record.VisitedNodeIds, (std::vector<int32_t>{2}));
+            EXPECT_EQ(record.Gold, 7);
+            ASSERT_EQ(record.CardStates.size(), 1u);
+            EXPECT_EQ(record.CardStates[0].Code, "C");
+            EXPECT_EQ(record.CardStates[0].Enhance, 2);
         }
         if (check == "defaults") {
             EXPECT_EQ(record, ProceduralMapSaveData{});
@@ -267,6 +279,16 @@ TEST(RunSave, TheSaveTextIsTheJsonLibrarysOwnTextOfTheRecord) {
         {"every member set", filled()},
         {"quotes, backslashes and control characters", withText("a\"b\\c\n\t\x01")},
         {"UTF-8 text", withText("\xea\xb3\xa8\xeb\x93\x9c")},
+        // Texts past the writer's first buffer: one piece longer than it doubled, and many small ones.
+        {"one text longer than the first buffer", withText(std::string(9000, 'x'))},
+        {"many members past the first buffer", [&] {
+             ProceduralMapSaveData r = filled();
+             for (int32_t i = 0; i < 600; ++i) {
+                 r.CardCodeNames.push_back("Card_" + std::to_string(i));
+                 r.VisitedNodeIds.push_back(i * 7919);
+             }
+             return r;
+         }()},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

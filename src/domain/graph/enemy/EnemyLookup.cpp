@@ -11,15 +11,16 @@
 namespace cb::domain {
 
 namespace {
-GraphDefinitionCache<EnemyDefinition>& Cache() {
-    // Per thread: loads in flight resume on the scheduler of the thread that asked.
-    thread_local GraphDefinitionCache<EnemyDefinition> cache;
-    return cache;
-}
+GraphDefinitionCache<EnemyDefinition>* Cache() noexcept { return ThreadGraphCache<EnemyDefinition>(); }
 }  // namespace
 
-void EnemyLookup::Clear() { Cache().clear(); }
-size_t EnemyLookup::CachedCount() { return Cache().size(); }
+void EnemyLookup::Clear() {
+    if (auto* cache = Cache()) cache->clear();
+}
+size_t EnemyLookup::CachedCount() {
+    const auto* cache = Cache();
+    return cache ? cache->size() : 0;
+}
 
 std::shared_ptr<EnemyDefinition> EnemyLookup::FromDocument(std::string_view text, const std::string& code,
                                                            const ::cb::tables::BehaviorTypeRegistry& registry, std::vector<std::string>& errors) {

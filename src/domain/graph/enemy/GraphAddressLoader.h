@@ -18,6 +18,7 @@
 #include "platform/async/CancellationToken.h"
 #include "platform/async/Task.h"
 #include "platform/base/Log.h"
+#include "platform/base/PerThread.h"
 
 namespace cb::domain {
 
@@ -29,12 +30,20 @@ struct GraphLoadTexts {
 template <class Definition>
 using GraphDefinitionCache = std::map<std::string, std::shared_ptr<Definition>, std::less<>>;
 
+// The thread's cache of one graph kind (loads in flight resume on the scheduler of the thread
+// that asked). Null once the thread's teardown has destroyed it: a destructor that runs later in
+// that teardown (a static's, clearing the lookup at the process's exit) reaches no dead cache.
+template <class Definition>
+GraphDefinitionCache<Definition>* ThreadGraphCache() noexcept {
+    return ::cb::detail::PerThread<GraphDefinitionCache<Definition>>::Get();
+}
+
 template <class Definition>
 async::Task<std::shared_ptr<Definition>> LoadGraphDefinitionAsync(
-    GraphDefinitionCache<Definition>& cache, std::string code, IBattleContext* context, async::CancellationToken ct, GraphLoadTexts texts,
+    GraphDefinitionCache<Definition>* cache, std::string code, IBattleContext* context, async::CancellationToken ct, GraphLoadTexts texts,
     std::function<std::shared_ptr<Definition>(std::string_view, const std::string&, std::vector<std::string>&)> convert) {
-    if (code.empty() || !context) co_return nullptr;
-    if (auto it = cache.find(code); it != cache.end()) co_return it->second;
+    if (code.empty() || !context || !cache) co_return nullptr;
+    if (auto it = cache->find(code); it != cache->end()) co_return it->second;
     IAddressableService* assets = context->Addressable();
     if (!assets) co_return nullptr;
     // Temporaries stay out of co_await expressions (GCC 12 may destroy them twice).
@@ -54,7 +63,7 @@ async::Task<std::shared_ptr<Definition>> LoadGraphDefinitionAsync(
         log::Error(line);
         co_return nullptr;
     }
-    cache[code] = definition;
+    (*cache)[code] = definition;
     co_return definition;
 }
 

@@ -12,15 +12,16 @@
 namespace cb::domain {
 
 namespace {
-GraphDefinitionCache<MysteryDefinition>& Cache() {
-    // Per thread: loads in flight resume on the scheduler of the thread that asked.
-    thread_local GraphDefinitionCache<MysteryDefinition> cache;
-    return cache;
-}
+GraphDefinitionCache<MysteryDefinition>* Cache() noexcept { return ThreadGraphCache<MysteryDefinition>(); }
 }  // namespace
 
-void MysteryLookup::Clear() { Cache().clear(); }
-size_t MysteryLookup::CachedCount() { return Cache().size(); }
+void MysteryLookup::Clear() {
+    if (auto* cache = Cache()) cache->clear();
+}
+size_t MysteryLookup::CachedCount() {
+    const auto* cache = Cache();
+    return cache ? cache->size() : 0;
+}
 
 std::shared_ptr<MysteryDefinition> MysteryLookup::FromDocument(std::string_view text, const std::string& code,
                                                                const ::cb::tables::BehaviorTypeRegistry& registry,

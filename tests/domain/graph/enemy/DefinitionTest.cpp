@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <thread>
 
 #include "domain/graph/enemy/EnemyGraphReader.h"
 #include "domain/graph/enemy/EnemySpawnerCore.h"
@@ -171,6 +172,32 @@ TEST_F(EnemyLookupTest, ACancelledLoadGivesNothingAndCachesNothing) {
     source.Cancel();
     EXPECT_EQ(Request("Bat", source.Token()), nullptr);
     EXPECT_EQ(EnemyLookup::CachedCount(), 0u);
+}
+
+// A destructor that runs after the thread's cache is gone (a static world clearing the lookup at
+// the process's exit) finds no cache instead of freeing the destroyed one's entries again.
+TEST_F(EnemyLookupTest, ClearingAfterTheThreadsTeardownReachesNoDestroyedCache) {
+    size_t seenLate = 99;
+    std::thread([&seenLate] {
+        struct ClearsLate {
+            size_t* Seen;
+            ~ClearsLate() {
+                EnemyLookup::Clear();
+                *Seen = EnemyLookup::CachedCount();
+            }
+        };
+        // Made before the cache, so destroyed after it.
+        thread_local ClearsLate late{&seenLate};
+        (void)late;
+        CombatBindings threadBindings;
+        GraphBattle threadBattle;
+        threadBattle.documents.texts["Common/Bat"] = Doc(R"({"id": "a", "$type": "IdleNode", "out": ["a"]})", "a", "{}", "Bat");
+        auto task = EnemyLookup::EnemyAsync("Bat", &threadBattle, {});
+        EXPECT_TRUE(task.IsCompleted());
+        EXPECT_NE(task.Result(), nullptr);
+        EXPECT_EQ(EnemyLookup::CachedCount(), 1u);
+    }).join();
+    EXPECT_EQ(seenLate, 0u);
 }
 
 class RecordingPresentation final : public IEnemyPresentation {
