@@ -451,7 +451,7 @@ void Card::OnExecute(std::span<Creature* const> targets, IBattleContext* battle)
     const int32_t repeat = std::max(ContinuousCount(), 1);
     const auto& list = Behaviors(CardTiming::Execute);
     // The queued behaviours share one target list; a card without any makes none.
-    std::shared_ptr<const std::vector<Creature*>> shared;
+    SharedTargetList shared;
     if (!list.empty()) shared = SharePlayTargets(targets);
     for (int32_t r = 0; r < repeat; ++r) {
         for (const auto& behavior : list) {
@@ -465,14 +465,10 @@ void Card::OnExecute(std::span<Creature* const> targets, IBattleContext* battle)
     pendingEnds_.push_back({queue->TurnCount(), Ability().ExeEndTiming, AbilityIndex(Enhance())});
 }
 
-std::shared_ptr<const std::vector<Creature*>> Card::SharePlayTargets(std::span<Creature* const> targets) {
+SharedTargetList Card::SharePlayTargets(std::span<Creature* const> targets) {
     // Only this card holds the list when every context of the last play is gone; writing it
     // then cannot change what a pending behaviour sees.
-    if (playTargets_ && playTargets_.use_count() == 1) {
-        playTargets_->assign(targets.begin(), targets.end());
-    } else {
-        playTargets_ = std::make_shared<std::vector<Creature*>>(targets.begin(), targets.end());
-    }
+    if (!playTargets_.AssignIfSole(targets)) playTargets_ = SharedTargetList::Make(targets);
     return playTargets_;
 }
 
@@ -486,7 +482,7 @@ void Card::PushList(CardTiming timing, IBattleContext* battle) {
                          " behaviours");
         return;
     }
-    auto targets = std::make_shared<const std::vector<Creature*>>(DefaultTargets(battle));
+    auto targets = SharedTargetList::Make(DefaultTargets(battle));
     for (const auto& behavior : list) {
         if (!behavior) continue;
         QueuedRun run{behavior.get(), {this, battle, targets, 0}};
@@ -498,7 +494,7 @@ void Card::PushList(CardTiming timing, IBattleContext* battle) {
 ::cb::async::Task<void> Card::AwaitList(CardTiming timing, std::vector<Creature*> targets, IBattleContext* battle,
                                         ::cb::async::CancellationToken ct) {
     if (disposed_) co_return;
-    auto shared = std::make_shared<const std::vector<Creature*>>(std::move(targets));
+    auto shared = SharedTargetList::Make(std::move(targets));
     // The list is this instance's own and stays while the card lives.
     const auto& list = Behaviors(timing);
     for (const auto& behavior : list) {

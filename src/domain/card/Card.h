@@ -27,6 +27,7 @@
 #include "domain/card/CardEnums.h"
 #include "domain/card/CardModifier.h"
 #include "domain/card/CardTableLinks.h"
+#include "domain/card/SharedTargetList.h"
 #include "core/pool/IconSprite.h"
 #include "domain/context/CardZoneEnums.h"
 #include "domain/creature/IDamageCard.h"
@@ -322,7 +323,7 @@ private:
     void EndDue(IBattleContext* battle, std::initializer_list<std::pair<::cb::tables::CardExeEndTiming, int32_t>> due);
     void EndRecord(const ExecutionRecord& record, IBattleContext* battle);
     std::vector<Creature*> DefaultTargets(IBattleContext* battle) const;
-    std::shared_ptr<const std::vector<Creature*>> SharePlayTargets(std::span<Creature* const> targets);
+    SharedTargetList SharePlayTargets(std::span<Creature* const> targets);
     // The current battle when this card is one of its cards, else null.
     IBattleContext* BelongingBattle() const;
     ::cb::async::Task<void> AwaitList(CardTiming timing, std::vector<Creature*> targets, IBattleContext* battle,
@@ -352,7 +353,7 @@ private:
     std::vector<ExecutionRecord> pendingEnds_;
     // The target list handed to the last play's queued behaviours; reused by the next play once
     // no behaviour context holds it any more.
-    std::shared_ptr<std::vector<Creature*>> playTargets_;
+    SharedTargetList playTargets_;
     bool disposed_ = false;
     std::unique_ptr<::cb::reactive::Subject<bool>> descriptionInvalidated_;
     ::cb::Event<> smoke_;

@@ -14,6 +14,7 @@
 #include "domain/card/BehaviorCondition.h"
 #include "domain/card/CardEnums.h"
 #include "domain/context/CardZoneEnums.h"
+#include "domain/card/SharedTargetList.h"
 #include "platform/async/CancellationToken.h"
 #include "platform/async/Task.h"
 #include "tables/behavior/BehaviorObject.h"
@@ -29,13 +30,13 @@ struct CardEffectEstimate;
 struct CardBehaviorContext {
     Card* SourceCard = nullptr;
     IBattleContext* Battle = nullptr;
-    std::shared_ptr<const std::vector<Creature*>> Targets;
+    SharedTargetList Targets;
     // Which repeat of the play this is (0 for the first; 0 outside a play).
     int32_t Repeat = 0;
 
     // Read several times by every queued run: inline, and the empty list is a constant (no
     // guarded local).
-    const std::vector<Creature*>& TargetList() const { return Targets ? *Targets : kNoTargets; }
+    const std::vector<Creature*>& TargetList() const { return Targets ? *Targets.Get() : kNoTargets; }
 
 private:
     static const std::vector<Creature*> kNoTargets;

@@ -1,0 +1,72 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "domain/card/SharedTargetList.h"
+
+namespace cb::domain {
+namespace {
+
+Creature* Fake(std::uintptr_t n) { return reinterpret_cast<Creature*>(n * 16); }
+
+TEST(SharedTargetList, CopiesShareOneListAndTheLastHolderKeepsIt) {
+    const std::vector<Creature*> targets = {Fake(1), Fake(2)};
+    SharedTargetList first = SharedTargetList::Make(targets);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first.Holders(), 1);
+    {
+        SharedTargetList second = first;
+        SharedTargetList third;
+        third = second;
+        EXPECT_EQ(first.Holders(), 3);
+        EXPECT_EQ(third.Get(), first.Get());
+    }
+    EXPECT_EQ(first.Holders(), 1);
+    EXPECT_EQ(*first.Get(), targets);
+}
+
+TEST(SharedTargetList, MovesHandTheListOnAndLeaveTheSourceEmpty) {
+    SharedTargetList source = SharedTargetList::Make(std::vector<Creature*>{Fake(3)});
+    const auto* list = source.Get();
+    SharedTargetList moved = std::move(source);
+    EXPECT_FALSE(source);
+    EXPECT_EQ(source.Get(), nullptr);
+    EXPECT_EQ(source.Holders(), 0);
+    EXPECT_EQ(moved.Get(), list);
+    EXPECT_EQ(moved.Holders(), 1);
+    SharedTargetList other = SharedTargetList::Make(std::vector<Creature*>{Fake(4)});
+    other = std::move(moved);
+    EXPECT_EQ(other.Get(), list);
+    EXPECT_EQ(other.Holders(), 1);
+    auto& alias = other;
+    other = alias;
+    EXPECT_EQ(other.Get(), list);
+    EXPECT_EQ(other.Holders(), 1);
+}
+
+// Writing in place is what lets a card reuse its play list: it must never change what another
+// holder (a queued run of the last play) still reads.
+TEST(SharedTargetList, AssignsInPlaceOnlyWhenHeldAlone) {
+    const std::vector<Creature*> before = {Fake(1)};
+    const std::vector<Creature*> after = {Fake(5), Fake(6)};
+    struct Case {
+        const char* name;
+        int extraHolders;
+        bool written;
+    };
+    for (const Case c : {Case{"alone", 0, true}, Case{"one other holder", 1, false}, Case{"two others", 2, false}}) {
+        SharedTargetList list = SharedTargetList::Make(before);
+        std::vector<SharedTargetList> others(static_cast<size_t>(c.extraHolders), list);
+        EXPECT_EQ(list.AssignIfSole(after), c.written) << c.name;
+        EXPECT_EQ(*list.Get(), c.written ? after : before) << c.name;
+        for (const auto& other : others) EXPECT_EQ(*other.Get(), *list.Get()) << c.name;
+    }
+    SharedTargetList empty;
+    EXPECT_FALSE(empty.AssignIfSole(after));
+    EXPECT_EQ(empty.Get(), nullptr);
+}
+
+}  // namespace
+}  // namespace cb::domain
