@@ -64,6 +64,7 @@ void AutoPlayController::TryStart() {
     if (Drive() == AutoDrive::Off || _cts || !InAllyActorPhase()) return;
     _cts.emplace();
     RunAsync(_cts->Token()).Forget([](std::exception_ptr error) {
+        if (async::IsCancellation(error)) return;  // the usual end, without a rethrow
         try {
             std::rethrow_exception(error);
         } catch (const async::OperationCanceledException&) {

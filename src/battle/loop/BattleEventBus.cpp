@@ -63,12 +63,13 @@ async::Task<void> BattleEventBus::Continue(async::Task<void> pending, size_t nex
             if (depth) --*depth;
         }
     } restore{reactive ? &_reactiveDepth : nullptr};
-    co_await pending;
+    // Nothing here catches: a cancelled handler ends the dispatch without a throw.
+    co_await async::PassCancel(pending);
     for (size_t i = next; i < _handlers.size(); ++i) {
         ct.ThrowIfCancellationRequested();
         if (!_handlers[i]) continue;
         auto step = _handlers[i]->Handle(event, ctx, ct);
-        co_await step;
+        co_await async::PassCancel(step);
     }
 }
 

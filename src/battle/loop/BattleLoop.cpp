@@ -40,7 +40,7 @@ async::Task<void> UntilCancelled(async::CancellationToken c) {
     async::CompletionSource<void> held;
     auto registration = c.Register([held, c]() mutable { held.TrySetCanceled(c); });
     auto wait = held.Task();
-    co_await wait;
+    co_await async::PassCancel(wait);
 }
 
 }  // namespace
@@ -110,15 +110,28 @@ async::Task<void> BattleLoop::RunBattle(async::CancellationToken ct, bool resume
     _outcome = BattleOutcome::None;
     _isRunning = true;
     std::exception_ptr failure;
+    bool cancelled = false;
     try {
         if (!resume) { auto awaited = _bus->Fire(BattleEvent::BattleStart, BattleEventCtx::None(), c); co_await awaited; }
-        while (_outcome == BattleOutcome::None) { auto awaited = RunRound(c); co_await awaited; }
+        while (_outcome == BattleOutcome::None) {
+            auto round = RunRound(c);
+            // A battle usually ends by cancelling its round: read off its status, never thrown.
+            co_await async::Settled(round);
+            if (round.IsCanceled()) {
+                cancelled = true;
+                break;
+            }
+            co_await round;
+        }
     } catch (const async::OperationCanceledException&) {
+        cancelled = true;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (cancelled) {
         _allyInputOpen = false;
         if (_outcome == BattleOutcome::Victory)
             if (IBattleTelemetry* telemetry = _context.Telemetry()) telemetry->FlushRoundOnVictory();
-    } catch (...) {
-        failure = std::current_exception();
     }
     _isRunning = false;
     _currentPhase = TurnPhase::None;
@@ -134,33 +147,33 @@ async::Task<void> BattleLoop::RunBattle(async::CancellationToken ct, bool resume
 
 async::Task<void> BattleLoop::RunRound(async::CancellationToken c) {
     c.ThrowIfCancellationRequested();
-    { auto awaited = _bus->Fire(BattleEvent::TurnStart, BattleEventCtx::None(), c); co_await awaited; }
-    { auto awaited = TurnStartFlow(c); co_await awaited; }
+    { auto awaited = _bus->Fire(BattleEvent::TurnStart, BattleEventCtx::None(), c); co_await async::PassCancel(awaited); }
+    { auto awaited = TurnStartFlow(c); co_await async::PassCancel(awaited); }
     // A copy: the roster may latch again while the actors of this round act.
     _roundOrder = BuildAllyOrder();
     for (size_t i = 0; i < _roundOrder.size(); ++i) {
-        { auto awaited = HoldForVictory(c); co_await awaited; }
+        { auto awaited = HoldForVictory(c); co_await async::PassCancel(awaited); }
         const domain::AllyActor& actor = _roundOrder[i];
         if (actor.IsPlayer()) {
             _currentPhase = TurnPhase::Player;
-            { auto awaited = PlayerPhase(c); co_await awaited; }
-            { auto awaited = HoldForVictory(c); co_await awaited; }
+            { auto awaited = PlayerPhase(c); co_await async::PassCancel(awaited); }
+            { auto awaited = HoldForVictory(c); co_await async::PassCancel(awaited); }
             if (HasSpirits()) {
                 _currentPhase = TurnPhase::Spirit;
-                { auto awaited = SpiritPhase(c); co_await awaited; }
+                { auto awaited = SpiritPhase(c); co_await async::PassCancel(awaited); }
             }
         } else if (!_context.IsBuddyDead(*actor.BuddyCode)) {
             _currentPhase = TurnPhase::Buddy;
-            { auto awaited = BuddyPhase(*actor.BuddyCode, c); co_await awaited; }
+            { auto awaited = BuddyPhase(*actor.BuddyCode, c); co_await async::PassCancel(awaited); }
         }
     }
-    { auto awaited = HoldForVictory(c); co_await awaited; }
+    { auto awaited = HoldForVictory(c); co_await async::PassCancel(awaited); }
     _currentPhase = TurnPhase::Enemy;
     if (UICardHands* hands = HandTableOf(_context)) hands->EnterAutoTurnPhase(AutoTurnPhase::Enemy, {});
-    { auto awaited = EnemyPhaseEnter(c); co_await awaited; }
-    { auto awaited = EnemyPhase(c); co_await awaited; }
+    { auto awaited = EnemyPhaseEnter(c); co_await async::PassCancel(awaited); }
+    { auto awaited = EnemyPhase(c); co_await async::PassCancel(awaited); }
     _currentPhase = TurnPhase::None;
-    { auto awaited = _bus->Fire(BattleEvent::TurnEnd, BattleEventCtx::None(), c); co_await awaited; }
+    { auto awaited = _bus->Fire(BattleEvent::TurnEnd, BattleEventCtx::None(), c); co_await async::PassCancel(awaited); }
     TurnEndFlow();
     ++_turnCount;
     if (FieldCleared()) NotifyVictory();
@@ -186,8 +199,8 @@ async::Task<void> BattleLoop::TurnStartFlow(async::CancellationToken c) {
         hands->RoundStart();
     }
     GameBattleHandler* facade = _context.BattleHandler();
-    if (facade) { auto awaited = facade->ExecuteNextTurnReservationsAsync(c); co_await awaited; }
-    { auto awaited = SetIntents(); co_await awaited; }
+    if (facade) { auto awaited = facade->ExecuteNextTurnReservationsAsync(c); co_await async::PassCancel(awaited); }
+    { auto awaited = SetIntents(); co_await async::PassCancel(awaited); }
     if (facade) facade->OnTurnStart.Raise();
     EmitBattleTrigger(_context, tables::BattleTrigger::TurnStart);
     if (facade && facade->TurnCount() == 1) _context.RaiseRoomReady();
@@ -238,21 +251,21 @@ async::Task<void> BattleLoop::PlayerPhase(async::CancellationToken c) {
         hands->EnterAutoTurnPhase(AutoTurnPhase::Player, {});
         hands->StashActorHand();
     }
-    if (IAllyRoster* roster = _context.AllyRoster()) { auto awaited = roster->StagePlayerFront(c); co_await awaited; }
+    if (IAllyRoster* roster = _context.AllyRoster()) { auto awaited = roster->StagePlayerFront(c); co_await async::PassCancel(awaited); }
     if (hands) hands->PlayerTurnStart();
-    { auto awaited = _bus->Fire(BattleEvent::PlayerTurnStart, BattleEventCtx::None(), c); co_await awaited; }
+    { auto awaited = _bus->Fire(BattleEvent::PlayerTurnStart, BattleEventCtx::None(), c); co_await async::PassCancel(awaited); }
     _allyInputOpen = true;
     EnableAllyInput(true);
-    { auto awaited = AllyTurnWindow({}, c); co_await awaited; }
+    { auto awaited = AllyTurnWindow({}, c); co_await async::PassCancel(awaited); }
     if (IBattleTelemetry* telemetry = _context.Telemetry()) telemetry->CaptureAllyTurnEnd({});
     if (hands) hands->Sort().RemoveAllHandCards();
-    { auto awaited = _bus->Fire(BattleEvent::PlayerTurnEnd, BattleEventCtx::None(), c); co_await awaited; }
+    { auto awaited = _bus->Fire(BattleEvent::PlayerTurnEnd, BattleEventCtx::None(), c); co_await async::PassCancel(awaited); }
 }
 
 async::Task<void> BattleLoop::SpiritPhase(async::CancellationToken c) {
-    { auto awaited = _bus->Fire(BattleEvent::SpiritTurnStart, BattleEventCtx::None(), c); co_await awaited; }
-    { auto awaited = WaitJobQueue(c); co_await awaited; }
-    { auto awaited = _bus->Fire(BattleEvent::SpiritTurnEnd, BattleEventCtx::None(), c); co_await awaited; }
+    { auto awaited = _bus->Fire(BattleEvent::SpiritTurnStart, BattleEventCtx::None(), c); co_await async::PassCancel(awaited); }
+    { auto awaited = WaitJobQueue(c); co_await async::PassCancel(awaited); }
+    { auto awaited = _bus->Fire(BattleEvent::SpiritTurnEnd, BattleEventCtx::None(), c); co_await async::PassCancel(awaited); }
 }
 
 async::Task<void> BattleLoop::BuddyPhase(std::string code, async::CancellationToken c) {
@@ -264,35 +277,38 @@ async::Task<void> BattleLoop::BuddyPhase(std::string code, async::CancellationTo
     }
     // Unscaled: a raised game speed does not shorten the pause between two allies.
     if (managers::ITimeService* time = _context.Time()) {
-        { auto awaited = time->UnscaledDelay(BUDDY_TURN_PACING, c); co_await awaited; }
+        { auto awaited = time->UnscaledDelay(BUDDY_TURN_PACING, c); co_await async::PassCancel(awaited); }
     } else {
         { auto awaited = async::Delay(BUDDY_TURN_PACING, async::DelayType::Unscaled, c); co_await awaited; }
     }
-    { auto awaited = _bus->Fire(BattleEvent::BuddyTurnStart, BattleEventCtx::ForBuddyActor(code), c); co_await awaited; }
+    { auto awaited = _bus->Fire(BattleEvent::BuddyTurnStart, BattleEventCtx::ForBuddyActor(code), c); co_await async::PassCancel(awaited); }
     _allyInputOpen = true;
     EnableAllyInput(false);
-    { auto awaited = AllyTurnWindow(code, c); co_await awaited; }
+    { auto awaited = AllyTurnWindow(code, c); co_await async::PassCancel(awaited); }
     if (IBattleTelemetry* telemetry = _context.Telemetry()) telemetry->CaptureAllyTurnEnd(code);
-    { auto awaited = _bus->Fire(BattleEvent::BuddyTurnEnd, BattleEventCtx::ForBuddyActor(code), c); co_await awaited; }
+    { auto awaited = _bus->Fire(BattleEvent::BuddyTurnEnd, BattleEventCtx::ForBuddyActor(code), c); co_await async::PassCancel(awaited); }
 }
 
 async::Task<void> BattleLoop::AllyTurnWindow(std::string_view buddyCode, async::CancellationToken c) {
-    try {
-        if (!_endTurnSignal.IsCompleted()) {
-            async::CompletionSource<void> signal = _endTurnSignal;
-            auto registration = c.Register([signal, c]() mutable { signal.TrySetCanceled(c); });
-            auto wait = signal.Task();
-            co_await wait;
-        }
-        _allyInputOpen = false;
-        if (UICardHands* hands = HandTableOf(_context)) hands->DisablePlayerInput();
-        { auto awaited = WaitJobQueue(c); co_await awaited; }
-        { auto awaited = RemainOnHands(c); co_await awaited; }
-    } catch (const async::OperationCanceledException&) {
-        if (_outcome == BattleOutcome::Victory)
-            if (IBattleTelemetry* telemetry = _context.Telemetry()) telemetry->CloseRoundOnVictory(buddyCode);
-        throw;
+    // A branch on the window's end rather than a catch and rethrow: the battle's end cancels it.
+    auto window = AllyInputWindow(c);
+    co_await async::Settled(window);
+    if (window.IsCanceled() && _outcome == BattleOutcome::Victory)
+        if (IBattleTelemetry* telemetry = _context.Telemetry()) telemetry->CloseRoundOnVictory(buddyCode);
+    co_await async::PassCancel(window);
+}
+
+async::Task<void> BattleLoop::AllyInputWindow(async::CancellationToken c) {
+    if (!_endTurnSignal.IsCompleted()) {
+        async::CompletionSource<void> signal = _endTurnSignal;
+        auto registration = c.Register([signal, c]() mutable { signal.TrySetCanceled(c); });
+        auto wait = signal.Task();
+        co_await async::PassCancel(wait);
     }
+    _allyInputOpen = false;
+    if (UICardHands* hands = HandTableOf(_context)) hands->DisablePlayerInput();
+    { auto awaited = WaitJobQueue(c); co_await async::PassCancel(awaited); }
+    { auto awaited = RemainOnHands(c); co_await async::PassCancel(awaited); }
 }
 
 async::Task<void> BattleLoop::WaitJobQueue(async::CancellationToken c) {
@@ -313,7 +329,7 @@ async::Task<void> BattleLoop::WaitJobQueueDrained(GameBattleHandler& facade, asy
     auto subscription = facade.OnExecuteComplete.Subscribe([drained]() mutable { drained.TrySetResult(); });
     facade.FlushIfEmpty();
     auto wait = drained.Task();
-    co_await wait;
+    co_await async::PassCancel(wait);
 }
 
 async::Task<void> BattleLoop::RemainOnHands(async::CancellationToken c) {
@@ -323,18 +339,18 @@ async::Task<void> BattleLoop::RemainOnHands(async::CancellationToken c) {
     for (domain::IHandCard* handCard : hands->Sort().HandCards())
         if (domain::Card* card = handCard ? handCard->GetCard() : nullptr) _cards.push_back(card);
     // By index over the loop's own copy: a card's reaction may change the hand.
-    for (size_t i = 0; i < _cards.size(); ++i) { auto awaited = _cards[i]->RemainOnHandsAsync(&_context, c); co_await awaited; }
+    for (size_t i = 0; i < _cards.size(); ++i) { auto awaited = _cards[i]->RemainOnHandsAsync(&_context, c); co_await async::PassCancel(awaited); }
 }
 
 async::Task<void> BattleLoop::EnemyPhaseEnter(async::CancellationToken c) {
     _context.CollectAliveEnemies(_alive);
     for (domain::Creature* creature : _alive)
         if (auto* enemy = EnemyOf(creature)) enemy->RemoveProphesy();
-    if (IAllyRoster* roster = _context.AllyRoster()) { auto awaited = roster->StageNextRoundFirstActor(c); co_await awaited; }
+    if (IAllyRoster* roster = _context.AllyRoster()) { auto awaited = roster->StageNextRoundFirstActor(c); co_await async::PassCancel(awaited); }
 }
 
 async::Task<void> BattleLoop::EnemyPhase(async::CancellationToken c) {
-    { auto awaited = _bus->Fire(BattleEvent::EnemyTurnStart, BattleEventCtx::None(), c); co_await awaited; }
+    { auto awaited = _bus->Fire(BattleEvent::EnemyTurnStart, BattleEventCtx::None(), c); co_await async::PassCancel(awaited); }
     if (managers::TutorialSignalHub* tutorial = _context.Tutorial())
         tutorial->Emit(managers::SignalKey::Turn(managers::TurnPhaseKind::Enemy));
     SnapshotEnemies();
@@ -347,13 +363,13 @@ async::Task<void> BattleLoop::EnemyPhase(async::CancellationToken c) {
             if (battleLog) battleLog->RecordActionSkipped(enemy, stun);
             continue;
         }
-        { auto awaited = enemy->ExecuteBehaviorAsync(c); co_await awaited; }
+        { auto awaited = enemy->ExecuteBehaviorAsync(c); co_await async::PassCancel(awaited); }
     }
-    { auto awaited = WaitJobQueue(c); co_await awaited; }
+    { auto awaited = WaitJobQueue(c); co_await async::PassCancel(awaited); }
     _stunnedAfter.assign(_actingEnemies.size(), false);
     for (size_t i = 0; i < _actingEnemies.size(); ++i)
         if (domain::Enemy* enemy = _actingEnemies[i].Get()) _stunnedAfter[i] = enemy->BuffHandler().IsApply(kStunCode);
-    { auto awaited = _bus->Fire(BattleEvent::EnemyTurnEnd, BattleEventCtx::None(), c); co_await awaited; }
+    { auto awaited = _bus->Fire(BattleEvent::EnemyTurnEnd, BattleEventCtx::None(), c); co_await async::PassCancel(awaited); }
     for (size_t i = 0; i < _actingEnemies.size(); ++i) {
         domain::Enemy* enemy = _actingEnemies[i].Get();
         if (enemy && !_stunnedAfter[i] && enemy->IsAlive()) enemy->NextBehavior();

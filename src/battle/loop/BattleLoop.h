@@ -84,6 +84,8 @@ private:
     async::Task<void> SpiritPhase(async::CancellationToken c);
     async::Task<void> BuddyPhase(std::string code, async::CancellationToken c);
     async::Task<void> AllyTurnWindow(std::string_view buddyCode, async::CancellationToken c);
+    // The ally's input until the turn ends, then the job queue and the cards left in hand.
+    async::Task<void> AllyInputWindow(async::CancellationToken c);
     async::Task<void> WaitJobQueue(async::CancellationToken c);
     async::Task<void> WaitJobQueueDrained(GameBattleHandler& facade, async::CancellationToken c);
     async::Task<void> RemainOnHands(async::CancellationToken c);

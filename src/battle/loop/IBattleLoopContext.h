@@ -91,9 +91,6 @@ public:
     // The run's relics in acquisition order, into out (its capacity kept): a snapshot that keeps
     // each relic alive while a pass walks it, whatever the pass adds or removes.
     virtual void CopyRunRelics(std::vector<std::shared_ptr<domain::Relics>>& out) const = 0;
-    // Cards() written over out, for a walk over a snapshot taken step after step; a context
-    // that holds its list overrides it to keep out's capacity.
-    virtual void CopyCards(std::vector<domain::Card*>& out) const;
     // The first round of a room began: the room-ready callback with the current node, when the
     // run has both.
     virtual void RaiseRoomReady() = 0;

@@ -174,9 +174,13 @@ bool HandsExecuteHandler::ConsumeAndExecute(HandCard& handCard, std::span<domain
         core::TaskExtensions::FireAndLog(relic.ExecuteCardUsed(card, context, table_->DestroyToken()));
     });
     if (context) {
-        const std::vector<domain::Card*> battleCards = context->Cards();
+        // A snapshot (a card's reaction may change the list) in a buffer kept from play to play;
+        // a play nested in a reaction finds it taken and fills its own.
+        std::vector<domain::Card*> battleCards = std::move(spareCards_);
+        context->CopyCards(battleCards);
         for (domain::Card* other : battleCards)
             if (other) other->OnCardExe(context);
+        spareCards_ = std::move(battleCards);
     }
     card->OnKeywordExecute(&handCard, context);
     cemetery.DiscardFromHand(handCard, domain::CemeteryReason::Use);

@@ -74,6 +74,7 @@ private:
 
     UICardHands* table_;
     domain::CardUseLedger currentUses_;
+    std::vector<domain::Card*> spareCards_;  // the battle's cards as a play walks them
     domain::CardUseLedger previousUses_;
     int32_t turnZeroCostUseCount_ = 0;
     PlayEvent handsExecute_;

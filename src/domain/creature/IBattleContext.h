@@ -144,6 +144,9 @@ public:
     virtual ::cb::domain::CardInsertHandler* CardInsertHandler() const = 0;
     // Every card instance of the run tracked by the card manager.
     virtual std::vector<Card*> Cards() const = 0;
+    // Cards() written over out, for a walk over a snapshot taken step after step; a context
+    // that holds its list overrides it to keep out's capacity.
+    virtual void CopyCards(std::vector<Card*>& out) const { out = Cards(); }
     // A tracked clone of the card (null when the battle cannot make one).
     virtual Card* InstanceCard(const Card& card) = 0;
     virtual void DestroyCard(Card* card) = 0;

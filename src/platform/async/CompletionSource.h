@@ -24,21 +24,34 @@ namespace cb::async {
 
 namespace detail {
 
+// A task waiting on a completion; each only passes the completion's end on.
+struct CompletionWaiter {
+    std::coroutine_handle<> Frame;
+    PromiseBase* Promise;
+};
+
 template <class T>
 struct CompletionState {
     TaskStatus Status = TaskStatus::Pending;
     std::optional<Slot<T>> Value;
     std::exception_ptr Error;
-    std::vector<std::coroutine_handle<>> Waiters;
+    std::vector<CompletionWaiter> Waiters;
 
     template <class Fill>
     bool Complete(TaskStatus status, Fill&& fill) {
         if (Status != TaskStatus::Pending) return false;
         fill(*this);
         Status = status;
-        std::vector<std::coroutine_handle<>> waiters = std::move(Waiters);
+        std::vector<CompletionWaiter> waiters = std::move(Waiters);
         Waiters.clear();
-        for (auto handle : waiters) handle.resume();
+        for (const CompletionWaiter& waiter : waiters) {
+            // A cancelled waiter would only rethrow it: it ends cancelled without the throw.
+            if (status == TaskStatus::Canceled) {
+                EndPassedCancellation(waiter.Frame, waiter.Promise, Error).resume();
+            } else {
+                waiter.Frame.resume();
+            }
+        }
         return true;
     }
     bool Fail(std::exception_ptr failure) {
@@ -67,7 +80,10 @@ struct CompletionAwaiter {
     explicit CompletionAwaiter(std::shared_ptr<CompletionState<T>> state) : State(std::move(state)) {}
     std::shared_ptr<CompletionState<T>> State;
     bool await_ready() const noexcept { return State->Status != TaskStatus::Pending; }
-    void await_suspend(std::coroutine_handle<> handle) const { State->Waiters.push_back(handle); }
+    template <class P>
+    void await_suspend(std::coroutine_handle<P> handle) const {
+        State->Waiters.push_back(CompletionWaiter{handle, &handle.promise()});
+    }
     Slot<T> await_resume() const {
         if (State->Status != TaskStatus::Succeeded) std::rethrow_exception(State->Error);
         return *State->Value;

@@ -54,5 +54,30 @@ void FinishDetached(const std::exception_ptr& failure, const FailureHandler& han
     }
 }
 
+std::coroutine_handle<> EndPassedCancellation(std::coroutine_handle<> frame, PromiseBase* promise,
+                                              std::exception_ptr failure) noexcept {
+    for (;;) {
+        const std::coroutine_handle<> next = promise->Continuation;
+        PromiseBase* const passing = promise->PassingAwaiter;
+        const bool detached = promise->Detached;
+        FailureHandler handler = detached ? std::move(promise->OnFailure) : FailureHandler{};
+        // An awaiter that passes it on takes the end over as its await_resume would have.
+        if (promise->Owner) promise->AdoptCanceled(promise->Owner, failure, promise->Observed || passing);
+        // The locals go under the task's own context, as they would while it unwinds.
+        ExecutionContext& current = CurrentContext();
+        ExecutionContext resumer = std::move(current);
+        current = std::move(promise->Context);
+        frame.destroy();
+        CurrentContext() = std::move(resumer);
+        if (detached) {
+            FinishDetached(failure, handler);
+            return std::noop_coroutine();
+        }
+        if (!passing) return next ? next : std::noop_coroutine();
+        frame = next;
+        promise = passing;
+    }
+}
+
 }  // namespace detail
 }  // namespace cb::async

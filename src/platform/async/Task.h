@@ -12,6 +12,16 @@
 // - A failure nobody observed (never awaited, never read) is logged as "[Task] Unobserved
 //   failure: ..."; a cancellation (OperationCanceledException) is never logged: a cancelled
 //   task ends quietly.
+// - `co_await PassCancel(task)` awaits like `co_await task`, but when the task ends cancelled the
+//   awaiting task ends cancelled with the same failure without a throw: its frame is destroyed
+//   (locals in reverse order, before whoever awaits it goes on, as an unwinding would) and its
+//   own awaiter sees the same failure. Use it only where nothing around the await catches the
+//   cancellation (no handler for OperationCanceledException, std::runtime_error,
+//   std::exception or `...`), where the awaiting task would only pass it on. Two things differ
+//   from a throw: std::uncaught_exceptions() is 0 in those destructors, and the coroutine's
+//   parameters are freed as it ends rather than when its task is dropped.
+// - `co_await Settled(task)` waits for the task's end without rethrowing its failure: read its
+//   status afterwards (a branch instead of a catch, so a cancellation needs no throw).
 
 #include <coroutine>
 #include <cstdint>
@@ -51,6 +61,12 @@ void ReportUnobserved(const std::exception_ptr& failure) noexcept;
 void FinishDetached(const std::exception_ptr& failure, const FailureHandler& handler) noexcept;
 
 struct PromiseBase;
+
+// Ends the task of `promise` (suspended at `frame` in an await that passes cancellations on,
+// whose awaited operation ended cancelled) with `failure`, and every awaiting task above it
+// that passes it on too. Gives the coroutine to resume next (a no-op one when none).
+std::coroutine_handle<> EndPassedCancellation(std::coroutine_handle<> frame, PromiseBase* promise,
+                                              std::exception_ptr failure) noexcept;
 
 // Wraps every awaiter a task awaits so that the async-local context is swapped out while the
 // task is suspended and swapped back in when it resumes.
@@ -93,6 +109,12 @@ struct FinalAwaiter {
 
 struct PromiseBase {
     std::coroutine_handle<> Continuation;
+    // The promise of Continuation when it awaits this task with PassCancel.
+    PromiseBase* PassingAwaiter = nullptr;
+    // The Task object that holds this frame (none once it was dropped or forgotten), and how to
+    // hand it the end of a frame freed by a passed-on cancellation.
+    void* Owner = nullptr;
+    void (*AdoptCanceled)(void* owner, const std::exception_ptr& failure, bool observed) noexcept = nullptr;
     std::exception_ptr Error;
     TaskStatus Status = TaskStatus::Pending;
     bool Detached = false;
@@ -191,6 +213,10 @@ std::coroutine_handle<> FinalAwaiter::await_suspend(std::coroutine_handle<P> han
         handle.destroy();
         return std::noop_coroutine();
     }
+    if (promise.PassingAwaiter && promise.Status == TaskStatus::Canceled) {
+        promise.Observed = true;  // the awaiter takes it over, as its await_resume would
+        return EndPassedCancellation(promise.Continuation, promise.PassingAwaiter, promise.Error);
+    }
     if (promise.Continuation) return promise.Continuation;
     return std::noop_coroutine();
 }
@@ -206,7 +232,12 @@ public:
 
     // An empty task: awaiting it or reading its result is a caller fault (std::logic_error).
     Task() = default;
-    explicit Task(Handle handle) noexcept : handle_(handle) {}
+    explicit Task(Handle handle) noexcept : handle_(handle) {
+        if (handle_) {
+            handle_.promise().Owner = this;
+            handle_.promise().AdoptCanceled = &Task::AdoptCanceled;
+        }
+    }
     Task(Task&& other) noexcept { MoveFrom(other); }
     Task& operator=(Task&& other) noexcept {
         if (this != &other) {
@@ -273,6 +304,7 @@ public:
                 handle_.destroy();
             } else {
                 promise.Detached = true;
+                promise.Owner = nullptr;
                 promise.OnFailure = std::move(onFailure);
             }
             handle_ = {};
@@ -298,6 +330,52 @@ public:
 
     Awaiter<false> operator co_await() & noexcept { return Awaiter<false>{this}; }
     Awaiter<true> operator co_await() && noexcept { return Awaiter<true>{this}; }
+
+    // See PassCancel. Built through its constructor, never as a braced aggregate.
+    class CancelPassingAwaiter {
+    public:
+        explicit CancelPassingAwaiter(Task& task) noexcept : task_(&task) {}
+        // A task that is empty or ended otherwise than cancelled needs no suspension.
+        bool await_ready() const noexcept {
+            const TaskStatus status = task_->Status();
+            return !task_->IsValid() || (status != TaskStatus::Pending && status != TaskStatus::Canceled);
+        }
+        template <class P>
+        std::coroutine_handle<> await_suspend(std::coroutine_handle<P> awaiting) const {
+            static_assert(std::is_base_of_v<detail::PromiseBase, P>, "[Task] PassCancel works inside a Task only");
+            if (task_->Status() == TaskStatus::Canceled) {
+                // Already cancelled: the awaiting task ends here, without resuming.
+                return detail::EndPassedCancellation(awaiting, &awaiting.promise(), task_->Exception());
+            }
+            auto& promise = task_->handle_.promise();
+            if (promise.Continuation) throw std::logic_error("[Task] A task can be awaited by one awaiter at a time");
+            promise.Continuation = awaiting;
+            promise.PassingAwaiter = &awaiting.promise();
+            return std::noop_coroutine();
+        }
+        decltype(auto) await_resume() const { return task_->template Get<false>(); }
+
+    private:
+        Task* task_;
+    };
+
+    // See Settled. Built through its constructor, never as a braced aggregate.
+    class SettledAwaiter {
+    public:
+        explicit SettledAwaiter(Task& task) noexcept : task_(&task) {}
+        bool await_ready() const noexcept { return !task_->handle_ || task_->handle_.promise().Status != TaskStatus::Pending; }
+        void await_suspend(std::coroutine_handle<> awaiting) const {
+            auto& promise = task_->handle_.promise();
+            if (promise.Continuation) throw std::logic_error("[Task] A task can be awaited by one awaiter at a time");
+            promise.Continuation = awaiting;
+        }
+        void await_resume() const {
+            if (!task_->IsValid()) throw std::logic_error("[Task] The task is empty");
+        }
+
+    private:
+        Task* task_;
+    };
 
 private:
     template <bool Move>
@@ -328,8 +406,18 @@ private:
         }
     }
 
+    // A frame ended by a passed-on cancellation is freed at once: its end stays here.
+    static void AdoptCanceled(void* owner, const std::exception_ptr& failure, bool observed) noexcept {
+        Task& task = *static_cast<Task*>(owner);
+        task.handle_ = {};
+        task.status_ = TaskStatus::Canceled;
+        task.error_ = failure;
+        task.observed_ = observed;
+    }
+
     void MoveFrom(Task& other) noexcept {
         handle_ = std::exchange(other.handle_, {});
+        if (handle_) handle_.promise().Owner = this;
         status_ = std::exchange(other.status_, TaskStatus::Pending);
         value_ = std::move(other.value_);
         other.value_.reset();
@@ -345,6 +433,7 @@ private:
                 handle_.destroy();
             } else {
                 promise.Detached = true;  // runs on and frees itself at its end
+                promise.Owner = nullptr;
             }
             handle_ = {};
         } else if (error_ && !observed_) {
@@ -370,5 +459,17 @@ inline Task<void> Promise<void>::get_return_object() noexcept {
     return Task<void>(std::coroutine_handle<Promise<void>>::from_promise(*this));
 }
 }  // namespace detail
+
+// Awaits the task; a cancellation ends the awaiting task without a throw (see the top).
+template <class T>
+typename Task<T>::CancelPassingAwaiter PassCancel(Task<T>& task) noexcept {
+    return typename Task<T>::CancelPassingAwaiter(task);
+}
+
+// Waits for the task's end and gives nothing; an empty task is a caller fault.
+template <class T>
+typename Task<T>::SettledAwaiter Settled(Task<T>& task) noexcept {
+    return typename Task<T>::SettledAwaiter(task);
+}
 
 }  // namespace cb::async

@@ -291,6 +291,64 @@ TEST_F(BattleLoopTest, TheCallersCancellationEndsTheLoopQuietlyWithoutBattleEnd)
     EXPECT_FALSE(loop->IsRunning());
 }
 
+// Records what the loop reports of each ally turn's end and of a round cut short by victory.
+class TelemetryRecorder final : public IBattleTelemetry {
+public:
+    void CaptureAllyTurnEnd(std::string_view buddyCode) override { calls.push_back("turn end:" + std::string(buddyCode)); }
+    void CloseRoundOnVictory(std::string_view buddyCode) override { calls.push_back("close:" + std::string(buddyCode)); }
+    void FlushRoundOnVictory() override { calls.push_back("flush"); }
+    std::vector<std::string> calls;
+};
+
+enum class TurnEnd { VictoryInTheWindow, CallerCancelsInTheWindow, VictoryAfterTheRound };
+struct TelemetryCase {
+    const char* name;
+    TurnEnd end;
+    std::vector<std::string> calls;
+};
+
+class BattleLoopTelemetryTest : public BattleLoopTest, public ::testing::WithParamInterface<TelemetryCase> {};
+
+TEST_P(BattleLoopTelemetryTest, ClosesARoundCutShortByVictoryAndOnlyThat) {
+    const TelemetryCase& test = GetParam();
+    AddHero();
+    AddEnemy("Slime");
+    TelemetryRecorder telemetry;
+    context.telemetry = &telemetry;
+    MakeLoop();
+    async::CancellationTokenSource caller;
+    if (test.end == TurnEnd::VictoryAfterTheRound) {
+        onEvent = [&](BattleEvent event, const BattleEventCtx&) {
+            if (event == BattleEvent::EnemyTurnEnd) KillAllEnemies();
+        };
+    } else {
+        endTurns = false;
+    }
+    run = loop->RunBattle(caller.Token(), false);
+    if (test.end != TurnEnd::VictoryAfterTheRound) {
+        clock.AdvanceSeconds(1);
+        ASSERT_TRUE(loop->AllyInputOpen());
+        if (test.end == TurnEnd::VictoryInTheWindow) {
+            KillAllEnemies();
+            loop->NotifyVictory();
+        } else {
+            caller.Cancel();
+        }
+    }
+    ASSERT_TRUE(clock.RunUntil([&] { return run.IsCompleted(); }));
+    EXPECT_NO_THROW(run.Result());
+    EXPECT_EQ(telemetry.calls, test.calls);
+    EXPECT_EQ(loop->Outcome(), test.end == TurnEnd::CallerCancelsInTheWindow ? Outcome::None : Outcome::Victory);
+    context.telemetry = nullptr;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ends, BattleLoopTelemetryTest,
+    ::testing::Values(TelemetryCase{"VictoryInTheWindow", TurnEnd::VictoryInTheWindow, {"close:", "flush"}},
+                      TelemetryCase{"CallerCancels", TurnEnd::CallerCancelsInTheWindow, {}},
+                      TelemetryCase{"VictoryAfterTheRound", TurnEnd::VictoryAfterTheRound, {"turn end:"}}),
+    [](const ::testing::TestParamInfo<TelemetryCase>& info) { return std::string(info.param.name); });
+
 TEST_F(BattleLoopTest, AnEndedTurnWaitsForTheQueuedJobsBeforeItsTurnEnd) {
     AddHero();
     AddEnemy("Slime");

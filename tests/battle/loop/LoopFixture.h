@@ -159,7 +159,7 @@ public:
     // ---- the loop's ports
     IAllyRoster* AllyRoster() const override { return roster; }
     IAutoPlayDriver* AutoPlay() const override { return autoPlay; }
-    IBattleTelemetry* Telemetry() const override { return nullptr; }
+    IBattleTelemetry* Telemetry() const override { return telemetry; }
     bool IsBuddyDead(std::string_view code) const override { return deadBuddies.count(std::string(code)) > 0; }
     void CopyRunRelics(std::vector<std::shared_ptr<domain::Relics>>& out) const override { out.assign(relics.begin(), relics.end()); }
     void RaiseRoomReady() override { ++roomReady; }
@@ -179,6 +179,7 @@ public:
     domain::SpiritHandler* spirits = nullptr;
     IAllyRoster* roster = nullptr;
     IAutoPlayDriver* autoPlay = nullptr;
+    IBattleTelemetry* telemetry = nullptr;
     std::vector<std::shared_ptr<domain::Relics>> relics;
     std::set<std::string> deadBuddies;
     WaveField field{*this};
