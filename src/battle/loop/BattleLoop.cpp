@@ -25,6 +25,8 @@ namespace {
 
 constexpr std::string_view kStunCode = "Stun";
 
+domain::Enemy* EnemyOf(domain::Creature* creature) { return creature ? creature->AsEnemy() : nullptr; }
+
 void EmitBattleTrigger(const IBattleLoopContext& context, tables::BattleTrigger trigger) {
     if (managers::IObserverService* observer = context.Observer()) {
         domain::BattleTriggerEvent event;
@@ -190,7 +192,7 @@ const domain::AllyRoundOrder::Order& BattleLoop::BuildAllyOrder() {
 async::Task<void> BattleLoop::TurnStartFlow(async::CancellationToken c) {
     _context.CollectAliveEnemies(_alive);
     for (domain::Creature* creature : _alive)
-        if (auto* enemy = dynamic_cast<domain::Enemy*>(creature)) enemy->GetRTDHandler().Clear();
+        if (auto* enemy = EnemyOf(creature)) enemy->GetRTDHandler().Clear();
     UICardHands* hands = HandTableOf(_context);
     if (hands) {
         hands->RefreshHandGray();
@@ -225,7 +227,7 @@ void BattleLoop::SnapshotEnemies() {
     _actingEnemies.clear();
     _context.CollectAliveEnemies(_alive);
     for (domain::Creature* creature : _alive)
-        if (auto* enemy = dynamic_cast<domain::Enemy*>(creature)) _actingEnemies.emplace_back(enemy);
+        if (auto* enemy = EnemyOf(creature)) _actingEnemies.emplace_back(enemy);
 }
 
 void BattleLoop::EnableAllyInput(bool player) {
@@ -343,7 +345,7 @@ async::Task<void> BattleLoop::RemainOnHands(async::CancellationToken c) {
 async::Task<void> BattleLoop::EnemyPhaseEnter(async::CancellationToken c) {
     _context.CollectAliveEnemies(_alive);
     for (domain::Creature* creature : _alive)
-        if (auto* enemy = dynamic_cast<domain::Enemy*>(creature)) enemy->RemoveProphesy();
+        if (auto* enemy = EnemyOf(creature)) enemy->RemoveProphesy();
     if (IAllyRoster* roster = _context.AllyRoster()) { auto awaited = roster->StageNextRoundFirstActor(c); co_await async::PassCancel(awaited); }
 }
 

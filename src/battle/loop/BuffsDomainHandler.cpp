@@ -12,7 +12,7 @@ namespace {
 using Timing = domain::CreatureBuffHandler::Timing;
 
 domain::CreatureBuffHandler* BuffsOf(domain::Creature* creature) {
-    return creature ? dynamic_cast<domain::CreatureBuffHandler*>(&creature->BuffHandler()) : nullptr;
+    return creature ? creature->BuffHandler().AsBuffHandler() : nullptr;
 }
 
 async::Task<void> UseStack(domain::Creature* creature, Timing timing, const async::CancellationToken& ct) {
@@ -49,7 +49,7 @@ domain::Creature* BuffsDomainHandler::FindResident(std::string_view buddyCode) c
     IAllyRoster* roster = _context.AllyRoster();
     if (!roster || buddyCode.empty()) return nullptr;
     for (domain::Creature* resident : roster->Residents()) {
-        auto* buddy = dynamic_cast<domain::BuddyCreature*>(resident);
+        auto* buddy = resident ? resident->AsBuddy() : nullptr;
         if (buddy && buddy->GetBuddy() && buddy->GetBuddy()->CodeName().view() == buddyCode && buddy->IsAlive()) return buddy;
     }
     return nullptr;

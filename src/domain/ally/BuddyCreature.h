@@ -29,6 +29,8 @@ public:
     static constexpr int32_t PlaceholderHp = 100;
 
     using Creature::Creature;
+    using Creature::AsBuddy;
+    BuddyCreature* AsBuddy() noexcept override { return this; }
 
     // Set-up after the object exists: spawn under the buddy's display name, derive the stats
     // from the hero, enter idle.

@@ -11,7 +11,7 @@ namespace cb::domain::spirit_detail {
 
 ::cb::async::Task<bool> CastBuff(SpiritCreature* spirit, Creature* target, std::shared_ptr<const Buff> buffTemplate,
                                  std::vector<BuffOverride> overrides, int32_t stacks, ::cb::async::CancellationToken ct) {
-    auto* list = spirit ? dynamic_cast<CreatureBuffHandler*>(&spirit->BuffHandler()) : nullptr;
+    auto* list = spirit ? spirit->BuffHandler().AsBuffHandler() : nullptr;
     if (!list || !buffTemplate || !target) co_return false;
     co_await list->ApplyBuff(*buffTemplate, spirit, target, overrides.empty() ? nullptr : &overrides, ct, stacks);
     co_return true;

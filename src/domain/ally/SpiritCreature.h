@@ -32,6 +32,8 @@ public:
     using ConditionList = std::vector<std::unique_ptr<SpiritDestroyCondition>>;
 
     using Creature::Creature;
+    using Creature::AsSpirit;
+    SpiritCreature* AsSpirit() noexcept override { return this; }
 
     async::Task<void> InitializeSpirit(std::shared_ptr<const Spirit> spec, Creature* summoner, SpiritOriginType origin,
                                        SpiritSource source, int32_t enhanceLevel);

@@ -141,18 +141,18 @@ std::string BattleLog::NameOf(const Creature* creature) {
 void BattleLog::NameInto(const Creature* creature, std::string& out) {
     using cb::text::LocalizationManager;
     if (!creature) return LocalizationManager::GetLocalizedStringInto("Code.BattleLog.Someone", out);
-    if (dynamic_cast<const Player*>(creature)) return LocalizationManager::GetLocalizedStringInto("Code.BattleLog.Player", out);
-    if (const auto* buddy = dynamic_cast<const BuddyCreature*>(creature)) {
+    if (creature->AsPlayer()) return LocalizationManager::GetLocalizedStringInto("Code.BattleLog.Player", out);
+    if (const auto* buddy = creature->AsBuddy()) {
         if (!buddy->GetBuddy()) return LocalizationManager::GetLocalizedStringInto("Code.BattleLog.Buddy", out);
         out = buddy->GetBuddy()->DisplayName();
         return;
     }
-    if (const auto* spirit = dynamic_cast<const SpiritCreature*>(creature)) {
+    if (const auto* spirit = creature->AsSpirit()) {
         if (!spirit->Spec()) return LocalizationManager::GetLocalizedStringInto("Code.BattleLog.Spirit", out);
         out = spirit->Spec()->DisplayName().empty() ? spirit->Spec()->CodeName() : spirit->Spec()->DisplayName();
         return;
     }
-    if (const auto* enemy = dynamic_cast<const Enemy*>(creature)) {
+    if (const auto* enemy = creature->AsEnemy()) {
         std::string name = enemy->DisplayName();
         if (!name.empty()) {
             auto found = _sameNameEnemies.find(name);

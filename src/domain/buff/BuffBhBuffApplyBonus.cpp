@@ -21,7 +21,7 @@ const ::cb::tables::BehaviorClassInfo& BuffBhBuffApplyBonus::StaticClass() {
 ::cb::async::Task<void> BuffBhBuffApplyBonus::OnUse(Buff&, const BuffUse& use, ::cb::async::CancellationToken) const {
     Buff* applied = use.AppliedBuff;
     Creature* receiver = applied ? applied->Holder() : nullptr;
-    auto* list = receiver ? dynamic_cast<CreatureBuffHandler*>(&receiver->BuffHandler()) : nullptr;
+    auto* list = receiver ? receiver->BuffHandler().AsBuffHandler() : nullptr;
     if (list) list->AddStack(*applied, bonusStack_);
     return ::cb::async::Task<void>::CompletedTask();
 }

@@ -51,7 +51,7 @@ int32_t DealBuffDamageOverTime(const Buff& self, float percent, DamageKind kind)
 }
 
 CreatureBuffHandler* BuffListOf(Creature* creature) {
-    return creature ? dynamic_cast<CreatureBuffHandler*>(&creature->BuffHandler()) : nullptr;
+    return creature ? creature->BuffHandler().AsBuffHandler() : nullptr;
 }
 
 Creature* LivingHolder(const Buff& self) {

@@ -153,7 +153,7 @@ Task<CreatureBuffHandler::BuffPtr> CreatureBuffHandler::ApplyBuff(const Buff& bu
     if (caster && caster->CurrentHp() >= 1.0f && caster->AniController() && caster->AnimationMap) {
         caster->AniController()->SetTrigger(caster->AnimationMap->Buff());
     }
-    auto* target = dynamic_cast<CreatureBuffHandler*>(&receiver->BuffHandler());
+    auto* target = receiver->BuffHandler().AsBuffHandler();
     if (target == nullptr) co_return nullptr;
     const auto life = Life();
     BuffPtr held = co_await target->Take(buffTemplate, caster, overrides, stack, token);

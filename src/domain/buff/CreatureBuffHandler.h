@@ -65,6 +65,7 @@ public:
     void Initialize(Creature& owner, IBattleContext* context) override;
     Creature* Owner() const { return owner_.Get(); }
     IBattleContext* Context() const;
+    CreatureBuffHandler* AsBuffHandler() noexcept override { return this; }
 
     // ---- queries
     const std::vector<BuffPtr>& Buffs() const { return buffs_; }

@@ -42,6 +42,10 @@ namespace cb::domain {
 class IDamageCard;
 class IHpBar;
 class IBuffBar;
+class Enemy;
+class Player;
+class BuddyCreature;
+class SpiritCreature;
 
 class Creature : public engine::Object, public ICombatant {
 public:
@@ -87,6 +91,17 @@ public:
     // Whether the creature fights on the enemies' side (the buffs it casts count as the
     // enemies'); the enemy kind overrides it.
     virtual bool IsEnemyCreature() const { return false; }
+    // This creature as the class it is, null when it is not that class: what a dynamic_cast
+    // answers, for the price of one virtual call on the round's hot paths. Each class answers for
+    // itself (and its subclasses), so a creature that only claims a kind answers null.
+    virtual Enemy* AsEnemy() noexcept { return nullptr; }
+    virtual Player* AsPlayer() noexcept { return nullptr; }
+    virtual BuddyCreature* AsBuddy() noexcept { return nullptr; }
+    virtual SpiritCreature* AsSpirit() noexcept { return nullptr; }
+    const Enemy* AsEnemy() const noexcept { return const_cast<Creature*>(this)->AsEnemy(); }
+    const Player* AsPlayer() const noexcept { return const_cast<Creature*>(this)->AsPlayer(); }
+    const BuddyCreature* AsBuddy() const noexcept { return const_cast<Creature*>(this)->AsBuddy(); }
+    const SpiritCreature* AsSpirit() const noexcept { return const_cast<Creature*>(this)->AsSpirit(); }
     // Cancelled by Destroy (and when the creature is freed).
     async::CancellationToken LifetimeToken() const { return _lifetime.Token(); }
     void ApplyPercentBonuses();

@@ -72,6 +72,8 @@ public:
     void OnTakeBuff(Buff& buff, Creature* useCreature, Creature* takeCreature);
 
     bool IsEnemyCreature() const override { return true; }
+    using Creature::AsEnemy;
+    Enemy* AsEnemy() noexcept override { return this; }
 
 private:
     IMovePicker* _rootSelector = nullptr;

@@ -16,6 +16,7 @@ namespace cb::domain {
 
 class Buff;
 class Creature;
+class CreatureBuffHandler;
 class IBattleContext;
 
 class ICreatureBuffList {
@@ -36,6 +37,9 @@ public:
     virtual float WeakenReducePercent() const = 0;
     // Empties the list without ending effects or raising events.
     virtual void ClearAllForRestore() = 0;
+    // The buff subsystem's full list when this is one, else null (a virtual call where the
+    // battle's turn steps would otherwise cast on every creature).
+    virtual CreatureBuffHandler* AsBuffHandler() noexcept { return nullptr; }
 
     // (buff, useCreature, takeCreature): raised on the receiver's list when it receives a buff.
     Event<Buff&, Creature*, Creature*> OnTakeBuff;

@@ -70,6 +70,8 @@ public:
 
 protected:
     bool IsPlayerCreature() const override { return true; }
+    using Creature::AsPlayer;
+    Player* AsPlayer() noexcept override { return this; }
 
 private:
     void DefeatAfterDeath();

@@ -34,7 +34,7 @@ public:
         auto entry = std::allocate_shared<Entry>(detail::SpareAllocator<Entry>(), std::move(handler), this);
         Writable().push_back(entry);
         // Once the list and every delivery that held the entry are gone, ending does nothing.
-        return Subscription(std::weak_ptr<SubscriptionEnd>(entry));
+        return Subscription(std::shared_ptr<SubscriptionEnd>(std::move(entry)));
     }
 
     // Visits the handlers registered when the call began, in registration order, skipping any
@@ -114,6 +114,8 @@ private:
         for (std::size_t i = 0; i < entries_->size(); ++i) {
             if ((*entries_)[i].get() != ended) continue;
             List& list = Writable();
+            // Freed only once the list is whole again: the handler's end may end this list too.
+            const std::shared_ptr<Entry> last = std::move(list[i]);
             list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
             return;
         }

@@ -16,7 +16,8 @@
 namespace cb {
 
 // A registration that ends itself when its Subscription is dropped; the Subscription does not
-// keep it alive.
+// keep it alive, nor does it hold it while it ends: EndSubscription may drop the registration's
+// last owner, and must touch nothing of itself once it did.
 class SubscriptionEnd {
 public:
     virtual ~SubscriptionEnd() = default;
@@ -28,15 +29,17 @@ public:
     Subscription() = default;
     explicit Subscription(std::function<void()> onDispose) : onDispose_(std::move(onDispose)) {}
     // Ends the registration when disposed, if it still exists then.
-    explicit Subscription(std::weak_ptr<SubscriptionEnd> end) : end_(std::move(end)), hasEnd_(true) {}
+    explicit Subscription(const std::shared_ptr<SubscriptionEnd>& end) : end_(end), endObject_(end.get()) {}
+    // The same for a registration known by a weak reference; one already gone gives an ended handle.
+    explicit Subscription(const std::weak_ptr<SubscriptionEnd>& end) : Subscription(end.lock()) {}
     Subscription(Subscription&& other) noexcept
-        : onDispose_(std::exchange(other.onDispose_, nullptr)), end_(std::move(other.end_)), hasEnd_(std::exchange(other.hasEnd_, false)) {}
+        : onDispose_(std::exchange(other.onDispose_, nullptr)), end_(std::move(other.end_)), endObject_(std::exchange(other.endObject_, nullptr)) {}
     Subscription& operator=(Subscription&& other) noexcept {
         if (this != &other) {
             Dispose();
             onDispose_ = std::exchange(other.onDispose_, nullptr);
             end_ = std::move(other.end_);
-            hasEnd_ = std::exchange(other.hasEnd_, false);
+            endObject_ = std::exchange(other.endObject_, nullptr);
         }
         return *this;
     }
@@ -47,17 +50,22 @@ public:
     // Taken out before it runs, so an action that drops this handle again does nothing.
     void Dispose() override {
         if (auto onDispose = std::exchange(onDispose_, nullptr)) onDispose();
-        if (std::exchange(hasEnd_, false)) {
-            // Held while it ends, so it may drop its last owner on the way.
-            if (const std::shared_ptr<SubscriptionEnd> end = std::exchange(end_, {}).lock()) end->EndSubscription();
+        if (SubscriptionEnd* end = std::exchange(endObject_, nullptr)) {
+            // Still owned elsewhere, so alive until it ends itself (no owner is taken here: the
+            // registrations of the game's many lists end every turn). Nothing of this handle is
+            // touched after the call: what the registration's end frees may own this handle.
+            const bool alive = !end_.expired();
+            end_.reset();
+            if (alive) end->EndSubscription();
         }
     }
-    bool IsActive() const noexcept { return static_cast<bool>(onDispose_) || hasEnd_; }
+    bool IsActive() const noexcept { return static_cast<bool>(onDispose_) || endObject_ != nullptr; }
 
 private:
     std::function<void()> onDispose_;
     std::weak_ptr<SubscriptionEnd> end_;
-    bool hasEnd_ = false;
+    // The registration end_ watches; null when there is none or it was ended.
+    SubscriptionEnd* endObject_ = nullptr;
 };
 
 }  // namespace cb

@@ -136,6 +136,37 @@ TEST(Subscription, ARegistrationThatEndsItselfEndsOnceAndIsNotKeptAlive) {
     EXPECT_FALSE(outlived.IsActive());
 }
 
+// The handler owns what holds both its event and its handle: ending the registration frees all
+// of it, the handle that ends it included, and the event's other handlers stay registered until
+// then and are ended with it.
+TEST(Subscription, EndingARegistrationMayFreeItsEventAndTheHandleThatEndsIt) {
+    struct Holder {
+        Event<> event;
+        Subscription own;
+        Subscription other;
+    };
+    for (const bool delivering : {false, true}) {
+        SCOPED_TRACE(delivering ? "ended during a delivery" : "ended outside a delivery");
+        auto holder = std::make_shared<Holder>();
+        const std::weak_ptr<Holder> watch = holder;
+        int otherCalls = 0;
+        Holder* raw = holder.get();
+        raw->own = raw->event.Subscribe([keep = holder, raw, delivering] {
+            if (delivering) raw->own.Dispose();
+        });
+        raw->other = raw->event.Subscribe([&otherCalls] { ++otherCalls; });
+        holder.reset();
+        ASSERT_FALSE(watch.expired()) << "only the first handler owns the holder now";
+        if (delivering) {
+            raw->event.Raise();  // the handler ends itself; the holder outlives the delivery
+            EXPECT_EQ(otherCalls, 1) << "the event lives until the delivery that held the handler ends";
+        } else {
+            raw->own.Dispose();
+        }
+        EXPECT_TRUE(watch.expired()) << "ending the registration dropped the holder's last owner";
+    }
+}
+
 TEST(Event, ClearEndsEverySubscription) {
     Event<int> event;
     int calls = 0;
