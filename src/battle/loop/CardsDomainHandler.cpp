@@ -7,9 +7,9 @@
 
 namespace cb::battle {
 
-async::Task<void> CardsDomainHandler::Handle(BattleEvent event, BattleEventCtx, async::CancellationToken ct) {
+async::Task<void> CardsDomainHandler::Handle(BattleEvent event, const BattleEventCtx&, const async::CancellationToken& ct) {
     switch (event) {
-        case BattleEvent::TurnStart: return TurnStartOnHands(std::move(ct));
+        case BattleEvent::TurnStart: return TurnStartOnHands(ct);
         case BattleEvent::PlayerTurnEnd:
         case BattleEvent::EnemyTurnEnd:
         case BattleEvent::TurnEnd: EndHooks(event); break;

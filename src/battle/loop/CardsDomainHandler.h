@@ -22,7 +22,7 @@ class CardsDomainHandler final : public IBattleEventHandler {
 public:
     explicit CardsDomainHandler(IBattleLoopContext& context) : _context(context) {}
 
-    async::Task<void> Handle(BattleEvent event, BattleEventCtx ctx, async::CancellationToken ct) override;
+    async::Task<void> Handle(BattleEvent event, const BattleEventCtx& ctx, const async::CancellationToken& ct) override;
 
 private:
     async::Task<void> TurnStartOnHands(async::CancellationToken ct);

@@ -5,11 +5,11 @@
 
 namespace cb::battle {
 
-async::Task<void> RelicsDomainHandler::Handle(BattleEvent event, BattleEventCtx, async::CancellationToken ct) {
+async::Task<void> RelicsDomainHandler::Handle(BattleEvent event, const BattleEventCtx&, const async::CancellationToken& ct) {
     switch (event) {
-        case BattleEvent::BattleStart: return BattleStart(std::move(ct));
-        case BattleEvent::TurnStart: return TurnStart(std::move(ct));
-        case BattleEvent::EnemyTurnStart: return ExecutePass(Pass::EnemyTurn, std::move(ct));
+        case BattleEvent::BattleStart: return BattleStart(ct);
+        case BattleEvent::TurnStart: return TurnStart(ct);
+        case BattleEvent::EnemyTurnStart: return ExecutePass(Pass::EnemyTurn, ct);
         case BattleEvent::TurnEnd: EndTimingPass(domain::RelicsBhEndTiming::TurnEnd); break;
         case BattleEvent::BattleEnd: EndTimingPass(domain::RelicsBhEndTiming::BattleEnd); break;
         default: break;

@@ -22,7 +22,7 @@ class RelicsDomainHandler final : public IBattleEventHandler {
 public:
     explicit RelicsDomainHandler(IBattleLoopContext& context) : _context(context) {}
 
-    async::Task<void> Handle(BattleEvent event, BattleEventCtx ctx, async::CancellationToken ct) override;
+    async::Task<void> Handle(BattleEvent event, const BattleEventCtx& ctx, const async::CancellationToken& ct) override;
 
 private:
     using RelicList = std::vector<std::shared_ptr<domain::Relics>>;
