@@ -206,7 +206,7 @@ void GameSequenceBattle::OnExit(RunController& controller) {
     facade->Clear();
     context.CardTable().Sort().DrawStop();
     ClearBuffsDetached(controller.Hero());
-    for (domain::Creature* buddy : controller.Buddies().Residents()) ClearBuffsDetached(*buddy);
+    controller.Buddies().ClearBuffs();
     for (domain::Relics* relic : controller.RunRelics()) relic->EndTiming(domain::RelicsBhEndTiming::BattleEnd, &context);
     // Timed effects ending may take relics away: the battle-end behaviours go over the list as it is now.
     for (domain::Relics* relic : controller.RunRelics())
