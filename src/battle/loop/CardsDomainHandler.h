@@ -25,7 +25,9 @@ public:
     async::Task<void> Handle(BattleEvent event, const BattleEventCtx& ctx, const async::CancellationToken& ct) override;
 
 private:
-    async::Task<void> TurnStartOnHands(async::CancellationToken ct);
+    // An empty hand completes at once, without a coroutine frame.
+    async::Task<void> TurnStartOnHands(const async::CancellationToken& ct);
+    async::Task<void> WalkTurnStartOnHands(std::vector<domain::Card*> cards, async::CancellationToken ct);
     void EndHooks(BattleEvent event);
 
     IBattleLoopContext& _context;

@@ -29,7 +29,9 @@ private:
     enum class Pass { BattleStart, PlayerTurn, EnemyTurn };
 
     void EndTimingPass(domain::RelicsBhEndTiming timing);
+    // Without relics a pass completes at once, without a coroutine frame.
     async::Task<void> ExecutePass(Pass pass, async::CancellationToken ct);
+    async::Task<void> WalkPass(Pass pass, RelicList relics, async::CancellationToken ct);
     async::Task<void> BattleStart(async::CancellationToken ct);
     async::Task<void> TurnStart(async::CancellationToken ct);
     RelicList TakeSnapshot();
