@@ -73,6 +73,7 @@ constexpr int32_t kBuddyShuffleStream = 0xB0DD;
 RunController::RunController(RunControllerServices services)
     : services_(std::move(services)),
       context_(std::make_unique<HeadlessBattleContext>(services_.Battle)),
+      hero_(std::make_unique<domain::CreatureBuffHandler>()),
       sequence_(*this),
       revive_(reviveHost_, services_.ReviveOffer) {
     context_->Bind();

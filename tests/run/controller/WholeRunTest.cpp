@@ -413,7 +413,7 @@ protected:
     std::shared_ptr<const domain::Buff> stun;
 };
 
-TEST_F(BuddyWholeRunTest, AChapterAdvanceClearsTheBuddiesBuffs) {
+TEST_F(BuddyWholeRunTest, AChapterAdvanceClearsTheHerosAndTheBuddiesBuffs) {
     ASSERT_TRUE(stun);
     RunController controller(BuddyServices());
     RunStart start;
@@ -425,9 +425,13 @@ TEST_F(BuddyWholeRunTest, AChapterAdvanceClearsTheBuddiesBuffs) {
     std::optional<std::vector<int32_t>> atAdvance, afterAdvance;
     controller.OnStep = [&](std::string_view step) {
         const bool firstChapter = controller.Field().CampaignChapterIndex() == 0;
-        if (step == "DefaultSequenceBooty" && firstChapter && controller.IsCurrentLastNode()) buffed = BuffEveryone(controller);
+        if (step == "DefaultSequenceBooty" && firstChapter && controller.IsCurrentLastNode()) {
+            buffed = BuffEveryone(controller);
+            (void)cb::test::ApplyHeldBuff(controller.Hero(), *stun);
+        }
+        // The hero's count comes first, then each buddy's.
         const auto held = [&] {
-            std::vector<int32_t> counts;
+            std::vector<int32_t> counts{cb::test::HeldBuffs(controller.Hero())};
             for (domain::Creature* buddy : controller.Buddies().Residents()) counts.push_back(cb::test::HeldBuffs(*buddy));
             return counts;
         };
@@ -439,8 +443,8 @@ TEST_F(BuddyWholeRunTest, AChapterAdvanceClearsTheBuddiesBuffs) {
     EXPECT_TRUE(controller.RunError().empty()) << controller.RunError();
     ASSERT_GT(buffed, 0) << "no buddy stood at the first chapter's end";
     ASSERT_TRUE(atAdvance && afterAdvance);
-    EXPECT_EQ(*atAdvance, std::vector<int32_t>(static_cast<size_t>(buffed), 1)) << "each buddy held the buff";
-    EXPECT_EQ(*afterAdvance, std::vector<int32_t>(static_cast<size_t>(buffed), 0));
+    EXPECT_EQ(*atAdvance, std::vector<int32_t>(static_cast<size_t>(buffed) + 1, 1)) << "the hero and each buddy held the buff";
+    EXPECT_EQ(*afterAdvance, std::vector<int32_t>(static_cast<size_t>(buffed) + 1, 0));
 }
 
 TEST_F(BuddyWholeRunTest, TheResultTakesTheBuddiesOffTheStageAndEndsTheDungeonForTheSummonedCards) {
