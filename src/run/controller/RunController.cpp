@@ -466,12 +466,17 @@ async::Task<void> RunController::WatchStepsAsync() {
     while (!ct.IsCancellationRequested() && !ended_) {
         const int64_t changes = stepChanges_;
         const int32_t rooms = roomsEnded_;
-        try {
+        // A wait that ends otherwise than by its time (the run's end cancels it) ends the watch,
+        // read from the task rather than caught: every run ends this way. The wait is dropped
+        // before anything else happens, and no co_return leaves while it is alive: built with
+        // GCC 12, a co_return here with the finished wait still in scope left the frame corrupt.
+        bool timeUp = false;
+        {
             auto wait = services_.Battle.Time->Delay(limit, ct);
-            co_await wait;
-        } catch (...) {
-            co_return;
+            co_await async::Settled(wait);
+            timeUp = wait.IsCompletedSuccessfully();
         }
+        if (!timeUp) co_return;
         if (ended_ || ct.IsCancellationRequested()) co_return;
         // A room end with no booty step after it is where this run rests, not a stuck step.
         if (dynamic_cast<const GameSequenceDungeonRoomEnd*>(sequence_.CurrentState()) &&
