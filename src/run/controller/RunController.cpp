@@ -483,9 +483,9 @@ async::Task<void> RunController::WatchStepsAsync() {
         const int64_t changes = stepChanges_;
         const int32_t rooms = roomsEnded_;
         // A wait that ends otherwise than by its time (the run's end cancels it) ends the watch,
-        // read from the task rather than caught: every run ends this way. The wait is dropped
-        // before anything else happens, and no co_return leaves while it is alive: built with
-        // GCC 12, a co_return here with the finished wait still in scope left the frame corrupt.
+        // read from the task rather than caught: every run ends this way. The wait lives in a
+        // block of its own with no co_return inside: built with GCC 12, the wait in the loop's
+        // scope next to the co_returns below freed this coroutine's own frame at the loop's end.
         bool timeUp = false;
         {
             auto wait = services_.Battle.Time->Delay(limit, ct);
