@@ -49,6 +49,17 @@ std::string DisplayLanguage::Normalize(std::string_view savedCode, SystemLanguag
 std::string DisplayLanguage::Resolve(SystemLanguage currentLanguage) { return std::string(ResolvedView(currentLanguage)); }
 
 const CultureData& DisplayLanguage::CultureOfResolved(SystemLanguage currentLanguage) {
+    // Asked once per formatted text: a supported language finds its culture by its entry's index,
+    // with no code compared (the list and the cultures never change).
+    static const std::vector<const CultureData*> cultures = [] {
+        std::vector<const CultureData*> list;
+        for (const auto& entry : Supported()) list.push_back(&CultureOf(entry.Code));
+        return list;
+    }();
+    const auto& supported = Supported();
+    for (size_t i = 0; i < supported.size(); ++i) {
+        if (supported[i].System == currentLanguage) return *cultures[i];
+    }
     return CultureOf(ResolvedView(currentLanguage));
 }
 
