@@ -19,8 +19,8 @@ const std::vector<Creature*> CardBehaviorContext::kNoTargets;
 }
 
 void CardBehavior::ResolveHandSelect() const {
-    handSelect_.Select = dynamic_cast<const IRequireHandSelect*>(this);
-    handSelect_.Known = true;
+    handSelect_.Select.store(dynamic_cast<const IRequireHandSelect*>(this), std::memory_order_relaxed);
+    handSelect_.Known.store(true, std::memory_order_release);
 }
 
 bool CardBehavior::PassesEveryCondition(const Card& card, IBattleContext* battle, Creature* target) const {

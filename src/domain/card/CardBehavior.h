@@ -7,6 +7,7 @@
 // Every card instance owns its behaviour objects, so a behaviour may keep state of its own
 // play (reservations) between being queued and running.
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -104,8 +105,8 @@ public:
     // every capture and play asks it of each behaviour, and a failed cast walks the whole class
     // tree, so the cast's answer is kept with the object after the first ask.
     const IRequireHandSelect* AsHandSelect() const {
-        if (!handSelect_.Known) ResolveHandSelect();
-        return handSelect_.Select;
+        if (!handSelect_.Known.load(std::memory_order_acquire)) ResolveHandSelect();
+        return handSelect_.Select.load(std::memory_order_relaxed);
     }
 
     // The gates ("conditions"): all must hold for the behaviour to act.
@@ -126,16 +127,17 @@ private:
     void ResolveHandSelect() const;
 
     // The kept answer points into this very object: a copy or an assignment starts unknown.
+    // Atomic, so that threads first asking one shared object at once only write the same answer.
     struct HandSelectAnswer {
         HandSelectAnswer() = default;
         HandSelectAnswer(const HandSelectAnswer&) noexcept {}
         HandSelectAnswer& operator=(const HandSelectAnswer&) noexcept {
-            Known = false;
-            Select = nullptr;
+            Known.store(false, std::memory_order_relaxed);
+            Select.store(nullptr, std::memory_order_relaxed);
             return *this;
         }
-        bool Known = false;
-        const IRequireHandSelect* Select = nullptr;
+        std::atomic<bool> Known{false};
+        std::atomic<const IRequireHandSelect*> Select{nullptr};
     };
     mutable HandSelectAnswer handSelect_;
 };

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <thread>
 #include <gtest/gtest.h>
 
 #include "domain/card/BehaviorCondition.h"
@@ -115,6 +116,23 @@ TEST_F(CardRootsTest, EveryCardBehaviourAnswersItsHandSelectionAsTheCastWould) {
     }
     EXPECT_GE(behaviours, 5);
     EXPECT_GE(selecting, 1) << "the hand-discarding behaviour is among them";
+}
+
+// Threads that first ask one shared behaviour at once all get the cast's answer.
+TEST_F(CardRootsTest, ThreadsFirstAskingOneBehaviourAtOnceGetTheSameAnswer) {
+    for (const char* name : {"CardBhDiscardHand", "CardBhApplyDamage"}) {
+        const auto* info = registry.TypeOf(name);
+        ASSERT_NE(info, nullptr) << name;
+        const std::unique_ptr<tables::BehaviorObject> object = info->Create();
+        const auto* behavior = dynamic_cast<const CardBehavior*>(object.get());
+        ASSERT_NE(behavior, nullptr) << name;
+        const auto* expected = dynamic_cast<const IRequireHandSelect*>(behavior);
+        std::vector<const IRequireHandSelect*> answers(4, reinterpret_cast<const IRequireHandSelect*>(1));
+        std::vector<std::thread> threads;
+        for (size_t i = 0; i < answers.size(); ++i) threads.emplace_back([&, i] { answers[i] = behavior->AsHandSelect(); });
+        for (auto& thread : threads) thread.join();
+        for (const auto* answer : answers) EXPECT_EQ(answer, expected) << name;
+    }
 }
 
 TEST_F(CardRootsTest, BehaviourListKeepsItsGatesAndDropsAKeywordNamedInIt) {
