@@ -279,6 +279,8 @@ private:
         ++at;
         SkipSpace(at, end);
         if (at != end && *at == '}') return ++at, true;
+        // The record itself has some sixty members: room for them at once, not grown to it.
+        if (depth == 0) members_.reserve(64);
         for (bool bad = false;;) {
             SkipSpace(at, end);
             std::string_view name;
