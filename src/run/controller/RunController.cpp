@@ -39,6 +39,7 @@
 #include "domain/relic/RelicsPlayerAmplify.h"
 #include "managers/config/DungeonGoldValidator.h"
 #include "managers/time/ITimeService.h"
+#include "platform/async/WhenAll.h"
 #include "platform/base/Log.h"
 #include "run/controller/GameSequenceComposition.h"
 #include "run/controller/GameSequenceSteps.h"
@@ -101,6 +102,7 @@ RunController::RunController(RunControllerServices services)
     }
     context_->SetAutoPlay(player_.get());
     buddies_.Bind(HeadlessRosterServices(*context_, services_.Battle.Records, context_->Spec(), &buddyShuffle_));
+    Field().SetBuddies(&buddies_);
     if (!services_.Results) {
         defaultResults_ = std::make_unique<RecordingResultPresenter>([this] {
             if (runError_.empty() && services_.Saves) services_.Saves->Delete();
@@ -121,6 +123,7 @@ RunController::~RunController() {
     // The context forgets the driver and the roster before they go.
     context_->SetAutoPlay(nullptr);
     context_->SetAllyRoster(nullptr);
+    Field().SetBuddies(nullptr);
     player_.reset();
 }
 
@@ -319,8 +322,21 @@ async::Task<void> RunController::SetUpBuddiesAsync() {
     // The hero stands only in battle rooms; the buddies are shown with it.
     buddies_.ApplyRoomStage(battleRoom, battleRoom);
     context_->SetAllyRoster(buddies_.Residents().empty() ? nullptr : &buddyPort_);
-    // A headless run plays no revive effects; they are taken so each is handed out once.
-    (void)buddies_.TakeReviveFxTargets(battleRoom);
+}
+
+async::Task<void> RunController::PlayBuddyReviveFxAsync() {
+    const std::vector<domain::Creature*> revived = buddies_.TakeReviveFxTargets(Field().CurrentRoomIsBattle());
+    if (revived.empty()) co_return;
+    const domain::IInGameEffectSettings* settings = context_->EffectSettings();
+    const std::string key = settings ? std::string(settings->ReviveRef()) : std::string();
+    std::vector<async::Task<void>> effects;
+    effects.reserve(revived.size());
+    for (domain::Creature* buddy : revived) {
+        domain::Creature* const targets[] = {buddy};
+        effects.push_back(context_->PlayEffectAsync(key, buddy, targets, 1, {}, Lifetime()));
+    }
+    auto all = async::WhenAll(std::move(effects));
+    co_await all;
 }
 
 async::Task<void> RunController::ExecuteStartEventsAsync(async::CancellationToken ct) {
@@ -649,6 +665,8 @@ async::Task<void> RunController::PresentResultAsync(bool isSuccess, bool isQuit)
     result.Error = runError_;
     auto presenting = presenter->PresentAsync(std::move(result), Lifetime());
     co_await presenting;
+    buddies_.DespawnResidents();
+    context_->SetAllyRoster(nullptr);
 }
 
 // ---- the revive flow's host
