@@ -28,7 +28,9 @@ using SaveJson = nlohmann::ordered_json;
 // is one bounds check and one copy, not a string append per character.
 class SaveText {
 public:
-    SaveText() { buffer_.resize(4096); }
+    // The first buffer's fill is made in place (a fixed-size store), not through the string's
+    // general resize: it is done at every save.
+    [[gnu::flatten]] SaveText() { buffer_.resize(kFirstBuffer); }
     void Open(char bracket) {
         Comma();
         Put(bracket);
@@ -139,6 +141,7 @@ private:
         if (!first_) Put(',');
         first_ = false;
     }
+    static constexpr size_t kFirstBuffer = 4096;
     std::string buffer_;
     size_t size_ = 0;
     bool first_ = true;
