@@ -73,6 +73,7 @@ constexpr int32_t kBuddyShuffleStream = 0xB0DD;
 RunController::RunController(RunControllerServices services)
     : services_(std::move(services)),
       context_(std::make_unique<HeadlessBattleContext>(services_.Battle)),
+      hero_(std::make_unique<domain::CreatureBuffHandler>()),
       sequence_(*this),
       revive_(reviveHost_, services_.ReviveOffer) {
     context_->Bind();
@@ -327,16 +328,17 @@ async::Task<void> RunController::SetUpBuddiesAsync() {
 async::Task<void> RunController::PlayBuddyReviveFxAsync() {
     const std::vector<domain::Creature*> revived = buddies_.TakeReviveFxTargets(Field().CurrentRoomIsBattle());
     if (revived.empty()) co_return;
-    const domain::IInGameEffectSettings* settings = context_->EffectSettings();
-    const std::string key = settings ? std::string(settings->ReviveRef()) : std::string();
     std::vector<async::Task<void>> effects;
     effects.reserve(revived.size());
-    for (domain::Creature* buddy : revived) {
-        domain::Creature* const targets[] = {buddy};
-        effects.push_back(context_->PlayEffectAsync(key, buddy, targets, 1, {}, Lifetime()));
-    }
+    for (domain::Creature* buddy : revived) effects.push_back(PlayReviveEffectAsync(*buddy));
     auto all = async::WhenAll(std::move(effects));
     co_await all;
+}
+
+async::Task<void> RunController::PlayReviveEffectAsync(domain::Creature& revived) {
+    const domain::IInGameEffectSettings* settings = context_->EffectSettings();
+    domain::Creature* const targets[] = {&revived};
+    return context_->PlayEffectAsync(settings ? std::string(settings->ReviveRef()) : std::string(), &revived, targets, 1, {}, Lifetime());
 }
 
 async::Task<void> RunController::ExecuteStartEventsAsync(async::CancellationToken ct) {
@@ -724,6 +726,8 @@ async::Task<void> RunController::ReviveHost::RevivePlayerAsync(int32_t hp) {
         co_await effects;
     }
     for (domain::Card* card : run_.context_->Cards()) card->OnPlayerRevived(run_.context_.get());
+    auto effect = run_.PlayReviveEffectAsync(hero);
+    co_await effect;
 }
 
 void RunController::ReviveHost::ResumeBattleAfterRevive() {

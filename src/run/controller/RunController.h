@@ -209,6 +209,10 @@ public:
     domain::IBattleContext* Battle() const override { return context_.get(); }
 
 private:
+    // The revive effect (the effect settings' reference; none without settings) from and on a
+    // creature that came back, one hit, through the context's effect player.
+    async::Task<void> PlayReviveEffectAsync(domain::Creature& revived);
+
     // What the revive flow reaches in this run.
     class ReviveHost final : public IReviveHost {
     public:

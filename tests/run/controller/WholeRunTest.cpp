@@ -373,6 +373,7 @@ public:
         return release.Task();
     }
     static std::string CodeOf(const domain::Creature* creature) {
+        if (creature && creature->AsPlayer()) return "hero";
         const auto* buddy = dynamic_cast<const domain::BuddyCreature*>(creature);
         return buddy && buddy->GetBuddy() ? std::string(buddy->GetBuddy()->CodeName()) : std::string("?");
     }
@@ -413,7 +414,7 @@ protected:
     std::shared_ptr<const domain::Buff> stun;
 };
 
-TEST_F(BuddyWholeRunTest, AChapterAdvanceClearsTheBuddiesBuffs) {
+TEST_F(BuddyWholeRunTest, AChapterAdvanceClearsTheHerosAndTheBuddiesBuffs) {
     ASSERT_TRUE(stun);
     RunController controller(BuddyServices());
     RunStart start;
@@ -425,9 +426,13 @@ TEST_F(BuddyWholeRunTest, AChapterAdvanceClearsTheBuddiesBuffs) {
     std::optional<std::vector<int32_t>> atAdvance, afterAdvance;
     controller.OnStep = [&](std::string_view step) {
         const bool firstChapter = controller.Field().CampaignChapterIndex() == 0;
-        if (step == "DefaultSequenceBooty" && firstChapter && controller.IsCurrentLastNode()) buffed = BuffEveryone(controller);
+        if (step == "DefaultSequenceBooty" && firstChapter && controller.IsCurrentLastNode()) {
+            buffed = BuffEveryone(controller);
+            (void)cb::test::ApplyHeldBuff(controller.Hero(), *stun);
+        }
+        // The hero's count comes first, then each buddy's.
         const auto held = [&] {
-            std::vector<int32_t> counts;
+            std::vector<int32_t> counts{cb::test::HeldBuffs(controller.Hero())};
             for (domain::Creature* buddy : controller.Buddies().Residents()) counts.push_back(cb::test::HeldBuffs(*buddy));
             return counts;
         };
@@ -439,8 +444,8 @@ TEST_F(BuddyWholeRunTest, AChapterAdvanceClearsTheBuddiesBuffs) {
     EXPECT_TRUE(controller.RunError().empty()) << controller.RunError();
     ASSERT_GT(buffed, 0) << "no buddy stood at the first chapter's end";
     ASSERT_TRUE(atAdvance && afterAdvance);
-    EXPECT_EQ(*atAdvance, std::vector<int32_t>(static_cast<size_t>(buffed), 1)) << "each buddy held the buff";
-    EXPECT_EQ(*afterAdvance, std::vector<int32_t>(static_cast<size_t>(buffed), 0));
+    EXPECT_EQ(*atAdvance, std::vector<int32_t>(static_cast<size_t>(buffed) + 1, 1)) << "the hero and each buddy held the buff";
+    EXPECT_EQ(*afterAdvance, std::vector<int32_t>(static_cast<size_t>(buffed) + 1, 0));
 }
 
 TEST_F(BuddyWholeRunTest, TheResultTakesTheBuddiesOffTheStageAndEndsTheDungeonForTheSummonedCards) {
@@ -534,6 +539,37 @@ TEST_F(BuddyWholeRunTest, ABuddyRevivedForABattleRoomGetsTheReviveEffectOnceBefo
         }
         EXPECT_TRUE(controller.Buddies().PendingReviveFx().empty());
     }
+}
+
+TEST_F(WholeRunTest, ARevivedHeroGetsTheReviveEffectAndFightsOnOnlyOnceItHasPlayed) {
+    playCards = false;
+    domain::InGameEffectSettings settings;
+    settings.Revive = ReviveEffects::Key;
+    ReviveEffects effects;
+    PolicyReviveOffer offer(PolicyReviveOffer::Policy::Revive);
+    RunControllerServices services = Services(7, std::make_pair(1234, 5678));
+    services.Results = &results;
+    services.ReviveOffer = &offer;
+    services.Battle.EffectSettings = &settings;
+    services.Battle.EffectObjects = &effects;
+    RunController controller(std::move(services));
+    effects.controller = &controller;
+    ASSERT_TRUE(controller.Initialize(Lobby()));
+    controller.Begin();
+    ASSERT_TRUE(clock.RunUntil([&] { return !effects.plays.empty() || controller.Ended(); }, 2000000));
+    ASSERT_EQ(effects.plays.size(), 1u);
+    EXPECT_EQ(effects.plays[0].source, "hero");
+    EXPECT_EQ(effects.plays[0].targets, (std::vector<std::string>{"hero"}));
+    EXPECT_EQ(effects.plays[0].hitCount, 1);
+    // The hero, who never fights back, would die again at once: while the effect plays the battle waits.
+    (void)clock.StepFrames(600);
+    EXPECT_FALSE(controller.Ended());
+    EXPECT_EQ(results.Presentations(), 0);
+    effects.release.TrySetResult();
+    ASSERT_TRUE(clock.RunUntil([&] { return controller.Ended() && results.Presentations() > 0; }, 2000000));
+    EXPECT_FALSE(controller.EndedInSuccess());
+    EXPECT_EQ(controller.Revives(), 1);
+    EXPECT_EQ(effects.plays.size(), 1u) << "the spent revive plays no second effect";
 }
 
 }  // namespace
