@@ -136,7 +136,9 @@ private:
     }
 
     static_assert(Capacity >= sizeof(void*), "the heap fallback keeps a pointer in place");
-    alignas(std::max_align_t) unsigned char storage_[Capacity]{};
+    // Left uninitialised: only a held callable is ever read, and zeroing it would cost every job
+    // a write of the whole buffer.
+    alignas(std::max_align_t) unsigned char storage_[Capacity];
     const Ops* ops_ = nullptr;
 };
 
