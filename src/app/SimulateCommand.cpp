@@ -24,6 +24,7 @@
 #include "domain/creature/Enemy.h"
 #include "domain/creature/HeadlessCreatureView.h"
 #include "domain/creature/Player.h"
+#include "domain/buff/CreatureBuffHandler.h"
 #include "domain/dungeon/Campaign.h"
 #include "domain/dungeon/DungeonMapGraph.h"
 #include "domain/dungeon/DungeonMapGraphLoader.h"
@@ -193,7 +194,7 @@ public:
         context.Field().SetCurrentDifficulty(difficulty);
         context.Field().SetCurrentNodeInternal(&room);
         domain::HeadlessCreatureView heroView;
-        domain::Player hero;
+        domain::Player hero(std::make_unique<domain::CreatureBuffHandler>());
         hero.Construct(&context);
         hero.SetView(heroView.View());
         hero.Initialize();

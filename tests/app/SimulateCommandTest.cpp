@@ -93,7 +93,7 @@ TEST_F(AppSimulate, EndsWithTheSummaryLineAndReplaysFromTheSeed) {
     const std::string summary = LastLine(first.Out);
     EXPECT_TRUE(std::regex_match(summary, std::regex(R"(battles=8 wins=[0-8] win_rate=[01]\.\d{4} avg_turns=\d+\.\d{2} stuck=0 hash=[0-9a-f]{16})")))
         << summary;
-    EXPECT_EQ(summary, "battles=8 wins=4 win_rate=0.5000 avg_turns=4.38 stuck=0 hash=cb253a57be9c14f6");
+    EXPECT_EQ(summary, "battles=8 wins=6 win_rate=0.7500 avg_turns=4.12 stuck=0 hash=58dc84d1b39c770c");
     EXPECT_EQ(Simulate({"--battles", "8", "--seed", "1"}).Out, first.Out);
     EXPECT_NE(LastLine(Simulate({"--battles", "8", "--seed", "2"}).Out), summary);
 }
@@ -102,7 +102,7 @@ TEST_F(AppSimulate, EndsWithTheSummaryLineAndReplaysFromTheSeed) {
 // builds run this test too), and again in the same process after another simulation ran.
 // A change that moves it changes what battles do: regenerate it and say why.
 TEST_F(AppSimulate, SixtyFourBattlesGolden) {
-    const std::string golden = "battles=64 wins=35 win_rate=0.5469 avg_turns=3.97 stuck=0 hash=1ed5fa94821cc03e";
+    const std::string golden = "battles=64 wins=45 win_rate=0.7031 avg_turns=3.61 stuck=0 hash=368725f97c9cd853";
     const Ran first = Simulate({"--battles", "64", "--seed", "45"});
     ASSERT_EQ(first.Code, 0) << first.Err;
     EXPECT_EQ(LastLine(first.Out), golden);
@@ -392,7 +392,7 @@ TEST_F(AppSimulate, WholeRunsEndWithTheirSummaryLineAndReplayFromTheSeed) {
     EXPECT_TRUE(std::regex_match(
         summary, std::regex(R"(runs=8 completed=[0-8] win_rate=[01]\.\d{4} avg_floors=\d+\.\d{2} avg_battles=\d+\.\d{2} stuck=[0-8] hash=[0-9a-f]{16})")))
         << summary;
-    EXPECT_EQ(summary, "runs=8 completed=8 win_rate=0.0000 avg_floors=2.00 avg_battles=2.00 stuck=0 hash=73a4c599a4fd0a38");
+    EXPECT_EQ(summary, "runs=8 completed=8 win_rate=0.0000 avg_floors=2.00 avg_battles=2.00 stuck=0 hash=ef439e061843e03e");
     EXPECT_EQ(Simulate({"--runs", "8", "--seed", "1"}).Out, first.Out);
     EXPECT_NE(LastLine(Simulate({"--runs", "8", "--seed", "2"}).Out), summary);
 }
@@ -424,7 +424,7 @@ TEST_F(AppSimulate, RunsOnSeveralThreadsPrintWhatOneThreadPrints) {
         EXPECT_EQ(ran.Out, single.Out) << threads;
     }
     EXPECT_EQ(LastLine(Simulate({"--runs", "8", "--seed", "1", "--threads", "4"}).Out),
-              "runs=8 completed=8 win_rate=0.0000 avg_floors=2.00 avg_battles=2.00 stuck=0 hash=73a4c599a4fd0a38");
+              "runs=8 completed=8 win_rate=0.0000 avg_floors=2.00 avg_battles=2.00 stuck=0 hash=ef439e061843e03e");
 }
 
 TEST_F(AppSimulate, TheRunLogShowsEachRunsRoomsAndBattlesAndKeepsTheSummary) {

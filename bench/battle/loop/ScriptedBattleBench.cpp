@@ -24,6 +24,7 @@
 #include "domain/creature/IMovePicker.h"
 #include "domain/creature/MoveRuntimeState.h"
 #include "domain/creature/Player.h"
+#include "domain/buff/CreatureBuffHandler.h"
 #include "managers/behaviors/GameBehaviors.h"
 #include "managers/observer/ObserverManager.h"
 #include "managers/time/TimeManager.h"
@@ -156,7 +157,7 @@ struct Battle {
     Always picker;
     TwoBuddies roster;
     domain::HeadlessCreatureView heroView;
-    domain::Player hero;
+    domain::Player hero{std::make_unique<domain::CreatureBuffHandler>()};
     std::unique_ptr<run::HeadlessBattleContext> context;
     std::vector<std::unique_ptr<domain::Enemy>> enemies;
     std::unique_ptr<EndAtOnce> driver;

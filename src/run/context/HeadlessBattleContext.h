@@ -53,6 +53,10 @@ struct HeadlessBattleServices {
     // run controller's context is its whole run, so its offers share one pity; the run save has
     // no member for it, so a run restored in another context starts again from zero).
     profile::CampaignPityState* CardPity = nullptr;
+    // The shared effect references and the effect objects the effect player makes by key. Null:
+    // no references, and every effect lands its hits at once.
+    const domain::IInGameEffectSettings* EffectSettings = nullptr;
+    domain::IEffectObjectSource* EffectObjects = nullptr;
 };
 
 // How a headless battle ended.
@@ -133,6 +137,8 @@ public:
     void AddAllyBonusMana(domain::Creature&, int32_t) override {}
     run::GameUserData* GameUserData() const override { return runData_.get(); }
     domain::IAddressableService* Addressable() const override { return services_.Addressable; }
+    const domain::IInGameEffectSettings* EffectSettings() const override { return services_.EffectSettings; }
+    domain::IEffectObjectSource* EffectObjects() const override { return services_.EffectObjects; }
 
     // ---- streams, log, services
     domain::DungeonRandom* DungeonRandom() const override { return &dungeonRandom_; }

@@ -139,6 +139,9 @@ void GameSequenceRoomSetup::OnEnter(RunController& controller) {
             if (controller.Sequence().CurrentState() != this) co_return;
             auto buddies = controller.SetUpBuddiesAsync();
             co_await buddies;
+            if (controller.Sequence().CurrentState() != this) co_return;
+            auto revives = controller.PlayBuddyReviveFxAsync();
+            co_await revives;
             if (controller.Sequence().CurrentState() == this) controller.Play();
         },
         "SetupAsync");
@@ -203,7 +206,7 @@ void GameSequenceBattle::OnExit(RunController& controller) {
     facade->Clear();
     context.CardTable().Sort().DrawStop();
     ClearBuffsDetached(controller.Hero());
-    for (domain::Creature* buddy : controller.Buddies().Residents()) ClearBuffsDetached(*buddy);
+    controller.Buddies().ClearBuffs();
     for (domain::Relics* relic : controller.RunRelics()) relic->EndTiming(domain::RelicsBhEndTiming::BattleEnd, &context);
     // Timed effects ending may take relics away: the battle-end behaviours go over the list as it is now.
     for (domain::Relics* relic : controller.RunRelics())
@@ -301,8 +304,7 @@ void CampaignSequenceChapterAdvance::OnEnter(RunController& controller) {
 }
 
 async::Task<void> CampaignSequenceChapterAdvance::EnterAsync(RunController& controller) {
-    controller.Field().Clear();
-    ClearBuffsDetached(controller.Hero());
+    controller.Field().ChapterCleanup();
     std::string error;
     if (!controller.AdvanceCampaignChapter(error)) {
         controller.FailRun(Name(), error);
@@ -322,6 +324,7 @@ async::Task<void> CampaignSequenceChapterAdvance::EnterAsync(RunController& cont
 void GameSequenceResult::OnEnter(RunController& controller) {
     // A restored run whose result awaits display takes the stored outcome.
     if (!hasOutcome_) SetOutcome(controller.Start().ResultIsSuccess, false);
+    if (auto* spirits = controller.Context().Spirits()) spirits->OnDungeonEnd();
     controller.NotifyRunEnded(isSuccess_, isQuit_);
     RunEntryAsync([&controller, success = isSuccess_, quit = isQuit_] { return controller.PresentResultAsync(success, quit); },
                   "EnterAsync");

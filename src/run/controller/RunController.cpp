@@ -39,6 +39,7 @@
 #include "domain/relic/RelicsPlayerAmplify.h"
 #include "managers/config/DungeonGoldValidator.h"
 #include "managers/time/ITimeService.h"
+#include "platform/async/WhenAll.h"
 #include "platform/base/Log.h"
 #include "run/controller/GameSequenceComposition.h"
 #include "run/controller/GameSequenceSteps.h"
@@ -72,6 +73,7 @@ constexpr int32_t kBuddyShuffleStream = 0xB0DD;
 RunController::RunController(RunControllerServices services)
     : services_(std::move(services)),
       context_(std::make_unique<HeadlessBattleContext>(services_.Battle)),
+      hero_(std::make_unique<domain::CreatureBuffHandler>()),
       sequence_(*this),
       revive_(reviveHost_, services_.ReviveOffer) {
     context_->Bind();
@@ -101,6 +103,7 @@ RunController::RunController(RunControllerServices services)
     }
     context_->SetAutoPlay(player_.get());
     buddies_.Bind(HeadlessRosterServices(*context_, services_.Battle.Records, context_->Spec(), &buddyShuffle_));
+    Field().SetBuddies(&buddies_);
     if (!services_.Results) {
         defaultResults_ = std::make_unique<RecordingResultPresenter>([this] {
             if (runError_.empty() && services_.Saves) services_.Saves->Delete();
@@ -121,6 +124,7 @@ RunController::~RunController() {
     // The context forgets the driver and the roster before they go.
     context_->SetAutoPlay(nullptr);
     context_->SetAllyRoster(nullptr);
+    Field().SetBuddies(nullptr);
     player_.reset();
 }
 
@@ -319,8 +323,22 @@ async::Task<void> RunController::SetUpBuddiesAsync() {
     // The hero stands only in battle rooms; the buddies are shown with it.
     buddies_.ApplyRoomStage(battleRoom, battleRoom);
     context_->SetAllyRoster(buddies_.Residents().empty() ? nullptr : &buddyPort_);
-    // A headless run plays no revive effects; they are taken so each is handed out once.
-    (void)buddies_.TakeReviveFxTargets(battleRoom);
+}
+
+async::Task<void> RunController::PlayBuddyReviveFxAsync() {
+    const std::vector<domain::Creature*> revived = buddies_.TakeReviveFxTargets(Field().CurrentRoomIsBattle());
+    if (revived.empty()) co_return;
+    std::vector<async::Task<void>> effects;
+    effects.reserve(revived.size());
+    for (domain::Creature* buddy : revived) effects.push_back(PlayReviveEffectAsync(*buddy));
+    auto all = async::WhenAll(std::move(effects));
+    co_await all;
+}
+
+async::Task<void> RunController::PlayReviveEffectAsync(domain::Creature& revived) {
+    const domain::IInGameEffectSettings* settings = context_->EffectSettings();
+    domain::Creature* const targets[] = {&revived};
+    return context_->PlayEffectAsync(settings ? std::string(settings->ReviveRef()) : std::string(), &revived, targets, 1, {}, Lifetime());
 }
 
 async::Task<void> RunController::ExecuteStartEventsAsync(async::CancellationToken ct) {
@@ -649,6 +667,8 @@ async::Task<void> RunController::PresentResultAsync(bool isSuccess, bool isQuit)
     result.Error = runError_;
     auto presenting = presenter->PresentAsync(std::move(result), Lifetime());
     co_await presenting;
+    buddies_.DespawnResidents();
+    context_->SetAllyRoster(nullptr);
 }
 
 // ---- the revive flow's host
@@ -706,6 +726,8 @@ async::Task<void> RunController::ReviveHost::RevivePlayerAsync(int32_t hp) {
         co_await effects;
     }
     for (domain::Card* card : run_.context_->Cards()) card->OnPlayerRevived(run_.context_.get());
+    auto effect = run_.PlayReviveEffectAsync(hero);
+    co_await effect;
 }
 
 void RunController::ReviveHost::ResumeBattleAfterRevive() {

@@ -130,6 +130,9 @@ public:
     // The formation's buddies present for the current room (none without the player's records),
     // staged for it, and the battle's ally roster while any of them stands.
     async::Task<void> SetUpBuddiesAsync();
+    // The revive effect of every buddy whose effect is due in this room (a battle room), all at
+    // once through the context's effect player, each from and on its buddy; awaited together.
+    async::Task<void> PlayBuddyReviveFxAsync();
     async::Task<void> ExecuteStartEventsAsync(async::CancellationToken ct);
     void SetupBeginningDeck();
 
@@ -170,7 +173,7 @@ public:
     bool AdvanceCampaignChapter(std::string& error);
     // Ends the run in failure on an error of the named step (the save is kept).
     void FailRun(std::string_view step, std::string_view error);
-    // Hands the outcome to the result presenter.
+    // Hands the outcome to the result presenter, then takes the buddies off the stage.
     async::Task<void> PresentResultAsync(bool isSuccess, bool isQuit);
     // The hero's death in a battle: the revive flow decides (an offer, or the run's failure).
     void HandleDefeat() { revive_.HandleDefeat(); }
@@ -206,6 +209,10 @@ public:
     domain::IBattleContext* Battle() const override { return context_.get(); }
 
 private:
+    // The revive effect (the effect settings' reference; none without settings) from and on a
+    // creature that came back, one hit, through the context's effect player.
+    async::Task<void> PlayReviveEffectAsync(domain::Creature& revived);
+
     // What the revive flow reaches in this run.
     class ReviveHost final : public IReviveHost {
     public:

@@ -413,6 +413,12 @@ async::Task<void> BuddyBattleHandler::StageNextRoundFirstActor() {
     return SetStageActor(FirstActorCode(), true);
 }
 
+void BuddyBattleHandler::ClearBuffs() {
+    for (domain::Creature* creature : residents_)
+        if (auto* buffs = dynamic_cast<domain::CreatureBuffHandler*>(&creature->BuffHandler()))
+            core::TaskExtensions::FireAndLog(buffs->ClearAll(), "ClearBuffs", __FILE__, __LINE__);
+}
+
 void BuddyBattleHandler::DespawnResidents() {
     const bool hadResidents = !residents_.empty();
     stagedCode_.reset();

@@ -150,6 +150,10 @@ public:
     async::Task<void> SetStageActor(std::optional<std::string> actingCode, bool animated);
     async::Task<void> StagePlayerFront();
     async::Task<void> StageNextRoundFirstActor();
+    // Starts ending every buff of every resident without waiting; a failure is logged.
+    void ClearBuffs();
+    // Takes every resident off the stage (the pending revive effects go with them) and puts the
+    // hero back in front; the roster, the order and the hand states stay.
     void DespawnResidents();
 
     // ---- death, revive, HP capture

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/routines/TaskExtensions.h"
+#include "domain/buff/CreatureBuffHandler.h"
 #include "domain/creature/EffectHits.h"
 #include "domain/creature/Enemy.h"
 #include "domain/creature/IBattleContext.h"
@@ -15,6 +16,7 @@
 #include "platform/async/Awaitables.h"
 #include "platform/base/Log.h"
 #include "run/data/GameUserData.h"
+#include "run/field/BuddyBattleHandler.h"
 #include "text/language/ExtensionLocalization.h"
 
 namespace cb::run {
@@ -246,6 +248,18 @@ void GameProceduralMapHandler::Clear() {
     enemies_.clear();
     lastDeadEnemy_ = nullptr;
     if (hadEnemies) OnEnemiesChanged.Raise();
+}
+
+void GameProceduralMapHandler::ClearPlayerBuffs() {
+    if (player_ == nullptr) return;
+    if (auto* buffs = dynamic_cast<domain::CreatureBuffHandler*>(&player_->BuffHandler()))
+        core::TaskExtensions::FireAndLog(buffs->ClearAll(), "ClearPlayerBuffs", __FILE__, __LINE__);
+    if (buddies_ != nullptr) buddies_->ClearBuffs();
+}
+
+void GameProceduralMapHandler::ChapterCleanup() {
+    Clear();
+    ClearPlayerBuffs();
 }
 
 async::Task<void> GameProceduralMapHandler::SetSpawn(async::CancellationToken ct) {

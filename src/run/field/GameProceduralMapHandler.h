@@ -43,6 +43,7 @@ class SpecLookup;
 
 namespace cb::run {
 
+class BuddyBattleHandler;
 class GameUserData;
 
 class GameProceduralMapHandler final : public domain::IEnemyField {
@@ -67,6 +68,8 @@ public:
     const Services& GetServices() const { return services_; }
     void SetPlayer(domain::Creature* player) { player_ = player; }
     domain::Creature* Player() const { return player_; }
+    // The run's buddies, whose buffs go with the hero's (null: a run without a buddy handler).
+    void SetBuddies(BuddyBattleHandler* buddies) { buddies_ = buddies; }
 
     // ---- the map state (the run controller sets it)
     void SetSession(std::unique_ptr<domain::ProceduralMapSession> session);
@@ -117,6 +120,11 @@ public:
     // An enemy made and owned elsewhere (a headless battle's given side): wired as a room enemy,
     // never freed by the field.
     void AddExistingEnemy(domain::Creature& enemy);
+    // Starts ending every buff of the hero without waiting (a failure is logged), then the
+    // buddies' (BuddyBattleHandler::ClearBuffs); nothing without a hero.
+    void ClearPlayerBuffs();
+    // Between chapters: the stage cleared (Clear), then the hero's and buddies' buffs.
+    void ChapterCleanup();
 
     // ---- rooms and waves
     bool CurrentRoomIsBattle() const;
@@ -153,6 +161,7 @@ private:
 
     Services services_;
     domain::Creature* player_ = nullptr;
+    BuddyBattleHandler* buddies_ = nullptr;
     std::unique_ptr<domain::ProceduralMapSession> session_;
     const domain::MapNode* currentNode_ = nullptr;
     std::shared_ptr<const domain::Campaign> campaign_;

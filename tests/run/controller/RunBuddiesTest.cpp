@@ -13,30 +13,14 @@
 #include "domain/creature/Creature.h"
 #include "domain/dungeon/ProceduralMapSession.h"
 #include "run/controller/RunController.h"
-#include "run/data/IRunPlayerRecords.h"
+#include "tests/fixtures/BuddyRunFixture.h"
 #include "tests/fixtures/HeadlessRunWorld.h"
 #include "text/tokens/ValueHash.h"
 
 namespace cb::run {
 namespace {
 
-// The player's records as the roster reads them: the hero, then the buddies, each at tier 0.
-class FormationRecords final : public IRunPlayerRecords {
-public:
-    explicit FormationRecords(std::vector<std::string> buddies) {
-        formation_.push_back("@player");
-        formation_.insert(formation_.end(), buddies.begin(), buddies.end());
-    }
-    std::vector<profile::UserCardEnhance> GetDefCardEnhance() const override { return {}; }
-    std::vector<std::shared_ptr<const domain::Card>> GetCards() const override { return {}; }
-    std::vector<std::shared_ptr<const domain::Relics>> GetRelics() const override { return {}; }
-    std::vector<std::string> Formation() const override { return formation_; }
-    std::optional<int32_t> OwnedBuddyTier(std::string_view) const override { return 0; }
-    int32_t CardEnhance(std::string_view) const override { return 0; }
-
-private:
-    std::vector<std::string> formation_;
-};
+using cb::test::FormationRecords;
 
 struct BuddyHp {
     std::string code;

@@ -10,14 +10,24 @@
 #include <string>
 #include <vector>
 
+#include "battle/table/UICardHands.h"
+#include "domain/ally/BuddyCreature.h"
+#include "domain/ally/HandsSummoned.h"
+#include "domain/context/ICombatEffect.h"
+#include "domain/context/IEffectObjectSource.h"
+#include "domain/creature/IBattleContext.h"
 #include "domain/dungeon/Campaign.h"
 #include "domain/dungeon/IDungeonSource.h"
 #include "domain/dungeon/MapNode.h"
 #include "domain/dungeon/ProceduralMapSession.h"
+#include "platform/async/CompletionSource.h"
 #include "platform/base/Log.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/World.h"
 #include "run/controller/RunController.h"
 #include "run/rooms/IReviveOffer.h"
 #include "run/rooms/RunSeams.h"
+#include "tests/fixtures/BuddyRunFixture.h"
 #include "tests/fixtures/HeadlessRunWorld.h"
 #include "text/tokens/ValueHash.h"
 
@@ -331,6 +341,235 @@ TEST_F(WholeRunTest, AMissingAuthoredRewardIsSkippedWithAWarning) {
     log::LogCapture capture;
     EXPECT_TRUE(controller.CurrentRoomRewards().empty());
     EXPECT_EQ(capture.Count(log::Level::Warning, "Booty CodeName 'NoSuchReward' not found"), 1);
+}
+
+// The effect objects of a run, of which only the revive effect is made: its plays are recorded
+// and end when the test lets them. Every other key makes nothing, so those hits land directly.
+class ReviveEffects final : public domain::IEffectObjectSource, public domain::ICombatEffect {
+public:
+    struct Play {
+        std::string source;
+        std::vector<std::string> targets;
+        int32_t hitCount = 0;
+        std::string step;
+        bool battleRoom = false;
+    };
+    static constexpr const char* Key = "Fx/Revive";
+
+    async::Task<domain::EffectInstance> InstantiateEffectAsync(std::string key, async::CancellationToken) override {
+        if (key != Key) return async::Task<domain::EffectInstance>::FromResult({});
+        return async::Task<domain::EffectInstance>::FromResult({&world.CreateGameObject(key), this});
+    }
+    void DestroyEffect(engine::GameObject& object) override { world.Destroy(object); }
+    async::Task<void> PlayAsync(domain::Creature* source, std::vector<domain::Creature*> targets, int32_t hitCount, HitAction onHit,
+                                async::CancellationToken) override {
+        Play play{CodeOf(source), {}, hitCount, controller ? std::string(controller->Trace().back()) : "", false};
+        if (controller) play.battleRoom = controller->Field().CurrentRoomIsBattle();
+        for (domain::Creature* target : targets) {
+            play.targets.push_back(CodeOf(target));
+            if (onHit) onHit(*target);
+        }
+        plays.push_back(std::move(play));
+        return release.Task();
+    }
+    static std::string CodeOf(const domain::Creature* creature) {
+        if (creature && creature->AsPlayer()) return "hero";
+        const auto* buddy = dynamic_cast<const domain::BuddyCreature*>(creature);
+        return buddy && buddy->GetBuddy() ? std::string(buddy->GetBuddy()->CodeName()) : std::string("?");
+    }
+
+    engine::World world;
+    RunController* controller = nullptr;
+    std::vector<Play> plays;
+    async::CompletionSource<void> release;
+};
+
+// Whole runs with the formation's buddies (Kitsu and Bram) beside the hero.
+class BuddyWholeRunTest : public WholeRunTest {
+protected:
+    BuddyWholeRunTest() {
+        tables::SpecRowSet rows = test::StrikeCardRows(10, R"([{"$type": "CardBhApplyDamage", "damageValue": 1000000}])");
+        test::AddSampleBuddyRows(rows, {"Strike,0,3"});
+        cb::test::AddHeldBuffRow(rows);
+        lookup.Build(tables::SpecTables::Build(std::move(rows)));
+        stun = lookup.BuffObject("Stun");
+    }
+    RunControllerServices BuddyServices() {
+        RunControllerServices services = Services(7, std::make_pair(1234, 5678));
+        services.Results = &results;
+        services.Battle.Records = &formation;
+        return services;
+    }
+    // Gives each living resident a held buff; how many took one.
+    int32_t BuffEveryone(RunController& controller) {
+        int32_t buffed = 0;
+        for (domain::Creature* buddy : controller.Buddies().Residents()) {
+            (void)cb::test::ApplyHeldBuff(*buddy, *stun);
+            buffed += cb::test::HeldBuffs(*buddy) > 0 ? 1 : 0;
+        }
+        return buffed;
+    }
+
+    cb::test::FormationRecords formation{{"Kitsu", "Bram"}};
+    std::shared_ptr<const domain::Buff> stun;
+};
+
+TEST_F(BuddyWholeRunTest, AChapterAdvanceClearsTheHerosAndTheBuddiesBuffs) {
+    ASSERT_TRUE(stun);
+    RunController controller(BuddyServices());
+    RunStart start;
+    start.Campaign = MakeCampaign("Chapter_02, Chapter_02");
+    ASSERT_TRUE(controller.Initialize(start));
+    // Buffs taken after the first chapter's last battle (at its reward step) are still held when
+    // the advance begins; the next step after it sees what the advance left.
+    int32_t buffed = 0;
+    std::optional<std::vector<int32_t>> atAdvance, afterAdvance;
+    controller.OnStep = [&](std::string_view step) {
+        const bool firstChapter = controller.Field().CampaignChapterIndex() == 0;
+        if (step == "DefaultSequenceBooty" && firstChapter && controller.IsCurrentLastNode()) {
+            buffed = BuffEveryone(controller);
+            (void)cb::test::ApplyHeldBuff(controller.Hero(), *stun);
+        }
+        // The hero's count comes first, then each buddy's.
+        const auto held = [&] {
+            std::vector<int32_t> counts{cb::test::HeldBuffs(controller.Hero())};
+            for (domain::Creature* buddy : controller.Buddies().Residents()) counts.push_back(cb::test::HeldBuffs(*buddy));
+            return counts;
+        };
+        if (step == "CampaignSequenceChapterAdvance") atAdvance = held();
+        else if (atAdvance && !afterAdvance) afterAdvance = held();
+    };
+    ASSERT_TRUE(PlayToEnd(controller));
+    controller.OnStep = nullptr;
+    EXPECT_TRUE(controller.RunError().empty()) << controller.RunError();
+    ASSERT_GT(buffed, 0) << "no buddy stood at the first chapter's end";
+    ASSERT_TRUE(atAdvance && afterAdvance);
+    EXPECT_EQ(*atAdvance, std::vector<int32_t>(static_cast<size_t>(buffed) + 1, 1)) << "the hero and each buddy held the buff";
+    EXPECT_EQ(*afterAdvance, std::vector<int32_t>(static_cast<size_t>(buffed) + 1, 0));
+}
+
+TEST_F(BuddyWholeRunTest, TheResultTakesTheBuddiesOffTheStageAndEndsTheDungeonForTheSummonedCards) {
+    struct Case {
+        const char* name;
+        const char* campaign;  // none: a lobby run
+        const char* resultStep;
+    };
+    const Case cases[] = {{"lobby", nullptr, "DefaultSequenceResult"}, {"campaign", "Chapter_02", "CampaignSequenceResult"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RunController controller(BuddyServices());
+        RunStart start = Lobby();
+        if (c.campaign) {
+            start = RunStart{};
+            start.Campaign = MakeCampaign(c.campaign);
+        }
+        ASSERT_TRUE(controller.Initialize(start));
+        size_t standingAtResult = 0;
+        domain::HandsSummoned* summoned = controller.Context().CardTable().Summoned();
+        controller.OnStep = [&](std::string_view step) {
+            if (step != c.resultStep) return;
+            standingAtResult = controller.Buddies().Residents().size();
+            // A card whose spirit is still out when the run ends goes back to the draw pile.
+            const auto cards = controller.Context().Cards();
+            if (!cards.empty()) summoned->AddSummoned(cards.front());
+        };
+        ASSERT_TRUE(PlayToEnd(controller));
+        controller.OnStep = nullptr;
+        EXPECT_TRUE(controller.EndedInSuccess());
+        ASSERT_GT(standingAtResult, 0u) << "no buddy stood when the result came";
+        EXPECT_TRUE(controller.Buddies().Residents().empty());
+        EXPECT_TRUE(controller.Context().AllyBuddies().empty());
+        EXPECT_FALSE(controller.Buddies().HasRunBuddies());
+        EXPECT_EQ(controller.Buddies().Roster().size(), 2u) << "the roster stays";
+        EXPECT_EQ(summoned->Count(), 0);
+    }
+}
+
+TEST_F(BuddyWholeRunTest, ABuddyRevivedForABattleRoomGetsTheReviveEffectOnceBeforeTheBattle) {
+    struct Case {
+        const char* name;
+        bool settings;
+        bool killKitsu;
+        size_t plays;
+    };
+    const Case cases[] = {
+        {"revived, with effect settings", true, true, 1},
+        {"revived, no effect settings: no reference, nothing made", false, true, 0},
+        {"nobody revived", true, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        domain::InGameEffectSettings settings;
+        settings.Revive = ReviveEffects::Key;
+        ReviveEffects effects;
+        RunControllerServices services = BuddyServices();
+        services.Battle.EffectSettings = c.settings ? &settings : nullptr;
+        services.Battle.EffectObjects = &effects;
+        RunController controller(std::move(services));
+        effects.controller = &controller;
+        ASSERT_TRUE(controller.Initialize(Lobby()));
+        bool killed = false;
+        controller.OnStep = [&](std::string_view step) {
+            if (!c.killKitsu || killed || step != "DefaultSequenceDungeonRoomEnd") return;
+            if (domain::BuddyCreature* kitsu = controller.Buddies().GetResident("Kitsu")) {
+                kitsu->Death();
+                killed = true;
+            }
+        };
+        controller.Begin();
+        // The room set-up waits for the effect: no battle starts while it plays.
+        const bool played = clock.RunUntil([&] { return !effects.plays.empty() || controller.Ended(); }, 2000000);
+        ASSERT_TRUE(played);
+        if (!effects.plays.empty()) {
+            (void)clock.StepFrames(30);
+            EXPECT_EQ(controller.Trace().back(), "DefaultSequenceRoomSetup");
+            effects.release.TrySetResult();
+        }
+        ASSERT_TRUE(clock.RunUntil([&] { return controller.Ended() && results.Presentations() > 0; }, 2000000));
+        controller.OnStep = nullptr;
+        EXPECT_EQ(killed, c.killKitsu);
+        EXPECT_TRUE(controller.EndedInSuccess());
+        ASSERT_EQ(effects.plays.size(), c.plays);
+        for (const ReviveEffects::Play& play : effects.plays) {
+            EXPECT_EQ(play.source, "Kitsu");
+            EXPECT_EQ(play.targets, (std::vector<std::string>{"Kitsu"}));
+            EXPECT_EQ(play.hitCount, 1);
+            EXPECT_EQ(play.step, "DefaultSequenceRoomSetup");
+            EXPECT_TRUE(play.battleRoom);
+        }
+        EXPECT_TRUE(controller.Buddies().PendingReviveFx().empty());
+    }
+}
+
+TEST_F(WholeRunTest, ARevivedHeroGetsTheReviveEffectAndFightsOnOnlyOnceItHasPlayed) {
+    playCards = false;
+    domain::InGameEffectSettings settings;
+    settings.Revive = ReviveEffects::Key;
+    ReviveEffects effects;
+    PolicyReviveOffer offer(PolicyReviveOffer::Policy::Revive);
+    RunControllerServices services = Services(7, std::make_pair(1234, 5678));
+    services.Results = &results;
+    services.ReviveOffer = &offer;
+    services.Battle.EffectSettings = &settings;
+    services.Battle.EffectObjects = &effects;
+    RunController controller(std::move(services));
+    effects.controller = &controller;
+    ASSERT_TRUE(controller.Initialize(Lobby()));
+    controller.Begin();
+    ASSERT_TRUE(clock.RunUntil([&] { return !effects.plays.empty() || controller.Ended(); }, 2000000));
+    ASSERT_EQ(effects.plays.size(), 1u);
+    EXPECT_EQ(effects.plays[0].source, "hero");
+    EXPECT_EQ(effects.plays[0].targets, (std::vector<std::string>{"hero"}));
+    EXPECT_EQ(effects.plays[0].hitCount, 1);
+    // The hero, who never fights back, would die again at once: while the effect plays the battle waits.
+    (void)clock.StepFrames(600);
+    EXPECT_FALSE(controller.Ended());
+    EXPECT_EQ(results.Presentations(), 0);
+    effects.release.TrySetResult();
+    ASSERT_TRUE(clock.RunUntil([&] { return controller.Ended() && results.Presentations() > 0; }, 2000000));
+    EXPECT_FALSE(controller.EndedInSuccess());
+    EXPECT_EQ(controller.Revives(), 1);
+    EXPECT_EQ(effects.plays.size(), 1u) << "the spent revive plays no second effect";
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "catalog/lookup/SpecLookup.h"
+#include "domain/buff/CreatureBuffHandler.h"
 #include "domain/card/Card.h"
 #include "managers/behaviors/GameBehaviors.h"
 #include "managers/observer/ObserverManager.h"
@@ -21,8 +22,10 @@
 #include "run/context/HeadlessBattleContext.h"
 #include "run/data/GameUserRuntime.h"
 #include "run/data/SeededRandomSource.h"
+#include "run/field/GameProceduralMapHandler.h"
 #include "tables/behavior/BehaviorTypeRegistry.h"
 #include "tables/schema/SpecTables.h"
+#include "tests/fixtures/BuddyRunFixture.h"
 #include "tests/fixtures/CreatureFixture.h"
 #include "tests/fixtures/LookupFixture.h"
 
@@ -91,6 +94,7 @@ protected:
             ability.ExecuteBehaviors = "[]";
             rows.Card_Ability.push_back(ability);
         }
+        cb::test::AddHeldBuffRow(rows);
         lookup.Build(tables::SpecTables::Build(std::move(rows)));
         records.formation = {"@player", "Kitsu", "@locked", "Bram"};
         records.tiers = {{"Kitsu", 1}, {"Bram", 0}};
@@ -139,6 +143,16 @@ protected:
         return std::find(cards.begin(), cards.end(), card) != cards.end();
     }
     GameUserRuntime& Run() { return context->GameUserData()->Runtime(); }
+    static int32_t BuffsOf(domain::Creature& creature) { return cb::test::HeldBuffs(creature); }
+    // Gives the creature a held buff.
+    void GiveBuff(domain::Creature& creature) {
+        const auto stun = lookup.BuffObject("Stun");
+        ASSERT_TRUE(stun);
+        auto applying = cb::test::ApplyHeldBuff(creature, *stun);
+        clock.RunUntilIdle();
+        ASSERT_TRUE(applying.IsCompleted());
+        ASSERT_GE(BuffsOf(creature), 1);
+    }
 
     domain::test::CombatBindings bindings;
     loop::FrameLoop frames{60};
@@ -313,6 +327,79 @@ TEST_F(RosterTest, StagingPutsTheActingAllyInFrontAndTheOthersByTurnsToWait) {
     roster.ApplyRoomStage(false, true);
     clock.RunUntilIdle();
     EXPECT_EQ(staging.at[roster.GetResident("Kitsu")].Tint, BuddyBattleHandler::WhiteTint()) << "no grey outside battle";
+}
+
+TEST_F(RosterTest, ClearingThePlayersBuffsTakesTheBuddiesWithTheHeroOnlyWhenThereIsAHero) {
+    records.formation = {"@player", "Kitsu", "Bram"};
+    EnsureResidents();
+    ASSERT_EQ(roster.Residents().size(), 2u);
+    auto walkerHero = domain::test::MakeCreature("walker hero", context.get(), nullptr, std::make_unique<domain::CreatureBuffHandler>());
+    GameProceduralMapHandler& walker = context->Field();
+    struct Row {
+        const char* name;
+        bool hero;
+        bool buddies;
+        int32_t heroLeft;
+        int32_t buddyLeft;
+    };
+    const Row rows[] = {
+        {"hero and buddies", true, true, 0, 0},
+        {"hero without a buddy handler", true, false, 0, 1},
+        {"no hero: nothing is cleared", false, true, 1, 1},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        GiveBuff(*walkerHero);
+        for (domain::Creature* buddy : roster.Residents()) GiveBuff(*buddy);
+        walker.SetPlayer(row.hero ? walkerHero.get() : nullptr);
+        walker.SetBuddies(row.buddies ? &roster : nullptr);
+        walker.ClearPlayerBuffs();
+        clock.RunUntilIdle();
+        EXPECT_EQ(BuffsOf(*walkerHero), row.heroLeft);
+        for (domain::Creature* buddy : roster.Residents()) EXPECT_EQ(BuffsOf(*buddy), row.buddyLeft);
+    }
+    walker.SetPlayer(nullptr);
+    walker.SetBuddies(nullptr);
+}
+
+TEST_F(RosterTest, ClearingTheBuddiesBuffsLeavesTheHerosAlone) {
+    records.formation = {"@player", "Kitsu", "Bram"};
+    EnsureResidents();
+    auto buffedHero = domain::test::MakeCreature("buffed hero", context.get(), nullptr, std::make_unique<domain::CreatureBuffHandler>());
+    GiveBuff(*buffedHero);
+    for (domain::Creature* buddy : roster.Residents()) GiveBuff(*buddy);
+    roster.ClearBuffs();
+    clock.RunUntilIdle();
+    for (domain::Creature* buddy : roster.Residents()) EXPECT_EQ(BuffsOf(*buddy), 0);
+    EXPECT_EQ(BuffsOf(*buffedHero), 1);
+}
+
+TEST_F(RosterTest, DespawningTakesEveryResidentAndPendingReviveEffectAndMovesTheHeroOnlyWhenThereWereResidents) {
+    records.formation = {"@player", "Kitsu", "Bram"};
+    EnsureResidents();
+    roster.ApplyRoomStage(true, true);
+    roster.GetResident("Kitsu")->Death();
+    clock.RunUntilIdle();
+    EnsureResidents();
+    ASSERT_EQ(roster.PendingReviveFx(), (std::vector<std::string>{"Kitsu"}));
+    ASSERT_EQ(roster.Residents().size(), 2u);
+    staging.at.clear();
+    roster.DespawnResidents();
+    clock.RunUntilIdle();
+    EXPECT_TRUE(roster.Residents().empty());
+    EXPECT_TRUE(roster.PendingReviveFx().empty());
+    EXPECT_TRUE(roster.TakeReviveFxTargets(true).empty());
+    EXPECT_FALSE(roster.HasRunBuddies());
+    EXPECT_FALSE(roster.StagedCode().has_value());
+    EXPECT_EQ(roster.Roster().size(), 2u) << "the roster stays";
+    ASSERT_EQ(staging.at.count(hero.get()), 1u);
+    EXPECT_EQ(staging.at[hero.get()], (AllyPlacement{BuddyBattleHandler::FallbackFrontPosition, 1.0f, BuddyBattleHandler::WhiteTint()}));
+
+    // Again with nobody on the stage: the hero stays where it is.
+    staging.at.clear();
+    roster.DespawnResidents();
+    clock.RunUntilIdle();
+    EXPECT_TRUE(staging.at.empty());
 }
 
 }  // namespace
