@@ -187,7 +187,7 @@ BENCHMARK(BM_ScriptedBattle);
 // Nine handlers that do nothing, on one bus.
 class Nothing final : public battle::IBattleEventHandler {
 public:
-    async::Task<void> Handle(battle::BattleEvent, battle::BattleEventCtx, async::CancellationToken) override {
+    async::Task<void> Handle(battle::BattleEvent, const battle::BattleEventCtx&, const async::CancellationToken&) override {
         return async::Task<void>::CompletedTask();
     }
 };

@@ -4,7 +4,7 @@
 
 namespace cb::battle {
 
-async::Task<void> AutoPlayDomainHandler::Handle(BattleEvent event, BattleEventCtx, async::CancellationToken) {
+async::Task<void> AutoPlayDomainHandler::Handle(BattleEvent event, const BattleEventCtx&, const async::CancellationToken&) {
     if (IAutoPlayDriver* driver = _context.AutoPlay()) {
         switch (event) {
             case BattleEvent::PlayerTurnStart:

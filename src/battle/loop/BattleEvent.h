@@ -1,7 +1,7 @@
 #pragma once
 // The vocabulary of one battle's event bus: the events (the loop's twelve phase events and the
 // reactive events, values of 100 and above, reserved for reactions raised inside a dispatch),
-// the payload every handler receives by value, and the handler interface.
+// the payload every handler reads, and the handler interface.
 
 #include <cstdint>
 #include <optional>
@@ -46,7 +46,7 @@ enum class BattleEvent : int32_t {
 std::string_view ToString(BattleEvent event);
 std::optional<BattleEvent> BattleEventFromName(std::string_view name);
 
-// What one event concerns. Passed by value: no handler can change what the next one sees.
+// What one event concerns. Handed on read-only: no handler can change what the next one sees.
 struct BattleEventCtx {
     domain::Creature* Source = nullptr;
     domain::Creature* Target = nullptr;
@@ -77,10 +77,15 @@ struct BattleEventCtx {
 
 // One area of the rules reacting to the battle's events. A handler with nothing to do for an
 // event returns an already completed task.
+//
+// The payload and the token are valid only during the call to Handle: the dispatch may hand
+// over its caller's arguments, which go when the caller's statement ends. Handle is therefore
+// no coroutine; work that waits goes to a function taking copies, so a handler that completes
+// at once copies nothing.
 class IBattleEventHandler {
 public:
     virtual ~IBattleEventHandler() = default;
-    virtual async::Task<void> Handle(BattleEvent event, BattleEventCtx ctx, async::CancellationToken ct) = 0;
+    virtual async::Task<void> Handle(BattleEvent event, const BattleEventCtx& ctx, const async::CancellationToken& ct) = 0;
 };
 
 }  // namespace cb::battle

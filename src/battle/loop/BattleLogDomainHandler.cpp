@@ -12,7 +12,7 @@
 
 namespace cb::battle {
 
-async::Task<void> BattleLogDomainHandler::Slot::Handle(BattleEvent event, BattleEventCtx ctx, async::CancellationToken) {
+async::Task<void> BattleLogDomainHandler::Slot::Handle(BattleEvent event, const BattleEventCtx& ctx, const async::CancellationToken&) {
     if (_opening) _owner.HandleOpening(event, ctx);
     else _owner.HandleClosing(event);
     return async::Task<void>::CompletedTask();

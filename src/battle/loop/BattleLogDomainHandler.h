@@ -28,7 +28,7 @@ public:
         Slot(BattleLogDomainHandler& owner, bool opening) : _owner(owner), _opening(opening) {}
         BattleLogDomainHandler& Owner() const { return _owner; }
         bool IsOpening() const { return _opening; }
-        async::Task<void> Handle(BattleEvent event, BattleEventCtx ctx, async::CancellationToken ct) override;
+        async::Task<void> Handle(BattleEvent event, const BattleEventCtx& ctx, const async::CancellationToken& ct) override;
 
     private:
         BattleLogDomainHandler& _owner;

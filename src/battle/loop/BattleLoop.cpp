@@ -3,6 +3,7 @@
 #include <exception>
 #include <utility>
 
+#include "battle/loop/StepSequence.h"
 #include "battle/queue/GameBattleHandler.h"
 #include "battle/table/HandCard.h"
 #include "battle/table/UICardHands.h"
@@ -231,10 +232,8 @@ void BattleLoop::SnapshotEnemies() {
 }
 
 void BattleLoop::EnableAllyInput(bool player) {
-    if (UICardHands* hands = HandTableOf(_context)) {
-        hands->EnableActorInput();
-        hands->RefreshHandGray();
-    }
+    // Enabling the actor's input refreshes every hand card's gray state itself.
+    if (UICardHands* hands = HandTableOf(_context)) hands->EnableActorInput();
     if (player)
         if (managers::TutorialSignalHub* tutorial = _context.Tutorial())
             tutorial->Emit(managers::SignalKey::Turn(managers::TurnPhaseKind::Player));
@@ -290,25 +289,51 @@ async::Task<void> BattleLoop::BuddyPhase(std::string code, async::CancellationTo
 }
 
 async::Task<void> BattleLoop::AllyTurnWindow(std::string_view buddyCode, async::CancellationToken c) {
+    auto window = AllyInputWindow(std::move(c));
+    if (!window.IsCompleted()) return AllyTurnWindowEnd(std::move(window), buddyCode);
+    NoteWindowEnd(window, buddyCode);
+    return window;
+}
+
+async::Task<void> BattleLoop::AllyTurnWindowEnd(async::Task<void> window, std::string_view buddyCode) {
     // A branch on the window's end rather than a catch and rethrow: the battle's end cancels it.
-    auto window = AllyInputWindow(c);
     co_await async::Settled(window);
-    if (window.IsCanceled() && _outcome == BattleOutcome::Victory)
-        if (IBattleTelemetry* telemetry = _context.Telemetry()) telemetry->CloseRoundOnVictory(buddyCode);
+    NoteWindowEnd(window, buddyCode);
     co_await async::PassCancel(window);
 }
 
+void BattleLoop::NoteWindowEnd(const async::Task<void>& window, std::string_view buddyCode) {
+    if (window.IsCanceled() && _outcome == BattleOutcome::Victory)
+        if (IBattleTelemetry* telemetry = _context.Telemetry()) telemetry->CloseRoundOnVictory(buddyCode);
+}
+
 async::Task<void> BattleLoop::AllyInputWindow(async::CancellationToken c) {
-    if (!_endTurnSignal.IsCompleted()) {
+    if (!_endTurnSignal.IsCompleted()) return AwaitTurnEndThenClose(std::move(c));
+    return CloseAllyInput(std::move(c));
+}
+
+async::Task<void> BattleLoop::AwaitTurnEndThenClose(async::CancellationToken c) {
+    {
         async::CompletionSource<void> signal = _endTurnSignal;
         auto registration = c.Register([signal, c]() mutable { signal.TrySetCanceled(c); });
         auto wait = signal.Task();
         co_await async::PassCancel(wait);
     }
+    { auto awaited = CloseAllyInput(c); co_await async::PassCancel(awaited); }
+}
+
+async::Task<void> BattleLoop::CloseAllyInput(async::CancellationToken c) {
     _allyInputOpen = false;
     if (UICardHands* hands = HandTableOf(_context)) hands->DisablePlayerInput();
-    { auto awaited = WaitJobQueue(c); co_await async::PassCancel(awaited); }
-    { auto awaited = RemainOnHands(c); co_await async::PassCancel(awaited); }
+    auto queue = WaitJobQueue(c);
+    if (queue.IsCompletedSuccessfully()) return RemainOnHands(std::move(c));
+    if (queue.IsCompleted()) return queue;
+    return RemainOnHandsAfter(std::move(queue), std::move(c));
+}
+
+async::Task<void> BattleLoop::RemainOnHandsAfter(async::Task<void> queue, async::CancellationToken c) {
+    co_await async::PassCancel(queue);
+    { auto awaited = RemainOnHands(std::move(c)); co_await async::PassCancel(awaited); }
 }
 
 async::Task<void> BattleLoop::WaitJobQueue(async::CancellationToken c) {
@@ -334,19 +359,20 @@ async::Task<void> BattleLoop::WaitJobQueueDrained(GameBattleHandler& facade, asy
 
 async::Task<void> BattleLoop::RemainOnHands(async::CancellationToken c) {
     UICardHands* hands = HandTableOf(_context);
-    if (!hands) co_return;
+    if (!hands) return async::Task<void>::CompletedTask();
     _cards.clear();
     for (domain::IHandCard* handCard : hands->Sort().HandCards())
         if (domain::Card* card = handCard ? handCard->GetCard() : nullptr) _cards.push_back(card);
     // By index over the loop's own copy: a card's reaction may change the hand.
-    for (size_t i = 0; i < _cards.size(); ++i) { auto awaited = _cards[i]->RemainOnHandsAsync(&_context, c); co_await async::PassCancel(awaited); }
+    return RunSteps(_cards.size(), [this, c](size_t i) { return _cards[i]->RemainOnHandsAsync(&_context, c); });
 }
 
 async::Task<void> BattleLoop::EnemyPhaseEnter(async::CancellationToken c) {
     _context.CollectAliveEnemies(_alive);
     for (domain::Creature* creature : _alive)
         if (auto* enemy = EnemyOf(creature)) enemy->RemoveProphesy();
-    if (IAllyRoster* roster = _context.AllyRoster()) { auto awaited = roster->StageNextRoundFirstActor(c); co_await async::PassCancel(awaited); }
+    if (IAllyRoster* roster = _context.AllyRoster()) return roster->StageNextRoundFirstActor(std::move(c));
+    return async::Task<void>::CompletedTask();
 }
 
 async::Task<void> BattleLoop::EnemyPhase(async::CancellationToken c) {

@@ -83,9 +83,15 @@ private:
     async::Task<void> PlayerPhase(async::CancellationToken c);
     async::Task<void> SpiritPhase(async::CancellationToken c);
     async::Task<void> BuddyPhase(std::string code, async::CancellationToken c);
+    // The input window; a window that ends at once completes without a coroutine frame.
     async::Task<void> AllyTurnWindow(std::string_view buddyCode, async::CancellationToken c);
+    async::Task<void> AllyTurnWindowEnd(async::Task<void> window, std::string_view buddyCode);
+    void NoteWindowEnd(const async::Task<void>& window, std::string_view buddyCode);
     // The ally's input until the turn ends, then the job queue and the cards left in hand.
     async::Task<void> AllyInputWindow(async::CancellationToken c);
+    async::Task<void> AwaitTurnEndThenClose(async::CancellationToken c);
+    async::Task<void> CloseAllyInput(async::CancellationToken c);
+    async::Task<void> RemainOnHandsAfter(async::Task<void> queue, async::CancellationToken c);
     async::Task<void> WaitJobQueue(async::CancellationToken c);
     async::Task<void> WaitJobQueueDrained(GameBattleHandler& facade, async::CancellationToken c);
     async::Task<void> RemainOnHands(async::CancellationToken c);

@@ -4,13 +4,13 @@
 
 namespace cb::battle {
 
-async::Task<void> BuddyDomainHandler::Handle(BattleEvent event, BattleEventCtx ctx, async::CancellationToken ct) {
+async::Task<void> BuddyDomainHandler::Handle(BattleEvent event, const BattleEventCtx& ctx, const async::CancellationToken& ct) {
     IAllyRoster* roster = _context.AllyRoster();
     if (!roster) return async::Task<void>::CompletedTask();
     switch (event) {
         case BattleEvent::BattleStart: roster->ResetForBattle(); break;
         case BattleEvent::BuddyTurnStart:
-            return roster->BeginBuddyTurn(ctx.BuddyActorCode.value_or(std::string()), std::move(ct));
+            return roster->BeginBuddyTurn(ctx.BuddyActorCode.value_or(std::string()), ct);
         case BattleEvent::BuddyTurnEnd: roster->ReleaseActiveTurn(); break;
         case BattleEvent::TurnEnd: roster->ExpireRoundBonusMana(); break;
         default: break;

@@ -12,7 +12,7 @@ class IBattleLoopContext;
 class BuddyDomainHandler final : public IBattleEventHandler {
 public:
     explicit BuddyDomainHandler(IBattleLoopContext& context) : _context(context) {}
-    async::Task<void> Handle(BattleEvent event, BattleEventCtx ctx, async::CancellationToken ct) override;
+    async::Task<void> Handle(BattleEvent event, const BattleEventCtx& ctx, const async::CancellationToken& ct) override;
 
 private:
     IBattleLoopContext& _context;

@@ -27,19 +27,19 @@ async::Task<void> UseByCasterSide(domain::Creature* creature, bool casterIsEnemy
 
 }  // namespace
 
-async::Task<void> BuffsDomainHandler::Handle(BattleEvent event, BattleEventCtx ctx, async::CancellationToken ct) {
+async::Task<void> BuffsDomainHandler::Handle(BattleEvent event, const BattleEventCtx& ctx, const async::CancellationToken& ct) {
     switch (event) {
-        case BattleEvent::PlayerTurnStart: return HeroStacks(true, false, std::move(ct));
-        case BattleEvent::PlayerTurnEnd: return HeroStacks(false, true, std::move(ct));
+        case BattleEvent::PlayerTurnStart: return HeroStacks(true, false, ct);
+        case BattleEvent::PlayerTurnEnd: return HeroStacks(false, true, ct);
         case BattleEvent::BuddyTurnStart:
         case BattleEvent::BuddyTurnEnd: {
             domain::Creature* buddy = ctx.BuddyActorCode ? FindResident(*ctx.BuddyActorCode) : nullptr;
             if (!buddy) break;
             return UseStack(buddy, event == BattleEvent::BuddyTurnStart ? Timing::TurnStart : Timing::TurnEnd, ct);
         }
-        case BattleEvent::EnemyTurnStart: return EnemyStacks(true, std::move(ct));
-        case BattleEvent::EnemyTurnEnd: return EnemyStacks(false, std::move(ct));
-        case BattleEvent::BattleEnd: return ClearAll(std::move(ct));
+        case BattleEvent::EnemyTurnStart: return EnemyStacks(true, ct);
+        case BattleEvent::EnemyTurnEnd: return EnemyStacks(false, ct);
+        case BattleEvent::BattleEnd: return ClearAll(ct);
         default: break;
     }
     return async::Task<void>::CompletedTask();

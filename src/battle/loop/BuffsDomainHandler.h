@@ -24,7 +24,7 @@ class BuffsDomainHandler final : public IBattleEventHandler {
 public:
     explicit BuffsDomainHandler(IBattleLoopContext& context) : _context(context) {}
 
-    async::Task<void> Handle(BattleEvent event, BattleEventCtx ctx, async::CancellationToken ct) override;
+    async::Task<void> Handle(BattleEvent event, const BattleEventCtx& ctx, const async::CancellationToken& ct) override;
 
     // The first living resident buddy of that code; null without a roster, for an empty code
     // or when none matches.

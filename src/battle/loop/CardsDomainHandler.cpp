@@ -7,9 +7,9 @@
 
 namespace cb::battle {
 
-async::Task<void> CardsDomainHandler::Handle(BattleEvent event, BattleEventCtx, async::CancellationToken ct) {
+async::Task<void> CardsDomainHandler::Handle(BattleEvent event, const BattleEventCtx&, const async::CancellationToken& ct) {
     switch (event) {
-        case BattleEvent::TurnStart: return TurnStartOnHands(std::move(ct));
+        case BattleEvent::TurnStart: return TurnStartOnHands(ct);
         case BattleEvent::PlayerTurnEnd:
         case BattleEvent::EnemyTurnEnd:
         case BattleEvent::TurnEnd: EndHooks(event); break;
@@ -18,12 +18,17 @@ async::Task<void> CardsDomainHandler::Handle(BattleEvent event, BattleEventCtx, 
     return async::Task<void>::CompletedTask();
 }
 
-async::Task<void> CardsDomainHandler::TurnStartOnHands(async::CancellationToken ct) {
+async::Task<void> CardsDomainHandler::TurnStartOnHands(const async::CancellationToken& ct) {
     UICardHands* hands = HandTableOf(_context);
-    if (!hands) co_return;
+    if (!hands) return async::Task<void>::CompletedTask();
     std::vector<domain::Card*> cards;
     for (domain::IHandCard* handCard : hands->Sort().HandCards())
         if (domain::Card* card = handCard ? handCard->GetCard() : nullptr) cards.push_back(card);
+    if (cards.empty()) return async::Task<void>::CompletedTask();
+    return WalkTurnStartOnHands(std::move(cards), ct);
+}
+
+async::Task<void> CardsDomainHandler::WalkTurnStartOnHands(std::vector<domain::Card*> cards, async::CancellationToken ct) {
     for (domain::Card* card : cards) {
         auto onHands = card->TurnStartOnHandsAsync(&_context, ct);
         co_await onHands;

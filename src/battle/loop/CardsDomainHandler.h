@@ -22,10 +22,12 @@ class CardsDomainHandler final : public IBattleEventHandler {
 public:
     explicit CardsDomainHandler(IBattleLoopContext& context) : _context(context) {}
 
-    async::Task<void> Handle(BattleEvent event, BattleEventCtx ctx, async::CancellationToken ct) override;
+    async::Task<void> Handle(BattleEvent event, const BattleEventCtx& ctx, const async::CancellationToken& ct) override;
 
 private:
-    async::Task<void> TurnStartOnHands(async::CancellationToken ct);
+    // An empty hand completes at once, without a coroutine frame.
+    async::Task<void> TurnStartOnHands(const async::CancellationToken& ct);
+    async::Task<void> WalkTurnStartOnHands(std::vector<domain::Card*> cards, async::CancellationToken ct);
     void EndHooks(BattleEvent event);
 
     IBattleLoopContext& _context;

@@ -5,11 +5,11 @@
 
 namespace cb::battle {
 
-async::Task<void> RelicsDomainHandler::Handle(BattleEvent event, BattleEventCtx, async::CancellationToken ct) {
+async::Task<void> RelicsDomainHandler::Handle(BattleEvent event, const BattleEventCtx&, const async::CancellationToken& ct) {
     switch (event) {
-        case BattleEvent::BattleStart: return BattleStart(std::move(ct));
-        case BattleEvent::TurnStart: return TurnStart(std::move(ct));
-        case BattleEvent::EnemyTurnStart: return ExecutePass(Pass::EnemyTurn, std::move(ct));
+        case BattleEvent::BattleStart: return BattleStart(ct);
+        case BattleEvent::TurnStart: return TurnStart(ct);
+        case BattleEvent::EnemyTurnStart: return ExecutePass(Pass::EnemyTurn, ct);
         case BattleEvent::TurnEnd: EndTimingPass(domain::RelicsBhEndTiming::TurnEnd); break;
         case BattleEvent::BattleEnd: EndTimingPass(domain::RelicsBhEndTiming::BattleEnd); break;
         default: break;
@@ -37,6 +37,14 @@ void RelicsDomainHandler::EndTimingPass(domain::RelicsBhEndTiming timing) {
 
 async::Task<void> RelicsDomainHandler::ExecutePass(Pass pass, async::CancellationToken ct) {
     RelicList relics = TakeSnapshot();
+    if (relics.empty()) {
+        GiveBack(std::move(relics));
+        return async::Task<void>::CompletedTask();
+    }
+    return WalkPass(pass, std::move(relics), std::move(ct));
+}
+
+async::Task<void> RelicsDomainHandler::WalkPass(Pass pass, RelicList relics, async::CancellationToken ct) {
     for (const auto& relic : relics) {
         if (!relic) continue;
         async::Task<void> run = pass == Pass::BattleStart  ? relic->ExecuteBattleStart(&_context, ct)
@@ -65,8 +73,7 @@ async::Task<void> RelicsDomainHandler::BattleStart(async::CancellationToken ct) 
 
 async::Task<void> RelicsDomainHandler::TurnStart(async::CancellationToken ct) {
     EndTimingPass(domain::RelicsBhEndTiming::TurnStart);
-    auto playerTurn = ExecutePass(Pass::PlayerTurn, ct);
-    co_await playerTurn;
+    return ExecutePass(Pass::PlayerTurn, std::move(ct));
 }
 
 }  // namespace cb::battle

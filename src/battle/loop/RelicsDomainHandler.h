@@ -22,14 +22,16 @@ class RelicsDomainHandler final : public IBattleEventHandler {
 public:
     explicit RelicsDomainHandler(IBattleLoopContext& context) : _context(context) {}
 
-    async::Task<void> Handle(BattleEvent event, BattleEventCtx ctx, async::CancellationToken ct) override;
+    async::Task<void> Handle(BattleEvent event, const BattleEventCtx& ctx, const async::CancellationToken& ct) override;
 
 private:
     using RelicList = std::vector<std::shared_ptr<domain::Relics>>;
     enum class Pass { BattleStart, PlayerTurn, EnemyTurn };
 
     void EndTimingPass(domain::RelicsBhEndTiming timing);
+    // Without relics a pass completes at once, without a coroutine frame.
     async::Task<void> ExecutePass(Pass pass, async::CancellationToken ct);
+    async::Task<void> WalkPass(Pass pass, RelicList relics, async::CancellationToken ct);
     async::Task<void> BattleStart(async::CancellationToken ct);
     async::Task<void> TurnStart(async::CancellationToken ct);
     RelicList TakeSnapshot();

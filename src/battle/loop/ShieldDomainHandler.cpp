@@ -5,7 +5,7 @@
 
 namespace cb::battle {
 
-async::Task<void> ShieldDomainHandler::Handle(BattleEvent event, BattleEventCtx, async::CancellationToken) {
+async::Task<void> ShieldDomainHandler::Handle(BattleEvent event, const BattleEventCtx&, const async::CancellationToken&) {
     switch (event) {
         case BattleEvent::EnemyTurnStart: ClearEnemies(); break;
         case BattleEvent::TurnEnd: ClearAllies(); break;

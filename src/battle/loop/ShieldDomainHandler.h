@@ -18,7 +18,7 @@ class IBattleLoopContext;
 class ShieldDomainHandler final : public IBattleEventHandler {
 public:
     explicit ShieldDomainHandler(IBattleLoopContext& context) : _context(context) {}
-    async::Task<void> Handle(BattleEvent event, BattleEventCtx ctx, async::CancellationToken ct) override;
+    async::Task<void> Handle(BattleEvent event, const BattleEventCtx& ctx, const async::CancellationToken& ct) override;
 
     // The hero, then each present buddy in formation order.
     void ClearAllies();

@@ -5,10 +5,10 @@
 
 namespace cb::battle {
 
-async::Task<void> SpiritsDomainHandler::Handle(BattleEvent event, BattleEventCtx, async::CancellationToken ct) {
+async::Task<void> SpiritsDomainHandler::Handle(BattleEvent event, const BattleEventCtx&, const async::CancellationToken& ct) {
     domain::SpiritHandler* spirits = _context.Spirits();
     if (!spirits) return async::Task<void>::CompletedTask();
-    if (event == BattleEvent::SpiritTurnStart) return spirits->OnSpiritTurnPhaseAsync(std::move(ct));
+    if (event == BattleEvent::SpiritTurnStart) return spirits->OnSpiritTurnPhaseAsync(ct);
     if (event == BattleEvent::TurnEnd) spirits->OnTurnEnd();
     return async::Task<void>::CompletedTask();
 }

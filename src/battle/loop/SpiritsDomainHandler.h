@@ -11,7 +11,7 @@ class IBattleLoopContext;
 class SpiritsDomainHandler final : public IBattleEventHandler {
 public:
     explicit SpiritsDomainHandler(IBattleLoopContext& context) : _context(context) {}
-    async::Task<void> Handle(BattleEvent event, BattleEventCtx ctx, async::CancellationToken ct) override;
+    async::Task<void> Handle(BattleEvent event, const BattleEventCtx& ctx, const async::CancellationToken& ct) override;
 
 private:
     IBattleLoopContext& _context;

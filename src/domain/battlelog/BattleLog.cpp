@@ -105,13 +105,26 @@ void BattleLog::AddLine(BattleLogCategory category, std::string_view key) {
     Append(entry);
 }
 
-BattleLogSegment& BattleLog::NextArg(BattleLogStyle style) {
+BattleLogSegment& BattleLog::NextSlot(BattleLogStyle style) {
     if (_argCount == _args.size()) _args.emplace_back();
     BattleLogSegment& arg = _args[_argCount++];
     arg.Text.clear();
-    arg.Token.reset();
     arg.Style = style;
     return arg;
+}
+
+BattleLogSegment& BattleLog::NextArg(BattleLogStyle style) {
+    BattleLogSegment& arg = NextSlot(style);
+    arg.Token.reset();
+    return arg;
+}
+
+BattleLogToken& BattleLog::NextTokenArg(std::string_view text) {
+    BattleLogSegment& arg = NextSlot(BattleLogStyle::None);
+    arg.Text.assign(text);
+    // The slot's token is written over (its text storage reused), never kept as it was.
+    if (!arg.Token) arg.Token.emplace();
+    return *arg.Token;
 }
 
 void BattleLog::ArgNumber(int64_t value, BattleLogStyle style) {
@@ -120,15 +133,11 @@ void BattleLog::ArgNumber(int64_t value, BattleLogStyle style) {
     NextArg(style).Text.assign(digits, written.ptr);
 }
 
-void BattleLog::ArgToken(std::string_view text, BattleLogToken token) {
-    BattleLogSegment& arg = NextArg();
-    arg.Text.assign(text);
-    arg.Token = std::move(token);
-}
+void BattleLog::ArgToken(std::string_view text, BattleLogToken token) { NextTokenArg(text) = std::move(token); }
 
-void BattleLog::ArgCard(const Card& card) { ArgToken(card.DisplayName(), BattleLogTokens::ForCard(card)); }
+void BattleLog::ArgCard(const Card& card) { BattleLogTokens::SetCard(NextTokenArg(card.DisplayName()), card); }
 
-void BattleLog::ArgBuff(const Buff& buff) { ArgToken(buff.DisplayName(), BattleLogTokens::ForBuff(buff)); }
+void BattleLog::ArgBuff(const Buff& buff) { BattleLogTokens::SetBuff(NextTokenArg(buff.DisplayName()), buff); }
 
 // ---- naming
 

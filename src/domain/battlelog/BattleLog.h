@@ -80,6 +80,9 @@ private:
     // The arguments of the line being built, in slots reused line after line.
     void ClearArgs() { _argCount = 0; }
     BattleLogSegment& NextArg(BattleLogStyle style = BattleLogStyle::None);
+    // The next argument as a named token: its text set, its token to be written over.
+    BattleLogToken& NextTokenArg(std::string_view text);
+    BattleLogSegment& NextSlot(BattleLogStyle style);
     void ArgName(const Creature* creature) { NameInto(creature, NextArg().Text); }
     void ArgNumber(int64_t value, BattleLogStyle style = BattleLogStyle::None);
     void ArgToken(std::string_view text, BattleLogToken token);

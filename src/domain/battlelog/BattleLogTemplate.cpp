@@ -1,5 +1,6 @@
 #include "domain/battlelog/BattleLogTemplate.h"
 
+#include <cstring>
 #include <string>
 
 #include "text/language/KoreanJosaPattern.h"
@@ -17,6 +18,16 @@ int32_t PlaceholderIndex(std::string_view digits) {
         value = value * 10 + (c - '0');
     }
     return value;
+}
+
+// The position of the first '{' or '}' at or after from, or the text's size: two memchr scans,
+// the second only over what precedes the first brace found.
+size_t NextBrace(std::string_view text, size_t from) {
+    const char* begin = text.data() + from;
+    size_t length = text.size() - from;
+    if (const void* open = std::memchr(begin, '{', length)) length = static_cast<size_t>(static_cast<const char*>(open) - begin);
+    if (const void* close = std::memchr(begin, '}', length)) length = static_cast<size_t>(static_cast<const char*>(close) - begin);
+    return from + length;
 }
 
 struct LineWriter {
@@ -74,8 +85,7 @@ void BattleLogTemplate::BuildText(std::string_view text, std::span<const BattleL
     size_t i = 0;
     while (i < text.size()) {
         // Plain text up to the next brace goes in as one run.
-        size_t brace = i;
-        while (brace < text.size() && text[brace] != '{' && text[brace] != '}') ++brace;
+        const size_t brace = NextBrace(text, i);
         writer.buffers.Literal.append(text.substr(i, brace - i));
         i = brace;
         if (i == text.size()) break;

@@ -13,23 +13,42 @@ namespace cb::domain {
 namespace {
 std::string LocalizedOrFallback(std::string_view key, std::string_view fallback) { return cb::text::LocalizeOrValue(key, fallback); }
 
-BattleLogToken Coded(BattleLogTokenKind kind, std::string code) {
-    BattleLogToken token;
+// Every other field as a fresh token has it.
+void SetCoded(BattleLogToken& token, BattleLogTokenKind kind, std::string_view code) {
+    token = BattleLogToken{};
     token.Kind = kind;
-    token.Code = std::move(code);
+    token.Code.assign(code);
+}
+
+BattleLogToken Coded(BattleLogTokenKind kind, std::string_view code) {
+    BattleLogToken token;
+    SetCoded(token, kind, code);
     return token;
 }
 }  // namespace
 
-BattleLogToken BattleLogTokens::ForCard(const Card& card) {
-    BattleLogToken token = Coded(BattleLogTokenKind::Card, card.CodeName());
+void BattleLogTokens::SetCard(BattleLogToken& token, const Card& card) {
+    SetCoded(token, BattleLogTokenKind::Card, card.CodeName().view());
     token.SourceCard = &card;
+}
+
+void BattleLogTokens::SetBuff(BattleLogToken& token, const Buff& buff) {
+    SetCoded(token, BattleLogTokenKind::Buff, buff.CodeName().view());
+}
+
+BattleLogToken BattleLogTokens::ForCard(const Card& card) {
+    BattleLogToken token;
+    SetCard(token, card);
     return token;
 }
 
-BattleLogToken BattleLogTokens::ForBuff(const Buff& buff) { return Coded(BattleLogTokenKind::Buff, buff.CodeName()); }
+BattleLogToken BattleLogTokens::ForBuff(const Buff& buff) {
+    BattleLogToken token;
+    SetBuff(token, buff);
+    return token;
+}
 
-BattleLogToken BattleLogTokens::ForRelic(const Relics& relic) { return Coded(BattleLogTokenKind::Relic, relic.CodeName()); }
+BattleLogToken BattleLogTokens::ForRelic(const Relics& relic) { return Coded(BattleLogTokenKind::Relic, relic.CodeName().view()); }
 
 BattleLogToken BattleLogTokens::ForKeyword(const CardKeyword& keyword) { return Coded(BattleLogTokenKind::Keyword, keyword.TypeName()); }
 

@@ -18,6 +18,9 @@ public:
     static BattleLogToken ForBuff(const Buff& buff);
     static BattleLogToken ForRelic(const Relics& relic);
     static BattleLogToken ForKeyword(const CardKeyword& keyword);
+    // The same tokens written over an existing one, its text storage reused.
+    static void SetCard(BattleLogToken& token, const Card& card);
+    static void SetBuff(BattleLogToken& token, const Buff& buff);
 
     // "Relics.<code>.DisplayName" in the current language, else the row's name.
     static std::string RelicName(const Relics& relic);

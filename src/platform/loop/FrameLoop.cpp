@@ -124,7 +124,10 @@ void FrameLoop::FinishQuit() {
 }
 
 void FrameLoop::RunPhase(Phase phase, const FrameTime& time) {
-    Invoke(phases_[static_cast<int>(phase)], PhaseName(phase), time);
+    // A long virtual-clock jump runs many fixed steps; a phase nobody listens to costs nothing.
+    const auto& callbacks = phases_[static_cast<int>(phase)];
+    if (callbacks.IsEmpty()) return;
+    Invoke(callbacks, PhaseName(phase), time);
 }
 
 bool FrameLoop::RunFrame(double unscaledDeltaSeconds, double realTimeSeconds) {
@@ -155,6 +158,7 @@ bool FrameLoop::RunFrame(double unscaledDeltaSeconds, double realTimeSeconds) {
     while (fixedAccumulator_ + kFixedStepTolerance >= step) {
         fixedAccumulator_ = std::max(0.0, fixedAccumulator_ - step);
         fixedTime_ += step;
+        if (phases_[static_cast<int>(Phase::FixedUpdate)].IsEmpty()) continue;
         FrameTime fixed = time_;
         fixed.Time = fixedTime_;
         fixed.DeltaTime = fixedDeltaTime_;

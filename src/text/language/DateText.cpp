@@ -63,7 +63,7 @@ DateTimeValue DateText::ToLocal(const DateTimeValue& date) {
 }
 
 const CultureData& DateText::CurrentCulture() {
-    return DisplayLanguage::CultureOf(DisplayLanguage::Resolve(LocalizationManager::CurrentLanguage()));
+    return DisplayLanguage::CultureOfResolved(LocalizationManager::CurrentLanguage());
 }
 
 std::string DateText::Format(const DateTimeValue& date, std::string_view format, const CultureData& culture,

@@ -15,22 +15,41 @@ const std::vector<SupportedLanguage>& DisplayLanguage::Supported() {
     return list;
 }
 
-std::string DisplayLanguage::CodeOf(SystemLanguage language) {
-    for (const auto& entry : Supported()) {
+namespace {
+
+// Views into the supported list or the two constants: no string is built on the way.
+std::string_view CodeViewOf(SystemLanguage language) {
+    for (const auto& entry : DisplayLanguage::Supported()) {
         if (entry.System == language) return entry.Code;
     }
-    return std::string();
+    return {};
 }
+
+std::string_view NormalizedView(std::string_view savedCode, SystemLanguage deviceLanguage) {
+    if (DisplayLanguage::IsSupported(savedCode)) return savedCode;
+    return deviceLanguage == SystemLanguage::English ? DisplayLanguage::English : DisplayLanguage::Korean;
+}
+
+std::string_view ResolvedView(SystemLanguage currentLanguage) {
+    const std::string_view code = CodeViewOf(currentLanguage);
+    // A supported code stands whatever the device says; the device is asked only otherwise.
+    if (DisplayLanguage::IsSupported(code)) return code;
+    const auto* platform = LocalizationManager::Platform();
+    return NormalizedView(code, platform ? platform->DeviceLanguage() : SystemLanguage::English);
+}
+
+}  // namespace
+
+std::string DisplayLanguage::CodeOf(SystemLanguage language) { return std::string(CodeViewOf(language)); }
 
 std::string DisplayLanguage::Normalize(std::string_view savedCode, SystemLanguage deviceLanguage) {
-    if (IsSupported(savedCode)) return std::string(savedCode);
-    return std::string(deviceLanguage == SystemLanguage::English ? English : Korean);
+    return std::string(NormalizedView(savedCode, deviceLanguage));
 }
 
-std::string DisplayLanguage::Resolve(SystemLanguage currentLanguage) {
-    const auto* platform = LocalizationManager::Platform();
-    const SystemLanguage device = platform ? platform->DeviceLanguage() : SystemLanguage::English;
-    return Normalize(CodeOf(currentLanguage), device);
+std::string DisplayLanguage::Resolve(SystemLanguage currentLanguage) { return std::string(ResolvedView(currentLanguage)); }
+
+const CultureData& DisplayLanguage::CultureOfResolved(SystemLanguage currentLanguage) {
+    return CultureOf(ResolvedView(currentLanguage));
 }
 
 bool DisplayLanguage::IsSupported(std::string_view code) {

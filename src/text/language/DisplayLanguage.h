@@ -33,6 +33,8 @@ public:
     static std::string Normalize(std::string_view savedCode, localization::SystemLanguage deviceLanguage);
     // Normalize(CodeOf(current), the device's system language).
     static std::string Resolve(localization::SystemLanguage currentLanguage);
+    // CultureOf(Resolve(current)) without building the code.
+    static const CultureData& CultureOfResolved(localization::SystemLanguage currentLanguage);
     static bool IsSupported(std::string_view code);
     static std::string NativeNameOf(std::string_view code);
     // Korean for anything unsupported.

@@ -22,8 +22,8 @@ class StepHandler final : public IBattleEventHandler {
 public:
     StepHandler(std::string name, std::vector<std::string>& calls) : name_(std::move(name)), calls_(calls) {}
     std::function<Task<void>(BattleEvent, CancellationToken)> act;
-    Task<void> Handle(BattleEvent event, BattleEventCtx, CancellationToken ct) override {
-        calls_.push_back(name_ + " " + std::string(ToString(event)));
+    Task<void> Handle(BattleEvent event, const BattleEventCtx& ctx, const CancellationToken& ct) override {
+        calls_.push_back(name_ + " " + std::string(ToString(event)) + (ctx.BuddyActorCode ? ":" + *ctx.BuddyActorCode : ""));
         if (act) return act(event, ct);
         return Task<void>::CompletedTask();
     }
@@ -133,6 +133,47 @@ TEST_F(BusTest, AFailingOrCancelledHandlerEndsTheDispatchAndRestoresTheDepth) {
         else EXPECT_THROW(fire.Result(), std::runtime_error);
         EXPECT_EQ(calls, (std::vector<std::string>{"first CardDrawn", "second CardDrawn"}));
         EXPECT_EQ(bus.ReactiveDepth(), 0);
+    }
+}
+
+// Handlers get the payload and the token by reference, valid during their call only: once one
+// waits, the handlers after it must still read what the caller gave, after the caller's own
+// arguments are gone (a code too long for a short string, so a dangling read shows).
+TEST_F(BusTest, HandlersAfterAWaitReadThePayloadAndTokenTheCallerGave) {
+    const std::string code = "a buddy code far longer than any short string buffer";
+    struct Case {
+        const char* name;
+        bool cancelWhileWaiting;
+    };
+    for (const Case& c : {Case{"gate opens", false}, Case{"token cancelled while waiting", true}}) {
+        SCOPED_TRACE(c.name);
+        calls.clear();
+        CompletionSource<void> gate;
+        first.act = [&](BattleEvent, CancellationToken) { return gate.Task(); };
+        bool sameToken = false;
+        bool cancelledSeen = true;
+        async::CancellationTokenSource source;
+        second.act = [&](BattleEvent, CancellationToken ct) {
+            sameToken = ct == source.Token();
+            cancelledSeen = ct.IsCancellationRequested();
+            return Task<void>::CompletedTask();
+        };
+        BattleEventBus bus = MakeBus();
+        Task<void> fire = bus.Fire(BattleEvent::BuddyTurnStart, BattleEventCtx::ForBuddyActor(std::string(code)), source.Token());
+        ASSERT_FALSE(fire.IsCompleted());
+        if (c.cancelWhileWaiting) source.Cancel();
+        gate.SetResult();
+        ASSERT_TRUE(fire.IsCompleted());
+        if (c.cancelWhileWaiting) {
+            EXPECT_THROW(fire.Result(), async::OperationCanceledException);
+            EXPECT_EQ(calls, (std::vector<std::string>{"first BuddyTurnStart:" + code}));
+        } else {
+            EXPECT_NO_THROW(fire.Result());
+            EXPECT_EQ(calls, (std::vector<std::string>{"first BuddyTurnStart:" + code, "second BuddyTurnStart:" + code,
+                                                        "third BuddyTurnStart:" + code}));
+            EXPECT_TRUE(sameToken);
+            EXPECT_FALSE(cancelledSeen);
+        }
     }
 }
 

@@ -300,7 +300,9 @@ public:
     std::vector<std::string> calls;
 };
 
-enum class TurnEnd { VictoryInTheWindow, CallerCancelsInTheWindow, VictoryAfterTheRound };
+// Victory as the window opens: the turn is already ended and the battle won when the window
+// starts, so it ends at once, cancelled.
+enum class TurnEnd { VictoryInTheWindow, VictoryAsTheWindowOpens, CallerCancelsInTheWindow, VictoryAfterTheRound };
 struct TelemetryCase {
     const char* name;
     TurnEnd end;
@@ -321,11 +323,17 @@ TEST_P(BattleLoopTelemetryTest, ClosesARoundCutShortByVictoryAndOnlyThat) {
         onEvent = [&](BattleEvent event, const BattleEventCtx&) {
             if (event == BattleEvent::EnemyTurnEnd) KillAllEnemies();
         };
+    } else if (test.end == TurnEnd::VictoryAsTheWindowOpens) {
+        onEvent = [&](BattleEvent event, const BattleEventCtx&) {
+            if (event != BattleEvent::PlayerTurnStart) return;
+            KillAllEnemies();
+            loop->NotifyVictory();
+        };
     } else {
         endTurns = false;
     }
     run = loop->RunBattle(caller.Token(), false);
-    if (test.end != TurnEnd::VictoryAfterTheRound) {
+    if (test.end == TurnEnd::VictoryInTheWindow || test.end == TurnEnd::CallerCancelsInTheWindow) {
         clock.AdvanceSeconds(1);
         ASSERT_TRUE(loop->AllyInputOpen());
         if (test.end == TurnEnd::VictoryInTheWindow) {
@@ -345,6 +353,7 @@ TEST_P(BattleLoopTelemetryTest, ClosesARoundCutShortByVictoryAndOnlyThat) {
 INSTANTIATE_TEST_SUITE_P(
     Ends, BattleLoopTelemetryTest,
     ::testing::Values(TelemetryCase{"VictoryInTheWindow", TurnEnd::VictoryInTheWindow, {"close:", "flush"}},
+                      TelemetryCase{"VictoryAsTheWindowOpens", TurnEnd::VictoryAsTheWindowOpens, {"close:", "flush"}},
                       TelemetryCase{"CallerCancels", TurnEnd::CallerCancelsInTheWindow, {}},
                       TelemetryCase{"VictoryAfterTheRound", TurnEnd::VictoryAfterTheRound, {"turn end:"}}),
     [](const ::testing::TestParamInfo<TelemetryCase>& info) { return std::string(info.param.name); });

@@ -194,7 +194,7 @@ public:
     TraceHandler(std::vector<std::string>& trace, loop::FrameLoop& frames) : trace_(trace), frames_(frames) {}
     std::function<void(BattleEvent, const BattleEventCtx&)> react;
     std::vector<std::pair<BattleEvent, double>> times;
-    async::Task<void> Handle(BattleEvent event, BattleEventCtx ctx, async::CancellationToken) override {
+    async::Task<void> Handle(BattleEvent event, const BattleEventCtx& ctx, const async::CancellationToken&) override {
         trace_.push_back(std::string(ToString(event)) + (ctx.BuddyActorCode ? ":" + *ctx.BuddyActorCode : std::string()));
         times.emplace_back(event, frames_.Time().UnscaledTime);
         if (react) react(event, ctx);

@@ -16,6 +16,7 @@
 #include "domain/ally/SpiritCreature.h"
 #include "domain/battlelog/BattleLog.h"
 #include "domain/battlelog/BattleLogTemplate.h"
+#include "domain/battlelog/BattleLogTokens.h"
 #include "domain/buff/Buff.h"
 #include "domain/card/Card.h"
 #include "domain/creature/Enemy.h"
@@ -190,6 +191,44 @@ const BattleLogToken* TokenOf(const BattleLogEntry& entry) {
     for (const auto& segment : entry.Segments)
         if (segment.Token) return segment.Token;
     return nullptr;
+}
+
+// Every token of a line, in segment order.
+std::vector<BattleLogToken> TokensOf(const BattleLogEntry& entry) {
+    std::vector<BattleLogToken> tokens;
+    for (const auto& segment : entry.Segments)
+        if (segment.Token) tokens.push_back(*segment.Token);
+    return tokens;
+}
+
+// A line's argument slots are reused line after line: a token written over one that held a
+// relic's, a card's or another buff's is exactly the token made fresh.
+TEST_F(BattleLogTest, ArgumentTokensMatchFreshTokensWhateverTheirSlotsHeldBefore) {
+    UseLanguage(Language::English);
+    log->RecordRelicTriggered(o().ironHeart.get());
+    log->RecordCardDiscarded(o().bash.get(), false);
+    log->RecordHandSelectStart(o().strike.get());
+    log->RecordBuffBlocked(*o().hero, *o().weaken, *o().barrier);
+    log->RecordBuffEnded(*o().slime, *o().stun);
+    log->RecordCardDiscarded(o().strike.get(), true);
+    const auto& entries = log->Entries();
+    ASSERT_EQ(entries.size(), 6u);
+    const std::vector<std::vector<BattleLogToken>> expected = {
+        {BattleLogTokens::ForRelic(*o().ironHeart)},
+        {BattleLogTokens::ForCard(*o().bash)},
+        {BattleLogTokens::ForCard(*o().strike)},
+        {BattleLogTokens::ForBuff(*o().barrier), BattleLogTokens::ForBuff(*o().weaken)},
+        {BattleLogTokens::ForBuff(*o().stun)},
+        {BattleLogTokens::ForCard(*o().strike)},
+    };
+    for (size_t i = 0; i < entries.size(); ++i) EXPECT_EQ(TokensOf(*entries[i]), expected[i]) << "line " << i;
+    // The fresh forms themselves: a buff's token names no card, a card's names its card.
+    EXPECT_EQ(expected[4][0].Kind, BattleLogTokenKind::Buff);
+    EXPECT_EQ(expected[4][0].Code, "Stun");
+    EXPECT_EQ(expected[4][0].SourceCard, nullptr);
+    EXPECT_EQ(expected[1][0].Kind, BattleLogTokenKind::Card);
+    EXPECT_EQ(expected[1][0].Code, "Bash");
+    EXPECT_EQ(expected[1][0].SourceCard, o().bash.get());
 }
 
 TEST_F(BattleLogTest, LinesHoldWhileALongBattleGrowsTheLogAndTheNextBattleReadsAlike) {

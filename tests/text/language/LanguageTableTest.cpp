@@ -71,6 +71,7 @@ TEST_F(LocalizationTest, DisplayLanguagesMapCodesNamesAndSystems) {
     for (const auto& c : cases) {
         system.SetDeviceLanguage(c.Device);
         EXPECT_EQ(DisplayLanguage::Resolve(c.Current), c.Expected);
+        EXPECT_EQ(&DisplayLanguage::CultureOfResolved(c.Current), &DisplayLanguage::CultureOf(c.Expected));
     }
 }
 
