@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -92,6 +93,55 @@ TEST(InlineFunctionTest, ArgumentsAreForwardedWithoutCopies) {
     std::string text = "hit";
     append(text);
     EXPECT_EQ(text, "hit!");
+}
+
+// Counts how it was made: built in place it is neither copied nor moved, wherever it lives.
+struct MadeOnce {
+    MadeOnce(int* copies, int base, int step) : copies(copies), value(base + step) {}
+    MadeOnce(const MadeOnce& o) : copies(o.copies), value(o.value) { ++*copies; }
+    MadeOnce(MadeOnce&& o) noexcept : copies(o.copies), value(o.value) { ++*copies; }
+    int operator()(int x) const { return value + x; }
+    int* copies;
+    int value;
+};
+
+struct BigMadeOnce : MadeOnce {
+    using MadeOnce::MadeOnce;
+    std::array<char, 200> padding{};
+};
+
+template <typename Callable>
+void CheckMadeInPlace() {
+    int copies = 0;
+    Fn f(std::in_place_type<Callable>, &copies, 40, 2);
+    ASSERT_TRUE(f);
+    EXPECT_EQ(copies, 0);
+    EXPECT_EQ(f(1), 43);
+    // Made in place, it is an ordinary function afterwards: copies and moves work as usual.
+    Fn g = f;
+    Fn h = std::move(f);
+    EXPECT_EQ(g(0), 42);
+    EXPECT_EQ(h(0), 42);
+    EXPECT_FALSE(f);  // NOLINT(bugprone-use-after-move): moved-from is empty
+}
+
+TEST(InlineFunctionTest, CallableMadeInPlaceIsNeverCopiedOrMoved) {
+    CheckMadeInPlace<MadeOnce>();
+    CheckMadeInPlace<BigMadeOnce>();
+}
+
+TEST(InlineFunctionTest, CallableMadeInPlaceIsDestroyedOnce) {
+    int live = 0;
+    {
+        Fn small(std::in_place_type<Tracked>, &live, 5);
+        Fn big(std::in_place_type<BigTracked>, &live, 7);
+        EXPECT_EQ(live, 2);
+        EXPECT_EQ(small(1), 6);
+        EXPECT_EQ(big(1), 8);
+        small = nullptr;
+        EXPECT_EQ(live, 1);
+    }
+    EXPECT_EQ(live, 0);
 }
 
 }  // namespace

@@ -49,6 +49,19 @@ public:
         }
     }
 
+    // Makes the callable where it will live, from its constructor arguments: no temporary to
+    // move from (a job built straight into a queue's argument is never copied on the way).
+    template <typename D, typename... A, typename = std::enable_if_t<std::is_invocable_r_v<R, D&, Args...>>>
+    explicit InlineFunction(std::in_place_type_t<D>, A&&... args) {
+        if constexpr (kFitsInline<D>) {
+            ::new (static_cast<void*>(storage_)) D(std::forward<A>(args)...);
+            ops_ = &InlineOps<D>::kTable;
+        } else {
+            *reinterpret_cast<D**>(storage_) = new D(std::forward<A>(args)...);
+            ops_ = &HeapOps<D>::kTable;
+        }
+    }
+
     InlineFunction(const InlineFunction& other) : ops_(other.ops_) {
         if (ops_) ops_->copy(other.storage_, storage_);
     }
@@ -136,7 +149,9 @@ private:
     }
 
     static_assert(Capacity >= sizeof(void*), "the heap fallback keeps a pointer in place");
-    alignas(std::max_align_t) unsigned char storage_[Capacity]{};
+    // Left uninitialised: only a held callable is ever read, and zeroing it would cost every job
+    // a write of the whole buffer.
+    alignas(std::max_align_t) unsigned char storage_[Capacity];
     const Ops* ops_ = nullptr;
 };
 

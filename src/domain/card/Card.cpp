@@ -53,16 +53,21 @@ const ::cb::tables::BehaviorTypeRegistry& RegistryOf(const ::cb::tables::Behavio
     return behavior->ExecuteAsync(std::move(context), std::move(ct));
 }
 
-// The job of one queued behaviour. A named type rather than a lambda: the context is built in
-// place, handed to OnQueued there, and moved once into the job; a job runs once and hands its
-// context on.
+// The job of one queued behaviour, made in place inside the queue's argument: its context is
+// built where it stays and handed to OnQueued there, so nothing is copied between queuing and
+// running; a job runs once and hands its context on.
 struct QueuedRun {
-    CardBehavior* Behavior;
-    CardBehaviorContext Context;
+    QueuedRun(CardBehavior* behavior, Card* card, IBattleContext* battle, const SharedTargetList& targets, int32_t repeat)
+        : Behavior(behavior), Context{card, battle, targets, repeat} {
+        Behavior->OnQueued(Context);
+    }
 
     ::cb::async::Task<void> operator()(::cb::async::CancellationToken ct) {
         return RunQueued(Behavior, std::move(Context), std::move(ct));
     }
+
+    CardBehavior* Behavior;
+    CardBehaviorContext Context;
 };
 
 }  // namespace
@@ -456,9 +461,7 @@ void Card::OnExecute(std::span<Creature* const> targets, IBattleContext* battle)
     for (int32_t r = 0; r < repeat; ++r) {
         for (const auto& behavior : list) {
             if (!behavior) continue;
-            QueuedRun run{behavior.get(), {this, battle, shared, r}};
-            behavior->OnQueued(run.Context);
-            queue->PushExecute(std::move(run));
+            queue->PushExecute(IBattleQueue::Job(std::in_place_type<QueuedRun>, behavior.get(), this, battle, shared, r));
         }
     }
     executed_ = true;
@@ -485,9 +488,7 @@ void Card::PushList(CardTiming timing, IBattleContext* battle) {
     auto targets = SharedTargetList::Make(DefaultTargets(battle));
     for (const auto& behavior : list) {
         if (!behavior) continue;
-        QueuedRun run{behavior.get(), {this, battle, targets, 0}};
-        behavior->OnQueued(run.Context);
-        queue->PushExecute(std::move(run));
+        queue->PushExecute(IBattleQueue::Job(std::in_place_type<QueuedRun>, behavior.get(), this, battle, targets, 0));
     }
 }
 

@@ -9,6 +9,10 @@
 #include <cstdint>
 #include <limits>
 
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#endif
+
 namespace cb::domain {
 
 // The nearest integer of a double, halves to even: below 2^52 adding and removing 2^52 rounds
@@ -21,13 +25,19 @@ inline double NearestEven(double x) {
 }
 
 // Values beyond the 32-bit range saturate instead of overflowing; NaN gives 0.
+// Every hit rounds several times in a row, so the in-range case is one conversion where the
+// target has it: the SSE2 conversion rounds in the default mode (nearest, ties to even), the
+// same answer as NearestEven. A value that saturates is caught before it.
 inline int32_t RoundHalfEven(float value) {
     const double widened = static_cast<double>(value);
     if (std::isnan(widened)) return 0;
-    const double rounded = NearestEven(widened);
-    if (rounded >= static_cast<double>(std::numeric_limits<int32_t>::max())) return std::numeric_limits<int32_t>::max();
-    if (rounded <= static_cast<double>(std::numeric_limits<int32_t>::min())) return std::numeric_limits<int32_t>::min();
-    return static_cast<int32_t>(rounded);
+    if (widened >= static_cast<double>(std::numeric_limits<int32_t>::max())) return std::numeric_limits<int32_t>::max();
+    if (widened <= static_cast<double>(std::numeric_limits<int32_t>::min())) return std::numeric_limits<int32_t>::min();
+#if defined(__SSE2__) || defined(_M_X64)
+    return _mm_cvtsd_si32(_mm_set_sd(widened));
+#else
+    return static_cast<int32_t>(NearestEven(widened));
+#endif
 }
 
 // (percent x 0.01 + 1) x value in single precision, rounded half to even.
@@ -43,8 +53,10 @@ inline int32_t PercentCut(float percent, int32_t value) {
 }
 
 // Truncation toward zero of a single-precision value, saturating like RoundHalfEven.
+// The limits are whole numbers, so comparing before truncating saturates the same values; the
+// conversion of an in-range value truncates by itself.
 inline int32_t TruncateToInt(float value) {
-    const double widened = std::trunc(static_cast<double>(value));
+    const double widened = static_cast<double>(value);
     if (std::isnan(widened)) return 0;
     if (widened >= static_cast<double>(std::numeric_limits<int32_t>::max())) return std::numeric_limits<int32_t>::max();
     if (widened <= static_cast<double>(std::numeric_limits<int32_t>::min())) return std::numeric_limits<int32_t>::min();

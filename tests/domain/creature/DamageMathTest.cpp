@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 
 #include "domain/creature/CombatRounding.h"
@@ -78,6 +81,67 @@ TEST(DamageMathTest, RoundingIsHalfToEvenAndSaturates) {
     EXPECT_EQ(RoundHalfEven(1e20f), INT32_MAX);
     EXPECT_EQ(RoundHalfEven(-1e20f), INT32_MIN);
     EXPECT_EQ(DamageMath::Attack({3e9f, 0, 0, 0, 0, 0}, 100), INT32_MAX);
+}
+
+// What both roundings must give, written the slow, obvious way: the double value rounded (half
+// to even, respectively toward zero) and then saturated to 32 bits; NaN gives 0.
+int32_t Saturate(double whole) {
+    if (std::isnan(whole)) return 0;
+    if (whole >= 2147483647.0) return INT32_MAX;
+    if (whole <= -2147483648.0) return INT32_MIN;
+    return static_cast<int32_t>(whole);
+}
+
+TEST(DamageMathTest, RoundingAndTruncationAtTheEdges) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        float Value;
+        int32_t Rounded;
+        int32_t Truncated;
+    };
+    const Case cases[] = {
+        {0.0f, 0, 0},
+        {-0.0f, 0, 0},
+        {0.5f, 0, 0},
+        {-0.5f, 0, 0},
+        {1.5f, 2, 1},
+        {-1.5f, -2, -1},
+        {0.49999997f, 0, 0},
+        {-2.7f, -3, -2},
+        {8388609.0f, 8388609, 8388609},            // above 2^23 every float is whole
+        {2147483520.0f, 2147483520, 2147483520},  // the largest float below 2^31
+        {2147483648.0f, INT32_MAX, INT32_MAX},
+        {-2147483648.0f, INT32_MIN, INT32_MIN},
+        {-2147483520.0f, -2147483520, -2147483520},
+        {-2147483904.0f, INT32_MIN, INT32_MIN},
+        {inf, INT32_MAX, INT32_MAX},
+        {-inf, INT32_MIN, INT32_MIN},
+        {nan, 0, 0},
+        {std::numeric_limits<float>::denorm_min(), 0, 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(RoundHalfEven(c.Value), c.Rounded) << c.Value;
+        EXPECT_EQ(TruncateToInt(c.Value), c.Truncated) << c.Value;
+    }
+}
+
+TEST(DamageMathTest, RoundingMatchesTheReferenceOverFloatBitPatterns) {
+    // Fixed steps through the bit patterns (every sign, exponent and many halves) rather than a
+    // random draw: the same values on every run.
+    int checked = 0;
+    for (uint64_t bits = 0; bits <= 0xFFFFFFFFull; bits += 65521) {
+        const uint32_t pattern = static_cast<uint32_t>(bits);
+        float value;
+        std::memcpy(&value, &pattern, sizeof value);
+        const double widened = static_cast<double>(value);
+        ASSERT_EQ(RoundHalfEven(value), Saturate(std::nearbyint(widened))) << value;
+        ASSERT_EQ(TruncateToInt(value), Saturate(std::trunc(widened))) << value;
+        const float half = std::floor(value) + 0.5f;  // a tie wherever the float can hold it
+        ASSERT_EQ(RoundHalfEven(half), Saturate(std::nearbyint(static_cast<double>(half)))) << half;
+        ++checked;
+    }
+    EXPECT_GT(checked, 65000);
 }
 
 TEST(DamageMathTest, Multipliers) {
