@@ -898,7 +898,14 @@ CardPlan Search::Run() {
         const auto base = static_cast<uint32_t>(high << bits);
         // A copy pair within the high cards rules out every low pattern at once.
         if (((~base & (base >> 1)) & _copyOfPrevious & ~_lowMask) != 0) continue;
-        for (uint32_t low = high == 0 ? 1u : 0u; low <= _lowMask; ++low) {
+        const uint32_t first = high == 0 ? 1u : 0u;
+        if (_copyOfPrevious == 0) {  // the usual hand: no copies side by side
+            for (uint32_t low = first; low <= _lowMask; ++low) {
+                if (_manaAfter[low] >= need) Consider(base | low);
+            }
+            continue;
+        }
+        for (uint32_t low = first; low <= _lowMask; ++low) {
             if (_manaAfter[low] >= need && !Redundant(base | low)) Consider(base | low);
         }
     }
