@@ -69,8 +69,10 @@ bool HandCard::CanUseManually() const {
 
 bool HandCard::HasEnoughMana() const { return card_ && table_->Mana().CurrentMana() >= card_->Cost(); }
 
-bool HandCard::CanUseNow() const {
-    if (!card_ || !CanInteract() || !HasEnoughMana()) return false;
+bool HandCard::CanUseNow() const { return card_ && UsableNow(CanInteract()); }
+
+bool HandCard::UsableNow(bool canInteract) const {
+    if (!card_ || !canInteract || !HasEnoughMana()) return false;
     domain::IBattleContext* context = table_->Context();
     if (!card_->IsKeywordExecuteCheck(const_cast<HandCard*>(this), context)) return false;
     std::string failure;
@@ -78,6 +80,8 @@ bool HandCard::CanUseNow() const {
 }
 
 void HandCard::RefreshGray() { isGray_ = excluded_ || !CanUseNow(); }
+
+void HandCard::RefreshGray(bool canInteract) { isGray_ = excluded_ || !UsableNow(canInteract); }
 
 void HandCard::SetExcludedFromSelection(bool excluded) {
     if (excluded_ == excluded) return;
@@ -87,6 +91,10 @@ void HandCard::SetExcludedFromSelection(bool excluded) {
 
 void HandCard::OnStateChanged() {
     if (mode_ == domain::HandCardMode::Origin) RefreshGray();
+}
+
+void HandCard::OnStateChanged(bool canInteract) {
+    if (mode_ == domain::HandCardMode::Origin) RefreshGray(canInteract);
 }
 
 void HandCard::ChangeState(domain::HandCardMode mode) {

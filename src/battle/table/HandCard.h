@@ -50,6 +50,9 @@ public:
     bool IsManaTracking() const { return manaTracking_; }
     // The grey look follows mana, turns and buffs only while the card rests.
     void OnStateChanged();
+    // The same, for a sweep over the hand that asked CanInteract once for every card (it reads
+    // the table, never the card).
+    void OnStateChanged(bool canInteract);
 
     // ---- modes
     domain::HandCardMode Mode() const { return mode_; }
@@ -77,6 +80,9 @@ public:
     bool IsSelectionHooked() const { return selectionHook_; }
 
 private:
+    bool UsableNow(bool canInteract) const;
+    void RefreshGray(bool canInteract);
+
     UICardHands* table_;
     domain::Card* card_ = nullptr;
     domain::HandCardMode mode_ = domain::HandCardMode::Origin;

@@ -79,15 +79,23 @@ void UICardHands::WatchPlayer() {
     }
 }
 
+// Both sweeps ask whether the caster can act once for the whole hand: the answer reads the
+// table and the caster, never a card, and nothing in a sweep changes it.
 void UICardHands::OnManaChanged(int32_t) {
-    for (domain::IHandCard* card : sort_.HandCards()) {
+    const std::vector<domain::IHandCard*>& cards = sort_.HandCards();
+    if (cards.empty()) return;
+    const bool canInteract = static_cast<HandCard*>(cards.front())->CanInteract();
+    for (domain::IHandCard* card : cards) {
         auto* handCard = static_cast<HandCard*>(card);
-        if (handCard->IsManaTracking()) handCard->OnStateChanged();
+        if (handCard->IsManaTracking()) handCard->OnStateChanged(canInteract);
     }
 }
 
 void UICardHands::RefreshHandGray() {
-    for (domain::IHandCard* card : sort_.HandCards()) static_cast<HandCard*>(card)->OnStateChanged();
+    const std::vector<domain::IHandCard*>& cards = sort_.HandCards();
+    if (cards.empty()) return;
+    const bool canInteract = static_cast<HandCard*>(cards.front())->CanInteract();
+    for (domain::IHandCard* card : cards) static_cast<HandCard*>(card)->OnStateChanged(canInteract);
 }
 
 void UICardHands::EnableActorInput() {

@@ -1,60 +1,113 @@
 #include "domain/creature/Stats.h"
 
 #include <algorithm>
+#include <array>
+#include <iterator>
 #include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
 
 #include "domain/creature/CombatRounding.h"
+#include "platform/base/PerThread.h"
 
 namespace cb::domain {
+
+namespace {
+
+// The stats that Stats points at directly, resolved with the layout.
+constexpr std::pair<std::string_view, Stats::Stat* Stats::*> kPrimaries[] = {
+    {"Hp", &Stats::hpStat},
+    {"Atk", &Stats::atkStat},
+    {"CriPercent", &Stats::criPerStat},
+    {"CriDamage", &Stats::criDmgStat},
+    {"Shield", &Stats::shieldStat},
+    {"Power", &Stats::powerStat},
+    {"Mana", &Stats::manaStat},
+    {"Hands", &Stats::handsStat},
+    {"ShopDiscount", &Stats::shopDiscountStat},
+    {"Evas", &Stats::evasStat},
+    {"HitRatio", &Stats::hitRatioStat},
+    {"ReducedDamage", &Stats::reducedDamageStat},
+    {"IncreasedDamage", &Stats::increasedDamageStat},
+    {"ReducedShield", &Stats::reducedShieldStat},
+    {"AtkPercent", &Stats::atkPercentStat},
+    {"Final_Atk", &Stats::finalAtkStat},
+    {"DealtDamage", &Stats::dealtDamageStat},
+    {"HpPercent", &Stats::hpPercentStat},
+    {"Final_Hp", &Stats::finalHpStat},
+};
+constexpr std::size_t kPrimaryCount = std::size(kPrimaries);
+constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+
+}  // namespace
+
+struct Stats::Layout {
+    // The list it was made from. Holding the definitions keeps them alive, so a list of the same
+    // pointers is a list of the same definitions (they never change once made).
+    DefinitionList Source;
+    // (code, place of that code's first stat among the built ones), sorted by code.
+    std::vector<std::pair<std::string, std::size_t>> ByCode;
+    std::array<std::size_t, kPrimaryCount> Primaries{};
+
+    explicit Layout(const DefinitionList& definitions) : Source(definitions) {
+        ByCode.reserve(definitions.size());
+        for (const auto& definition : definitions)
+            if (definition) ByCode.emplace_back(definition->CodeName(), ByCode.size());
+        // Stable, so that among stats of one code the first listed comes first and stays. An
+        // insertion sort: the list is short and usually already in order, and it needs no buffer.
+        for (size_t i = 1; i < ByCode.size(); ++i) {
+            if (!(ByCode[i].first < ByCode[i - 1].first)) continue;
+            auto moving = std::move(ByCode[i]);
+            size_t j = i;
+            for (; j > 0 && moving.first < ByCode[j - 1].first; --j) ByCode[j] = std::move(ByCode[j - 1]);
+            ByCode[j] = std::move(moving);
+        }
+        ByCode.erase(std::unique(ByCode.begin(), ByCode.end(), [](const auto& a, const auto& b) { return a.first == b.first; }),
+                     ByCode.end());
+        for (std::size_t i = 0; i < kPrimaryCount; ++i) Primaries[i] = Find(kPrimaries[i].first);
+    }
+
+    std::size_t Find(std::string_view code) const {
+        const auto it = std::lower_bound(ByCode.begin(), ByCode.end(), code,
+                                         [](const std::pair<std::string, std::size_t>& entry, std::string_view wanted) { return entry.first < wanted; });
+        return it != ByCode.end() && it->first == code ? it->second : kNone;
+    }
+
+    // The layout of an equal list made last on this thread, else a new one (kept for the next).
+    // Creatures are made from the one catalogue list again and again, so this is nearly always
+    // the one before.
+    static std::shared_ptr<const Layout> For(const DefinitionList& definitions) {
+        std::shared_ptr<const Layout>* last = detail::PerThread<std::shared_ptr<const Layout>>::Get();
+        if (last && *last && (*last)->Source == definitions) return *last;
+        auto made = std::make_shared<const Layout>(definitions);
+        if (last) *last = made;
+        return made;
+    }
+};
 
 void Stats::Initialize(const DefinitionList& definitions) {
     Clear();
     disposed_ = false;
+    std::shared_ptr<const Layout> layout = Layout::For(definitions);
     if (!definitions.empty()) stats_ = std::allocator<Stat>().allocate(definitions.size());
     capacity_ = definitions.size();
-    byCode_.reserve(definitions.size());
     for (const auto& definition : definitions) {
         if (!definition) continue;
         // Counted once built, so that Clear undoes exactly what a throwing definition left.
         Stat* stat = std::construct_at(stats_ + count_, definition);
         ++count_;
         stat->SetValueChangedRelay(&onValueChanged_);
-        byCode_.emplace_back(definition->CodeName(), stat);
     }
-    // Stable, so that among stats of one code the first listed comes first and stays. An
-    // insertion sort: the list is short and usually already in order, and it needs no buffer.
-    for (size_t i = 1; i < byCode_.size(); ++i) {
-        if (!(byCode_[i].first < byCode_[i - 1].first)) continue;
-        auto moving = std::move(byCode_[i]);
-        size_t j = i;
-        for (; j > 0 && moving.first < byCode_[j - 1].first; --j) byCode_[j] = std::move(byCode_[j - 1]);
-        byCode_[j] = std::move(moving);
-    }
-    byCode_.erase(std::unique(byCode_.begin(), byCode_.end(), [](const auto& a, const auto& b) { return a.first == b.first; }),
-                  byCode_.end());
+    layout_ = std::move(layout);
     ResolvePrimaries();
 }
 
 void Stats::ResolvePrimaries() {
-    hpStat = GetStat("Hp");
-    atkStat = GetStat("Atk");
-    criPerStat = GetStat("CriPercent");
-    criDmgStat = GetStat("CriDamage");
-    shieldStat = GetStat("Shield");
-    powerStat = GetStat("Power");
-    manaStat = GetStat("Mana");
-    handsStat = GetStat("Hands");
-    shopDiscountStat = GetStat("ShopDiscount");
-    evasStat = GetStat("Evas");
-    hitRatioStat = GetStat("HitRatio");
-    reducedDamageStat = GetStat("ReducedDamage");
-    increasedDamageStat = GetStat("IncreasedDamage");
-    reducedShieldStat = GetStat("ReducedShield");
-    atkPercentStat = GetStat("AtkPercent");
-    finalAtkStat = GetStat("Final_Atk");
-    dealtDamageStat = GetStat("DealtDamage");
-    hpPercentStat = GetStat("HpPercent");
-    finalHpStat = GetStat("Final_Hp");
+    for (std::size_t i = 0; i < kPrimaryCount; ++i) {
+        const std::size_t place = layout_ ? layout_->Primaries[i] : kNone;
+        this->*kPrimaries[i].second = place == kNone ? nullptr : stats_ + place;
+    }
 }
 
 void Stats::Clear() {
@@ -63,9 +116,8 @@ void Stats::Clear() {
     if (stats_) std::allocator<Stat>().deallocate(stats_, capacity_);
     stats_ = nullptr;
     capacity_ = 0;
-    hpStat = nullptr;
     // The lookup and the other references would point at freed stats: forget them too.
-    byCode_.clear();
+    layout_.reset();
     ResolvePrimaries();
 }
 
@@ -76,9 +128,9 @@ void Stats::Dispose() {
 }
 
 Stats::Stat* Stats::GetStat(std::string_view code) const {
-    const auto it = std::lower_bound(byCode_.begin(), byCode_.end(), code,
-                                     [](const std::pair<std::string, Stat*>& entry, std::string_view wanted) { return entry.first < wanted; });
-    return it != byCode_.end() && it->first == code ? it->second : nullptr;
+    if (!layout_) return nullptr;
+    const std::size_t place = layout_->Find(code);
+    return place == kNone ? nullptr : stats_ + place;
 }
 
 Stats::Stat* Stats::GetStat(const Stat& stat) const {

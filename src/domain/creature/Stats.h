@@ -107,14 +107,19 @@ public:
     Stat* finalHpStat = nullptr;
 
 private:
+    // The order by code of one definition list, shared read-only by every Stats made from an
+    // equal list (the same definitions in the same order) on this thread.
+    struct Layout;
+
     void ResolvePrimaries();
 
     // One block for every stat (a creature has about twenty): stable addresses, one allocation.
     Stat* stats_ = nullptr;
     std::size_t count_ = 0;
     std::size_t capacity_ = 0;
-    // (code, first stat of that code), sorted by code: one block instead of a node per stat.
-    std::vector<std::pair<std::string, Stat*>> byCode_;
+    // Where each code's first stat lies, and the primaries'; null before Initialize and after
+    // Clear (every lookup then finds nothing).
+    std::shared_ptr<const Layout> layout_;
     // Every stat relays its changes here (Stat::SetValueChangedRelay).
     Event<Stat&, float, float> onValueChanged_;
     bool disposed_ = false;

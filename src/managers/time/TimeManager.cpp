@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <stdexcept>
 
 #include "core/clock/ServerClock.h"
 #include "platform/async/Awaitables.h"
 #include "platform/async/OperationCanceledException.h"
+#include "platform/async/Task.h"
 #include "platform/loop/FrameLoop.h"
 
 namespace cb::managers {
@@ -59,7 +61,12 @@ async::Task<void> TimeManager::Delay(float seconds, async::CancellationToken tok
     double remaining = seconds;  // magnified seconds still to wait
     double start = loop_.Time().Time;
     while (remaining > kDelayEpsilon) {
-        token.ThrowIfCancellationRequested();
+        // A cancellation ends the delay with the failure a throw would carry, passed on without
+        // one: a run's watchers end this way every time their run ends.
+        if (token.IsCancellationRequested()) {
+            auto cancelled = async::Task<void>::FromCanceled(token);
+            co_await async::PassCancel(cancelled);
+        }
         const float magnification = magnification_;
         const std::shared_ptr<async::CancellationTokenSource> changed = changed_;
         if (magnification <= 0.0f) {
@@ -69,11 +76,14 @@ async::Task<void> TimeManager::Delay(float seconds, async::CancellationToken tok
             continue;
         }
         auto linked = async::CancellationTokenSource::CreateLinkedTokenSource({token, changed->Token()});
+        const std::exception_ptr ended =
+            co_await async::SettledDelay(remaining / magnification, async::DelayType::Scaled, linked.Token());
         bool woken = false;
-        try {
-            co_await async::Delay(remaining / magnification, async::DelayType::Scaled, linked.Token());
-        } catch (const async::OperationCanceledException&) {
-            if (token.IsCancellationRequested() || !changed->IsCancellationRequested()) throw;
+        if (ended) {
+            if (token.IsCancellationRequested() || !changed->IsCancellationRequested()) {
+                auto cancelled = async::Task<void>::FromException(ended);
+                co_await async::PassCancel(cancelled);
+            }
             woken = true;
         }
         const double end = woken ? changedAt_ : loop_.Time().Time;

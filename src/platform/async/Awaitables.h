@@ -2,12 +2,14 @@
 // The waits a task can await on the current scheduler (Scheduler::Current()):
 //   co_await NextFrame(token);                       // the next frame, after earlier queued work
 //   co_await Delay(seconds, DelayType::Unscaled, token);
+//   std::exception_ptr ended = co_await SettledDelay(seconds, DelayType::Scaled, token);
 //   co_await WaitUntil([&] { return ready; }, token);
 // A cancelled token (before or during the wait) or a scheduler that shuts down ends the wait
 // with OperationCanceledException. A withdrawn wait resumes in the next frame, never inside
 // the Cancel() call, so the canceller's own code is not re-entered.
 
 #include <coroutine>
+#include <exception>
 #include <functional>
 #include <stdexcept>
 
@@ -37,13 +39,16 @@ private:
     Scheduler* scheduler_ = nullptr;
 };
 
-class DelayAwaiter {
+// Throws: the wait's cancellation is thrown from the co_await (Delay); otherwise the co_await
+// gives it as a failure to pass on, null when the time passed (SettledDelay).
+template <bool Throws>
+class BasicDelayAwaiter {
 public:
-    DelayAwaiter(double seconds, DelayType type, CancellationToken token)
+    BasicDelayAwaiter(double seconds, DelayType type, CancellationToken token)
         : seconds_(seconds), type_(type), token_(std::move(token)) {
         if (seconds != seconds) throw std::invalid_argument("[Delay] The delay is not a number");
     }
-    DelayAwaiter(DelayAwaiter&&) = default;
+    BasicDelayAwaiter(BasicDelayAwaiter&&) = default;
 
     bool await_ready() {
         if (token_.IsCancellationRequested()) return true;
@@ -58,13 +63,22 @@ public:
             registration_ = token_.Register([this] { scheduler_->CancelTimer(node_); });
         }
     }
-    void await_resume() {
+    auto await_resume() {
         registration_.Dispose();
-        token_.ThrowIfCancellationRequested();
-        if (node_.Canceled || (scheduler_ && scheduler_->IsShuttingDown())) throw OperationCanceledException();
+        if constexpr (Throws) {
+            token_.ThrowIfCancellationRequested();
+            if (Withdrawn()) throw OperationCanceledException();
+        } else {
+            // The same failure the throwing form raises, made without a throw.
+            if (token_.IsCancellationRequested()) return std::make_exception_ptr(OperationCanceledException(token_));
+            if (Withdrawn()) return std::make_exception_ptr(OperationCanceledException());
+            return std::exception_ptr();
+        }
     }
 
 private:
+    bool Withdrawn() const { return node_.Canceled || (scheduler_ && scheduler_->IsShuttingDown()); }
+
     double seconds_;
     DelayType type_;
     CancellationToken token_;
@@ -72,6 +86,9 @@ private:
     Scheduler::TimerNode node_;
     CancellationRegistration registration_;
 };
+
+using DelayAwaiter = BasicDelayAwaiter<true>;
+using SettledDelayAwaiter = BasicDelayAwaiter<false>;
 
 class WaitUntilAwaiter {
 public:
@@ -117,6 +134,11 @@ inline DelayAwaiter Delay(double seconds, DelayType type = DelayType::Scaled, Ca
 }
 inline DelayAwaiter Delay(double seconds, CancellationToken token) {
     return DelayAwaiter(seconds, DelayType::Scaled, std::move(token));
+}
+// Waits as Delay does; `co_await` gives null when the time passed, else the cancellation that
+// Delay would have thrown (pass it on with PassCancel(Task<>::FromException(failure))).
+inline SettledDelayAwaiter SettledDelay(double seconds, DelayType type, CancellationToken token) {
+    return SettledDelayAwaiter(seconds, type, std::move(token));
 }
 
 // Checks the condition at once (no frame passes when it holds), then once per frame. A

@@ -484,12 +484,17 @@ async::Task<void> RunController::WatchStepsAsync() {
     while (!ct.IsCancellationRequested() && !ended_) {
         const int64_t changes = stepChanges_;
         const int32_t rooms = roomsEnded_;
-        try {
+        // A wait that ends otherwise than by its time (the run's end cancels it) ends the watch,
+        // read from the task rather than caught: every run ends this way. The wait lives in a
+        // block of its own with no co_return inside: built with GCC 12, the wait in the loop's
+        // scope next to the co_returns below freed this coroutine's own frame at the loop's end.
+        bool timeUp = false;
+        {
             auto wait = services_.Battle.Time->Delay(limit, ct);
-            co_await wait;
-        } catch (...) {
-            co_return;
+            co_await async::Settled(wait);
+            timeUp = wait.IsCompletedSuccessfully();
         }
+        if (!timeUp) co_return;
         if (ended_ || ct.IsCancellationRequested()) co_return;
         // A room end with no booty step after it is where this run rests, not a stuck step.
         if (dynamic_cast<const GameSequenceDungeonRoomEnd*>(sequence_.CurrentState()) &&

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "TableFixture.h"
 #include "domain/card/CardModifier.h"
@@ -67,6 +69,39 @@ TEST(HandCardTest, ManaChangesRegreyOnlyRestingCards) {
     EXPECT_TRUE(dear->IsGray()) << "a dragged card keeps its look";
     dear->SetOriginMode();
     EXPECT_FALSE(dear->IsGray());
+}
+
+// A mana change re-greys the whole resting hand at once; each card must end with the look its
+// own check gives, whatever made the caster unable to act since the cards were drawn.
+TEST(HandCardTest, AManaSweepGreysEachRestingCardAsItsOwnCheckWould) {
+    struct Case {
+        const char* name;
+        bool manual;
+        bool stunned;
+        std::vector<bool> gray;  // costs 1, 2, 3, then an excluded card of cost 1
+    };
+    for (const Case& c : {Case{"input window open", true, false, {false, false, true, true}},
+                          Case{"outside the input window", false, false, {true, true, true, true}},
+                          Case{"stunned", true, true, {true, true, true, true}}}) {
+        SCOPED_TRACE(c.name);
+        PlayFixture f;
+        std::vector<HandCard*> cards;
+        for (int32_t cost : {1, 2, 3, 1}) cards.push_back(f.Add(f.MakeCard("C" + std::to_string(cost), cost)));
+        cards.back()->SetExcludedFromSelection(true);
+        HandCard* stashed = f.Add(f.MakeCard("Stashed", 1));
+        stashed->SetManaTracking(false);
+        ASSERT_FALSE(stashed->IsGray());
+        f.queue.manual = c.manual;
+        if (c.stunned) static_cast<domain::test::FakeBuffList&>(f.hero->BuffHandler()).held.emplace_back("Stun", 1);
+        ASSERT_TRUE(f.table->Mana().UseMana(1));
+        std::vector<bool> gray;
+        for (HandCard* card : cards) {
+            gray.push_back(card->IsGray());
+            EXPECT_EQ(card->IsGray(), card->IsExcludedFromSelection() || !card->CanUseNow());
+        }
+        EXPECT_EQ(gray, c.gray);
+        EXPECT_FALSE(stashed->IsGray()) << "a card that does not track mana keeps its look";
+    }
 }
 
 TEST(HandCardTest, ALockedCardStaysInOriginAndADestroyedDragEndsTheDrag) {

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "domain/creature/PlayerStatComposer.h"
 #include "domain/creature/StatOverride.h"
 #include "domain/creature/Stats.h"
@@ -143,6 +148,59 @@ TEST(StatsTest, ListsOfEverySizeAreLaidOutInOrderAndFoundWhereTheyLie) {
         }
         for (std::size_t i = 0; i < size; ++i) EXPECT_FLOAT_EQ(stats.Gets()[i].Value(), static_cast<float>(i + 1001));
     }
+}
+
+// Stats made from one list share its layout; any other list, even of the same length and codes
+// in another order, or the same list with one definition replaced, is laid out on its own.
+TEST(StatsTest, EachListIsFoundByItsOwnLayoutWhateverWasMadeBefore) {
+    auto definition = [](int32_t id, const char* code) {
+        cb::tables::StatRow row;
+        row.Id = id;
+        row.CodeName = code;
+        row.DefaultValue = static_cast<float>(id);
+        return std::make_shared<const StatDef>(row);
+    };
+    const Stats::DefinitionList first = {definition(1, "Hp"), definition(2, "Atk"), definition(3, "Mana")};
+    const Stats::DefinitionList reordered = {definition(4, "Mana"), definition(5, "Hp"), definition(6, "Atk")};
+    Stats::DefinitionList replaced = first;
+    replaced[1] = definition(7, "Shield");
+    struct Case {
+        const char* name;
+        const Stats::DefinitionList* list;
+        std::vector<std::pair<std::string, float>> found;  // code, value (0: not found)
+    };
+    const std::vector<Case> cases = {
+        {"first", &first, {{"Hp", 1}, {"Atk", 2}, {"Mana", 3}, {"Shield", 0}}},
+        {"the same list again", &first, {{"Hp", 1}, {"Atk", 2}, {"Mana", 3}}},
+        {"same codes, other order", &reordered, {{"Hp", 5}, {"Atk", 6}, {"Mana", 4}}},
+        {"one definition replaced", &replaced, {{"Hp", 1}, {"Atk", 0}, {"Shield", 7}, {"Mana", 3}}},
+        {"back to the first", &first, {{"Hp", 1}, {"Atk", 2}, {"Mana", 3}, {"Shield", 0}}},
+    };
+    std::vector<std::unique_ptr<Stats>> made;  // earlier stats stay alive and keep finding theirs
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        made.push_back(std::make_unique<Stats>());
+        Stats& stats = *made.back();
+        stats.Initialize(*c.list);
+        for (const auto& [code, value] : c.found) {
+            EXPECT_FLOAT_EQ(stats.GetValue(code), value) << code;
+            if (value == 0) {
+                EXPECT_EQ(stats.GetStat(code), nullptr) << code;
+                continue;
+            }
+            ASSERT_NE(stats.GetStat(code), nullptr) << code;
+            EXPECT_EQ(stats.GetStat(code)->Def()->ID(), static_cast<int32_t>(value)) << code << ": this list's own definition";
+        }
+        EXPECT_EQ(stats.hpStat, stats.GetStat("Hp"));
+        EXPECT_EQ(stats.atkStat, stats.GetStat("Atk"));
+        EXPECT_EQ(stats.shieldStat, stats.GetStat("Shield"));
+    }
+    EXPECT_FLOAT_EQ(made[2]->GetValue("Hp"), 5) << "a later list leaves earlier stats as they were";
+    EXPECT_FLOAT_EQ(made[0]->GetValue("Atk"), 2);
+    made[0]->Clear();
+    EXPECT_EQ(made[0]->GetStat("Hp"), nullptr);
+    EXPECT_EQ(made[0]->hpStat, nullptr);
+    EXPECT_FLOAT_EQ(made[1]->GetValue("Hp"), 1) << "clearing one leaves the others sharing its list";
 }
 
 TEST(StatsTest, StatOverrideSetsAPermanentBonus) {

@@ -113,6 +113,49 @@ TEST(TimeManagerTest, CancellingEndsTheDelayWithACancellation) {
     EXPECT_EQ(waiting.Status(), async::TaskStatus::Canceled);
 }
 
+// However the delay was waiting, a cancellation ends it cancelled, and whoever awaits it sees an
+// OperationCanceledException, as from any cancelled wait.
+TEST(TimeManagerTest, ACancelledDelayEndsCancelledForItsAwaiterWhateverItWaitedOn) {
+    struct Case {
+        const char* name;
+        bool cancelBefore;
+        float magnification;
+        bool changeMagnification;  // a magnification change wakes the wait before the cancel
+    };
+    for (const Case& c : {Case{"already cancelled", true, 1.0f, false}, Case{"while the clock runs", false, 1.0f, false},
+                          Case{"after a magnification change", false, 1.0f, true}, Case{"while time stands still", false, 0.0f, false}}) {
+        SCOPED_TRACE(c.name);
+        Frames f;
+        f.time.SetMagnification(c.magnification);
+        async::CancellationTokenSource cts;
+        if (c.cancelBefore) cts.Cancel();
+        bool caught = false;
+        bool resumed = false;
+        auto wait = [&]() -> async::Task<void> {
+            try {
+                co_await f.time.Delay(2.0f, cts.Token());
+                resumed = true;
+            } catch (const async::OperationCanceledException&) {
+                caught = true;
+            }
+        };
+        auto task = wait();
+        auto delay = f.time.Delay(2.0f, cts.Token());
+        f.clock.Step(0.5);
+        if (c.changeMagnification) {
+            f.time.SetMagnification(2.0f);
+            f.clock.StepFrame();
+        }
+        cts.Cancel();
+        f.clock.StepFrames(3);
+        EXPECT_TRUE(task.IsCompletedSuccessfully());
+        EXPECT_TRUE(caught);
+        EXPECT_FALSE(resumed);
+        EXPECT_EQ(delay.Status(), async::TaskStatus::Canceled);
+        EXPECT_TRUE(f.loop.Scheduler().IsIdle()) << "no timer of the delay is left waiting";
+    }
+}
+
 class Listener final : public ITime {
 public:
     explicit Listener(bool adjust) : adjust_(adjust) {}

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <exception>
 #include <optional>
 #include <string>
 #include <vector>
@@ -372,6 +373,49 @@ TEST(SchedulerStandaloneTest, DelayTypeNamesRoundTrip) {
         EXPECT_EQ(DelayTypeFromName(DelayTypeName(type)), type);
     }
     EXPECT_FALSE(DelayTypeFromName("scaled").has_value());
+}
+
+// SettledDelay waits as Delay does but hands its cancellation over instead of throwing it: the
+// awaiting task goes on after the await in every case, and the failure is the one Delay throws.
+TEST_F(SchedulerTest, SettledDelayGivesTheCancellationDelayWouldThrow) {
+    struct Case {
+        const char* name;
+        bool cancelBefore;
+        double cancelAfter;  // seconds into the wait; negative: never
+        bool cancelled;
+        double endsAt;  // loop seconds when the awaiting task goes on
+    };
+    for (const Case& c : {Case{"the time passes", false, -1.0, false, 2.0}, Case{"cancelled before the wait", true, -1.0, true, 0.0},
+                          Case{"cancelled while waiting", false, 0.5, true, 0.5}}) {
+        SCOPED_TRACE(c.name);
+        const double start = loop.Time().Time;
+        CancellationTokenSource cts;
+        if (c.cancelBefore) cts.Cancel();
+        std::optional<std::exception_ptr> ended;
+        double endedAt = -1.0;
+        auto wait = [&]() -> Task<void> {
+            ended = co_await SettledDelay(2.0, DelayType::Scaled, cts.Token());
+            endedAt = loop.Time().Time - start;
+        };
+        auto task = wait();
+        if (c.cancelAfter >= 0.0) {
+            clock.Step(c.cancelAfter);
+            ASSERT_FALSE(ended.has_value());
+            cts.Cancel();
+        }
+        clock.RunUntilIdle();
+        ASSERT_TRUE(task.IsCompletedSuccessfully()) << "nothing was thrown into the awaiting task";
+        ASSERT_TRUE(ended.has_value());
+        EXPECT_NEAR(endedAt, c.endsAt, 1.0 / 60 + 1e-9);
+        ASSERT_EQ(*ended != nullptr, c.cancelled);
+        if (!c.cancelled) continue;
+        EXPECT_TRUE(IsCancellation(*ended));
+        try {
+            std::rethrow_exception(*ended);
+        } catch (const OperationCanceledException& e) {
+            EXPECT_TRUE(e.Token() == cts.Token()) << "the same token a throwing Delay carries";
+        }
+    }
 }
 
 }  // namespace
