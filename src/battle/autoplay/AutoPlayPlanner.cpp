@@ -389,6 +389,12 @@ private:
     uint32_t _dotMask = 0;         // the sorted cards that deal damage over time
     bool _vulnMoves = false;       // some card adds vulnerability: else it stays the snapshot's
     uint32_t _primaryReaders = 0;  // the sorted cards whose evaluation reads the primary target
+    // Bit i: searched card i+1 is a copy of card i (all but its hand index) and comes right after
+    // it. A combination holding the later copy without the earlier one plays exactly as the one
+    // holding the earlier copy instead, and that one comes first and so already won any tie:
+    // such combinations (and every pattern that extends one) are never scored or built.
+    uint32_t _copyOfPrevious = 0;
+    bool Redundant(uint32_t mask) const { return ((~mask & (mask >> 1)) & _copyOfPrevious) != 0; }
     Best _best;
     // The primary-target pass over the low cards of a combination depends on those cards alone:
     // it is worked out once per pattern of the low bits (power, primary so far, the HP left, a
@@ -410,7 +416,8 @@ private:
     std::vector<int64_t>& _manaAfter;
     std::vector<AutoPlayScratch::Buffers::ManaNeed>& _highMana;
     // Every pattern and table entry a decision reads is written by that decision first: only
-    // patterns that can be paid for are read, and every one of them is built.
+    // patterns that can be paid for and are not redundant are read, and every one of them is
+    // built (a pattern's leading parts are never redundant when it is not).
 };
 
 // Static helpers shared by the search and the wobble step.
@@ -448,6 +455,17 @@ int32_t ResolveAllyTarget(const BattleSnapshot& s, const CardSnapshot& c) {
         }
     }
     return best;
+}
+
+// Everything the search reads of a card but its hand index (floats compared exactly). A
+// negative hand index reads as "no first card yet", so such a card is never taken for a copy.
+bool SameButHandIndex(const CardSnapshot& a, const CardSnapshot& b) {
+    return a.HandIndex >= 0 && b.HandIndex >= 0 && a.Cost == b.Cost && a.Phase == b.Phase && a.TargetKind == b.TargetKind && a.Effective == b.Effective &&
+           a.HitCount == b.HitCount && a.Continuous == b.Continuous && a.ShieldGain == b.ShieldGain &&
+           a.ManaGain == b.ManaGain && a.PowerGain == b.PowerGain && a.TargetVulnerable == b.TargetVulnerable &&
+           a.HealAmount == b.HealAmount && a.DrawCount == b.DrawCount && a.DispelStacks == b.DispelStacks &&
+           a.SelfDamage == b.SelfDamage && a.PurgesDeck == b.PurgesDeck && a.PreferredTarget == b.PreferredTarget &&
+           a.TargetDotPercent == b.TargetDotPercent && a.WorksWhileHeld == b.WorksWhileHeld;
 }
 
 int32_t FirstSetBit(uint32_t mask) { return mask == 0 ? -1 : __builtin_ctz(mask); }
@@ -515,7 +533,7 @@ void Search::BuildPrimaryPrefixes(size_t bits) {
     _prefix[0] = PrimaryPrefix{_s.Player.Attacker.Power, -1};
     CopyRow(_hp, _prefixHp.data());
     for (size_t low = 1; low < count; ++low) {
-        if (_manaAfter[low] == kUnaffordable) continue;
+        if (_manaAfter[low] == kUnaffordable || Redundant(static_cast<uint32_t>(low))) continue;
         // The highest card of the pattern comes last in the pass: extend the pattern without it.
         const auto top = static_cast<size_t>(31 - __builtin_clz(static_cast<uint32_t>(low)));
         const size_t parent = low & ~(size_t{1} << top);
@@ -632,7 +650,7 @@ void Search::BuildMainPrefixes(bool considerEach) {
     if (_vulnMoves) CopyRow(_vuln, _mainVuln.data());
     _mainResume[0] = 0;
     for (size_t low = 1; low < count; ++low) {
-        if (_manaAfter[low] == kUnaffordable) continue;
+        if (_manaAfter[low] == kUnaffordable || Redundant(static_cast<uint32_t>(low))) continue;
         const auto top = static_cast<size_t>(31 - __builtin_clz(static_cast<uint32_t>(low)));
         const size_t parent = low & ~(size_t{1} << top);
         const uint32_t bits = static_cast<uint32_t>(low);
@@ -855,6 +873,9 @@ CardPlan Search::Run() {
             if (slot.AllyTarget >= 0) slot.AllySupport = AllySupportValue(_s.Allies[static_cast<size_t>(slot.AllyTarget)], *slot.Card);
         }
     }
+    for (size_t i = 0; i + 1 < k; ++i) {
+        if (SameButHandIndex(*_slots[i].Card, *_slots[i + 1].Card)) _copyOfPrevious |= 1u << i;
+    }
     _best = Best{};
 
     // The passes over the low cards are tabled per pattern; the combinations go in rising order
@@ -875,8 +896,17 @@ CardPlan Search::Run() {
     for (size_t high = 0; high < highCount; ++high) {
         const int64_t need = _highMana[high].Need;
         const auto base = static_cast<uint32_t>(high << bits);
-        for (uint32_t low = high == 0 ? 1u : 0u; low <= _lowMask; ++low) {
-            if (_manaAfter[low] >= need) Consider(base | low);
+        // A copy pair within the high cards rules out every low pattern at once.
+        if (((~base & (base >> 1)) & _copyOfPrevious & ~_lowMask) != 0) continue;
+        const uint32_t first = high == 0 ? 1u : 0u;
+        if (_copyOfPrevious == 0) {  // the usual hand: no copies side by side
+            for (uint32_t low = first; low <= _lowMask; ++low) {
+                if (_manaAfter[low] >= need) Consider(base | low);
+            }
+            continue;
+        }
+        for (uint32_t low = first; low <= _lowMask; ++low) {
+            if (_manaAfter[low] >= need && !Redundant(base | low)) Consider(base | low);
         }
     }
     if (len > static_cast<size_t>(AutoPlayPlanner::MaxExhaustive)) {

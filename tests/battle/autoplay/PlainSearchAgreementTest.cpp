@@ -332,6 +332,19 @@ BattleSnapshot RandomSnapshot(core::SplitMixRandomSource& r, size_t handSize) {
     return s;
 }
 
+// The same, with about half the cards a copy of the card before (its own hand index), so that
+// copies sit side by side in the search's order, runs of three and more included.
+BattleSnapshot SnapshotWithCopies(core::SplitMixRandomSource& r, size_t handSize) {
+    BattleSnapshot s = RandomSnapshot(r, handSize);
+    for (size_t i = 1; i < s.Hand.size(); ++i) {
+        if (r.NextBits() % 2 == 0) continue;
+        const int32_t own = s.Hand[i].HandIndex;
+        s.Hand[i] = s.Hand[i - 1];
+        s.Hand[i].HandIndex = own;
+    }
+    return s;
+}
+
 TEST(PlannerSearch, AgreesWithPlainSearchOnRandomSnapshots) {
     // Mostly everyday hands, one in a thousand past the exhaustive limit; then hands of 10 to 16
     // cards, where the search resumes each combination from its low cards' pass; then hands of
@@ -341,8 +354,11 @@ TEST(PlannerSearch, AgreesWithPlainSearchOnRandomSnapshots) {
         size_t MinHand, HandSpread;
         int MinPlayed;
         bool RichMana = false;
+        bool Copies = false;
     };
-    const Case cases[] = {{100000, 0, 11, 50000}, {800, 10, 7, 400}, {160, 10, 8, 80, true}};
+    // Last, the same three kinds of hands with copied cards side by side.
+    const Case cases[] = {{100000, 0, 11, 50000},        {800, 10, 7, 400},          {160, 10, 8, 80, true},
+                          {30000, 0, 11, 15000, false, true}, {600, 10, 7, 300, false, true}, {160, 10, 8, 80, true, true}};
     core::SplitMixRandomSource r(20261227);
     AutoPlayScratch scratch;  // one for every decision, as the driver keeps it: nothing carries over
     for (const Case& c : cases) {
@@ -350,7 +366,7 @@ TEST(PlannerSearch, AgreesWithPlainSearchOnRandomSnapshots) {
         for (int i = 0; i < c.Snapshots; ++i) {
             size_t hand = c.MinHand + static_cast<size_t>(r.NextBits() % c.HandSpread);
             if (c.MinHand == 0 && i % 1000 == 999) hand = 17 + static_cast<size_t>(r.NextBits() % 16);
-            BattleSnapshot s = RandomSnapshot(r, hand);
+            BattleSnapshot s = c.Copies ? SnapshotWithCopies(r, hand) : RandomSnapshot(r, hand);
             if (c.RichMana) s.Player.Mana = 99;
             const CardPlan fast = AutoPlayPlanner::Decide(s, nullptr);
             PlainSearch literal(s);
