@@ -1,6 +1,7 @@
 #include "battle/autodrive/AutoPlayController.h"
 
 #include <algorithm>
+#include <coroutine>
 #include <exception>
 #include <stdexcept>
 #include <string>
@@ -28,6 +29,26 @@ core::IRandomSource& RequiredRandom(const AutoPlayPorts& ports) {
     }
     return *ports.Random;
 }
+
+// One frame's wait that a stopped run leaves by returning rather than by the wait's cancellation
+// exception: every battle's end stops the run, and that throw was a whole unwind per battle.
+// Resumes true while the run goes on and false once its token was cancelled; a scheduler that
+// shuts down still ends the wait with the exception.
+class FrameUnlessStopped {
+public:
+    explicit FrameUnlessStopped(const async::CancellationToken& stop) : _stop(stop) {}
+    bool await_ready() { return _stop.IsCancellationRequested() || _frame.await_ready(); }
+    void await_suspend(std::coroutine_handle<> handle) { _frame.await_suspend(handle); }
+    bool await_resume() const {
+        if (_stop.IsCancellationRequested()) return false;
+        _frame.await_resume();
+        return true;
+    }
+
+private:
+    const async::CancellationToken& _stop;
+    async::NextFrameAwaiter _frame{async::CancellationToken{}};
+};
 
 }  // namespace
 
@@ -132,7 +153,9 @@ bool AutoPlayController::IsInHand(const domain::Card* card) const {
 
 async::Task<void> AutoPlayController::WaitTerm(float seconds, async::CancellationToken t) {
     const double end = Now() + seconds;
-    while (Now() < end && !IsUserTouching()) co_await async::NextFrame(t);
+    while (Now() < end && !IsUserTouching()) {
+        if (!co_await FrameUnlessStopped(t)) co_return;
+    }
 }
 
 async::Task<void> AutoPlayController::WaitForHandSettled(async::CancellationToken t) {
@@ -144,7 +167,7 @@ async::Task<void> AutoPlayController::WaitForHandSettled(async::CancellationToke
         if (_lastHandCount < count) _handGrewAt = Now();
         _lastHandCount = count;
         if (Now() >= _handGrewAt + _timings.HandSettleSeconds) co_return;
-        co_await async::NextFrame(t);
+        if (!co_await FrameUnlessStopped(t)) co_return;
     }
 }
 
@@ -225,21 +248,21 @@ async::Task<void> AutoPlayController::RunAsync(async::CancellationToken t) {
     std::vector<Creature*> targets;  // each play's, reusing one storage for the turn
     while (true) {
         if (Drive() == AutoDrive::Off || !InAllyActorPhase()) co_return;
-        t.ThrowIfCancellationRequested();
+        if (t.IsCancellationRequested()) co_return;  // stopped
         if (IsUserTouching() || Drive() == AutoDrive::Hold) {
             _resumeAt = Now() + _timings.ResumeDelaySeconds;
-            co_await async::NextFrame(t);
+            if (!co_await FrameUnlessStopped(t)) co_return;
             continue;
         }
         if (Now() < _resumeAt) {
-            co_await async::NextFrame(t);
+            if (!co_await FrameUnlessStopped(t)) co_return;
             continue;
         }
         // Also until the ally's input is open: headless, with no turn-start pause, the turn's
         // hand is still being dealt when the turn start is heard, and a turn can only be ended
         // once its input is open.
         if (!BattleIdle() || !AllyInputOpen()) {
-            co_await async::NextFrame(t);
+            if (!co_await FrameUnlessStopped(t)) co_return;
             continue;
         }
         if (_needPostExecuteTerm) {
@@ -248,7 +271,7 @@ async::Task<void> AutoPlayController::RunAsync(async::CancellationToken t) {
             continue;
         }
         co_await WaitForHandSettled(t);
-        if (Drive() == AutoDrive::Off || !InAllyActorPhase()) co_return;
+        if (t.IsCancellationRequested() || Drive() == AutoDrive::Off || !InAllyActorPhase()) co_return;
         if (Drive() != AutoDrive::Drive || IsUserTouching()) continue;
 
         const CardPlan plan = AutoPlayPlanner::Decide(_capture.Capture(*_ports.Context, *_ports.Hands, _unplayable),
@@ -305,7 +328,7 @@ async::Task<void> AutoPlayController::RunAsync(async::CancellationToken t) {
                 ShowIntent(*handCard, targets);
                 shown = true;
             }
-            co_await async::NextFrame(t);
+            if (!co_await FrameUnlessStopped(t)) co_return;
         }
         if (abandoned) {
             ClearIntent();
@@ -318,7 +341,7 @@ async::Task<void> AutoPlayController::RunAsync(async::CancellationToken t) {
 
         if (_ports.Hands->AutoExecute(*handCard, targets)) {
             ++_plays;
-            co_await async::NextFrame(t);
+            if (!co_await FrameUnlessStopped(t)) co_return;
             if (IsInHand(card) && BattleIdle()) {
                 log::Error("[AutoPlay] '" + std::string(card->CodeName()) + "'이(가) 실행되지 않았다 — 이번 턴 제외");
                 _unplayable.insert(card);

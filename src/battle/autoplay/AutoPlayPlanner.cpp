@@ -10,6 +10,7 @@
 #include "core/helpers/IRandomSource.h"
 #include "core/math/WeightedPick.h"
 #include "domain/creature/DamageMath.h"
+#include "platform/base/PerThread.h"
 
 namespace cb::battle {
 
@@ -51,10 +52,54 @@ struct AutoPlayScratch::Buffers {
     uint32_t BestMask = 0;
 };
 
-AutoPlayScratch::AutoPlayScratch() : _buffers(std::make_unique<Buffers>()) {}
-AutoPlayScratch::~AutoPlayScratch() = default;
+namespace {
+
+// The buffers of scratches gone on this thread, for the next scratch made on it: every battle's
+// driver keeps one, and the next battle's then starts with the storage its tables grew to
+// instead of allocating and zeroing them again. A few are kept; any more are freed.
+struct SpareScratchBuffers {
+    static constexpr size_t Limit = 2;
+    std::vector<std::unique_ptr<AutoPlayScratch::Buffers>> Kept;
+};
+
+std::unique_ptr<AutoPlayScratch::Buffers> TakeScratchBuffers() {
+    SpareScratchBuffers* spare = detail::PerThread<SpareScratchBuffers>::Get();
+    if (spare == nullptr || spare->Kept.empty()) return std::make_unique<AutoPlayScratch::Buffers>();
+    std::unique_ptr<AutoPlayScratch::Buffers> buffers = std::move(spare->Kept.back());
+    spare->Kept.pop_back();
+    // A new scratch has found nothing yet; the tables themselves are written before each read.
+    buffers->Sorted.clear();
+    buffers->BestValue = 0;
+    buffers->BestMask = 0;
+    return buffers;
+}
+
+void KeepScratchBuffers(std::unique_ptr<AutoPlayScratch::Buffers> buffers) noexcept {
+    if (!buffers) return;
+    SpareScratchBuffers* spare = detail::PerThread<SpareScratchBuffers>::Get();
+    if (spare == nullptr || spare->Kept.size() >= SpareScratchBuffers::Limit) return;
+    if (spare->Kept.capacity() < SpareScratchBuffers::Limit) {
+        try {
+            spare->Kept.reserve(SpareScratchBuffers::Limit);
+        } catch (...) {
+            return;  // no room to keep them: they are freed
+        }
+    }
+    spare->Kept.push_back(std::move(buffers));
+}
+
+}  // namespace
+
+AutoPlayScratch::AutoPlayScratch() : _buffers(TakeScratchBuffers()) {}
+AutoPlayScratch::~AutoPlayScratch() { KeepScratchBuffers(std::move(_buffers)); }
 AutoPlayScratch::AutoPlayScratch(AutoPlayScratch&&) noexcept = default;
-AutoPlayScratch& AutoPlayScratch::operator=(AutoPlayScratch&&) noexcept = default;
+AutoPlayScratch& AutoPlayScratch::operator=(AutoPlayScratch&& other) noexcept {
+    if (this != &other) {
+        KeepScratchBuffers(std::move(_buffers));
+        _buffers = std::move(other._buffers);
+    }
+    return *this;
+}
 
 float AutoPlayScratch::LastBestValue() const { return _buffers->BestValue; }
 

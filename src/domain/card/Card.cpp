@@ -640,7 +640,7 @@ bool Card::CheckUseConditions(IBattleContext* battle, std::string& failureText) 
 bool Card::TryGetHandSelectRequirement(IBattleContext* battle, int32_t& count, HandSelectMode& mode,
                                        std::string& actionVerb) const {
     for (const auto& behavior : Behaviors(CardTiming::Execute)) {
-        const auto* select = dynamic_cast<const IRequireHandSelect*>(behavior.get());
+        const IRequireHandSelect* select = behavior ? behavior->AsHandSelect() : nullptr;
         if (!select) continue;
         const int32_t n = select->GetHandSelectCount(battle);
         if (n <= 0) continue;

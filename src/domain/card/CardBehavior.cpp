@@ -1,5 +1,6 @@
 #include "domain/card/CardBehavior.h"
 
+#include "domain/card/IRequireHandSelect.h"
 #include "domain/creature/IBattleContext.h"
 
 namespace cb::domain {
@@ -15,6 +16,11 @@ const std::vector<Creature*> CardBehaviorContext::kNoTargets;
     (void)context;
     (void)ct;
     return ::cb::async::Task<void>::CompletedTask();
+}
+
+void CardBehavior::ResolveHandSelect() const {
+    handSelect_.Select.store(dynamic_cast<const IRequireHandSelect*>(this), std::memory_order_relaxed);
+    handSelect_.Known.store(true, std::memory_order_release);
 }
 
 bool CardBehavior::PassesEveryCondition(const Card& card, IBattleContext* battle, Creature* target) const {

@@ -7,6 +7,7 @@
 // Every card instance owns its behaviour objects, so a behaviour may keep state of its own
 // play (reservations) between being queued and running.
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -24,6 +25,7 @@ namespace cb::domain {
 class Card;
 class Creature;
 class IBattleContext;
+class IRequireHandSelect;
 struct CardEffectEstimate;
 
 // What one run of a behaviour works on. The target list is shared by every job of one play.
@@ -99,6 +101,13 @@ public:
     }
     // True for a behaviour that raises its own card's enhance level.
     virtual bool EnhancesSelf() const { return false; }
+    // The behaviour as one that needs hand cards chosen first (IRequireHandSelect), or null:
+    // every capture and play asks it of each behaviour, and a failed cast walks the whole class
+    // tree, so the cast's answer is kept with the object after the first ask.
+    const IRequireHandSelect* AsHandSelect() const {
+        if (!handSelect_.Known.load(std::memory_order_acquire)) ResolveHandSelect();
+        return handSelect_.Select.load(std::memory_order_relaxed);
+    }
 
     // The gates ("conditions"): all must hold for the behaviour to act.
     const std::vector<std::unique_ptr<BehaviorCondition>>& Conditions() const { return conditions_; }
@@ -115,6 +124,22 @@ protected:
 
 private:
     bool PassesEveryCondition(const Card& card, IBattleContext* battle, Creature* target) const;
+    void ResolveHandSelect() const;
+
+    // The kept answer points into this very object: a copy or an assignment starts unknown.
+    // Atomic, so that threads first asking one shared object at once only write the same answer.
+    struct HandSelectAnswer {
+        HandSelectAnswer() = default;
+        HandSelectAnswer(const HandSelectAnswer&) noexcept {}
+        HandSelectAnswer& operator=(const HandSelectAnswer&) noexcept {
+            Known.store(false, std::memory_order_relaxed);
+            Select.store(nullptr, std::memory_order_relaxed);
+            return *this;
+        }
+        std::atomic<bool> Known{false};
+        std::atomic<const IRequireHandSelect*> Select{nullptr};
+    };
+    mutable HandSelectAnswer handSelect_;
 };
 
 }  // namespace cb::domain

@@ -6,6 +6,10 @@
 #include <cstring>
 #include <limits>
 #include <string_view>
+#include <system_error>
+#include <type_traits>
+#include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -24,7 +28,9 @@ using SaveJson = nlohmann::ordered_json;
 // is one bounds check and one copy, not a string append per character.
 class SaveText {
 public:
-    SaveText() { buffer_.resize(4096); }
+    // The first buffer's fill is made in place (a fixed-size store), not through the string's
+    // general resize: it is done at every save.
+    [[gnu::flatten]] SaveText() { buffer_.resize(kFirstBuffer); }
     void Open(char bracket) {
         Comma();
         Put(bracket);
@@ -135,84 +141,297 @@ private:
         if (!first_) Put(',');
         first_ = false;
     }
+    static constexpr size_t kFirstBuffer = 4096;
     std::string buffer_;
     size_t size_ = 0;
     bool first_ = true;
 };
 
+// A parsed save text without the JSON library's document: the texts a run writes (plain ASCII
+// names and texts without escapes, numbers that fit their kind, shallow nesting) are read in one
+// pass into values that look into the text. Anything else (an escape, other text, a number out
+// of range, any mistake) is not read here: the caller reads it through the library, so every
+// refusal and every value of an unusual text stays the library's own.
+class FastValue {
+public:
+    enum class Kind : uint8_t { Null, Bool, Unsigned, Integer, Float, String, Array, Object };
+    using Member = std::pair<std::string_view, FastValue>;
+    using object_t = std::vector<Member>;
+
+    bool is_null() const { return kind_ == Kind::Null; }
+    bool is_boolean() const { return kind_ == Kind::Bool; }
+    bool is_number_unsigned() const { return kind_ == Kind::Unsigned; }
+    bool is_number_integer() const { return kind_ == Kind::Unsigned || kind_ == Kind::Integer; }
+    bool is_number() const { return is_number_integer() || kind_ == Kind::Float; }
+    bool is_string() const { return kind_ == Kind::String; }
+    bool is_array() const { return kind_ == Kind::Array; }
+    bool is_object() const { return kind_ == Kind::Object; }
+    size_t size() const { return elements_.size(); }
+    std::vector<FastValue>::const_iterator begin() const { return elements_.begin(); }
+    std::vector<FastValue>::const_iterator end() const { return elements_.end(); }
+    const object_t& Members() const { return members_; }
+
+    // The library's conversions, for the kinds a save holds.
+    template <typename T>
+    T get() const {
+        if constexpr (std::is_same_v<T, bool>) {
+            return boolean_;
+        } else if constexpr (std::is_same_v<T, std::string>) {
+            return std::string(text_);
+        } else if constexpr (std::is_same_v<T, uint64_t>) {
+            return kind_ == Kind::Unsigned ? unsigned_ : static_cast<uint64_t>(integer_);
+        } else if constexpr (std::is_same_v<T, int64_t>) {
+            return kind_ == Kind::Unsigned ? static_cast<int64_t>(unsigned_) : integer_;
+        } else {
+            static_assert(std::is_same_v<T, double>);
+            if (kind_ == Kind::Unsigned) return static_cast<double>(unsigned_);
+            if (kind_ == Kind::Integer) return static_cast<double>(integer_);
+            return float_;
+        }
+    }
+
+    // Reads the whole text as one value; false when the text is one this reader leaves to the
+    // library.
+    static bool Parse(std::string_view text, FastValue& out) {
+        const char* at = text.data();
+        const char* const end = at + text.size();
+        if (!out.Read(at, end, 0)) return false;
+        SkipSpace(at, end);
+        return at == end;
+    }
+
+private:
+    static constexpr int kMaxDepth = 8;
+
+    static void SkipSpace(const char*& at, const char* end) {
+        while (at != end && (*at == ' ' || *at == '\n' || *at == '\r' || *at == '\t')) ++at;
+    }
+    // A text of printable ASCII other than the backslash, up to its closing quote.
+    static bool ReadText(const char*& at, const char* end, std::string_view& out) {
+        const char* const start = ++at;
+        while (at != end && *at != '"') {
+            const char c = *at;
+            if (c < 0x20 || c > 0x7e || c == '\\') return false;
+            ++at;
+        }
+        if (at == end) return false;
+        out = std::string_view(start, static_cast<size_t>(at - start));
+        ++at;
+        return true;
+    }
+    static bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+    static void SkipDigits(const char*& at, const char* end) {
+        while (at != end && IsDigit(*at)) ++at;
+    }
+    // The JSON number grammar; an integer takes the library's kinds (unsigned unless negative).
+    bool ReadNumber(const char*& at, const char* end) {
+        const char* const start = at;
+        if (at != end && *at == '-') ++at;
+        if (at == end || !IsDigit(*at)) return false;
+        if (*at == '0') ++at;
+        else SkipDigits(at, end);
+        bool integral = true;
+        if (at != end && *at == '.') {
+            integral = false;
+            ++at;
+            if (at == end || !IsDigit(*at)) return false;
+            SkipDigits(at, end);
+        }
+        if (at != end && (*at == 'e' || *at == 'E')) {
+            integral = false;
+            ++at;
+            if (at != end && (*at == '+' || *at == '-')) ++at;
+            if (at == end || !IsDigit(*at)) return false;
+            SkipDigits(at, end);
+        }
+        std::from_chars_result read{};
+        if (!integral) {
+            kind_ = Kind::Float;
+            read = std::from_chars(start, at, float_);
+            return read.ec == std::errc() && read.ptr == at && std::isfinite(float_);
+        }
+        if (*start == '-') {
+            kind_ = Kind::Integer;
+            read = std::from_chars(start, at, integer_);
+        } else {
+            kind_ = Kind::Unsigned;
+            read = std::from_chars(start, at, unsigned_);
+        }
+        return read.ec == std::errc() && read.ptr == at;
+    }
+    static bool ReadWord(const char*& at, const char* end, std::string_view word) {
+        if (static_cast<size_t>(end - at) < word.size() || std::memcmp(at, word.data(), word.size()) != 0) return false;
+        at += word.size();
+        return true;
+    }
+    // After a list's element or an object's member: true at the closing bracket, false (and
+    // `bad`) on anything but a comma.
+    static bool AtClose(const char*& at, const char* end, char bracket, bool& bad) {
+        SkipSpace(at, end);
+        if (at == end) return bad = true;
+        if (*at == bracket) {
+            ++at;
+            return true;
+        }
+        if (*at != ',') return bad = true;
+        ++at;
+        return false;
+    }
+    bool ReadObject(const char*& at, const char* end, int depth) {
+        kind_ = Kind::Object;
+        ++at;
+        SkipSpace(at, end);
+        if (at != end && *at == '}') return ++at, true;
+        // The record itself has some sixty members: room for them at once, not grown to it.
+        if (depth == 0) members_.reserve(64);
+        for (bool bad = false;;) {
+            SkipSpace(at, end);
+            std::string_view name;
+            if (at == end || *at != '"' || !ReadText(at, end, name)) return false;
+            SkipSpace(at, end);
+            if (at == end || *at != ':') return false;
+            ++at;
+            FastValue value;
+            if (!value.Read(at, end, depth + 1)) return false;
+            // As the library's ordered object: a name given twice keeps its first place and
+            // takes the later value.
+            const auto same = std::find_if(members_.begin(), members_.end(), [&](const Member& m) { return m.first == name; });
+            if (same != members_.end()) same->second = std::move(value);
+            else members_.emplace_back(name, std::move(value));
+            if (AtClose(at, end, '}', bad)) return !bad;
+        }
+    }
+    bool ReadList(const char*& at, const char* end, int depth) {
+        kind_ = Kind::Array;
+        ++at;
+        SkipSpace(at, end);
+        if (at != end && *at == ']') return ++at, true;
+        for (bool bad = false;;) {
+            elements_.emplace_back();
+            if (!elements_.back().Read(at, end, depth + 1)) return false;
+            if (AtClose(at, end, ']', bad)) return !bad;
+        }
+    }
+    bool Read(const char*& at, const char* end, int depth) {
+        SkipSpace(at, end);
+        if (at == end || depth > kMaxDepth) return false;
+        switch (*at) {
+            case '{':
+                return ReadObject(at, end, depth);
+            case '[':
+                return ReadList(at, end, depth);
+            case '"':
+                kind_ = Kind::String;
+                return ReadText(at, end, text_);
+            case 't':
+                kind_ = Kind::Bool;
+                boolean_ = true;
+                return ReadWord(at, end, "true");
+            case 'f':
+                kind_ = Kind::Bool;
+                return ReadWord(at, end, "false");
+            case 'n':
+                return ReadWord(at, end, "null");
+            default:
+                return ReadNumber(at, end);
+        }
+    }
+
+    Kind kind_ = Kind::Null;
+    bool boolean_ = false;
+    uint64_t unsigned_ = 0;
+    int64_t integer_ = 0;
+    double float_ = 0.0;
+    std::string_view text_;
+    std::vector<FastValue> elements_;
+    object_t members_;
+};
+
+const SaveJson::object_t& ObjectMembers(const SaveJson& object) { return object.get_ref<const SaveJson::object_t&>(); }
+const FastValue::object_t& ObjectMembers(const FastValue& object) { return object.Members(); }
+
+// The first member of that name, or null.
+template <typename Json>
+const Json* FindMember(const Json& object, std::string_view name) {
+    for (const auto& member : ObjectMembers(object))
+        if (member.first == name) return &member.second;
+    return nullptr;
+}
+
 // Reads members of a parsed record; the first mistake is kept and later reads do nothing.
+template <typename Json>
 class Reader {
 public:
-    explicit Reader(const SaveJson& object) : object_(object) {}
+    explicit Reader(const Json& object) : object_(object) {}
     const std::string& Error() const { return error_; }
 
-    const SaveJson* Member(const char* name) {
+    const Json* Member(const char* name) {
         if (!error_.empty()) return nullptr;
-        const SaveJson* value = Find(name);
+        const Json* value = Find(name);
         return value == nullptr || value->is_null() ? nullptr : value;
     }
     void Fail(const char* name, const char* what) {
         if (error_.empty()) error_ = std::string("\"") + name + "\" " + what;
     }
-    static bool AsInt(const SaveJson& v, int64_t lo, int64_t hi, int64_t& out) {
+    static bool AsInt(const Json& v, int64_t lo, int64_t hi, int64_t& out) {
         if (v.is_number_unsigned()) {
-            const auto u = v.get<uint64_t>();
+            const auto u = v.template get<uint64_t>();
             if (u > static_cast<uint64_t>(hi)) return false;
             out = static_cast<int64_t>(u);
             return true;
         }
         if (!v.is_number_integer()) return false;
-        out = v.get<int64_t>();
+        out = v.template get<int64_t>();
         return out >= lo && out <= hi;
     }
     void Int(const char* name, int32_t& field) {
-        if (const SaveJson* v = Member(name)) {
+        if (const Json* v = Member(name)) {
             int64_t n = 0;
             if (!AsInt(*v, INT32_MIN, INT32_MAX, n)) return Fail(name, "is not a 32-bit integer");
             field = static_cast<int32_t>(n);
         }
     }
     void Count(const char* name, std::optional<int32_t>& field) {
-        if (const SaveJson* v = Member(name)) {
+        if (const Json* v = Member(name)) {
             int64_t n = 0;
             if (!AsInt(*v, 0, INT32_MAX, n)) return Fail(name, "is not a count of 0 or more");
             field = static_cast<int32_t>(n);
         }
     }
-    static bool AsFloat(const SaveJson& v, float& out) {
+    static bool AsFloat(const Json& v, float& out) {
         if (!v.is_number()) return false;
-        const double d = v.get<double>();
+        const double d = v.template get<double>();
         if (!(d >= -std::numeric_limits<float>::max() && d <= std::numeric_limits<float>::max())) return false;
         out = static_cast<float>(d);
         return true;
     }
     void Float(const char* name, float& field) {
-        if (const SaveJson* v = Member(name)) {
+        if (const Json* v = Member(name)) {
             if (!AsFloat(*v, field)) Fail(name, "is not a number");
         }
     }
     void Float(const char* name, std::optional<float>& field) {
         float value = 0.0f;
-        if (const SaveJson* v = Member(name)) {
+        if (const Json* v = Member(name)) {
             if (!AsFloat(*v, value)) return Fail(name, "is not a number");
             field = value;
         }
     }
     void Bool(const char* name, bool& field) {
-        if (const SaveJson* v = Member(name)) {
+        if (const Json* v = Member(name)) {
             if (!v->is_boolean()) return Fail(name, "is not true or false");
-            field = v->get<bool>();
+            field = v->template get<bool>();
         }
     }
     void Text(const char* name, std::optional<std::string>& field) {
-        if (const SaveJson* v = Member(name)) {
+        if (const Json* v = Member(name)) {
             if (!v->is_string()) return Fail(name, "is not a text");
-            field = v->get<std::string>();
+            field = v->template get<std::string>();
         }
     }
     template <typename T, typename F>
     bool List(const char* name, std::vector<T>& field, F&& element) {
-        const SaveJson* v = Member(name);
+        const Json* v = Member(name);
         if (v == nullptr) return false;
         if (!v->is_array()) {
             Fail(name, "is not a list");
@@ -220,7 +439,7 @@ public:
         }
         std::vector<T> read;
         read.reserve(v->size());
-        for (const SaveJson& e : *v) {
+        for (const Json& e : *v) {
             T item{};
             if (!element(e, item)) {
                 Fail(name, "holds an element of the wrong type");
@@ -232,7 +451,7 @@ public:
         return true;
     }
     void Ints(const char* name, std::vector<int32_t>& field) {
-        List(name, field, [](const SaveJson& e, int32_t& out) {
+        List(name, field, [](const Json& e, int32_t& out) {
             int64_t n = 0;
             if (!AsInt(e, INT32_MIN, INT32_MAX, n)) return false;
             out = static_cast<int32_t>(n);
@@ -240,20 +459,20 @@ public:
         });
     }
     void Longs(const char* name, std::vector<int64_t>& field) {
-        List(name, field, [](const SaveJson& e, int64_t& out) { return AsInt(e, INT64_MIN, INT64_MAX, out); });
+        List(name, field, [](const Json& e, int64_t& out) { return AsInt(e, INT64_MIN, INT64_MAX, out); });
     }
     void Floats(const char* name, std::vector<float>& field) {
-        List(name, field, [](const SaveJson& e, float& out) { return AsFloat(e, out); });
+        List(name, field, [](const Json& e, float& out) { return AsFloat(e, out); });
     }
     void Texts(const char* name, std::vector<std::string>& field) {
-        List(name, field, [](const SaveJson& e, std::string& out) {
+        List(name, field, [](const Json& e, std::string& out) {
             if (!e.is_string()) return false;
-            out = e.get<std::string>();
+            out = e.template get<std::string>();
             return true;
         });
     }
     void Odds(const char* name, std::optional<MysteryOddsState>& field) {
-        const SaveJson* v = Member(name);
+        const Json* v = Member(name);
         if (v == nullptr) return;
         if (!v->is_object()) return Fail(name, "is not an object");
         MysteryOddsState s;
@@ -266,8 +485,8 @@ public:
                      {"_oddsTreasure", &MysteryOddsState::SetOddsTreasure},
                      {"_oddsShop", &MysteryOddsState::SetOddsShop}};
         for (const Slot& slot : slots) {
-            const auto it = v->find(slot.Key);
-            if (it == v->end() || it->is_null()) continue;
+            const Json* it = FindMember(*v, slot.Key);
+            if (it == nullptr || it->is_null()) continue;
             if (!AsFloat(*it, f)) return Fail(name, "holds odds that are not numbers");
             (s.*slot.Set)(f);
         }
@@ -278,9 +497,9 @@ private:
     // A record's members are read in the order they are written, so the one after the last found
     // is looked at first; anything else (an older or hand-made text) is searched for. A parsed
     // object holds each name once, so both ways find the same member.
-    const SaveJson* Find(const char* name) {
+    const Json* Find(const char* name) {
         // The object is a list of name and value pairs (its own [] looks a name up).
-        const SaveJson::object_t& members = object_.get_ref<const SaveJson::object_t&>();
+        const auto& members = ObjectMembers(object_);
         const auto first = members.begin();
         if (next_ < members.size() && first[static_cast<std::ptrdiff_t>(next_)].first == name)
             return &first[static_cast<std::ptrdiff_t>(next_++)].second;
@@ -292,7 +511,7 @@ private:
         return nullptr;
     }
 
-    const SaveJson& object_;
+    const Json& object_;
     size_t next_ = 0;
     std::string error_;
 };
@@ -438,18 +657,17 @@ std::string ProceduralMapSaveData::ToJson() const {
     return std::move(j).Take();
 }
 
-bool ProceduralMapSaveData::TryParse(std::string_view text, ProceduralMapSaveData& record, std::string& error) {
-    const SaveJson doc = SaveJson::parse(text.begin(), text.end(), nullptr, false);
-    if (doc.is_discarded()) {
-        error = "the save is not valid JSON";
-        return false;
-    }
+namespace {
+
+// The record's members read from a parsed text (either kind of parsed value).
+template <typename Json>
+bool ReadRecord(const Json& doc, ProceduralMapSaveData& record, std::string& error) {
     if (!doc.is_object()) {
         error = "the save is not a JSON object";
         return false;
     }
     ProceduralMapSaveData r;
-    Reader in(doc);
+    Reader<Json> in(doc);
     in.Int("ChapterIndex", r.ChapterIndex);
     in.Int("MapSeed", r.MapSeed);
     in.Int("EncounterSeed", r.EncounterSeed);
@@ -482,21 +700,21 @@ bool ProceduralMapSaveData::TryParse(std::string_view text, ProceduralMapSaveDat
     in.Texts("BuddyAcquiredBuddyCodes", r.BuddyAcquiredBuddyCodes);
     in.Texts("BuddyAcquiredCardCodes", r.BuddyAcquiredCardCodes);
     std::vector<std::string> hpCodes;
-    if (in.List("BuddyHpCodes", hpCodes, [](const SaveJson& e, std::string& out) {
+    if (in.List("BuddyHpCodes", hpCodes, [](const Json& e, std::string& out) {
             if (!e.is_string()) return false;
-            out = e.get<std::string>();
+            out = e.template get<std::string>();
             return true;
         })) {
         r.BuddyHpCodes = std::move(hpCodes);
     }
     std::vector<float> hpValues;
-    if (in.List("BuddyHpValues", hpValues, [](const SaveJson& e, float& out) { return Reader::AsFloat(e, out); })) {
+    if (in.List("BuddyHpValues", hpValues, [](const Json& e, float& out) { return Reader<Json>::AsFloat(e, out); })) {
         r.BuddyHpValues = std::move(hpValues);
     }
     in.Texts("CardCodeNames", r.CardCodeNames);
-    in.List("CardStates", r.CardStates, [](const SaveJson& e, CardSaveState& out) {
+    in.List("CardStates", r.CardStates, [](const Json& e, CardSaveState& out) {
         if (!e.is_object()) return false;
-        Reader card(e);
+        Reader<Json> card(e);
         std::optional<std::string> code;
         card.Text("Code", code);
         out.Code = code.value_or("");
@@ -529,6 +747,20 @@ bool ProceduralMapSaveData::TryParse(std::string_view text, ProceduralMapSaveDat
     }
     record = std::move(r);
     return true;
+}
+
+}  // namespace
+
+bool ProceduralMapSaveData::TryParse(std::string_view text, ProceduralMapSaveData& record, std::string& error) {
+    // Restoring reads a save the run wrote itself: that text is read without a document; any
+    // other text goes through the library.
+    if (FastValue fast; FastValue::Parse(text, fast)) return ReadRecord(fast, record, error);
+    const SaveJson doc = SaveJson::parse(text.begin(), text.end(), nullptr, false);
+    if (doc.is_discarded()) {
+        error = "the save is not valid JSON";
+        return false;
+    }
+    return ReadRecord(doc, record, error);
 }
 
 }  // namespace cb::domain

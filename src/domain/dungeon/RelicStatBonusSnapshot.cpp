@@ -56,6 +56,9 @@ void CaptureDefaults(std::span<const cb::core::Stat* const> stats, ProceduralMap
     if (record == nullptr) return;
     record->StatDefaultCodes.clear();
     record->StatDefaultValues.clear();
+    // Taken at every save: the lists are sized once, not grown stat by stat.
+    record->StatDefaultCodes.reserve(stats.size());
+    record->StatDefaultValues.reserve(stats.size());
     for (const cb::core::Stat* stat : stats) {
         if (stat == nullptr) continue;
         record->StatDefaultCodes.push_back(stat->CodeName());

@@ -7,7 +7,9 @@
 // handler added twice runs twice, and each Subscription ends only its own. Subscriptions may
 // outlive the list. A list nobody ever registered with owns nothing: most events of a creature
 // or a stat never get a listener, so the list of registrations is made on the first Add.
-// A registration's storage is reused per thread once it ended (see SpareBlocks).
+// A registration's storage, and a list's own block with its first storage, are reused per
+// thread once they were freed (see SpareBlocks): creatures and stats of every battle register
+// anew, and their lists then cost no heap call.
 
 #include <cstddef>
 #include <memory>
@@ -93,18 +95,18 @@ private:
         HandlerList* Owner;
         bool Removed = false;
     };
-    using List = std::vector<std::shared_ptr<Entry>>;
     // Room for a few registrations on the first Add: most lists get one to four.
     static constexpr std::size_t kFirstCapacity = 4;
+    using List = std::vector<std::shared_ptr<Entry>, detail::SpareAllocator<std::shared_ptr<Entry>, kFirstCapacity>>;
 
     // The list to change: the current one when only this object holds it (no delivery is
     // walking it), otherwise a copy that becomes current.
     List& Writable() {
         if (!entries_) {
-            entries_ = std::make_shared<List>();
+            entries_ = std::allocate_shared<List>(detail::SpareAllocator<List>());
             entries_->reserve(kFirstCapacity);
         } else if (entries_.use_count() > 1) {
-            entries_ = std::make_shared<List>(*entries_);
+            entries_ = std::allocate_shared<List>(detail::SpareAllocator<List>(), *entries_);
         }
         return *entries_;
     }

@@ -5,7 +5,9 @@
 // the storage is reused: each object is built and destroyed as usual. A block is kept while the
 // thread's list lives and holds fewer than Limit; any other is freed at once. A block freed on
 // another thread than the one that made it joins that thread's list (any block serves any
-// thread). SpareAllocator<T> is the allocator form (for std::allocate_shared).
+// thread). SpareAllocator<T> is the allocator form (for std::allocate_shared); with Count, it
+// keeps arrays of exactly Count elements instead (a container's first storage reserved at that
+// size) and leaves every other size to the heap.
 
 #include <cstddef>
 #include <memory>
@@ -49,31 +51,35 @@ private:
     static List* Get() noexcept { return PerThread<List>::Get(); }
 };
 
-template <class T>
+template <class T, std::size_t Count = 1>
 class SpareAllocator {
 public:
     using value_type = T;
+    template <class U>
+    struct rebind {
+        using other = SpareAllocator<U, Count>;
+    };
     SpareAllocator() noexcept = default;
     template <class U>
-    SpareAllocator(const SpareAllocator<U>&) noexcept {}
+    SpareAllocator(const SpareAllocator<U, Count>&) noexcept {}
 
     T* allocate(std::size_t n) {
-        if (n != 1) return std::allocator<T>().allocate(n);
+        if (n != Count) return std::allocator<T>().allocate(n);
         return static_cast<T*>(Blocks::Take());
     }
     void deallocate(T* block, std::size_t n) noexcept {
-        if (n != 1) {
+        if (n != Count) {
             std::allocator<T>().deallocate(block, n);
             return;
         }
         Blocks::Keep(block);
     }
     template <class U>
-    bool operator==(const SpareAllocator<U>&) const noexcept {
+    bool operator==(const SpareAllocator<U, Count>&) const noexcept {
         return true;
     }
 
-    using Blocks = SpareBlocks<sizeof(T), alignof(T)>;
+    using Blocks = SpareBlocks<sizeof(T) * Count, alignof(T)>;
 };
 
 }  // namespace cb::detail

@@ -365,5 +365,28 @@ TEST(PlannerSearch, AgreesWithPlainSearchOnRandomSnapshots) {
     }
 }
 
+// Each battle's driver makes its own scratch, and the next one made on the thread takes over the
+// buffers of one gone: a new scratch reports nothing found yet, and hands that grow and shrink
+// between scratches still decide exactly as the plain search does.
+TEST(PlannerSearch, ANewScratchOnTheThreadStartsFreshAndStillAgrees) {
+    core::SplitMixRandomSource r(45045);
+    static constexpr size_t kHands[] = {14, 3, 0, 16, 9, 1, 12};
+    int played = 0;
+    for (int i = 0; i < 140; ++i) {
+        const size_t hand = kHands[static_cast<size_t>(i) % std::size(kHands)];
+        const BattleSnapshot s = RandomSnapshot(r, hand);
+        AutoPlayScratch scratch;
+        ASSERT_EQ(scratch.LastBestValue(), 0.0f) << "scratch " << i;
+        ASSERT_TRUE(scratch.LastBestCards().empty()) << "scratch " << i;
+        PlainSearch literal(s);
+        const CardPlan plain = literal.Decide();
+        ASSERT_EQ(AutoPlayPlanner::Decide(s, nullptr, scratch), plain) << "scratch " << i << " hand " << hand;
+        ASSERT_EQ(scratch.LastBestValue(), literal.BestValue()) << "scratch " << i << " hand " << hand;
+        ASSERT_EQ(scratch.LastBestCards(), literal.BestCards()) << "scratch " << i << " hand " << hand;
+        if (!plain.IsEmpty()) ++played;
+    }
+    EXPECT_GT(played, 70);
+}
+
 }  // namespace
 }  // namespace cb::battle

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <thread>
 #include <gtest/gtest.h>
 
 #include "domain/card/BehaviorCondition.h"
@@ -7,6 +8,7 @@
 #include "domain/card/CardCharge.h"
 #include "domain/card/CardKeyword.h"
 #include "domain/card/CardUseCondition.h"
+#include "domain/card/IRequireHandSelect.h"
 #include "platform/base/Log.h"
 #include "tables/behavior/BehaviorClassBuilder.h"
 #include "tables/behavior/BehaviorJsonContract.h"
@@ -95,6 +97,42 @@ TEST_F(CardRootsTest, RegistersTheFourRootsAsArrayRootsAndTheChargeAsOnePlainObj
     // Registering again changes nothing.
     EXPECT_TRUE(RegisterCardBehaviors(registry));
     EXPECT_EQ(registry.Roots().size(), 4u);
+}
+
+// Card plays ask each behaviour whether it needs a hand selection; the answer is kept with the
+// object: every registered card behaviour class answers exactly as the cast would, asked twice.
+TEST_F(CardRootsTest, EveryCardBehaviourAnswersItsHandSelectionAsTheCastWould) {
+    int32_t behaviours = 0, selecting = 0;
+    for (const auto* info : registry.AllConcrete()) {
+        if (info->Root != &CardBehavior::StaticRoot()) continue;
+        const std::unique_ptr<tables::BehaviorObject> object = info->Create();
+        const auto* behavior = dynamic_cast<const CardBehavior*>(object.get());
+        ASSERT_NE(behavior, nullptr) << info->Name;
+        const auto* cast = dynamic_cast<const IRequireHandSelect*>(behavior);
+        EXPECT_EQ(behavior->AsHandSelect(), cast) << info->Name;
+        EXPECT_EQ(behavior->AsHandSelect(), cast) << info->Name << ", asked again";
+        ++behaviours;
+        selecting += cast != nullptr ? 1 : 0;
+    }
+    EXPECT_GE(behaviours, 5);
+    EXPECT_GE(selecting, 1) << "the hand-discarding behaviour is among them";
+}
+
+// Threads that first ask one shared behaviour at once all get the cast's answer.
+TEST_F(CardRootsTest, ThreadsFirstAskingOneBehaviourAtOnceGetTheSameAnswer) {
+    for (const char* name : {"CardBhDiscardHand", "CardBhApplyDamage"}) {
+        const auto* info = registry.TypeOf(name);
+        ASSERT_NE(info, nullptr) << name;
+        const std::unique_ptr<tables::BehaviorObject> object = info->Create();
+        const auto* behavior = dynamic_cast<const CardBehavior*>(object.get());
+        ASSERT_NE(behavior, nullptr) << name;
+        const auto* expected = dynamic_cast<const IRequireHandSelect*>(behavior);
+        std::vector<const IRequireHandSelect*> answers(4, reinterpret_cast<const IRequireHandSelect*>(1));
+        std::vector<std::thread> threads;
+        for (size_t i = 0; i < answers.size(); ++i) threads.emplace_back([&, i] { answers[i] = behavior->AsHandSelect(); });
+        for (auto& thread : threads) thread.join();
+        for (const auto* answer : answers) EXPECT_EQ(answer, expected) << name;
+    }
 }
 
 TEST_F(CardRootsTest, BehaviourListKeepsItsGatesAndDropsAKeywordNamedInIt) {

@@ -310,6 +310,86 @@ TEST(RunSave, TheSaveTextIsTheJsonLibrarysOwnTextOfTheRecord) {
     EXPECT_THROW((void)withText("\xff").ToJson(), nlohmann::json::exception);
 }
 
+// A save text is read alike however it is written: each text here must give the same record, or
+// the same refusal, as the same text read through the JSON library's document (a leading UTF-8
+// byte order mark, which the library skips, sends any text that way).
+TEST(RunSave, AnyFormOfASaveTextReadsAsTheJsonLibraryReadsIt) {
+    ProceduralMapSaveData rich;
+    rich.ChapterIndex = 2;
+    rich.MapSeed = std::numeric_limits<int32_t>::min();
+    rich.VisitedNodeIds = {0, 3, -1};
+    rich.StreamPositions = {0, std::numeric_limits<int64_t>::max(), std::numeric_limits<int64_t>::min(), 3, 4, 5, 6, 7};
+    rich.PlayerHp = 123.456f;
+    rich.RelicStatBonusValues = {1e-7f, 3.0e20f, -0.0f};
+    rich.PreRollOddsState = MysteryOddsState{};
+    rich.BuddyHpValues = std::vector<float>{111.5f};
+    rich.CardStates = {CardSaveState("Strike"), CardSaveState("Defend")};
+    rich.LastMysteryCode = "M";
+    rich.StartingMana = 3;
+    const std::string texts[] = {
+        rich.ToJson(),
+        // Spacing of every kind, numbers in every form the grammar allows.
+        " {\n\t\"ChapterIndex\" : 1 ,\r\n \"PlayerHp\":1E2, \"HpBarReferenceMax\":-0.5e-3, \"Gold\":-0,"
+        " \"StreamPositions\":[18446744073709551615], \"MapSeed\":2.0} ",
+        R"({"StreamPositions":[9223372036854775807,-9223372036854775808,0,1,2,3,4,5]})",
+        R"({"StreamPositions":[9223372036854775808]})",
+        R"({"StreamPositions":[-9223372036854775809]})",
+        R"({"PlayerHp":4e-320,"PlayerMaxHpDelta":-7})",
+        R"({"PlayerHp":1e400})",
+        R"({"PlayerHp":0.1,"HpBarReferenceMax":3.4028235e38,"PlayerHealAmplifier":3.4028236e38})",
+        // A name twice, also inside nested objects; nulls; members out of order and unknown.
+        R"({"MapSeed":1,"MysteryOddsState":{"_oddsShop":0.5,"_oddsShop":0.25,"_oddsElite":null},"MapSeed":2,"Gold":null})",
+        R"({"CardStates":[{"Code":"A","Enhance":1,"Enhance":3},{}],"ReviveUsed":true,"ReviveUsed":false})",
+        R"({"Unknown":{"a":[[[[[[[[[[1]]]]]]]]]],"b":{"c":{"d":{"e":{"f":{"g":{"h":{"i":{"j":true}}}}}}}}},"Gold":4})",
+        R"({"VisitedEventIds":["a\"b","\u00e9\ud83d\ude00","x\n"],"LastMysteryCode":"\u0041"})",
+        "{\"LastMysteryCode\":\"\xea\xb3\xa8\"}",
+        R"({"LastMysteryCode":"~ !#$%&'()*+,-./:;<=>?@[]^_`{|}"})",
+        // Refusals.
+        R"({"ChapterIndex":1.0})",
+        R"({"MapSeed":-2147483649})",
+        R"({"StartingMana":-0})",
+        R"({"VisitedNodeIds":[1,]})",
+        R"({"VisitedNodeIds":[01]})",
+        R"({"PlayerHp":.5})",
+        R"({"PlayerHp":1.})",
+        R"({"PlayerHp":-})",
+        R"({"PlayerHp":1e})",
+        R"({"ReviveUsed":tru})",
+        R"({"Gold":nul})",
+        R"({"Gold":1,})",
+        R"({"Gold" 1})",
+        R"({Gold:1})",
+        R"({"Gold":1}})",
+        R"({"Gold":1} x)",
+        "{\"LastMysteryCode\":\"a\tb\"}",
+        "{\"LastMysteryCode\":\"\xff\"}",
+        R"({"LastMysteryCode":"\x"})",
+        R"({"LastMysteryCode":"open)",
+        std::string("{\"Gold\":1}\0", 11),
+        R"([1,2])",
+        R"("text")",
+        "",
+        "   ",
+    };
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text);
+        ProceduralMapSaveData direct, throughLibrary;
+        direct.Gold = throughLibrary.Gold = 99;  // a refusal must leave the record as it was
+        std::string directError, libraryError;
+        const bool directOk = ProceduralMapSaveData::TryParse(text, direct, directError);
+        const bool libraryOk = ProceduralMapSaveData::TryParse("\xEF\xBB\xBF" + text, throughLibrary, libraryError);
+        EXPECT_EQ(directOk, libraryOk);
+        EXPECT_EQ(directError, libraryError);
+        EXPECT_EQ(direct, throughLibrary);
+        EXPECT_EQ(direct.ToJson(), throughLibrary.ToJson());
+    }
+    // The byte order mark itself is what the library reads past: the rich record reads back whole.
+    ProceduralMapSaveData back;
+    std::string error;
+    ASSERT_TRUE(ProceduralMapSaveData::TryParse("\xEF\xBB\xBF" + rich.ToJson(), back, error)) << error;
+    EXPECT_EQ(back, rich);
+}
+
 TEST(RunSave, StreamPositionsContinueTheRunsOffers) {
     DungeonRandom played(555);
     for (int i = 0; i < 9; ++i) played.Range(DungeonSeedType::CardPool, 0, 100);

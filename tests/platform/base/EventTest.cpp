@@ -372,6 +372,37 @@ TEST(HandlerList, RegistrationsMadeAndEndedOverAndOverKeepOrderAndOwnHandles) {
     EXPECT_TRUE(list.IsEmpty());
 }
 
+// Every battle's creatures and stats make their lists anew: a list's first storage goes back to
+// the thread's spare blocks when the list goes, and the next list takes it instead of the heap.
+// Run on a thread of its own, whose spare blocks start empty.
+TEST(HandlerList, AListsFirstStorageIsKeptForTheNextListOfTheThread) {
+    using Storage = detail::SpareBlocks<sizeof(std::shared_ptr<int>) * 4, alignof(std::shared_ptr<int>)>;
+    std::vector<size_t> kept;
+    std::vector<int> calls;
+    std::thread([&] {
+        kept.push_back(Storage::KeptCount());
+        {
+            HandlerList<void (*)()> first;
+            Subscription a = first.Add(+[] {});
+            kept.push_back(Storage::KeptCount());
+        }
+        kept.push_back(Storage::KeptCount());
+        HandlerList<std::function<void()>> second;
+        std::vector<Subscription> handles;
+        handles.push_back(second.Add([&] { calls.push_back(1); }));
+        kept.push_back(Storage::KeptCount());
+        // Growing past the first storage and copying during a delivery still keep every handler.
+        for (int i = 2; i <= 6; ++i) handles.push_back(second.Add([&calls, i] { calls.push_back(i); }));
+        second.ForEach([&](const std::function<void()>& f) {
+            if (calls.empty()) handles.push_back(second.Add([&] { calls.push_back(7); }));
+            f();
+        });
+        second.ForEach([](const std::function<void()>& f) { f(); });
+    }).join();
+    EXPECT_EQ(kept, (std::vector<size_t>{0, 0, 1, 0}));
+    EXPECT_EQ(calls, (std::vector<int>{1, 2, 3, 4, 5, 6, 1, 2, 3, 4, 5, 6, 7}));
+}
+
 TEST(SpareBlocks, KeepsUpToItsLimitPerThreadAndHandsBackTheLastKept) {
     // A size and limit no other code uses: this thread's list starts empty.
     using Blocks = detail::SpareBlocks<40, alignof(std::max_align_t), 3>;
