@@ -114,8 +114,13 @@ async::Task<void> GameSequencePath::EnterAsync(RunController& controller) {
             controller.ReportError("[GameSequencePath] no room to choose on the map");
             co_return;
         }
-        auto choice = controller.PathChooser().ChooseAsync(*session, next, ct);
-        domain::MapNode* node = co_await choice;
+        // The choice lives in a block of its own with nothing that leaves the coroutine inside
+        // (see the coroutine-loop rule in platform/async/README.md).
+        domain::MapNode* node = nullptr;
+        {
+            auto choice = controller.PathChooser().ChooseAsync(*session, next, ct);
+            node = co_await choice;
+        }
         if (controller.Sequence().CurrentState() != this) co_return;
         if (!node) continue;
         if (node->RoomType() == domain::MapRoomType::Start) {

@@ -486,8 +486,9 @@ async::Task<void> RunController::WatchStepsAsync() {
         const int32_t rooms = roomsEnded_;
         // A wait that ends otherwise than by its time (the run's end cancels it) ends the watch,
         // read from the task rather than caught: every run ends this way. The wait lives in a
-        // block of its own with no co_return inside: built with GCC 12, the wait in the loop's
-        // scope next to the co_returns below freed this coroutine's own frame at the loop's end.
+        // block of its own with no co_return inside (see the coroutine-loop rule in
+        // platform/async/README.md): in the loop's scope, GCC 12 read a stale token at the loop's
+        // head after a resumption.
         bool timeUp = false;
         {
             auto wait = services_.Battle.Time->Delay(limit, ct);

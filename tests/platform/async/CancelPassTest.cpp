@@ -323,5 +323,180 @@ TEST_F(LoopTest, TheTaskContextHoldsWhileItsLocalsGoAndTheCallersStays) {
     }
 }
 
+
+// How the wait a watcher holds ends, and how the watcher awaits it.
+enum class WaitEnd { PassedCancel, ThrownCancel, Normal };
+enum class AwaitBy { Settled, Catch, PassCancel };
+
+// A delay that ends as the test asks once its token fires (the shape of the time service's
+// delay: a cancellation read from a settled wait, then passed on or thrown).
+Task<void> EndingWait(double seconds, CancellationToken token, WaitEnd end) {
+    std::exception_ptr ended = co_await SettledDelay(seconds, DelayType::Scaled, token);
+    if (!ended) co_return;
+    if (end == WaitEnd::ThrownCancel) std::rethrow_exception(ended);
+    if (end == WaitEnd::PassedCancel) {
+        auto cancelled = Task<void>::FromException(ended);
+        co_await PassCancel(cancelled);
+    }
+}
+
+// The shape coroutine loops avoid (the wait a local of the loop body itself, co_returns after it
+// in the same body, the loop going round while the waits end in time): the tasks' bookkeeping
+// holds in it however the wait ends and however it is awaited.
+Task<void> Watch(CancellationTokenSource& source, WaitEnd end, AwaitBy by, int stopAfter, std::vector<std::string>& trace) {
+    const CancellationToken token = source.Token();
+    int rounds = 0;
+    while (!token.IsCancellationRequested()) {
+        Guard guard(trace, "round " + std::to_string(rounds));
+        auto wait = EndingWait(1.0, token, end);
+        bool timeUp = false;
+        if (by == AwaitBy::Settled) {
+            co_await Settled(wait);
+            timeUp = wait.IsCompletedSuccessfully();
+        } else if (by == AwaitBy::Catch) {
+            try {
+                co_await wait;
+                timeUp = true;
+            } catch (const OperationCanceledException&) {
+                trace.push_back("caught");
+            }
+        } else {
+            co_await PassCancel(wait);
+            timeUp = true;
+        }
+        if (!timeUp) {
+            trace.push_back("not in time");
+            co_return;
+        }
+        if (++rounds == stopAfter) {
+            trace.push_back("enough");
+            co_return;
+        }
+    }
+}
+
+TEST_F(LoopTest, AWatcherHoldingItsWaitInTheLoopBodyEndsCleanlyHoweverTheWaitEnds) {
+    struct Case {
+        const char* name;
+        WaitEnd end;
+        AwaitBy by;
+        TaskStatus status;
+        std::vector<std::string> tail;  // the trace after the two rounds that ended in time
+    };
+    const std::vector<std::string> settled = {"not in time", "round 2"};
+    const std::vector<std::string> caught = {"caught", "not in time", "round 2"};
+    const std::vector<Case> cases = {
+        {"settled, passed cancel", WaitEnd::PassedCancel, AwaitBy::Settled, TaskStatus::Succeeded, settled},
+        {"settled, thrown cancel", WaitEnd::ThrownCancel, AwaitBy::Settled, TaskStatus::Succeeded, settled},
+        {"caught, passed cancel", WaitEnd::PassedCancel, AwaitBy::Catch, TaskStatus::Succeeded, caught},
+        {"caught, thrown cancel", WaitEnd::ThrownCancel, AwaitBy::Catch, TaskStatus::Succeeded, caught},
+        // Passed on either way: the watcher's locals go without an unwinding.
+        {"passing, passed cancel", WaitEnd::PassedCancel, AwaitBy::PassCancel, TaskStatus::Canceled, {"round 2"}},
+        {"passing, thrown cancel", WaitEnd::ThrownCancel, AwaitBy::PassCancel, TaskStatus::Canceled, {"round 2"}},
+        // A wait that ends in time although cancelled: the loop's own check ends the watch.
+        {"settled, ends normally", WaitEnd::Normal, AwaitBy::Settled, TaskStatus::Succeeded, {"round 2"}},
+        {"caught, ends normally", WaitEnd::Normal, AwaitBy::Catch, TaskStatus::Succeeded, {"round 2"}},
+        {"passing, ends normally", WaitEnd::Normal, AwaitBy::PassCancel, TaskStatus::Succeeded, {"round 2"}},
+    };
+    for (const Case& test : cases) {
+        for (const bool stopByRounds : {false, true}) {
+            SCOPED_TRACE(std::string(test.name) + (stopByRounds ? ", stops after rounds" : ", cancelled"));
+            std::vector<std::string> trace;
+            CancellationTokenSource cts;
+            auto watcher = Watch(cts, test.end, test.by, stopByRounds ? 3 : 0, trace);
+            clock.AdvanceSeconds(2.5);  // two waits end in time, the third is under way
+            EXPECT_EQ(trace, (std::vector<std::string>{"round 0", "round 1"}));
+            if (stopByRounds) {
+                clock.AdvanceSeconds(1.0);
+                ASSERT_TRUE(watcher.IsCompletedSuccessfully());
+                EXPECT_EQ(trace, (std::vector<std::string>{"round 0", "round 1", "enough", "round 2"}));
+                continue;
+            }
+            ASSERT_FALSE(watcher.IsCompleted());
+            cts.Cancel();
+            clock.StepFrame();
+            ASSERT_EQ(watcher.Status(), test.status);
+            std::vector<std::string> expected = {"round 0", "round 1"};
+            expected.insert(expected.end(), test.tail.begin(), test.tail.end());
+            EXPECT_EQ(trace, expected);
+            (void)watcher.Exception();
+        }
+    }
+}
+
+// A watcher as a member coroutine in the form coroutine loops keep (the wait and its await in a
+// block of their own): the wait made through an interface from a token held in the frame, members
+// read at the loop's head.
+class WaitMaker {
+public:
+    virtual ~WaitMaker() = default;
+    virtual Task<void> Wait(float seconds, CancellationToken token) = 0;
+};
+
+class DelayMaker final : public WaitMaker {
+public:
+    Task<void> Wait(float seconds, CancellationToken token) override {
+        std::exception_ptr ended = co_await SettledDelay(seconds, DelayType::Scaled, token);
+        if (ended) {
+            auto cancelled = Task<void>::FromException(ended);
+            co_await PassCancel(cancelled);
+        }
+    }
+};
+
+class StepWatcher {
+public:
+    explicit StepWatcher(WaitMaker& maker) : maker_(maker) {}
+    CancellationToken Lifetime() const { return lifetime_.Token(); }
+    void End() { lifetime_.Cancel(); }
+
+    Task<void> Watch(int stopAfter) {
+        const CancellationToken ct = Lifetime();
+        const float limit = 1.0f;
+        while (!ct.IsCancellationRequested() && !ended_) {
+            const int seen = progress_;
+            bool timeUp = false;
+            {
+                auto wait = maker_.Wait(limit, ct);
+                co_await Settled(wait);
+                timeUp = wait.IsCompletedSuccessfully();
+            }
+            if (!timeUp) co_return;
+            if (ended_ || ct.IsCancellationRequested()) co_return;
+            ++progress_;
+            if (seen + 1 == stopAfter) {
+                ended_ = true;
+                co_return;
+            }
+        }
+    }
+
+    int progress_ = 0;
+    bool ended_ = false;
+
+private:
+    WaitMaker& maker_;
+    CancellationTokenSource lifetime_;
+};
+
+TEST_F(LoopTest, AMemberWatcherGoesRoundWithItsWaitInTheLoopBody) {
+    for (const bool cancel : {false, true}) {
+        SCOPED_TRACE(cancel ? "cancelled" : "stops after rounds");
+        DelayMaker maker;
+        StepWatcher watcher(maker);
+        auto task = watcher.Watch(4);
+        clock.AdvanceSeconds(2.5);
+        EXPECT_EQ(watcher.progress_, 2);
+        if (cancel) {
+            watcher.End();
+            clock.StepFrame();
+        } else {
+            clock.AdvanceSeconds(2.0);
+        }
+        ASSERT_TRUE(task.IsCompletedSuccessfully());
+        EXPECT_EQ(watcher.progress_, cancel ? 2 : 4);
+    }
+}
+
 }  // namespace
 }  // namespace cb::async::test
