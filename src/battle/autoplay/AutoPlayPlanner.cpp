@@ -389,12 +389,23 @@ private:
     uint32_t _dotMask = 0;         // the sorted cards that deal damage over time
     bool _vulnMoves = false;       // some card adds vulnerability: else it stays the snapshot's
     uint32_t _primaryReaders = 0;  // the sorted cards whose evaluation reads the primary target
-    // Bit i: searched card i+1 is a copy of card i (all but its hand index) and comes right after
-    // it. A combination holding the later copy without the earlier one plays exactly as the one
-    // holding the earlier copy instead, and that one comes first and so already won any tie:
-    // such combinations (and every pattern that extends one) are never scored or built.
-    uint32_t _copyOfPrevious = 0;
-    bool Redundant(uint32_t mask) const { return ((~mask & (mask >> 1)) & _copyOfPrevious) != 0; }
+    // Copies among the searched cards: bit j of _laterCopies marks card j as identical in all but
+    // its hand index to an earlier searched card, and _copySpan[j] holds the bits from the nearest
+    // such earlier copy up to card j, that copy included. A combination that holds card j but no
+    // card of its span plays card j exactly where it would play the earlier copy: swapping the two
+    // gives the same cards in the same order, so the same mana walk, passes, score and target
+    // (only the first card's hand index could differ). The swapped combination is a lower mask,
+    // so it is scored first and already won any tie: such combinations (and every pattern that
+    // extends one) are never scored or built.
+    uint32_t _laterCopies = 0;
+    std::array<uint32_t, AutoPlayPlanner::MaxExhaustive> _copySpan{};
+    bool Redundant(uint32_t mask) const {
+        for (uint32_t m = mask & _laterCopies; m != 0; m &= m - 1) {
+            if ((mask & _copySpan[static_cast<size_t>(__builtin_ctz(m))]) == 0) return true;
+        }
+        return false;
+    }
+    uint32_t FirstLowFor(uint32_t base) const;
     Best _best;
     // The primary-target pass over the low cards of a combination depends on those cards alone:
     // it is worked out once per pattern of the low bits (power, primary so far, the HP left, a
@@ -496,6 +507,9 @@ void Search::BuildManaTables(size_t k, size_t bits) {
         const int64_t mana = _manaAfter[low & ~(size_t{1} << top)];
         const CardSnapshot& c = *_slots[top].Card;
         _manaAfter[low] = mana == kUnaffordable || c.Cost > mana ? kUnaffordable : mana + c.ManaGain - c.Cost;
+        // A redundant pattern is never read as one, nor is any pattern extending it (they are
+        // redundant too): it is left out just like one the mana cannot pay for.
+        if (_manaAfter[low] != kUnaffordable && Redundant(static_cast<uint32_t>(low))) _manaAfter[low] = kUnaffordable;
     }
     const size_t highCount = size_t{1} << (k - bits);
     _highMana.resize(highCount);
@@ -533,7 +547,7 @@ void Search::BuildPrimaryPrefixes(size_t bits) {
     _prefix[0] = PrimaryPrefix{_s.Player.Attacker.Power, -1};
     CopyRow(_hp, _prefixHp.data());
     for (size_t low = 1; low < count; ++low) {
-        if (_manaAfter[low] == kUnaffordable || Redundant(static_cast<uint32_t>(low))) continue;
+        if (_manaAfter[low] == kUnaffordable) continue;
         // The highest card of the pattern comes last in the pass: extend the pattern without it.
         const auto top = static_cast<size_t>(31 - __builtin_clz(static_cast<uint32_t>(low)));
         const size_t parent = low & ~(size_t{1} << top);
@@ -650,7 +664,7 @@ void Search::BuildMainPrefixes(bool considerEach) {
     if (_vulnMoves) CopyRow(_vuln, _mainVuln.data());
     _mainResume[0] = 0;
     for (size_t low = 1; low < count; ++low) {
-        if (_manaAfter[low] == kUnaffordable || Redundant(static_cast<uint32_t>(low))) continue;
+        if (_manaAfter[low] == kUnaffordable) continue;
         const auto top = static_cast<size_t>(31 - __builtin_clz(static_cast<uint32_t>(low)));
         const size_t parent = low & ~(size_t{1} << top);
         const uint32_t bits = static_cast<uint32_t>(low);
@@ -825,6 +839,22 @@ CardPlan Search::ApplyWobble(CardPlan plan) const {
     return CardPlan{plan.HandIndex, t, hesitate};
 }
 
+// The first low pattern worth pairing with the high cards in base: a redundant low pattern is
+// already left out by the mana table, so only copies in base are looked at here. A later copy in
+// base whose span holds no card of base rules out every low pattern when the span lies among the
+// high cards, else every low pattern with no card from the span's start up (those below it).
+uint32_t Search::FirstLowFor(uint32_t base) const {
+    uint32_t first = 0;
+    for (uint32_t m = base & _laterCopies; m != 0; m &= m - 1) {
+        const uint32_t span = _copySpan[static_cast<size_t>(__builtin_ctz(m))];
+        if ((base & span) != 0) continue;
+        const uint32_t lowSpan = span & _lowMask;
+        if (lowSpan == 0) return _lowMask + 1;
+        first = std::max(first, lowSpan & (~lowSpan + 1u));  // the span's lowest card alone
+    }
+    return first;
+}
+
 CardPlan Search::Run() {
     _buffers.BestValue = 0;
     _buffers.BestMask = 0;
@@ -873,8 +903,13 @@ CardPlan Search::Run() {
             if (slot.AllyTarget >= 0) slot.AllySupport = AllySupportValue(_s.Allies[static_cast<size_t>(slot.AllyTarget)], *slot.Card);
         }
     }
-    for (size_t i = 0; i + 1 < k; ++i) {
-        if (SameButHandIndex(*_slots[i].Card, *_slots[i + 1].Card)) _copyOfPrevious |= 1u << i;
+    for (size_t j = 1; j < k; ++j) {
+        for (size_t i = j; i-- > 0;) {
+            if (!SameButHandIndex(*_slots[i].Card, *_slots[j].Card)) continue;
+            _laterCopies |= 1u << j;
+            _copySpan[j] = ((1u << j) - 1u) & ~((1u << i) - 1u);
+            break;
+        }
     }
     _best = Best{};
 
@@ -896,17 +931,9 @@ CardPlan Search::Run() {
     for (size_t high = 0; high < highCount; ++high) {
         const int64_t need = _highMana[high].Need;
         const auto base = static_cast<uint32_t>(high << bits);
-        // A copy pair within the high cards rules out every low pattern at once.
-        if (((~base & (base >> 1)) & _copyOfPrevious & ~_lowMask) != 0) continue;
-        const uint32_t first = high == 0 ? 1u : 0u;
-        if (_copyOfPrevious == 0) {  // the usual hand: no copies side by side
-            for (uint32_t low = first; low <= _lowMask; ++low) {
-                if (_manaAfter[low] >= need) Consider(base | low);
-            }
-            continue;
-        }
-        for (uint32_t low = first; low <= _lowMask; ++low) {
-            if (_manaAfter[low] >= need && !Redundant(base | low)) Consider(base | low);
+        uint32_t low = high == 0 ? 1u : FirstLowFor(base);
+        for (; low <= _lowMask; ++low) {
+            if (_manaAfter[low] >= need) Consider(base | low);
         }
     }
     if (len > static_cast<size_t>(AutoPlayPlanner::MaxExhaustive)) {

@@ -345,6 +345,30 @@ BattleSnapshot SnapshotWithCopies(core::SplitMixRandomSource& r, size_t handSize
     return s;
 }
 
+// The same, with about half the cards a copy of any earlier card, so that copies mostly sit apart
+// in the search's order, with other cards of their phase between them.
+BattleSnapshot SnapshotWithScatteredCopies(core::SplitMixRandomSource& r, size_t handSize) {
+    BattleSnapshot s = RandomSnapshot(r, handSize);
+    for (size_t i = 1; i < s.Hand.size(); ++i) {
+        if (r.NextBits() % 2 == 0) continue;
+        const int32_t own = s.Hand[i].HandIndex;
+        s.Hand[i] = s.Hand[static_cast<size_t>(r.NextBits() % i)];
+        s.Hand[i].HandIndex = own;
+    }
+    return s;
+}
+
+enum class Copies { None, SideBySide, Scattered };
+
+BattleSnapshot MakeSnapshot(core::SplitMixRandomSource& r, size_t handSize, Copies copies) {
+    switch (copies) {
+        case Copies::SideBySide: return SnapshotWithCopies(r, handSize);
+        case Copies::Scattered: return SnapshotWithScatteredCopies(r, handSize);
+        case Copies::None: break;
+    }
+    return RandomSnapshot(r, handSize);
+}
+
 TEST(PlannerSearch, AgreesWithPlainSearchOnRandomSnapshots) {
     // Mostly everyday hands, one in a thousand past the exhaustive limit; then hands of 10 to 16
     // cards, where the search resumes each combination from its low cards' pass; then hands of
@@ -354,11 +378,18 @@ TEST(PlannerSearch, AgreesWithPlainSearchOnRandomSnapshots) {
         size_t MinHand, HandSpread;
         int MinPlayed;
         bool RichMana = false;
-        bool Copies = false;
+        Copies WithCopies = Copies::None;
     };
-    // Last, the same three kinds of hands with copied cards side by side.
-    const Case cases[] = {{100000, 0, 11, 50000},        {800, 10, 7, 400},          {160, 10, 8, 80, true},
-                          {30000, 0, 11, 15000, false, true}, {600, 10, 7, 300, false, true}, {160, 10, 8, 80, true, true}};
+    // Last, the same three kinds of hands with copied cards side by side, then scattered.
+    const Case cases[] = {{100000, 0, 11, 50000},
+                          {800, 10, 7, 400},
+                          {160, 10, 8, 80, true},
+                          {30000, 0, 11, 15000, false, Copies::SideBySide},
+                          {600, 10, 7, 300, false, Copies::SideBySide},
+                          {160, 10, 8, 80, true, Copies::SideBySide},
+                          {30000, 0, 11, 15000, false, Copies::Scattered},
+                          {600, 10, 7, 300, false, Copies::Scattered},
+                          {160, 10, 8, 80, true, Copies::Scattered}};
     core::SplitMixRandomSource r(20261227);
     AutoPlayScratch scratch;  // one for every decision, as the driver keeps it: nothing carries over
     for (const Case& c : cases) {
@@ -366,7 +397,7 @@ TEST(PlannerSearch, AgreesWithPlainSearchOnRandomSnapshots) {
         for (int i = 0; i < c.Snapshots; ++i) {
             size_t hand = c.MinHand + static_cast<size_t>(r.NextBits() % c.HandSpread);
             if (c.MinHand == 0 && i % 1000 == 999) hand = 17 + static_cast<size_t>(r.NextBits() % 16);
-            BattleSnapshot s = c.Copies ? SnapshotWithCopies(r, hand) : RandomSnapshot(r, hand);
+            BattleSnapshot s = MakeSnapshot(r, hand, c.WithCopies);
             if (c.RichMana) s.Player.Mana = 99;
             const CardPlan fast = AutoPlayPlanner::Decide(s, nullptr);
             PlainSearch literal(s);
