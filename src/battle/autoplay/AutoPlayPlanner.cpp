@@ -949,7 +949,9 @@ CardPlan Search::Run() {
                 mana += static_cast<int64_t>(c.ManaGain) - c.Cost;
             }
         }
-        if (greedy != 0) Consider(greedy);  // paid for by construction
+        // Paid for by construction, and never redundant: when a copy is passed over, nothing is
+        // bought before its next copy either, so the mana is the same and that one is passed too.
+        if (greedy != 0) Consider(greedy);
     }
 
     _buffers.BestValue = _best.Value;
