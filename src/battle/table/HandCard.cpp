@@ -97,16 +97,20 @@ void HandCard::OnStateChanged(bool canInteract) {
     if (mode_ == domain::HandCardMode::Origin) RefreshGray(canInteract);
 }
 
-void HandCard::ChangeState(domain::HandCardMode mode) {
-    if (!alive_) return;
-    if (lockedToOrigin_ && mode != domain::HandCardMode::Origin) return;
+void HandCard::ChangeState(domain::HandCardMode mode) { ChangeState(mode, true); }
+
+bool HandCard::ChangeState(domain::HandCardMode mode, bool clearPreviewMarks) {
+    if (!alive_) return false;
+    if (lockedToOrigin_ && mode != domain::HandCardMode::Origin) return false;
     const domain::HandCardMode previous = mode_;
     mode_ = mode;
     if (previous != domain::HandCardMode::Use && mode == domain::HandCardMode::Use) table_->NotifyDragState(true);
     if (previous == domain::HandCardMode::Use && mode != domain::HandCardMode::Use) table_->NotifyDragState(false);
     table_->OnCardMode(*this, mode);
-    if (card_) card_->OnHandCardMode(mode, table_->Context());
+    domain::IBattleContext* context = table_->Context();
+    if (card_) card_->OnHandCardMode(mode, context, clearPreviewMarks);
     if (mode == domain::HandCardMode::Origin) RefreshGray();
+    return card_ && context && clearPreviewMarks;
 }
 
 void HandCard::SetLockedToOrigin(bool locked) {

@@ -58,6 +58,9 @@ public:
     domain::HandCardMode Mode() const { return mode_; }
     // View and Use are refused while locked to Origin.
     void ChangeState(domain::HandCardMode mode);
+    // As above; the card's hook clears the preview marks only when asked. Returns whether it
+    // cleared them.
+    bool ChangeState(domain::HandCardMode mode, bool clearPreviewMarks);
     void SetLockedToOrigin(bool locked);
     bool IsLockedToOrigin() const { return lockedToOrigin_; }
     void SetOriginMode() { ChangeState(domain::HandCardMode::Origin); }

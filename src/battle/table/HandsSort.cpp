@@ -210,7 +210,10 @@ void HandsSort::RemoveAllHandCards() {
 void HandsSort::AllOriginMode() {
     scratch_.clear();
     for (domain::IHandCard* card : hand_) scratch_.push_back(static_cast<HandCard*>(card));
-    for (HandCard* card : scratch_) card->SetOriginMode();
+    // Preview marks come only from a card in use, and no card going back to origin sets any, so
+    // once one card's hook has cleared them the others' clears would find nothing.
+    bool cleared = false;
+    for (HandCard* card : scratch_) cleared = card->ChangeState(domain::HandCardMode::Origin, !cleared) || cleared;
     scratch_.clear();
 }
 

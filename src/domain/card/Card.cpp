@@ -1,6 +1,8 @@
 #include "domain/card/Card.h"
 
 #include <algorithm>
+#include <array>
+#include <span>
 #include <utility>
 
 #include "domain/card/BehaviorCondition.h"
@@ -295,27 +297,60 @@ void Card::RefreshSurcharge() {
 
 // ---- keywords
 
-std::vector<CardKeyword*> Card::EffectiveKeywords() const {
-    std::vector<CardKeyword*> out;
+template <class Push>
+void Card::CollectKeywords(Push&& push) const {
     const auto& own = Parsed(AbilityIndex(Enhance())).Keywords;
-    out.reserve(own.size() + addedKeywords_.size());
     for (const auto& keyword : own) {
         if (!keyword) continue;
-        if (std::find(removedKeywordTypes_.begin(), removedKeywordTypes_.end(), keyword->TypeName()) !=
-            removedKeywordTypes_.end()) {
+        if (!removedKeywordTypes_.empty() &&
+            std::find(removedKeywordTypes_.begin(), removedKeywordTypes_.end(), keyword->TypeName()) !=
+                removedKeywordTypes_.end()) {
             continue;
         }
-        out.push_back(keyword.get());
+        push(keyword.get());
     }
-    for (const auto& keyword : addedKeywords_) out.push_back(keyword.get());
+    for (const auto& keyword : addedKeywords_) push(keyword.get());
+}
+
+namespace {
+
+// The keywords of one check, taken before any is asked so that a keyword acting on the card
+// cannot disturb the walk. The checks run for every hand card on every refresh and a card has
+// few keywords, so they are held inline and only a longer list goes to the heap.
+class KeywordSnapshot {
+public:
+    void Push(CardKeyword* keyword) {
+        if (overflow_.empty() && size_ < inline_.size()) {
+            inline_[size_++] = keyword;
+            return;
+        }
+        if (overflow_.empty()) overflow_.assign(inline_.begin(), inline_.begin() + static_cast<std::ptrdiff_t>(size_));
+        overflow_.push_back(keyword);
+    }
+    std::span<CardKeyword* const> Items() const {
+        if (!overflow_.empty()) return overflow_;
+        return {inline_.data(), size_};
+    }
+
+private:
+    std::array<CardKeyword*, 8> inline_{};
+    size_t size_ = 0;
+    std::vector<CardKeyword*> overflow_;
+};
+
+}  // namespace
+
+std::vector<CardKeyword*> Card::EffectiveKeywords() const {
+    std::vector<CardKeyword*> out;
+    out.reserve(Parsed(AbilityIndex(Enhance())).Keywords.size() + addedKeywords_.size());
+    CollectKeywords([&](CardKeyword* keyword) { out.push_back(keyword); });
     return out;
 }
 
 bool Card::HasKeyword(std::string_view keywordType) const {
-    for (const CardKeyword* keyword : EffectiveKeywords()) {
-        if (keyword->TypeName() == keywordType) return true;
-    }
-    return false;
+    bool found = false;
+    CollectKeywords([&](const CardKeyword* keyword) { found = found || keyword->TypeName() == keywordType; });
+    return found;
 }
 
 bool Card::IsKeyword(const CardKeyword* keyword) const { return keyword && HasKeyword(keyword->TypeName()); }
@@ -350,34 +385,44 @@ void Card::RestoreRemovedKeywordTypes(std::span<const std::string> names) {
 }
 
 bool Card::IsKeywordExecuteCheck(IHandCard* handCard, IBattleContext* battle) const {
+    KeywordSnapshot keywords;
+    CollectKeywords([&](CardKeyword* k) { keywords.Push(k); });
     bool all = true;
-    for (const CardKeyword* k : EffectiveKeywords()) all = k->IsExecuteCheck(*this, handCard, battle) && all;
+    for (const CardKeyword* k : keywords.Items()) all = k->IsExecuteCheck(*this, handCard, battle) && all;
     return all;
 }
 
 bool Card::IsKeywordUsableCheck(IHandCard* handCard, IBattleContext* battle) const {
+    KeywordSnapshot keywords;
+    CollectKeywords([&](CardKeyword* k) { keywords.Push(k); });
     bool all = true;
-    for (const CardKeyword* k : EffectiveKeywords()) all = k->IsUsableCheck(*this, handCard, battle) && all;
+    for (const CardKeyword* k : keywords.Items()) all = k->IsUsableCheck(*this, handCard, battle) && all;
     return all;
 }
 
 bool Card::IsKeywordCemeteryCheck(IHandCard* handCard, IBattleContext* battle) const {
     // Every keyword is asked (and so may act, a vanish for instance), but the card leaves the
     // hand once at most: after the first refusal the others are no longer asked.
-    for (const CardKeyword* k : EffectiveKeywords()) {
+    KeywordSnapshot keywords;
+    CollectKeywords([&](CardKeyword* k) { keywords.Push(k); });
+    for (const CardKeyword* k : keywords.Items()) {
         if (!k->IsCemeteryCheck(*this, handCard, battle)) return false;
     }
     return true;
 }
 
 bool Card::IsKeywordRemoveAllHandCheck(IHandCard* handCard, IBattleContext* battle) const {
+    KeywordSnapshot keywords;
+    CollectKeywords([&](CardKeyword* k) { keywords.Push(k); });
     bool all = true;
-    for (const CardKeyword* k : EffectiveKeywords()) all = k->IsRemoveAllHandCheck(*this, handCard, battle) && all;
+    for (const CardKeyword* k : keywords.Items()) all = k->IsRemoveAllHandCheck(*this, handCard, battle) && all;
     return all;
 }
 
 void Card::OnKeywordExecute(IHandCard* handCard, IBattleContext* battle) {
-    for (CardKeyword* k : EffectiveKeywords()) k->OnKeywordExecute(*this, handCard, battle);
+    KeywordSnapshot keywords;
+    CollectKeywords([&](CardKeyword* k) { keywords.Push(k); });
+    for (CardKeyword* k : keywords.Items()) k->OnKeywordExecute(*this, handCard, battle);
 }
 
 // ---- modifiers
@@ -616,9 +661,9 @@ void Card::OnPlayerRevived(IBattleContext* battle) {
     }
 }
 
-void Card::OnHandCardMode(HandCardMode mode, IBattleContext* battle) {
+void Card::OnHandCardMode(HandCardMode mode, IBattleContext* battle, bool clearPreviewMarks) {
     handMode_.Raise(mode);
-    if (battle) CardBattleState::ClearPreviewMarks(*battle);
+    if (battle && clearPreviewMarks) CardBattleState::ClearPreviewMarks(*battle);
     for (const auto& list : Parsed(AbilityIndex(Enhance())).Lists) {
         for (const auto& behavior : list) {
             if (behavior) behavior->OnHandCardMode(*this, mode, battle);

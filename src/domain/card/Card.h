@@ -250,8 +250,9 @@ public:
     // this battle and puts a self-enhancing card back to level 0.
     void OnBattleEnd(IBattleContext* battle);
     void OnPlayerRevived(IBattleContext* battle);
-    // Raises the mode event, then every behaviour of the current level reacts to the mode.
-    void OnHandCardMode(HandCardMode mode, IBattleContext* battle);
+    // Raises the mode event, clears the card preview marks (unless the caller has just done so
+    // in the same sweep), then every behaviour of the current level reacts to the mode.
+    void OnHandCardMode(HandCardMode mode, IBattleContext* battle, bool clearPreviewMarks = true);
     // The turn the card last entered the hand (none before).
     std::optional<int32_t> HandTurn() const { return handTurn_; }
     bool HasExecutedThisBattle() const { return executed_; }
@@ -314,6 +315,9 @@ private:
 
     explicit Card(std::shared_ptr<const Definition> definition);
     const CardAbilityBehaviors& Parsed(int32_t abilityIndex) const;
+    // Calls push for each effective keyword, in EffectiveKeywords' order.
+    template <class Push>
+    void CollectKeywords(Push&& push) const;
     const CardCharge* Charge() const;
     int32_t AbilityIndex(int32_t enhance) const;
     void PushList(CardTiming timing, IBattleContext* battle);

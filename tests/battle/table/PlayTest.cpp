@@ -104,6 +104,39 @@ TEST(HandCardTest, AManaSweepGreysEachRestingCardAsItsOwnCheckWould) {
     }
 }
 
+// Putting the whole hand back to origin leaves no preview mark wherever the card in use sits,
+// and every card still hears its own mode change.
+TEST(HandCardTest, AllBackToOriginClearsTheUsedCardsPreviewMarks) {
+    for (const int32_t used : {0, 2}) {
+        PlayFixture f;
+        std::vector<HandCard*> added;
+        for (int32_t i = 0; i < 3; ++i) {
+            CardSpec spec{"P" + std::to_string(i), 0, CardTargetType::AllTarget};
+            spec.execute = R"([{"$type":"CardBhApplyDamage","damageValue":60},{"$type":"CardBhShield","count":{"count":4}}])";
+            added.push_back(f.Add(f.MakeCard(spec)));
+        }
+        std::vector<std::vector<HandCardMode>> heard(added.size());
+        std::vector<Subscription> subs;
+        for (size_t i = 0; i < added.size(); ++i) {
+            subs.push_back(added[i]->GetCard()->OnHandMode().Subscribe([&heard, i](HandCardMode m) { heard[i].push_back(m); }));
+        }
+        added[static_cast<size_t>(used)]->ChangeState(HandCardMode::Use);
+        ASSERT_GT(f.enemies.front()->TotalMarkDamage(), 0) << used;
+        ASSERT_GT(f.enemies.front()->TotalMarkShield(), 0) << used;
+
+        f.table->Sort().AllOriginMode();
+        for (const auto& enemy : f.enemies) {
+            EXPECT_EQ(enemy->TotalMarkDamage(), 0) << used;
+            EXPECT_EQ(enemy->TotalMarkShield(), 0) << used;
+        }
+        EXPECT_EQ(f.table->DragCount(), 0) << used;
+        for (size_t i = 0; i < added.size(); ++i) {
+            EXPECT_EQ(added[i]->Mode(), HandCardMode::Origin) << used;
+            EXPECT_EQ(heard[i].back(), HandCardMode::Origin) << used << " card " << i;
+        }
+    }
+}
+
 TEST(HandCardTest, ALockedCardStaysInOriginAndADestroyedDragEndsTheDrag) {
     PlayFixture f;
     HandCard* card = f.Add(f.MakeCard("C"));

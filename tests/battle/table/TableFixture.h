@@ -113,6 +113,7 @@ public:
     Creature* Caster() const override { return caster ? caster : hero; }
     domain::IHands* UICardHands() const override { return hands; }
     domain::IEnemyField* GameProceduralMapHandler() const override { return field; }
+    CreatureList AliveEnemies() const override { return field ? field->AliveEnemies() : CreatureList{}; }
     domain::IBattleQueue* BattleHandler() const override { return queue; }
     domain::IObserverService* Observer() const override { return observer; }
     domain::IHands* hands = nullptr;

@@ -221,6 +221,12 @@ TEST_F(CardScenarioTest, UsePreviewMarksAndTheirClearing) {
     const int32_t preview = foe1->GetTakeDamage(hero->GetDamage(60.0f));
     EXPECT_EQ(foe1->TotalMarkDamage(), preview);
     EXPECT_EQ(foe2->TotalMarkDamage(), preview);
+    // A hook told the marks were just cleared leaves them alone; the mode event is raised still.
+    std::vector<HandCardMode> modes;
+    auto sub = card->OnHandMode().Subscribe([&](HandCardMode m) { modes.push_back(m); });
+    card->OnHandCardMode(HandCardMode::Origin, &battle, false);
+    EXPECT_EQ(modes, std::vector<HandCardMode>{HandCardMode::Origin});
+    EXPECT_EQ(foe1->TotalMarkDamage(), preview);
     card->OnHandCardMode(HandCardMode::Origin, &battle);
     EXPECT_EQ(foe1->TotalMarkDamage(), 0);
     EXPECT_EQ(hero->TotalMarkShield(), 0);

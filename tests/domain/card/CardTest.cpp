@@ -211,6 +211,39 @@ TEST_F(CardTest, KeywordChecksTable) {
     }
 }
 
+// However long the keyword list, every keyword is asked, in order, the added ones last, and a
+// removed one is skipped wherever it stands.
+TEST_F(CardTest, LongKeywordListsAreAskedWhole) {
+    auto other = MakeCard("R", {AbilityRow("R", 0)});
+    for (const size_t leading : {size_t{0}, size_t{7}, size_t{8}, size_t{12}}) {
+        auto rowOf = AbilityRow("R", 0);
+        std::string json = "[";
+        for (size_t i = 0; i < leading; ++i) json += R"({"$type":"CKeyVanguard"},)";
+        json += R"({"$type":"CKeyUnavailable"}])";
+        rowOf.Keywords = json;
+        auto card = MakeCard("R", {rowOf});
+        FakeHandCard hand(card.get());
+        hands.currentUses.clear();
+        ASSERT_EQ(card->EffectiveKeywords().size(), leading + 1) << leading;
+        EXPECT_EQ(card->EffectiveKeywords().back()->TypeName(), "CKeyUnavailable") << leading;
+        EXPECT_FALSE(card->IsKeywordExecuteCheck(&hand, &battle)) << leading;
+        EXPECT_TRUE(card->HasKeyword("CKeyUnavailable")) << leading;
+
+        card->RemoveKeyword(CKeyUnavailable());
+        EXPECT_EQ(card->EffectiveKeywords().size(), leading) << leading;
+        EXPECT_TRUE(card->IsKeywordExecuteCheck(&hand, &battle)) << leading;
+        EXPECT_FALSE(card->HasKeyword("CKeyUnavailable")) << leading;
+
+        card->AddKeyword(std::make_unique<CKeyRestrict>());
+        hands.currentUses.push_back(other.get());
+        ASSERT_EQ(card->EffectiveKeywords().size(), leading + 1) << leading;
+        EXPECT_EQ(card->EffectiveKeywords().back()->TypeName(), "CKeyRestrict") << leading;
+        EXPECT_FALSE(card->IsKeywordExecuteCheck(&hand, &battle)) << leading;
+        EXPECT_TRUE(card->IsKeywordUsableCheck(&hand, &battle)) << leading;
+        hands.currentUses.clear();
+    }
+}
+
 TEST_F(CardTest, ExtinctionVanishesOnceExecutedUntilTheBattleEnds) {
     auto rowOf = AbilityRow("C", 0);
     rowOf.Keywords = R"([{"$type":"CKeyExtinction"}])";
