@@ -332,41 +332,22 @@ BattleSnapshot RandomSnapshot(core::SplitMixRandomSource& r, size_t handSize) {
     return s;
 }
 
-// The same, with about half the cards a copy of the card before (its own hand index), so that
-// copies sit side by side in the search's order, runs of three and more included.
-BattleSnapshot SnapshotWithCopies(core::SplitMixRandomSource& r, size_t handSize) {
-    BattleSnapshot s = RandomSnapshot(r, handSize);
-    for (size_t i = 1; i < s.Hand.size(); ++i) {
-        if (r.NextBits() % 2 == 0) continue;
-        const int32_t own = s.Hand[i].HandIndex;
-        s.Hand[i] = s.Hand[i - 1];
-        s.Hand[i].HandIndex = own;
-    }
-    return s;
-}
-
-// The same, with about half the cards a copy of any earlier card, so that copies mostly sit apart
-// in the search's order, with other cards of their phase between them.
-BattleSnapshot SnapshotWithScatteredCopies(core::SplitMixRandomSource& r, size_t handSize) {
-    BattleSnapshot s = RandomSnapshot(r, handSize);
-    for (size_t i = 1; i < s.Hand.size(); ++i) {
-        if (r.NextBits() % 2 == 0) continue;
-        const int32_t own = s.Hand[i].HandIndex;
-        s.Hand[i] = s.Hand[static_cast<size_t>(r.NextBits() % i)];
-        s.Hand[i].HandIndex = own;
-    }
-    return s;
-}
-
 enum class Copies { None, SideBySide, Scattered };
 
+// A random snapshot; with copies, about half the cards become a copy (keeping their own hand
+// index) of the card before (side by side in the search's order, runs of three and more
+// included) or of any earlier card (mostly apart, with other cards of their phase between).
 BattleSnapshot MakeSnapshot(core::SplitMixRandomSource& r, size_t handSize, Copies copies) {
-    switch (copies) {
-        case Copies::SideBySide: return SnapshotWithCopies(r, handSize);
-        case Copies::Scattered: return SnapshotWithScatteredCopies(r, handSize);
-        case Copies::None: break;
+    BattleSnapshot s = RandomSnapshot(r, handSize);
+    if (copies == Copies::None) return s;
+    for (size_t i = 1; i < s.Hand.size(); ++i) {
+        if (r.NextBits() % 2 == 0) continue;
+        const size_t from = copies == Copies::SideBySide ? i - 1 : static_cast<size_t>(r.NextBits() % i);
+        const int32_t own = s.Hand[i].HandIndex;
+        s.Hand[i] = s.Hand[from];
+        s.Hand[i].HandIndex = own;
     }
-    return RandomSnapshot(r, handSize);
+    return s;
 }
 
 TEST(PlannerSearch, AgreesWithPlainSearchOnRandomSnapshots) {
