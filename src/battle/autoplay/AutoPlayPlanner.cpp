@@ -438,6 +438,7 @@ private:
     // The low patterns whose mana-after entry is not kUnaffordable, in rising order: the table
     // passes walk these alone instead of every pattern.
     std::vector<uint32_t>& _payable;
+    size_t _payableCount = 0;
     std::vector<AutoPlayScratch::Buffers::ManaNeed>& _highMana;
     // Every pattern and table entry a decision reads is written by that decision first: only
     // patterns that can be paid for and are not redundant are read, and every one of them is
@@ -518,17 +519,19 @@ void Search::BuildManaTables(size_t k, size_t bits) {
     // as unpayable. Without, only listed patterns are ever read.
     if (bits < k) std::fill_n(_manaAfter.begin(), lowCount, kUnaffordable);
     _manaAfter[0] = _s.Player.Mana;
-    _payable.clear();
-    _payable.push_back(0);
+    GrowTo(_payable, lowCount);
+    uint32_t* const payable = _payable.data();
+    size_t listed = 1;
+    payable[0] = 0;
     // A pattern is paid for exactly when the pattern without its highest card is and that card
     // is then affordable: card t extends each pattern listed so far (all below bit t, in rising
     // order), so the new ones follow them in rising order too.
     for (size_t t = 0; t < bits; ++t) {
         const CardSnapshot& c = *_slots[t].Card;
         const uint32_t bit = 1u << t;
-        const size_t listed = _payable.size();
-        for (size_t i = 0; i < listed; ++i) {
-            const uint32_t parent = _payable[i];
+        const size_t before = listed;
+        for (size_t i = 0; i < before; ++i) {
+            const uint32_t parent = payable[i];
             const int64_t mana = _manaAfter[parent];
             if (c.Cost > mana) continue;
             const uint32_t low = parent | bit;
@@ -536,9 +539,10 @@ void Search::BuildManaTables(size_t k, size_t bits) {
             // redundant too): it is left out just like one the mana cannot pay for.
             if (Redundant(low)) continue;
             _manaAfter[low] = mana + c.ManaGain - c.Cost;
-            _payable.push_back(low);
+            payable[listed++] = low;
         }
     }
+    _payableCount = listed;
     const size_t highCount = size_t{1} << (k - bits);
     GrowTo(_highMana, highCount);
     _highMana[0] = {kNoNeed, 0};
@@ -574,7 +578,7 @@ void Search::BuildPrimaryPrefixes(size_t bits) {
     ResetBuffers();
     _prefix[0] = PrimaryPrefix{_s.Player.Attacker.Power, -1};
     CopyRow(_hp, _prefixHp.data());
-    for (size_t i = 1; i < _payable.size(); ++i) {
+    for (size_t i = 1; i < _payableCount; ++i) {
         const size_t low = _payable[i];
         // The highest card of the pattern comes last in the pass: extend the pattern without it.
         const auto top = static_cast<size_t>(31 - __builtin_clz(static_cast<uint32_t>(low)));
@@ -691,7 +695,7 @@ void Search::BuildMainPrefixes(bool considerEach) {
     CopyRow(_hp, _mainHp.data());
     if (_vulnMoves) CopyRow(_vuln, _mainVuln.data());
     _mainResume[0] = 0;
-    for (size_t i = 1; i < _payable.size(); ++i) {
+    for (size_t i = 1; i < _payableCount; ++i) {
         const size_t low = _payable[i];
         const auto top = static_cast<size_t>(31 - __builtin_clz(static_cast<uint32_t>(low)));
         const size_t parent = low & ~(size_t{1} << top);
