@@ -409,12 +409,6 @@ private:
     // extends one) are never scored or built.
     uint32_t _laterCopies = 0;
     std::array<uint32_t, AutoPlayPlanner::MaxExhaustive> _copySpan{};
-    bool Redundant(uint32_t mask) const {
-        for (uint32_t m = mask & _laterCopies; m != 0; m &= m - 1) {
-            if ((mask & _copySpan[static_cast<size_t>(__builtin_ctz(m))]) == 0) return true;
-        }
-        return false;
-    }
     uint32_t FirstLowFor(uint32_t base) const;
     Best _best;
     // The primary-target pass over the low cards of a combination depends on those cards alone:
@@ -529,6 +523,10 @@ void Search::BuildManaTables(size_t k, size_t bits) {
     for (size_t t = 0; t < bits; ++t) {
         const CardSnapshot& c = *_slots[t].Card;
         const uint32_t bit = 1u << t;
+        // A listed pattern is not redundant, and card t, above all its cards, lies in none of
+        // their copies' spans: the extended pattern is redundant only through card t itself.
+        const bool laterCopy = (_laterCopies & bit) != 0;
+        const uint32_t span = laterCopy ? _copySpan[t] : 0;
         const size_t before = listed;
         for (size_t i = 0; i < before; ++i) {
             const uint32_t parent = payable[i];
@@ -537,7 +535,7 @@ void Search::BuildManaTables(size_t k, size_t bits) {
             const uint32_t low = parent | bit;
             // A redundant pattern is never read as one, nor is any pattern extending it (they are
             // redundant too): it is left out just like one the mana cannot pay for.
-            if (Redundant(low)) continue;
+            if (laterCopy && (parent & span) == 0) continue;
             _manaAfter[low] = mana + c.ManaGain - c.Cost;
             payable[listed++] = low;
         }
