@@ -244,6 +244,38 @@ TEST_F(CardTest, LongKeywordListsAreAskedWhole) {
     }
 }
 
+// A card without keywords passes every check at once; what counts is the current level's
+// keywords and the added ones, as they are at the time of the check.
+TEST_F(CardTest, KeywordChecksFollowTheCurrentLevelAndTheAddedKeywords) {
+    auto base = AbilityRow("K", 0);
+    auto enhanced = AbilityRow("K", 1);
+    enhanced.Keywords = R"([{"$type":"CKeyUnavailable"}])";
+    auto card = MakeCard("K", {base, enhanced});
+    FakeHandCard hand(card.get());
+    struct Step {
+        const char* name;
+        void (*change)(Card&);
+        bool unavailable;
+    };
+    const Step steps[] = {
+        {"level 0 has none", [](Card&) {}, false},
+        {"level 1 has one", [](Card& c) { c.SetEnhance(1); }, true},
+        {"removed at level 1", [](Card& c) { c.RemoveKeyword(CKeyUnavailable()); }, false},
+        {"back at level 0, removal kept", [](Card& c) { c.SetEnhance(0); }, false},
+        {"added at level 0", [](Card& c) { c.AddKeyword(std::make_unique<CKeyUnavailable>()); }, true},
+        {"added one removed", [](Card& c) { c.RemoveKeyword(CKeyUnavailable()); }, false},
+    };
+    for (const auto& step : steps) {
+        step.change(*card);
+        EXPECT_EQ(card->HasKeyword<CKeyUnavailable>(), step.unavailable) << step.name;
+        EXPECT_EQ(card->EffectiveKeywords().size(), step.unavailable ? 1u : 0u) << step.name;
+        EXPECT_EQ(card->IsKeywordExecuteCheck(&hand, &battle), !step.unavailable) << step.name;
+        EXPECT_TRUE(card->IsKeywordUsableCheck(&hand, &battle)) << step.name;
+        EXPECT_TRUE(card->IsKeywordCemeteryCheck(&hand, &battle)) << step.name;
+        EXPECT_TRUE(card->IsKeywordRemoveAllHandCheck(&hand, &battle)) << step.name;
+    }
+}
+
 TEST_F(CardTest, ExtinctionVanishesOnceExecutedUntilTheBattleEnds) {
     auto rowOf = AbilityRow("C", 0);
     rowOf.Keywords = R"([{"$type":"CKeyExtinction"}])";
