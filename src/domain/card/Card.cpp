@@ -161,14 +161,6 @@ const CardAbilityBehaviors& Card::ReadAbility(int32_t abilityIndex) const {
     return *slot;
 }
 
-const std::vector<std::unique_ptr<CardBehavior>>& Card::BehaviorsAt(int32_t enhance, CardTiming timing) const {
-    return Parsed(AbilityIndex(enhance)).List(timing);
-}
-
-const std::vector<std::unique_ptr<CardBehavior>>& Card::Behaviors(CardTiming timing) const {
-    return BehaviorsAt(Enhance(), timing);
-}
-
 void Card::SetEnhance(int32_t value) {
     const int32_t before = Enhance();
     if (value == before) return;
@@ -582,7 +574,8 @@ void Card::OnAddHand(IBattleContext* battle) {
 
 void Card::OnActiveDiscard(IBattleContext* battle) { PushList(CardTiming::ActiveDiscard, battle); }
 void Card::OnLeaveCemetery(IBattleContext* battle) {
-    dynamicCounts_ = {};
+    // Ended in place: the handle is then as a fresh one, without a temporary moved over it.
+    dynamicCounts_.Dispose();
     PushList(CardTiming::LeaveCemetery, battle);
 }
 void Card::TakeDamageOnHands(IBattleContext* battle) { PushList(CardTiming::TakeDamageOnHands, battle); }

@@ -160,8 +160,12 @@ public:
     // The motion of the first execute behaviour (None without any).
     CardMotionType GetMainMotionType() const;
     // The behaviour objects of a timing list at the current level (this instance's own).
-    const std::vector<std::unique_ptr<CardBehavior>>& Behaviors(CardTiming timing) const;
-    const std::vector<std::unique_ptr<CardBehavior>>& BehaviorsAt(int32_t enhance, CardTiming timing) const;
+    const std::vector<std::unique_ptr<CardBehavior>>& Behaviors(CardTiming timing) const {
+        return BehaviorsAt(Enhance(), timing);
+    }
+    const std::vector<std::unique_ptr<CardBehavior>>& BehaviorsAt(int32_t enhance, CardTiming timing) const {
+        return Parsed(AbilityIndex(enhance)).List(timing);
+    }
 
     // ---- cost
     // The ability's cost at the current level minus the card's and its modifiers' discounts plus
