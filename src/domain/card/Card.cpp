@@ -601,10 +601,19 @@ void Card::EndDue(IBattleContext* battle, std::initializer_list<std::pair<CardEx
     IBattleQueue* queue = battle ? battle->BattleHandler() : nullptr;
     if (!queue) return;
     const int32_t now = queue->TurnCount();
+    // Most records wait for another timing (the battle's end above all) and stay through every
+    // turn-end hook: a mask of the due timings turns them away before the walk over the due list.
+    const auto bit = [](CardExeEndTiming timing) {
+        const auto value = static_cast<uint32_t>(timing);
+        return value < 64 ? uint64_t{1} << value : ~uint64_t{0};
+    };
+    uint64_t dueMask = 0;
+    for (const auto& entry : due) dueMask |= bit(entry.first);
     // Records are taken out before their behaviours end, so an end that plays the card again
     // cannot disturb the walk.
     std::vector<ExecutionRecord> ending;
     std::erase_if(pendingEnds_, [&](const ExecutionRecord& record) {
+        if ((bit(record.Timing) & dueMask) == 0) return false;
         for (const auto& [timing, turnsAfter] : due) {
             // A record whose turn was passed without this hook (a skipped turn) ends too.
             if (record.Timing == timing && now - record.Turn >= turnsAfter) {

@@ -414,6 +414,35 @@ TEST_F(CardTest, EndHooksEndExecutionsWhenTheirTimingFallsDue) {
     }
 }
 
+// Plays at different levels leave records of different end timings on one card: a hook ends
+// exactly the due ones, wherever they sit among those that wait for the battle's end.
+TEST_F(CardTest, EndHooksPickTheDueRecordsAmongManyOfOneCard) {
+    auto waits = AbilityRow("C", 0, 1, "[" + Rec("a") + "]");
+    auto ends = AbilityRow("C", 1, 1, "[" + Rec("b") + "]");
+    ends.CardExeEndTiming = CardExeEndTiming::Player2TurnEnd;
+    auto card = MakeCard("C", {waits, ends});
+    queue.turn = 1;
+    for (const int32_t level : {0, 1, 0, 0, 1}) {
+        card->SetEnhance(level);
+        card->OnExecute({}, &battle);
+        queue.RunAll();
+    }
+    Journal().clear();
+    card->OnPlayerTurnEnd(&battle);
+    EXPECT_TRUE(Journal().empty()) << "a turn too early";
+    card->OnEnemyTurnEnd(&battle);
+    card->OnTurnEnd(&battle);
+    EXPECT_TRUE(Journal().empty()) << "other hooks";
+    queue.turn = 2;
+    card->OnPlayerTurnEnd(&battle);
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"end:b", "end:b"}));
+    Journal().clear();
+    card->OnPlayerTurnEnd(&battle);
+    EXPECT_TRUE(Journal().empty()) << "each ends once";
+    card->OnBattleEnd(&battle);
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"end:a", "end:a", "end:a"}));
+}
+
 TEST_F(CardTest, CardExecutedAndDamageListsRunOnlyOnceTheCardHasExecuted) {
     auto rowOf = AbilityRow("C", 0, 1, "[" + Rec("x") + "]");
     rowOf.CardExeBehaviors = "[" + Rec("cardExe") + "]";
