@@ -51,6 +51,7 @@ void BattleLog::ResetForBattle() {
     _text.Clear();
     _formatArgs.Clear();
     _lastToken = nullptr;
+    _templates.clear();
     _enemyOrdinals.clear();
     _sameNameEnemies.clear();
     _lastRelic.clear();
@@ -78,10 +79,34 @@ BattleLog::Line* BattleLog::NewLine(BattleLogEntryKind kind, BattleLogCategory c
     return line;
 }
 
-void BattleLog::SetTemplate(Line& line, std::string_view key) {
+void BattleLog::FollowLanguage() {
+    const localization::SystemLanguage language = cb::text::LocalizationManager::CurrentLanguage();
+    const uint64_t table = cb::text::LocalizationManager::TableGeneration();
+    if (language == _textsLanguage && table == _textsTable) return;
+    ForgetTexts();
+    _textsLanguage = language;
+    _textsTable = table;
+}
+
+void BattleLog::ForgetTexts() {
+    _templates.clear();
+    for (auto& [id, known] : _enemyOrdinals) known.Name = {};
+}
+
+std::string_view BattleLog::KnownText(std::string_view key) {
+    FollowLanguage();
+    for (const auto& known : _templates) {
+        if (known.Key == key) return known.Text;
+    }
     cb::text::LocalizationManager::GetLocalizedStringInto(key, _buffers.Text);
-    line.Template = StoreText(_buffers.Text);
-    line.Language = cb::text::LocalizationManager::CurrentLanguage();
+    const std::string_view text = StoreText(_buffers.Text);
+    _templates.push_back({StoreText(key), text});
+    return text;
+}
+
+void BattleLog::SetTemplate(Line& line, std::string_view key) {
+    line.Template = KnownText(key);
+    line.Language = _textsLanguage;
 }
 
 void BattleLog::Append(Line* line) {
@@ -98,10 +123,15 @@ std::string_view BattleLog::StoreText(std::string_view text) {
 
 const BattleLogToken* BattleLog::StoreToken(const BattleLogToken& token) {
     if (_lastToken && *_lastToken == token) return _lastToken;
-    BattleLogToken* stored = _tokens.Take(1);
-    *stored = token;
-    _lastToken = stored;
-    return stored;
+    BattleLogToken& stored = NewToken();
+    stored = token;
+    return &stored;
+}
+
+BattleLogToken& BattleLog::NewToken() {
+    BattleLogToken* token = _tokens.Take(1);
+    _lastToken = token;
+    return *token;
 }
 
 void BattleLog::Stage(std::string_view text, const BattleLogToken* token, BattleLogStyle style) {
@@ -145,13 +175,15 @@ void BattleLog::ArgToken(std::string_view text, const BattleLogToken* token) {
 }
 
 void BattleLog::ArgCard(const Card& card) {
-    BattleLogTokens::SetCard(_scratchToken, card);
-    ArgToken(card.DisplayName(), StoreToken(_scratchToken));
+    BattleLogToken& token = NewToken();
+    BattleLogTokens::SetCard(token, card);
+    ArgToken(card.DisplayName(), &token);
 }
 
 void BattleLog::ArgBuff(const Buff& buff) {
-    BattleLogTokens::SetBuff(_scratchToken, buff);
-    ArgToken(buff.DisplayName(), StoreToken(_scratchToken));
+    BattleLogToken& token = NewToken();
+    BattleLogTokens::SetBuff(token, buff);
+    ArgToken(buff.DisplayName(), &token);
 }
 
 std::span<const BattleLogSegmentView> BattleLog::StoreArgs() {
@@ -226,9 +258,17 @@ void BattleLog::NameInto(const Creature* creature, std::string& out) {
             return;
         }
     }
-    const auto [it, added] = _enemyOrdinals.try_emplace(creature->InstanceId(), static_cast<int32_t>(_enemyOrdinals.size()) + 1);
+    FollowLanguage();
+    const auto [it, added] =
+        _enemyOrdinals.try_emplace(creature->InstanceId(), KnownOrdinal{static_cast<int32_t>(_enemyOrdinals.size()) + 1, {}});
     (void)added;
-    cb::text::ExtensionLocalization::LocalizeFormatInto(out, _formatScratch, "Code.BattleLog.EnemyOrdinal", it->second);
+    KnownOrdinal& known = it->second;
+    if (known.Name.data()) {
+        out.assign(known.Name);
+        return;
+    }
+    cb::text::ExtensionLocalization::LocalizeFormatInto(out, _formatScratch, "Code.BattleLog.EnemyOrdinal", known.Ordinal);
+    known.Name = StoreText(out);
 }
 
 // ---- action lines
@@ -285,8 +325,9 @@ void BattleLog::RewriteOpenLine() {
 
 void BattleLog::RecordCardUsed(Creature* caster, const Card* card) {
     if (!_recording || !Usable(caster) || !card) return;
-    BattleLogTokens::SetCard(_scratchToken, *card);
-    OpenLine(BattleLogCategory::CardUsed, caster, card, card->DisplayName(), StoreToken(_scratchToken));
+    BattleLogToken& token = NewToken();
+    BattleLogTokens::SetCard(token, *card);
+    OpenLine(BattleLogCategory::CardUsed, caster, card, card->DisplayName(), &token);
 }
 
 void BattleLog::RecordEnemyAction(Creature& enemy, const core::IconSpritePtr& icon, std::string_view displayName,
@@ -294,15 +335,14 @@ void BattleLog::RecordEnemyAction(Creature& enemy, const core::IconSpritePtr& ic
     if (!_recording || !Usable(&enemy) || displayName.empty()) return;
     // Written over a fresh slot as BattleLogToken::ForEnemyAction makes it, its strings' storage
     // reused.
-    BattleLogToken* token = _tokens.Take(1);
-    token->Kind = BattleLogTokenKind::EnemyAction;
-    token->Code.clear();
-    token->SourceCard = nullptr;
-    token->ActionIcon = icon;
-    token->ActionTitle.assign(displayName);
-    token->ActionDesc.assign(description);
-    _lastToken = token;
-    OpenLine(BattleLogCategory::EnemyAction, &enemy, nullptr, displayName, token);
+    BattleLogToken& token = NewToken();
+    token.Kind = BattleLogTokenKind::EnemyAction;
+    token.Code.clear();
+    token.SourceCard = nullptr;
+    token.ActionIcon = icon;
+    token.ActionTitle.assign(displayName);
+    token.ActionDesc.assign(description);
+    OpenLine(BattleLogCategory::EnemyAction, &enemy, nullptr, displayName, &token);
 }
 
 void BattleLog::RecordDamage(Creature& attacker, Creature& target, const IDamageCard* sourceCard, int32_t damage) {
@@ -331,28 +371,33 @@ void BattleLog::RecordDamage(Creature& attacker, Creature& target, const IDamage
 
 void BattleLog::RecordDivider(std::string_view title) {
     if (!_recording || title.empty()) return;
+    AddDivider(StoreText(title));
+}
+
+void BattleLog::AddDivider(std::string_view storedTitle) {
     CloseOpenLine();
     Line* line = NewLine(BattleLogEntryKind::Divider, BattleLogCategory::Divider, false);
     _staged.clear();
-    Stage(title, nullptr, BattleLogStyle::None);
+    _staged.push_back({storedTitle, nullptr, BattleLogStyle::None});
     line->SetSegments(Commit());
     Append(line);
 }
 
 void BattleLog::RecordDividerOf(std::string_view key, std::span<const core::FormatArg> args) {
     if (!_recording) return;
-    cb::text::LocalizationManager::GetLocalizedStringInto(key, _buffers.Text);
+    const std::string_view text = KnownText(key);
+    if (text.empty()) return;  // no title, whatever the arguments
+    if (args.empty()) return AddDivider(text);
     // A title is never empty; one that may format to nothing is formatted now to know.
-    if (args.empty() || !HasLiteralText(_buffers.Text)) {
-        if (args.empty()) return RecordDivider(_buffers.Text);
-        _formatScratch.assign(_buffers.Text);
-        cb::text::ExtensionLocalization::FormatInto(_formatted, _formatScratch, args, cb::text::LocalizationManager::CurrentLanguage());
+    if (!HasLiteralText(text)) {
+        _formatScratch.assign(text);
+        cb::text::ExtensionLocalization::FormatInto(_formatted, _formatScratch, args, _textsLanguage);
         return RecordDivider(_formatted);
     }
     CloseOpenLine();
     Line* line = NewLine(BattleLogEntryKind::Divider, BattleLogCategory::Divider, false);
-    line->Template = StoreText(_buffers.Text);
-    line->Language = cb::text::LocalizationManager::CurrentLanguage();
+    line->Template = text;
+    line->Language = _textsLanguage;
     StoredFormatArg* stored = _formatArgs.Take(args.size());
     for (size_t i = 0; i < args.size(); ++i) stored[i].Value = args[i];
     line->FormatArgs = {stored, args.size()};

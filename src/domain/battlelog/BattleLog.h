@@ -101,6 +101,13 @@ private:
     Line* NewLine(BattleLogEntryKind kind, BattleLogCategory category, bool wasActionLineOpen);
     // The key's text in the current language, kept for the line with that language.
     void SetTemplate(Line& line, std::string_view key);
+    // The key's text in the current language, stored (looked up once a battle and language).
+    std::string_view KnownText(std::string_view key);
+    // Forgets the texts kept when the language or the table is no longer the one they came from.
+    void FollowLanguage();
+    void ForgetTexts();
+    // A divider of a title already in the storage.
+    void AddDivider(std::string_view storedTitle);
     void Append(Line* line);
     void NameInto(const Creature* creature, std::string& out);
 
@@ -123,6 +130,8 @@ private:
     std::span<const BattleLogSegmentView> Commit();
     std::string_view StoreText(std::string_view text);
     const BattleLogToken* StoreToken(const BattleLogToken& token);
+    // A token slot to write over (it still holds what it held before).
+    BattleLogToken& NewToken();
 
     EntryList _entries;
     StableSlots<Line> _lines;
@@ -141,7 +150,15 @@ private:
     std::string _name;
     std::string _formatScratch;
     std::string _formatted;
-    BattleLogToken _scratchToken;
+    // The keys' texts this battle (key and text stored), with the language and the table they
+    // were looked up in; forgotten when either changes.
+    struct KnownTemplate {
+        std::string_view Key;
+        std::string_view Text;
+    };
+    std::vector<KnownTemplate> _templates;
+    localization::SystemLanguage _textsLanguage = localization::SystemLanguage::English;
+    uint64_t _textsTable = 0;
     Line* _openEntry = nullptr;
     const Card* _openCard = nullptr;
     engine::Ref<Creature> _openActor;
@@ -150,7 +167,12 @@ private:
     const BattleLogToken* _openToken = nullptr;
     std::vector<DamageTally> _openDamage;
     // By instance id (never reused), in order of first mention.
-    std::map<int64_t, int32_t> _enemyOrdinals;
+    struct KnownOrdinal {
+        int32_t Ordinal = 0;
+        // The name it formats to in the current language, once formatted (stored).
+        std::string_view Name;
+    };
+    std::map<int64_t, KnownOrdinal> _enemyOrdinals;
     std::map<std::string, std::vector<int64_t>, std::less<>> _sameNameEnemies;
     bool _recording = false;
     std::string _lastRelic;

@@ -366,6 +366,25 @@ TEST_F(BattleLogTest, ALineKeepsTheLanguageItWasRecordedIn) {
     EXPECT_EQ(log->Entries()[3]->Text(), "Turn 2 ends") << "read again after switching back";
 }
 
+// The key texts the log keeps for a battle follow the table: a table loaded again in the same
+// language with other texts gives later lines the new ones and leaves earlier lines alone.
+TEST_F(BattleLogTest, LinesAfterANewTableOfTheSameLanguageUseItsTexts) {
+    UseLanguage(Language::English);
+    log->RecordShieldGained(*o().hero, 1);
+    log->RecordDividerOf("Code.BattleLog.TurnEnd", std::vector<core::FormatArg>{1});
+    std::string table = LanguageTable();
+    const std::string from = "\"{0} gained {1} shield.\"";
+    ASSERT_NE(table.find(from), std::string::npos);
+    table.replace(table.find(from), from.size(), "\"{0}: +{1} shield\"");
+    text::LocalizationManager::ResetStatics();
+    system.ReleaseTable("LocalizationTable", "en-US");  // loaded again from the new source
+    Load(table, Language::English);
+    ASSERT_EQ(cb::text::Localize("Code.BattleLog.ShieldGained"), "{0}: +{1} shield");
+    log->RecordShieldGained(*o().hero, 2);
+    log->RecordDividerOf("Code.BattleLog.TurnEnd", std::vector<core::FormatArg>{2});
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"Player gained 1 shield.", "Turn 1 ends", "Player: +2 shield", "Turn 2 ends"}));
+}
+
 // A divider given its key is the title the interface's own form (formatting at once) gives.
 TEST_F(BattleLogTest, KeyedDividersReadAsTheTitlesFormattedWhenRecorded) {
     class Titles final : public IBattleLogService {
