@@ -52,6 +52,7 @@ void BattleLog::ResetForBattle() {
     _formatArgs.Clear();
     _lastToken = nullptr;
     _templates.clear();
+    _templateBySource.fill(-1);
     _enemyOrdinals.clear();
     _sameNameEnemies.clear();
     _lastRelic.clear();
@@ -90,16 +91,26 @@ void BattleLog::FollowLanguage() {
 
 void BattleLog::ForgetTexts() {
     _templates.clear();
+    _templateBySource.fill(-1);
     for (auto& [id, known] : _enemyOrdinals) known.Name = {};
 }
 
 std::string_view BattleLog::KnownText(std::string_view key) {
     FollowLanguage();
-    for (const auto& known : _templates) {
-        if (known.Key == key) return known.Text;
+    // Keys are mostly literals: a key is first looked for by the address it was last given from
+    // (its text still compared: the address may hold another key now), then by its text.
+    const size_t slot = (reinterpret_cast<uintptr_t>(key.data()) >> 3) % _templateBySource.size();
+    const int32_t hinted = _templateBySource[slot];
+    if (hinted >= 0 && _templates[static_cast<size_t>(hinted)].Key == key) return _templates[static_cast<size_t>(hinted)].Text;
+    for (size_t i = 0; i < _templates.size(); ++i) {
+        if (_templates[i].Key == key) {
+            _templateBySource[slot] = static_cast<int32_t>(i);
+            return _templates[i].Text;
+        }
     }
     cb::text::LocalizationManager::GetLocalizedStringInto(key, _buffers.Text);
     const std::string_view text = StoreText(_buffers.Text);
+    _templateBySource[slot] = static_cast<int32_t>(_templates.size());
     _templates.push_back({StoreText(key), text});
     return text;
 }

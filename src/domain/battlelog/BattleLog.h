@@ -18,6 +18,7 @@
 // The lines, their segments, texts and tokens are kept in chunks that never move and are reused
 // battle after battle, so recording a line allocates nothing once the chunks are big enough.
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -152,11 +153,18 @@ private:
     std::string _formatted;
     // The keys' texts this battle (key and text stored), with the language and the table they
     // were looked up in; forgotten when either changes.
+    static std::array<int32_t, 64> MakeNoTemplates() {
+        std::array<int32_t, 64> none;
+        none.fill(-1);
+        return none;
+    }
     struct KnownTemplate {
         std::string_view Key;
         std::string_view Text;
     };
     std::vector<KnownTemplate> _templates;
+    // A known key's index by the address a key was last given from (-1: none yet).
+    std::array<int32_t, 64> _templateBySource = MakeNoTemplates();
     localization::SystemLanguage _textsLanguage = localization::SystemLanguage::English;
     uint64_t _textsTable = 0;
     Line* _openEntry = nullptr;
