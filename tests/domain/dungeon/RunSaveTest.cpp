@@ -638,4 +638,45 @@ TEST(RelicStatBonusSnapshot, BonusesReturnUnderTheirOwnKeysSoARegrantDoesNotAddU
 }
 
 }  // namespace
+// Saved codes are looked up among the stats as given: the first stat of a code takes the value
+// (a later one of the same code never), null entries and unknown codes are passed over, and the
+// saved order need not be the stats' order.
+TEST(RelicStatBonusSnapshot, SavedCodesFindTheFirstStatOfTheirCodeInAnyOrder) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> savedCodes;
+        std::vector<float> savedValues;
+        std::vector<float> defaults;  // expected defaults of {Atk, null, Mana, Atk (second), Hand}
+        std::vector<float> bonuses;   // expected restore-key bonuses of the same
+    };
+    const std::vector<Case> cases = {
+        {"in stat order", {"Atk", "Mana", "Hand"}, {11, 4, 6}, {11, 0, 4, 1, 6}, {11, 0, 4, 0, 6}},
+        {"reversed", {"Hand", "Mana", "Atk"}, {6, 4, 11}, {11, 0, 4, 1, 6}, {11, 0, 4, 0, 6}},
+        {"duplicate code: first stat only", {"Atk", "Atk"}, {7, 8}, {8, 0, 2, 1, 5}, {8, 0, 0, 0, 0}},
+        {"unknown and empty codes passed over", {"Nope", "", "Mana"}, {9, 9, 4}, {1, 0, 4, 1, 5}, {0, 0, 4, 0, 0}},
+        {"values shorter than codes", {"Hand", "Mana"}, {6}, {1, 0, 2, 1, 6}, {0, 0, 0, 0, 6}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        cb::core::Stat atk(std::make_shared<StatDef>("Atk", 1.0f));
+        cb::core::Stat mana(std::make_shared<StatDef>("Mana", 2.0f));
+        cb::core::Stat atkAgain(std::make_shared<StatDef>("Atk", 1.0f));
+        cb::core::Stat hand(std::make_shared<StatDef>("Hand", 5.0f));
+        cb::core::Stat* stats[] = {&atk, nullptr, &mana, &atkAgain, &hand};
+        ProceduralMapSaveData record;
+        record.StatDefaultCodes = c.savedCodes;
+        record.StatDefaultValues = c.savedValues;
+        record.RelicStatBonusCodes = c.savedCodes;
+        record.RelicStatBonusValues = c.savedValues;
+        RelicStatBonusSnapshot::ApplyDefaults(stats, &record);
+        RelicStatBonusSnapshot::Apply(stats, &record);
+        const cb::core::StatKey restoreKey("RelicStatBonusSnapshot.Restore");
+        for (size_t i = 0; i < std::size(stats); ++i) {
+            if (stats[i] == nullptr) continue;
+            EXPECT_FLOAT_EQ(stats[i]->DefaultValue(), c.defaults[i]) << "stat " << i;
+            EXPECT_FLOAT_EQ(stats[i]->GetBonusValue(restoreKey), c.bonuses[i]) << "stat " << i;
+        }
+    }
+}
+
 }  // namespace cb::domain
