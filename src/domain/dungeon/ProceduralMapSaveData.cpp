@@ -41,15 +41,19 @@ public:
         first_ = false;
     }
     // A member name: always one of this file's plain ASCII literals, so written without the scan
-    // for characters that need escaping.
-    SaveText& Key(std::string_view name) {
-        Comma();
-        char* out = Room(name.size() + 3);
+    // for characters that need escaping; its length is known here, so the copy is a few moves.
+    template <size_t N>
+    SaveText& Key(const char (&name)[N]) {
+        constexpr size_t n = N - 1;
+        char* const start = Room(n + 4);
+        char* out = start;
+        if (!first_) *out++ = ',';
         *out++ = '"';
-        std::memcpy(out, name.data(), name.size());
-        out[name.size()] = '"';
-        out[name.size() + 1] = ':';
-        size_ += name.size() + 3;
+        std::memcpy(out, name, n);
+        out += n;
+        *out++ = '"';
+        *out++ = ':';
+        size_ += static_cast<size_t>(out - start);
         first_ = true;
         return *this;
     }
@@ -125,10 +129,14 @@ private:
         return true;
     }
     // Room for n more characters at the end of the text (written, then counted by the caller).
+    // The check is inline at every piece written; the growth, which a save rarely needs past the
+    // first buffer, is out of line.
     char* Room(size_t n) {
-        if (size_ + n > buffer_.size()) buffer_.resize(std::max(buffer_.size() * 2, size_ + n));
+        if (size_ + n > buffer_.size()) [[unlikely]]
+            Grow(n);
         return buffer_.data() + size_;
     }
+    [[gnu::noinline]] void Grow(size_t n) { buffer_.resize(std::max(buffer_.size() * 2, size_ + n)); }
     void Put(char c) {
         *Room(1) = c;
         ++size_;
