@@ -78,6 +78,17 @@ public:
             return;
         }
         char* out = Room(64);
+        // Most saved values are whole (HP, stat bases, amounts): the library writes a whole value
+        // below 10^15 as its digits and ".0" (a zero keeps its sign), written here without the
+        // shortest-digits search.
+        if (widened == std::trunc(widened) && std::fabs(widened) < 1e15) {
+            if (widened == 0.0 && std::signbit(widened)) *out++ = '-';
+            out = std::to_chars(out, out + 24, static_cast<int64_t>(widened)).ptr;
+            *out++ = '.';
+            *out++ = '0';
+            size_ = static_cast<size_t>(out - buffer_.data());
+            return;
+        }
         size_ = static_cast<size_t>(nlohmann::detail::to_chars(out, out + 64, widened) - buffer_.data());
     }
     void Text(std::string_view value) {

@@ -228,6 +228,27 @@ TEST(RunSave, SaveTextsLoadToTheirStatedResult) {
     }
 }
 
+// Whole values are written without the library's digit search; every value, whole or not, must
+// still come out as the library writes it: signs, zeros, the 10^15 bound, and the ones past it.
+TEST(RunSave, SavedNumbersAreTheJsonLibrarysOwnDigits) {
+    std::vector<float> values = {0.0f, -0.0f, 1.0f, -1.0f, 0.5f, -2.5f, 1.0f / 3.0f, 1e-7f, 1e-45f, 3.4e38f, -3.4e38f,
+                                 99999.0f, 100000.0f, 123456.0f, 16777216.0f, 16777217.0f, 1e14f, 1e15f, -1e15f,
+                                 std::nextafter(1e15f, 2e15f), std::nextafter(-1e15f, -2e15f), 1e16f, 4.5e15f};
+    for (int32_t i = -1100; i <= 1100; ++i) values.push_back(static_cast<float>(i));
+    for (int32_t e = 0; e < 64; ++e) {
+        values.push_back(std::ldexp(1.0f, e));
+        values.push_back(-std::ldexp(3.0f, e));
+    }
+    ProceduralMapSaveData record;
+    record.StatDefaultValues = values;
+    const std::string text = record.ToJson();
+    nlohmann::ordered_json expected = nlohmann::ordered_json::array();
+    for (const float v : values) expected.push_back(static_cast<double>(v));
+    const std::string list = "\"StatDefaultValues\":" + expected.dump() + ",";
+    EXPECT_NE(text.find(list), std::string::npos) << text;
+    EXPECT_EQ(nlohmann::ordered_json::parse(text).dump(), text);
+}
+
 // The save text is written without a JSON document; it must be exactly what the JSON library
 // writes for the same values, and read back to the same record.
 TEST(RunSave, TheSaveTextIsTheJsonLibrarysOwnTextOfTheRecord) {
