@@ -1,6 +1,7 @@
 #include "domain/dungeon/ProceduralMapSaveData.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -81,9 +82,10 @@ public:
         // Most saved values are whole (HP, stat bases, amounts): the library writes a whole value
         // below 10^15 as its digits and ".0" (a zero keeps its sign), written here without the
         // shortest-digits search.
-        if (widened == std::trunc(widened) && std::fabs(widened) < 1e15) {
-            if (widened == 0.0 && std::signbit(widened)) *out++ = '-';
-            out = std::to_chars(out, out + 24, static_cast<int64_t>(widened)).ptr;
+        const auto whole = std::fabs(widened) < 1e15 ? static_cast<int64_t>(widened) : 0;
+        if (static_cast<double>(whole) == widened) {
+            if (whole == 0 && std::signbit(widened)) *out++ = '-';
+            out = std::to_chars(out, out + 24, whole).ptr;
             *out++ = '.';
             *out++ = '0';
             size_ = static_cast<size_t>(out - buffer_.data());
@@ -135,8 +137,13 @@ public:
 private:
     // Printable ASCII other than the quote and the backslash: copied without escaping.
     static bool IsPlain(std::string_view value) {
+        static constexpr auto kPlain = [] {
+            std::array<bool, 256> plain{};
+            for (int c = 0x20; c <= 0x7e; ++c) plain[static_cast<size_t>(c)] = c != '"' && c != '\\';
+            return plain;
+        }();
         for (const char c : value)
-            if (c < 0x20 || c > 0x7e || c == '"' || c == '\\') return false;
+            if (!kPlain[static_cast<unsigned char>(c)]) return false;
         return true;
     }
     // Room for n more characters at the end of the text (written, then counted by the caller).
