@@ -27,6 +27,15 @@ using SaveJson = nlohmann::ordered_json;
 //
 // The text is written into a buffer sized ahead and cut to length once at the end: every piece
 // is one bounds check and one copy, not a string append per character.
+// Printable ASCII other than the quote and the backslash: the characters a text of the save is
+// written with, and read back, without escaping.
+constexpr auto kPlainChars = [] {
+    std::array<bool, 256> plain{};
+    for (int c = 0x20; c <= 0x7e; ++c) plain[static_cast<size_t>(c)] = c != '"' && c != '\\';
+    return plain;
+}();
+bool IsPlainChar(char c) { return kPlainChars[static_cast<unsigned char>(c)]; }
+
 class SaveText {
 public:
     // The first buffer's fill is made in place (a fixed-size store), not through the string's
@@ -135,15 +144,10 @@ public:
     }
 
 private:
-    // Printable ASCII other than the quote and the backslash: copied without escaping.
+    // A text of plain characters only: copied without escaping.
     static bool IsPlain(std::string_view value) {
-        static constexpr auto kPlain = [] {
-            std::array<bool, 256> plain{};
-            for (int c = 0x20; c <= 0x7e; ++c) plain[static_cast<size_t>(c)] = c != '"' && c != '\\';
-            return plain;
-        }();
         for (const char c : value)
-            if (!kPlain[static_cast<unsigned char>(c)]) return false;
+            if (!IsPlainChar(c)) return false;
         return true;
     }
     // Room for n more characters at the end of the text (written, then counted by the caller).
@@ -235,12 +239,10 @@ private:
     // A text of printable ASCII other than the backslash, up to its closing quote.
     static bool ReadText(const char*& at, const char* end, std::string_view& out) {
         const char* const start = ++at;
-        while (at != end && *at != '"') {
-            const char c = *at;
-            if (c < 0x20 || c > 0x7e || c == '\\') return false;
-            ++at;
-        }
-        if (at == end) return false;
+        while (at != end && IsPlainChar(*at)) ++at;
+        // Only the closing quote ends it here: a control character, other text or an escape
+        // leaves the text to the library.
+        if (at == end || *at != '"') return false;
         out = std::string_view(start, static_cast<size_t>(at - start));
         ++at;
         return true;
