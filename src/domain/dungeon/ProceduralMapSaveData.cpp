@@ -310,8 +310,9 @@ private:
         ++at;
         SkipSpace(at, end);
         if (at != end && *at == '}') return ++at, true;
-        // The record itself has some sixty members: room for them at once, not grown to it.
-        if (depth == 0) members_.reserve(64);
+        // The record itself has some sixty members, a card state or odds record up to eight:
+        // room for them at once, not grown to it.
+        members_.reserve(depth == 0 ? 64 : 8);
         for (bool bad = false;;) {
             SkipSpace(at, end);
             std::string_view name;
@@ -334,6 +335,8 @@ private:
         ++at;
         SkipSpace(at, end);
         if (at != end && *at == ']') return ++at, true;
+        // A save's lists are short (ids, codes, a stat per entry): room for several at once.
+        elements_.reserve(8);
         for (bool bad = false;;) {
             elements_.emplace_back();
             if (!elements_.back().Read(at, end, depth + 1)) return false;
