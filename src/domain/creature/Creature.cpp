@@ -76,7 +76,6 @@ void Creature::Initialize() {
 async::Task<void> Creature::Spawn(std::string displayName) {
     _displayName = std::move(displayName);
     _stats = std::make_unique<Stats>();
-    _stats->Clear();
     _stats->Initialize(*StatCatalog::AllStatDefs());
 
     _hpHandler.Initialize(*this);

@@ -94,8 +94,12 @@ void Stats::Initialize(const DefinitionList& definitions) {
     capacity_ = definitions.size();
     for (const auto& definition : definitions) {
         if (!definition) continue;
+        // The layout holds every definition until after the stats are gone (Clear drops the stats
+        // first), so each stat borrows its definition: no count to raise here and drop again in
+        // Clear, about forty times per battle.
+        std::shared_ptr<const core::IStatDef> borrowed(std::shared_ptr<const StatDef>(), definition.get());
         // Counted once built, so that Clear undoes exactly what a throwing definition left.
-        Stat* stat = std::construct_at(stats_ + count_, definition);
+        Stat* stat = std::construct_at(stats_ + count_, std::move(borrowed));
         ++count_;
         stat->SetValueChangedRelay(&onValueChanged_);
     }
@@ -111,6 +115,8 @@ void Stats::ResolvePrimaries() {
 }
 
 void Stats::Clear() {
+    // Nothing built (a new Stats, or one already cleared): the primaries are null already.
+    if (!stats_ && !layout_) return;
     std::destroy_n(stats_, count_);
     count_ = 0;
     if (stats_) std::allocator<Stat>().deallocate(stats_, capacity_);

@@ -203,6 +203,33 @@ TEST(StatsTest, EachListIsFoundByItsOwnLayoutWhateverWasMadeBefore) {
     EXPECT_FLOAT_EQ(made[1]->GetValue("Hp"), 1) << "clearing one leaves the others sharing its list";
 }
 
+// The stats read their definitions without owning them: whatever the caller drops and whichever
+// list is laid out later, the definitions live exactly as long as stats made from them.
+TEST(StatsTest, DefinitionsLiveAsLongAsTheStatsMadeFromThem) {
+    auto definition = [](int32_t id, const char* code) {
+        cb::tables::StatRow row;
+        row.Id = id;
+        row.CodeName = code;
+        return std::make_shared<const StatDef>(row);
+    };
+    Stats stats;
+    std::weak_ptr<const StatDef> watched;
+    {
+        const Stats::DefinitionList list = {definition(1, "Hp"), definition(2, "Atk")};
+        watched = list[1];
+        stats.Initialize(list);
+    }
+    Stats later;
+    later.Initialize({definition(3, "Mana")});  // another list made after: a layout of its own
+    ASSERT_FALSE(watched.expired());
+    ASSERT_NE(stats.atkStat, nullptr);
+    EXPECT_EQ(stats.atkStat->Def()->ID(), 2);
+    EXPECT_EQ(stats.atkStat->CodeName(), "Atk");
+    stats.Clear();
+    EXPECT_TRUE(watched.expired()) << "nothing else holds the definitions once the stats are gone";
+    EXPECT_EQ(later.GetStat("Mana")->Def()->ID(), 3);
+}
+
 TEST(StatsTest, StatOverrideSetsAPermanentBonus) {
     CombatBindings bindings;
     auto creature = MakeCreature("hero");

@@ -1,6 +1,9 @@
 #include "domain/graph/enemy/AttackNode.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <memory>
 
@@ -51,8 +54,19 @@ const tb::BehaviorClassInfo& AttackNode::StaticClass() {
 
 int32_t AttackNode::GetDamage(const Creature& creature) const { return creature.GetDamage(DamageValue()); }
 
-std::string AttackNode::MarkKeyFor(const Creature* creature) const {
-    return "enemy_intent_" + std::to_string(Identity()) + "_" + std::to_string(creature ? creature->InstanceId() : 0);
+IntentMarkKey::IntentMarkKey(std::string_view prefix, int64_t node, int64_t creature) {
+    // Longer prefixes are not in use; cut rather than overrun.
+    size_ = std::min(prefix.size(), kCapacity - 42);
+    std::memcpy(text_, prefix.data(), size_);
+    char* end = text_ + kCapacity;
+    char* at = std::to_chars(text_ + size_, end, node).ptr;
+    *at++ = '_';
+    at = std::to_chars(at, end, creature).ptr;
+    size_ = static_cast<std::size_t>(at - text_);
+}
+
+IntentMarkKey AttackNode::MarkKeyFor(const Creature* creature) const {
+    return IntentMarkKey("enemy_intent_", Identity(), creature ? creature->InstanceId() : 0);
 }
 
 std::string AttackNode::ActionName() const { return text::ExtensionLocalization::Localize(NameKey); }
@@ -66,14 +80,14 @@ void AttackNode::OnProphesy(Creature& creature, IBattleContext* context) {
     if (damage < 1) return;
     std::vector<Creature*> targets;
     EnemyTargetPool::Fill(context, targets);
-    const std::string key = MarkKeyFor(&creature);
+    const IntentMarkKey key = MarkKeyFor(&creature);
     for (Creature* target : targets) target->AddMarkDamage(key, damage, false);
 }
 
 void AttackNode::OnRemoveProphesy(Creature& creature, IBattleContext* context) {
     if (!context) return;
     // Every ally loses the mark, also those left unmarked because another one taunted.
-    const std::string key = MarkKeyFor(&creature);
+    const IntentMarkKey key = MarkKeyFor(&creature);
     if (Creature* player = context->Player()) player->ClearMarkDamage(key);
     for (Creature* buddy : context->AllyBuddies())
         if (buddy) buddy->ClearMarkDamage(key);

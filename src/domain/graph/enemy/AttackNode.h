@@ -4,6 +4,7 @@
 // path. Its intent shows the attacker-side damage and marks it on the targets' HP bars. With
 // an EffectKey the hits land at the effect's hit moments (the battle's effect player).
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -23,6 +24,21 @@ float DamageTierValue(DamageTier tier);
 // or one line.
 Vector3 AttackLungeDirection(const Vector3& from, const Vector3& to);
 
+// "<prefix><node>_<creature>", the key of one node's intent mark for one enemy, written in place:
+// an intent is shown and cleared every enemy turn, so no string is built for it.
+class IntentMarkKey {
+public:
+    IntentMarkKey(std::string_view prefix, int64_t node, int64_t creature);
+    std::string_view View() const { return {text_, size_}; }
+    operator std::string_view() const { return View(); }
+
+private:
+    // The longest prefix in use plus two 64-bit numbers with signs and the "_".
+    static constexpr std::size_t kCapacity = 96;
+    char text_[kCapacity];
+    std::size_t size_ = 0;
+};
+
 class AttackNode : public ActionNode {
     CB_BEHAVIOR_CLASS()
 public:
@@ -40,7 +56,7 @@ public:
     int32_t GetDamage(const Creature& creature) const;
     int32_t CalcMarkDamage(const Creature& attacker) const { return GetDamage(attacker); }
     // "enemy_intent_{node}_{creature}": ties a mark to this node acting for one enemy.
-    std::string MarkKeyFor(const Creature* creature) const;
+    IntentMarkKey MarkKeyFor(const Creature* creature) const;
     // Lands the hits on the targets: at once without EffectKey, else at the effect's hits.
     async::Task<void> PlayAttackEffectAsync(Creature* source, std::vector<Creature*> targets, float damageValue,
                                             IBattleContext* context, async::CancellationToken ct) const;

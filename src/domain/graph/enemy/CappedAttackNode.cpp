@@ -37,8 +37,8 @@ bool CappedAttackNode::IsSuppressedByDamageFloor(Creature& creature, IBattleCont
     return CalcFinalDamage(&creature, context) < 1;
 }
 
-std::string CappedAttackNode::MarkKeyFor(const Creature* creature) const {
-    return "enemy_intent_capped_" + std::to_string(Identity()) + "_" + std::to_string(creature ? creature->InstanceId() : 0);
+IntentMarkKey CappedAttackNode::MarkKeyFor(const Creature* creature) const {
+    return IntentMarkKey("enemy_intent_capped_", Identity(), creature ? creature->InstanceId() : 0);
 }
 
 std::string CappedAttackNode::ActionName() const { return text::ExtensionLocalization::Localize(NameKey); }

@@ -28,7 +28,7 @@ public:
     int32_t CalcFinalDamage(const Creature* attacker, const IBattleContext* context) const;
     bool IsSuppressedByDamageFloor(Creature& creature, IBattleContext* context) const override;
     // "enemy_intent_capped_{node}_{creature}".
-    std::string MarkKeyFor(const Creature* creature) const;
+    IntentMarkKey MarkKeyFor(const Creature* creature) const;
 
 protected:
     std::string IconName() const override { return "attack"; }

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <string>
+#include <string_view>
+
 #include "catalog/lookup/ISpecCatalogSource.h"
 #include "catalog/lookup/SpecCatalog.h"
 #include "catalog/lookup/SpecLookup.h"
@@ -102,6 +106,27 @@ protected:
     Catalog catalog;
     std::shared_ptr<EnemyDefinition> def;
 };
+
+// The mark key must read exactly as the text form always did: the damage preview finds an
+// enemy's marks by the "_<creature>" ending.
+TEST(IntentMarkKeyTest, ReadsAsPrefixNodeAndCreature) {
+    struct Case {
+        std::string_view prefix;
+        int64_t node, creature;
+    };
+    const Case cases[] = {
+        {"enemy_intent_", 0, 0},
+        {"enemy_intent_", 12, 3},
+        {"enemy_intent_capped_", 7, 1234567890123},
+        {"enemy_intent_", -5, -1},
+        {"enemy_intent_capped_", INT64_MIN, INT64_MAX},
+        {"", 9, 10},
+    };
+    for (const Case& c : cases) {
+        const std::string expected = std::string(c.prefix) + std::to_string(c.node) + "_" + std::to_string(c.creature);
+        EXPECT_EQ(IntentMarkKey(c.prefix, c.node, c.creature).View(), expected);
+    }
+}
 
 TEST_F(ActionTest, AttackTiersShowTheirShareOfTheAttack) {
     battle.AddHero();
