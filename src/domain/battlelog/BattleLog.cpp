@@ -251,16 +251,27 @@ std::string BattleLog::NameOf(const Creature* creature) {
 }
 
 void BattleLog::NameInto(const Creature* creature, std::string& out) {
-    using cb::text::LocalizationManager;
-    if (!creature) return LocalizationManager::GetLocalizedStringInto("Code.BattleLog.Someone", out);
-    if (creature->AsPlayer()) return LocalizationManager::GetLocalizedStringInto("Code.BattleLog.Player", out);
+    if (!creature) {
+        out.assign(KnownText("Code.BattleLog.Someone"));
+        return;
+    }
+    if (creature->AsPlayer()) {
+        out.assign(KnownText("Code.BattleLog.Player"));
+        return;
+    }
     if (const auto* buddy = creature->AsBuddy()) {
-        if (!buddy->GetBuddy()) return LocalizationManager::GetLocalizedStringInto("Code.BattleLog.Buddy", out);
+        if (!buddy->GetBuddy()) {
+            out.assign(KnownText("Code.BattleLog.Buddy"));
+            return;
+        }
         out = buddy->GetBuddy()->DisplayName();
         return;
     }
     if (const auto* spirit = creature->AsSpirit()) {
-        if (!spirit->Spec()) return LocalizationManager::GetLocalizedStringInto("Code.BattleLog.Spirit", out);
+        if (!spirit->Spec()) {
+            out.assign(KnownText("Code.BattleLog.Spirit"));
+            return;
+        }
         out = spirit->Spec()->DisplayName().empty() ? spirit->Spec()->CodeName() : spirit->Spec()->DisplayName();
         return;
     }
