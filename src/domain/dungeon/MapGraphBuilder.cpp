@@ -186,6 +186,7 @@ void MapGraphBuilder::TrimOrphans() {
 void MapGraphBuilder::AttachBoss() {
     if (rows_ < 1) return;
     std::vector<MapNode*> lastRow;
+    lastRow.reserve(map_->Nodes().size());  // once, not grown room by room
     for (const auto& n : map_->Nodes()) {
         if (n->GridY() == rows_ - 1) lastRow.push_back(n.get());
     }
@@ -197,6 +198,7 @@ void MapGraphBuilder::AttachBoss() {
 
 void MapGraphBuilder::AttachStart() {
     std::vector<MapNode*> firstRow;
+    firstRow.reserve(map_->Nodes().size());
     for (const auto& n : map_->Nodes()) {
         if (n->GridY() == 1) firstRow.push_back(n.get());
     }

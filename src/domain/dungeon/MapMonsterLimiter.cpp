@@ -57,7 +57,14 @@ void MapMonsterLimiter::LimitRuns(const DungeonMap& map, int32_t maxRun, bool by
     }
     auto along = [byRow](const MapNode* n) { return byRow ? n->GridX() : n->GridY(); };
     for (auto& group : groups) {
-        std::stable_sort(group.begin(), group.end(), [&](const MapNode* a, const MapNode* b) { return along(a) < along(b); });
+        // A stable insertion sort: the groups are a row or column of a map, and the library's
+        // stable sort would take a scratch buffer from the heap for each; the order is the same.
+        for (size_t i = 1; i < group.size(); ++i) {
+            MapNode* const n = group[i];
+            size_t j = i;
+            for (; j > 0 && along(n) < along(group[j - 1]); --j) group[j] = group[j - 1];
+            group[j] = n;
+        }
         size_t start = 0;
         while (start < group.size()) {
             size_t end = start + 1;

@@ -34,6 +34,7 @@ template <typename P>
 uint32_t RankPriorities(const std::vector<MapNode*>& nodes, const std::vector<P>& priorityById, P none,
                         std::vector<uint32_t>& rankById) {
     std::vector<P> levels;
+    levels.reserve(nodes.size());
     for (const MapNode* n : nodes) {
         const P p = priorityById[static_cast<size_t>(n->Id())];
         if (p != none) levels.push_back(p);
@@ -263,7 +264,8 @@ MapRoomAssigner::Outcome MapRoomAssigner::Assign(DungeonMap& map, const MapRuleI
         if (n->GridY() < rows && n->GridY() != rows - 1 && n->CanBeModified() && n->Id() >= 0) assignable_.push_back(n.get());
     }
     if (assignable_.empty()) return outcome;
-    // Every attempt fills these from the assignable nodes: sized once, not grown per attempt.
+    // Every attempt fills these from the assignable nodes, and the lists of each phase below hold
+    // some of them: sized once, not grown node by node.
     preferred_.reserve(assignable_.size());
     others_.reserve(assignable_.size());
     sorted_.reserve(assignable_.size());
@@ -274,6 +276,8 @@ MapRoomAssigner::Outcome MapRoomAssigner::Assign(DungeonMap& map, const MapRuleI
         preference.assign(occupied_.size(), kNotPreferred);
         preferredAll_[phase].clear();
         othersAll_[phase].clear();
+        preferredAll_[phase].reserve(assignable_.size());
+        othersAll_[phase].reserve(assignable_.size());
         for (MapNode* node : assignable_) {
             int64_t best = kNotPreferred;
             for (const int32_t p : node->InRoutes()) {
@@ -309,6 +313,7 @@ MapRoomAssigner::Outcome MapRoomAssigner::Assign(DungeonMap& map, const MapRuleI
         }
     }
     mysteryAll_.clear();
+    mysteryAll_.reserve(assignable_.size());
     for (MapNode* n : assignable_) {
         if (mysteryPriority_[static_cast<size_t>(n->Id())] != kNoPriority) mysteryAll_.push_back(n);
     }

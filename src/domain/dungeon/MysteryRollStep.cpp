@@ -12,6 +12,7 @@ void MysteryRollStep::Execute(DungeonMap* map) {
     MysteryRoomOdds odds(&state_, &config_);
     if (firstCampaign_) odds.ResetToBase();
     std::vector<MapNode*> rooms;
+    rooms.reserve(map->Nodes().size());  // once, not grown room by room
     for (const auto& n : map->Nodes()) {
         if (n->RoomType() == MapRoomType::Mystery) rooms.push_back(n.get());
     }

@@ -1,6 +1,7 @@
 #include "domain/dungeon/ProceduralMapSaveData.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -26,6 +27,15 @@ using SaveJson = nlohmann::ordered_json;
 //
 // The text is written into a buffer sized ahead and cut to length once at the end: every piece
 // is one bounds check and one copy, not a string append per character.
+// Printable ASCII other than the quote and the backslash: the characters a text of the save is
+// written with, and read back, without escaping.
+constexpr auto kPlainChars = [] {
+    std::array<bool, 256> plain{};
+    for (int c = 0x20; c <= 0x7e; ++c) plain[static_cast<size_t>(c)] = c != '"' && c != '\\';
+    return plain;
+}();
+bool IsPlainChar(char c) { return kPlainChars[static_cast<unsigned char>(c)]; }
+
 class SaveText {
 public:
     // The first buffer's fill is made in place (a fixed-size store), not through the string's
@@ -41,15 +51,19 @@ public:
         first_ = false;
     }
     // A member name: always one of this file's plain ASCII literals, so written without the scan
-    // for characters that need escaping.
-    SaveText& Key(std::string_view name) {
-        Comma();
-        char* out = Room(name.size() + 3);
+    // for characters that need escaping; its length is known here, so the copy is a few moves.
+    template <size_t N>
+    SaveText& Key(const char (&name)[N]) {
+        constexpr size_t n = N - 1;
+        char* const start = Room(n + 4);
+        char* out = start;
+        if (!first_) *out++ = ',';
         *out++ = '"';
-        std::memcpy(out, name.data(), name.size());
-        out[name.size()] = '"';
-        out[name.size() + 1] = ':';
-        size_ += name.size() + 3;
+        std::memcpy(out, name, n);
+        out += n;
+        *out++ = '"';
+        *out++ = ':';
+        size_ += static_cast<size_t>(out - start);
         first_ = true;
         return *this;
     }
@@ -74,6 +88,18 @@ public:
             return;
         }
         char* out = Room(64);
+        // Most saved values are whole (HP, stat bases, amounts): the library writes a whole value
+        // below 10^15 as its digits and ".0" (a zero keeps its sign), written here without the
+        // shortest-digits search.
+        const auto whole = std::fabs(widened) < 1e15 ? static_cast<int64_t>(widened) : 0;
+        if (static_cast<double>(whole) == widened) {
+            if (whole == 0 && std::signbit(widened)) *out++ = '-';
+            out = std::to_chars(out, out + 24, whole).ptr;
+            *out++ = '.';
+            *out++ = '0';
+            size_ = static_cast<size_t>(out - buffer_.data());
+            return;
+        }
         size_ = static_cast<size_t>(nlohmann::detail::to_chars(out, out + 64, widened) - buffer_.data());
     }
     void Text(std::string_view value) {
@@ -118,17 +144,21 @@ public:
     }
 
 private:
-    // Printable ASCII other than the quote and the backslash: copied without escaping.
+    // A text of plain characters only: copied without escaping.
     static bool IsPlain(std::string_view value) {
         for (const char c : value)
-            if (c < 0x20 || c > 0x7e || c == '"' || c == '\\') return false;
+            if (!IsPlainChar(c)) return false;
         return true;
     }
     // Room for n more characters at the end of the text (written, then counted by the caller).
+    // The check is inline at every piece written; the growth, which a save rarely needs past the
+    // first buffer, is out of line.
     char* Room(size_t n) {
-        if (size_ + n > buffer_.size()) buffer_.resize(std::max(buffer_.size() * 2, size_ + n));
+        if (size_ + n > buffer_.size()) [[unlikely]]
+            Grow(n);
         return buffer_.data() + size_;
     }
+    [[gnu::noinline]] void Grow(size_t n) { buffer_.resize(std::max(buffer_.size() * 2, size_ + n)); }
     void Put(char c) {
         *Room(1) = c;
         ++size_;
@@ -209,12 +239,10 @@ private:
     // A text of printable ASCII other than the backslash, up to its closing quote.
     static bool ReadText(const char*& at, const char* end, std::string_view& out) {
         const char* const start = ++at;
-        while (at != end && *at != '"') {
-            const char c = *at;
-            if (c < 0x20 || c > 0x7e || c == '\\') return false;
-            ++at;
-        }
-        if (at == end) return false;
+        while (at != end && IsPlainChar(*at)) ++at;
+        // Only the closing quote ends it here: a control character, other text or an escape
+        // leaves the text to the library.
+        if (at == end || *at != '"') return false;
         out = std::string_view(start, static_cast<size_t>(at - start));
         ++at;
         return true;
@@ -282,8 +310,9 @@ private:
         ++at;
         SkipSpace(at, end);
         if (at != end && *at == '}') return ++at, true;
-        // The record itself has some sixty members: room for them at once, not grown to it.
-        if (depth == 0) members_.reserve(64);
+        // The record itself has some sixty members, a card state or odds record up to eight:
+        // room for them at once, not grown to it.
+        members_.reserve(depth == 0 ? 64 : 8);
         for (bool bad = false;;) {
             SkipSpace(at, end);
             std::string_view name;
@@ -306,6 +335,8 @@ private:
         ++at;
         SkipSpace(at, end);
         if (at != end && *at == ']') return ++at, true;
+        // A save's lists are short (ids, codes, a stat per entry): room for several at once.
+        elements_.reserve(8);
         for (bool bad = false;;) {
             elements_.emplace_back();
             if (!elements_.back().Read(at, end, depth + 1)) return false;

@@ -1,17 +1,32 @@
 #include "domain/dungeon/RelicStatBonusSnapshot.h"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 namespace cb::domain::RelicStatBonusSnapshot {
 namespace {
 
-template <typename StatPtr>
-StatPtr Find(std::span<StatPtr const> stats, std::string_view code) {
-    for (StatPtr s : stats) {
-        if (s != nullptr && s->CodeName() == code) return s;
+// The stats' codes, read once: a stat's code is made anew on every read, and a restore looks up
+// every saved code among all the stats.
+class StatCodes {
+public:
+    explicit StatCodes(std::span<cb::core::Stat* const> stats) : stats_(stats) {
+        codes_.reserve(stats.size());
+        for (const cb::core::Stat* s : stats) codes_.push_back(s != nullptr ? s->CodeName() : std::string());
     }
-    return nullptr;
-}
+    // The first stat of that code (null entries never match).
+    cb::core::Stat* Find(std::string_view code) const {
+        for (size_t i = 0; i < stats_.size(); ++i) {
+            if (stats_[i] != nullptr && codes_[i] == code) return stats_[i];
+        }
+        return nullptr;
+    }
+
+private:
+    std::span<cb::core::Stat* const> stats_;
+    std::vector<std::string> codes_;
+};
 
 bool IsRelicKey(const std::string& key) {
     return key.starts_with(StatBonusPrefix) || key.starts_with(ManaPrefix) || key == RestoreKey;
@@ -41,10 +56,12 @@ void Capture(std::span<const cb::core::Stat* const> stats, ProceduralMapSaveData
 void Apply(std::span<cb::core::Stat* const> stats, const ProceduralMapSaveData* record) {
     if (record == nullptr) return;
     const size_t n = std::min(record->RelicStatBonusCodes.size(), record->RelicStatBonusValues.size());
+    if (n == 0) return;
+    const StatCodes codes(stats);
     for (size_t i = 0; i < n; ++i) {
         const std::string& code = record->RelicStatBonusCodes[i];
         if (code.empty()) continue;
-        cb::core::Stat* stat = Find<cb::core::Stat*>(stats, code);
+        cb::core::Stat* stat = codes.Find(code);
         if (stat == nullptr) continue;
         const bool keyed = i < record->RelicStatBonusKeys.size() && IsRelicKey(record->RelicStatBonusKeys[i]);
         const std::string key = keyed ? record->RelicStatBonusKeys[i] : std::string(RestoreKey);
@@ -69,8 +86,10 @@ void CaptureDefaults(std::span<const cb::core::Stat* const> stats, ProceduralMap
 void ApplyDefaults(std::span<cb::core::Stat* const> stats, const ProceduralMapSaveData* record) {
     if (record == nullptr) return;
     const size_t n = std::min(record->StatDefaultCodes.size(), record->StatDefaultValues.size());
+    if (n == 0) return;
+    const StatCodes codes(stats);
     for (size_t i = 0; i < n; ++i) {
-        if (cb::core::Stat* stat = Find<cb::core::Stat*>(stats, record->StatDefaultCodes[i])) {
+        if (cb::core::Stat* stat = codes.Find(record->StatDefaultCodes[i])) {
             stat->SetDefaultValue(record->StatDefaultValues[i]);
         }
     }

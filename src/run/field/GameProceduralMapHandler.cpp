@@ -64,7 +64,16 @@ void GameProceduralMapHandler::SetCampaign(std::shared_ptr<const domain::Campaig
     chapterIndex_ = chapterIndex;
 }
 
-std::vector<domain::Creature*> GameProceduralMapHandler::AliveEnemies() const { return domain::EffectHits::CollectAlive(enemies_); }
+// Asked many times a battle: the list is sized once for the enemies that stand, not grown one by
+// one (and nothing is allocated when none stands).
+std::vector<domain::Creature*> GameProceduralMapHandler::AliveEnemies() const {
+    const auto standing = std::count_if(enemies_.begin(), enemies_.end(), domain::EffectHits::IsHittable);
+    std::vector<domain::Creature*> alive;
+    if (standing == 0) return alive;
+    alive.reserve(static_cast<size_t>(standing));
+    domain::EffectHits::CollectAlive(enemies_, alive);
+    return alive;
+}
 void GameProceduralMapHandler::CollectAliveEnemies(std::vector<domain::Creature*>& out) const {
     domain::EffectHits::CollectAlive(enemies_, out);
 }

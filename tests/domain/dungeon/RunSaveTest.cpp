@@ -228,6 +228,27 @@ TEST(RunSave, SaveTextsLoadToTheirStatedResult) {
     }
 }
 
+// Whole values are written without the library's digit search; every value, whole or not, must
+// still come out as the library writes it: signs, zeros, the 10^15 bound, and the ones past it.
+TEST(RunSave, SavedNumbersAreTheJsonLibrarysOwnDigits) {
+    std::vector<float> values = {0.0f, -0.0f, 1.0f, -1.0f, 0.5f, -2.5f, 1.0f / 3.0f, 1e-7f, 1e-45f, 3.4e38f, -3.4e38f,
+                                 99999.0f, 100000.0f, 123456.0f, 16777216.0f, 16777217.0f, 1e14f, 1e15f, -1e15f,
+                                 std::nextafter(1e15f, 2e15f), std::nextafter(-1e15f, -2e15f), 1e16f, 4.5e15f};
+    for (int32_t i = -1100; i <= 1100; ++i) values.push_back(static_cast<float>(i));
+    for (int32_t e = 0; e < 64; ++e) {
+        values.push_back(std::ldexp(1.0f, e));
+        values.push_back(-std::ldexp(3.0f, e));
+    }
+    ProceduralMapSaveData record;
+    record.StatDefaultValues = values;
+    const std::string text = record.ToJson();
+    nlohmann::ordered_json expected = nlohmann::ordered_json::array();
+    for (const float v : values) expected.push_back(static_cast<double>(v));
+    const std::string list = "\"StatDefaultValues\":" + expected.dump() + ",";
+    EXPECT_NE(text.find(list), std::string::npos) << text;
+    EXPECT_EQ(nlohmann::ordered_json::parse(text).dump(), text);
+}
+
 // The save text is written without a JSON document; it must be exactly what the JSON library
 // writes for the same values, and read back to the same record.
 TEST(RunSave, TheSaveTextIsTheJsonLibrarysOwnTextOfTheRecord) {
@@ -638,4 +659,45 @@ TEST(RelicStatBonusSnapshot, BonusesReturnUnderTheirOwnKeysSoARegrantDoesNotAddU
 }
 
 }  // namespace
+// Saved codes are looked up among the stats as given: the first stat of a code takes the value
+// (a later one of the same code never), null entries and unknown codes are passed over, and the
+// saved order need not be the stats' order.
+TEST(RelicStatBonusSnapshot, SavedCodesFindTheFirstStatOfTheirCodeInAnyOrder) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> savedCodes;
+        std::vector<float> savedValues;
+        std::vector<float> defaults;  // expected defaults of {Atk, null, Mana, Atk (second), Hand}
+        std::vector<float> bonuses;   // expected restore-key bonuses of the same
+    };
+    const std::vector<Case> cases = {
+        {"in stat order", {"Atk", "Mana", "Hand"}, {11, 4, 6}, {11, 0, 4, 1, 6}, {11, 0, 4, 0, 6}},
+        {"reversed", {"Hand", "Mana", "Atk"}, {6, 4, 11}, {11, 0, 4, 1, 6}, {11, 0, 4, 0, 6}},
+        {"duplicate code: first stat only", {"Atk", "Atk"}, {7, 8}, {8, 0, 2, 1, 5}, {8, 0, 0, 0, 0}},
+        {"unknown and empty codes passed over", {"Nope", "", "Mana"}, {9, 9, 4}, {1, 0, 4, 1, 5}, {0, 0, 4, 0, 0}},
+        {"values shorter than codes", {"Hand", "Mana"}, {6}, {1, 0, 2, 1, 6}, {0, 0, 0, 0, 6}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        cb::core::Stat atk(std::make_shared<StatDef>("Atk", 1.0f));
+        cb::core::Stat mana(std::make_shared<StatDef>("Mana", 2.0f));
+        cb::core::Stat atkAgain(std::make_shared<StatDef>("Atk", 1.0f));
+        cb::core::Stat hand(std::make_shared<StatDef>("Hand", 5.0f));
+        cb::core::Stat* stats[] = {&atk, nullptr, &mana, &atkAgain, &hand};
+        ProceduralMapSaveData record;
+        record.StatDefaultCodes = c.savedCodes;
+        record.StatDefaultValues = c.savedValues;
+        record.RelicStatBonusCodes = c.savedCodes;
+        record.RelicStatBonusValues = c.savedValues;
+        RelicStatBonusSnapshot::ApplyDefaults(stats, &record);
+        RelicStatBonusSnapshot::Apply(stats, &record);
+        const cb::core::StatKey restoreKey("RelicStatBonusSnapshot.Restore");
+        for (size_t i = 0; i < std::size(stats); ++i) {
+            if (stats[i] == nullptr) continue;
+            EXPECT_FLOAT_EQ(stats[i]->DefaultValue(), c.defaults[i]) << "stat " << i;
+            EXPECT_FLOAT_EQ(stats[i]->GetBonusValue(restoreKey), c.bonuses[i]) << "stat " << i;
+        }
+    }
+}
+
 }  // namespace cb::domain

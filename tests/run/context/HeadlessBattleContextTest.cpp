@@ -159,8 +159,12 @@ TEST_F(ContextTest, AliveEnemiesIsAListEvenWithoutEnemies) {
     context.AddEnemy(a.get());
     context.AddEnemy(b.get());
     a->SetCurrentHp(0.0f);
-    EXPECT_EQ(context.AliveEnemies(), (std::vector<Creature*>{b.get()}));
+    const std::vector<Creature*> standing = context.AliveEnemies();
+    EXPECT_EQ(standing, (std::vector<Creature*>{b.get()}));
+    EXPECT_EQ(standing.capacity(), standing.size());  // sized for the enemies that stand
     EXPECT_EQ(context.GameProceduralMapHandler()->ReserveAliveEnemies(), (std::vector<Creature*>{b.get()}));
+    b->SetCurrentHp(0.0f);
+    EXPECT_TRUE(context.AliveEnemies().empty());
 }
 
 TEST_F(ContextTest, LazyPortsAreMadeOnce) {
