@@ -116,8 +116,12 @@ HandCard* HandsSort::Acquire(domain::Card* card) {
 
 void HandsSort::Recycle(HandCard* handCard) {
     if (!handCard || !handCard->IsCardViewAlive()) return;
-    const int32_t index = IndexOf(handCard);
-    if (index >= 0) hand_.erase(hand_.begin() + index);
+    // A card is hooked exactly while it is in the hand (every writer of the hand sets both), so
+    // a card already taken out (every discard) costs no walk over the rest of the hand.
+    if (handCard->IsHooked()) {
+        const int32_t index = IndexOf(handCard);
+        if (index >= 0) hand_.erase(hand_.begin() + index);
+    }
     handCard->Unbind();
     free_.push_back(handCard);
 }

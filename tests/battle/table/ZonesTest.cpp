@@ -153,6 +153,46 @@ TEST(HandsCemeteryTest, DiscardFromHandMovesTheCardUnderThePortName) {
     EXPECT_FALSE(held->IsCardViewAlive());
 }
 
+// However a card view ends (still in the hand, taken out first, detached, put back), the hand
+// keeps the others in order and the view is reused by the next card that comes in.
+TEST(HandsSortTest, AnEndedViewLeavesTheHandOnceAndIsReused) {
+    enum class Way { InHand, RemovedAt, Detached, Reattached, Discarded };
+    const std::vector<std::string> left{"A", "C"};
+    for (const Way way : {Way::InHand, Way::RemovedAt, Way::Detached, Way::Reattached, Way::Discarded}) {
+        TableFixture f;
+        f.table->Open();
+        HandsSort& sort = f.table->Sort();
+        sort.AddHandNow(f.MakeCard("A"), false);
+        HandCard* ended = sort.AddHandNow(f.MakeCard("B"), false);
+        sort.AddHandNow(f.MakeCard("C"), false);
+        switch (way) {
+            case Way::InHand: ended->Destroy(); break;
+            case Way::RemovedAt: sort.RemoveHandAt(1); break;
+            case Way::Detached:
+                sort.DetachHand(ended);
+                ended->Destroy();
+                break;
+            case Way::Reattached:
+                sort.DetachHand(ended);
+                sort.ReattachHand(ended);
+                EXPECT_EQ(f.HandCodes(), (std::vector<std::string>{"A", "C", "B"}));
+                ended->Destroy();
+                break;
+            case Way::Discarded: f.table->Cemetery().DiscardFromHand(*ended, CemeteryReason::TurnEndDiscard); break;
+        }
+        const int id = static_cast<int>(way);
+        EXPECT_EQ(f.HandCodes(), left) << id;
+        EXPECT_FALSE(ended->IsCardViewAlive()) << id;
+        EXPECT_FALSE(sort.Contains(ended)) << id;
+        // Ending it again changes nothing.
+        ended->Destroy();
+        EXPECT_EQ(f.HandCodes(), left) << id;
+        EXPECT_EQ(sort.AddHandNow(f.MakeCard("D"), false), ended) << id;
+        EXPECT_EQ(f.HandCodes(), (std::vector<std::string>{"A", "C", "D"})) << id;
+        EXPECT_TRUE(ended->IsHooked()) << id;
+    }
+}
+
 TEST(HandsCemeteryTest, PileToDeckPutsTheOldestLowest) {
     TableFixture f;
     Card* a = f.MakeCard("A");
