@@ -76,8 +76,13 @@ void BattleLog::CloseOpenLine() {
 }
 
 BattleLog::Line* BattleLog::NewLine(BattleLogEntryKind kind, BattleLogCategory category, bool wasActionLineOpen) {
+    // A reused slot is set field by field: its argument slots are left as they are (ArgCount 0).
     Line* line = _lines.Take(1);
-    *line = Line(kind, category, wasActionLineOpen);
+    static_cast<BattleLogEntry&>(*line) = BattleLogEntry(kind, category, wasActionLineOpen);
+    line->Template = {};
+    line->Language = localization::SystemLanguage::English;
+    line->ArgCount = 0;
+    line->FormatArgs = {};
     return line;
 }
 
@@ -162,14 +167,19 @@ std::span<const BattleLogSegmentView> BattleLog::Commit() {
 void BattleLog::AddLine(BattleLogCategory category, std::string_view key) {
     Line* line = NewLine(BattleLogEntryKind::Line, category, _openEntry != nullptr);
     SetTemplate(*line, key);
-    line->Args = StoreArgs();
+    StoreArgs(*line);
     line->SetPending(this);
     Append(line);
 }
 
 // ---- arguments
 
-void BattleLog::ArgText(std::string_view text, BattleLogStyle style) { _argViews.push_back({StoreText(text), nullptr, style}); }
+void BattleLog::PushArg(const BattleLogSegmentView& arg) {
+    // Every record gives at most kMaxArgs; one more would be a fault of this class, not the input.
+    if (_argCount < _args.size()) _args[_argCount++] = arg;
+}
+
+void BattleLog::ArgText(std::string_view text, BattleLogStyle style) { PushArg({StoreText(text), nullptr, style}); }
 
 void BattleLog::ArgName(const Creature* creature) {
     NameInto(creature, _name);
@@ -183,12 +193,12 @@ void BattleLog::ArgNumber(int64_t value, BattleLogStyle style) {
 }
 
 void BattleLog::ArgToken(std::string_view text, const BattleLogToken* token) {
-    _argViews.push_back({StoreText(text), token, BattleLogStyle::None});
+    PushArg({StoreText(text), token, BattleLogStyle::None});
 }
 
 void BattleLog::ArgCard(const Card& card) {
     const CardShown& shown = ShownCard(card);
-    _argViews.push_back({shown.Name, shown.Token, BattleLogStyle::None});
+    PushArg({shown.Name, shown.Token, BattleLogStyle::None});
 }
 
 const BattleLog::CardShown& BattleLog::ShownCard(const Card& card) {
@@ -209,11 +219,9 @@ void BattleLog::ArgBuff(const Buff& buff) {
     ArgToken(buff.DisplayName(), &token);
 }
 
-std::span<const BattleLogSegmentView> BattleLog::StoreArgs() {
-    if (_argViews.empty()) return {};
-    BattleLogSegmentView* stored = _segments.Take(_argViews.size());
-    std::copy(_argViews.begin(), _argViews.end(), stored);
-    return {stored, _argViews.size()};
+void BattleLog::StoreArgs(Line& line) const {
+    std::copy_n(_args.begin(), _argCount, line.Args.begin());
+    line.ArgCount = _argCount;
 }
 
 // ---- building when read
@@ -230,7 +238,7 @@ void BattleLog::BuildSegments(const BattleLogEntry& entry) {
         Stage(_formatted, nullptr, BattleLogStyle::None);
     } else {
         _building = &line;
-        BattleLogTemplate::BuildText(line.Template, line.Args.size(), *this, _buffers, line.Language);
+        BattleLogTemplate::BuildText(line.Template, line.ArgCount, *this, _buffers, line.Language);
         _building = nullptr;
     }
     line.SetSegments(Commit());
@@ -325,7 +333,7 @@ void BattleLog::RewriteOpenLine() {
     const bool enemyAction = _openEntry->Category == BattleLogCategory::EnemyAction;
     ClearArgs();
     if (enemyAction) ArgName(_openActor.Get());
-    _argViews.push_back({_openTitle, _openToken, BattleLogStyle::None});
+    PushArg({_openTitle, _openToken, BattleLogStyle::None});
     for (auto& tally : _openDamage) {
         if (const Creature* target = tally.Target.Get()) NameInto(target, tally.LastName);
     }
@@ -352,7 +360,7 @@ void BattleLog::RewriteOpenLine() {
         ArgNumber(sum, BattleLogStyle::Value);
     }
     SetTemplate(*_openEntry, key);
-    _openEntry->Args = StoreArgs();
+    StoreArgs(*_openEntry);
     _openEntry->SetPending(this);
     ++_openEntry->Version;
 }
@@ -375,7 +383,8 @@ void BattleLog::RecordEnemyAction(Creature& enemy, const core::IconSpritePtr& ic
     token.ActionIcon = icon;
     token.ActionTitle.assign(displayName);
     token.ActionDesc.assign(description);
-    OpenLine(BattleLogCategory::EnemyAction, &enemy, nullptr, StoreText(displayName), &token);
+    // The token's slot never moves while the line is kept: the line's title is the token's.
+    OpenLine(BattleLogCategory::EnemyAction, &enemy, nullptr, token.ActionTitle, &token);
 }
 
 void BattleLog::RecordDamage(Creature& attacker, Creature& target, const IDamageCard* sourceCard, int32_t damage) {
@@ -410,9 +419,8 @@ void BattleLog::RecordDivider(std::string_view title) {
 void BattleLog::AddDivider(std::string_view storedTitle) {
     CloseOpenLine();
     Line* line = NewLine(BattleLogEntryKind::Divider, BattleLogCategory::Divider, false);
-    _staged.clear();
-    _staged.push_back({storedTitle, nullptr, BattleLogStyle::None});
-    line->SetSegments(Commit());
+    line->Args[0] = {storedTitle, nullptr, BattleLogStyle::None};
+    line->SetSegments({line->Args.data(), 1});
     Append(line);
 }
 

@@ -66,6 +66,9 @@ public:
     std::string NameOf(const Creature* creature);
 
 private:
+    // The most arguments a line has (an enemy's action with two targets: the enemy, the action,
+    // two names and two totals).
+    static constexpr size_t kMaxArgs = 6;
     // A slot of the formatted dividers' arguments (a format argument has no empty form).
     struct StoredFormatArg {
         core::FormatArg Value{int64_t{0}};
@@ -80,8 +83,10 @@ private:
         // The key's text in the language of the record.
         std::string_view Template;
         localization::SystemLanguage Language = localization::SystemLanguage::English;
-        // A line's argument segments; a formatted divider's arguments are in FormatArgs.
-        std::span<const BattleLogSegmentView> Args;
+        // A line's argument segments, kept in the line (a plain divider's one segment is its
+        // title); a formatted divider's arguments are in FormatArgs.
+        std::array<BattleLogSegmentView, kMaxArgs> Args{};
+        size_t ArgCount = 0;
         std::span<const StoredFormatArg> FormatArgs;
     };
     struct DamageTally {
@@ -114,7 +119,8 @@ private:
     void NameInto(const Creature* creature, std::string& out);
 
     // The arguments of the line being recorded: their texts and tokens stored as they are given.
-    void ClearArgs() { _argViews.clear(); }
+    void ClearArgs() { _argCount = 0; }
+    void PushArg(const BattleLogSegmentView& arg);
     void ArgText(std::string_view text, BattleLogStyle style = BattleLogStyle::None);
     void ArgName(const Creature* creature);
     void ArgNumber(int64_t value, BattleLogStyle style = BattleLogStyle::None);
@@ -128,7 +134,8 @@ private:
     // The card's stored token and name.
     const CardShown& ShownCard(const Card& card);
     void ArgBuff(const Buff& buff);
-    std::span<const BattleLogSegmentView> StoreArgs();
+    // Gives the line the arguments given since ClearArgs.
+    void StoreArgs(Line& line) const;
 
     // Builds a pending line's segments (BattleLogEntry::SegmentBuilder) into the storage.
     void BuildSegments(const BattleLogEntry& entry) override;
@@ -152,7 +159,8 @@ private:
     // The token stored last: a line naming the same one again shares it.
     const BattleLogToken* _lastToken = nullptr;
     std::vector<BattleLogSegmentView> _staged;
-    std::vector<BattleLogSegmentView> _argViews;
+    std::array<BattleLogSegmentView, kMaxArgs> _args{};
+    size_t _argCount = 0;
     // The line being built.
     const Line* _building = nullptr;
     BattleLogTemplate::Buffers _buffers;
