@@ -81,7 +81,7 @@ BattleLog::Line* BattleLog::NewLine(BattleLogEntryKind kind, BattleLogCategory c
     static_cast<BattleLogEntry&>(*line) = BattleLogEntry(kind, category, wasActionLineOpen);
     line->Template = {};
     line->Language = localization::SystemLanguage::English;
-    line->ArgCount = 0;
+    line->Args = {};
     line->FormatArgs = {};
     return line;
 }
@@ -219,9 +219,10 @@ void BattleLog::ArgBuff(const Buff& buff) {
     ArgToken(buff.DisplayName(), &token);
 }
 
-void BattleLog::StoreArgs(Line& line) const {
-    std::copy_n(_args.begin(), _argCount, line.Args.begin());
-    line.ArgCount = _argCount;
+void BattleLog::StoreArgs(Line& line) {
+    BattleLogSegmentView* stored = _argCount <= line.InlineArgs.size() ? line.InlineArgs.data() : _segments.Take(_argCount);
+    std::copy_n(_args.begin(), _argCount, stored);
+    line.Args = {stored, _argCount};
 }
 
 // ---- building when read
@@ -238,7 +239,7 @@ void BattleLog::BuildSegments(const BattleLogEntry& entry) {
         Stage(_formatted, nullptr, BattleLogStyle::None);
     } else {
         _building = &line;
-        BattleLogTemplate::BuildText(line.Template, line.ArgCount, *this, _buffers, line.Language);
+        BattleLogTemplate::BuildText(line.Template, line.Args.size(), *this, _buffers, line.Language);
         _building = nullptr;
     }
     line.SetSegments(Commit());
@@ -419,8 +420,8 @@ void BattleLog::RecordDivider(std::string_view title) {
 void BattleLog::AddDivider(std::string_view storedTitle) {
     CloseOpenLine();
     Line* line = NewLine(BattleLogEntryKind::Divider, BattleLogCategory::Divider, false);
-    line->Args[0] = {storedTitle, nullptr, BattleLogStyle::None};
-    line->SetSegments({line->Args.data(), 1});
+    line->InlineArgs[0] = {storedTitle, nullptr, BattleLogStyle::None};
+    line->SetSegments({line->InlineArgs.data(), 1});
     Append(line);
 }
 

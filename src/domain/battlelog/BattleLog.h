@@ -69,6 +69,9 @@ private:
     // The most arguments a line has (an enemy's action with two targets: the enemy, the action,
     // two names and two totals).
     static constexpr size_t kMaxArgs = 6;
+    // Most lines have up to three (a card's use on one target); a line's slots are made as the
+    // log first grows, so each one kept in the line costs every line.
+    static constexpr size_t kInlineArgs = 3;
     // A slot of the formatted dividers' arguments (a format argument has no empty form).
     struct StoredFormatArg {
         core::FormatArg Value{int64_t{0}};
@@ -83,10 +86,11 @@ private:
         // The key's text in the language of the record.
         std::string_view Template;
         localization::SystemLanguage Language = localization::SystemLanguage::English;
-        // A line's argument segments, kept in the line (a plain divider's one segment is its
-        // title); a formatted divider's arguments are in FormatArgs.
-        std::array<BattleLogSegmentView, kMaxArgs> Args{};
-        size_t ArgCount = 0;
+        // A line's argument segments: in the line when they fit (as a plain divider's one
+        // segment, its title), else in the storage; a formatted divider's arguments are in
+        // FormatArgs.
+        std::span<const BattleLogSegmentView> Args;
+        std::array<BattleLogSegmentView, kInlineArgs> InlineArgs;
         std::span<const StoredFormatArg> FormatArgs;
     };
     struct DamageTally {
@@ -135,7 +139,7 @@ private:
     const CardShown& ShownCard(const Card& card);
     void ArgBuff(const Buff& buff);
     // Gives the line the arguments given since ClearArgs.
-    void StoreArgs(Line& line) const;
+    void StoreArgs(Line& line);
 
     // Builds a pending line's segments (BattleLogEntry::SegmentBuilder) into the storage.
     void BuildSegments(const BattleLogEntry& entry) override;
