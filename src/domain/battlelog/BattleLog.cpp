@@ -36,6 +36,38 @@ bool HasLiteralText(std::string_view text) {
     }
     return false;
 }
+
+// The texts of the log's own lines, by LogKey.
+constexpr std::string_view kLogKeys[] = {
+    "Code.BattleLog.Someone",
+    "Code.BattleLog.Player",
+    "Code.BattleLog.Buddy",
+    "Code.BattleLog.Spirit",
+    "Code.BattleLog.EnemyAction",
+    "Code.BattleLog.CardUsed",
+    "Code.BattleLog.EnemyActionDamage1",
+    "Code.BattleLog.CardUsedDamage1",
+    "Code.BattleLog.EnemyActionDamage2",
+    "Code.BattleLog.CardUsedDamage2",
+    "Code.BattleLog.EnemyActionDamageMany",
+    "Code.BattleLog.CardUsedDamageMany",
+    "Code.BattleLog.DamageTaken",
+    "Code.BattleLog.ActionSkippedBy",
+    "Code.BattleLog.ActionSkipped",
+    "Code.BattleLog.BuffApplied",
+    "Code.BattleLog.BuffAppliedOnce",
+    "Code.BattleLog.BuffBlocked",
+    "Code.BattleLog.BuffEnded",
+    "Code.BattleLog.ShieldGained",
+    "Code.BattleLog.Healed",
+    "Code.BattleLog.Death",
+    "Code.BattleLog.Revive",
+    "Code.BattleLog.RelicTriggered",
+    "Code.BattleLog.CardDiscardedTurnEnd",
+    "Code.BattleLog.CardDiscarded",
+    "Code.BattleLog.HandSelectStart",
+    "Code.BattleLog.HandCardPicked",
+};
 }  // namespace
 
 bool BattleLog::Usable(const Creature* creature) { return creature && !creature->IsDestroyed(); }
@@ -52,6 +84,7 @@ void BattleLog::ResetForBattle() {
     _formatArgs.Clear();
     _lastToken = nullptr;
     _templates.clear();
+    _logTexts.fill({});
     _templateBySource.fill(-1);
     _cards.fill({});
     _enemyOrdinals.clear();
@@ -97,6 +130,7 @@ void BattleLog::FollowLanguage() {
 
 void BattleLog::ForgetTexts() {
     _templates.clear();
+    _logTexts.fill({});
     _templateBySource.fill(-1);
     for (auto& [id, known] : _enemyOrdinals) known.Name = {};
 }
@@ -121,7 +155,16 @@ std::string_view BattleLog::KnownText(std::string_view key) {
     return text;
 }
 
-void BattleLog::SetTemplate(Line& line, std::string_view key) {
+std::string_view BattleLog::KnownText(LogKey key) {
+    static_assert(std::size(kLogKeys) == static_cast<size_t>(LogKey::Count));
+    FollowLanguage();
+    std::string_view& known = _logTexts[static_cast<size_t>(key)];
+    // A key without text is looked up again (rare); one with text is found once a language.
+    if (known.empty()) known = KnownText(kLogKeys[static_cast<size_t>(key)]);
+    return known;
+}
+
+void BattleLog::SetTemplate(Line& line, LogKey key) {
     line.Template = KnownText(key);
     line.Language = _textsLanguage;
 }
@@ -164,7 +207,7 @@ std::span<const BattleLogSegmentView> BattleLog::Commit() {
     return segments;
 }
 
-void BattleLog::AddLine(BattleLogCategory category, std::string_view key) {
+void BattleLog::AddLine(BattleLogCategory category, LogKey key) {
     Line* line = NewLine(BattleLogEntryKind::Line, category, _openEntry != nullptr);
     SetTemplate(*line, key);
     StoreArgs(*line);
@@ -261,16 +304,16 @@ std::string BattleLog::NameOf(const Creature* creature) {
 
 void BattleLog::NameInto(const Creature* creature, std::string& out) {
     if (!creature) {
-        out.assign(KnownText("Code.BattleLog.Someone"));
+        out.assign(KnownText(LogKey::Someone));
         return;
     }
     if (creature->AsPlayer()) {
-        out.assign(KnownText("Code.BattleLog.Player"));
+        out.assign(KnownText(LogKey::Player));
         return;
     }
     if (const auto* buddy = creature->AsBuddy()) {
         if (!buddy->GetBuddy()) {
-            out.assign(KnownText("Code.BattleLog.Buddy"));
+            out.assign(KnownText(LogKey::Buddy));
             return;
         }
         out = buddy->GetBuddy()->DisplayName();
@@ -278,7 +321,7 @@ void BattleLog::NameInto(const Creature* creature, std::string& out) {
     }
     if (const auto* spirit = creature->AsSpirit()) {
         if (!spirit->Spec()) {
-            out.assign(KnownText("Code.BattleLog.Spirit"));
+            out.assign(KnownText(LogKey::Spirit));
             return;
         }
         out = spirit->Spec()->DisplayName().empty() ? spirit->Spec()->CodeName() : spirit->Spec()->DisplayName();
@@ -339,21 +382,21 @@ void BattleLog::RewriteOpenLine() {
         if (const Creature* target = tally.Target.Get()) NameInto(target, tally.LastName);
     }
     const size_t n = _openDamage.size();
-    std::string_view key;
+    LogKey key;
     if (n == 0) {
-        key = enemyAction ? "Code.BattleLog.EnemyAction" : "Code.BattleLog.CardUsed";
+        key = enemyAction ? LogKey::EnemyAction : LogKey::CardUsed;
     } else if (n == 1) {
-        key = enemyAction ? "Code.BattleLog.EnemyActionDamage1" : "Code.BattleLog.CardUsedDamage1";
+        key = enemyAction ? LogKey::EnemyActionDamage1 : LogKey::CardUsedDamage1;
         ArgText(_openDamage[0].LastName);
         ArgNumber(_openDamage[0].Total, BattleLogStyle::Value);
     } else if (n == 2) {
-        key = enemyAction ? "Code.BattleLog.EnemyActionDamage2" : "Code.BattleLog.CardUsedDamage2";
+        key = enemyAction ? LogKey::EnemyActionDamage2 : LogKey::CardUsedDamage2;
         for (const auto& tally : _openDamage) {
             ArgText(tally.LastName);
             ArgNumber(tally.Total, BattleLogStyle::Value);
         }
     } else {
-        key = enemyAction ? "Code.BattleLog.EnemyActionDamageMany" : "Code.BattleLog.CardUsedDamageMany";
+        key = enemyAction ? LogKey::EnemyActionDamageMany : LogKey::CardUsedDamageMany;
         int64_t sum = 0;
         for (const auto& tally : _openDamage) sum += tally.Total;
         ArgText(_openDamage[0].LastName);
@@ -407,7 +450,7 @@ void BattleLog::RecordDamage(Creature& attacker, Creature& target, const IDamage
     ClearArgs();
     ArgName(&target);
     ArgNumber(damage, BattleLogStyle::Value);
-    AddLine(BattleLogCategory::Damage, "Code.BattleLog.DamageTaken");
+    AddLine(BattleLogCategory::Damage, LogKey::DamageTaken);
 }
 
 // ---- other lines
@@ -454,9 +497,9 @@ void BattleLog::RecordActionSkipped(Creature* actor, const Buff* reason) {
     ArgName(actor);
     if (reason) {
         ArgBuff(*reason);
-        AddLine(BattleLogCategory::ActionSkipped, "Code.BattleLog.ActionSkippedBy");
+        AddLine(BattleLogCategory::ActionSkipped, LogKey::ActionSkippedBy);
     } else {
-        AddLine(BattleLogCategory::ActionSkipped, "Code.BattleLog.ActionSkipped");
+        AddLine(BattleLogCategory::ActionSkipped, LogKey::ActionSkipped);
     }
 }
 
@@ -467,9 +510,9 @@ void BattleLog::RecordBuffApplied(Creature* target, const Buff* buff) {
     ArgBuff(*buff);
     if (buff->Stack() > 1) {
         ArgNumber(buff->Stack(), BattleLogStyle::Value);
-        AddLine(BattleLogCategory::BuffApplied, "Code.BattleLog.BuffApplied");
+        AddLine(BattleLogCategory::BuffApplied, LogKey::BuffApplied);
     } else {
-        AddLine(BattleLogCategory::BuffApplied, "Code.BattleLog.BuffAppliedOnce");
+        AddLine(BattleLogCategory::BuffApplied, LogKey::BuffAppliedOnce);
     }
 }
 
@@ -479,7 +522,7 @@ void BattleLog::RecordBuffBlocked(Creature& target, const Buff& blocked, const B
     ArgName(&target);
     ArgBuff(blocking);
     ArgBuff(blocked);
-    AddLine(BattleLogCategory::BuffApplied, "Code.BattleLog.BuffBlocked");
+    AddLine(BattleLogCategory::BuffApplied, LogKey::BuffBlocked);
 }
 
 void BattleLog::RecordBuffEnded(Creature& owner, const Buff& buff) {
@@ -487,7 +530,7 @@ void BattleLog::RecordBuffEnded(Creature& owner, const Buff& buff) {
     ClearArgs();
     ArgName(&owner);
     ArgBuff(buff);
-    AddLine(BattleLogCategory::BuffEnded, "Code.BattleLog.BuffEnded");
+    AddLine(BattleLogCategory::BuffEnded, LogKey::BuffEnded);
 }
 
 void BattleLog::RecordShieldGained(Creature& creature, int32_t amount) {
@@ -495,7 +538,7 @@ void BattleLog::RecordShieldGained(Creature& creature, int32_t amount) {
     ClearArgs();
     ArgName(&creature);
     ArgNumber(amount, BattleLogStyle::Shield);
-    AddLine(BattleLogCategory::ShieldGained, "Code.BattleLog.ShieldGained");
+    AddLine(BattleLogCategory::ShieldGained, LogKey::ShieldGained);
 }
 
 void BattleLog::RecordHeal(Creature& creature, int32_t healed) {
@@ -503,14 +546,14 @@ void BattleLog::RecordHeal(Creature& creature, int32_t healed) {
     ClearArgs();
     ArgName(&creature);
     ArgNumber(healed, BattleLogStyle::Heal);
-    AddLine(BattleLogCategory::Heal, "Code.BattleLog.Healed");
+    AddLine(BattleLogCategory::Heal, LogKey::Healed);
 }
 
 void BattleLog::RecordDeath(Creature& creature) {
     if (!_recording || !Usable(&creature)) return;
     ClearArgs();
     ArgName(&creature);
-    AddLine(BattleLogCategory::Death, "Code.BattleLog.Death");
+    AddLine(BattleLogCategory::Death, LogKey::Death);
 }
 
 void BattleLog::RecordRevive(Creature* creature, int32_t hp) {
@@ -518,7 +561,7 @@ void BattleLog::RecordRevive(Creature* creature, int32_t hp) {
     ClearArgs();
     ArgName(creature);
     ArgNumber(Clamp32(hp), BattleLogStyle::Heal);
-    AddLine(BattleLogCategory::Death, "Code.BattleLog.Revive");
+    AddLine(BattleLogCategory::Death, LogKey::Revive);
 }
 
 void BattleLog::RecordRelicTriggered(const Relics* relic) {
@@ -528,7 +571,7 @@ void BattleLog::RecordRelicTriggered(const Relics* relic) {
     if (code == _lastRelic && _lastRelicEntry && !_entries.empty() && _entries.back() == _lastRelicEntry) return;
     ClearArgs();
     ArgToken(BattleLogTokens::RelicName(*relic), StoreToken(BattleLogTokens::ForRelic(*relic)));
-    AddLine(BattleLogCategory::RelicTriggered, "Code.BattleLog.RelicTriggered");
+    AddLine(BattleLogCategory::RelicTriggered, LogKey::RelicTriggered);
     _lastRelic = code;
     _lastRelicEntry = _entries.back();
 }
@@ -537,21 +580,21 @@ void BattleLog::RecordCardDiscarded(const Card* card, bool atTurnEnd) {
     if (!_recording || !card) return;
     ClearArgs();
     ArgCard(*card);
-    AddLine(BattleLogCategory::CardDiscarded, atTurnEnd ? "Code.BattleLog.CardDiscardedTurnEnd" : "Code.BattleLog.CardDiscarded");
+    AddLine(BattleLogCategory::CardDiscarded, atTurnEnd ? LogKey::CardDiscardedTurnEnd : LogKey::CardDiscarded);
 }
 
 void BattleLog::RecordHandSelectStart(const Card* card) {
     if (!_recording || !card) return;
     ClearArgs();
     ArgCard(*card);
-    AddLine(BattleLogCategory::HandSelectStart, "Code.BattleLog.HandSelectStart");
+    AddLine(BattleLogCategory::HandSelectStart, LogKey::HandSelectStart);
 }
 
 void BattleLog::RecordHandCardPicked(const Card* card) {
     if (!_recording || !card) return;
     ClearArgs();
     ArgCard(*card);
-    AddLine(BattleLogCategory::HandCardPicked, "Code.BattleLog.HandCardPicked");
+    AddLine(BattleLogCategory::HandCardPicked, LogKey::HandCardPicked);
 }
 
 }  // namespace cb::domain

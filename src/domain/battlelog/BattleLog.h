@@ -66,6 +66,39 @@ public:
     std::string NameOf(const Creature* creature);
 
 private:
+    // The keys of the log's own lines.
+    enum class LogKey : uint8_t {
+        Someone,
+        Player,
+        Buddy,
+        Spirit,
+        EnemyAction,
+        CardUsed,
+        EnemyActionDamage1,
+        CardUsedDamage1,
+        EnemyActionDamage2,
+        CardUsedDamage2,
+        EnemyActionDamageMany,
+        CardUsedDamageMany,
+        DamageTaken,
+        ActionSkippedBy,
+        ActionSkipped,
+        BuffApplied,
+        BuffAppliedOnce,
+        BuffBlocked,
+        BuffEnded,
+        ShieldGained,
+        Healed,
+        Death,
+        Revive,
+        RelicTriggered,
+        CardDiscardedTurnEnd,
+        CardDiscarded,
+        HandSelectStart,
+        HandCardPicked,
+        Count
+    };
+
     // The most arguments a line has (an enemy's action with two targets: the enemy, the action,
     // two names and two totals).
     static constexpr size_t kMaxArgs = 6;
@@ -108,12 +141,13 @@ private:
                   const BattleLogToken* token);
     void RewriteOpenLine();
     // Appends a line of the key and the arguments given since ClearArgs, formatted when read.
-    void AddLine(BattleLogCategory category, std::string_view key);
+    void AddLine(BattleLogCategory category, LogKey key);
     Line* NewLine(BattleLogEntryKind kind, BattleLogCategory category, bool wasActionLineOpen);
     // The key's text in the current language, kept for the line with that language.
-    void SetTemplate(Line& line, std::string_view key);
+    void SetTemplate(Line& line, LogKey key);
     // The key's text in the current language, stored (looked up once a battle and language).
     std::string_view KnownText(std::string_view key);
+    std::string_view KnownText(LogKey key);
     // Forgets the texts kept when the language or the table is no longer the one they came from.
     void FollowLanguage();
     void ForgetTexts();
@@ -183,6 +217,8 @@ private:
         std::string_view Text;
     };
     std::vector<KnownTemplate> _templates;
+    // The texts of the log's own keys (empty: not known yet).
+    std::array<std::string_view, static_cast<size_t>(LogKey::Count)> _logTexts{};
     // Cards named this battle, by their address.
     std::array<CardShown, 64> _cards{};
     // A known key's index by the address a key was last given from (-1: none yet).
