@@ -225,8 +225,7 @@ void BattleLog::PushArg(const BattleLogSegmentView& arg) {
 void BattleLog::ArgText(std::string_view text, BattleLogStyle style) { PushArg({StoreText(text), nullptr, style}); }
 
 void BattleLog::ArgName(const Creature* creature) {
-    NameInto(creature, _name);
-    ArgText(_name);
+    PushArg({ShownName(creature), nullptr, BattleLogStyle::None});
 }
 
 void BattleLog::ArgNumber(int64_t value, BattleLogStyle style) {
@@ -297,35 +296,20 @@ std::string_view BattleLog::Argument(size_t index) {
 // ---- naming
 
 std::string BattleLog::NameOf(const Creature* creature) {
-    std::string name;
-    NameInto(creature, name);
-    return name;
+    return std::string(ShownName(creature));
 }
 
-void BattleLog::NameInto(const Creature* creature, std::string& out) {
-    if (!creature) {
-        out.assign(KnownText(LogKey::Someone));
-        return;
-    }
-    if (creature->AsPlayer()) {
-        out.assign(KnownText(LogKey::Player));
-        return;
-    }
+std::string_view BattleLog::ShownName(const Creature* creature) {
+    // Fixed texts and ordinal names are stored once; the other names are stored as shown now.
+    if (!creature) return KnownText(LogKey::Someone);
+    if (creature->AsPlayer()) return KnownText(LogKey::Player);
     if (const auto* buddy = creature->AsBuddy()) {
-        if (!buddy->GetBuddy()) {
-            out.assign(KnownText(LogKey::Buddy));
-            return;
-        }
-        out = buddy->GetBuddy()->DisplayName();
-        return;
+        if (!buddy->GetBuddy()) return KnownText(LogKey::Buddy);
+        return StoreText(buddy->GetBuddy()->DisplayName());
     }
     if (const auto* spirit = creature->AsSpirit()) {
-        if (!spirit->Spec()) {
-            out.assign(KnownText(LogKey::Spirit));
-            return;
-        }
-        out = spirit->Spec()->DisplayName().empty() ? spirit->Spec()->CodeName() : spirit->Spec()->DisplayName();
-        return;
+        if (!spirit->Spec()) return KnownText(LogKey::Spirit);
+        return StoreText(spirit->Spec()->DisplayName().empty() ? spirit->Spec()->CodeName() : spirit->Spec()->DisplayName());
     }
     if (const auto* enemy = creature->AsEnemy()) {
         std::string name = enemy->DisplayName();
@@ -335,13 +319,10 @@ void BattleLog::NameInto(const Creature* creature, std::string& out) {
             auto& same = found->second;
             auto it = std::find(same.begin(), same.end(), enemy->InstanceId());
             if (it == same.end()) it = same.insert(same.end(), enemy->InstanceId());
-            if (same.size() == 1) {
-                out = std::move(name);
-                return;
-            }
-            cb::text::ExtensionLocalization::LocalizeFormatInto(out, _formatScratch, "Code.BattleLog.EnemyNamedOrdinal", name,
+            if (same.size() == 1) return StoreText(name);
+            cb::text::ExtensionLocalization::LocalizeFormatInto(_name, _formatScratch, "Code.BattleLog.EnemyNamedOrdinal", name,
                                                                 static_cast<int32_t>(it - same.begin()) + 1);
-            return;
+            return StoreText(_name);
         }
     }
     FollowLanguage();
@@ -349,12 +330,10 @@ void BattleLog::NameInto(const Creature* creature, std::string& out) {
         _enemyOrdinals.try_emplace(creature->InstanceId(), KnownOrdinal{static_cast<int32_t>(_enemyOrdinals.size()) + 1, {}});
     (void)added;
     KnownOrdinal& known = it->second;
-    if (known.Name.data()) {
-        out.assign(known.Name);
-        return;
-    }
-    cb::text::ExtensionLocalization::LocalizeFormatInto(out, _formatScratch, "Code.BattleLog.EnemyOrdinal", known.Ordinal);
-    known.Name = StoreText(out);
+    if (known.Name.data()) return known.Name;
+    cb::text::ExtensionLocalization::LocalizeFormatInto(_name, _formatScratch, "Code.BattleLog.EnemyOrdinal", known.Ordinal);
+    known.Name = StoreText(_name);
+    return known.Name;
 }
 
 // ---- action lines
@@ -379,7 +358,7 @@ void BattleLog::RewriteOpenLine() {
     if (enemyAction) ArgName(_openActor.Get());
     PushArg({_openTitle, _openToken, BattleLogStyle::None});
     for (auto& tally : _openDamage) {
-        if (const Creature* target = tally.Target.Get()) NameInto(target, tally.LastName);
+        if (const Creature* target = tally.Target.Get()) tally.LastName = ShownName(target);
     }
     const size_t n = _openDamage.size();
     LogKey key;
@@ -387,19 +366,19 @@ void BattleLog::RewriteOpenLine() {
         key = enemyAction ? LogKey::EnemyAction : LogKey::CardUsed;
     } else if (n == 1) {
         key = enemyAction ? LogKey::EnemyActionDamage1 : LogKey::CardUsedDamage1;
-        ArgText(_openDamage[0].LastName);
+        PushArg({_openDamage[0].LastName, nullptr, BattleLogStyle::None});
         ArgNumber(_openDamage[0].Total, BattleLogStyle::Value);
     } else if (n == 2) {
         key = enemyAction ? LogKey::EnemyActionDamage2 : LogKey::CardUsedDamage2;
         for (const auto& tally : _openDamage) {
-            ArgText(tally.LastName);
+            PushArg({tally.LastName, nullptr, BattleLogStyle::None});
             ArgNumber(tally.Total, BattleLogStyle::Value);
         }
     } else {
         key = enemyAction ? LogKey::EnemyActionDamageMany : LogKey::CardUsedDamageMany;
         int64_t sum = 0;
         for (const auto& tally : _openDamage) sum += tally.Total;
-        ArgText(_openDamage[0].LastName);
+        PushArg({_openDamage[0].LastName, nullptr, BattleLogStyle::None});
         ArgNumber(static_cast<int64_t>(n) - 1);
         ArgNumber(sum, BattleLogStyle::Value);
     }

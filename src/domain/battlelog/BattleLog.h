@@ -129,8 +129,8 @@ private:
     struct DamageTally {
         engine::Ref<Creature> Target;
         int64_t TargetId = 0;
-        // The name last shown, for a target removed since.
-        std::string LastName;
+        // The name last shown (stored), for a target removed since.
+        std::string_view LastName;
         int64_t Total = 0;
     };
 
@@ -154,7 +154,8 @@ private:
     // A divider of a title already in the storage.
     void AddDivider(std::string_view storedTitle);
     void Append(Line* line);
-    void NameInto(const Creature* creature, std::string& out);
+    // The name a line gives the creature now, stored (views hold until the next reset).
+    std::string_view ShownName(const Creature* creature);
 
     // The arguments of the line being recorded: their texts and tokens stored as they are given.
     void ClearArgs() { _argCount = 0; }
