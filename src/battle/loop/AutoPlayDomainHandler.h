@@ -13,6 +13,14 @@ class AutoPlayDomainHandler final : public IBattleEventHandler {
 public:
     explicit AutoPlayDomainHandler(IBattleLoopContext& context) : _context(context) {}
     async::Task<void> Handle(BattleEvent event, const BattleEventCtx& ctx, const async::CancellationToken& ct) override;
+    bool Handles(BattleEvent event) const override {
+        return event == BattleEvent::PlayerTurnStart ||
+               event == BattleEvent::BuddyTurnStart ||
+               event == BattleEvent::PlayerTurnEnd ||
+               event == BattleEvent::BuddyTurnEnd ||
+               event == BattleEvent::TurnEnd ||
+               event == BattleEvent::BattleEnd;
+    }
 
 private:
     IBattleLoopContext& _context;

@@ -86,6 +86,10 @@ class IBattleEventHandler {
 public:
     virtual ~IBattleEventHandler() = default;
     virtual async::Task<void> Handle(BattleEvent event, const BattleEventCtx& ctx, const async::CancellationToken& ct) = 0;
+    // Whether Handle can do anything for the event. A bus asks once, when it is built, and does
+    // not call a handler for an event it declines; so a handler declines only events for which
+    // its Handle returns an already completed task and changes nothing.
+    virtual bool Handles(BattleEvent) const { return true; }
 };
 
 }  // namespace cb::battle

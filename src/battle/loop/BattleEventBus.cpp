@@ -8,7 +8,37 @@
 
 namespace cb::battle {
 
-BattleEventBus::BattleEventBus(std::vector<IBattleEventHandler*> handlers) : _handlers(std::move(handlers)) {}
+namespace {
+
+constexpr int32_t kPhaseEvents = 12;     // BattleStart .. BattleEnd
+constexpr int32_t kFirstReactive = 100;  // DamageDealt
+constexpr int32_t kReactiveEvents = 9;   // DamageDealt .. HandCardSelectPick
+constexpr uint32_t kOtherEvents = 1u << 31;
+static_assert(kPhaseEvents + kReactiveEvents < 31);
+
+}  // namespace
+
+uint32_t BattleEventBus::EventBit(BattleEvent event) {
+    const auto value = static_cast<int32_t>(event);
+    if (value >= 0 && value < kPhaseEvents) return 1u << value;
+    if (value >= kFirstReactive && value < kFirstReactive + kReactiveEvents)
+        return 1u << (kPhaseEvents + value - kFirstReactive);
+    return kOtherEvents;
+}
+
+BattleEventBus::BattleEventBus(std::vector<IBattleEventHandler*> handlers) : _handlers(std::move(handlers)) {
+    _wants.reserve(_handlers.size());
+    for (IBattleEventHandler* handler : _handlers) {
+        uint32_t wants = kOtherEvents;
+        if (handler) {
+            for (int32_t value = 0; value < kPhaseEvents; ++value)
+                if (handler->Handles(static_cast<BattleEvent>(value))) wants |= 1u << value;
+            for (int32_t i = 0; i < kReactiveEvents; ++i)
+                if (handler->Handles(static_cast<BattleEvent>(kFirstReactive + i))) wants |= 1u << (kPhaseEvents + i);
+        }
+        _wants.push_back(wants);
+    }
+}
 
 async::Task<void> BattleEventBus::Fire(BattleEvent event, BattleEventCtx ctx, async::CancellationToken ct) {
     if (!IsReactive(event)) return Dispatch(event, ctx, ct);
@@ -34,13 +64,14 @@ async::Task<void> BattleEventBus::Dispatch(BattleEvent event, const BattleEventC
     // Counted before the first handler runs, so a reaction raised inside it sees this dispatch
     // as open.
     const bool reactive = IsReactive(event);
+    const uint32_t bit = EventBit(event);
     if (reactive) ++_reactiveDepth;
     for (size_t i = 0; i < _handlers.size(); ++i) {
         if (ct.IsCancellationRequested()) {
             if (reactive) --_reactiveDepth;
             return async::Task<void>::FromCanceled(ct);
         }
-        if (!_handlers[i]) continue;
+        if (!_handlers[i] || !Wants(i, bit)) continue;
         // Built in place: no task is moved for a handler that completes at once.
         async::Task<void> step = Call(*_handlers[i], event, ctx, ct);
         if (step.IsCompletedSuccessfully()) continue;
@@ -65,9 +96,10 @@ async::Task<void> BattleEventBus::Continue(async::Task<void> pending, size_t nex
     } restore{reactive ? &_reactiveDepth : nullptr};
     // Nothing here catches: a cancelled handler ends the dispatch without a throw.
     co_await async::PassCancel(pending);
+    const uint32_t bit = EventBit(event);
     for (size_t i = next; i < _handlers.size(); ++i) {
         ct.ThrowIfCancellationRequested();
-        if (!_handlers[i]) continue;
+        if (!_handlers[i] || !Wants(i, bit)) continue;
         auto step = _handlers[i]->Handle(event, ctx, ct);
         co_await async::PassCancel(step);
     }

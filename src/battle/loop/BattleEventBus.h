@@ -4,7 +4,9 @@
 // token is checked before every handler. Reactive events (BattleEvent values above 99) count
 // while their dispatch is open; the one that would be the seventeenth open at the same time is
 // dropped with an error line (a guard against endless chains of reactions). Phase events are
-// never counted and never refused. Fire may be re-entered from inside a handler.
+// never counted and never refused. Fire may be re-entered from inside a handler. A handler is
+// not called for an event it declines (IBattleEventHandler::Handles, asked once here); the
+// token is still checked at its place.
 
 #include <cstdint>
 #include <vector>
@@ -36,7 +38,13 @@ private:
     async::Task<void> Continue(async::Task<void> pending, size_t next, BattleEvent event, BattleEventCtx ctx,
                                async::CancellationToken ct, bool reactive);
 
+    // The bit of an event in a handler's wish list; events outside the known ranges share one
+    // bit that every handler has.
+    static uint32_t EventBit(BattleEvent event);
+    bool Wants(size_t handler, uint32_t eventBit) const { return (_wants[handler] & eventBit) != 0; }
+
     const std::vector<IBattleEventHandler*> _handlers;
+    std::vector<uint32_t> _wants;  // per handler: the bits of the events it handles
     int32_t _reactiveDepth = 0;
 };
 

@@ -191,17 +191,44 @@ const domain::AllyRoundOrder::Order& BattleLoop::BuildAllyOrder() {
 }
 
 async::Task<void> BattleLoop::TurnStartFlow(async::CancellationToken c) {
-    _context.CollectAliveEnemies(_alive);
-    for (domain::Creature* creature : _alive)
-        if (auto* enemy = EnemyOf(creature)) enemy->GetRTDHandler().Clear();
-    UICardHands* hands = HandTableOf(_context);
-    if (hands) {
-        hands->RefreshHandGray();
-        hands->RoundStart();
+    // Without a coroutine frame while every wait ends at once; a failure, thrown here or ending
+    // a step, ends the flow's task as it would a coroutine's.
+    try {
+        _context.CollectAliveEnemies(_alive);
+        for (domain::Creature* creature : _alive)
+            if (auto* enemy = EnemyOf(creature)) enemy->GetRTDHandler().Clear();
+        UICardHands* hands = HandTableOf(_context);
+        if (hands) {
+            hands->RefreshHandGray();
+            hands->RoundStart();
+        }
+        GameBattleHandler* facade = _context.BattleHandler();
+        if (facade) {
+            auto reservations = facade->ExecuteNextTurnReservationsAsync(c);
+            if (!reservations.IsCompletedSuccessfully()) {
+                if (reservations.IsCompleted()) return reservations;
+                return TurnStartAfter(std::move(reservations), true, facade);
+            }
+        }
+        auto intents = SetIntents();
+        if (!intents.IsCompletedSuccessfully()) {
+            if (intents.IsCompleted()) return intents;
+            return TurnStartAfter(std::move(intents), false, facade);
+        }
+        FinishTurnStart(facade);
+        return async::Task<void>::CompletedTask();
+    } catch (...) {
+        return async::Task<void>::FromException(std::current_exception());
     }
-    GameBattleHandler* facade = _context.BattleHandler();
-    if (facade) { auto awaited = facade->ExecuteNextTurnReservationsAsync(c); co_await async::PassCancel(awaited); }
-    { auto awaited = SetIntents(); co_await async::PassCancel(awaited); }
+}
+
+async::Task<void> BattleLoop::TurnStartAfter(async::Task<void> pending, bool thenIntents, GameBattleHandler* facade) {
+    co_await async::PassCancel(pending);
+    if (thenIntents) { auto awaited = SetIntents(); co_await async::PassCancel(awaited); }
+    FinishTurnStart(facade);
+}
+
+void BattleLoop::FinishTurnStart(GameBattleHandler* facade) {
     if (facade) facade->OnTurnStart.Raise();
     EmitBattleTrigger(_context, tables::BattleTrigger::TurnStart);
     if (facade && facade->TurnCount() == 1) _context.RaiseRoomReady();
@@ -209,19 +236,47 @@ async::Task<void> BattleLoop::TurnStartFlow(async::CancellationToken c) {
 
 async::Task<void> BattleLoop::SetIntents() {
     // Awaited, so every intent stands before the allies act; one enemy's failure is logged and
-    // does not keep the others from theirs.
+    // does not keep the others from theirs; a cancellation ends the walk.
     SnapshotEnemies();
-    for (size_t i = 0; i < _actingEnemies.size(); ++i) {
+    return SetIntentsFrom(0);
+}
+
+async::Task<void> BattleLoop::SetIntentsFrom(size_t first) {
+    for (size_t i = first; i < _actingEnemies.size(); ++i) {
         domain::Enemy* enemy = _actingEnemies[i].Get();
         if (!enemy) continue;
+        async::Task<void> intent;
         try {
-            { auto awaited = enemy->SetProphesy(); co_await awaited; }
+            intent = enemy->SetProphesy();
         } catch (const async::OperationCanceledException&) {
-            throw;
+            return async::Task<void>::FromException(std::current_exception());
         } catch (...) {
-            log::Error("[BattleLoop] 적 의도 설정 실패 (an intent could not be set): " + async::DescribeException(std::current_exception()));
+            LogIntentFailure(std::current_exception());
+            continue;
         }
+        if (intent.IsCompletedSuccessfully()) continue;
+        if (!intent.IsCompleted()) return SetIntentsAfter(std::move(intent), i + 1);
+        std::exception_ptr failure = intent.Exception();
+        if (intent.IsCanceled()) return async::Task<void>::FromException(std::move(failure));
+        LogIntentFailure(failure);
     }
+    return async::Task<void>::CompletedTask();
+}
+
+async::Task<void> BattleLoop::SetIntentsAfter(async::Task<void> pending, size_t next) {
+    try {
+        co_await pending;
+    } catch (const async::OperationCanceledException&) {
+        throw;
+    } catch (...) {
+        LogIntentFailure(std::current_exception());
+    }
+    auto rest = SetIntentsFrom(next);
+    co_await rest;
+}
+
+void BattleLoop::LogIntentFailure(const std::exception_ptr& failure) {
+    log::Error("[BattleLoop] 적 의도 설정 실패 (an intent could not be set): " + async::DescribeException(failure));
 }
 
 void BattleLoop::SnapshotEnemies() {

@@ -17,6 +17,7 @@
 // ends at once with the Error outcome and a log line, without BattleStart.
 
 #include <cstdint>
+#include <exception>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -79,7 +80,13 @@ private:
     async::Task<void> HoldForVictory(async::CancellationToken c);
     const domain::AllyRoundOrder::Order& BuildAllyOrder();
     async::Task<void> TurnStartFlow(async::CancellationToken c);
+    async::Task<void> TurnStartAfter(async::Task<void> pending, bool thenIntents, GameBattleHandler* facade);
+    void FinishTurnStart(GameBattleHandler* facade);
+    // The enemies' intents, one after another; without a coroutine frame while each is set at once.
     async::Task<void> SetIntents();
+    async::Task<void> SetIntentsFrom(size_t first);
+    async::Task<void> SetIntentsAfter(async::Task<void> pending, size_t next);
+    static void LogIntentFailure(const std::exception_ptr& failure);
     async::Task<void> PlayerPhase(async::CancellationToken c);
     async::Task<void> SpiritPhase(async::CancellationToken c);
     async::Task<void> BuddyPhase(std::string code, async::CancellationToken c);

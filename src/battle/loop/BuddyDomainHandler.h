@@ -13,6 +13,12 @@ class BuddyDomainHandler final : public IBattleEventHandler {
 public:
     explicit BuddyDomainHandler(IBattleLoopContext& context) : _context(context) {}
     async::Task<void> Handle(BattleEvent event, const BattleEventCtx& ctx, const async::CancellationToken& ct) override;
+    bool Handles(BattleEvent event) const override {
+        return event == BattleEvent::BattleStart ||
+               event == BattleEvent::BuddyTurnStart ||
+               event == BattleEvent::BuddyTurnEnd ||
+               event == BattleEvent::TurnEnd;
+    }
 
 private:
     IBattleLoopContext& _context;

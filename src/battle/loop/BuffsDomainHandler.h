@@ -25,6 +25,15 @@ public:
     explicit BuffsDomainHandler(IBattleLoopContext& context) : _context(context) {}
 
     async::Task<void> Handle(BattleEvent event, const BattleEventCtx& ctx, const async::CancellationToken& ct) override;
+    bool Handles(BattleEvent event) const override {
+        return event == BattleEvent::PlayerTurnStart ||
+               event == BattleEvent::PlayerTurnEnd ||
+               event == BattleEvent::BuddyTurnStart ||
+               event == BattleEvent::BuddyTurnEnd ||
+               event == BattleEvent::EnemyTurnStart ||
+               event == BattleEvent::EnemyTurnEnd ||
+               event == BattleEvent::BattleEnd;
+    }
 
     // The first living resident buddy of that code; null without a roster, for an empty code
     // or when none matches.

@@ -23,6 +23,12 @@ public:
     explicit CardsDomainHandler(IBattleLoopContext& context) : _context(context) {}
 
     async::Task<void> Handle(BattleEvent event, const BattleEventCtx& ctx, const async::CancellationToken& ct) override;
+    bool Handles(BattleEvent event) const override {
+        return event == BattleEvent::TurnStart ||
+               event == BattleEvent::PlayerTurnEnd ||
+               event == BattleEvent::EnemyTurnEnd ||
+               event == BattleEvent::TurnEnd;
+    }
 
 private:
     // An empty hand completes at once, without a coroutine frame.

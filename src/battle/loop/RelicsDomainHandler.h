@@ -23,6 +23,13 @@ public:
     explicit RelicsDomainHandler(IBattleLoopContext& context) : _context(context) {}
 
     async::Task<void> Handle(BattleEvent event, const BattleEventCtx& ctx, const async::CancellationToken& ct) override;
+    bool Handles(BattleEvent event) const override {
+        return event == BattleEvent::BattleStart ||
+               event == BattleEvent::TurnStart ||
+               event == BattleEvent::EnemyTurnStart ||
+               event == BattleEvent::TurnEnd ||
+               event == BattleEvent::BattleEnd;
+    }
 
 private:
     using RelicList = std::vector<std::shared_ptr<domain::Relics>>;

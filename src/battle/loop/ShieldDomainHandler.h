@@ -19,6 +19,11 @@ class ShieldDomainHandler final : public IBattleEventHandler {
 public:
     explicit ShieldDomainHandler(IBattleLoopContext& context) : _context(context) {}
     async::Task<void> Handle(BattleEvent event, const BattleEventCtx& ctx, const async::CancellationToken& ct) override;
+    bool Handles(BattleEvent event) const override {
+        return event == BattleEvent::EnemyTurnStart ||
+               event == BattleEvent::TurnEnd ||
+               event == BattleEvent::BattleEnd;
+    }
 
     // The hero, then each present buddy in formation order.
     void ClearAllies();

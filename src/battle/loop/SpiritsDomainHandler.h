@@ -12,6 +12,10 @@ class SpiritsDomainHandler final : public IBattleEventHandler {
 public:
     explicit SpiritsDomainHandler(IBattleLoopContext& context) : _context(context) {}
     async::Task<void> Handle(BattleEvent event, const BattleEventCtx& ctx, const async::CancellationToken& ct) override;
+    bool Handles(BattleEvent event) const override {
+        return event == BattleEvent::SpiritTurnStart ||
+               event == BattleEvent::TurnEnd;
+    }
 
 private:
     IBattleLoopContext& _context;

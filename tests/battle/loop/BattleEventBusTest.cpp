@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -22,6 +23,10 @@ class StepHandler final : public IBattleEventHandler {
 public:
     StepHandler(std::string name, std::vector<std::string>& calls) : name_(std::move(name)), calls_(calls) {}
     std::function<Task<void>(BattleEvent, CancellationToken)> act;
+    std::vector<BattleEvent> declined;  // read when a bus is built
+    bool Handles(BattleEvent event) const override {
+        return std::find(declined.begin(), declined.end(), event) == declined.end();
+    }
     Task<void> Handle(BattleEvent event, const BattleEventCtx& ctx, const CancellationToken& ct) override {
         calls_.push_back(name_ + " " + std::string(ToString(event)) + (ctx.BuddyActorCode ? ":" + *ctx.BuddyActorCode : ""));
         if (act) return act(event, ct);
@@ -174,6 +179,71 @@ TEST_F(BusTest, HandlersAfterAWaitReadThePayloadAndTokenTheCallerGave) {
             EXPECT_TRUE(sameToken);
             EXPECT_FALSE(cancelledSeen);
         }
+    }
+}
+
+TEST_F(BusTest, AHandlerIsNotCalledForTheEventsItDeclines) {
+    // Phase, reactive and unknown events; the first handler waits or not (the rest of the list is
+    // then walked by the synchronous pass or by the one after the wait).
+    second.declined = {BattleEvent::TurnStart, BattleEvent::HandCardSelectPick};
+    third.declined = {BattleEvent::BattleStart, BattleEvent::DamageDealt};
+    const auto unknown = static_cast<BattleEvent>(50);
+    struct Case {
+        BattleEvent event;
+        std::vector<std::string> called;
+    };
+    const Case cases[] = {
+        {BattleEvent::TurnStart, {"first TurnStart", "third TurnStart"}},
+        {BattleEvent::BattleStart, {"first BattleStart", "second BattleStart"}},
+        {BattleEvent::HandCardSelectPick, {"first HandCardSelectPick", "third HandCardSelectPick"}},
+        {BattleEvent::DamageDealt, {"first DamageDealt", "second DamageDealt"}},
+        {BattleEvent::BattleEnd, {"first BattleEnd", "second BattleEnd", "third BattleEnd"}},
+        {BattleEvent::CardPlayed, {"first CardPlayed", "second CardPlayed", "third CardPlayed"}},
+        {unknown, {"first ", "second ", "third "}},  // an unknown value has no name
+    };
+    for (bool firstWaits : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(ToString(c.event)) + (firstWaits ? " after a wait" : ""));
+            calls.clear();
+            CompletionSource<void> gate;
+            first.act = [&](BattleEvent, CancellationToken) { return firstWaits ? gate.Task() : Task<void>::CompletedTask(); };
+            BattleEventBus bus = MakeBus();
+            Task<void> fire = bus.Fire(c.event, BattleEventCtx::None(), {});
+            EXPECT_EQ(fire.IsCompleted(), !firstWaits);
+            gate.TrySetResult();
+            ASSERT_TRUE(fire.IsCompleted());
+            EXPECT_NO_THROW(fire.Result());
+            EXPECT_EQ(calls, c.called);
+            EXPECT_EQ(bus.ReactiveDepth(), 0);
+        }
+    }
+}
+
+TEST_F(BusTest, ATokenCancelledBeforeADeclinedHandlersPlaceStillEndsTheDispatchCancelled) {
+    // The handlers after the first decline the event: the cancellation the first makes must
+    // still end the dispatch, as it does when they are called.
+    second.declined = {BattleEvent::CardDrawn};
+    third.declined = {BattleEvent::CardDrawn};
+    for (bool firstWaits : {false, true}) {
+        SCOPED_TRACE(firstWaits ? "after a wait" : "at once");
+        calls.clear();
+        async::CancellationTokenSource source;
+        CompletionSource<void> gate;
+        first.act = [&](BattleEvent, CancellationToken) {
+            if (firstWaits) return gate.Task();
+            source.Cancel();
+            return Task<void>::CompletedTask();
+        };
+        BattleEventBus bus = MakeBus();
+        Task<void> fire = bus.Fire(BattleEvent::CardDrawn, BattleEventCtx::None(), source.Token());
+        if (firstWaits) {
+            source.Cancel();
+            gate.SetResult();
+        }
+        ASSERT_TRUE(fire.IsCompleted());
+        EXPECT_THROW(fire.Result(), async::OperationCanceledException);
+        EXPECT_EQ(calls, (std::vector<std::string>{"first CardDrawn"}));
+        EXPECT_EQ(bus.ReactiveDepth(), 0);
     }
 }
 

@@ -231,6 +231,114 @@ TEST_F(BattleLoopTest, IntentsAreSetBeforeThePlayersPhaseAndAFailureIsLoggedWith
     EXPECT_TRUE(capture.Contains("no move"));
 }
 
+// Intent markers made at once, after a wait the test ends, or cancelled; each marker set is traced.
+class MarkerFactory final : public domain::IEnemyIntentFactory {
+public:
+    enum class Mode { AtOnce, Waits, CancelledAtOnce, CancelledAfterAWait };
+    explicit MarkerFactory(std::vector<std::string>& trace) : marker(trace) {}
+    struct Marker final : domain::IEnemyIntent {
+        explicit Marker(std::vector<std::string>& trace) : trace(trace) {}
+        void Set(Creature& creature, domain::IEnemyAction&, int, int) override {
+            trace.push_back("intent " + static_cast<domain::Enemy&>(creature).EnemyTypeCode);
+        }
+        void Release() override {}
+        void SetVisible(bool) override {}
+        std::vector<std::string>& trace;
+    };
+    async::Task<domain::IEnemyIntent*> Create(std::string, async::CancellationToken) override {
+        ++created;
+        if (mode == Mode::AtOnce) return async::Task<domain::IEnemyIntent*>::FromResult(&marker);
+        if (mode == Mode::CancelledAtOnce) return async::Task<domain::IEnemyIntent*>::FromCanceled();
+        waiting.emplace_back();
+        return waiting.back().Task();
+    }
+    Mode mode = Mode::AtOnce;
+    int created = 0;
+    std::vector<async::CompletionSource<domain::IEnemyIntent*>> waiting;
+    Marker marker;
+};
+
+TEST_F(BattleLoopTest, EachIntentStandsBeforeTheNextEnemysAndAllBeforeThePlayersPhase) {
+    using Mode = MarkerFactory::Mode;
+    for (Mode mode : {Mode::AtOnce, Mode::Waits}) {
+        SCOPED_TRACE(mode == Mode::AtOnce ? "markers made at once" : "markers made after a wait");
+        trace.clear();
+        AddHero();
+        ScriptedAction strike("strike", trace);
+        StepPicker picker;
+        picker.actions = {&strike};
+        for (const char* name : {"A", "B", "C"}) AddEnemy(name).SetRootSelector(&picker);
+        MarkerFactory markers(trace);
+        markers.mode = mode;
+        context.intents = &markers;
+        MakeLoop();
+        onTurn = [&](BattleEvent, const BattleEventCtx&) {
+            KillAllEnemies();
+            loop->NotifyVictory();
+        };
+        run = loop->RunBattle({}, false);
+        if (mode == Mode::Waits) {
+            for (int i = 0; i < 3; ++i) {
+                ASSERT_TRUE(clock.RunUntil([&] { return markers.waiting.size() == static_cast<size_t>(i + 1); }));
+                clock.AdvanceSeconds(1);
+                // The next enemy's marker is asked for only once this one's stands.
+                EXPECT_EQ(markers.created, i + 1);
+                EXPECT_EQ(Count("PlayerTurnStart"), 0);
+                markers.waiting[static_cast<size_t>(i)].SetResult(&markers.marker);
+            }
+        }
+        ASSERT_TRUE(clock.RunUntil([&] { return run.IsCompleted(); }));
+        EXPECT_NO_THROW(run.Result());
+        std::vector<std::string> seen;
+        for (const std::string& line : trace)
+            if (line.rfind("intent ", 0) == 0 || line == "PlayerTurnStart") seen.push_back(line);
+        EXPECT_EQ(seen, (std::vector<std::string>{"intent A", "intent B", "intent C", "PlayerTurnStart"}));
+        loop.reset();
+        enemyObjects.clear();
+        context.enemies.clear();
+        context.intents = nullptr;
+    }
+}
+
+TEST_F(BattleLoopTest, ACancelledIntentEndsTheRoundBeforeTheOtherEnemiesIntentsAndThePlayersPhase) {
+    using Mode = MarkerFactory::Mode;
+    for (Mode mode : {Mode::CancelledAtOnce, Mode::CancelledAfterAWait}) {
+        SCOPED_TRACE(mode == Mode::CancelledAtOnce ? "at once" : "after a wait");
+        trace.clear();
+        AddHero();
+        ScriptedAction strike("strike", trace);
+        StepPicker picker;
+        picker.actions = {&strike};
+        for (const char* name : {"A", "B"}) AddEnemy(name).SetRootSelector(&picker);
+        MarkerFactory markers(trace);
+        markers.mode = mode;
+        context.intents = &markers;
+        MakeLoop();
+        onTurn = [&](BattleEvent, const BattleEventCtx&) {  // reached only when the cancellation is lost
+            KillAllEnemies();
+            loop->NotifyVictory();
+        };
+        run = loop->RunBattle({}, false);
+        if (mode == Mode::CancelledAfterAWait) {
+            ASSERT_TRUE(clock.RunUntil([&] { return !markers.waiting.empty(); }));
+            clock.AdvanceSeconds(1);
+            EXPECT_FALSE(run.IsCompleted());
+            markers.waiting.front().TrySetCanceled();
+        }
+        ASSERT_TRUE(clock.RunUntil([&] { return run.IsCompleted(); }));
+        EXPECT_NO_THROW(run.Result());
+        EXPECT_EQ(markers.created, 1);
+        EXPECT_EQ(Count("PlayerTurnStart"), 0);
+        EXPECT_EQ(Count("TurnStart"), 1);
+        EXPECT_EQ(Count("BattleEnd"), 1);
+        EXPECT_FALSE(loop->IsRunning());
+        loop.reset();
+        enemyObjects.clear();
+        context.enemies.clear();
+        context.intents = nullptr;
+    }
+}
+
 TEST_F(BattleLoopTest, AfterADefeatAndAReviveTheBattleResumesWithoutBattleStartAndEndsOnce) {
     AddHero();
     AddEnemy("Slime");

@@ -22,6 +22,7 @@
 #include "domain/creature/Enemy.h"
 #include "domain/creature/HeadlessCreatureView.h"
 #include "domain/creature/IEnemyAction.h"
+#include "domain/creature/IEnemyIntent.h"
 #include "domain/creature/IMovePicker.h"
 #include "domain/creature/MoveRuntimeState.h"
 #include "domain/creature/IBattleLogService.h"
@@ -165,6 +166,7 @@ public:
     void RaiseRoomReady() override { ++roomReady; }
     managers::ITimeService* Time() const override { return const_cast<managers::TimeManager*>(&time); }
     managers::TutorialSignalHub* Tutorial() const override { return const_cast<managers::TutorialSignalHub*>(&tutorial); }
+    domain::IEnemyIntentFactory* IntentFactory() const override { return intents; }
 
     managers::TimeManager time;
     managers::TutorialSignalHub tutorial;
@@ -180,6 +182,7 @@ public:
     IAllyRoster* roster = nullptr;
     IAutoPlayDriver* autoPlay = nullptr;
     IBattleTelemetry* telemetry = nullptr;
+    domain::IEnemyIntentFactory* intents = nullptr;
     std::vector<std::shared_ptr<domain::Relics>> relics;
     std::set<std::string> deadBuddies;
     WaveField field{*this};
