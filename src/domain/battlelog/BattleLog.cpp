@@ -36,6 +36,38 @@ bool HasLiteralText(std::string_view text) {
     }
     return false;
 }
+
+// The texts of the log's own lines, by LogKey.
+constexpr std::string_view kLogKeys[] = {
+    "Code.BattleLog.Someone",
+    "Code.BattleLog.Player",
+    "Code.BattleLog.Buddy",
+    "Code.BattleLog.Spirit",
+    "Code.BattleLog.EnemyAction",
+    "Code.BattleLog.CardUsed",
+    "Code.BattleLog.EnemyActionDamage1",
+    "Code.BattleLog.CardUsedDamage1",
+    "Code.BattleLog.EnemyActionDamage2",
+    "Code.BattleLog.CardUsedDamage2",
+    "Code.BattleLog.EnemyActionDamageMany",
+    "Code.BattleLog.CardUsedDamageMany",
+    "Code.BattleLog.DamageTaken",
+    "Code.BattleLog.ActionSkippedBy",
+    "Code.BattleLog.ActionSkipped",
+    "Code.BattleLog.BuffApplied",
+    "Code.BattleLog.BuffAppliedOnce",
+    "Code.BattleLog.BuffBlocked",
+    "Code.BattleLog.BuffEnded",
+    "Code.BattleLog.ShieldGained",
+    "Code.BattleLog.Healed",
+    "Code.BattleLog.Death",
+    "Code.BattleLog.Revive",
+    "Code.BattleLog.RelicTriggered",
+    "Code.BattleLog.CardDiscardedTurnEnd",
+    "Code.BattleLog.CardDiscarded",
+    "Code.BattleLog.HandSelectStart",
+    "Code.BattleLog.HandCardPicked",
+};
 }  // namespace
 
 bool BattleLog::Usable(const Creature* creature) { return creature && !creature->IsDestroyed(); }
@@ -52,6 +84,7 @@ void BattleLog::ResetForBattle() {
     _formatArgs.Clear();
     _lastToken = nullptr;
     _templates.clear();
+    _logTexts.fill({});
     _templateBySource.fill(-1);
     _cards.fill({});
     _enemyOrdinals.clear();
@@ -76,8 +109,13 @@ void BattleLog::CloseOpenLine() {
 }
 
 BattleLog::Line* BattleLog::NewLine(BattleLogEntryKind kind, BattleLogCategory category, bool wasActionLineOpen) {
+    // A reused slot is set field by field: its argument slots are left as they are (ArgCount 0).
     Line* line = _lines.Take(1);
-    *line = Line(kind, category, wasActionLineOpen);
+    static_cast<BattleLogEntry&>(*line) = BattleLogEntry(kind, category, wasActionLineOpen);
+    line->Template = {};
+    line->Language = localization::SystemLanguage::English;
+    line->Args = {};
+    line->FormatArgs = {};
     return line;
 }
 
@@ -92,6 +130,7 @@ void BattleLog::FollowLanguage() {
 
 void BattleLog::ForgetTexts() {
     _templates.clear();
+    _logTexts.fill({});
     _templateBySource.fill(-1);
     for (auto& [id, known] : _enemyOrdinals) known.Name = {};
 }
@@ -116,7 +155,16 @@ std::string_view BattleLog::KnownText(std::string_view key) {
     return text;
 }
 
-void BattleLog::SetTemplate(Line& line, std::string_view key) {
+std::string_view BattleLog::KnownText(LogKey key) {
+    static_assert(std::size(kLogKeys) == static_cast<size_t>(LogKey::Count));
+    FollowLanguage();
+    std::string_view& known = _logTexts[static_cast<size_t>(key)];
+    // A key without text is looked up again (rare); one with text is found once a language.
+    if (known.empty()) known = KnownText(kLogKeys[static_cast<size_t>(key)]);
+    return known;
+}
+
+void BattleLog::SetTemplate(Line& line, LogKey key) {
     line.Template = KnownText(key);
     line.Language = _textsLanguage;
 }
@@ -159,21 +207,25 @@ std::span<const BattleLogSegmentView> BattleLog::Commit() {
     return segments;
 }
 
-void BattleLog::AddLine(BattleLogCategory category, std::string_view key) {
+void BattleLog::AddLine(BattleLogCategory category, LogKey key) {
     Line* line = NewLine(BattleLogEntryKind::Line, category, _openEntry != nullptr);
     SetTemplate(*line, key);
-    line->Args = StoreArgs();
+    StoreArgs(*line);
     line->SetPending(this);
     Append(line);
 }
 
 // ---- arguments
 
-void BattleLog::ArgText(std::string_view text, BattleLogStyle style) { _argViews.push_back({StoreText(text), nullptr, style}); }
+void BattleLog::PushArg(const BattleLogSegmentView& arg) {
+    // Every record gives at most kMaxArgs; one more would be a fault of this class, not the input.
+    if (_argCount < _args.size()) _args[_argCount++] = arg;
+}
+
+void BattleLog::ArgText(std::string_view text, BattleLogStyle style) { PushArg({StoreText(text), nullptr, style}); }
 
 void BattleLog::ArgName(const Creature* creature) {
-    NameInto(creature, _name);
-    ArgText(_name);
+    PushArg({ShownName(creature), nullptr, BattleLogStyle::None});
 }
 
 void BattleLog::ArgNumber(int64_t value, BattleLogStyle style) {
@@ -183,12 +235,12 @@ void BattleLog::ArgNumber(int64_t value, BattleLogStyle style) {
 }
 
 void BattleLog::ArgToken(std::string_view text, const BattleLogToken* token) {
-    _argViews.push_back({StoreText(text), token, BattleLogStyle::None});
+    PushArg({StoreText(text), token, BattleLogStyle::None});
 }
 
 void BattleLog::ArgCard(const Card& card) {
     const CardShown& shown = ShownCard(card);
-    _argViews.push_back({shown.Name, shown.Token, BattleLogStyle::None});
+    PushArg({shown.Name, shown.Token, BattleLogStyle::None});
 }
 
 const BattleLog::CardShown& BattleLog::ShownCard(const Card& card) {
@@ -209,11 +261,10 @@ void BattleLog::ArgBuff(const Buff& buff) {
     ArgToken(buff.DisplayName(), &token);
 }
 
-std::span<const BattleLogSegmentView> BattleLog::StoreArgs() {
-    if (_argViews.empty()) return {};
-    BattleLogSegmentView* stored = _segments.Take(_argViews.size());
-    std::copy(_argViews.begin(), _argViews.end(), stored);
-    return {stored, _argViews.size()};
+void BattleLog::StoreArgs(Line& line) {
+    BattleLogSegmentView* stored = _argCount <= line.InlineArgs.size() ? line.InlineArgs.data() : _segments.Take(_argCount);
+    std::copy_n(_args.begin(), _argCount, stored);
+    line.Args = {stored, _argCount};
 }
 
 // ---- building when read
@@ -245,35 +296,20 @@ std::string_view BattleLog::Argument(size_t index) {
 // ---- naming
 
 std::string BattleLog::NameOf(const Creature* creature) {
-    std::string name;
-    NameInto(creature, name);
-    return name;
+    return std::string(ShownName(creature));
 }
 
-void BattleLog::NameInto(const Creature* creature, std::string& out) {
-    if (!creature) {
-        out.assign(KnownText("Code.BattleLog.Someone"));
-        return;
-    }
-    if (creature->AsPlayer()) {
-        out.assign(KnownText("Code.BattleLog.Player"));
-        return;
-    }
+std::string_view BattleLog::ShownName(const Creature* creature) {
+    // Fixed texts and ordinal names are stored once; the other names are stored as shown now.
+    if (!creature) return KnownText(LogKey::Someone);
+    if (creature->AsPlayer()) return KnownText(LogKey::Player);
     if (const auto* buddy = creature->AsBuddy()) {
-        if (!buddy->GetBuddy()) {
-            out.assign(KnownText("Code.BattleLog.Buddy"));
-            return;
-        }
-        out = buddy->GetBuddy()->DisplayName();
-        return;
+        if (!buddy->GetBuddy()) return KnownText(LogKey::Buddy);
+        return StoreText(buddy->GetBuddy()->DisplayName());
     }
     if (const auto* spirit = creature->AsSpirit()) {
-        if (!spirit->Spec()) {
-            out.assign(KnownText("Code.BattleLog.Spirit"));
-            return;
-        }
-        out = spirit->Spec()->DisplayName().empty() ? spirit->Spec()->CodeName() : spirit->Spec()->DisplayName();
-        return;
+        if (!spirit->Spec()) return KnownText(LogKey::Spirit);
+        return StoreText(spirit->Spec()->DisplayName().empty() ? spirit->Spec()->CodeName() : spirit->Spec()->DisplayName());
     }
     if (const auto* enemy = creature->AsEnemy()) {
         std::string name = enemy->DisplayName();
@@ -283,13 +319,10 @@ void BattleLog::NameInto(const Creature* creature, std::string& out) {
             auto& same = found->second;
             auto it = std::find(same.begin(), same.end(), enemy->InstanceId());
             if (it == same.end()) it = same.insert(same.end(), enemy->InstanceId());
-            if (same.size() == 1) {
-                out = std::move(name);
-                return;
-            }
-            cb::text::ExtensionLocalization::LocalizeFormatInto(out, _formatScratch, "Code.BattleLog.EnemyNamedOrdinal", name,
+            if (same.size() == 1) return StoreText(name);
+            cb::text::ExtensionLocalization::LocalizeFormatInto(_name, _formatScratch, "Code.BattleLog.EnemyNamedOrdinal", name,
                                                                 static_cast<int32_t>(it - same.begin()) + 1);
-            return;
+            return StoreText(_name);
         }
     }
     FollowLanguage();
@@ -297,12 +330,10 @@ void BattleLog::NameInto(const Creature* creature, std::string& out) {
         _enemyOrdinals.try_emplace(creature->InstanceId(), KnownOrdinal{static_cast<int32_t>(_enemyOrdinals.size()) + 1, {}});
     (void)added;
     KnownOrdinal& known = it->second;
-    if (known.Name.data()) {
-        out.assign(known.Name);
-        return;
-    }
-    cb::text::ExtensionLocalization::LocalizeFormatInto(out, _formatScratch, "Code.BattleLog.EnemyOrdinal", known.Ordinal);
-    known.Name = StoreText(out);
+    if (known.Name.data()) return known.Name;
+    cb::text::ExtensionLocalization::LocalizeFormatInto(_name, _formatScratch, "Code.BattleLog.EnemyOrdinal", known.Ordinal);
+    known.Name = StoreText(_name);
+    return known.Name;
 }
 
 // ---- action lines
@@ -325,34 +356,34 @@ void BattleLog::RewriteOpenLine() {
     const bool enemyAction = _openEntry->Category == BattleLogCategory::EnemyAction;
     ClearArgs();
     if (enemyAction) ArgName(_openActor.Get());
-    _argViews.push_back({_openTitle, _openToken, BattleLogStyle::None});
+    PushArg({_openTitle, _openToken, BattleLogStyle::None});
     for (auto& tally : _openDamage) {
-        if (const Creature* target = tally.Target.Get()) NameInto(target, tally.LastName);
+        if (const Creature* target = tally.Target.Get()) tally.LastName = ShownName(target);
     }
     const size_t n = _openDamage.size();
-    std::string_view key;
+    LogKey key;
     if (n == 0) {
-        key = enemyAction ? "Code.BattleLog.EnemyAction" : "Code.BattleLog.CardUsed";
+        key = enemyAction ? LogKey::EnemyAction : LogKey::CardUsed;
     } else if (n == 1) {
-        key = enemyAction ? "Code.BattleLog.EnemyActionDamage1" : "Code.BattleLog.CardUsedDamage1";
-        ArgText(_openDamage[0].LastName);
+        key = enemyAction ? LogKey::EnemyActionDamage1 : LogKey::CardUsedDamage1;
+        PushArg({_openDamage[0].LastName, nullptr, BattleLogStyle::None});
         ArgNumber(_openDamage[0].Total, BattleLogStyle::Value);
     } else if (n == 2) {
-        key = enemyAction ? "Code.BattleLog.EnemyActionDamage2" : "Code.BattleLog.CardUsedDamage2";
+        key = enemyAction ? LogKey::EnemyActionDamage2 : LogKey::CardUsedDamage2;
         for (const auto& tally : _openDamage) {
-            ArgText(tally.LastName);
+            PushArg({tally.LastName, nullptr, BattleLogStyle::None});
             ArgNumber(tally.Total, BattleLogStyle::Value);
         }
     } else {
-        key = enemyAction ? "Code.BattleLog.EnemyActionDamageMany" : "Code.BattleLog.CardUsedDamageMany";
+        key = enemyAction ? LogKey::EnemyActionDamageMany : LogKey::CardUsedDamageMany;
         int64_t sum = 0;
         for (const auto& tally : _openDamage) sum += tally.Total;
-        ArgText(_openDamage[0].LastName);
+        PushArg({_openDamage[0].LastName, nullptr, BattleLogStyle::None});
         ArgNumber(static_cast<int64_t>(n) - 1);
         ArgNumber(sum, BattleLogStyle::Value);
     }
     SetTemplate(*_openEntry, key);
-    _openEntry->Args = StoreArgs();
+    StoreArgs(*_openEntry);
     _openEntry->SetPending(this);
     ++_openEntry->Version;
 }
@@ -375,7 +406,8 @@ void BattleLog::RecordEnemyAction(Creature& enemy, const core::IconSpritePtr& ic
     token.ActionIcon = icon;
     token.ActionTitle.assign(displayName);
     token.ActionDesc.assign(description);
-    OpenLine(BattleLogCategory::EnemyAction, &enemy, nullptr, StoreText(displayName), &token);
+    // The token's slot never moves while the line is kept: the line's title is the token's.
+    OpenLine(BattleLogCategory::EnemyAction, &enemy, nullptr, token.ActionTitle, &token);
 }
 
 void BattleLog::RecordDamage(Creature& attacker, Creature& target, const IDamageCard* sourceCard, int32_t damage) {
@@ -397,7 +429,7 @@ void BattleLog::RecordDamage(Creature& attacker, Creature& target, const IDamage
     ClearArgs();
     ArgName(&target);
     ArgNumber(damage, BattleLogStyle::Value);
-    AddLine(BattleLogCategory::Damage, "Code.BattleLog.DamageTaken");
+    AddLine(BattleLogCategory::Damage, LogKey::DamageTaken);
 }
 
 // ---- other lines
@@ -410,9 +442,8 @@ void BattleLog::RecordDivider(std::string_view title) {
 void BattleLog::AddDivider(std::string_view storedTitle) {
     CloseOpenLine();
     Line* line = NewLine(BattleLogEntryKind::Divider, BattleLogCategory::Divider, false);
-    _staged.clear();
-    _staged.push_back({storedTitle, nullptr, BattleLogStyle::None});
-    line->SetSegments(Commit());
+    line->InlineArgs[0] = {storedTitle, nullptr, BattleLogStyle::None};
+    line->SetSegments({line->InlineArgs.data(), 1});
     Append(line);
 }
 
@@ -445,9 +476,9 @@ void BattleLog::RecordActionSkipped(Creature* actor, const Buff* reason) {
     ArgName(actor);
     if (reason) {
         ArgBuff(*reason);
-        AddLine(BattleLogCategory::ActionSkipped, "Code.BattleLog.ActionSkippedBy");
+        AddLine(BattleLogCategory::ActionSkipped, LogKey::ActionSkippedBy);
     } else {
-        AddLine(BattleLogCategory::ActionSkipped, "Code.BattleLog.ActionSkipped");
+        AddLine(BattleLogCategory::ActionSkipped, LogKey::ActionSkipped);
     }
 }
 
@@ -458,9 +489,9 @@ void BattleLog::RecordBuffApplied(Creature* target, const Buff* buff) {
     ArgBuff(*buff);
     if (buff->Stack() > 1) {
         ArgNumber(buff->Stack(), BattleLogStyle::Value);
-        AddLine(BattleLogCategory::BuffApplied, "Code.BattleLog.BuffApplied");
+        AddLine(BattleLogCategory::BuffApplied, LogKey::BuffApplied);
     } else {
-        AddLine(BattleLogCategory::BuffApplied, "Code.BattleLog.BuffAppliedOnce");
+        AddLine(BattleLogCategory::BuffApplied, LogKey::BuffAppliedOnce);
     }
 }
 
@@ -470,7 +501,7 @@ void BattleLog::RecordBuffBlocked(Creature& target, const Buff& blocked, const B
     ArgName(&target);
     ArgBuff(blocking);
     ArgBuff(blocked);
-    AddLine(BattleLogCategory::BuffApplied, "Code.BattleLog.BuffBlocked");
+    AddLine(BattleLogCategory::BuffApplied, LogKey::BuffBlocked);
 }
 
 void BattleLog::RecordBuffEnded(Creature& owner, const Buff& buff) {
@@ -478,7 +509,7 @@ void BattleLog::RecordBuffEnded(Creature& owner, const Buff& buff) {
     ClearArgs();
     ArgName(&owner);
     ArgBuff(buff);
-    AddLine(BattleLogCategory::BuffEnded, "Code.BattleLog.BuffEnded");
+    AddLine(BattleLogCategory::BuffEnded, LogKey::BuffEnded);
 }
 
 void BattleLog::RecordShieldGained(Creature& creature, int32_t amount) {
@@ -486,7 +517,7 @@ void BattleLog::RecordShieldGained(Creature& creature, int32_t amount) {
     ClearArgs();
     ArgName(&creature);
     ArgNumber(amount, BattleLogStyle::Shield);
-    AddLine(BattleLogCategory::ShieldGained, "Code.BattleLog.ShieldGained");
+    AddLine(BattleLogCategory::ShieldGained, LogKey::ShieldGained);
 }
 
 void BattleLog::RecordHeal(Creature& creature, int32_t healed) {
@@ -494,14 +525,14 @@ void BattleLog::RecordHeal(Creature& creature, int32_t healed) {
     ClearArgs();
     ArgName(&creature);
     ArgNumber(healed, BattleLogStyle::Heal);
-    AddLine(BattleLogCategory::Heal, "Code.BattleLog.Healed");
+    AddLine(BattleLogCategory::Heal, LogKey::Healed);
 }
 
 void BattleLog::RecordDeath(Creature& creature) {
     if (!_recording || !Usable(&creature)) return;
     ClearArgs();
     ArgName(&creature);
-    AddLine(BattleLogCategory::Death, "Code.BattleLog.Death");
+    AddLine(BattleLogCategory::Death, LogKey::Death);
 }
 
 void BattleLog::RecordRevive(Creature* creature, int32_t hp) {
@@ -509,7 +540,7 @@ void BattleLog::RecordRevive(Creature* creature, int32_t hp) {
     ClearArgs();
     ArgName(creature);
     ArgNumber(Clamp32(hp), BattleLogStyle::Heal);
-    AddLine(BattleLogCategory::Death, "Code.BattleLog.Revive");
+    AddLine(BattleLogCategory::Death, LogKey::Revive);
 }
 
 void BattleLog::RecordRelicTriggered(const Relics* relic) {
@@ -519,7 +550,7 @@ void BattleLog::RecordRelicTriggered(const Relics* relic) {
     if (code == _lastRelic && _lastRelicEntry && !_entries.empty() && _entries.back() == _lastRelicEntry) return;
     ClearArgs();
     ArgToken(BattleLogTokens::RelicName(*relic), StoreToken(BattleLogTokens::ForRelic(*relic)));
-    AddLine(BattleLogCategory::RelicTriggered, "Code.BattleLog.RelicTriggered");
+    AddLine(BattleLogCategory::RelicTriggered, LogKey::RelicTriggered);
     _lastRelic = code;
     _lastRelicEntry = _entries.back();
 }
@@ -528,21 +559,21 @@ void BattleLog::RecordCardDiscarded(const Card* card, bool atTurnEnd) {
     if (!_recording || !card) return;
     ClearArgs();
     ArgCard(*card);
-    AddLine(BattleLogCategory::CardDiscarded, atTurnEnd ? "Code.BattleLog.CardDiscardedTurnEnd" : "Code.BattleLog.CardDiscarded");
+    AddLine(BattleLogCategory::CardDiscarded, atTurnEnd ? LogKey::CardDiscardedTurnEnd : LogKey::CardDiscarded);
 }
 
 void BattleLog::RecordHandSelectStart(const Card* card) {
     if (!_recording || !card) return;
     ClearArgs();
     ArgCard(*card);
-    AddLine(BattleLogCategory::HandSelectStart, "Code.BattleLog.HandSelectStart");
+    AddLine(BattleLogCategory::HandSelectStart, LogKey::HandSelectStart);
 }
 
 void BattleLog::RecordHandCardPicked(const Card* card) {
     if (!_recording || !card) return;
     ClearArgs();
     ArgCard(*card);
-    AddLine(BattleLogCategory::HandCardPicked, "Code.BattleLog.HandCardPicked");
+    AddLine(BattleLogCategory::HandCardPicked, LogKey::HandCardPicked);
 }
 
 }  // namespace cb::domain

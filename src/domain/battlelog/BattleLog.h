@@ -66,6 +66,45 @@ public:
     std::string NameOf(const Creature* creature);
 
 private:
+    // The keys of the log's own lines.
+    enum class LogKey : uint8_t {
+        Someone,
+        Player,
+        Buddy,
+        Spirit,
+        EnemyAction,
+        CardUsed,
+        EnemyActionDamage1,
+        CardUsedDamage1,
+        EnemyActionDamage2,
+        CardUsedDamage2,
+        EnemyActionDamageMany,
+        CardUsedDamageMany,
+        DamageTaken,
+        ActionSkippedBy,
+        ActionSkipped,
+        BuffApplied,
+        BuffAppliedOnce,
+        BuffBlocked,
+        BuffEnded,
+        ShieldGained,
+        Healed,
+        Death,
+        Revive,
+        RelicTriggered,
+        CardDiscardedTurnEnd,
+        CardDiscarded,
+        HandSelectStart,
+        HandCardPicked,
+        Count
+    };
+
+    // The most arguments a line has (an enemy's action with two targets: the enemy, the action,
+    // two names and two totals).
+    static constexpr size_t kMaxArgs = 6;
+    // Most lines have up to three (a card's use on one target); a line's slots are made as the
+    // log first grows, so each one kept in the line costs every line.
+    static constexpr size_t kInlineArgs = 3;
     // A slot of the formatted dividers' arguments (a format argument has no empty form).
     struct StoredFormatArg {
         core::FormatArg Value{int64_t{0}};
@@ -80,15 +119,18 @@ private:
         // The key's text in the language of the record.
         std::string_view Template;
         localization::SystemLanguage Language = localization::SystemLanguage::English;
-        // A line's argument segments; a formatted divider's arguments are in FormatArgs.
+        // A line's argument segments: in the line when they fit (as a plain divider's one
+        // segment, its title), else in the storage; a formatted divider's arguments are in
+        // FormatArgs.
         std::span<const BattleLogSegmentView> Args;
+        std::array<BattleLogSegmentView, kInlineArgs> InlineArgs;
         std::span<const StoredFormatArg> FormatArgs;
     };
     struct DamageTally {
         engine::Ref<Creature> Target;
         int64_t TargetId = 0;
-        // The name last shown, for a target removed since.
-        std::string LastName;
+        // The name last shown (stored), for a target removed since.
+        std::string_view LastName;
         int64_t Total = 0;
     };
 
@@ -99,22 +141,25 @@ private:
                   const BattleLogToken* token);
     void RewriteOpenLine();
     // Appends a line of the key and the arguments given since ClearArgs, formatted when read.
-    void AddLine(BattleLogCategory category, std::string_view key);
+    void AddLine(BattleLogCategory category, LogKey key);
     Line* NewLine(BattleLogEntryKind kind, BattleLogCategory category, bool wasActionLineOpen);
     // The key's text in the current language, kept for the line with that language.
-    void SetTemplate(Line& line, std::string_view key);
+    void SetTemplate(Line& line, LogKey key);
     // The key's text in the current language, stored (looked up once a battle and language).
     std::string_view KnownText(std::string_view key);
+    std::string_view KnownText(LogKey key);
     // Forgets the texts kept when the language or the table is no longer the one they came from.
     void FollowLanguage();
     void ForgetTexts();
     // A divider of a title already in the storage.
     void AddDivider(std::string_view storedTitle);
     void Append(Line* line);
-    void NameInto(const Creature* creature, std::string& out);
+    // The name a line gives the creature now, stored (views hold until the next reset).
+    std::string_view ShownName(const Creature* creature);
 
     // The arguments of the line being recorded: their texts and tokens stored as they are given.
-    void ClearArgs() { _argViews.clear(); }
+    void ClearArgs() { _argCount = 0; }
+    void PushArg(const BattleLogSegmentView& arg);
     void ArgText(std::string_view text, BattleLogStyle style = BattleLogStyle::None);
     void ArgName(const Creature* creature);
     void ArgNumber(int64_t value, BattleLogStyle style = BattleLogStyle::None);
@@ -128,7 +173,8 @@ private:
     // The card's stored token and name.
     const CardShown& ShownCard(const Card& card);
     void ArgBuff(const Buff& buff);
-    std::span<const BattleLogSegmentView> StoreArgs();
+    // Gives the line the arguments given since ClearArgs.
+    void StoreArgs(Line& line);
 
     // Builds a pending line's segments (BattleLogEntry::SegmentBuilder) into the storage.
     void BuildSegments(const BattleLogEntry& entry) override;
@@ -152,7 +198,8 @@ private:
     // The token stored last: a line naming the same one again shares it.
     const BattleLogToken* _lastToken = nullptr;
     std::vector<BattleLogSegmentView> _staged;
-    std::vector<BattleLogSegmentView> _argViews;
+    std::array<BattleLogSegmentView, kMaxArgs> _args{};
+    size_t _argCount = 0;
     // The line being built.
     const Line* _building = nullptr;
     BattleLogTemplate::Buffers _buffers;
@@ -171,6 +218,8 @@ private:
         std::string_view Text;
     };
     std::vector<KnownTemplate> _templates;
+    // The texts of the log's own keys (empty: not known yet).
+    std::array<std::string_view, static_cast<size_t>(LogKey::Count)> _logTexts{};
     // Cards named this battle, by their address.
     std::array<CardShown, 64> _cards{};
     // A known key's index by the address a key was last given from (-1: none yet).

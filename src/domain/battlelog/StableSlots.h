@@ -2,10 +2,14 @@
 // Slots handed out in contiguous runs that never move: chunks of doubling size, kept when the
 // slots are given back all at once (Clear), so a store that keeps every line of a battle grows by
 // a few chunks per battle and the battles after the first reuse them. A slot handed out again
-// still holds its old value (a string's storage is reused when assigned over).
+// still holds its old value (a string's storage is reused when assigned over); a slot handed out
+// the first time is default made (left unset for a type without a constructor, such as char).
 
+#include <algorithm>
 #include <cstddef>
 #include <memory>
+#include <new>
+#include <type_traits>
 #include <vector>
 
 namespace cb::domain {
@@ -13,24 +17,30 @@ namespace cb::domain {
 template <class T, size_t FirstChunk = 64>
 class StableSlots {
 public:
+    StableSlots() = default;
+    StableSlots(const StableSlots&) = delete;
+    StableSlots& operator=(const StableSlots&) = delete;
+    ~StableSlots() {
+        for (Chunk& chunk : _chunks) {
+            std::destroy_n(chunk.Slots, chunk.Made);
+            std::allocator<T>().deallocate(chunk.Slots, chunk.Size);
+        }
+    }
+
     // count slots side by side (count > 0); addresses hold until Clear.
     T* Take(size_t count) {
         while (_chunk < _chunks.size()) {
             Chunk& chunk = _chunks[_chunk];
-            if (_used + count <= chunk.Size) {
-                T* slots = chunk.Slots.get() + _used;
-                _used += count;
-                return slots;
-            }
+            if (_used + count <= chunk.Size) return Hand(chunk, count);
             ++_chunk;
             _used = 0;
         }
         size_t size = _chunks.empty() ? FirstChunk : _chunks.back().Size * 2;
         while (size < count) size *= 2;
-        _chunks.push_back({std::make_unique<T[]>(size), size});
+        _chunks.push_back({std::allocator<T>().allocate(size), size, 0});
         _chunk = _chunks.size() - 1;
-        _used = count;
-        return _chunks.back().Slots.get();
+        _used = 0;
+        return Hand(_chunks.back(), count);
     }
     // Every slot handed back; the chunks stay for the next takes.
     void Clear() {
@@ -40,10 +50,24 @@ public:
     size_t ChunkCount() const { return _chunks.size(); }
 
 private:
+    // A chunk's slots are made when first handed out (in order), so a chunk bigger than what a
+    // battle needs costs only its memory.
     struct Chunk {
-        std::unique_ptr<T[]> Slots;
+        T* Slots = nullptr;
         size_t Size = 0;
+        size_t Made = 0;
     };
+    T* Hand(Chunk& chunk, size_t count) {
+        T* slots = chunk.Slots + _used;
+        _used += count;
+        if constexpr (std::is_trivially_default_constructible_v<T>) {
+            chunk.Made = std::max(chunk.Made, _used);  // written by the taker before it is read
+        } else {
+            for (; chunk.Made < _used; ++chunk.Made) std::construct_at(chunk.Slots + chunk.Made);
+        }
+        return slots;
+    }
+
     std::vector<Chunk> _chunks;
     size_t _chunk = 0;
     size_t _used = 0;

@@ -62,5 +62,36 @@ TEST(StableSlotsTest, RunsStayWhereTheyWereTakenWhileTheStoreGrowsAndAreReusedAf
     }
 }
 
+// Counts the slots made and unmade, so a slot made twice, never made or never unmade shows.
+struct Counted {
+    static inline int made = 0;
+    static inline int unmade = 0;
+    int value = 7;
+    Counted() { ++made; }
+    ~Counted() { ++unmade; }
+};
+
+TEST(StableSlotsTest, SlotsAreMadeOnceWhenFirstHandedOutAndUnmadeWithTheStore) {
+    Counted::made = Counted::unmade = 0;
+    {
+        StableSlots<Counted, 4> store;
+        Counted* first = store.Take(3);
+        EXPECT_EQ(Counted::made, 3);  // not the whole chunk of four
+        EXPECT_EQ(first[2].value, 7);
+        first[0].value = 1;
+        store.Take(2);  // does not fit the first chunk's last slot: a chunk of eight, two made
+        EXPECT_EQ(Counted::made, 5);
+        store.Clear();
+        EXPECT_EQ(store.Take(1)->value, 1);  // handed out again, not made again
+        EXPECT_EQ(Counted::made, 5);
+        store.Take(3);  // the first chunk's last slot was never made
+        EXPECT_EQ(Counted::made, 6);
+        store.Take(5);  // the second chunk: two made before, three more now
+        EXPECT_EQ(Counted::made, 9);
+        EXPECT_EQ(Counted::unmade, 0);
+    }
+    EXPECT_EQ(Counted::unmade, 9);
+}
+
 }  // namespace
 }  // namespace cb::domain
