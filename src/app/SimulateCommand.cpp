@@ -151,7 +151,7 @@ struct Outcome {
 // bound here) and the codes of the cards, buffs, relics and actions it names.
 std::string EntryLine(const domain::BattleLogEntry& entry) {
     std::string line = entry.Text();
-    for (const auto& segment : entry.Segments) {
+    for (const auto& segment : entry.Segments()) {
         if (!segment.Token) continue;
         line += " [" + (segment.Token->Code.empty() ? segment.Token->ActionTitle : segment.Token->Code) + "]";
     }

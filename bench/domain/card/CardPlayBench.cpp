@@ -4,9 +4,13 @@
 // iteration, so no play's hit lands on the shield of the play before.
 // Baseline: the same three effects called directly (no card, no queue), what any play must do.
 // Allocations are counted by replacing the global operator new (bench/support/CountingAllocator.h).
+// The two arms measured in separate benchmarks land on separately allocated tables and run
+// minutes apart, so one process's ratio can be off by half from the next one's; the paired
+// benchmark plays both on one table in alternating batches, and its ratio is the figure to read.
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -25,6 +29,9 @@ namespace {
 using namespace cb::domain;
 
 constexpr int64_t kPlays = 1'000'000;
+// Every play leaves the card an execution record that ends with its turn or its battle; a card
+// never holds a million of them, so the records end (untimed) after this many plays.
+constexpr int64_t kPlaysPerBattle = 2'000;
 
 // Runs each job when it is pushed: the play's whole cost is measured, nothing piles up.
 class RunningQueue final : public IBattleQueue {
@@ -115,14 +122,59 @@ struct Table {
     std::vector<Creature*> targets;
 };
 
+void PlayQueued(Table& table) {
+    table.card->OnExecute(table.targets, &table.battle);
+    table.Reset();
+}
+
+void PlayDirect(Table& table) {
+    table.hero->ApplyDamage(table.foe.get(), 60.0f, table.card.get(), false, DamageKind::Normal);
+    table.foe->ShieldHandler().AddShield(5.0f, table.hero.get(), false);
+    table.hand.Draw(1, DrawOrigin::Ability);
+    table.Reset();
+}
+
+template <class Play>
+std::chrono::steady_clock::duration TimeBatch(Table& table, int64_t plays, Play play) {
+    const auto start = std::chrono::steady_clock::now();
+    for (int64_t i = 0; i < plays; ++i) play(table);
+    return std::chrono::steady_clock::now() - start;
+}
+
+// Both arms on one table, batch after batch, so that both see the same machine: the time of the
+// queued arm is the benchmark's, and `queued_over_direct` divides it by the direct arm's.
+void BM_QueuedOverDirectPaired(benchmark::State& state) {
+    Table table;
+    std::chrono::steady_clock::duration queued{}, direct{};
+    for (auto _ : state) {
+        const auto q = TimeBatch(table, kPlaysPerBattle, PlayQueued);
+        direct += TimeBatch(table, kPlaysPerBattle, PlayDirect);
+        queued += q;
+        table.card->OnBattleEnd(&table.battle);  // untimed, as above
+        state.SetIterationTime(std::chrono::duration<double>(q).count() / kPlaysPerBattle);
+    }
+    state.counters["queued_over_direct"] =
+        std::chrono::duration<double>(queued).count() / std::chrono::duration<double>(direct).count();
+    state.counters["direct_ns"] = std::chrono::duration<double, std::nano>(direct).count() /
+                                  (static_cast<double>(state.iterations()) * kPlaysPerBattle);
+    if (table.hand.drawn != 2 * kPlaysPerBattle * state.iterations()) state.SkipWithError("draws went missing");
+}
+BENCHMARK(BM_QueuedOverDirectPaired)->Iterations(250)->UseManualTime()->Unit(benchmark::kNanosecond);
+
 void BM_PlayCardThroughQueue(benchmark::State& state) {
     Table table;
     int64_t allocations = 0;
+    int64_t played = 0;
     for (auto _ : state) {
         const int64_t before = cb::bench::Allocations();
         table.card->OnExecute(table.targets, &table.battle);
         allocations += cb::bench::Allocations() - before;
         table.Reset();
+        if (++played % kPlaysPerBattle == 0) {
+            state.PauseTiming();
+            table.card->OnBattleEnd(&table.battle);
+            state.ResumeTiming();
+        }
     }
     state.counters["allocs_per_play"] =
         benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);

@@ -128,9 +128,10 @@ AutoPlayCapture::Dispel AutoPlayCapture::ResolveDispelStacks(domain::IBattleCont
     return result;
 }
 
-CardSnapshot AutoPlayCapture::BuildCardSnapshot(domain::IBattleContext& context, int32_t handIndex, domain::Card& card,
-                                                const domain::CardEffectEstimate& estimate,
-                                                domain::Creature& caster) const {
+CardSnapshot AutoPlayCapture::BuildCardSnapshot(domain::IBattleContext& context, int32_t handIndex,
+                                                const Candidate& candidate, domain::Creature& caster) const {
+    domain::Card& card = *candidate.Card;
+    const domain::CardEffectEstimate& estimate = candidate.Estimate;
     float effective = 0;
     if (estimate.RawDamagePerHit > 0) {
         // Estimated against the first enemy whatever the card's real target: a card's multipliers
@@ -145,7 +146,7 @@ CardSnapshot AutoPlayCapture::BuildCardSnapshot(domain::IBattleContext& context,
     }
     const BuffEffect buff = ResolveBuffEffect(estimate);
     const Dispel dispel = ResolveDispelStacks(context, estimate);
-    return CardSnapshot(handIndex, card.Cost(), card.GetAutoPhase(), ToTargetKind(card.TargetType()), effective,
+    return CardSnapshot(handIndex, card.Cost(), candidate.Phase, ToTargetKind(card.TargetType()), effective,
                         estimate.HitCount, card.ContinuousCount(), estimate.ShieldGain, estimate.ManaGain,
                         buff.PowerGain, buff.Vulnerable, estimate.HealAmount, estimate.DrawCount, dispel.Stacks,
                         estimate.SelfDamage, card.HasKeyword<domain::CKeyExtinction>(), dispel.PreferredTarget,
@@ -222,7 +223,7 @@ const BattleSnapshot& AutoPlayCapture::Capture(domain::IBattleContext& context, 
         _verb.clear();
         // A card that asks the player to pick hand cards is never played automatically.
         if (card->TryGetHandSelectRequirement(&context, selectCount, selectMode, _verb)) continue;
-        _candidates.push_back(Candidate{handCard, card, card->GetAutoEstimate(&context)});
+        _candidates.push_back(Candidate{handCard, card, card->GetAutoEstimate(&context), phase});
     }
 
     int64_t budget = mana;
@@ -231,7 +232,7 @@ const BattleSnapshot& AutoPlayCapture::Capture(domain::IBattleContext& context, 
     }
     for (const Candidate& c : _candidates) {
         if (c.Card->Cost() > budget) continue;
-        s.Hand.push_back(BuildCardSnapshot(context, static_cast<int32_t>(_map.size()), *c.Card, c.Estimate, *caster));
+        s.Hand.push_back(BuildCardSnapshot(context, static_cast<int32_t>(_map.size()), c, *caster));
         _map.push_back(c.Hand);
     }
     s.IsSeriousRoom = IsSeriousRoom(context);

@@ -32,6 +32,7 @@ public:
         HandCard* Hand = nullptr;
         domain::Card* Card = nullptr;
         domain::CardEffectEstimate Estimate;
+        AutoPhase Phase = AutoPhase::None;  // read once by the play filter
     };
     struct BuffEffect {
         int32_t PowerGain = 0;
@@ -67,8 +68,8 @@ public:
     static int32_t ReadShield(const domain::Creature* creature);
 
 private:
-    CardSnapshot BuildCardSnapshot(domain::IBattleContext& context, int32_t handIndex, domain::Card& card,
-                                   const domain::CardEffectEstimate& estimate, domain::Creature& caster) const;
+    CardSnapshot BuildCardSnapshot(domain::IBattleContext& context, int32_t handIndex, const Candidate& candidate,
+                                   domain::Creature& caster) const;
 
     std::vector<HandCard*> _map;
     std::vector<domain::Creature*> _enemies;

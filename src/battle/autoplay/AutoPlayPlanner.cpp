@@ -40,6 +40,8 @@ struct AutoPlayScratch::Buffers {
     std::vector<float> MainVuln;
     std::vector<uint32_t> MainResume;
     std::vector<int64_t> ManaAfter;
+    // The low patterns the mana pays for (and not redundant), in rising order.
+    std::vector<uint32_t> Payable;
     struct ManaNeed {
         int64_t Need = 0;  // mana the high cards ask for before the first of them
         int64_t Net = 0;   // mana they give back in all
@@ -122,6 +124,13 @@ constexpr int64_t kUnaffordable = std::numeric_limits<int64_t>::min();
 // What no high cards ask for: below any mana an affordable pattern leaves.
 constexpr int64_t kNoNeed = kUnaffordable + 1;
 
+// The tables only grow: every entry a decision reads it writes first, so a table shrunk for a
+// small hand would only be filled with values again when a larger hand comes.
+template <class T>
+void GrowTo(std::vector<T>& table, size_t count) {
+    if (table.size() < count) table.resize(count);
+}
+
 int32_t TruncateToInt(float v) {
     if (std::isnan(v)) return 0;
     if (v >= 2147483647.0f) return std::numeric_limits<int32_t>::max();
@@ -137,7 +146,8 @@ public:
     Search(const BattleSnapshot& s, IAutoPlayRandom* rng, AutoPlayScratch::Buffers& buffers)
         : _s(s), _rng(rng), _buffers(buffers), _prefix(buffers.Prefix), _prefixHp(buffers.PrefixHp),
           _mainPrefix(buffers.MainPrefix), _mainHp(buffers.MainHp), _mainVuln(buffers.MainVuln),
-          _mainResume(buffers.MainResume), _manaAfter(buffers.ManaAfter), _highMana(buffers.HighMana) {
+          _mainResume(buffers.MainResume), _manaAfter(buffers.ManaAfter), _payable(buffers.Payable),
+          _highMana(buffers.HighMana) {
         _enemyCount = std::min(s.Enemies.size(), kMaxEnemies);
         _stride = std::max(_enemyCount, kPaddedRow);
         for (size_t e = 0; e < _enemyCount; ++e) {
@@ -399,12 +409,6 @@ private:
     // extends one) are never scored or built.
     uint32_t _laterCopies = 0;
     std::array<uint32_t, AutoPlayPlanner::MaxExhaustive> _copySpan{};
-    bool Redundant(uint32_t mask) const {
-        for (uint32_t m = mask & _laterCopies; m != 0; m &= m - 1) {
-            if ((mask & _copySpan[static_cast<size_t>(__builtin_ctz(m))]) == 0) return true;
-        }
-        return false;
-    }
     uint32_t FirstLowFor(uint32_t base) const;
     Best _best;
     // The primary-target pass over the low cards of a combination depends on those cards alone:
@@ -425,6 +429,10 @@ private:
     // cannot be paid), and what each pattern of the high cards needs and gives. A combination
     // can be paid for exactly when its low part leaves at least what its high part needs.
     std::vector<int64_t>& _manaAfter;
+    // The low patterns whose mana-after entry is not kUnaffordable, in rising order: the table
+    // passes walk these alone instead of every pattern.
+    std::vector<uint32_t>& _payable;
+    size_t _payableCount = 0;
     std::vector<AutoPlayScratch::Buffers::ManaNeed>& _highMana;
     // Every pattern and table entry a decision reads is written by that decision first: only
     // patterns that can be paid for and are not redundant are read, and every one of them is
@@ -500,19 +508,41 @@ void Search::StepPrimary(size_t si, float& power, int32_t& primary) {
 
 void Search::BuildManaTables(size_t k, size_t bits) {
     const size_t lowCount = size_t{1} << bits;
-    _manaAfter.resize(lowCount);
+    GrowTo(_manaAfter, lowCount);
+    // With high cards, every low pattern is read against them: those not listed below must read
+    // as unpayable. Without, only listed patterns are ever read.
+    if (bits < k) std::fill_n(_manaAfter.begin(), lowCount, kUnaffordable);
     _manaAfter[0] = _s.Player.Mana;
-    for (size_t low = 1; low < lowCount; ++low) {
-        const auto top = static_cast<size_t>(31 - __builtin_clz(static_cast<uint32_t>(low)));
-        const int64_t mana = _manaAfter[low & ~(size_t{1} << top)];
-        const CardSnapshot& c = *_slots[top].Card;
-        _manaAfter[low] = mana == kUnaffordable || c.Cost > mana ? kUnaffordable : mana + c.ManaGain - c.Cost;
-        // A redundant pattern is never read as one, nor is any pattern extending it (they are
-        // redundant too): it is left out just like one the mana cannot pay for.
-        if (_manaAfter[low] != kUnaffordable && Redundant(static_cast<uint32_t>(low))) _manaAfter[low] = kUnaffordable;
+    GrowTo(_payable, lowCount);
+    uint32_t* const payable = _payable.data();
+    size_t listed = 1;
+    payable[0] = 0;
+    // A pattern is paid for exactly when the pattern without its highest card is and that card
+    // is then affordable: card t extends each pattern listed so far (all below bit t, in rising
+    // order), so the new ones follow them in rising order too.
+    for (size_t t = 0; t < bits; ++t) {
+        const CardSnapshot& c = *_slots[t].Card;
+        const uint32_t bit = 1u << t;
+        // A listed pattern is not redundant, and card t, above all its cards, lies in none of
+        // their copies' spans: the extended pattern is redundant only through card t itself.
+        const bool laterCopy = (_laterCopies & bit) != 0;
+        const uint32_t span = laterCopy ? _copySpan[t] : 0;
+        const size_t before = listed;
+        for (size_t i = 0; i < before; ++i) {
+            const uint32_t parent = payable[i];
+            const int64_t mana = _manaAfter[parent];
+            if (c.Cost > mana) continue;
+            const uint32_t low = parent | bit;
+            // A redundant pattern is never read as one, nor is any pattern extending it (they are
+            // redundant too): it is left out just like one the mana cannot pay for.
+            if (laterCopy && (parent & span) == 0) continue;
+            _manaAfter[low] = mana + c.ManaGain - c.Cost;
+            payable[listed++] = low;
+        }
     }
+    _payableCount = listed;
     const size_t highCount = size_t{1} << (k - bits);
-    _highMana.resize(highCount);
+    GrowTo(_highMana, highCount);
     _highMana[0] = {kNoNeed, 0};
     for (size_t high = 1; high < highCount; ++high) {
         const auto top = static_cast<size_t>(31 - __builtin_clz(static_cast<uint32_t>(high)));
@@ -537,17 +567,17 @@ bool Search::Affordable(uint32_t mask) const {
 
 void Search::BuildPrimaryPrefixes(size_t bits) {
     const size_t count = size_t{1} << bits;
-    _prefix.resize(count);
     _lowMask = static_cast<uint32_t>(count - 1);
     // Only cards that read the primary target ever look at this pass.
     if (_primaryReaders == 0) return;
-    _prefixHp.resize(count * _stride);
+    GrowTo(_prefix, count);
+    GrowTo(_prefixHp, count * _stride);
     // The pass never changes vulnerability: set once, then only HP moves from pattern to pattern.
     ResetBuffers();
     _prefix[0] = PrimaryPrefix{_s.Player.Attacker.Power, -1};
     CopyRow(_hp, _prefixHp.data());
-    for (size_t low = 1; low < count; ++low) {
-        if (_manaAfter[low] == kUnaffordable) continue;
+    for (size_t i = 1; i < _payableCount; ++i) {
+        const size_t low = _payable[i];
         // The highest card of the pattern comes last in the pass: extend the pattern without it.
         const auto top = static_cast<size_t>(31 - __builtin_clz(static_cast<uint32_t>(low)));
         const size_t parent = low & ~(size_t{1} << top);
@@ -652,19 +682,19 @@ void Search::StepMain(size_t si, int32_t primary, MainState& st) {
 // With considerEach every searched card is in the low part, so each pattern is a whole
 // combination, built in rising order: it is scored as soon as its pass is known.
 void Search::BuildMainPrefixes(bool considerEach) {
-    const size_t count = _prefix.size();
-    _mainPrefix.resize(count);
-    _mainHp.resize(count * _stride);
-    if (_vulnMoves) _mainVuln.resize(count * _stride);
-    _mainResume.resize(count);
+    const size_t count = size_t{_lowMask} + 1;
+    GrowTo(_mainPrefix, count);
+    GrowTo(_mainHp, count * _stride);
+    if (_vulnMoves) GrowTo(_mainVuln, count * _stride);
+    GrowTo(_mainResume, count);
     ResetBuffers();
     _mainPrefix[0] = MainState{};
     _mainPrefix[0].Power = _s.Player.Attacker.Power;
     CopyRow(_hp, _mainHp.data());
     if (_vulnMoves) CopyRow(_vuln, _mainVuln.data());
     _mainResume[0] = 0;
-    for (size_t low = 1; low < count; ++low) {
-        if (_manaAfter[low] == kUnaffordable) continue;
+    for (size_t i = 1; i < _payableCount; ++i) {
+        const size_t low = _payable[i];
         const auto top = static_cast<size_t>(31 - __builtin_clz(static_cast<uint32_t>(low)));
         const size_t parent = low & ~(size_t{1} << top);
         const uint32_t bits = static_cast<uint32_t>(low);

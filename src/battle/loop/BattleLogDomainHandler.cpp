@@ -7,8 +7,6 @@
 #include "domain/context/IHandCard.h"
 #include "domain/context/IObserverService.h"
 #include "domain/creature/IBattleLogService.h"
-#include "text/language/ExtensionLocalization.h"
-#include "text/language/LocalizationManager.h"
 
 namespace cb::battle {
 
@@ -26,14 +24,11 @@ int32_t BattleLogDomainHandler::TurnNumber() const {
     return facade ? facade->TurnCount() : 1;
 }
 
-void BattleLogDomainHandler::Divider(domain::IBattleLogService& log, std::string_view key) {
-    text::LocalizationManager::GetLocalizedStringInto(key, _title);
-    log.RecordDivider(_title);
-}
+void BattleLogDomainHandler::Divider(domain::IBattleLogService& log, std::string_view key) { log.RecordDividerOf(key, {}); }
 
 void BattleLogDomainHandler::FormattedDivider(domain::IBattleLogService& log, std::string_view key, int32_t number) {
-    text::ExtensionLocalization::LocalizeFormatInto(_title, _scratch, key, number);
-    log.RecordDivider(_title);
+    const core::FormatArg args[] = {number};
+    log.RecordDividerOf(key, args);
 }
 
 void BattleLogDomainHandler::HandleOpening(BattleEvent event, const BattleEventCtx& ctx) {
@@ -49,9 +44,8 @@ void BattleLogDomainHandler::HandleOpening(BattleEvent event, const BattleEventC
         case BattleEvent::SpiritTurnStart: Divider(*log, "Code.BattleLog.SpiritTurn"); break;
         case BattleEvent::BuddyTurnStart: {
             const IAllyRoster* roster = _context.AllyRoster();
-            const std::string name = roster && ctx.BuddyActorCode ? roster->GetDisplayName(*ctx.BuddyActorCode) : std::string();
-            text::ExtensionLocalization::LocalizeFormatInto(_title, _scratch, "Code.BattleLog.BuddyTurn", name);
-            log->RecordDivider(_title);
+            const core::FormatArg args[] = {roster && ctx.BuddyActorCode ? roster->GetDisplayName(*ctx.BuddyActorCode) : std::string()};
+            log->RecordDividerOf("Code.BattleLog.BuddyTurn", args);
             break;
         }
         case BattleEvent::EnemyTurnStart: Divider(*log, "Code.BattleLog.EnemyTurn"); break;

@@ -52,17 +52,14 @@ public:
 
 private:
     int32_t TurnNumber() const;
-    // A divider of a fixed text, looked up into the reused title buffer.
-    void Divider(domain::IBattleLogService& log, std::string_view key);
-    // A divider of a text with one number, formatted into the reused title buffer.
-    void FormattedDivider(domain::IBattleLogService& log, std::string_view key, int32_t number);
+    // A divider of a fixed text; one of a text with one number (the log formats it when read).
+    static void Divider(domain::IBattleLogService& log, std::string_view key);
+    static void FormattedDivider(domain::IBattleLogService& log, std::string_view key, int32_t number);
 
     IBattleLoopContext& _context;
     Subscription _triggerSub;
     Slot _openingSlot;
     Slot _closingSlot;
-    std::string _title;
-    std::string _scratch;
 };
 
 }  // namespace cb::battle

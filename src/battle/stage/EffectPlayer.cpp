@@ -1,5 +1,7 @@
 #include "battle/stage/EffectPlayer.h"
 
+#include <algorithm>
+#include <array>
 #include <exception>
 #include <utility>
 
@@ -31,7 +33,38 @@ public:
     SoundScope& operator=(const SoundScope&) = delete;
 };
 
+// The hits of an effect that has no object, over a copy of the targets: a hit that removes a
+// creature from the caller's list must not move the walk.
+void LandAtOnce(std::span<domain::Creature* const> targets, int32_t hitCount, const EffectPlayer::HitCallback& onHit) {
+    constexpr size_t kShortList = 8;
+    if (targets.size() <= kShortList) {
+        std::array<domain::Creature*, kShortList> copy{};
+        std::copy(targets.begin(), targets.end(), copy.begin());
+        EffectHits::ApplyOnHitFallback(std::span<domain::Creature* const>(copy.data(), targets.size()), hitCount, onHit);
+        return;
+    }
+    const EffectPlayer::CreatureList copy(targets.begin(), targets.end());
+    EffectHits::ApplyOnHitFallback(copy, hitCount, onHit);
+}
+
 }  // namespace
+
+Task<void> EffectPlayer::PlayOnAsync(std::string effectKey, domain::Creature* source, std::span<domain::Creature* const> targets,
+                                     int32_t hitCount, HitCallback onHit, domain::IBattleContext* context, CancellationToken ct,
+                                     CancellationToken subjectLifetime) {
+    if (targets.empty()) return Task<void>::CompletedTask();
+    if (!effectKey.empty() && context && context->EffectObjects()) {
+        return PlayAsync(std::move(effectKey), source, CreatureList(targets.begin(), targets.end()), hitCount, std::move(onHit),
+                         context, std::move(ct), std::move(subjectLifetime));
+    }
+    // A failing hit faults the task, as it does inside PlayAsync.
+    try {
+        LandAtOnce(targets, hitCount, onHit);
+    } catch (...) {
+        return Task<void>::FromException(std::current_exception());
+    }
+    return Task<void>::CompletedTask();
+}
 
 Task<void> EffectPlayer::PlayAsync(std::string effectKey, domain::Creature* source, CreatureList targets, int32_t hitCount,
                                    HitCallback onHit, domain::IBattleContext* context, CancellationToken ct,

@@ -100,6 +100,14 @@ void HandCard::OnStateChanged(bool canInteract) {
 void HandCard::ChangeState(domain::HandCardMode mode) { ChangeState(mode, true); }
 
 bool HandCard::ChangeState(domain::HandCardMode mode, bool clearPreviewMarks) {
+    return ApplyMode(mode, clearPreviewMarks, nullptr);
+}
+
+bool HandCard::ChangeState(domain::HandCardMode mode, bool clearPreviewMarks, bool canInteract) {
+    return ApplyMode(mode, clearPreviewMarks, &canInteract);
+}
+
+bool HandCard::ApplyMode(domain::HandCardMode mode, bool clearPreviewMarks, const bool* canInteract) {
     if (!alive_) return false;
     if (lockedToOrigin_ && mode != domain::HandCardMode::Origin) return false;
     const domain::HandCardMode previous = mode_;
@@ -109,7 +117,13 @@ bool HandCard::ChangeState(domain::HandCardMode mode, bool clearPreviewMarks) {
     table_->OnCardMode(*this, mode);
     domain::IBattleContext* context = table_->Context();
     if (card_) card_->OnHandCardMode(mode, context, clearPreviewMarks);
-    if (mode == domain::HandCardMode::Origin) RefreshGray();
+    if (mode == domain::HandCardMode::Origin) {
+        if (canInteract) {
+            RefreshGray(*canInteract);
+        } else {
+            RefreshGray();
+        }
+    }
     return card_ && context && clearPreviewMarks;
 }
 

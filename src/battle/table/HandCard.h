@@ -61,6 +61,9 @@ public:
     // As above; the card's hook clears the preview marks only when asked. Returns whether it
     // cleared them.
     bool ChangeState(domain::HandCardMode mode, bool clearPreviewMarks);
+    // The same, for a sweep over the hand that asked CanInteract once for every card: no hook a
+    // mode change runs touches what CanInteract reads (the turn, the caster and its stun).
+    bool ChangeState(domain::HandCardMode mode, bool clearPreviewMarks, bool canInteract);
     void SetLockedToOrigin(bool locked);
     bool IsLockedToOrigin() const { return lockedToOrigin_; }
     void SetOriginMode() { ChangeState(domain::HandCardMode::Origin); }
@@ -83,6 +86,7 @@ public:
     bool IsSelectionHooked() const { return selectionHook_; }
 
 private:
+    bool ApplyMode(domain::HandCardMode mode, bool clearPreviewMarks, const bool* canInteract);
     bool UsableNow(bool canInteract) const;
     void RefreshGray(bool canInteract);
 

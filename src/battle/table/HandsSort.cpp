@@ -212,8 +212,11 @@ void HandsSort::AllOriginMode() {
     for (domain::IHandCard* card : hand_) scratch_.push_back(static_cast<HandCard*>(card));
     // Preview marks come only from a card in use, and no card going back to origin sets any, so
     // once one card's hook has cleared them the others' clears would find nothing.
+    // Whether the caster can act is read once for the sweep (it reads the table, never a card).
     bool cleared = false;
-    for (HandCard* card : scratch_) cleared = card->ChangeState(domain::HandCardMode::Origin, !cleared) || cleared;
+    const bool canInteract = !scratch_.empty() && scratch_.front()->CanInteract();
+    for (HandCard* card : scratch_)
+        cleared = card->ChangeState(domain::HandCardMode::Origin, !cleared, canInteract) || cleared;
     scratch_.clear();
 }
 

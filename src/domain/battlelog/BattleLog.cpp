@@ -23,6 +23,19 @@ namespace {
 int32_t Clamp32(int64_t value) {
     return static_cast<int32_t>(std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
+
+// A text that formats to something whatever its arguments: it has a character outside its
+// placeholders (a literal brace, a particle marker and a format error all leave one).
+bool HasLiteralText(std::string_view text) {
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '{') return true;
+        if (i + 1 < text.size() && text[i + 1] == '{') return true;
+        const size_t close = text.find('}', i + 1);
+        if (close == std::string_view::npos) return true;
+        i = close;
+    }
+    return false;
+}
 }  // namespace
 
 bool BattleLog::Usable(const Creature* creature) { return creature && !creature->IsDestroyed(); }
@@ -36,7 +49,10 @@ void BattleLog::ResetForBattle() {
     _segments.Clear();
     _tokens.Clear();
     _text.Clear();
+    _formatArgs.Clear();
     _lastToken = nullptr;
+    _templates.clear();
+    _templateBySource.fill(-1);
     _enemyOrdinals.clear();
     _sameNameEnemies.clear();
     _lastRelic.clear();
@@ -53,20 +69,60 @@ void BattleLog::CloseOpenLine() {
     _openEntry = nullptr;
     _openCard = nullptr;
     _openActor.Reset();
-    _openActionName.reset();
-    _openToken = BattleLogToken{};
+    _openTitle = {};
+    _openToken = nullptr;
     _openDamage.clear();
 }
 
-BattleLogEntry* BattleLog::NewEntry(BattleLogEntryKind kind, BattleLogCategory category, bool wasActionLineOpen) {
-    BattleLogEntry* entry = _lines.Take(1);
-    *entry = BattleLogEntry(kind, category, wasActionLineOpen);
-    return entry;
+BattleLog::Line* BattleLog::NewLine(BattleLogEntryKind kind, BattleLogCategory category, bool wasActionLineOpen) {
+    Line* line = _lines.Take(1);
+    *line = Line(kind, category, wasActionLineOpen);
+    return line;
 }
 
-void BattleLog::Append(BattleLogEntry* entry) {
-    _entries.push_back(entry);
-    OnEntryAdded.Raise(*entry);
+void BattleLog::FollowLanguage() {
+    const localization::SystemLanguage language = cb::text::LocalizationManager::CurrentLanguage();
+    const uint64_t table = cb::text::LocalizationManager::TableGeneration();
+    if (language == _textsLanguage && table == _textsTable) return;
+    ForgetTexts();
+    _textsLanguage = language;
+    _textsTable = table;
+}
+
+void BattleLog::ForgetTexts() {
+    _templates.clear();
+    _templateBySource.fill(-1);
+    for (auto& [id, known] : _enemyOrdinals) known.Name = {};
+}
+
+std::string_view BattleLog::KnownText(std::string_view key) {
+    FollowLanguage();
+    // Keys are mostly literals: a key is first looked for by the address it was last given from
+    // (its text still compared: the address may hold another key now), then by its text.
+    const size_t slot = (reinterpret_cast<uintptr_t>(key.data()) >> 3) % _templateBySource.size();
+    const int32_t hinted = _templateBySource[slot];
+    if (hinted >= 0 && _templates[static_cast<size_t>(hinted)].Key == key) return _templates[static_cast<size_t>(hinted)].Text;
+    for (size_t i = 0; i < _templates.size(); ++i) {
+        if (_templates[i].Key == key) {
+            _templateBySource[slot] = static_cast<int32_t>(i);
+            return _templates[i].Text;
+        }
+    }
+    cb::text::LocalizationManager::GetLocalizedStringInto(key, _buffers.Text);
+    const std::string_view text = StoreText(_buffers.Text);
+    _templateBySource[slot] = static_cast<int32_t>(_templates.size());
+    _templates.push_back({StoreText(key), text});
+    return text;
+}
+
+void BattleLog::SetTemplate(Line& line, std::string_view key) {
+    line.Template = KnownText(key);
+    line.Language = _textsLanguage;
+}
+
+void BattleLog::Append(Line* line) {
+    _entries.push_back(line);
+    OnEntryAdded.Raise(*line);
 }
 
 std::string_view BattleLog::StoreText(std::string_view text) {
@@ -78,14 +134,19 @@ std::string_view BattleLog::StoreText(std::string_view text) {
 
 const BattleLogToken* BattleLog::StoreToken(const BattleLogToken& token) {
     if (_lastToken && *_lastToken == token) return _lastToken;
-    BattleLogToken* stored = _tokens.Take(1);
-    *stored = token;
-    _lastToken = stored;
-    return stored;
+    BattleLogToken& stored = NewToken();
+    stored = token;
+    return &stored;
+}
+
+BattleLogToken& BattleLog::NewToken() {
+    BattleLogToken* token = _tokens.Take(1);
+    _lastToken = token;
+    return *token;
 }
 
 void BattleLog::Stage(std::string_view text, const BattleLogToken* token, BattleLogStyle style) {
-    _staged.push_back({StoreText(text), token ? StoreToken(*token) : nullptr, style});
+    _staged.push_back({StoreText(text), token, style});
 }
 
 std::span<const BattleLogSegmentView> BattleLog::Commit() {
@@ -98,46 +159,76 @@ std::span<const BattleLogSegmentView> BattleLog::Commit() {
 }
 
 void BattleLog::AddLine(BattleLogCategory category, std::string_view key) {
-    BattleLogEntry* entry = NewEntry(BattleLogEntryKind::Line, category, _openEntry != nullptr);
-    _staged.clear();
-    BattleLogTemplate::Build(key, std::span<const BattleLogSegment>(_args.data(), _argCount), *this, _buffers);
-    entry->Segments = Commit();
-    Append(entry);
+    Line* line = NewLine(BattleLogEntryKind::Line, category, _openEntry != nullptr);
+    SetTemplate(*line, key);
+    line->Args = StoreArgs();
+    line->SetPending(this);
+    Append(line);
 }
 
-BattleLogSegment& BattleLog::NextSlot(BattleLogStyle style) {
-    if (_argCount == _args.size()) _args.emplace_back();
-    BattleLogSegment& arg = _args[_argCount++];
-    arg.Text.clear();
-    arg.Style = style;
-    return arg;
-}
+// ---- arguments
 
-BattleLogSegment& BattleLog::NextArg(BattleLogStyle style) {
-    BattleLogSegment& arg = NextSlot(style);
-    arg.Token.reset();
-    return arg;
-}
+void BattleLog::ArgText(std::string_view text, BattleLogStyle style) { _argViews.push_back({StoreText(text), nullptr, style}); }
 
-BattleLogToken& BattleLog::NextTokenArg(std::string_view text) {
-    BattleLogSegment& arg = NextSlot(BattleLogStyle::None);
-    arg.Text.assign(text);
-    // The slot's token is written over (its text storage reused), never kept as it was.
-    if (!arg.Token) arg.Token.emplace();
-    return *arg.Token;
+void BattleLog::ArgName(const Creature* creature) {
+    NameInto(creature, _name);
+    ArgText(_name);
 }
 
 void BattleLog::ArgNumber(int64_t value, BattleLogStyle style) {
     char digits[24];
     const auto written = std::to_chars(digits, digits + sizeof digits, value);
-    NextArg(style).Text.assign(digits, written.ptr);
+    ArgText(std::string_view(digits, static_cast<size_t>(written.ptr - digits)), style);
 }
 
-void BattleLog::ArgToken(std::string_view text, BattleLogToken token) { NextTokenArg(text) = std::move(token); }
+void BattleLog::ArgToken(std::string_view text, const BattleLogToken* token) {
+    _argViews.push_back({StoreText(text), token, BattleLogStyle::None});
+}
 
-void BattleLog::ArgCard(const Card& card) { BattleLogTokens::SetCard(NextTokenArg(card.DisplayName()), card); }
+void BattleLog::ArgCard(const Card& card) {
+    BattleLogToken& token = NewToken();
+    BattleLogTokens::SetCard(token, card);
+    ArgToken(card.DisplayName(), &token);
+}
 
-void BattleLog::ArgBuff(const Buff& buff) { BattleLogTokens::SetBuff(NextTokenArg(buff.DisplayName()), buff); }
+void BattleLog::ArgBuff(const Buff& buff) {
+    BattleLogToken& token = NewToken();
+    BattleLogTokens::SetBuff(token, buff);
+    ArgToken(buff.DisplayName(), &token);
+}
+
+std::span<const BattleLogSegmentView> BattleLog::StoreArgs() {
+    if (_argViews.empty()) return {};
+    BattleLogSegmentView* stored = _segments.Take(_argViews.size());
+    std::copy(_argViews.begin(), _argViews.end(), stored);
+    return {stored, _argViews.size()};
+}
+
+// ---- building when read
+
+void BattleLog::BuildSegments(const BattleLogEntry& entry) {
+    const Line& line = static_cast<const Line&>(entry);
+    _staged.clear();
+    if (line.Kind == BattleLogEntryKind::Divider) {
+        // Only a formatted divider is left to build (a plain title is built when recorded).
+        _formatList.clear();
+        for (const auto& arg : line.FormatArgs) _formatList.push_back(arg.Value);
+        _formatScratch.assign(line.Template);
+        cb::text::ExtensionLocalization::FormatInto(_formatted, _formatScratch, _formatList, line.Language);
+        Stage(_formatted, nullptr, BattleLogStyle::None);
+    } else {
+        _building = &line;
+        BattleLogTemplate::BuildText(line.Template, line.Args.size(), *this, _buffers, line.Language);
+        _building = nullptr;
+    }
+    line.SetSegments(Commit());
+}
+
+std::string_view BattleLog::Argument(size_t index) {
+    const BattleLogSegmentView& argument = _building->Args[index];
+    _staged.push_back(argument);
+    return argument.Text;
+}
 
 // ---- naming
 
@@ -178,24 +269,32 @@ void BattleLog::NameInto(const Creature* creature, std::string& out) {
             return;
         }
     }
-    const auto [it, added] = _enemyOrdinals.try_emplace(creature->InstanceId(), static_cast<int32_t>(_enemyOrdinals.size()) + 1);
+    FollowLanguage();
+    const auto [it, added] =
+        _enemyOrdinals.try_emplace(creature->InstanceId(), KnownOrdinal{static_cast<int32_t>(_enemyOrdinals.size()) + 1, {}});
     (void)added;
-    cb::text::ExtensionLocalization::LocalizeFormatInto(out, _formatScratch, "Code.BattleLog.EnemyOrdinal", it->second);
+    KnownOrdinal& known = it->second;
+    if (known.Name.data()) {
+        out.assign(known.Name);
+        return;
+    }
+    cb::text::ExtensionLocalization::LocalizeFormatInto(out, _formatScratch, "Code.BattleLog.EnemyOrdinal", known.Ordinal);
+    known.Name = StoreText(out);
 }
 
 // ---- action lines
 
-void BattleLog::OpenLine(BattleLogCategory category, Creature* actor, const Card* card, std::optional<std::string> actionName,
-                         BattleLogToken token) {
+void BattleLog::OpenLine(BattleLogCategory category, Creature* actor, const Card* card, std::string_view title,
+                         const BattleLogToken* token) {
     CloseOpenLine();
     _openCard = card;
     _openActor = actor;
-    _openActionName = std::move(actionName);
-    _openToken = std::move(token);
-    BattleLogEntry* entry = NewEntry(BattleLogEntryKind::Line, category, false);
-    _openEntry = entry;
+    _openTitle = StoreText(title);
+    _openToken = token;
+    Line* line = NewLine(BattleLogEntryKind::Line, category, false);
+    _openEntry = line;
     RewriteOpenLine();
-    Append(entry);
+    Append(line);
 }
 
 void BattleLog::RewriteOpenLine() {
@@ -203,15 +302,7 @@ void BattleLog::RewriteOpenLine() {
     const bool enemyAction = _openEntry->Category == BattleLogCategory::EnemyAction;
     ClearArgs();
     if (enemyAction) ArgName(_openActor.Get());
-    {
-        BattleLogSegment& title = NextArg();
-        if (_openCard) {
-            title.Text = _openCard->DisplayName();
-        } else if (_openActionName) {
-            title.Text.assign(*_openActionName);
-        }
-        title.Token = _openToken;
-    }
+    _argViews.push_back({_openTitle, _openToken, BattleLogStyle::None});
     for (auto& tally : _openDamage) {
         if (const Creature* target = tally.Target.Get()) NameInto(target, tally.LastName);
     }
@@ -221,38 +312,48 @@ void BattleLog::RewriteOpenLine() {
         key = enemyAction ? "Code.BattleLog.EnemyAction" : "Code.BattleLog.CardUsed";
     } else if (n == 1) {
         key = enemyAction ? "Code.BattleLog.EnemyActionDamage1" : "Code.BattleLog.CardUsedDamage1";
-        NextArg().Text.assign(_openDamage[0].LastName);
+        ArgText(_openDamage[0].LastName);
         ArgNumber(_openDamage[0].Total, BattleLogStyle::Value);
     } else if (n == 2) {
         key = enemyAction ? "Code.BattleLog.EnemyActionDamage2" : "Code.BattleLog.CardUsedDamage2";
         for (const auto& tally : _openDamage) {
-            NextArg().Text.assign(tally.LastName);
+            ArgText(tally.LastName);
             ArgNumber(tally.Total, BattleLogStyle::Value);
         }
     } else {
         key = enemyAction ? "Code.BattleLog.EnemyActionDamageMany" : "Code.BattleLog.CardUsedDamageMany";
         int64_t sum = 0;
         for (const auto& tally : _openDamage) sum += tally.Total;
-        NextArg().Text.assign(_openDamage[0].LastName);
+        ArgText(_openDamage[0].LastName);
         ArgNumber(static_cast<int64_t>(n) - 1);
         ArgNumber(sum, BattleLogStyle::Value);
     }
-    _staged.clear();
-    BattleLogTemplate::Build(key, std::span<const BattleLogSegment>(_args.data(), _argCount), *this, _buffers);
-    _openEntry->Segments = Commit();
+    SetTemplate(*_openEntry, key);
+    _openEntry->Args = StoreArgs();
+    _openEntry->SetPending(this);
     ++_openEntry->Version;
 }
 
 void BattleLog::RecordCardUsed(Creature* caster, const Card* card) {
     if (!_recording || !Usable(caster) || !card) return;
-    OpenLine(BattleLogCategory::CardUsed, caster, card, std::nullopt, BattleLogTokens::ForCard(*card));
+    BattleLogToken& token = NewToken();
+    BattleLogTokens::SetCard(token, *card);
+    OpenLine(BattleLogCategory::CardUsed, caster, card, card->DisplayName(), &token);
 }
 
 void BattleLog::RecordEnemyAction(Creature& enemy, const core::IconSpritePtr& icon, std::string_view displayName,
                                   std::string_view description) {
     if (!_recording || !Usable(&enemy) || displayName.empty()) return;
-    OpenLine(BattleLogCategory::EnemyAction, &enemy, nullptr, std::string(displayName),
-             BattleLogToken::ForEnemyAction(icon, std::string(displayName), std::string(description)));
+    // Written over a fresh slot as BattleLogToken::ForEnemyAction makes it, its strings' storage
+    // reused.
+    BattleLogToken& token = NewToken();
+    token.Kind = BattleLogTokenKind::EnemyAction;
+    token.Code.clear();
+    token.SourceCard = nullptr;
+    token.ActionIcon = icon;
+    token.ActionTitle.assign(displayName);
+    token.ActionDesc.assign(description);
+    OpenLine(BattleLogCategory::EnemyAction, &enemy, nullptr, displayName, &token);
 }
 
 void BattleLog::RecordDamage(Creature& attacker, Creature& target, const IDamageCard* sourceCard, int32_t damage) {
@@ -281,12 +382,38 @@ void BattleLog::RecordDamage(Creature& attacker, Creature& target, const IDamage
 
 void BattleLog::RecordDivider(std::string_view title) {
     if (!_recording || title.empty()) return;
+    AddDivider(StoreText(title));
+}
+
+void BattleLog::AddDivider(std::string_view storedTitle) {
     CloseOpenLine();
-    BattleLogEntry* entry = NewEntry(BattleLogEntryKind::Divider, BattleLogCategory::Divider, false);
+    Line* line = NewLine(BattleLogEntryKind::Divider, BattleLogCategory::Divider, false);
     _staged.clear();
-    Stage(title, nullptr, BattleLogStyle::None);
-    entry->Segments = Commit();
-    Append(entry);
+    _staged.push_back({storedTitle, nullptr, BattleLogStyle::None});
+    line->SetSegments(Commit());
+    Append(line);
+}
+
+void BattleLog::RecordDividerOf(std::string_view key, std::span<const core::FormatArg> args) {
+    if (!_recording) return;
+    const std::string_view text = KnownText(key);
+    if (text.empty()) return;  // no title, whatever the arguments
+    if (args.empty()) return AddDivider(text);
+    // A title is never empty; one that may format to nothing is formatted now to know.
+    if (!HasLiteralText(text)) {
+        _formatScratch.assign(text);
+        cb::text::ExtensionLocalization::FormatInto(_formatted, _formatScratch, args, _textsLanguage);
+        return RecordDivider(_formatted);
+    }
+    CloseOpenLine();
+    Line* line = NewLine(BattleLogEntryKind::Divider, BattleLogCategory::Divider, false);
+    line->Template = text;
+    line->Language = _textsLanguage;
+    StoredFormatArg* stored = _formatArgs.Take(args.size());
+    for (size_t i = 0; i < args.size(); ++i) stored[i].Value = args[i];
+    line->FormatArgs = {stored, args.size()};
+    line->SetPending(this);
+    Append(line);
 }
 
 void BattleLog::RecordActionSkipped(Creature* actor, const Buff* reason) {
@@ -369,7 +496,7 @@ void BattleLog::RecordRelicTriggered(const Relics* relic) {
     // Consecutive triggers of one relic show once.
     if (code == _lastRelic && _lastRelicEntry && !_entries.empty() && _entries.back() == _lastRelicEntry) return;
     ClearArgs();
-    ArgToken(BattleLogTokens::RelicName(*relic), BattleLogTokens::ForRelic(*relic));
+    ArgToken(BattleLogTokens::RelicName(*relic), StoreToken(BattleLogTokens::ForRelic(*relic)));
     AddLine(BattleLogCategory::RelicTriggered, "Code.BattleLog.RelicTriggered");
     _lastRelic = code;
     _lastRelicEntry = _entries.back();

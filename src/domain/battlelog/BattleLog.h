@@ -5,6 +5,11 @@
 // two targets with theirs, then the first target, the number of the others and the sum).
 // Creatures are named so enemies of one name can be told apart ("Goblin 2").
 //
+// A line's text is built when it is first read (Entries' lines' Segments or Text), from what the
+// record kept: the key's text and the language at record time (a line keeps the language it
+// was recorded in), the names as shown then and the numbers and tokens; the open action line
+// keeps its tallies and is built again on the first read after a hit changed them.
+//
 // Created not recording. Per battle: ResetForBattle, the records, StopRecording; the lines stay
 // readable until the next reset. Records while not recording, or with a missing or removed
 // creature, a missing card, buff or relic, an empty title or name, or an amount of 0 or less, are
@@ -13,6 +18,7 @@
 // The lines, their segments, texts and tokens are kept in chunks that never move and are reused
 // battle after battle, so recording a line allocates nothing once the chunks are big enough.
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -20,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "core/common/FormatArg.h"
 #include "domain/battlelog/BattleLogTemplate.h"
 #include "domain/battlelog/StableSlots.h"
 #include "domain/creature/IBattleLogService.h"
@@ -27,7 +34,7 @@
 
 namespace cb::domain {
 
-class BattleLog final : public IBattleLogService, private BattleLogTemplate::Sink {
+class BattleLog final : public IBattleLogService, private BattleLogEntry::SegmentBuilder, private BattleLogTemplate::Sink {
 public:
     const EntryList& Entries() const override { return _entries; }
 
@@ -36,6 +43,7 @@ public:
     bool IsRecording() const { return _recording; }
 
     void RecordDivider(std::string_view title) override;
+    void RecordDividerOf(std::string_view key, std::span<const core::FormatArg> args) override;
     void RecordCardUsed(Creature* caster, const Card* card) override;
     void RecordEnemyAction(Creature& enemy, const core::IconSpritePtr& icon, std::string_view displayName,
                            std::string_view description) override;
@@ -58,6 +66,24 @@ public:
     std::string NameOf(const Creature* creature);
 
 private:
+    // A slot of the formatted dividers' arguments (a format argument has no empty form).
+    struct StoredFormatArg {
+        core::FormatArg Value{int64_t{0}};
+    };
+    // A line as recorded: everything its text depends on, taken when it is recorded, so that
+    // building it later gives what building it then would have given (names as shown then,
+    // ordinals as assigned then, the key's text and the language of then).
+    struct Line final : BattleLogEntry {
+        using BattleLogEntry::BattleLogEntry;
+        using BattleLogEntry::SetPending;
+        using BattleLogEntry::SetSegments;
+        // The key's text in the language of the record.
+        std::string_view Template;
+        localization::SystemLanguage Language = localization::SystemLanguage::English;
+        // A line's argument segments; a formatted divider's arguments are in FormatArgs.
+        std::span<const BattleLogSegmentView> Args;
+        std::span<const StoredFormatArg> FormatArgs;
+    };
     struct DamageTally {
         engine::Ref<Creature> Target;
         int64_t TargetId = 0;
@@ -68,57 +94,93 @@ private:
 
     static bool Usable(const Creature* creature);
     void CloseOpenLine();
-    void OpenLine(BattleLogCategory category, Creature* actor, const Card* card, std::optional<std::string> actionName,
-                  BattleLogToken token);
+    void OpenLine(BattleLogCategory category, Creature* actor, const Card* card, std::string_view title,
+                  const BattleLogToken* token);
     void RewriteOpenLine();
-    // Appends a line built from the key and the arguments given since ClearArgs.
+    // Appends a line of the key and the arguments given since ClearArgs, formatted when read.
     void AddLine(BattleLogCategory category, std::string_view key);
-    BattleLogEntry* NewEntry(BattleLogEntryKind kind, BattleLogCategory category, bool wasActionLineOpen);
-    void Append(BattleLogEntry* entry);
+    Line* NewLine(BattleLogEntryKind kind, BattleLogCategory category, bool wasActionLineOpen);
+    // The key's text in the current language, kept for the line with that language.
+    void SetTemplate(Line& line, std::string_view key);
+    // The key's text in the current language, stored (looked up once a battle and language).
+    std::string_view KnownText(std::string_view key);
+    // Forgets the texts kept when the language or the table is no longer the one they came from.
+    void FollowLanguage();
+    void ForgetTexts();
+    // A divider of a title already in the storage.
+    void AddDivider(std::string_view storedTitle);
+    void Append(Line* line);
     void NameInto(const Creature* creature, std::string& out);
 
-    // The arguments of the line being built, in slots reused line after line.
-    void ClearArgs() { _argCount = 0; }
-    BattleLogSegment& NextArg(BattleLogStyle style = BattleLogStyle::None);
-    // The next argument as a named token: its text set, its token to be written over.
-    BattleLogToken& NextTokenArg(std::string_view text);
-    BattleLogSegment& NextSlot(BattleLogStyle style);
-    void ArgName(const Creature* creature) { NameInto(creature, NextArg().Text); }
+    // The arguments of the line being recorded: their texts and tokens stored as they are given.
+    void ClearArgs() { _argViews.clear(); }
+    void ArgText(std::string_view text, BattleLogStyle style = BattleLogStyle::None);
+    void ArgName(const Creature* creature);
     void ArgNumber(int64_t value, BattleLogStyle style = BattleLogStyle::None);
-    void ArgToken(std::string_view text, BattleLogToken token);
+    void ArgToken(std::string_view text, const BattleLogToken* token);
     void ArgCard(const Card& card);
     void ArgBuff(const Buff& buff);
+    std::span<const BattleLogSegmentView> StoreArgs();
 
-    // The built segments go to the storage (BattleLogTemplate::Sink); Commit hands out the line's.
+    // Builds a pending line's segments (BattleLogEntry::SegmentBuilder) into the storage.
+    void BuildSegments(const BattleLogEntry& entry) override;
+    // The built segments of the line being built (BattleLogTemplate::Sink).
     void Literal(std::string_view text) override { Stage(text, nullptr, BattleLogStyle::None); }
-    void Argument(const BattleLogSegment& segment) override {
-        Stage(segment.Text, segment.Token ? &*segment.Token : nullptr, segment.Style);
-    }
+    std::string_view Argument(size_t index) override;
     void Stage(std::string_view text, const BattleLogToken* token, BattleLogStyle style);
     std::span<const BattleLogSegmentView> Commit();
     std::string_view StoreText(std::string_view text);
     const BattleLogToken* StoreToken(const BattleLogToken& token);
+    // A token slot to write over (it still holds what it held before).
+    BattleLogToken& NewToken();
 
     EntryList _entries;
-    StableSlots<BattleLogEntry> _lines;
+    StableSlots<Line> _lines;
     StableSlots<BattleLogSegmentView, 256> _segments;
     StableSlots<BattleLogToken> _tokens;
     StableSlots<char, 4096> _text;
-    // The token stored last: a rewritten line names the same one again.
+    StableSlots<StoredFormatArg> _formatArgs;
+    std::vector<core::FormatArg> _formatList;
+    // The token stored last: a line naming the same one again shares it.
     const BattleLogToken* _lastToken = nullptr;
     std::vector<BattleLogSegmentView> _staged;
-    std::vector<BattleLogSegment> _args;
-    size_t _argCount = 0;
+    std::vector<BattleLogSegmentView> _argViews;
+    // The line being built.
+    const Line* _building = nullptr;
     BattleLogTemplate::Buffers _buffers;
+    std::string _name;
     std::string _formatScratch;
-    BattleLogEntry* _openEntry = nullptr;
+    std::string _formatted;
+    // The keys' texts this battle (key and text stored), with the language and the table they
+    // were looked up in; forgotten when either changes.
+    static std::array<int32_t, 64> MakeNoTemplates() {
+        std::array<int32_t, 64> none;
+        none.fill(-1);
+        return none;
+    }
+    struct KnownTemplate {
+        std::string_view Key;
+        std::string_view Text;
+    };
+    std::vector<KnownTemplate> _templates;
+    // A known key's index by the address a key was last given from (-1: none yet).
+    std::array<int32_t, 64> _templateBySource = MakeNoTemplates();
+    localization::SystemLanguage _textsLanguage = localization::SystemLanguage::English;
+    uint64_t _textsTable = 0;
+    Line* _openEntry = nullptr;
     const Card* _openCard = nullptr;
     engine::Ref<Creature> _openActor;
-    std::optional<std::string> _openActionName;
-    BattleLogToken _openToken;
+    // The open line's title and token, stored when it opened.
+    std::string_view _openTitle;
+    const BattleLogToken* _openToken = nullptr;
     std::vector<DamageTally> _openDamage;
     // By instance id (never reused), in order of first mention.
-    std::map<int64_t, int32_t> _enemyOrdinals;
+    struct KnownOrdinal {
+        int32_t Ordinal = 0;
+        // The name it formats to in the current language, once formatted (stored).
+        std::string_view Name;
+    };
+    std::map<int64_t, KnownOrdinal> _enemyOrdinals;
     std::map<std::string, std::vector<int64_t>, std::less<>> _sameNameEnemies;
     bool _recording = false;
     std::string _lastRelic;

@@ -33,55 +33,61 @@ size_t NextBrace(std::string_view text, size_t from) {
 struct LineWriter {
     BattleLogTemplate::Sink& out;
     BattleLogTemplate::Buffers& buffers;
+    localization::SystemLanguage language;
+    // Particles are chosen against the line so far only in Korean; elsewhere nothing reads it.
+    bool korean = language == localization::SystemLanguage::Korean;
 
     void Flush() {
         if (buffers.Literal.empty()) return;
-        cb::text::KoreanJosaPattern::JosaInto(buffers.Literal, buffers.Preceding, buffers.Resolved);
-        buffers.Preceding += buffers.Resolved;
-        out.Literal(buffers.Resolved);
+        if (korean) {
+            cb::text::KoreanJosaPattern::JosaInto(buffers.Literal, buffers.Preceding, buffers.Resolved, language);
+            buffers.Preceding += buffers.Resolved;
+            out.Literal(buffers.Resolved);
+        } else {
+            out.Literal(buffers.Literal);
+        }
         buffers.Literal.clear();
     }
-    void Argument(const BattleLogSegment& segment) {
+    void Argument(size_t index) {
         Flush();
-        out.Argument(segment);
-        buffers.Preceding += segment.Text;
+        const std::string_view text = out.Argument(index);
+        if (korean) buffers.Preceding += text;
     }
 };
 
 class VectorSink final : public BattleLogTemplate::Sink {
 public:
-    explicit VectorSink(std::vector<BattleLogSegment>& out) : out_(out) {}
+    VectorSink(std::span<const BattleLogSegment> arguments, std::vector<BattleLogSegment>& out) : arguments_(arguments), out_(out) {}
     void Literal(std::string_view text) override { out_.emplace_back(std::string(text)); }
-    void Argument(const BattleLogSegment& segment) override { out_.push_back(segment); }
+    std::string_view Argument(size_t index) override {
+        out_.push_back(arguments_[index]);
+        return arguments_[index].Text;
+    }
 
 private:
+    std::span<const BattleLogSegment> arguments_;
     std::vector<BattleLogSegment>& out_;
 };
 }  // namespace
 
-void BattleLogTemplate::Build(std::string_view key, std::span<const BattleLogSegment> arguments, Sink& out, Buffers& buffers) {
+void BattleLogTemplate::Build(std::string_view key, std::span<const BattleLogSegment> arguments, std::vector<BattleLogSegment>& out,
+                              Buffers& buffers) {
     cb::text::LocalizationManager::GetLocalizedStringInto(key, buffers.Text);
     BuildText(buffers.Text, arguments, out, buffers);
 }
 
-void BattleLogTemplate::Build(std::string_view key, std::span<const BattleLogSegment> arguments, std::vector<BattleLogSegment>& out,
-                              Buffers& buffers) {
-    VectorSink sink(out);
-    Build(key, arguments, sink, buffers);
-}
-
 void BattleLogTemplate::BuildText(std::string_view text, std::span<const BattleLogSegment> arguments,
                                   std::vector<BattleLogSegment>& out, Buffers& buffers) {
-    VectorSink sink(out);
-    BuildText(text, arguments, sink, buffers);
+    VectorSink sink(arguments, out);
+    BuildText(text, arguments.size(), sink, buffers, cb::text::LocalizationManager::CurrentLanguage());
 }
 
-void BattleLogTemplate::BuildText(std::string_view text, std::span<const BattleLogSegment> arguments, Sink& out,
-                                  Buffers& buffers) {
+void BattleLogTemplate::BuildText(std::string_view text, size_t argumentCount, Sink& out, Buffers& buffers,
+                                  localization::SystemLanguage language) {
     if (text.empty()) return;
     buffers.Preceding.clear();
     buffers.Literal.clear();
-    LineWriter writer{out, buffers};
+    LineWriter writer{out, buffers, language};
     size_t i = 0;
     while (i < text.size()) {
         // Plain text up to the next brace goes in as one run.
@@ -98,8 +104,8 @@ void BattleLogTemplate::BuildText(std::string_view text, std::span<const BattleL
             const size_t close = text.find('}', i + 1);
             if (close == std::string_view::npos) break;  // the rest of the text is dropped
             const int32_t index = PlaceholderIndex(text.substr(i + 1, close - i - 1));
-            if (index >= 0 && static_cast<size_t>(index) < arguments.size()) {
-                writer.Argument(arguments[static_cast<size_t>(index)]);
+            if (index >= 0 && static_cast<size_t>(index) < argumentCount) {
+                writer.Argument(static_cast<size_t>(index));
             } else {
                 writer.buffers.Literal.append(text.substr(i, close - i + 1));
             }

@@ -13,11 +13,14 @@ namespace cb::domain {
 namespace {
 std::string LocalizedOrFallback(std::string_view key, std::string_view fallback) { return cb::text::LocalizeOrValue(key, fallback); }
 
-// Every other field as a fresh token has it.
+// Every other field as a fresh token has it (the strings' storage kept).
 void SetCoded(BattleLogToken& token, BattleLogTokenKind kind, std::string_view code) {
-    token = BattleLogToken{};
     token.Kind = kind;
     token.Code.assign(code);
+    token.SourceCard = nullptr;
+    token.ActionIcon.reset();
+    token.ActionTitle.clear();
+    token.ActionDesc.clear();
 }
 
 BattleLogToken Coded(BattleLogTokenKind kind, std::string_view code) {

@@ -148,30 +148,17 @@ int32_t Card::GessoPrice() const {
 
 // ---- abilities
 
-int32_t Card::AbilityIndex(int32_t enhance) const {
-    if (enhance <= 0) return 0;
-    return std::min(enhance, AbilityCount() - 1);
-}
-
 const CardAbility& Card::AbilityAt(int32_t enhance) const {
     return row_->Abilities[static_cast<size_t>(AbilityIndex(enhance))];
 }
 
-const CardAbilityBehaviors& Card::Parsed(int32_t abilityIndex) const {
+const CardAbilityBehaviors& Card::ReadAbility(int32_t abilityIndex) const {
     auto& slot = parsed_[static_cast<size_t>(abilityIndex)];
     if (!slot) {
         slot = row_->Prototypes.Make(row_->Abilities, static_cast<size_t>(abilityIndex), CodeName(),
                                      RegistryOf(row_->Registry));
     }
     return *slot;
-}
-
-const std::vector<std::unique_ptr<CardBehavior>>& Card::BehaviorsAt(int32_t enhance, CardTiming timing) const {
-    return Parsed(AbilityIndex(enhance)).List(timing);
-}
-
-const std::vector<std::unique_ptr<CardBehavior>>& Card::Behaviors(CardTiming timing) const {
-    return BehaviorsAt(Enhance(), timing);
 }
 
 void Card::SetEnhance(int32_t value) {
@@ -241,9 +228,10 @@ bool Card::IsUseRamp() const {
 }
 
 bool Card::WorksWhileHeld() const {
+    const CardAbilityBehaviors& current = CurrentParsed();
     for (const auto timing : {CardTiming::RemainOnHands, CardTiming::TurnStartOnHands, CardTiming::AddHand,
                               CardTiming::TakeDamageOnHands, CardTiming::ExeCardOnHands}) {
-        if (!Behaviors(timing).empty()) return true;
+        if (!current.List(timing).empty()) return true;
     }
     return false;
 }
@@ -299,7 +287,7 @@ void Card::RefreshSurcharge() {
 
 template <class Push>
 void Card::CollectKeywords(Push&& push) const {
-    const auto& own = Parsed(AbilityIndex(Enhance())).Keywords;
+    const auto& own = CurrentParsed().Keywords;
     for (const auto& keyword : own) {
         if (!keyword) continue;
         if (!removedKeywordTypes_.empty() &&
@@ -333,7 +321,8 @@ public:
     }
 
 private:
-    std::array<CardKeyword*, 8> inline_{};
+    // Only the first size_ entries are ever read.
+    std::array<CardKeyword*, 8> inline_;
     size_t size_ = 0;
     std::vector<CardKeyword*> overflow_;
 };
@@ -342,12 +331,13 @@ private:
 
 std::vector<CardKeyword*> Card::EffectiveKeywords() const {
     std::vector<CardKeyword*> out;
-    out.reserve(Parsed(AbilityIndex(Enhance())).Keywords.size() + addedKeywords_.size());
+    out.reserve(CurrentParsed().Keywords.size() + addedKeywords_.size());
     CollectKeywords([&](CardKeyword* keyword) { out.push_back(keyword); });
     return out;
 }
 
 bool Card::HasKeyword(std::string_view keywordType) const {
+    if (HasNoKeywords()) return false;
     bool found = false;
     CollectKeywords([&](const CardKeyword* keyword) { found = found || keyword->TypeName() == keywordType; });
     return found;
@@ -385,6 +375,7 @@ void Card::RestoreRemovedKeywordTypes(std::span<const std::string> names) {
 }
 
 bool Card::IsKeywordExecuteCheck(IHandCard* handCard, IBattleContext* battle) const {
+    if (HasNoKeywords()) return true;
     KeywordSnapshot keywords;
     CollectKeywords([&](CardKeyword* k) { keywords.Push(k); });
     bool all = true;
@@ -393,6 +384,7 @@ bool Card::IsKeywordExecuteCheck(IHandCard* handCard, IBattleContext* battle) co
 }
 
 bool Card::IsKeywordUsableCheck(IHandCard* handCard, IBattleContext* battle) const {
+    if (HasNoKeywords()) return true;
     KeywordSnapshot keywords;
     CollectKeywords([&](CardKeyword* k) { keywords.Push(k); });
     bool all = true;
@@ -403,6 +395,7 @@ bool Card::IsKeywordUsableCheck(IHandCard* handCard, IBattleContext* battle) con
 bool Card::IsKeywordCemeteryCheck(IHandCard* handCard, IBattleContext* battle) const {
     // Every keyword is asked (and so may act, a vanish for instance), but the card leaves the
     // hand once at most: after the first refusal the others are no longer asked.
+    if (HasNoKeywords()) return true;
     KeywordSnapshot keywords;
     CollectKeywords([&](CardKeyword* k) { keywords.Push(k); });
     for (const CardKeyword* k : keywords.Items()) {
@@ -412,6 +405,7 @@ bool Card::IsKeywordCemeteryCheck(IHandCard* handCard, IBattleContext* battle) c
 }
 
 bool Card::IsKeywordRemoveAllHandCheck(IHandCard* handCard, IBattleContext* battle) const {
+    if (HasNoKeywords()) return true;
     KeywordSnapshot keywords;
     CollectKeywords([&](CardKeyword* k) { keywords.Push(k); });
     bool all = true;
@@ -420,6 +414,7 @@ bool Card::IsKeywordRemoveAllHandCheck(IHandCard* handCard, IBattleContext* batt
 }
 
 void Card::OnKeywordExecute(IHandCard* handCard, IBattleContext* battle) {
+    if (HasNoKeywords()) return;
     KeywordSnapshot keywords;
     CollectKeywords([&](CardKeyword* k) { keywords.Push(k); });
     for (CardKeyword* k : keywords.Items()) k->OnKeywordExecute(*this, handCard, battle);
@@ -579,7 +574,8 @@ void Card::OnAddHand(IBattleContext* battle) {
 
 void Card::OnActiveDiscard(IBattleContext* battle) { PushList(CardTiming::ActiveDiscard, battle); }
 void Card::OnLeaveCemetery(IBattleContext* battle) {
-    dynamicCounts_ = {};
+    // Ended in place: the handle is then as a fresh one, without a temporary moved over it.
+    dynamicCounts_.Dispose();
     PushList(CardTiming::LeaveCemetery, battle);
 }
 void Card::TakeDamageOnHands(IBattleContext* battle) { PushList(CardTiming::TakeDamageOnHands, battle); }
@@ -600,13 +596,24 @@ void Card::EndRecord(const ExecutionRecord& record, IBattleContext* battle) {
 }
 
 void Card::EndDue(IBattleContext* battle, std::initializer_list<std::pair<CardExeEndTiming, int32_t>> due) {
+    // Every card is asked at every turn end; most have nothing pending, so that is asked first.
+    if (pendingEnds_.empty()) return;
     IBattleQueue* queue = battle ? battle->BattleHandler() : nullptr;
-    if (!queue || pendingEnds_.empty()) return;
+    if (!queue) return;
     const int32_t now = queue->TurnCount();
+    // Most records wait for another timing (the battle's end above all) and stay through every
+    // turn-end hook: a mask of the due timings turns them away before the walk over the due list.
+    const auto bit = [](CardExeEndTiming timing) {
+        const auto value = static_cast<uint32_t>(timing);
+        return value < 64 ? uint64_t{1} << value : ~uint64_t{0};
+    };
+    uint64_t dueMask = 0;
+    for (const auto& entry : due) dueMask |= bit(entry.first);
     // Records are taken out before their behaviours end, so an end that plays the card again
     // cannot disturb the walk.
     std::vector<ExecutionRecord> ending;
     std::erase_if(pendingEnds_, [&](const ExecutionRecord& record) {
+        if ((bit(record.Timing) & dueMask) == 0) return false;
         for (const auto& [timing, turnsAfter] : due) {
             // A record whose turn was passed without this hook (a skipped turn) ends too.
             if (record.Timing == timing && now - record.Turn >= turnsAfter) {
@@ -646,7 +653,7 @@ void Card::OnBattleEnd(IBattleContext* battle) {
         RefreshModifierDiscount();
         InvalidateDescription(false);
     }
-    for (const auto& keyword : Parsed(AbilityIndex(Enhance())).Keywords) {
+    for (const auto& keyword : CurrentParsed().Keywords) {
         if (keyword) keyword->ResetForBattle();
     }
     for (const auto& keyword : addedKeywords_) keyword->ResetForBattle();
@@ -654,7 +661,7 @@ void Card::OnBattleEnd(IBattleContext* battle) {
 }
 
 void Card::OnPlayerRevived(IBattleContext* battle) {
-    for (const auto& list : Parsed(AbilityIndex(Enhance())).Lists) {
+    for (const auto& list : CurrentParsed().Lists) {
         for (const auto& behavior : list) {
             if (behavior) behavior->OnPlayerRevived(*this, battle);
         }
@@ -664,7 +671,7 @@ void Card::OnPlayerRevived(IBattleContext* battle) {
 void Card::OnHandCardMode(HandCardMode mode, IBattleContext* battle, bool clearPreviewMarks) {
     handMode_.Raise(mode);
     if (battle && clearPreviewMarks) CardBattleState::ClearPreviewMarks(*battle);
-    for (const auto& list : Parsed(AbilityIndex(Enhance())).Lists) {
+    for (const auto& list : CurrentParsed().Lists) {
         for (const auto& behavior : list) {
             if (behavior) behavior->OnHandCardMode(*this, mode, battle);
         }
@@ -674,7 +681,7 @@ void Card::OnHandCardMode(HandCardMode mode, IBattleContext* battle, bool clearP
 // ---- play support
 
 bool Card::CheckUseConditions(IBattleContext* battle, std::string& failureText) const {
-    for (const auto& condition : Parsed(AbilityIndex(Enhance())).UseConditions) {
+    for (const auto& condition : CurrentParsed().UseConditions) {
         if (condition && !condition->IsMet(*this, battle)) {
             failureText = condition->FailureText(row_->Texts);
             return false;

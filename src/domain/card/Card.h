@@ -160,8 +160,12 @@ public:
     // The motion of the first execute behaviour (None without any).
     CardMotionType GetMainMotionType() const;
     // The behaviour objects of a timing list at the current level (this instance's own).
-    const std::vector<std::unique_ptr<CardBehavior>>& Behaviors(CardTiming timing) const;
-    const std::vector<std::unique_ptr<CardBehavior>>& BehaviorsAt(int32_t enhance, CardTiming timing) const;
+    const std::vector<std::unique_ptr<CardBehavior>>& Behaviors(CardTiming timing) const {
+        return BehaviorsAt(Enhance(), timing);
+    }
+    const std::vector<std::unique_ptr<CardBehavior>>& BehaviorsAt(int32_t enhance, CardTiming timing) const {
+        return Parsed(AbilityIndex(enhance)).List(timing);
+    }
 
     // ---- cost
     // The ability's cost at the current level minus the card's and its modifiers' discounts plus
@@ -314,12 +318,24 @@ private:
     };
 
     explicit Card(std::shared_ptr<const Definition> definition);
-    const CardAbilityBehaviors& Parsed(int32_t abilityIndex) const;
+    // Asked by every hook and hand check: an ability read before is a slot read, inline.
+    const CardAbilityBehaviors& Parsed(int32_t abilityIndex) const {
+        if (const CardAbilityBehaviors* read = parsed_[static_cast<size_t>(abilityIndex)].get()) return *read;
+        return ReadAbility(abilityIndex);
+    }
+    const CardAbilityBehaviors& ReadAbility(int32_t abilityIndex) const;
+    // The behaviour objects of the current level.
+    const CardAbilityBehaviors& CurrentParsed() const { return Parsed(AbilityIndex(Enhance())); }
+    // No keyword of the current level and none added: every keyword check passes at once.
+    bool HasNoKeywords() const { return addedKeywords_.empty() && CurrentParsed().Keywords.empty(); }
     // Calls push for each effective keyword, in EffectiveKeywords' order.
     template <class Push>
     void CollectKeywords(Push&& push) const;
     const CardCharge* Charge() const;
-    int32_t AbilityIndex(int32_t enhance) const;
+    int32_t AbilityIndex(int32_t enhance) const {
+        if (enhance <= 0) return 0;
+        return enhance < AbilityCount() - 1 ? enhance : AbilityCount() - 1;
+    }
     void PushList(CardTiming timing, IBattleContext* battle);
     void InvalidateDescription(bool sparkle);
     void RefreshModifierDiscount();

@@ -31,8 +31,10 @@ std::vector<std::unique_ptr<T>> ReadList(const std::string& json, std::string_vi
     return std::move(read.Value);
 }
 
+// to starts empty; most of an ability's lists are empty and stay so without a copy.
 template <class T>
 bool CloneInto(std::vector<std::unique_ptr<T>>& to, const std::vector<std::unique_ptr<T>>& from) {
+    if (from.empty()) return true;
     auto copy = ::cb::tables::BehaviorJsonContract::CloneList(from);
     if (!copy) return false;
     to = std::move(*copy);

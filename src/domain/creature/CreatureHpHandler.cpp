@@ -1,6 +1,8 @@
 #include "domain/creature/CreatureHpHandler.h"
 
 #include <algorithm>
+#include <charconv>
+#include <string_view>
 
 #include "core/routines/TaskExtensions.h"
 #include "core/stat/Stat.h"
@@ -159,7 +161,11 @@ void CreatureHpHandler::RefreshMarkDamage() {
 
 int32_t CreatureHpHandler::GetMarkDamageFrom(int64_t sourceInstanceId) const {
     if (_markDamageMap.empty()) return 0;
-    const std::string suffix = "_" + std::to_string(sourceInstanceId);
+    // "_" + the id, written in place: asked per enemy on every decision, so no string is built.
+    char buffer[24];
+    buffer[0] = '_';
+    const auto written = std::to_chars(buffer + 1, buffer + sizeof(buffer), sourceInstanceId);
+    const std::string_view suffix(buffer, static_cast<size_t>(written.ptr - buffer));
     int32_t sum = 0;
     for (const auto& [key, damage] : _markDamageMap) {
         if (key.size() >= suffix.size() && key.compare(key.size() - suffix.size(), suffix.size(), suffix) == 0) sum += damage;

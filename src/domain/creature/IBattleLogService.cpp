@@ -2,6 +2,9 @@
 
 #include <utility>
 
+#include "text/language/ExtensionLocalization.h"
+#include "text/language/LocalizationManager.h"
+
 namespace cb::domain {
 
 BattleLogToken BattleLogToken::ForEnemyAction(core::IconSpritePtr icon, std::string title, std::string description) {
@@ -14,12 +17,24 @@ BattleLogToken BattleLogToken::ForEnemyAction(core::IconSpritePtr icon, std::str
 }
 
 std::string BattleLogEntry::Text() const {
+    const auto segments = Segments();
     size_t size = 0;
-    for (const auto& segment : Segments) size += segment.Text.size();
+    for (const auto& segment : segments) size += segment.Text.size();
     std::string text;
     text.reserve(size);
-    for (const auto& segment : Segments) text += segment.Text;
+    for (const auto& segment : segments) text += segment.Text;
     return text;
+}
+
+void IBattleLogService::RecordDividerOf(std::string_view key, std::span<const core::FormatArg> args) {
+    std::string title;
+    if (args.empty()) {
+        text::LocalizationManager::GetLocalizedStringInto(key, title);
+    } else {
+        std::string scratch;
+        text::ExtensionLocalization::LocalizeFormatInto(title, scratch, key, args);
+    }
+    RecordDivider(title);
 }
 
 const IBattleLogService::EntryList& IBattleLogService::Entries() const {

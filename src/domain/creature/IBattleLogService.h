@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/common/FormatArg.h"
 #include "core/pool/IconSprite.h"
 #include "platform/base/Event.h"
 
@@ -88,10 +89,26 @@ struct BattleLogSegmentView {
 
 class BattleLogEntry {
 public:
+    // Makes a line's segments when they are read: the log that recorded the line.
+    class SegmentBuilder {
+    public:
+        virtual void BuildSegments(const BattleLogEntry& entry) = 0;
+
+    protected:
+        ~SegmentBuilder() = default;
+    };
+
     BattleLogEntry() = default;
     BattleLogEntry(BattleLogEntryKind kind, BattleLogCategory category, bool wasActionLineOpen)
         : Kind(kind), Category(category), WasActionLineOpen(wasActionLineOpen) {}
 
+    // The line's segments, owned by the log that wrote it. A line is formatted on its first read
+    // after it was recorded or changed (from what the record kept, so it reads as it would have
+    // then); the span holds until the line changes.
+    std::span<const BattleLogSegmentView> Segments() const {
+        if (_builder) _builder->BuildSegments(*this);
+        return _segments;
+    }
     // The segments' texts joined (what a plain list shows).
     std::string Text() const;
 
@@ -99,9 +116,21 @@ public:
     BattleLogCategory Category = BattleLogCategory::Divider;
     // Recorded while a card or enemy-action line was open (part of that action).
     bool WasActionLineOpen = false;
-    // Owned by the log that wrote the line (a rewrite points it at new segments).
-    std::span<const BattleLogSegmentView> Segments;
+    // Counts the line's writes: one when recorded, one more at each change.
     int32_t Version = 0;
+
+protected:
+    // For the log that writes the line: the segments as built (nothing pending), or the builder
+    // that makes them at the next read.
+    void SetSegments(std::span<const BattleLogSegmentView> segments) const {
+        _segments = segments;
+        _builder = nullptr;
+    }
+    void SetPending(SegmentBuilder* builder) const { _builder = builder; }
+
+private:
+    mutable std::span<const BattleLogSegmentView> _segments;
+    mutable SegmentBuilder* _builder = nullptr;
 };
 
 class IBattleLogService {
@@ -120,6 +149,10 @@ public:
     virtual void ResetForBattle() {}
     virtual void StopRecording() {}
     virtual void RecordDivider(std::string_view /*title*/) {}
+    // A divider of the key's text in the current language; with arguments, formatted as
+    // LocalizeFormat formats them ("{0}"). The log keeps the key's text and the language and
+    // formats the title when the line is read; this default formats it now for RecordDivider.
+    virtual void RecordDividerOf(std::string_view key, std::span<const core::FormatArg> args);
     // Opens the card's action line, which collects the damage its hits deal.
     virtual void RecordCardUsed(Creature* /*caster*/, const Card* /*card*/) {}
     // Opens the enemy's action line, which collects the damage its hits deal.

@@ -5,6 +5,8 @@
 #include <mutex>
 #include <new>
 
+#include "platform/async/FramePoolPoison.h"
+
 namespace cb::async {
 namespace {
 
@@ -37,9 +39,10 @@ constexpr std::size_t BlockBytes(std::size_t klass) { return sizeof(Header) + (k
 void* SystemBlock(std::size_t bytes) { return ::operator new(bytes); }
 void SystemFree(void* block) noexcept { ::operator delete(block); }
 
-void FreeList(FreeNode* node) noexcept {
+void FreeList(FreeNode* node, std::size_t klass) noexcept {
     while (node) {
         FreeNode* next = node->next;
+        detail::UnpoisonFrame(reinterpret_cast<Header*>(node) + 1, BlockBytes(klass) - sizeof(Header));
         SystemFree(node);
         node = next;
     }
@@ -60,8 +63,8 @@ struct PoolOwner {
             std::lock_guard guard(pool->lock);
             std::size_t freed = 0;
             for (std::size_t k = 0; k < FramePool::kClassCount; ++k) {
-                FreeList(pool->local[k]);
-                FreeList(pool->returned[k]);
+                FreeList(pool->local[k], k);
+                FreeList(pool->returned[k], k);
                 freed += pool->localCount[k];
                 pool->local[k] = pool->returned[k] = nullptr;
                 pool->localCount[k] = 0;
@@ -109,6 +112,7 @@ void ReturnToOwner(Pool* pool, std::uint32_t klass, void* block) noexcept {
             SystemFree(block);
             last = --pool->owned == 0;
         } else {
+            detail::PoisonFrame(static_cast<Header*>(block) + 1, BlockBytes(klass) - sizeof(Header));
             auto* node = static_cast<FreeNode*>(block);
             node->next = pool->returned[klass];
             pool->returned[klass] = node;
@@ -132,6 +136,7 @@ void* FramePool::Allocate(std::size_t size) {
             pool->local[klass] = node->next;
             --pool->localCount[klass];
             block = node;
+            detail::UnpoisonFrame(static_cast<Header*>(block) + 1, BlockBytes(klass) - sizeof(Header));
         } else {
             block = SystemBlock(BlockBytes(klass));
             std::lock_guard guard(pool->lock);
@@ -165,6 +170,7 @@ void FramePool::Deallocate(void* pointer) noexcept {
         node->next = owner->local[klass];
         owner->local[klass] = node;
         ++owner->localCount[klass];
+        detail::PoisonFrame(header + 1, BlockBytes(klass) - sizeof(Header));
     } else {
         ReturnToOwner(owner, klass, block);
     }

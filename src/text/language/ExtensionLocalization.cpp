@@ -1,7 +1,7 @@
 #include "text/language/ExtensionLocalization.h"
 
 #include "core/common/CompositeFormat.h"
-#include "text/language/DateText.h"
+#include "text/language/DisplayLanguage.h"
 #include "text/language/KoreanJosaPattern.h"
 #include "text/language/LocalizationManager.h"
 
@@ -28,14 +28,19 @@ std::string ExtensionLocalization::LocalizeFormat(std::string_view key, std::spa
 void ExtensionLocalization::LocalizeFormatInto(std::string& out, std::string& scratch, std::string_view key,
                                                std::span<const core::FormatArg> args) {
     LocalizationManager::GetLocalizedStringInto(key, scratch);
-    if (args.empty() || scratch.empty()) return KoreanJosaPattern::JosaInto(scratch, {}, out);
+    FormatInto(out, scratch, args, LocalizationManager::CurrentLanguage());
+}
+
+void ExtensionLocalization::FormatInto(std::string& out, std::string& text, std::span<const core::FormatArg> args,
+                                       localization::SystemLanguage language) {
+    if (args.empty() || text.empty()) return KoreanJosaPattern::JosaInto(text, {}, out, language);
     // A format error gives the looked-up text unchanged.
-    if (!core::CompositeFormat::TryFormatInto(out, scratch, args, DateText::CurrentCulture().NumberFormat)) {
-        out.assign(scratch);
+    if (!core::CompositeFormat::TryFormatInto(out, text, args, DisplayLanguage::CultureOfResolved(language).NumberFormat)) {
+        out.assign(text);
         return;
     }
-    KoreanJosaPattern::JosaInto(out, {}, scratch);
-    out.swap(scratch);
+    KoreanJosaPattern::JosaInto(out, {}, text, language);
+    out.swap(text);
 }
 
 }  // namespace cb::text

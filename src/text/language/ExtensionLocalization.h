@@ -20,6 +20,7 @@
 #include <string_view>
 
 #include "core/common/FormatArg.h"
+#include "platform/localization/SystemLanguage.h"
 #include "text/language/LocalizationKey.h"
 
 namespace cb::text {
@@ -39,6 +40,11 @@ public:
         const core::FormatArg list[] = {core::FormatArg(args)...};
         LocalizeFormatInto(out, scratch, key, std::span<const core::FormatArg>(list));
     }
+    // The second half of LocalizeFormatInto: a text already looked up (in text, whose storage it
+    // then reuses) formatted into out as LocalizeFormatInto formats it while the language is
+    // current (its numbers' culture, its Korean particles), for a text kept from then.
+    static void FormatInto(std::string& out, std::string& text, std::span<const core::FormatArg> args,
+                           localization::SystemLanguage language);
 
     static std::string LocalizeFormat(std::string_view key) {
         return LocalizeFormat(key, std::span<const core::FormatArg>{});

@@ -49,29 +49,33 @@ std::string KoreanJosaPattern::Josa(std::string_view text) {
     if (text.empty() || LocalizationManager::CurrentLanguage() != localization::SystemLanguage::Korean) {
         return std::string(text);
     }
-    try {
-        return Process(text);
-    } catch (const std::exception& e) {
-        log::Warning(std::string("[KoreanJosaPattern] 조사 처리 실패, 원본 반환: ") + e.what());
-        return std::string(text);
-    }
+    return Resolve(text, {});
 }
 
 void KoreanJosaPattern::JosaInto(std::string_view text, std::string_view preceding, std::string& out) {
+    JosaInto(text, preceding, out, LocalizationManager::CurrentLanguage());
+}
+
+void KoreanJosaPattern::JosaInto(std::string_view text, std::string_view preceding, std::string& out,
+                                 localization::SystemLanguage language) {
     // Only Korean has markers to replace: elsewhere the text is copied without a new string.
-    if (text.empty() || LocalizationManager::CurrentLanguage() != localization::SystemLanguage::Korean) {
+    if (text.empty() || language != localization::SystemLanguage::Korean) {
         out.assign(text);
         return;
     }
-    out = Josa(text, preceding);
+    out = Resolve(text, preceding);
 }
 
 std::string KoreanJosaPattern::Josa(std::string_view text, std::string_view preceding) {
-    if (preceding.empty()) return Josa(text);
     if (text.empty() || LocalizationManager::CurrentLanguage() != localization::SystemLanguage::Korean) {
         return std::string(text);
     }
+    return Resolve(text, preceding);
+}
+
+std::string KoreanJosaPattern::Resolve(std::string_view text, std::string_view preceding) {
     try {
+        if (preceding.empty()) return Process(text);
         // Resolve the preceding text on its own first, so that its markers can neither change
         // its length nor be mistaken for the start of the text.
         const std::string context = Process(preceding);

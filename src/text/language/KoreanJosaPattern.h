@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/localization/SystemLanguage.h"
 #include "text/language/KoreanCodaUtil.h"
 
 namespace cb::text {
@@ -34,6 +35,10 @@ public:
     static std::string Josa(std::string_view text, std::string_view preceding);
     // The same written over out (its storage reused; out must not alias text or preceding).
     static void JosaInto(std::string_view text, std::string_view preceding, std::string& out);
+    // The same as it is while the given language is current (for a text kept from an earlier
+    // language).
+    static void JosaInto(std::string_view text, std::string_view preceding, std::string& out,
+                         localization::SystemLanguage language);
     // Each regular-expression-escaped marker in the pattern becomes
     // "(?:" + escaped marker + "|" + consonant form + "|" + vowel form + ")".
     static std::string ExpandMarkersForRegex(std::string_view escapedPattern);
@@ -43,6 +48,9 @@ public:
 
 private:
     static std::string ProcessFrom(std::string_view text, size_t from);
+    // The Korean replacement of a non-empty text continuing preceding (which may be empty);
+    // on an internal failure it logs and gives the text.
+    static std::string Resolve(std::string_view text, std::string_view preceding);
 };
 
 }  // namespace cb::text

@@ -47,6 +47,8 @@ struct State {
     // A switch is running; the count of start-up resets (a switch that outlives one stops).
     bool Switching = false;
     uint64_t Generation = 0;
+    // Bumped whenever the table lookups answer from changes (see TableGeneration).
+    uint64_t TableGeneration = 0;
 };
 
 State& S() {
@@ -130,6 +132,7 @@ void LocalizationManager::ResetStatics() {
     s.OnLanguageChanging.Clear();
     s.OnLanguageChanged.Clear();
     s.SelectedStringTable = nullptr;
+    ++s.TableGeneration;
     s.SelectedLocale.reset();
     s.TableCollectionName.clear();
     s.LocaleHandle = {};
@@ -168,6 +171,8 @@ void LocalizationManager::SetCurrentLanguage(Language language) {
 bool LocalizationManager::IsInitialized() { return S().SelectedStringTable != nullptr; }
 
 bool LocalizationManager::IsSwitching() { return S().Switching; }
+
+uint64_t LocalizationManager::TableGeneration() { return S().TableGeneration; }
 
 async::Task<LocalizationLoadResult> LocalizationManager::InitializeAsync(std::string tableCollectionName) {
     auto& s = S();
@@ -235,6 +240,7 @@ async::Task<LocalizationLoadResult> LocalizationManager::ChangeLanguageAsync(Lan
     if (s.SelectedStringTable && sameLocale) {
         system->ReleaseTable(s.TableCollectionName, previousLocale->Code);
         s.SelectedStringTable = nullptr;
+        ++s.TableGeneration;
     }
     // The platform's own start may still be running; until it ends the old table answers. A
     // reset or a new binding ends the wait without touching the platform again.
@@ -261,6 +267,7 @@ async::Task<LocalizationLoadResult> LocalizationManager::ChangeLanguageAsync(Lan
         system->ReleaseTable(s.TableCollectionName, previousLocale->Code);
     }
     s.SelectedStringTable = table;
+    ++s.TableGeneration;
     s.SelectedLocale = handle->Asset;
     ForgetReportedMissing();
 

@@ -86,6 +86,10 @@ public:
     static async::Task<LocalizationLoadResult> ChangeLanguageAsync(Language language);
     // A switch (or the first load) is running.
     static bool IsSwitching();
+    // Changes whenever the table lookups answer from changes (a load, a switch, a start-up
+    // reset; the blanks marked in a new table included), so a caller keeping looked-up texts can
+    // tell they may be stale.
+    static uint64_t TableGeneration();
 
     static std::string GetLocalizedString(std::string_view key);
     // The same text written over out (its storage reused), for callers building text after text.

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <span>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -144,6 +146,49 @@ TEST_F(EffectPlayerTest, HitsLandWhenNoEffectCanPlay) {
         EXPECT_EQ(hits, (std::vector<std::string>{"a", "b", "c"})) << c.name;
     }
     EXPECT_EQ(objects.keys, (std::vector<std::string>{"Fx/Slash"}));
+}
+
+// Over the caller's own list: a hit that empties that list (a death taking the creature out of
+// the room) still leaves every target its hits, for short lists held on the stack and long ones.
+TEST_F(EffectPlayerTest, PlayOnLandsEveryHitOverACopyOfTheCallersList) {
+    scene.objects = nullptr;
+    for (int i = 0; i < 7; ++i) creatures.push_back(domain::test::MakeCreature("x" + std::to_string(i), &scene));
+    for (const size_t count : {size_t{1}, size_t{3}, size_t{8}, size_t{10}}) {
+        std::vector<Creature*> room;
+        for (size_t i = 0; i < count; ++i) room.push_back(creatures[i].get());
+        std::vector<Creature*> expected;
+        for (int hit = 0; hit < 2; ++hit) expected.insert(expected.end(), room.begin(), room.end());
+        std::vector<Creature*> landed;
+        auto emptying = [&](Creature& target) {
+            landed.push_back(&target);
+            room.assign(room.size(), nullptr);
+            room.clear();
+        };
+        Task<void> play = EffectPlayer::PlayOnAsync("", nullptr, std::span<Creature* const>(room), 2, emptying, &scene, {});
+        EXPECT_TRUE(play.IsCompletedSuccessfully()) << count;
+        EXPECT_EQ(landed, expected) << count;
+    }
+    EXPECT_TRUE(objects.keys.empty());
+}
+
+TEST_F(EffectPlayerTest, PlayOnFaultsItsTaskWhenAHitFails) {
+    auto failing = [](Creature&) { throw std::runtime_error("hit failed"); };
+    Task<void> play = EffectPlayer::PlayOnAsync("", nullptr, targets, 1, failing, &scene, {});
+    EXPECT_EQ(play.Status(), async::TaskStatus::Faulted);
+}
+
+TEST_F(EffectPlayerTest, PlayOnWithEffectObjectsPlaysTheEffectOnItsOwnCopy) {
+    objects.made = Made::Playing;
+    std::vector<Creature*> room = targets;
+    EXPECT_TRUE(EffectPlayer::PlayOnAsync("Fx/Bolt", targets[0], room, 2, Recording(), &scene, {}).IsCompletedSuccessfully());
+    EXPECT_EQ(objects.keys, (std::vector<std::string>{"Fx/Bolt"}));
+    EXPECT_EQ(objects.playing.plays, 1);
+    EXPECT_EQ(objects.playing.lastTargets, targets);
+    EXPECT_EQ(objects.playing.lastHitCount, 2);
+    objects.keys.clear();
+    EXPECT_TRUE(EffectPlayer::PlayOnAsync("Fx/Bolt", nullptr, std::span<Creature* const>(), 1, Recording(), &scene, {}).IsCompletedSuccessfully());
+    EXPECT_TRUE(objects.keys.empty());
+    EXPECT_EQ(objects.playing.plays, 1);
 }
 
 TEST_F(EffectPlayerTest, APlainObjectLandsAtTheFirstLivingTargetAndTheHitsLandAtOnce) {

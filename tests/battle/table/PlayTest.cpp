@@ -104,6 +104,42 @@ TEST(HandCardTest, AManaSweepGreysEachRestingCardAsItsOwnCheckWould) {
     }
 }
 
+// Putting the whole hand back to origin asks whether the caster can act once for the sweep; each
+// card, the one that was dragged too, must still end with the look its own check gives.
+TEST(HandCardTest, AllBackToOriginGreysEachCardAsItsOwnCheckWould) {
+    struct Case {
+        const char* name;
+        bool manual;
+        bool stunned;
+        std::vector<bool> gray;  // costs 1, 2, 4 (dragged), then an excluded card of cost 1
+    };
+    for (const Case& c : {Case{"input window open", true, false, {false, false, false, true}},
+                          Case{"outside the input window", false, false, {true, true, true, true}},
+                          Case{"stunned", true, true, {true, true, true, true}}}) {
+        SCOPED_TRACE(c.name);
+        PlayFixture f;
+        std::vector<HandCard*> cards;
+        for (int32_t cost : {1, 2, 4, 1}) cards.push_back(f.Add(f.MakeCard("C" + std::to_string(cost), cost)));
+        cards.back()->SetExcludedFromSelection(true);
+        cards[2]->ChangeState(HandCardMode::Use);
+        f.table->Mana().AddMana(1);  // the dear card becomes affordable while dragged
+        // Nothing tells the hand of these changes before the sweep.
+        f.queue.manual = c.manual;
+        if (c.stunned) static_cast<domain::test::FakeBuffList&>(f.hero->BuffHandler()).held.emplace_back("Stun", 1);
+        ASSERT_TRUE(cards[2]->IsGray()) << "a dragged card keeps its look until it rests";
+        ASSERT_FALSE(cards[0]->IsGray()) << "only the sweep greys the resting hand";
+
+        f.table->Sort().AllOriginMode();
+        std::vector<bool> gray;
+        for (HandCard* card : cards) {
+            EXPECT_EQ(card->Mode(), HandCardMode::Origin);
+            gray.push_back(card->IsGray());
+            EXPECT_EQ(card->IsGray(), card->IsExcludedFromSelection() || !card->CanUseNow());
+        }
+        EXPECT_EQ(gray, c.gray);
+    }
+}
+
 // Putting the whole hand back to origin leaves no preview mark wherever the card in use sits,
 // and every card still hears its own mode change.
 TEST(HandCardTest, AllBackToOriginClearsTheUsedCardsPreviewMarks) {

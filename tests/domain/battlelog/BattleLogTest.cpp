@@ -45,6 +45,7 @@ std::string LanguageTable() {
     auto& rows = table["LocalizationTable"];
     rows.push_back({{"Key", "Test.Enemy.Goblin"}, {"ko-KR", "고블린"}, {"en-US", "Goblin"}});
     rows.push_back({{"Key", "Test.Enemy.Slime"}, {"ko-KR", "슬라임"}, {"en-US", "Slime"}});
+    rows.push_back({{"Key", "Test.Divider.NameOnly"}, {"ko-KR", "{0}"}, {"en-US", "{0}"}});
     return table.dump();
 }
 
@@ -188,7 +189,7 @@ TEST_F(BattleLogTest, BattleEventsToLogLinesInBothLanguages) {
 
 // The token of a line's first segment that has one.
 const BattleLogToken* TokenOf(const BattleLogEntry& entry) {
-    for (const auto& segment : entry.Segments)
+    for (const auto& segment : entry.Segments())
         if (segment.Token) return segment.Token;
     return nullptr;
 }
@@ -196,7 +197,7 @@ const BattleLogToken* TokenOf(const BattleLogEntry& entry) {
 // Every token of a line, in segment order.
 std::vector<BattleLogToken> TokensOf(const BattleLogEntry& entry) {
     std::vector<BattleLogToken> tokens;
-    for (const auto& segment : entry.Segments)
+    for (const auto& segment : entry.Segments())
         if (segment.Token) tokens.push_back(*segment.Token);
     return tokens;
 }
@@ -284,11 +285,11 @@ TEST_F(BattleLogTest, ACardLineTalliesItsHitsPerTargetAndIsRewrittenInPlace) {
     EXPECT_EQ(log->Entries().size(), 1u);
     EXPECT_EQ(line.Text(), "Used Strike: 8 damage to Goblin, 7 to Slime.");
     EXPECT_EQ(line.Version, 4) << "written when opened, rewritten at each hit";
-    ASSERT_EQ(line.Segments.size(), 11u);
-    EXPECT_EQ(line.Segments[1].Token->Kind, BattleLogTokenKind::Card);
-    EXPECT_EQ(line.Segments[1].Token->SourceCard, o().strike.get());
-    EXPECT_EQ(line.Segments[3].Style, BattleLogStyle::Value);
-    EXPECT_EQ(line.Segments[3].Text, "8");
+    ASSERT_EQ(line.Segments().size(), 11u);
+    EXPECT_EQ(line.Segments()[1].Token->Kind, BattleLogTokenKind::Card);
+    EXPECT_EQ(line.Segments()[1].Token->SourceCard, o().strike.get());
+    EXPECT_EQ(line.Segments()[3].Style, BattleLogStyle::Value);
+    EXPECT_EQ(line.Segments()[3].Text, "8");
 
     // A hit from something else while the card's line is open gets a line of its own.
     log->RecordDamage(*o().goblinB, *o().hero, nullptr, 4);
@@ -300,6 +301,128 @@ TEST_F(BattleLogTest, ACardLineTalliesItsHitsPerTargetAndIsRewrittenInPlace) {
     log->RecordDamage(*o().hero, *o().nameless, o().strike.get(), 1);
     log->RecordDamage(*o().hero, *o().buddy, o().strike.get(), 2);
     EXPECT_EQ(line.Text(), "Used Strike: 18 damage in all to Goblin and 3 more.");
+}
+
+// A line is built when read, from what its record kept: reading it early, late, after every
+// change or from a listener gives the same texts.
+TEST_F(BattleLogTest, AnActionLineReadBetweenHitsShowsEachTallyAndTheLastOnceItClosed) {
+    UseLanguage(Language::English);
+    std::vector<std::string> seen;
+    auto onAdd = log->OnEntryAdded.Subscribe([&](const BattleLogEntry& entry) { seen.push_back("+" + entry.Text()); });
+    auto onChange = log->OnEntryChanged.Subscribe([&](const BattleLogEntry& entry) { seen.push_back("~" + entry.Text()); });
+    log->RecordCardUsed(o().hero.get(), o().strike.get());
+    const BattleLogEntry& line = *log->Entries().back();
+    const auto first = line.Segments();
+    EXPECT_EQ(line.Segments().data(), first.data()) << "a line read twice unchanged is built once";
+    log->RecordDamage(*o().hero, *o().goblinA, o().strike.get(), 5);
+    EXPECT_EQ(line.Text(), "Used Strike: 5 damage to Goblin.");
+    log->RecordDamage(*o().hero, *o().goblinA, o().strike.get(), 2);
+    log->RecordDamage(*o().hero, *o().slime, o().strike.get(), 1);  // not read before the next hit
+    log->RecordDamage(*o().hero, *o().slime, o().strike.get(), 1);
+    EXPECT_EQ(line.Text(), "Used Strike: 7 damage to Goblin, 2 to Slime.");
+    EXPECT_EQ(line.Version, 5);
+    log->RecordDivider("Turn end");
+    log->RecordDamage(*o().hero, *o().goblinA, o().strike.get(), 9);
+    EXPECT_EQ(line.Text(), "Used Strike: 7 damage to Goblin, 2 to Slime.") << "a closed line takes no more hits";
+    EXPECT_EQ(seen, (std::vector<std::string>{"+Used Strike.", "~Used Strike: 5 damage to Goblin.", "~Used Strike: 7 damage to Goblin.",
+                                              "~Used Strike: 7 damage to Goblin, 1 to Slime.",
+                                              "~Used Strike: 7 damage to Goblin, 2 to Slime.", "+Turn end", "+Goblin took 9 damage."}));
+}
+
+TEST_F(BattleLogTest, LinesKeepTheNamesShownWhenRecordedAfterCreaturesAreRenumberedOrRemoved) {
+    UseLanguage(Language::English);
+    auto goner = Objects::MakeEnemy("Test.Enemy.Slime");
+    log->RecordHeal(*o().goblinA, 4);
+    log->RecordEnemyAction(*goner, nullptr, "Splash", "");
+    log->RecordDamage(*goner, *o().hero, nullptr, 3);
+    log->RecordDeath(*goner);
+    log->RecordCardUsed(o().hero.get(), o().bash.get());
+    log->RecordDamage(*o().hero, *o().slime, o().bash.get(), 6);
+    // A second goblin renumbers the first in later lines; the slime hit by the card is removed.
+    log->RecordShieldGained(*o().goblinB, 2);
+    o().slime->Destroy();
+    goner->Destroy();
+    goner.reset();
+    log->RecordHeal(*o().goblinA, 1);
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"Goblin recovered 4 HP.", "Slime uses Splash: 3 damage to Player.", "Slime fell.",
+                                                 "Used Bash: 6 damage to Slime 2.", "Goblin 2 gained 2 shield.", "Goblin 1 recovered 1 HP."}));
+}
+
+TEST_F(BattleLogTest, ALineKeepsTheLanguageItWasRecordedIn) {
+    UseLanguage(Language::Korean);
+    log->RecordDividerOf("Code.BattleLog.TurnStart", std::vector<core::FormatArg>{2});
+    log->RecordShieldGained(*o().hero, 5);
+    log->RecordCardUsed(o().hero.get(), o().strike.get());
+    log->RecordDamage(*o().hero, *o().slime, o().strike.get(), 6);
+    ASSERT_TRUE(Run(text::LocalizationManager::ChangeLanguageAsync(Language::English)).Ok());
+    // The open card line was recorded in Korean; a hit after the switch rewrites it in English
+    // (the card's name is the one it showed when played, the live target's the current one).
+    log->RecordDamage(*o().hero, *o().goblinA, o().strike.get(), 1);
+    log->RecordDividerOf("Code.BattleLog.TurnEnd", std::vector<core::FormatArg>{2});
+    log->RecordShieldGained(*o().hero, 5);
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"2턴 시작", "플레이어가 방어도 5를 얻었습니다.",
+                                                 "Used 타격: 6 damage to Slime, 1 to Goblin.", "Turn 2 ends", "Player gained 5 shield."}));
+    ASSERT_TRUE(Run(text::LocalizationManager::ChangeLanguageAsync(Language::Korean)).Ok());
+    EXPECT_EQ(log->Entries()[3]->Text(), "Turn 2 ends") << "read again after switching back";
+}
+
+// The key texts the log keeps for a battle follow the table: a table loaded again in the same
+// language with other texts gives later lines the new ones and leaves earlier lines alone.
+TEST_F(BattleLogTest, LinesAfterANewTableOfTheSameLanguageUseItsTexts) {
+    UseLanguage(Language::English);
+    log->RecordShieldGained(*o().hero, 1);
+    log->RecordDividerOf("Code.BattleLog.TurnEnd", std::vector<core::FormatArg>{1});
+    std::string table = LanguageTable();
+    const std::string from = "\"{0} gained {1} shield.\"";
+    ASSERT_NE(table.find(from), std::string::npos);
+    table.replace(table.find(from), from.size(), "\"{0}: +{1} shield\"");
+    text::LocalizationManager::ResetStatics();
+    system.ReleaseTable("LocalizationTable", "en-US");  // loaded again from the new source
+    Load(table, Language::English);
+    ASSERT_EQ(cb::text::Localize("Code.BattleLog.ShieldGained"), "{0}: +{1} shield");
+    log->RecordShieldGained(*o().hero, 2);
+    log->RecordDividerOf("Code.BattleLog.TurnEnd", std::vector<core::FormatArg>{2});
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"Player gained 1 shield.", "Turn 1 ends", "Player: +2 shield", "Turn 2 ends"}));
+}
+
+// A divider given its key is the title the interface's own form (formatting at once) gives.
+TEST_F(BattleLogTest, KeyedDividersReadAsTheTitlesFormattedWhenRecorded) {
+    class Titles final : public IBattleLogService {
+    public:
+        void RecordDivider(std::string_view title) override {
+            if (!title.empty()) titles.emplace_back(title);  // as the log drops an empty title
+        }
+        void RecordDamage(Creature&, Creature&, const IDamageCard*, int32_t) override {}
+        void RecordShieldGained(Creature&, int32_t) override {}
+        void RecordHeal(Creature&, int32_t) override {}
+        void RecordDeath(Creature&) override {}
+        std::vector<std::string> titles;
+    };
+    struct Case {
+        const char* Key;
+        std::vector<core::FormatArg> Args;
+    };
+    const std::vector<Case> cases = {
+        {"Code.BattleLog.BattleStart", {}},
+        {"Code.BattleLog.TurnStart", {12}},
+        {"Code.BattleLog.BuddyTurn", {std::string("키츠")}},
+        {"Code.BattleLog.BuddyTurn", {std::string("")}},
+        {"Code.BattleLog.TurnEnd", {-3}},
+        {"Test.Divider.NameOnly", {std::string("")}},  // formats to nothing: no line
+        {"Test.Divider.NameOnly", {std::string("Kitsu")}},
+        {"Test.Missing.Key", {1}},
+    };
+    for (Language lang : {Language::Korean, Language::English}) {
+        UseLanguage(lang);
+        Titles direct;
+        for (const auto& c : cases) {
+            log->RecordDividerOf(c.Key, c.Args);
+            direct.RecordDividerOf(c.Key, c.Args);
+        }
+        EXPECT_EQ(Lines(), direct.titles);
+        EXPECT_EQ(direct.titles.size(), cases.size() - 1);
+        for (const auto* entry : log->Entries()) EXPECT_EQ(entry->Kind, BattleLogEntryKind::Divider);
+    }
 }
 
 TEST_F(BattleLogTest, EnemyActionLinesCollectTheActorsOwnHits) {

@@ -244,6 +244,38 @@ TEST_F(CardTest, LongKeywordListsAreAskedWhole) {
     }
 }
 
+// A card without keywords passes every check at once; what counts is the current level's
+// keywords and the added ones, as they are at the time of the check.
+TEST_F(CardTest, KeywordChecksFollowTheCurrentLevelAndTheAddedKeywords) {
+    auto base = AbilityRow("K", 0);
+    auto enhanced = AbilityRow("K", 1);
+    enhanced.Keywords = R"([{"$type":"CKeyUnavailable"}])";
+    auto card = MakeCard("K", {base, enhanced});
+    FakeHandCard hand(card.get());
+    struct Step {
+        const char* name;
+        void (*change)(Card&);
+        bool unavailable;
+    };
+    const Step steps[] = {
+        {"level 0 has none", [](Card&) {}, false},
+        {"level 1 has one", [](Card& c) { c.SetEnhance(1); }, true},
+        {"removed at level 1", [](Card& c) { c.RemoveKeyword(CKeyUnavailable()); }, false},
+        {"back at level 0, removal kept", [](Card& c) { c.SetEnhance(0); }, false},
+        {"added at level 0", [](Card& c) { c.AddKeyword(std::make_unique<CKeyUnavailable>()); }, true},
+        {"added one removed", [](Card& c) { c.RemoveKeyword(CKeyUnavailable()); }, false},
+    };
+    for (const auto& step : steps) {
+        step.change(*card);
+        EXPECT_EQ(card->HasKeyword<CKeyUnavailable>(), step.unavailable) << step.name;
+        EXPECT_EQ(card->EffectiveKeywords().size(), step.unavailable ? 1u : 0u) << step.name;
+        EXPECT_EQ(card->IsKeywordExecuteCheck(&hand, &battle), !step.unavailable) << step.name;
+        EXPECT_TRUE(card->IsKeywordUsableCheck(&hand, &battle)) << step.name;
+        EXPECT_TRUE(card->IsKeywordCemeteryCheck(&hand, &battle)) << step.name;
+        EXPECT_TRUE(card->IsKeywordRemoveAllHandCheck(&hand, &battle)) << step.name;
+    }
+}
+
 TEST_F(CardTest, ExtinctionVanishesOnceExecutedUntilTheBattleEnds) {
     auto rowOf = AbilityRow("C", 0);
     rowOf.Keywords = R"([{"$type":"CKeyExtinction"}])";
@@ -380,6 +412,35 @@ TEST_F(CardTest, EndHooksEndExecutionsWhenTheirTimingFallsDue) {
         card->OnBattleEnd(&battle);
         EXPECT_EQ(Journal().empty(), c.ends);
     }
+}
+
+// Plays at different levels leave records of different end timings on one card: a hook ends
+// exactly the due ones, wherever they sit among those that wait for the battle's end.
+TEST_F(CardTest, EndHooksPickTheDueRecordsAmongManyOfOneCard) {
+    auto waits = AbilityRow("C", 0, 1, "[" + Rec("a") + "]");
+    auto ends = AbilityRow("C", 1, 1, "[" + Rec("b") + "]");
+    ends.CardExeEndTiming = CardExeEndTiming::Player2TurnEnd;
+    auto card = MakeCard("C", {waits, ends});
+    queue.turn = 1;
+    for (const int32_t level : {0, 1, 0, 0, 1}) {
+        card->SetEnhance(level);
+        card->OnExecute({}, &battle);
+        queue.RunAll();
+    }
+    Journal().clear();
+    card->OnPlayerTurnEnd(&battle);
+    EXPECT_TRUE(Journal().empty()) << "a turn too early";
+    card->OnEnemyTurnEnd(&battle);
+    card->OnTurnEnd(&battle);
+    EXPECT_TRUE(Journal().empty()) << "other hooks";
+    queue.turn = 2;
+    card->OnPlayerTurnEnd(&battle);
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"end:b", "end:b"}));
+    Journal().clear();
+    card->OnPlayerTurnEnd(&battle);
+    EXPECT_TRUE(Journal().empty()) << "each ends once";
+    card->OnBattleEnd(&battle);
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"end:a", "end:a", "end:a"}));
 }
 
 TEST_F(CardTest, CardExecutedAndDamageListsRunOnlyOnceTheCardHasExecuted) {

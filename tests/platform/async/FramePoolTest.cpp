@@ -7,6 +7,7 @@
 
 #include "platform/async/Async.h"
 #include "platform/async/FramePool.h"
+#include "platform/async/FramePoolPoison.h"
 
 namespace cb::async::test {
 namespace {
@@ -30,6 +31,29 @@ TEST(FramePoolTest, FreedBlockIsReusedForTheSameSizeClass) {
         EXPECT_EQ(a == b, c.reused) << c.first << " then " << c.second;
         FramePool::Deallocate(b);
     }
+}
+
+// Under AddressSanitizer a block waiting in a free list is unaddressable, so reading a frame after
+// it ended is reported; handed out again, the block is usable in full.
+TEST(FramePoolTest, FreedBlockIsUnaddressableUnderAddressSanitizer) {
+    if (!detail::kFramePoolPoisons) GTEST_SKIP() << "only an AddressSanitizer build marks freed frames";
+    for (std::size_t size : {1u, 64u, 300u, 1024u}) {
+        auto* block = static_cast<unsigned char*>(FramePool::Allocate(size));
+        EXPECT_FALSE(detail::IsPoisoned(block)) << size;
+        EXPECT_FALSE(detail::IsPoisoned(block + size - 1)) << size;
+        FramePool::Deallocate(block);
+        EXPECT_TRUE(detail::IsPoisoned(block)) << size;
+        EXPECT_TRUE(detail::IsPoisoned(block + size - 1)) << size;
+        auto* again = static_cast<unsigned char*>(FramePool::Allocate(size));
+        ASSERT_EQ(again, block) << size;
+        std::memset(again, 0x5A, size);
+        EXPECT_FALSE(detail::IsPoisoned(again + size - 1)) << size;
+        FramePool::Deallocate(again);
+    }
+    void* freed = FramePool::Allocate(200);
+    FramePool::Deallocate(freed);
+    EXPECT_DEATH((void)*static_cast<volatile unsigned char*>(freed), "use-after-poison");
+    FramePool::Deallocate(FramePool::Allocate(200));  // the block back in use and freed again
 }
 
 TEST(FramePoolTest, BlocksAreAlignedDistinctAndWritable) {

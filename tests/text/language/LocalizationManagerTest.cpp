@@ -197,6 +197,23 @@ TEST_F(LocalizationTest, InitializeRunsOnceAndRetriesAfterAFailure) {
     EXPECT_EQ(changed, 0);  // the second call returns at once
 }
 
+// Texts kept from lookups are stale exactly when the table generation moved: every load,
+// switch (to the same language too) and start-up reset moves it; lookups alone never do.
+TEST_F(LocalizationTest, TheTableGenerationMovesWithEveryTableThatComesIntoForce) {
+    std::vector<uint64_t> seen{LocalizationManager::TableGeneration()};
+    Load(kManagerTable, Language::Korean);
+    seen.push_back(LocalizationManager::TableGeneration());
+    EXPECT_EQ(Localize("Code.Hello"), "안녕");
+    EXPECT_EQ(LocalizationManager::TableGeneration(), seen.back()) << "a lookup changes nothing";
+    ASSERT_TRUE(Run(LocalizationManager::ChangeLanguageAsync(Language::English)).Ok());
+    seen.push_back(LocalizationManager::TableGeneration());
+    ASSERT_TRUE(Run(LocalizationManager::ChangeLanguageAsync(Language::English)).Ok());
+    seen.push_back(LocalizationManager::TableGeneration());
+    LocalizationManager::ResetStatics();
+    seen.push_back(LocalizationManager::TableGeneration());
+    for (size_t i = 1; i < seen.size(); ++i) EXPECT_NE(seen[i], seen[i - 1]) << "step " << i;
+}
+
 TEST_F(LocalizationTest, SwitchingLanguageRaisesEventsAndKeepsOneLocaleAndTable) {
     Load(kManagerTable, Language::Korean);
     std::vector<std::string> seen;
