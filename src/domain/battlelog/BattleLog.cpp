@@ -53,6 +53,7 @@ void BattleLog::ResetForBattle() {
     _lastToken = nullptr;
     _templates.clear();
     _templateBySource.fill(-1);
+    _cards.fill({});
     _enemyOrdinals.clear();
     _sameNameEnemies.clear();
     _lastRelic.clear();
@@ -186,9 +187,20 @@ void BattleLog::ArgToken(std::string_view text, const BattleLogToken* token) {
 }
 
 void BattleLog::ArgCard(const Card& card) {
+    const CardShown& shown = ShownCard(card);
+    _argViews.push_back({shown.Name, shown.Token, BattleLogStyle::None});
+}
+
+const BattleLog::CardShown& BattleLog::ShownCard(const Card& card) {
+    // A card is named again and again (each discard): its token and name are stored once a battle
+    // and shared while they are what the card would give now (a token names only its card and
+    // code, so a shared one equals a fresh one).
+    CardShown& shown = _cards[(reinterpret_cast<uintptr_t>(&card) >> 4) % _cards.size()];
+    if (shown.Source == &card && shown.Token->Code == card.CodeName().view() && shown.Name == card.DisplayName()) return shown;
     BattleLogToken& token = NewToken();
     BattleLogTokens::SetCard(token, card);
-    ArgToken(card.DisplayName(), &token);
+    shown = {&card, &token, StoreText(card.DisplayName())};
+    return shown;
 }
 
 void BattleLog::ArgBuff(const Buff& buff) {
@@ -239,16 +251,27 @@ std::string BattleLog::NameOf(const Creature* creature) {
 }
 
 void BattleLog::NameInto(const Creature* creature, std::string& out) {
-    using cb::text::LocalizationManager;
-    if (!creature) return LocalizationManager::GetLocalizedStringInto("Code.BattleLog.Someone", out);
-    if (creature->AsPlayer()) return LocalizationManager::GetLocalizedStringInto("Code.BattleLog.Player", out);
+    if (!creature) {
+        out.assign(KnownText("Code.BattleLog.Someone"));
+        return;
+    }
+    if (creature->AsPlayer()) {
+        out.assign(KnownText("Code.BattleLog.Player"));
+        return;
+    }
     if (const auto* buddy = creature->AsBuddy()) {
-        if (!buddy->GetBuddy()) return LocalizationManager::GetLocalizedStringInto("Code.BattleLog.Buddy", out);
+        if (!buddy->GetBuddy()) {
+            out.assign(KnownText("Code.BattleLog.Buddy"));
+            return;
+        }
         out = buddy->GetBuddy()->DisplayName();
         return;
     }
     if (const auto* spirit = creature->AsSpirit()) {
-        if (!spirit->Spec()) return LocalizationManager::GetLocalizedStringInto("Code.BattleLog.Spirit", out);
+        if (!spirit->Spec()) {
+            out.assign(KnownText("Code.BattleLog.Spirit"));
+            return;
+        }
         out = spirit->Spec()->DisplayName().empty() ? spirit->Spec()->CodeName() : spirit->Spec()->DisplayName();
         return;
     }
@@ -284,12 +307,12 @@ void BattleLog::NameInto(const Creature* creature, std::string& out) {
 
 // ---- action lines
 
-void BattleLog::OpenLine(BattleLogCategory category, Creature* actor, const Card* card, std::string_view title,
+void BattleLog::OpenLine(BattleLogCategory category, Creature* actor, const Card* card, std::string_view storedTitle,
                          const BattleLogToken* token) {
     CloseOpenLine();
     _openCard = card;
     _openActor = actor;
-    _openTitle = StoreText(title);
+    _openTitle = storedTitle;
     _openToken = token;
     Line* line = NewLine(BattleLogEntryKind::Line, category, false);
     _openEntry = line;
@@ -336,9 +359,8 @@ void BattleLog::RewriteOpenLine() {
 
 void BattleLog::RecordCardUsed(Creature* caster, const Card* card) {
     if (!_recording || !Usable(caster) || !card) return;
-    BattleLogToken& token = NewToken();
-    BattleLogTokens::SetCard(token, *card);
-    OpenLine(BattleLogCategory::CardUsed, caster, card, card->DisplayName(), &token);
+    const CardShown& shown = ShownCard(*card);
+    OpenLine(BattleLogCategory::CardUsed, caster, card, shown.Name, shown.Token);
 }
 
 void BattleLog::RecordEnemyAction(Creature& enemy, const core::IconSpritePtr& icon, std::string_view displayName,
@@ -353,7 +375,7 @@ void BattleLog::RecordEnemyAction(Creature& enemy, const core::IconSpritePtr& ic
     token.ActionIcon = icon;
     token.ActionTitle.assign(displayName);
     token.ActionDesc.assign(description);
-    OpenLine(BattleLogCategory::EnemyAction, &enemy, nullptr, displayName, &token);
+    OpenLine(BattleLogCategory::EnemyAction, &enemy, nullptr, StoreText(displayName), &token);
 }
 
 void BattleLog::RecordDamage(Creature& attacker, Creature& target, const IDamageCard* sourceCard, int32_t damage) {

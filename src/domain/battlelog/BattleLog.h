@@ -94,7 +94,8 @@ private:
 
     static bool Usable(const Creature* creature);
     void CloseOpenLine();
-    void OpenLine(BattleLogCategory category, Creature* actor, const Card* card, std::string_view title,
+    // The title is already in the storage.
+    void OpenLine(BattleLogCategory category, Creature* actor, const Card* card, std::string_view storedTitle,
                   const BattleLogToken* token);
     void RewriteOpenLine();
     // Appends a line of the key and the arguments given since ClearArgs, formatted when read.
@@ -119,6 +120,13 @@ private:
     void ArgNumber(int64_t value, BattleLogStyle style = BattleLogStyle::None);
     void ArgToken(std::string_view text, const BattleLogToken* token);
     void ArgCard(const Card& card);
+    struct CardShown {
+        const Card* Source = nullptr;
+        const BattleLogToken* Token = nullptr;
+        std::string_view Name;
+    };
+    // The card's stored token and name.
+    const CardShown& ShownCard(const Card& card);
     void ArgBuff(const Buff& buff);
     std::span<const BattleLogSegmentView> StoreArgs();
 
@@ -163,6 +171,8 @@ private:
         std::string_view Text;
     };
     std::vector<KnownTemplate> _templates;
+    // Cards named this battle, by their address.
+    std::array<CardShown, 64> _cards{};
     // A known key's index by the address a key was last given from (-1: none yet).
     std::array<int32_t, 64> _templateBySource = MakeNoTemplates();
     localization::SystemLanguage _textsLanguage = localization::SystemLanguage::English;

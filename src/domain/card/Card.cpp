@@ -214,11 +214,9 @@ void Card::RestoreEnhanceGrants(EnhanceGrantList grants) {
 
 bool Card::IsUseRamp() const {
     for (int32_t i = 0; i < AbilityCount(); ++i) {
-        for (const auto& list : Parsed(i).Lists) {
-            for (const auto& behavior : list) {
-                if (behavior && behavior->EnhancesSelf()) return true;
-            }
-        }
+        bool ramps = false;
+        Parsed(i).ForEachBehavior([&](const CardBehavior& behavior) { ramps = ramps || behavior.EnhancesSelf(); });
+        if (ramps) return true;
     }
     return false;
 }
@@ -661,21 +659,13 @@ void Card::OnBattleEnd(IBattleContext* battle) {
 }
 
 void Card::OnPlayerRevived(IBattleContext* battle) {
-    for (const auto& list : CurrentParsed().Lists) {
-        for (const auto& behavior : list) {
-            if (behavior) behavior->OnPlayerRevived(*this, battle);
-        }
-    }
+    CurrentParsed().ForEachBehavior([&](CardBehavior& behavior) { behavior.OnPlayerRevived(*this, battle); });
 }
 
 void Card::OnHandCardMode(HandCardMode mode, IBattleContext* battle, bool clearPreviewMarks) {
     handMode_.Raise(mode);
     if (battle && clearPreviewMarks) CardBattleState::ClearPreviewMarks(*battle);
-    for (const auto& list : CurrentParsed().Lists) {
-        for (const auto& behavior : list) {
-            if (behavior) behavior->OnHandCardMode(*this, mode, battle);
-        }
-    }
+    CurrentParsed().ForEachBehavior([&](CardBehavior& behavior) { behavior.OnHandCardMode(*this, mode, battle); });
 }
 
 // ---- play support

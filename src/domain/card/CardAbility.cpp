@@ -104,7 +104,15 @@ std::unique_ptr<CardAbilityBehaviors> CardAbilityBehaviors::Read(const CardAbili
     out->UseConditions = ReadList<CardUseCondition>(ability.UseConditionsJson, cardCode, ability.Level, "UseConditions",
                                                     registry, warnings);
     if (clean != nullptr) *clean = warnings == 0;
+    out->NoteFilledLists();
     return out;
+}
+
+void CardAbilityBehaviors::NoteFilledLists() {
+    filledLists_ = 0;
+    for (size_t i = 0; i < Lists.size(); ++i) {
+        if (!Lists[i].empty()) filledLists_ |= uint32_t{1} << i;
+    }
 }
 
 std::unique_ptr<CardAbilityBehaviors> CardAbilityBehaviors::Clone() const {
@@ -113,6 +121,7 @@ std::unique_ptr<CardAbilityBehaviors> CardAbilityBehaviors::Clone() const {
         if (!CloneInto(out->Lists[i], Lists[i])) return nullptr;
     }
     if (!CloneInto(out->Keywords, Keywords) || !CloneInto(out->UseConditions, UseConditions)) return nullptr;
+    out->filledLists_ = filledLists_;
     return out;
 }
 

@@ -4,6 +4,7 @@
 // of them (CardAbilityBehaviors), copied from the ones read once per card (CardAbilityPrototypes).
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -53,11 +54,24 @@ struct CardAbility {
 };
 
 // A card instance's own objects of one ability, read from its JSON. A cell that does not read
-// is logged (naming the card, level and column) and gives an empty list.
+// is logged (naming the card, level and column) and gives an empty list. The lists are filled
+// once, by Read or Clone, and never change afterwards (the card hands them out as const).
 struct CardAbilityBehaviors {
     std::array<std::vector<std::unique_ptr<CardBehavior>>, CardTimingCount> Lists;
     std::vector<std::unique_ptr<CardKeyword>> Keywords;
     std::vector<std::unique_ptr<CardUseCondition>> UseConditions;
+
+    // Calls visit with every behaviour of every timing list, list after list in timing order.
+    // The hand's mode hook walks them for every card at every mode change and most lists are
+    // empty, so only the lists known to hold something are visited.
+    template <class Visit>
+    void ForEachBehavior(Visit&& visit) const {
+        for (uint32_t lists = filledLists_; lists != 0; lists &= lists - 1) {
+            for (const auto& behavior : Lists[static_cast<size_t>(std::countr_zero(lists))]) {
+                if (behavior) visit(*behavior);
+            }
+        }
+    }
 
     // clean (when given) is set to whether every cell read without an error or a warning.
     static std::unique_ptr<CardAbilityBehaviors> Read(const CardAbility& ability, std::string_view cardCode,
@@ -69,6 +83,12 @@ struct CardAbilityBehaviors {
     const std::vector<std::unique_ptr<CardBehavior>>& List(CardTiming timing) const {
         return Lists[static_cast<size_t>(timing)];
     }
+
+private:
+    static_assert(CardTimingCount <= 32, "one bit per timing list");
+    // Read and Clone record which lists hold something once they are filled.
+    void NoteFilledLists();
+    uint32_t filledLists_ = 0;
 };
 
 // The behaviour objects of one card's abilities, read once and handed to each instance as a copy.

@@ -268,6 +268,8 @@ void Creature::SetMarkShield(std::string_view key, int32_t amount) {
 }
 
 void Creature::ClearMarkShield(std::string_view key) {
+    // Asked for every creature on each hand mode change; most hold no shield mark.
+    if (_markShieldMap.empty()) return;
     auto it = _markShieldMap.find(key);
     if (it == _markShieldMap.end()) return;
     _markShieldMap.erase(it);

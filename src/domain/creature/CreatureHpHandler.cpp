@@ -103,85 +103,108 @@ void CreatureHpHandler::TakeHpDamage(float amount) {
     if (amount > 0) SetInternal(std::max(_currentHp - amount, 0.0f));
 }
 
+CreatureHpHandler::Mark* CreatureHpHandler::FindMark(std::string_view key) {
+    for (size_t i = 0; i < _markCount; ++i)
+        if (_marks[i].Key == key) return &_marks[i];
+    return nullptr;
+}
+
+const CreatureHpHandler::Mark* CreatureHpHandler::FindMark(std::string_view key) const {
+    for (size_t i = 0; i < _markCount; ++i)
+        if (_marks[i].Key == key) return &_marks[i];
+    return nullptr;
+}
+
+CreatureHpHandler::Mark& CreatureHpHandler::FindOrAddMark(std::string_view key) {
+    if (Mark* found = FindMark(key)) return *found;
+    if (_markCount == _marks.size()) _marks.emplace_back();
+    Mark& mark = _marks[_markCount++];
+    mark.Key.assign(key);
+    mark.Damage = 0;
+    mark.SliderOnly = false;
+    return mark;
+}
+
+void CreatureHpHandler::RemoveMark(Mark& mark) {
+    Mark& last = _marks[_markCount - 1];
+    if (&mark != &last) std::swap(mark, last);
+    --_markCount;
+}
+
+bool CreatureHpHandler::IsSliderOnly(std::string_view key) const {
+    const Mark* mark = FindMark(key);
+    return mark != nullptr && mark->SliderOnly;
+}
+
 void CreatureHpHandler::SetMarkDamage(std::string_view key, int32_t damage, bool sliderOnly) {
     if (damage < 1) {
-        if (auto it = _markDamageMap.find(key); it != _markDamageMap.end()) _markDamageMap.erase(it);
-        if (auto it = _sliderOnlyKeys.find(key); it != _sliderOnlyKeys.end()) _sliderOnlyKeys.erase(it);
+        if (Mark* mark = FindMark(key)) RemoveMark(*mark);
     } else {
-        auto it = _markDamageMap.find(key);
-        if (it == _markDamageMap.end()) it = _markDamageMap.emplace(std::string(key), 0).first;
-        it->second = damage;
-        if (sliderOnly)
-            _sliderOnlyKeys.emplace(key);
-        else if (auto flag = _sliderOnlyKeys.find(key); flag != _sliderOnlyKeys.end())
-            _sliderOnlyKeys.erase(flag);
+        Mark& mark = FindOrAddMark(key);
+        mark.Damage = damage;
+        mark.SliderOnly = sliderOnly;
     }
     RefreshMarkDamage();
 }
 
 void CreatureHpHandler::AddMarkDamage(std::string_view key, int32_t damage, bool sliderOnly) {
     if (damage < 1) return;
-    auto it = _markDamageMap.find(key);
-    if (it == _markDamageMap.end()) it = _markDamageMap.emplace(std::string(key), 0).first;
-    it->second += damage;
-    if (sliderOnly)
-        _sliderOnlyKeys.emplace(key);
-    else if (auto flag = _sliderOnlyKeys.find(key); flag != _sliderOnlyKeys.end())
-        _sliderOnlyKeys.erase(flag);
+    Mark& mark = FindOrAddMark(key);
+    mark.Damage += damage;
+    mark.SliderOnly = sliderOnly;
     RefreshMarkDamage();
 }
 
 void CreatureHpHandler::ClearMarkDamage(std::string_view key) {
-    auto it = _markDamageMap.find(key);
-    if (it == _markDamageMap.end()) return;
-    _markDamageMap.erase(it);
-    if (auto flag = _sliderOnlyKeys.find(key); flag != _sliderOnlyKeys.end()) _sliderOnlyKeys.erase(flag);
+    Mark* mark = FindMark(key);
+    if (mark == nullptr) return;
+    RemoveMark(*mark);
     RefreshMarkDamage();
 }
 
 void CreatureHpHandler::ClearAllMarkDamage() {
-    _markDamageMap.clear();
-    _sliderOnlyKeys.clear();
+    _markCount = 0;
     RefreshMarkDamage();
 }
 
 void CreatureHpHandler::RefreshMarkDamageIfAny() {
-    if (!_markDamageMap.empty()) RefreshMarkDamage();
+    if (_markCount > 0) RefreshMarkDamage();
 }
 
 void CreatureHpHandler::RefreshMarkDamage() {
     int32_t sliderTotal = 0;
     int32_t textTotal = 0;
-    for (const auto& [key, damage] : _markDamageMap) {
-        sliderTotal += damage;
-        if (_sliderOnlyKeys.find(key) == _sliderOnlyKeys.end()) textTotal += damage;
+    for (size_t i = 0; i < _markCount; ++i) {
+        sliderTotal += _marks[i].Damage;
+        if (!_marks[i].SliderOnly) textTotal += _marks[i].Damage;
     }
     OnMarkDamageChanged.Raise(sliderTotal, textTotal);
 }
 
 int32_t CreatureHpHandler::GetMarkDamageFrom(int64_t sourceInstanceId) const {
-    if (_markDamageMap.empty()) return 0;
+    if (_markCount == 0) return 0;
     // "_" + the id, written in place: asked per enemy on every decision, so no string is built.
     char buffer[24];
     buffer[0] = '_';
     const auto written = std::to_chars(buffer + 1, buffer + sizeof(buffer), sourceInstanceId);
     const std::string_view suffix(buffer, static_cast<size_t>(written.ptr - buffer));
     int32_t sum = 0;
-    for (const auto& [key, damage] : _markDamageMap) {
-        if (key.size() >= suffix.size() && key.compare(key.size() - suffix.size(), suffix.size(), suffix) == 0) sum += damage;
+    for (size_t i = 0; i < _markCount; ++i) {
+        const std::string& key = _marks[i].Key;
+        if (key.size() >= suffix.size() && key.compare(key.size() - suffix.size(), suffix.size(), suffix) == 0) sum += _marks[i].Damage;
     }
     return sum;
 }
 
 int32_t CreatureHpHandler::TotalMarkDamage() const {
     int32_t sum = 0;
-    for (const auto& entry : _markDamageMap) sum += entry.second;
+    for (size_t i = 0; i < _markCount; ++i) sum += _marks[i].Damage;
     return sum;
 }
 
 int32_t CreatureHpHandler::MarkDamage(std::string_view key) const {
-    auto it = _markDamageMap.find(key);
-    return it == _markDamageMap.end() ? 0 : it->second;
+    const Mark* mark = FindMark(key);
+    return mark == nullptr ? 0 : mark->Damage;
 }
 
 }  // namespace cb::domain

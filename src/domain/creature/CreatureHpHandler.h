@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/base/Event.h"
 #include "platform/base/Subscription.h"
@@ -61,7 +62,7 @@ public:
     int32_t GetMarkDamageFrom(int64_t sourceInstanceId) const;
     int32_t TotalMarkDamage() const;
     int32_t MarkDamage(std::string_view key) const;
-    bool IsSliderOnly(std::string_view key) const { return _sliderOnlyKeys.find(key) != _sliderOnlyKeys.end(); }
+    bool IsSliderOnly(std::string_view key) const;
 
     Event<float, float> OnHpChanged;           // (previous, current)
     Event<float, float> OnMaxHpChanged;        // (maximum, current)
@@ -80,8 +81,21 @@ private:
     float _currentHp = 0;
     bool _isDead = false;
     float _healReduction = 0;
-    std::map<std::string, int32_t, std::less<>> _markDamageMap;
-    std::set<std::string, std::less<>> _sliderOnlyKeys;
+    // A mark per key. A creature holds a few at a time, set and cleared on every intent shown,
+    // so they live in one list in no particular order (only sums and look-ups by key read it):
+    // the first _markCount entries are live, and a cleared entry stays behind them so that the
+    // next mark reuses its key storage.
+    struct Mark {
+        std::string Key;
+        int32_t Damage = 0;
+        bool SliderOnly = false;
+    };
+    Mark* FindMark(std::string_view key);
+    const Mark* FindMark(std::string_view key) const;
+    Mark& FindOrAddMark(std::string_view key);
+    void RemoveMark(Mark& mark);
+    std::vector<Mark> _marks;
+    size_t _markCount = 0;
 };
 
 }  // namespace cb::domain

@@ -498,6 +498,37 @@ TEST_F(CardTest, HandModeRaisesTheEventThenEveryBehaviourReacts) {
     EXPECT_TRUE(card->WorksWhileHeld());
 }
 
+// The mode hook reaches the behaviours of every timing list, list after list in timing order and
+// in order within a list, with empty lists between them: for the instance that read the cells,
+// for a copy of the kept objects and for the other level alike. A ramp in the last list counts.
+TEST_F(CardTest, HandModeReachesEveryTimingListInOrder) {
+    auto first = AbilityRow("C", 0, 1, "[" + Rec("execute") + "]");
+    first.RemainOnHands = "[" + Rec("remain1") + "," + Rec("remain2") + "]";
+    first.AddHandBehaviors = "[" + Rec("addHand") + "]";
+    first.TakeDamageBehaviors = "[" + Rec("takeDamage") + "]";
+    auto second = AbilityRow("C", 1, 1);
+    second.TakeDamageBehaviors = "[" + Rec("onlyLast", R"(,"ramp":true)") + "]";
+    auto base = MakeCard("C", {first, second});
+    auto copy = base->Clone();
+    const std::vector<std::string> levelZero = {"mode:execute:Use", "mode:remain1:Use", "mode:remain2:Use",
+                                                "mode:addHand:Use", "mode:takeDamage:Use"};
+    for (Card* card : {base.get(), copy.get()}) {
+        Journal().clear();
+        card->OnHandCardMode(HandCardMode::Use, &battle);
+        EXPECT_EQ(Journal(), levelZero);
+        card->SetEnhance(1);
+        Journal().clear();
+        card->OnHandCardMode(HandCardMode::Origin, &battle);
+        EXPECT_EQ(Journal(), (std::vector<std::string>{"mode:onlyLast:Origin"}));
+        EXPECT_TRUE(card->IsUseRamp());
+    }
+    auto plainRow = first;
+    plainRow.CardCode = "P";
+    auto plain = MakeCard("P", {plainRow});
+    ASSERT_EQ(plain->Behaviors(CardTiming::TakeDamage).size(), 1u);
+    EXPECT_FALSE(plain->IsUseRamp());
+}
+
 TEST_F(CardTest, InHandListsAreAwaitedInOrder) {
     auto rowOf = AbilityRow("C", 0);
     rowOf.TurnStartOnHands = "[" + Rec("t1") + "," + Rec("t2") + "]";

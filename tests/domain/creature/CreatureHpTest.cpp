@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <tuple>
+#include <vector>
+
 #include "domain/creature/Creature.h"
 #include "tests/fixtures/CreatureFixture.h"
 
@@ -143,6 +148,48 @@ TEST_F(CreatureHpTest, DamageMarksAndSliderOnlyFlags) {
     creature->ClearAllMarkDamage();
     EXPECT_EQ(events.back(), std::make_pair(0, 0));
     EXPECT_EQ(events.size(), before + 1);
+}
+
+// Marks come and go on every intent shown: whichever is cleared (first, middle, last, all), the
+// others keep their damage and flags, and a mark set afterwards starts fresh even where a
+// cleared one's place is reused.
+TEST_F(CreatureHpTest, MarksKeepTheirOwnDamageAndFlagWhileOthersAreClearedAndReplaced) {
+    const struct {
+        const char* name;
+        std::vector<std::string> cleared;
+    } cases[] = {
+        {"first", {"a"}},
+        {"middle", {"b_long_key_beyond_the_short_string_size"}},
+        {"last", {"c"}},
+        {"two", {"c", "a"}},
+        {"all", {"a", "b_long_key_beyond_the_short_string_size", "c"}},
+    };
+    for (const auto& c : cases) {
+        auto creature = MakeCreature("t");
+        CreatureHpHandler& hp = creature->HpHandler();
+        const std::vector<std::tuple<std::string, int32_t, bool>> marks = {
+            {"a", 1, false}, {"b_long_key_beyond_the_short_string_size", 20, true}, {"c", 300, false}};
+        for (const auto& [key, damage, sliderOnly] : marks) hp.SetMarkDamage(key, damage, sliderOnly);
+        for (const std::string& key : c.cleared) hp.ClearMarkDamage(key);
+        hp.AddMarkDamage("d", 4000, true);  // takes a cleared place when there is one
+
+        int32_t total = 4000;
+        for (const auto& [key, damage, sliderOnly] : marks) {
+            const bool gone = std::find(c.cleared.begin(), c.cleared.end(), key) != c.cleared.end();
+            EXPECT_EQ(hp.MarkDamage(key), gone ? 0 : damage) << c.name << " " << key;
+            EXPECT_EQ(hp.IsSliderOnly(key), !gone && sliderOnly) << c.name << " " << key;
+            if (!gone) total += damage;
+        }
+        EXPECT_EQ(hp.MarkDamage("d"), 4000) << c.name;
+        EXPECT_TRUE(hp.IsSliderOnly("d")) << c.name;
+        EXPECT_EQ(hp.TotalMarkDamage(), total) << c.name;
+
+        hp.ClearAllMarkDamage();
+        hp.AddMarkDamage("a", 7, false);
+        EXPECT_EQ(hp.TotalMarkDamage(), 7) << c.name;
+        EXPECT_FALSE(hp.IsSliderOnly("a")) << c.name;
+        EXPECT_EQ(hp.MarkDamage("d"), 0) << c.name;
+    }
 }
 
 TEST_F(CreatureHpTest, MarksFromOneSourceMatchTheWholeInstanceIdSuffix) {
