@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/table/UICardHands.h"
 #include "domain/buff/Buff.h"
 #include "platform/base/Log.h"
 #include "tests/battle/loop/LoopFixture.h"
@@ -337,6 +338,48 @@ TEST_F(BattleLoopTest, ACancelledIntentEndsTheRoundBeforeTheOtherEnemiesIntentsA
         context.enemies.clear();
         context.intents = nullptr;
     }
+}
+
+// A hand area that is not the card table.
+class OtherHands final : public domain::IHands {
+public:
+    domain::IHandZone* HandsSort() override { return nullptr; }
+    domain::IManaZone* HandsMana() override { return nullptr; }
+    domain::ICemeteryZone* HandsCemetery() override { return nullptr; }
+    domain::IDeckZone* HandsDeck() override { return nullptr; }
+    const std::vector<domain::Card*>& CurrentTurnUseCards() const override { return none; }
+    const std::vector<domain::Card*>& PreviousTurnUseCards() const override { return none; }
+    void FillUseCardsOf(const Creature*, bool, std::vector<domain::Card*>&) const override {}
+    int32_t UseCountOf(const Creature*) const override { return 0; }
+    int32_t TurnZeroCostUseCount() const override { return 0; }
+    async::Task<void> InsertCardsAsync(std::vector<domain::Card*>, domain::CardInsertTarget, domain::CardInsertSource,
+                                       domain::CemeteryReason, bool, async::CancellationToken) override {
+        return async::Task<void>::CompletedTask();
+    }
+    std::vector<domain::Card*> none;
+};
+
+class ZeroRandom final : public core::IRandomSource {
+public:
+    double NextDouble() override { return 0; }
+};
+
+TEST_F(BattleLoopTest, TheHandTableIsTheContextsHandAreaOnlyWhenThatIsTheCardTable) {
+    ZeroRandom random;
+    HeadlessCardTablePrompt prompt;
+    UICardHands table(CardTableServices{&context, &random, &prompt});
+    OtherHands other;
+    struct Case {
+        const char* name;
+        domain::IHands* hands;
+        UICardHands* expected;
+    };
+    for (const Case& c : {Case{"none", nullptr, nullptr}, Case{"another hand area", &other, nullptr}, Case{"the card table", &table, &table}}) {
+        SCOPED_TRACE(c.name);
+        context.hands = c.hands;
+        EXPECT_EQ(HandTableOf(context), c.expected);
+    }
+    context.hands = nullptr;
 }
 
 TEST_F(BattleLoopTest, AfterADefeatAndAReviveTheBattleResumesWithoutBattleStartAndEndsOnce) {

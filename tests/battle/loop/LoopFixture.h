@@ -127,7 +127,7 @@ public:
     GameBattleHandler* BattleHandler() const override { return const_cast<GameBattleHandler*>(&facade); }
     void HandleDefeat() override { facade.NotifyDefeat(); }
     // ---- hand area
-    domain::IHands* UICardHands() const override { return nullptr; }
+    domain::IHands* UICardHands() const override { return hands; }
     domain::CardInsertHandler* CardInsertHandler() const override { return nullptr; }
     std::vector<domain::Card*> Cards() const override { return {}; }
     domain::Card* InstanceCard(const domain::Card&) override { return nullptr; }
@@ -183,6 +183,7 @@ public:
     IAutoPlayDriver* autoPlay = nullptr;
     IBattleTelemetry* telemetry = nullptr;
     domain::IEnemyIntentFactory* intents = nullptr;
+    domain::IHands* hands = nullptr;
     std::vector<std::shared_ptr<domain::Relics>> relics;
     std::set<std::string> deadBuddies;
     WaveField field{*this};
