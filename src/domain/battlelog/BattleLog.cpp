@@ -397,15 +397,9 @@ void BattleLog::RecordCardUsed(Creature* caster, const Card* card) {
 void BattleLog::RecordEnemyAction(Creature& enemy, const core::IconSpritePtr& icon, std::string_view displayName,
                                   std::string_view description) {
     if (!_recording || !Usable(&enemy) || displayName.empty()) return;
-    // Written over a fresh slot as BattleLogToken::ForEnemyAction makes it, its strings' storage
-    // reused.
+    // Written over a fresh slot, its strings' storage reused.
     BattleLogToken& token = NewToken();
-    token.Kind = BattleLogTokenKind::EnemyAction;
-    token.Code.clear();
-    token.SourceCard = nullptr;
-    token.ActionIcon = icon;
-    token.ActionTitle.assign(displayName);
-    token.ActionDesc.assign(description);
+    token.AssignEnemyAction(icon, displayName, description);
     // The token's slot never moves while the line is kept: the line's title is the token's.
     OpenLine(BattleLogCategory::EnemyAction, &enemy, nullptr, token.ActionTitle, &token);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <string_view>
+#include <utility>
 
 #include "core/routines/TaskExtensions.h"
 #include "core/stat/Stat.h"
@@ -103,16 +104,14 @@ void CreatureHpHandler::TakeHpDamage(float amount) {
     if (amount > 0) SetInternal(std::max(_currentHp - amount, 0.0f));
 }
 
-CreatureHpHandler::Mark* CreatureHpHandler::FindMark(std::string_view key) {
+const CreatureHpHandler::Mark* CreatureHpHandler::FindMark(std::string_view key) const {
     for (size_t i = 0; i < _markCount; ++i)
         if (_marks[i].Key == key) return &_marks[i];
     return nullptr;
 }
 
-const CreatureHpHandler::Mark* CreatureHpHandler::FindMark(std::string_view key) const {
-    for (size_t i = 0; i < _markCount; ++i)
-        if (_marks[i].Key == key) return &_marks[i];
-    return nullptr;
+CreatureHpHandler::Mark* CreatureHpHandler::FindMark(std::string_view key) {
+    return const_cast<Mark*>(std::as_const(*this).FindMark(key));
 }
 
 CreatureHpHandler::Mark& CreatureHpHandler::FindOrAddMark(std::string_view key) {

@@ -9,11 +9,17 @@ namespace cb::domain {
 
 BattleLogToken BattleLogToken::ForEnemyAction(core::IconSpritePtr icon, std::string title, std::string description) {
     BattleLogToken token;
-    token.Kind = BattleLogTokenKind::EnemyAction;
-    token.ActionIcon = std::move(icon);
-    token.ActionTitle = std::move(title);
-    token.ActionDesc = std::move(description);
+    token.AssignEnemyAction(icon, title, description);
     return token;
+}
+
+void BattleLogToken::AssignEnemyAction(const core::IconSpritePtr& icon, std::string_view title, std::string_view description) {
+    Kind = BattleLogTokenKind::EnemyAction;
+    Code.clear();
+    SourceCard = nullptr;
+    ActionIcon = icon;
+    ActionTitle.assign(title);
+    ActionDesc.assign(description);
 }
 
 std::string BattleLogEntry::Text() const {

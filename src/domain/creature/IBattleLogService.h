@@ -61,6 +61,8 @@ struct BattleLogToken {
 
     // The factories of the four object kinds live with the log (BattleLogTokens), which knows them.
     static BattleLogToken ForEnemyAction(core::IconSpritePtr icon, std::string title, std::string description);
+    // Makes this token what ForEnemyAction makes, over the storage its strings already have.
+    void AssignEnemyAction(const core::IconSpritePtr& icon, std::string_view title, std::string_view description);
     bool operator==(const BattleLogToken& other) const {
         return Kind == other.Kind && Code == other.Code && SourceCard == other.SourceCard && ActionTitle == other.ActionTitle &&
                ActionDesc == other.ActionDesc && ActionIcon == other.ActionIcon;
