@@ -284,6 +284,13 @@ private:
     // A single-target hit: the pinned enemy, else the best virtual target. Returns the enemy hit
     // (-1 for none) and adds what the hit is worth.
     int32_t HitSingle(size_t si, int32_t attack, float& value) {
+        // One enemy: the pinned target and the best virtual target are both that enemy while it
+        // stands, and neither exists once it has fallen.
+        if (_enemyCount == 1) {
+            if (_hp[0] < 1) return -1;
+            value += ApplyKnownDamage(SlotDamage(si, attack, 0), 0);
+            return 0;
+        }
         int32_t t = Pinned(*_slots[si].Card);
         if (t >= 0) {
             value += ApplyDamageTo(si, attack, static_cast<size_t>(t));
@@ -712,10 +719,10 @@ void Search::BuildMainPrefixes(bool considerEach) {
             _vuln = _mainVuln.data() + low * _stride;
             CopyRow(_mainVuln.data() + parent * _stride, _vuln);
         }
-        MainState st = _mainPrefix[parent];
+        MainState& st = _mainPrefix[low];
+        st = _mainPrefix[parent];
         StepMain(top, (bits & _primaryReaders) != 0 ? _prefix[low].Primary : -1, st);
         UseStores();
-        _mainPrefix[low] = st;
         _mainResume[low] = bits;
         if (considerEach) Keep(st, bits);
     }
