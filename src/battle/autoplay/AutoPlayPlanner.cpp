@@ -425,7 +425,7 @@ private:
     uint32_t FirstLowFor(uint32_t base) const;
     Best _best;
     // The most any combination of this decision can score (see Ceiling), worked out only once
-    // the best found reaches what killing the enemy alone is worth (it is never below that), and
+    // the best found reaches what killing every enemy is worth (it is never below that), and
     // whether the best has reached it: nothing after can then score more, so the search ends.
     float _killAll = std::numeric_limits<float>::infinity();  // rounded down to a float
     double _ceiling = std::numeric_limits<double>::quiet_NaN();  // NaN: not worked out yet
@@ -1018,11 +1018,12 @@ CardPlan Search::Run() {
         }
     }
     _best = Best{};
-    // Against several enemies the ceiling asks for every one of them killed, which a best
-    // combination seldom does: it is looked for against one enemy alone.
-    if (_enemyCount == 1 && _dotMask == 0) {
-        const int32_t left = Enemy(0).RequiredDamage();
-        const double killAll = left >= 1 ? static_cast<double>(left) + std::max(0.0, static_cast<double>(_enemyFixed[0].KillValue)) : 0.0;
+    if (_dotMask == 0) {
+        double killAll = 0;
+        for (size_t e = 0; e < _enemyCount; ++e) {
+            const int32_t left = Enemy(e).RequiredDamage();
+            if (left >= 1) killAll += static_cast<double>(left) + std::max(0.0, static_cast<double>(_enemyFixed[e].KillValue));
+        }
         _killAll = static_cast<float>(killAll);
         if (static_cast<double>(_killAll) > killAll) _killAll = std::nextafter(_killAll, -std::numeric_limits<float>::infinity());
     }
