@@ -299,21 +299,44 @@ void BattleLoop::EnableAllyInput(bool player) {
 }
 
 async::Task<void> BattleLoop::PlayerPhase(async::CancellationToken c) {
-    _endTurnSignal.Reset();
-    UICardHands* hands = HandTableOf(_context);
-    if (hands) {
-        hands->EnterAutoTurnPhase(AutoTurnPhase::Player, {});
-        hands->StashActorHand();
+    // Four steps, each awaited before the next; without a coroutine frame while each ends at
+    // once. A throw ends the phase's task as it would a coroutine's.
+    try {
+        _endTurnSignal.Reset();
+        UICardHands* hands = HandTableOf(_context);
+        if (hands) {
+            hands->EnterAutoTurnPhase(AutoTurnPhase::Player, {});
+            hands->StashActorHand();
+        }
+        return RunSteps(4, [this, hands, c](size_t step) -> async::Task<void> {
+            try {
+                return PlayerPhaseStep(step, hands, c);
+            } catch (...) {
+                return async::Task<void>::FromException(std::current_exception());
+            }
+        });
+    } catch (...) {
+        return async::Task<void>::FromException(std::current_exception());
     }
-    if (IAllyRoster* roster = _context.AllyRoster()) { auto awaited = roster->StagePlayerFront(c); co_await async::PassCancel(awaited); }
-    if (hands) hands->PlayerTurnStart();
-    { auto awaited = _bus->Fire(BattleEvent::PlayerTurnStart, BattleEventCtx::None(), c); co_await async::PassCancel(awaited); }
-    _allyInputOpen = true;
-    EnableAllyInput(true);
-    { auto awaited = AllyTurnWindow({}, c); co_await async::PassCancel(awaited); }
-    if (IBattleTelemetry* telemetry = _context.Telemetry()) telemetry->CaptureAllyTurnEnd({});
-    if (hands) hands->Sort().RemoveAllHandCards();
-    { auto awaited = _bus->Fire(BattleEvent::PlayerTurnEnd, BattleEventCtx::None(), c); co_await async::PassCancel(awaited); }
+}
+
+async::Task<void> BattleLoop::PlayerPhaseStep(size_t step, UICardHands* hands, const async::CancellationToken& c) {
+    switch (step) {
+        case 0:
+            if (IAllyRoster* roster = _context.AllyRoster()) return roster->StagePlayerFront(c);
+            return async::Task<void>::CompletedTask();
+        case 1:
+            if (hands) hands->PlayerTurnStart();
+            return _bus->Fire(BattleEvent::PlayerTurnStart, BattleEventCtx::None(), c);
+        case 2:
+            _allyInputOpen = true;
+            EnableAllyInput(true);
+            return AllyTurnWindow({}, c);
+        default:
+            if (IBattleTelemetry* telemetry = _context.Telemetry()) telemetry->CaptureAllyTurnEnd({});
+            if (hands) hands->Sort().RemoveAllHandCards();
+            return _bus->Fire(BattleEvent::PlayerTurnEnd, BattleEventCtx::None(), c);
+    }
 }
 
 async::Task<void> BattleLoop::SpiritPhase(async::CancellationToken c) {

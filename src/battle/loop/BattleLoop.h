@@ -38,6 +38,8 @@ class Enemy;
 
 namespace cb::battle {
 
+class UICardHands;
+
 // What the loop keeps of its handlers: they live as long as the loop. ReleaseBattle drops what
 // they hold of a battle that ended without BattleEnd.
 class IBattleHandlerSet {
@@ -88,6 +90,8 @@ private:
     async::Task<void> SetIntentsAfter(async::Task<void> pending, size_t next);
     static void LogIntentFailure(const std::exception_ptr& failure);
     async::Task<void> PlayerPhase(async::CancellationToken c);
+    // One step of the player's phase: the staging, the turn's start, the input window, its end.
+    async::Task<void> PlayerPhaseStep(size_t step, UICardHands* hands, const async::CancellationToken& c);
     async::Task<void> SpiritPhase(async::CancellationToken c);
     async::Task<void> BuddyPhase(std::string code, async::CancellationToken c);
     // The input window; a window that ends at once completes without a coroutine frame.

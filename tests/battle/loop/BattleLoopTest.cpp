@@ -546,17 +546,25 @@ TEST_F(BattleLoopTest, ABattleNeverStartsOnAnEmptyField) {
 }
 
 TEST_F(BattleLoopTest, AHandlerFailureEndsTheLoopAfterItsFinalStep) {
+    // A failure in each phase: no later step of the round runs, BattleEnd still fires.
     AddHero();
     AddEnemy("Slime");
-    MakeLoop();
-    onEvent = [&](BattleEvent event, const BattleEventCtx&) {
-        if (event == BattleEvent::EnemyTurnStart) throw std::runtime_error("broken handler");
-    };
-    run = loop->RunBattle({}, false);
-    ASSERT_TRUE(clock.RunUntil([&] { return run.IsCompleted(); }));
-    EXPECT_THROW(run.Result(), std::runtime_error);
-    EXPECT_EQ(trace.back(), "BattleEnd");
-    EXPECT_FALSE(loop->IsRunning());
+    for (const BattleEvent failing : {BattleEvent::PlayerTurnStart, BattleEvent::PlayerTurnEnd, BattleEvent::EnemyTurnStart}) {
+        SCOPED_TRACE(std::string(ToString(failing)));
+        trace.clear();
+        MakeLoop();
+        onEvent = [&](BattleEvent event, const BattleEventCtx&) {
+            if (event == failing) throw std::runtime_error("broken handler");
+        };
+        run = loop->RunBattle({}, false);
+        ASSERT_TRUE(clock.RunUntil([&] { return run.IsCompleted(); }));
+        EXPECT_THROW(run.Result(), std::runtime_error);
+        ASSERT_GE(trace.size(), 2u);
+        EXPECT_EQ(trace.back(), "BattleEnd");
+        EXPECT_EQ(trace[trace.size() - 2], ToString(failing));
+        EXPECT_FALSE(loop->IsRunning());
+        EXPECT_FALSE(loop->AllyInputOpen());
+    }
 }
 
 }  // namespace
