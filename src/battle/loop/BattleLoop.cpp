@@ -153,12 +153,12 @@ async::Task<void> BattleLoop::RunRound(async::CancellationToken c) {
     // A copy: the roster may latch again while the actors of this round act.
     _roundOrder = BuildAllyOrder();
     for (size_t i = 0; i < _roundOrder.size(); ++i) {
-        { auto awaited = HoldForVictory(c); co_await async::PassCancel(awaited); }
+        if (FieldCleared()) { auto awaited = HoldForVictory(c); co_await async::PassCancel(awaited); }
         const domain::AllyActor& actor = _roundOrder[i];
         if (actor.IsPlayer()) {
             _currentPhase = TurnPhase::Player;
             { auto awaited = PlayerPhase(c); co_await async::PassCancel(awaited); }
-            { auto awaited = HoldForVictory(c); co_await async::PassCancel(awaited); }
+            if (FieldCleared()) { auto awaited = HoldForVictory(c); co_await async::PassCancel(awaited); }
             if (HasSpirits()) {
                 _currentPhase = TurnPhase::Spirit;
                 { auto awaited = SpiritPhase(c); co_await async::PassCancel(awaited); }
@@ -168,7 +168,7 @@ async::Task<void> BattleLoop::RunRound(async::CancellationToken c) {
             { auto awaited = BuddyPhase(*actor.BuddyCode, c); co_await async::PassCancel(awaited); }
         }
     }
-    { auto awaited = HoldForVictory(c); co_await async::PassCancel(awaited); }
+    if (FieldCleared()) { auto awaited = HoldForVictory(c); co_await async::PassCancel(awaited); }
     _currentPhase = TurnPhase::Enemy;
     if (UICardHands* hands = HandTableOf(_context)) hands->EnterAutoTurnPhase(AutoTurnPhase::Enemy, {});
     { auto awaited = EnemyPhaseEnter(c); co_await async::PassCancel(awaited); }
@@ -180,10 +180,7 @@ async::Task<void> BattleLoop::RunRound(async::CancellationToken c) {
     if (FieldCleared()) NotifyVictory();
 }
 
-async::Task<void> BattleLoop::HoldForVictory(async::CancellationToken c) {
-    if (!FieldCleared()) return async::Task<void>::CompletedTask();
-    return UntilCancelled(std::move(c));
-}
+async::Task<void> BattleLoop::HoldForVictory(async::CancellationToken c) { return UntilCancelled(std::move(c)); }
 
 const domain::AllyRoundOrder::Order& BattleLoop::BuildAllyOrder() {
     if (IAllyRoster* roster = _context.AllyRoster()) return roster->LatchAllyOrder();
@@ -454,30 +451,82 @@ async::Task<void> BattleLoop::EnemyPhaseEnter(async::CancellationToken c) {
 }
 
 async::Task<void> BattleLoop::EnemyPhase(async::CancellationToken c) {
-    { auto awaited = _bus->Fire(BattleEvent::EnemyTurnStart, BattleEventCtx::None(), c); co_await async::PassCancel(awaited); }
-    if (managers::TutorialSignalHub* tutorial = _context.Tutorial())
-        tutorial->Emit(managers::SignalKey::Turn(managers::TurnPhaseKind::Enemy));
-    SnapshotEnemies();
-    domain::IBattleLogService* battleLog = _context.Log();
-    for (size_t i = 0; i < _actingEnemies.size(); ++i) {
-        // An enemy that died (or was removed) before its place does not act.
-        domain::Enemy* enemy = _actingEnemies[i].Get();
-        if (!enemy || !enemy->IsAlive()) continue;
-        if (domain::Buff* stun = enemy->BuffHandler().GetBuff(kStunCode)) {
-            if (battleLog) battleLog->RecordActionSkipped(enemy, stun);
-            continue;
+    // Without a coroutine frame while every step ends at once; the first step that waits hands
+    // the rest to EnemyPhaseAfter.
+    return EnemyPhaseFrom(EnemyStep::TurnStart, 0, nullptr, c);
+}
+
+async::Task<void> BattleLoop::EnemyPhaseFrom(EnemyStep from, size_t next, domain::IBattleLogService* battleLog,
+                                             const async::CancellationToken& c) {
+    // A failure, thrown here or ending a step, ends the phase's task as it would a coroutine's.
+    try {
+        switch (from) {
+            case EnemyStep::TurnStart: {
+                auto start = _bus->Fire(BattleEvent::EnemyTurnStart, BattleEventCtx::None(), c);
+                if (!start.IsCompletedSuccessfully()) {
+                    if (start.IsCompleted()) return start;
+                    return EnemyPhaseAfter(std::move(start), EnemyStep::Snapshot, 0, nullptr, c);
+                }
+                [[fallthrough]];
+            }
+            case EnemyStep::Snapshot:
+                if (managers::TutorialSignalHub* tutorial = _context.Tutorial())
+                    tutorial->Emit(managers::SignalKey::Turn(managers::TurnPhaseKind::Enemy));
+                SnapshotEnemies();
+                battleLog = _context.Log();
+                next = 0;
+                [[fallthrough]];
+            case EnemyStep::Actions:
+                for (size_t i = next; i < _actingEnemies.size(); ++i) {
+                    // An enemy that died (or was removed) before its place does not act.
+                    domain::Enemy* enemy = _actingEnemies[i].Get();
+                    if (!enemy || !enemy->IsAlive()) continue;
+                    if (domain::Buff* stun = enemy->BuffHandler().GetBuff(kStunCode)) {
+                        if (battleLog) battleLog->RecordActionSkipped(enemy, stun);
+                        continue;
+                    }
+                    auto action = enemy->ExecuteBehaviorAsync(c);
+                    if (action.IsCompletedSuccessfully()) continue;
+                    if (action.IsCompleted()) return action;
+                    return EnemyPhaseAfter(std::move(action), EnemyStep::Actions, i + 1, battleLog, c);
+                }
+                {
+                    auto queue = WaitJobQueue(c);
+                    if (!queue.IsCompletedSuccessfully()) {
+                        if (queue.IsCompleted()) return queue;
+                        return EnemyPhaseAfter(std::move(queue), EnemyStep::TurnEnd, 0, battleLog, c);
+                    }
+                }
+                [[fallthrough]];
+            case EnemyStep::TurnEnd: {
+                _stunnedAfter.assign(_actingEnemies.size(), false);
+                for (size_t i = 0; i < _actingEnemies.size(); ++i)
+                    if (domain::Enemy* enemy = _actingEnemies[i].Get()) _stunnedAfter[i] = enemy->BuffHandler().IsApply(kStunCode);
+                auto end = _bus->Fire(BattleEvent::EnemyTurnEnd, BattleEventCtx::None(), c);
+                if (!end.IsCompletedSuccessfully()) {
+                    if (end.IsCompleted()) return end;
+                    return EnemyPhaseAfter(std::move(end), EnemyStep::NextMoves, 0, battleLog, c);
+                }
+                [[fallthrough]];
+            }
+            case EnemyStep::NextMoves:
+                for (size_t i = 0; i < _actingEnemies.size(); ++i) {
+                    domain::Enemy* enemy = _actingEnemies[i].Get();
+                    if (enemy && !_stunnedAfter[i] && enemy->IsAlive()) enemy->NextBehavior();
+                }
+                break;
         }
-        { auto awaited = enemy->ExecuteBehaviorAsync(c); co_await async::PassCancel(awaited); }
+        return async::Task<void>::CompletedTask();
+    } catch (...) {
+        return async::Task<void>::FromException(std::current_exception());
     }
-    { auto awaited = WaitJobQueue(c); co_await async::PassCancel(awaited); }
-    _stunnedAfter.assign(_actingEnemies.size(), false);
-    for (size_t i = 0; i < _actingEnemies.size(); ++i)
-        if (domain::Enemy* enemy = _actingEnemies[i].Get()) _stunnedAfter[i] = enemy->BuffHandler().IsApply(kStunCode);
-    { auto awaited = _bus->Fire(BattleEvent::EnemyTurnEnd, BattleEventCtx::None(), c); co_await async::PassCancel(awaited); }
-    for (size_t i = 0; i < _actingEnemies.size(); ++i) {
-        domain::Enemy* enemy = _actingEnemies[i].Get();
-        if (enemy && !_stunnedAfter[i] && enemy->IsAlive()) enemy->NextBehavior();
-    }
+}
+
+async::Task<void> BattleLoop::EnemyPhaseAfter(async::Task<void> pending, EnemyStep then, size_t next,
+                                              domain::IBattleLogService* battleLog, async::CancellationToken c) {
+    co_await async::PassCancel(pending);
+    auto rest = EnemyPhaseFrom(then, next, battleLog, c);
+    co_await async::PassCancel(rest);
 }
 
 void BattleLoop::TurnEndFlow() {

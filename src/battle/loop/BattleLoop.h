@@ -34,6 +34,7 @@
 namespace cb::domain {
 class Card;
 class Enemy;
+class IBattleLogService;
 }  // namespace cb::domain
 
 namespace cb::battle {
@@ -79,6 +80,7 @@ public:
 
 private:
     async::Task<void> RunRound(async::CancellationToken c);
+    // Holds a cleared field until the victory cancels the battle's token (asked only when cleared).
     async::Task<void> HoldForVictory(async::CancellationToken c);
     const domain::AllyRoundOrder::Order& BuildAllyOrder();
     async::Task<void> TurnStartFlow(async::CancellationToken c);
@@ -108,6 +110,13 @@ private:
     async::Task<void> RemainOnHands(async::CancellationToken c);
     async::Task<void> EnemyPhaseEnter(async::CancellationToken c);
     async::Task<void> EnemyPhase(async::CancellationToken c);
+    // Where the enemy phase goes on: its start event, the snapshot, the actions (from an enemy's
+    // place), the end event (after the job queue), the next moves.
+    enum class EnemyStep : uint8_t { TurnStart, Snapshot, Actions, TurnEnd, NextMoves };
+    async::Task<void> EnemyPhaseFrom(EnemyStep from, size_t next, domain::IBattleLogService* battleLog,
+                                     const async::CancellationToken& c);
+    async::Task<void> EnemyPhaseAfter(async::Task<void> pending, EnemyStep then, size_t next, domain::IBattleLogService* battleLog,
+                                      async::CancellationToken c);
     void TurnEndFlow();
     void EnableAllyInput(bool player);
     void SnapshotEnemies();
