@@ -187,7 +187,7 @@ const domain::AllyRoundOrder::Order& BattleLoop::BuildAllyOrder() {
     return _playerOnly;
 }
 
-async::Task<void> BattleLoop::TurnStartFlow(async::CancellationToken c) {
+async::Task<void> BattleLoop::TurnStartFlow(const async::CancellationToken& c) {
     // Without a coroutine frame while every wait ends at once; a failure, thrown here or ending
     // a step, ends the flow's task as it would a coroutine's.
     try {
@@ -295,7 +295,7 @@ void BattleLoop::EnableAllyInput(bool player) {
     }
 }
 
-async::Task<void> BattleLoop::PlayerPhase(async::CancellationToken c) {
+async::Task<void> BattleLoop::PlayerPhase(const async::CancellationToken& c) {
     // Four steps, each awaited before the next; without a coroutine frame while each ends at
     // once. A throw ends the phase's task as it would a coroutine's.
     try {
@@ -363,8 +363,8 @@ async::Task<void> BattleLoop::BuddyPhase(std::string code, async::CancellationTo
     { auto awaited = _bus->Fire(BattleEvent::BuddyTurnEnd, BattleEventCtx::ForBuddyActor(code), c); co_await async::PassCancel(awaited); }
 }
 
-async::Task<void> BattleLoop::AllyTurnWindow(std::string_view buddyCode, async::CancellationToken c) {
-    auto window = AllyInputWindow(std::move(c));
+async::Task<void> BattleLoop::AllyTurnWindow(std::string_view buddyCode, const async::CancellationToken& c) {
+    auto window = AllyInputWindow(c);
     if (!window.IsCompleted()) return AllyTurnWindowEnd(std::move(window), buddyCode);
     NoteWindowEnd(window, buddyCode);
     return window;
@@ -382,9 +382,9 @@ void BattleLoop::NoteWindowEnd(const async::Task<void>& window, std::string_view
         if (IBattleTelemetry* telemetry = _context.Telemetry()) telemetry->CloseRoundOnVictory(buddyCode);
 }
 
-async::Task<void> BattleLoop::AllyInputWindow(async::CancellationToken c) {
-    if (!_endTurnSignal.IsCompleted()) return AwaitTurnEndThenClose(std::move(c));
-    return CloseAllyInput(std::move(c));
+async::Task<void> BattleLoop::AllyInputWindow(const async::CancellationToken& c) {
+    if (!_endTurnSignal.IsCompleted()) return AwaitTurnEndThenClose(c);
+    return CloseAllyInput(c);
 }
 
 async::Task<void> BattleLoop::AwaitTurnEndThenClose(async::CancellationToken c) {
@@ -397,21 +397,21 @@ async::Task<void> BattleLoop::AwaitTurnEndThenClose(async::CancellationToken c) 
     { auto awaited = CloseAllyInput(c); co_await async::PassCancel(awaited); }
 }
 
-async::Task<void> BattleLoop::CloseAllyInput(async::CancellationToken c) {
+async::Task<void> BattleLoop::CloseAllyInput(const async::CancellationToken& c) {
     _allyInputOpen = false;
     if (UICardHands* hands = HandTableOf(_context)) hands->DisablePlayerInput();
     auto queue = WaitJobQueue(c);
-    if (queue.IsCompletedSuccessfully()) return RemainOnHands(std::move(c));
+    if (queue.IsCompletedSuccessfully()) return RemainOnHands(c);
     if (queue.IsCompleted()) return queue;
-    return RemainOnHandsAfter(std::move(queue), std::move(c));
+    return RemainOnHandsAfter(std::move(queue), c);
 }
 
 async::Task<void> BattleLoop::RemainOnHandsAfter(async::Task<void> queue, async::CancellationToken c) {
     co_await async::PassCancel(queue);
-    { auto awaited = RemainOnHands(std::move(c)); co_await async::PassCancel(awaited); }
+    { auto awaited = RemainOnHands(c); co_await async::PassCancel(awaited); }
 }
 
-async::Task<void> BattleLoop::WaitJobQueue(async::CancellationToken c) {
+async::Task<void> BattleLoop::WaitJobQueue(const async::CancellationToken& c) {
     GameBattleHandler* facade = _context.BattleHandler();
     if (!facade) return async::Task<void>::CompletedTask();
     if (!facade->IsExecuting() && facade->JobCount() == 0) {
@@ -420,7 +420,7 @@ async::Task<void> BattleLoop::WaitJobQueue(async::CancellationToken c) {
         if (c.IsCancellationRequested()) return async::Task<void>::FromCanceled(c);
         return async::Task<void>::CompletedTask();
     }
-    return WaitJobQueueDrained(*facade, std::move(c));
+    return WaitJobQueueDrained(*facade, c);
 }
 
 async::Task<void> BattleLoop::WaitJobQueueDrained(GameBattleHandler& facade, async::CancellationToken c) {
@@ -432,7 +432,7 @@ async::Task<void> BattleLoop::WaitJobQueueDrained(GameBattleHandler& facade, asy
     co_await async::PassCancel(wait);
 }
 
-async::Task<void> BattleLoop::RemainOnHands(async::CancellationToken c) {
+async::Task<void> BattleLoop::RemainOnHands(const async::CancellationToken& c) {
     UICardHands* hands = HandTableOf(_context);
     if (!hands) return async::Task<void>::CompletedTask();
     _cards.clear();
@@ -442,15 +442,15 @@ async::Task<void> BattleLoop::RemainOnHands(async::CancellationToken c) {
     return RunSteps(_cards.size(), [this, c](size_t i) { return _cards[i]->RemainOnHandsAsync(&_context, c); });
 }
 
-async::Task<void> BattleLoop::EnemyPhaseEnter(async::CancellationToken c) {
+async::Task<void> BattleLoop::EnemyPhaseEnter(const async::CancellationToken& c) {
     _context.CollectAliveEnemies(_alive);
     for (domain::Creature* creature : _alive)
         if (auto* enemy = EnemyOf(creature)) enemy->RemoveProphesy();
-    if (IAllyRoster* roster = _context.AllyRoster()) return roster->StageNextRoundFirstActor(std::move(c));
+    if (IAllyRoster* roster = _context.AllyRoster()) return roster->StageNextRoundFirstActor(c);
     return async::Task<void>::CompletedTask();
 }
 
-async::Task<void> BattleLoop::EnemyPhase(async::CancellationToken c) {
+async::Task<void> BattleLoop::EnemyPhase(const async::CancellationToken& c) {
     // Without a coroutine frame while every step ends at once; the first step that waits hands
     // the rest to EnemyPhaseAfter.
     return EnemyPhaseFrom(EnemyStep::TurnStart, 0, nullptr, c);
