@@ -26,6 +26,8 @@ size_t BattleEventBus::RouteOf(BattleEvent event) {
 }
 
 BattleEventBus::BattleEventBus(std::vector<IBattleEventHandler*> handlers) : _handlers(std::move(handlers)) {
+    // One list for every route: a bus is built per battle, so its routes cost one allocation.
+    _calls.reserve(_handlers.size() * kRoutes);
     for (size_t route = 0; route < kRoutes; ++route) {
         // Any value outside the known ranges reaches every handler.
         const bool other = route == kRoutes - 1;
@@ -33,9 +35,11 @@ BattleEventBus::BattleEventBus(std::vector<IBattleEventHandler*> handlers) : _ha
                                                          ? static_cast<int32_t>(route)
                                                          : kFirstReactive + static_cast<int32_t>(route) - kPhaseEvents);
         Route& into = _routes[route];
+        into.Begin = static_cast<uint32_t>(_calls.size());
         for (size_t i = 0; i < _handlers.size(); ++i)
-            if (_handlers[i] && (other || _handlers[i]->Handles(event))) into.Called.push_back(static_cast<uint32_t>(i));
-        into.CheckAtEnd = into.Called.empty() ? !_handlers.empty() : into.Called.back() + 1 < _handlers.size();
+            if (_handlers[i] && (other || _handlers[i]->Handles(event))) _calls.push_back(static_cast<uint32_t>(i));
+        into.End = static_cast<uint32_t>(_calls.size());
+        into.CheckAtEnd = into.Begin == into.End ? !_handlers.empty() : _calls.back() + 1 < _handlers.size();
     }
 }
 
@@ -65,13 +69,13 @@ async::Task<void> BattleEventBus::Dispatch(BattleEvent event, const BattleEventC
     const bool reactive = IsReactive(event);
     const Route& route = _routes[RouteOf(event)];
     if (reactive) ++_reactiveDepth;
-    for (size_t k = 0; k < route.Called.size(); ++k) {
+    for (size_t k = route.Begin; k < route.End; ++k) {
         if (ct.IsCancellationRequested()) {
             if (reactive) --_reactiveDepth;
             return async::Task<void>::FromCanceled(ct);
         }
         // Built in place: no task is moved for a handler that completes at once.
-        async::Task<void> step = Call(*_handlers[route.Called[k]], event, ctx, ct);
+        async::Task<void> step = Call(*_handlers[_calls[k]], event, ctx, ct);
         if (step.IsCompletedSuccessfully()) continue;
         if (step.IsCompleted()) {
             // A failure or a cancellation ends the dispatch; the caller observes it.
@@ -96,9 +100,9 @@ async::Task<void> BattleEventBus::Continue(async::Task<void> pending, size_t nex
     // Nothing here catches: a cancelled handler ends the dispatch without a throw.
     co_await async::PassCancel(pending);
     const Route& route = _routes[RouteOf(event)];
-    for (size_t k = next; k < route.Called.size(); ++k) {
+    for (size_t k = next; k < route.End; ++k) {
         ct.ThrowIfCancellationRequested();
-        auto step = _handlers[route.Called[k]]->Handle(event, ctx, ct);
+        auto step = _handlers[_calls[k]]->Handle(event, ctx, ct);
         co_await async::PassCancel(step);
     }
     if (route.CheckAtEnd) ct.ThrowIfCancellationRequested();

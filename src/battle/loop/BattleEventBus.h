@@ -41,18 +41,20 @@ private:
     async::Task<void> Continue(async::Task<void> pending, size_t next, BattleEvent event, BattleEventCtx ctx,
                                async::CancellationToken ct, bool reactive);
 
-    // The handlers one event calls, in list order. The token is checked before each of them;
-    // slots passed by between two called handlers need no check of their own (nothing runs
-    // between), so only slots after the last called one (or any slot, when none is called) add
-    // one check at the end.
+    // The handlers one event calls, in list order: a run of _calls. The token is checked before
+    // each of them; slots passed by between two called handlers need no check of their own
+    // (nothing runs between), so only slots after the last called one (or any slot, when none is
+    // called) add one check at the end.
     struct Route {
-        std::vector<uint32_t> Called;
+        uint32_t Begin = 0;
+        uint32_t End = 0;
         bool CheckAtEnd = false;
     };
     static constexpr size_t kRoutes = 22;  // 12 phase events, 9 reactive ones, any other value
     static size_t RouteOf(BattleEvent event);
 
     const std::vector<IBattleEventHandler*> _handlers;
+    std::vector<uint32_t> _calls;  // every route's handler indices, one route after another
     std::array<Route, kRoutes> _routes;
     int32_t _reactiveDepth = 0;
 };
