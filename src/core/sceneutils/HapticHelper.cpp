@@ -1,6 +1,5 @@
 #include "core/sceneutils/HapticHelper.h"
 
-#include <atomic>
 #include <mutex>
 
 #include "platform/base/IPreferences.h"
@@ -32,19 +31,6 @@ HapticState& Haptic() {
 
 float Now() { return Haptic().ports.UnscaledTime ? Haptic().ports.UnscaledTime() : 0.0f; }
 
-// Set while a throttled call cannot let anything through: no clock (time stands at 0) and the
-// last noted time within the interval before 0. Every hit asks, so this is read without the lock;
-// it is written under the lock whenever the clock or the noted time changes.
-std::atomic<bool>& ThrottleShut() {
-    static std::atomic<bool> shut{false};
-    return shut;
-}
-
-void RefreshThrottleShut(const HapticState& s) {
-    const bool shut = !s.ports.UnscaledTime && 0.0f - s.lastThrottledTime < HapticHelper::THROTTLE_INTERVAL;
-    ThrottleShut().store(shut, std::memory_order_release);
-}
-
 void VibrateOnce() {
     HapticState& s = Haptic();
     if (s.vibratorFailed) return;
@@ -75,7 +61,6 @@ void HapticHelper::Bind(Ports ports) {
     s.vibrator = nullptr;
     s.apiLevel = -1;
     s.vibratorFailed = false;
-    RefreshThrottleShut(s);
 }
 
 bool HapticHelper::Enabled() {
@@ -98,12 +83,10 @@ void HapticHelper::LightImpact() {
 }
 
 void HapticHelper::LightImpactThrottled() {
-    if (ThrottleShut().load(std::memory_order_acquire)) return;
     const std::scoped_lock lock(HapticMutex());
     const float now = Now();
     if (now - Haptic().lastThrottledTime < THROTTLE_INTERVAL) return;
     Haptic().lastThrottledTime = now;
-    RefreshThrottleShut(Haptic());
     LightImpact();
 }
 
@@ -111,7 +94,6 @@ void HapticHelper::ResetStatics() {
     const std::scoped_lock lock(HapticMutex());
     Haptic().lastThrottledTime = 0.0f;
     Haptic().enabled.reset();
-    RefreshThrottleShut(Haptic());
 }
 
 }  // namespace cb::core

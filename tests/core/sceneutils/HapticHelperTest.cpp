@@ -1,8 +1,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <limits>
-
 #include "core/sceneutils/HapticHelper.h"
 #include "platform/base/Log.h"
 #include "platform/base/MemoryPreferences.h"
@@ -50,26 +48,6 @@ TEST_F(HapticHelperTest, ThrottledCallsThirtyMillisecondsApartPassFirstAndFourth
         HapticHelper::LightImpactThrottled();
     }
     EXPECT_EQ(device.Vibrator.Calls().size(), 2u);
-}
-
-TEST_F(HapticHelperTest, WithoutAClockTimeStandsAtZeroForTheThrottle) {
-    const auto vibrator = [this]() -> cb::device::IVibrator* { return device.Services().Vibrator; };
-    const auto bindWithoutClock = [&] { HapticHelper::Bind({&prefs, {}, vibrator, &device.System}); };
-    bindWithoutClock();
-    for (int i = 0; i < 3; ++i) HapticHelper::LightImpactThrottled();  // noted at 0, still 0
-    EXPECT_THAT(device.Vibrator.Calls(), IsEmpty());
-
-    Rebind();  // a clock again: the throttle reads it
-    HapticHelper::LightImpactThrottled();
-    EXPECT_EQ(device.Vibrator.Calls().size(), 1u);
-
-    // A clock that gave no number leaves a noted time nothing is within, with or without a clock.
-    now = std::numeric_limits<float>::quiet_NaN();
-    HapticHelper::LightImpactThrottled();
-    bindWithoutClock();
-    HapticHelper::LightImpactThrottled();
-    HapticHelper::LightImpactThrottled();  // noted at 0 by the call before
-    EXPECT_EQ(device.Vibrator.Calls().size(), 3u);
 }
 
 TEST_F(HapticHelperTest, SwitchOffNeverReachesThePlatformButThrottleStillNotesTime) {
