@@ -77,4 +77,20 @@ private:
     double spare_ = 0.0;
 };
 
+// The seed a group of named streams is made from, for a caller that never draws from the root
+// stream itself (a stream fills its whole table when made). Any stream serves as its root.
+class StreamRoot {
+public:
+    explicit StreamRoot(int32_t seed) : seed_(seed) {}
+    StreamRoot(const DeterministicRandom& random) : seed_(random.Seed()) {}  // NOLINT(google-explicit-constructor)
+
+    int32_t Seed() const { return seed_; }
+    // The stream DeterministicRandom(Seed()).CreateStream(tag) gives, and its seed.
+    DeterministicRandom CreateStream(std::string_view tag) const { return DeterministicRandom(StreamSeed(tag)); }
+    int32_t StreamSeed(std::string_view tag) const { return DeterministicRandom::HashCombine(seed_, tag); }
+
+private:
+    int32_t seed_;
+};
+
 }  // namespace cb::domain

@@ -10,32 +10,33 @@ void Anchor(MapNode& node, MapRoomType type) {
     node.SetCanBeModified(false);
 }
 
-std::vector<MapNode*> Row(const DungeonMap& map, int32_t y) {
-    std::vector<MapNode*> row;
+void AnchorRow(const DungeonMap& map, int32_t y, MapRoomType type) {
     for (const auto& n : map.Nodes()) {
-        if (n->GridY() == y) row.push_back(n.get());
+        if (n->GridY() == y) Anchor(*n, type);
     }
-    return row;
 }
 
 }  // namespace
 
 void MapAnchorPlacer::Place(DungeonMap& map) {
     const int32_t rows = config_.GetRowCount(chapter_);
-    for (MapNode* n : Row(map, 1)) Anchor(*n, config_.FirstRowRoomType());
-    if (rows >= 1) {
-        for (MapNode* n : Row(map, rows - 1)) Anchor(*n, config_.LastRowRoomType());
-    }
+    AnchorRow(map, 1, config_.FirstRowRoomType());
+    if (rows >= 1) AnchorRow(map, rows - 1, config_.LastRowRoomType());
     if (rows < config_.MidAnchorMinRowCount()) return;
     const int32_t mid = rows - config_.MidAnchorRowOffset();
     if (mid < 0) return;
-    const std::vector<MapNode*> row = Row(map, mid);
-    if (row.empty()) return;
     if (config_.MidAnchorFullRow()) {
-        for (MapNode* n : row) Anchor(*n, config_.MidAnchorRoomType());
-    } else {
-        Anchor(*random_.Choice(row), config_.MidAnchorRoomType());
+        AnchorRow(map, mid, config_.MidAnchorRoomType());
+        return;
     }
+    // One room of the row, chosen with one draw (none when the row is empty).
+    std::vector<MapNode*> row;
+    for (const auto& n : map.Nodes()) {
+        if (n->GridY() == mid) row.push_back(n.get());
+    }
+    if (row.empty()) return;
+    if (!random_) random_.emplace(seed_);
+    Anchor(*random_->Choice(row), config_.MidAnchorRoomType());
 }
 
 }  // namespace cb::domain

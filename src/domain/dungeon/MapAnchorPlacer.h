@@ -4,6 +4,7 @@
 // unmodifiable. Draws from the "anchor" stream only for a partial middle row.
 
 #include <cstdint>
+#include <optional>
 
 #include "domain/dungeon/DeterministicRandom.h"
 #include "domain/dungeon/DungeonMap.h"
@@ -13,15 +14,16 @@ namespace cb::domain {
 
 class MapAnchorPlacer {
 public:
-    MapAnchorPlacer(const MapGenerationConfig& config, int32_t chapter, const DeterministicRandom& root)
-        : config_(config), chapter_(chapter), random_(root.CreateStream("anchor")) {}
+    MapAnchorPlacer(const MapGenerationConfig& config, int32_t chapter, StreamRoot root)
+        : config_(config), chapter_(chapter), seed_(root.StreamSeed("anchor")) {}
 
     void Place(DungeonMap& map);
 
 private:
     const MapGenerationConfig& config_;
     int32_t chapter_;
-    DeterministicRandom random_;
+    int32_t seed_;  // of the "anchor" stream, made when first drawn from
+    std::optional<DeterministicRandom> random_;
 };
 
 }  // namespace cb::domain

@@ -23,7 +23,7 @@ std::unique_ptr<DungeonMap> MapGenerator::Generate(int32_t chapter, int32_t mapS
     MapRuleIndex index(*map);
     MapLayoutPostProcessor(config, chapter).Apply(map.get(), index);
     index.PlaceCells(*map);
-    const DeterministicRandom root(mapSeed);
+    const StreamRoot root(mapSeed);  // the steps' streams; the root itself is never drawn from
     MapAnchorPlacer(config, chapter, root).Place(*map);
     std::vector<int32_t> routes = RouteAssigner(config, chapter, root).AssignRoutes();
     const MapRoomAssigner::Outcome outcome = MapRoomAssigner(config, chapter, root, routes).Assign(*map, index);

@@ -16,14 +16,13 @@ std::unique_ptr<DungeonMap> MapGraphBuilder::Build(bool includeStart) {
     rows_ = config_.GetRowCount(chapter_);
     width_ = config_.GridWidth();
     grid_.assign(width_ > 0 && rows_ >= 0 ? static_cast<size_t>(width_) * static_cast<size_t>(rows_ + 1) : 0, nullptr);
-    rowNodes_.assign(rows_ >= 0 ? static_cast<size_t>(rows_ + 1) : 0, {});
+    const size_t rowCount = rows_ >= 0 ? static_cast<size_t>(rows_ + 1) : 0;
     // Each path leaves a row once: a row's connections fit in as many slots as there are paths.
     edgeSlots_ = static_cast<size_t>(std::max(config_.PathCount(), 0));
-    rowEdges_.resize(rowNodes_.size() * edgeSlots_);
-    rowEdgeCount_.assign(rowNodes_.size(), 0);
+    rowEdges_.resize(rowCount * edgeSlots_);
+    rowEdgeCount_.assign(rowCount, 0);
     // At most one node per cell, plus the start: sized once instead of grown node by node.
     map_->ReserveNodes(grid_.size() + 1);
-    for (auto& row : rowNodes_) row.reserve(static_cast<size_t>(std::max(width_, 0)));
     DrawAllPaths();
     TrimOrphans();
     AttachBoss();
@@ -91,10 +90,7 @@ int32_t MapGraphBuilder::PickNextColumn(const MapNode& from) {
 
 MapNode& MapGraphBuilder::CreateNode(int32_t x, int32_t y) {
     MapNode& node = map_->AddNode(std::make_unique<MapNode>(nextId_++, x, y));
-    if (x >= 0 && x < width_ && y >= 0 && y <= rows_) {
-        grid_[static_cast<size_t>(x + y * width_)] = &node;
-        rowNodes_[static_cast<size_t>(y)].push_back(&node);
-    }
+    if (x >= 0 && x < width_ && y >= 0 && y <= rows_) grid_[static_cast<size_t>(x + y * width_)] = &node;
     return node;
 }
 
@@ -177,36 +173,34 @@ void MapGraphBuilder::TrimOrphans() {
     for (auto& cell : grid_) {
         if (cell != nullptr && orphans.count(cell->Id()) != 0) cell = nullptr;
     }
-    for (auto& row : rowNodes_) {
-        std::erase_if(row, [&](const MapNode* n) { return orphans.count(n->Id()) != 0; });
-    }
     map_->RemoveNodes(&orphans);
 }
 
 void MapGraphBuilder::AttachBoss() {
     if (rows_ < 1) return;
-    std::vector<MapNode*> lastRow;
-    lastRow.reserve(map_->Nodes().size());  // once, not grown room by room
-    for (const auto& n : map_->Nodes()) {
-        if (n->GridY() == rows_ - 1) lastRow.push_back(n.get());
-    }
+    // The boss stands on the row after the last: made first, it is not among the rooms that lead
+    // to it, which join it in map order.
     MapNode& boss = CreateNode(width_ / 2, rows_);
     boss.SetRoomType(MapRoomType::Boss);
+    boss.ReserveLinks(0, static_cast<size_t>(std::max(config_.PathCount(), 0)));
     for (int32_t p = 0; p < config_.PathCount(); ++p) boss.AddRoute(p);
-    for (MapNode* n : lastRow) n->AddConnection(boss.Id());
+    for (const auto& n : map_->Nodes()) {
+        if (n->GridY() == rows_ - 1) n->AddConnection(boss.Id());
+    }
 }
 
 void MapGraphBuilder::AttachStart() {
-    std::vector<MapNode*> firstRow;
-    firstRow.reserve(map_->Nodes().size());
-    for (const auto& n : map_->Nodes()) {
-        if (n->GridY() == 1) firstRow.push_back(n.get());
-    }
+    // The start stands on row 0 and leads to every room of row 1, in map order.
+    size_t firstRow = 0;
+    for (const auto& n : map_->Nodes()) firstRow += n->GridY() == 1 ? 1 : 0;
     MapNode& start = CreateNode(width_ / 2, 0);
     start.SetRoomType(MapRoomType::Start);
     start.SetCanBeModified(false);
+    start.ReserveLinks(firstRow, static_cast<size_t>(std::max(config_.PathCount(), 0)));
     for (int32_t p = 0; p < config_.PathCount(); ++p) start.AddRoute(p);
-    for (MapNode* n : firstRow) start.AddConnection(n->Id());
+    for (const auto& n : map_->Nodes()) {
+        if (n->GridY() == 1) start.AddConnection(n->Id());
+    }
 }
 
 }  // namespace cb::domain

@@ -49,8 +49,6 @@ private:
     int32_t nextId_ = 0;
     // Cell x + y * width -> node; the boss row is included.
     std::vector<MapNode*> grid_;
-    // The nodes of each row in map order (kept as nodes are created).
-    std::vector<std::vector<MapNode*>> rowNodes_;
     // The connections drawn so far by the row they leave (each leads to the next row), with both
     // ends' columns (nodes do not move while paths are drawn): the crossing checks read these
     // instead of every child of the row's nodes.

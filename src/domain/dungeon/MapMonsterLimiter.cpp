@@ -41,34 +41,43 @@ bool MapMonsterLimiter::TryReplace(const DungeonMap& map, MapNode& node) {
 
 void MapMonsterLimiter::LimitRuns(const DungeonMap& map, int32_t maxRun, bool byRow) {
     // Groups of the current monster rooms by row (or column), in the order their key first
-    // appears in map order, each group in map order.
-    std::vector<int32_t> keys;
-    std::vector<std::vector<MapNode*>> groups;
-    for (const auto& n : map.Nodes()) {
+    // appears in map order, each group in map order: one list ordered by group with a counting
+    // sort (stable), instead of a list per group.
+    const auto& nodes = map.Nodes();
+    keys_.clear();
+    keys_.reserve(nodes.size());
+    entries_.clear();
+    entries_.reserve(nodes.size());
+    for (const auto& n : nodes) {
         if (n->RoomType() != MapRoomType::Monster) continue;
         const int32_t key = byRow ? n->GridY() : n->GridX();
-        const auto it = std::find(keys.begin(), keys.end(), key);
-        if (it == keys.end()) {
-            keys.push_back(key);
-            groups.push_back({n.get()});
-        } else {
-            groups[static_cast<size_t>(it - keys.begin())].push_back(n.get());
-        }
+        const auto it = std::find(keys_.begin(), keys_.end(), key);
+        entries_.push_back({static_cast<uint32_t>(it - keys_.begin()), n.get()});
+        if (it == keys_.end()) keys_.push_back(key);
     }
+    const size_t groupCount = keys_.size();
+    starts_.assign(groupCount + 1, 0);
+    for (const auto& e : entries_) ++starts_[e.Group + 1];
+    for (size_t g = 0; g < groupCount; ++g) starts_[g + 1] += starts_[g];
+    fill_.assign(starts_.begin(), starts_.end() - 1);
+    grouped_.resize(entries_.size());
+    for (const auto& e : entries_) grouped_[fill_[e.Group]++] = e.Node;
     auto along = [byRow](const MapNode* n) { return byRow ? n->GridX() : n->GridY(); };
-    for (auto& group : groups) {
-        // A stable insertion sort: the groups are a row or column of a map, and the library's
+    for (size_t g = 0; g < groupCount; ++g) {
+        MapNode** const group = grouped_.data() + starts_[g];
+        const size_t size = starts_[g + 1] - starts_[g];
+        // A stable insertion sort: a group is a row or column of a map, and the library's
         // stable sort would take a scratch buffer from the heap for each; the order is the same.
-        for (size_t i = 1; i < group.size(); ++i) {
+        for (size_t i = 1; i < size; ++i) {
             MapNode* const n = group[i];
             size_t j = i;
             for (; j > 0 && along(n) < along(group[j - 1]); --j) group[j] = group[j - 1];
             group[j] = n;
         }
         size_t start = 0;
-        while (start < group.size()) {
+        while (start < size) {
             size_t end = start + 1;
-            while (end < group.size() && along(group[end]) == along(group[end - 1]) + 1) ++end;
+            while (end < size && along(group[end]) == along(group[end - 1]) + 1) ++end;
             const auto length = static_cast<int32_t>(end - start);
             int32_t toReplace = length - maxRun;
             for (size_t i = start + 1; i < end && toReplace > 0; ++i) {

@@ -33,6 +33,18 @@ private:
     int32_t cap_ = 0;
     const MapRuleIndex* index_ = nullptr;
     std::vector<int32_t> replaced_;
+    // LimitRuns' scratch, kept for its second call: the group keys in order of first appearance,
+    // the monster rooms with their group in map order, each group's first place and next free
+    // place in grouped_, and the rooms ordered by group.
+    struct Entry {
+        uint32_t Group;
+        MapNode* Node;
+    };
+    std::vector<int32_t> keys_;
+    std::vector<Entry> entries_;
+    std::vector<uint32_t> starts_;
+    std::vector<uint32_t> fill_;
+    std::vector<MapNode*> grouped_;
 };
 
 }  // namespace cb::domain

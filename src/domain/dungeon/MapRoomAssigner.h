@@ -43,7 +43,7 @@ public:
         int32_t Attempts = 0;
     };
 
-    MapRoomAssigner(const MapGenerationConfig& config, int32_t chapter, const DeterministicRandom& root,
+    MapRoomAssigner(const MapGenerationConfig& config, int32_t chapter, StreamRoot root,
                     std::vector<int32_t> routeMapping)
         : config_(config),
           types_(config),

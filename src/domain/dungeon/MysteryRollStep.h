@@ -14,7 +14,7 @@ namespace cb::domain {
 
 class MysteryRollStep {
 public:
-    MysteryRollStep(const MapGenerationConfig& config, int32_t chapter, const DeterministicRandom& root,
+    MysteryRollStep(const MapGenerationConfig& config, int32_t chapter, StreamRoot root,
                     MysteryOddsState& state, bool firstCampaign)
         : config_(config), chapter_(chapter), random_(root.CreateStream("mystery_roll")), state_(state),
           firstCampaign_(firstCampaign) {}

@@ -13,7 +13,7 @@ namespace cb::domain {
 
 class RouteAssigner {
 public:
-    RouteAssigner(const MapGenerationConfig& config, int32_t chapter, const DeterministicRandom& root)
+    RouteAssigner(const MapGenerationConfig& config, int32_t chapter, StreamRoot root)
         : config_(config), chapter_(chapter), random_(root.CreateStream("route")) {}
 
     // One template index per path index 0 .. PathCount-1.

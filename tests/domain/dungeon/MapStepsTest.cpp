@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -521,6 +522,28 @@ TEST(MapMonsterLimiter, RowRunsLoseTheirSecondAndLaterRoomsWithinTheCap) {
     DungeonMap same(0, 0);
     for (int32_t x = 0; x < 4; ++x) AddStep(same, x, x, 4);
     EXPECT_TRUE(MapMonsterLimiter(capped, 0).Apply(&same).empty());
+}
+
+// Rows are taken in the order they first appear in map order, each row's rooms by column
+// whatever their map order, and the cap cuts the sequence that gives.
+TEST(MapMonsterLimiter, RowsGoInOrderOfFirstAppearanceAndRoomsByColumn) {
+    struct Case {
+        int32_t Cap;
+        std::vector<int32_t> Expected;
+    };
+    const Case cases[] = {{10, {2, 0, 3, 5}}, {3, {2, 0, 3}}, {1, {2}}};
+    for (const Case& c : cases) {
+        const auto config = Config(R"({"_rowCounts": [8], "_monsterMaxSiblingRun": 1, "_monsterMaxColumnRun": 0, )"
+                                   R"("_monsterMaxPathRun": 0, "_monsterLimiterMaxReplacements": )" +
+                                   std::to_string(c.Cap) + "}");
+        DungeonMap map(0, 0);
+        // Row 5 appears first (id 0), row 4 second; within each, map order is not column order.
+        const std::array<std::pair<int32_t, int32_t>, 7> places{{{2, 5}, {0, 4}, {1, 5}, {1, 4}, {0, 5}, {2, 4}, {4, 5}}};
+        for (size_t id = 0; id < places.size(); ++id) {
+            AddStep(map, static_cast<int32_t>(id), places[id].first, places[id].second);
+        }
+        EXPECT_EQ(MapMonsterLimiter(config, 0).Apply(&map), c.Expected) << c.Cap;
+    }
 }
 
 TEST(MapMonsterLimiter, APathRunLosesItsMiddleRoomOnly) {

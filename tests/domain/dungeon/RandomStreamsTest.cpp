@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -193,6 +194,30 @@ TEST(DeterministicRandom, SubStreamsDependOnlyOnSeedAndTag) {
     got.clear();
     for (int i = 0; i < 5; ++i) got.push_back(select.Next(0, 100));
     EXPECT_EQ(got, (std::vector<int32_t>{80, 50, 40, 72, 99}));
+}
+
+// A root made from a bare seed gives the generator's steps the streams a full stream of that
+// seed would, and a root taken from a stream that has drawn still speaks for its seed.
+TEST(StreamRoot, GivesTheStreamsOfItsSeedsFullStream) {
+    const std::pair<int32_t, std::string_view> cases[] = {
+        {0, "anchor"}, {-1, "assigner"}, {2147483647, "route"}, {-2147483647 - 1, "mystery_roll"}, {12345, ""},
+    };
+    for (const auto& [seed, tag] : cases) {
+        DeterministicRandom used(seed);
+        for (int i = 0; i < 3; ++i) used.Next(0, 10);
+        const StreamRoot bare(seed);
+        const StreamRoot taken(used);
+        DeterministicRandom expected = DeterministicRandom(seed).CreateStream(tag);
+        DeterministicRandom fromBare = bare.CreateStream(tag);
+        DeterministicRandom fromTaken = taken.CreateStream(tag);
+        EXPECT_EQ(bare.StreamSeed(tag), expected.Seed()) << seed << " " << tag;
+        EXPECT_EQ(taken.StreamSeed(tag), expected.Seed()) << seed << " " << tag;
+        for (int i = 0; i < 4; ++i) {
+            const int32_t v = expected.Next(0, 1000);
+            EXPECT_EQ(fromBare.Next(0, 1000), v) << seed << " " << tag;
+            EXPECT_EQ(fromTaken.Next(0, 1000), v) << seed << " " << tag;
+        }
+    }
 }
 
 // Shuffling texts (values that own memory) keeps every text and gives the order the same
