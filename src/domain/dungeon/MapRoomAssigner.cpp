@@ -131,11 +131,16 @@ int32_t MapRoomAssigner::PlaceWhere(const std::vector<MapNode*>& list, int32_t c
     // With a reserve (the nodes still to come after this list), stop as soon as the count can no
     // longer be reached: the attempt fails either way. Node i may still be tried while
     // i + (count - placed) <= list size + reserve.
-    const int64_t room = reserve ? static_cast<int64_t>(list.size() + *reserve) : INT64_MAX;
-    for (size_t i = 0; i < list.size() && placed < count; ++i) {
+    // The list's bounds and the marks as locals: placing a room stores into other vectors, which
+    // the compiler would otherwise take for a change of these and reload per node.
+    MapNode* const* const nodes = list.data();
+    const size_t size = list.size();
+    const char* const occupied = occupied_.data();
+    const int64_t room = reserve ? static_cast<int64_t>(size + *reserve) : INT64_MAX;
+    for (size_t i = 0; i < size && placed < count; ++i) {
         if (static_cast<int64_t>(i) + (count - placed) > room) break;
-        MapNode* n = list[i];
-        if (occupied_[static_cast<size_t>(n->Id())] || !allows(*n)) continue;
+        MapNode* n = nodes[i];
+        if (occupied[static_cast<size_t>(n->Id())] || !allows(*n)) continue;
         Place(*n, type);
         ++placed;
     }
