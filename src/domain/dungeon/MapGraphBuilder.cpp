@@ -108,27 +108,33 @@ void MapGraphBuilder::TrimOrphans() {
     // Ids are 0 .. nextId_-1 here; marks and parent lists are indexed by id.
     const auto& nodes = map_->Nodes();
     const auto count = static_cast<size_t>(nextId_);
-    std::vector<char> reached(count, 0);
+    // Per id: reached from row 1, and kept (it leads on to the last row), as two bits of one list.
+    constexpr char kReached = 1;
+    constexpr char kKept = 2;
+    std::vector<char> marks(count, 0);
     std::vector<const MapNode*> queue;
     queue.reserve(count);  // each node joins a walk at most once
     for (const auto& n : nodes) {
-        if (n->GridY() == 1 && !reached[static_cast<size_t>(n->Id())]) {
-            reached[static_cast<size_t>(n->Id())] = 1;
+        if (n->GridY() == 1 && !(marks[static_cast<size_t>(n->Id())] & kReached)) {
+            marks[static_cast<size_t>(n->Id())] |= kReached;
             queue.push_back(n.get());
         }
     }
     for (size_t head = 0; head < queue.size(); ++head) {
         for (const int32_t childId : queue[head]->Connections()) {
             const MapNode* child = map_->GetNode(childId);
-            if (child != nullptr && !reached[static_cast<size_t>(childId)]) {
-                reached[static_cast<size_t>(childId)] = 1;
+            if (child != nullptr && !(marks[static_cast<size_t>(childId)] & kReached)) {
+                marks[static_cast<size_t>(childId)] |= kReached;
                 queue.push_back(child);
             }
         }
     }
-    // The parents of id i, in map order, are parents[start[i] .. start[i + 1]): three blocks for
-    // the whole map instead of a list per node.
-    std::vector<uint32_t> start(count + 1, 0);
+    // The parents of id i, in map order, are parents[start[i] .. start[i + 1]): two blocks for
+    // the whole map instead of a list per node. The next free place of each id's parents
+    // follows the starts in the same block.
+    std::vector<uint32_t> offsets(2 * count + 1, 0);
+    uint32_t* const start = offsets.data();
+    uint32_t* const fill = start + count + 1;
     for (const auto& n : nodes) {
         for (const int32_t childId : n->Connections()) {
             if (map_->GetNode(childId) != nullptr) ++start[static_cast<size_t>(childId) + 1];
@@ -136,18 +142,17 @@ void MapGraphBuilder::TrimOrphans() {
     }
     for (size_t i = 0; i < count; ++i) start[i + 1] += start[i];
     std::vector<const MapNode*> parents(start[count]);
-    std::vector<uint32_t> fill(start.begin(), start.end() - 1);
+    std::copy(start, start + count, fill);
     for (const auto& n : nodes) {
         for (const int32_t childId : n->Connections()) {
             if (map_->GetNode(childId) != nullptr) parents[fill[static_cast<size_t>(childId)]++] = n.get();
         }
     }
-    std::vector<char> kept(count, 0);
     queue.clear();
     for (const auto& n : nodes) {
         const auto id = static_cast<size_t>(n->Id());
-        if (n->GridY() == rows_ - 1 && reached[id] && !kept[id]) {
-            kept[id] = 1;
+        if (n->GridY() == rows_ - 1 && (marks[id] & kReached) && !(marks[id] & kKept)) {
+            marks[id] |= kKept;
             queue.push_back(n.get());
         }
     }
@@ -155,15 +160,15 @@ void MapGraphBuilder::TrimOrphans() {
         const auto id = static_cast<size_t>(queue[head]->Id());
         for (uint32_t i = start[id]; i < start[id + 1]; ++i) {
             const MapNode* p = parents[i];
-            if (!kept[static_cast<size_t>(p->Id())]) {
-                kept[static_cast<size_t>(p->Id())] = 1;
+            if (!(marks[static_cast<size_t>(p->Id())] & kKept)) {
+                marks[static_cast<size_t>(p->Id())] |= kKept;
                 queue.push_back(p);
             }
         }
     }
     std::unordered_set<int32_t> orphans;
     for (const auto& n : nodes) {
-        if (!kept[static_cast<size_t>(n->Id())]) orphans.insert(n->Id());
+        if (!(marks[static_cast<size_t>(n->Id())] & kKept)) orphans.insert(n->Id());
     }
     if (orphans.empty()) return;
     for (const auto& n : nodes) {
