@@ -120,22 +120,29 @@ MapRuleMasks::MapRuleMasks(const DungeonMap& map, const MapGenerationConfig& con
     int32_t windowCols = -1;
     const auto cover = [&](uint64_t* mask, const MapNode& n, int32_t rows, int32_t cols) {
         if (cols < 0) return;
+        // Cells and windows lie row after row, a cell's words together: a row is rowWords on
+        // from the one before, a column words on.
+        const auto rowWords = static_cast<size_t>(width) * words;
         if (cols != windowCols) {
             windowCols = cols;
             std::fill(windows.begin(), windows.end(), 0);
+            const auto last = static_cast<int64_t>(width) - 1;
             for (int32_t y = minY; y <= maxY; ++y) {
-                for (int32_t x = minX; x <= maxX; ++x) {
-                    uint64_t* window = &windows[static_cast<size_t>(cellOf(x, y) - cells.data())];
-                    for (int32_t from = std::max(minX, x - cols); from <= std::min(maxX, x + cols); ++from) {
-                        const uint64_t* cell = cellOf(from, y);
+                const size_t row = static_cast<size_t>(static_cast<int64_t>(y) - minY) * rowWords;
+                const uint64_t* const rowCells = cells.data() + row;
+                uint64_t* window = windows.data() + row;
+                for (int64_t x = 0; x <= last; ++x, window += words) {
+                    const int64_t to = std::min(last, x + cols);
+                    for (int64_t from = std::max<int64_t>(0, x - cols); from <= to; ++from) {
+                        const uint64_t* cell = rowCells + static_cast<size_t>(from) * words;
                         for (size_t w = 0; w < words; ++w) window[w] |= cell[w];
                     }
                 }
             }
         }
         const int32_t y0 = std::max(minY, n.GridY() - rows), y1 = std::min(maxY, n.GridY() + rows);
-        for (int32_t y = y0; y <= y1; ++y) {
-            const uint64_t* window = &windows[static_cast<size_t>(cellOf(n.GridX(), y) - cells.data())];
+        const uint64_t* window = &windows[static_cast<size_t>(cellOf(n.GridX(), y0) - cells.data())];
+        for (int32_t y = y0; y <= y1; ++y, window += rowWords) {
             for (size_t w = 0; w < words; ++w) mask[w] |= window[w];
         }
     };
