@@ -73,10 +73,7 @@ bool HandCard::CanUseNow() const { return card_ && UsableNow(CanInteract()); }
 
 bool HandCard::UsableNow(bool canInteract) const {
     if (!card_ || !canInteract || !HasEnoughMana()) return false;
-    domain::IBattleContext* context = table_->Context();
-    if (!card_->IsKeywordExecuteCheck(const_cast<HandCard*>(this), context)) return false;
-    std::string failure;
-    return card_->CheckUseConditions(context, failure);
+    return card_->PassesUseChecks(const_cast<HandCard*>(this), table_->Context());
 }
 
 void HandCard::RefreshGray() { isGray_ = excluded_ || !CanUseNow(); }

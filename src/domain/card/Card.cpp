@@ -680,6 +680,12 @@ bool Card::CheckUseConditions(IBattleContext* battle, std::string& failureText) 
     return true;
 }
 
+bool Card::PassesUseChecksSlow(IHandCard* handCard, IBattleContext* battle) const {
+    if (!IsKeywordExecuteCheck(handCard, battle)) return false;
+    std::string failure;
+    return CheckUseConditions(battle, failure);
+}
+
 bool Card::TryGetHandSelectRequirement(IBattleContext* battle, int32_t& count, HandSelectMode& mode,
                                        std::string& actionVerb) const {
     for (const auto& behavior : Behaviors(CardTiming::Execute)) {

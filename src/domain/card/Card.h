@@ -264,6 +264,14 @@ public:
     // ---- play support
     // The use conditions in order; at the first not met, false with its text.
     bool CheckUseConditions(IBattleContext* battle, std::string& failureText) const;
+    // Every keyword allows the play (each is asked) and every use condition holds. The hand's
+    // grey sweeps ask it for every card after every mana change; a level without keywords or
+    // conditions answers from one read of its ability.
+    bool PassesUseChecks(IHandCard* handCard, IBattleContext* battle) const {
+        const CardAbilityBehaviors& parsed = CurrentParsed();
+        if (parsed.Keywords.empty() && parsed.UseConditions.empty() && addedKeywords_.empty()) return true;
+        return PassesUseChecksSlow(handCard, battle);
+    }
     // The first execute behaviour that needs chosen hand cards and asks for a positive count.
     bool TryGetHandSelectRequirement(IBattleContext* battle, int32_t& count, HandSelectMode& mode,
                                      std::string& actionVerb) const;
@@ -324,6 +332,7 @@ private:
         return ReadAbility(abilityIndex);
     }
     const CardAbilityBehaviors& ReadAbility(int32_t abilityIndex) const;
+    bool PassesUseChecksSlow(IHandCard* handCard, IBattleContext* battle) const;
     // The behaviour objects of the current level.
     const CardAbilityBehaviors& CurrentParsed() const { return Parsed(AbilityIndex(Enhance())); }
     // No keyword of the current level and none added: every keyword check passes at once.

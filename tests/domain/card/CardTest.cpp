@@ -276,6 +276,43 @@ TEST_F(CardTest, KeywordChecksFollowTheCurrentLevelAndTheAddedKeywords) {
     }
 }
 
+// The hand's combined check: a level with neither keywords nor conditions passes at once, any
+// refusing keyword (its own or added) or unmet condition fails it, at the current level only.
+TEST_F(CardTest, UseChecksCombineKeywordsAndConditionsOfTheCurrentLevel) {
+    struct Case {
+        const char* name;
+        const char* keywords;
+        const char* conditions;
+        bool addUnavailable;
+        bool passes;
+    };
+    const Case cases[] = {
+        {"nothing", "", "", false, true},
+        {"a passing keyword", R"([{"$type":"CKeyVanguard"}])", "", false, true},
+        {"a refusing keyword", R"([{"$type":"CKeyUnavailable"}])", "", false, false},
+        {"an added refusing keyword", "", "", true, false},
+        {"a met condition", "", R"([{"$type":"CUConTestFlag","met":true,"text":"a"}])", false, true},
+        {"an unmet condition", "", R"([{"$type":"CUConTestFlag","met":false,"text":"b"}])", false, false},
+        {"a passing keyword, an unmet condition", R"([{"$type":"CKeyVanguard"}])",
+         R"([{"$type":"CUConTestFlag","met":false,"text":"c"}])", false, false},
+    };
+    for (const auto& c : cases) {
+        auto checked = AbilityRow("U", 1);
+        checked.Keywords = c.keywords;
+        checked.UseConditions = c.conditions;
+        auto card = MakeCard("U", {AbilityRow("U", 0), checked});
+        FakeHandCard hand(card.get());
+        EXPECT_TRUE(card->PassesUseChecks(&hand, &battle)) << c.name << ": level 0 has none";
+        card->SetEnhance(1);
+        if (c.addUnavailable) card->AddKeyword(std::make_unique<CKeyUnavailable>());
+        std::string failure;
+        EXPECT_EQ(card->PassesUseChecks(&hand, &battle),
+                  card->IsKeywordExecuteCheck(&hand, &battle) && card->CheckUseConditions(&battle, failure))
+            << c.name;
+        EXPECT_EQ(card->PassesUseChecks(&hand, &battle), c.passes) << c.name;
+    }
+}
+
 TEST_F(CardTest, ExtinctionVanishesOnceExecutedUntilTheBattleEnds) {
     auto rowOf = AbilityRow("C", 0);
     rowOf.Keywords = R"([{"$type":"CKeyExtinction"}])";
