@@ -123,6 +123,7 @@ void Card::Dispose() {
     disposed_ = true;
     SetOwnerCostPolicies(nullptr);
     dynamicCounts_ = {};
+    followsCounts_ = false;
     modifiers_.clear();
     selectedHandCards_.clear();
     pendingEnds_.clear();
@@ -565,15 +566,25 @@ void Card::OnAddHand(IBattleContext* battle) {
     IBattleQueue* queue = battle ? battle->BattleHandler() : nullptr;
     if (queue) handTurn_ = queue->TurnCount();
     if (IObserverService* observer = battle ? battle->Observer() : nullptr) {
-        dynamicCounts_ = observer->OnDynamicCountChangedObs([this](CardBhCountType) { InvalidateDescription(false); });
+        followsCounts_ = true;
+        if (descriptionInvalidated_) {
+            ListenToCounts(*observer);
+        } else {
+            dynamicCounts_.Dispose();
+        }
     }
     PushList(CardTiming::AddHand, battle);
+}
+
+void Card::ListenToCounts(IObserverService& observer) {
+    dynamicCounts_ = observer.OnDynamicCountChangedObs([this](CardBhCountType) { InvalidateDescription(false); });
 }
 
 void Card::OnActiveDiscard(IBattleContext* battle) { PushList(CardTiming::ActiveDiscard, battle); }
 void Card::OnLeaveCemetery(IBattleContext* battle) {
     // Ended in place: the handle is then as a fresh one, without a temporary moved over it.
     dynamicCounts_.Dispose();
+    followsCounts_ = false;
     PushList(CardTiming::LeaveCemetery, battle);
 }
 void Card::TakeDamageOnHands(IBattleContext* battle) { PushList(CardTiming::TakeDamageOnHands, battle); }
@@ -844,7 +855,13 @@ std::vector<CardExtraInfo> Card::ExtraInfos() const {
 // ---- presentation
 
 ::cb::reactive::Subject<bool>& Card::OnDescriptionInvalidated() {
-    if (!descriptionInvalidated_) descriptionInvalidated_ = std::make_unique<::cb::reactive::Subject<bool>>();
+    if (!descriptionInvalidated_) {
+        descriptionInvalidated_ = std::make_unique<::cb::reactive::Subject<bool>>();
+        if (followsCounts_) {
+            IBattleContext* battle = BelongingBattle();
+            if (IObserverService* observer = battle ? battle->Observer() : nullptr) ListenToCounts(*observer);
+        }
+    }
     return *descriptionInvalidated_;
 }
 

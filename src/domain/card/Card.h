@@ -48,6 +48,7 @@ class CardExtraInfo;
 class Creature;
 class IBattleContext;
 class IHandCard;
+class IObserverService;
 struct BehaviorConditionArgs;
 struct DamageContext;
 
@@ -346,6 +347,7 @@ private:
         return enhance < AbilityCount() - 1 ? enhance : AbilityCount() - 1;
     }
     void PushList(CardTiming timing, IBattleContext* battle);
+    void ListenToCounts(IObserverService& observer);
     void InvalidateDescription(bool sparkle);
     void RefreshModifierDiscount();
     void RefreshSurcharge();
@@ -370,8 +372,11 @@ private:
     ::cb::reactive::ReactiveProperty<int32_t> surcharge_{0};
     CardCostPolicyRegistry* costPolicies_ = nullptr;
     ::cb::Subscription costPoliciesChanged_;
-    // While the card is in play: its description follows the dynamic card counts.
+    // From entering the hand until leaving it for the pile the description follows the dynamic
+    // card counts. Only a watched description listens (an unwatched one would tell nobody); a
+    // description first watched inside that span starts listening then.
     ::cb::Subscription dynamicCounts_;
+    bool followsCounts_ = false;
     std::vector<std::pair<const void*, CardModifier>> modifiers_;
     std::vector<std::unique_ptr<CardKeyword>> addedKeywords_;
     std::vector<std::string> removedKeywordTypes_;

@@ -125,6 +125,59 @@ TEST_F(CardTest, EnhanceInvalidatesTheDescriptionWithSparkleOnlyWhenItRises) {
     EXPECT_EQ(levels, (std::vector<int32_t>{0, 2, 1}));
 }
 
+// From entering the hand until leaving it for the pile a watched description hears every
+// dynamic count change once, whether it was watched before the draw or only while held; an
+// unwatched card does not listen at all, and a card back on the pile hears nothing.
+TEST_F(CardTest, AHeldCardsWatchedDescriptionFollowsTheDynamicCounts) {
+    enum class Watch { Never, BeforeDraw, WhileHeld, AfterLeaving };
+    struct Case {
+        const char* name;
+        Watch watch;
+        bool drawnTwice;
+        int32_t heardWhileHeld;
+        int32_t listeners;
+    };
+    const Case cases[] = {
+        {"never watched", Watch::Never, false, 0, 0},
+        {"watched before the draw", Watch::BeforeDraw, false, 2, 1},
+        {"watched while held", Watch::WhileHeld, false, 2, 1},
+        {"drawn again while held", Watch::BeforeDraw, true, 2, 1},
+        {"watched while held, drawn again", Watch::WhileHeld, true, 2, 1},
+        {"watched once back on the pile", Watch::AfterLeaving, false, 0, 0},
+    };
+    FakeObserver observer;
+    battle.observer = &observer;
+    BattleContext::SetCurrent(&battle);
+    for (const auto& c : cases) {
+        auto card = MakeCard("C", {AbilityRow("C", 0)});
+        battle.cards = {card.get()};
+        int32_t heard = 0;
+        Subscription watching;
+        const auto watch = [&] {
+            watching = card->OnDescriptionInvalidated().Subscribe([&](const bool& sparkle) {
+                EXPECT_FALSE(sparkle) << c.name;
+                ++heard;
+            });
+        };
+        if (c.watch == Watch::BeforeDraw) watch();
+        card->OnAddHand(&battle);
+        if (c.watch == Watch::WhileHeld) watch();
+        if (c.drawnTwice) card->OnAddHand(&battle);
+        EXPECT_EQ(observer.counts.SubscriberCount(), c.listeners) << c.name;
+        if (c.watch != Watch::AfterLeaving) {
+            observer.EmitDynamicCountChanged(CardBhCountType::CemeteryCardCount);
+            observer.EmitDynamicCountChanged(CardBhCountType::TurnActiveDiscardCount);
+        }
+        EXPECT_EQ(heard, c.heardWhileHeld) << c.name;
+        card->OnLeaveCemetery(&battle);
+        if (c.watch == Watch::AfterLeaving) watch();
+        observer.EmitDynamicCountChanged(CardBhCountType::CemeteryCardCount);
+        EXPECT_EQ(heard, c.heardWhileHeld) << c.name << ": back on the pile";
+        EXPECT_EQ(observer.counts.SubscriberCount(), 0) << c.name;
+    }
+    BattleContext::SetCurrent(nullptr);
+}
+
 TEST_F(CardTest, KeywordsAddRemoveAndRestoreByClass) {
     auto rowOf = AbilityRow("C", 0);
     rowOf.Keywords = R"([{"$type":"CKeyVolatile"},{"$type":"CKeyVanguard"}])";
