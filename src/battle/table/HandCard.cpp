@@ -72,7 +72,7 @@ bool HandCard::HasEnoughMana() const { return card_ && table_->Mana().CurrentMan
 bool HandCard::CanUseNow() const { return card_ && UsableNow(CanInteract()); }
 
 bool HandCard::UsableNow(bool canInteract) const {
-    if (!card_ || !canInteract || !HasEnoughMana()) return false;
+    if (!card_ || !canInteract || table_->Mana().CurrentMana() < card_->Cost()) return false;
     return card_->PassesUseChecks(const_cast<HandCard*>(this), table_->Context());
 }
 

@@ -250,12 +250,6 @@ CardMotionType Card::GetMainMotionType() const {
 
 // ---- cost
 
-int32_t Card::CostAt(int32_t enhance) const {
-    const int64_t cost = static_cast<int64_t>(AbilityAt(enhance).Cost) - Discount() - modifierDiscount_.Value() +
-                         surcharge_.Value();
-    return static_cast<int32_t>(std::clamp<int64_t>(cost, 0, INT32_MAX));
-}
-
 void Card::SetDiscount(int32_t value) {
     if (value == Discount()) return;
     discount_.SetValue(value);

@@ -172,7 +172,12 @@ public:
     // The ability's cost at the current level minus the card's and its modifiers' discounts plus
     // the owner's surcharge, never below 0.
     int32_t Cost() const { return CostAt(Enhance()); }
-    int32_t CostAt(int32_t enhance) const;
+    // Asked for every hand card after every mana change.
+    int32_t CostAt(int32_t enhance) const {
+        const int64_t cost = static_cast<int64_t>(row_->Abilities[static_cast<size_t>(AbilityIndex(enhance))].Cost) -
+                             Discount() - modifierDiscount_.Value() + surcharge_.Value();
+        return static_cast<int32_t>(cost < 0 ? 0 : (cost > INT32_MAX ? INT32_MAX : cost));
+    }
     int32_t Discount() const { return discount_.Value(); }
     void SetDiscount(int32_t value);
     ::cb::reactive::ReactiveProperty<int32_t>& DiscountRx() { return discount_; }
