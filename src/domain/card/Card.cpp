@@ -581,16 +581,6 @@ void Card::OnLeaveCemetery(IBattleContext* battle) {
     followsCounts_ = false;
     PushList(CardTiming::LeaveCemetery, battle);
 }
-void Card::TakeDamageOnHands(IBattleContext* battle) { PushList(CardTiming::TakeDamageOnHands, battle); }
-void Card::ExeCardOnHands(IBattleContext* battle) { PushList(CardTiming::ExeCardOnHands, battle); }
-
-void Card::OnCardExe(IBattleContext* battle) {
-    if (executed_) PushList(CardTiming::CardExe, battle);
-}
-
-void Card::OnTakeDamage(IBattleContext* battle) {
-    if (executed_) PushList(CardTiming::TakeDamage, battle);
-}
 
 void Card::EndRecord(const ExecutionRecord& record, IBattleContext* battle) {
     for (const auto& behavior : Parsed(record.Enhance).List(CardTiming::Execute)) {

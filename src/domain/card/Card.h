@@ -246,12 +246,22 @@ public:
     // Called when the card is put onto the discard pile: pushes those behaviours and stops
     // following the dynamic card counts.
     void OnLeaveCemetery(IBattleContext* battle);
+    // These are asked of every battle card or every held card on each play and hit, and most
+    // cards have nothing at those timings: an empty list is turned away here, inline.
     // Pushes the card-executed behaviours, only once this card has executed this battle.
-    void OnCardExe(IBattleContext* battle);
-    void TakeDamageOnHands(IBattleContext* battle);
-    void ExeCardOnHands(IBattleContext* battle);
+    void OnCardExe(IBattleContext* battle) {
+        if (executed_ && HoldsList(CardTiming::CardExe)) PushList(CardTiming::CardExe, battle);
+    }
+    void TakeDamageOnHands(IBattleContext* battle) {
+        if (HoldsList(CardTiming::TakeDamageOnHands)) PushList(CardTiming::TakeDamageOnHands, battle);
+    }
+    void ExeCardOnHands(IBattleContext* battle) {
+        if (HoldsList(CardTiming::ExeCardOnHands)) PushList(CardTiming::ExeCardOnHands, battle);
+    }
     // The hero was hit: pushes the take-damage behaviours once this card has executed.
-    void OnTakeDamage(IBattleContext* battle);
+    void OnTakeDamage(IBattleContext* battle) {
+        if (executed_ && HoldsList(CardTiming::TakeDamage)) PushList(CardTiming::TakeDamage, battle);
+    }
     // End hooks: the executions whose end timing falls due now end their behaviours.
     void OnPlayerTurnEnd(IBattleContext* battle);
     void OnEnemyTurnEnd(IBattleContext* battle);
@@ -351,6 +361,8 @@ private:
         if (enhance <= 0) return 0;
         return enhance < AbilityCount() - 1 ? enhance : AbilityCount() - 1;
     }
+    // Whether PushList would push anything (a disposed card pushes nothing).
+    bool HoldsList(CardTiming timing) const { return !disposed_ && !Behaviors(timing).empty(); }
     void PushList(CardTiming timing, IBattleContext* battle);
     void ListenToCounts(IObserverService& observer);
     void InvalidateDescription(bool sparkle);

@@ -557,6 +557,50 @@ TEST_F(CardTest, CardExecutedAndDamageListsRunOnlyOnceTheCardHasExecuted) {
     EXPECT_FALSE(card->HandTurn());
 }
 
+// The hooks asked of every card on each play and hit push their own list once, those of the
+// card's own play only after it executed; an empty list or a disposed card pushes nothing.
+TEST_F(CardTest, PerPlayHooksPushTheirOwnListOnly) {
+    struct Hook {
+        const char* tag;
+        void (*call)(Card&, IBattleContext*);
+        bool afterExecutionOnly;
+    };
+    const Hook hooks[] = {
+        {"cardExe", [](Card& c, IBattleContext* b) { c.OnCardExe(b); }, true},
+        {"hit", [](Card& c, IBattleContext* b) { c.OnTakeDamage(b); }, true},
+        {"heldHit", [](Card& c, IBattleContext* b) { c.TakeDamageOnHands(b); }, false},
+        {"heldPlay", [](Card& c, IBattleContext* b) { c.ExeCardOnHands(b); }, false},
+    };
+    auto rowOf = AbilityRow("C", 0, 1, "[" + Rec("x") + "]");
+    rowOf.CardExeBehaviors = "[" + Rec("cardExe") + "]";
+    rowOf.TakeDamageBehaviors = "[" + Rec("hit") + "]";
+    rowOf.TakeDamageOnHands = "[" + Rec("heldHit") + "]";
+    rowOf.ExeCardOnHands = "[" + Rec("heldPlay") + "]";
+    for (const Hook& hook : hooks) {
+        auto card = MakeCard("C", {rowOf});
+        auto bare = MakeCard("C", {AbilityRow("C", 0, 1, "[" + Rec("x") + "]")});
+        for (const bool executed : {false, true}) {
+            if (executed) {
+                card->OnExecute({}, &battle);
+                bare->OnExecute({}, &battle);
+            }
+            queue.jobs.clear();
+            Journal().clear();
+            hook.call(*card, &battle);
+            hook.call(*bare, &battle);
+            const bool pushes = executed || !hook.afterExecutionOnly;
+            EXPECT_EQ(queue.jobs.size(), pushes ? 1u : 0u) << hook.tag << " executed " << executed;
+            queue.RunAll();
+            EXPECT_EQ(std::count(Journal().begin(), Journal().end(), std::string("run:") + hook.tag + ":0"), pushes ? 1 : 0)
+                << hook.tag << " executed " << executed;
+        }
+        card->Dispose();
+        queue.jobs.clear();
+        hook.call(*card, &battle);
+        EXPECT_TRUE(queue.jobs.empty()) << hook.tag << " disposed";
+    }
+}
+
 TEST_F(CardTest, DescriptionFollowsDynamicCountsFromTheHandToTheDiscardPile) {
     FakeObserver observer;
     battle.observer = &observer;
