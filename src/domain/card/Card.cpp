@@ -514,20 +514,26 @@ SharedTargetList Card::SharePlayTargets(std::span<Creature* const> targets) {
 }
 
 void Card::PushList(CardTiming timing, IBattleContext* battle) {
+    // Every card in hand is told of each draw, play and hit, and nearly all hold nothing for the
+    // timing. The queuing is kept out of line so that answer costs only the check: inline, its
+    // set-up (the warning's text, the shared list) made every call save and restore registers.
     if (disposed_) return;
     const auto& list = Behaviors(timing);
     if (list.empty()) return;
-    IBattleQueue* queue = battle ? battle->BattleHandler() : nullptr;
-    if (!queue) {
-        cb::log::Warning("[Card] '" + CodeName() + "': no battle queue for its " + std::string(SlotName(timing)) +
-                         " behaviours");
-        return;
-    }
-    auto targets = SharedTargetList::Make(DefaultTargets(battle));
-    for (const auto& behavior : list) {
-        if (!behavior) continue;
-        queue->PushExecute(IBattleQueue::Job(std::in_place_type<QueuedRun>, behavior.get(), this, battle, targets, 0));
-    }
+    const auto queueAll = [this, timing, battle, &list]() __attribute__((noinline)) {
+        IBattleQueue* queue = battle ? battle->BattleHandler() : nullptr;
+        if (!queue) {
+            cb::log::Warning("[Card] '" + CodeName() + "': no battle queue for its " + std::string(SlotName(timing)) +
+                             " behaviours");
+            return;
+        }
+        auto targets = SharedTargetList::Make(DefaultTargets(battle));
+        for (const auto& behavior : list) {
+            if (!behavior) continue;
+            queue->PushExecute(IBattleQueue::Job(std::in_place_type<QueuedRun>, behavior.get(), this, battle, targets, 0));
+        }
+    };
+    queueAll();
 }
 
 ::cb::async::Task<void> Card::AwaitList(CardTiming timing, std::vector<Creature*> targets, IBattleContext* battle,
