@@ -93,6 +93,20 @@ AutoPlayCapture::BuffEffect AutoPlayCapture::ResolveBuffEffect(const domain::Car
     return effect;
 }
 
+AutoPlayCapture::BuffEffect AutoPlayCapture::KnownBuffEffectOf(const domain::CardEffectEstimate& estimate) {
+    if (estimate.BuffCode.empty() || estimate.BuffStacks < 1) return BuffEffect{};
+    const void* tables = tables::SpecCatalog::Current();
+    for (const KnownBuffEffect& known : _buffEffects) {
+        if (known.Tables == tables && known.Stacks == estimate.BuffStacks &&
+            known.TargetsEnemy == estimate.BuffTargetsEnemy && known.Code == estimate.BuffCode) {
+            return known.Effect;
+        }
+    }
+    const BuffEffect effect = ResolveBuffEffect(estimate);
+    _buffEffects.push_back(KnownBuffEffect{tables, estimate.BuffCode, estimate.BuffStacks, estimate.BuffTargetsEnemy, effect});
+    return effect;
+}
+
 int32_t AutoPlayCapture::TeamThreatFrom(domain::IBattleContext& context, const domain::Creature& enemy) {
     int64_t threat = 0;
     if (const domain::Creature* hero = context.Player()) threat += hero->GetMarkDamageFrom(&enemy);
@@ -129,7 +143,7 @@ AutoPlayCapture::Dispel AutoPlayCapture::ResolveDispelStacks(domain::IBattleCont
 }
 
 CardSnapshot AutoPlayCapture::BuildCardSnapshot(domain::IBattleContext& context, int32_t handIndex,
-                                                const Candidate& candidate, domain::Creature& caster) const {
+                                                const Candidate& candidate, domain::Creature& caster) {
     domain::Card& card = *candidate.Card;
     const domain::CardEffectEstimate& estimate = candidate.Estimate;
     float effective = 0;
@@ -144,9 +158,9 @@ CardSnapshot AutoPlayCapture::BuildCardSnapshot(domain::IBattleContext& context,
         damage.DamageValue = estimate.RawDamagePerHit;
         effective = domain::DamageResolution::ResolveEffective(damage);
     }
-    const BuffEffect buff = ResolveBuffEffect(estimate);
+    const BuffEffect buff = KnownBuffEffectOf(estimate);
     const Dispel dispel = ResolveDispelStacks(context, estimate);
-    return CardSnapshot(handIndex, card.Cost(), candidate.Phase, ToTargetKind(card.TargetType()), effective,
+    return CardSnapshot(handIndex, candidate.Cost, candidate.Phase, ToTargetKind(card.TargetType()), effective,
                         estimate.HitCount, card.ContinuousCount(), estimate.ShieldGain, estimate.ManaGain,
                         buff.PowerGain, buff.Vulnerable, estimate.HealAmount, estimate.DrawCount, dispel.Stacks,
                         estimate.SelfDamage, card.HasKeyword<domain::CKeyExtinction>(), dispel.PreferredTarget,
@@ -230,8 +244,9 @@ const BattleSnapshot& AutoPlayCapture::Capture(domain::IBattleContext& context, 
     for (const Candidate& c : _candidates) {
         if (c.Estimate.ManaGain > 0) budget += c.Estimate.ManaGain;
     }
-    for (const Candidate& c : _candidates) {
-        if (c.Card->Cost() > budget) continue;
+    for (Candidate& c : _candidates) {
+        c.Cost = c.Card->Cost();
+        if (c.Cost > budget) continue;
         s.Hand.push_back(BuildCardSnapshot(context, static_cast<int32_t>(_map.size()), c, *caster));
         _map.push_back(c.Hand);
     }

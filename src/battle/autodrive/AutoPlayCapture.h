@@ -33,6 +33,7 @@ public:
         domain::Card* Card = nullptr;
         domain::CardEffectEstimate Estimate;
         AutoPhase Phase = AutoPhase::None;  // read once by the play filter
+        int32_t Cost = 0;                   // read once by the mana budget
     };
     struct BuffEffect {
         int32_t PowerGain = 0;
@@ -59,6 +60,9 @@ public:
     static AutoTargetKind ToTargetKind(tables::CardTargetType type);
     // What the estimate's buff adds in planner terms (none without tables or the buff).
     static BuffEffect ResolveBuffEffect(const domain::CardEffectEstimate& estimate);
+    // The same, remembered per tables for the capture's life (one driver, one battle): it reads
+    // only the buff's table entry, else looked up by name and cast on every capture.
+    BuffEffect KnownBuffEffectOf(const domain::CardEffectEstimate& estimate);
     // The enemy holding the buff the card dispels that threatens the allies most.
     Dispel ResolveDispelStacks(domain::IBattleContext& context, const domain::CardEffectEstimate& estimate) const;
     static int32_t TeamThreatFrom(domain::IBattleContext& context, const domain::Creature& enemy);
@@ -69,7 +73,15 @@ public:
 
 private:
     CardSnapshot BuildCardSnapshot(domain::IBattleContext& context, int32_t handIndex, const Candidate& candidate,
-                                   domain::Creature& caster) const;
+                                   domain::Creature& caster);
+
+    struct KnownBuffEffect {
+        const void* Tables = nullptr;  // the tables it was read from
+        std::string Code;
+        int32_t Stacks = 0;
+        bool TargetsEnemy = false;
+        BuffEffect Effect;
+    };
 
     std::vector<HandCard*> _map;
     std::vector<domain::Creature*> _enemies;
@@ -78,6 +90,7 @@ private:
     BattleSnapshot _snapshot;
     std::vector<domain::Creature*> _alive;
     std::string _failure, _verb;  // the play filter's answers, kept for their storage
+    std::vector<KnownBuffEffect> _buffEffects;
 };
 
 }  // namespace cb::battle

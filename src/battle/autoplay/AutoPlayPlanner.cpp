@@ -284,6 +284,13 @@ private:
     // A single-target hit: the pinned enemy, else the best virtual target. Returns the enemy hit
     // (-1 for none) and adds what the hit is worth.
     int32_t HitSingle(size_t si, int32_t attack, float& value) {
+        // One enemy: the pinned target and the best virtual target are both that enemy while it
+        // stands, and neither exists once it has fallen.
+        if (_enemyCount == 1) {
+            if (_hp[0] < 1) return -1;
+            value += ApplyKnownDamage(SlotDamage(si, attack, 0), 0);
+            return 0;
+        }
         int32_t t = Pinned(*_slots[si].Card);
         if (t >= 0) {
             value += ApplyDamageTo(si, attack, static_cast<size_t>(t));
@@ -353,10 +360,16 @@ private:
     void BuildMainPrefixes(bool considerEach);
     MainState Pass(uint32_t mask);
     float Score(const MainState& st) const;
-    void Keep(const MainState& st, uint32_t mask);
+    [[gnu::always_inline]] inline void Keep(const MainState& st, uint32_t mask);
     void Consider(uint32_t mask);
     float SeriousnessScale() const;
     CardPlan IdleFlourish() const;
+    double Ceiling() const;
+    // Out of line: Keep runs for every combination, and is kept small enough to inline.
+    [[gnu::noinline]] void CheckCeiling(float best) {
+        if (std::isnan(_ceiling)) _ceiling = Ceiling();
+        if (static_cast<double>(best) >= _ceiling) _done = true;
+    }
     CardPlan ApplyWobble(CardPlan plan) const;
 
     const BattleSnapshot& _s;
@@ -411,6 +424,12 @@ private:
     std::array<uint32_t, AutoPlayPlanner::MaxExhaustive> _copySpan{};
     uint32_t FirstLowFor(uint32_t base) const;
     Best _best;
+    // The most any combination of this decision can score (see Ceiling), worked out only once
+    // the best found reaches what killing the enemy alone is worth (it is never below that), and
+    // whether the best has reached it: nothing after can then score more, so the search ends.
+    float _killAll = std::numeric_limits<float>::infinity();  // rounded down to a float
+    double _ceiling = std::numeric_limits<double>::quiet_NaN();  // NaN: not worked out yet
+    bool _done = false;
     // The primary-target pass over the low cards of a combination depends on those cards alone:
     // it is worked out once per pattern of the low bits (power, primary so far, the HP left, a
     // row of _enemyCount per pattern) and every combination resumes from its pattern.
@@ -694,6 +713,8 @@ void Search::BuildMainPrefixes(bool considerEach) {
     if (_vulnMoves) CopyRow(_vuln, _mainVuln.data());
     _mainResume[0] = 0;
     for (size_t i = 1; i < _payableCount; ++i) {
+        // Each pattern is a whole combination here, and no later one can beat the best any more.
+        if (_done) return;
         const size_t low = _payable[i];
         const auto top = static_cast<size_t>(31 - __builtin_clz(static_cast<uint32_t>(low)));
         const size_t parent = low & ~(size_t{1} << top);
@@ -712,10 +733,10 @@ void Search::BuildMainPrefixes(bool considerEach) {
             _vuln = _mainVuln.data() + low * _stride;
             CopyRow(_mainVuln.data() + parent * _stride, _vuln);
         }
-        MainState st = _mainPrefix[parent];
+        MainState& st = _mainPrefix[low];
+        st = _mainPrefix[parent];
         StepMain(top, (bits & _primaryReaders) != 0 ? _prefix[low].Primary : -1, st);
         UseStores();
-        _mainPrefix[low] = st;
         _mainResume[low] = bits;
         if (considerEach) Keep(st, bits);
     }
@@ -759,12 +780,67 @@ float Search::Score(const MainState& st) const {
     return value;
 }
 
-void Search::Keep(const MainState& st, uint32_t mask) {
+inline void Search::Keep(const MainState& st, uint32_t mask) {
     const float value = Score(st);
-    if (st.First >= 0 && value > _best.Value) _best = Best{value, st.First, st.Target, mask};
+    if (st.First >= 0 && value > _best.Value) {
+        _best = Best{value, st.First, st.Target, mask};
+        if (value >= _killAll) CheckCeiling(value);
+    }
 }
 
-void Search::Consider(uint32_t mask) { Keep(Pass(mask), mask); }
+// The most any combination can score, when every score is sure to be an exact sum of whole
+// numbers (else infinity). Each card adds its fixed part (upkeep, purge, dump, ally support)
+// when played; the hits on an enemy add at most what it has left (they stop once it falls,
+// the killing one counting only what was left) plus its kill value once; and the shield and
+// heal on the whole side add at most what is uncovered and what is missing. With every term a
+// whole number and all of them together below 2^24, every partial sum is exact in float, so
+// no combination's float score can pass this figure.
+double Search::Ceiling() const {
+    constexpr double kInfinity = std::numeric_limits<double>::infinity();
+    constexpr double kExact = 16777216.0;  // 2^24: whole numbers up to it are exact in float
+    // Damage over time is bounded by the HP the combination leaves, which this does not track.
+    if (_dotMask != 0) return kInfinity;
+    const auto whole = [](float v) { return std::isfinite(v) && v == std::trunc(v); };
+    double ceiling = 0, magnitude = 0;
+    for (size_t e = 0; e < _enemyCount; ++e) {
+        const int32_t left = Enemy(e).RequiredDamage();
+        const float kill = _enemyFixed[e].KillValue;
+        if (!whole(kill)) return kInfinity;
+        magnitude += std::fabs(static_cast<double>(left)) + std::fabs(static_cast<double>(kill));
+        if (left >= 1) ceiling += static_cast<double>(left) + std::max(0.0, static_cast<double>(kill));
+    }
+    int64_t shield = 0, heal = 0;
+    for (size_t i = 0; i < _n; ++i) {
+        const Slot& slot = _slots[i];
+        const CardSnapshot& c = *slot.Card;
+        // Hits of no strength or fewer than one could heal an enemy: not bounded here.
+        if (c.HitCount < 1 || c.Continuous < 1) return kInfinity;
+        const float purge = c.PurgesDeck ? AutoPlayTuning::PurgeScore * _unit : 0.0f;
+        const float dump = c.Phase == AutoPhase::Dump ? AutoPlayTuning::DumpValue : 0.0f;
+        const float ally = c.TargetKind == AutoTargetKind::Ally && slot.AllyTarget >= 0 ? slot.AllySupport : 0.0f;
+        if (!whole(slot.Upkeep) || !whole(purge) || !whole(dump) || !whole(ally)) return kInfinity;
+        const double fixed = static_cast<double>(slot.Upkeep) + purge + dump + ally;
+        magnitude += std::fabs(static_cast<double>(slot.Upkeep)) + std::fabs(static_cast<double>(purge)) +
+                     std::fabs(static_cast<double>(dump)) + std::fabs(static_cast<double>(ally));
+        ceiling += std::max(0.0, fixed);
+        if (c.TargetKind != AutoTargetKind::Ally) {
+            shield += std::max(c.ShieldGain, 0);
+            heal += std::max(c.HealAmount, 0);
+        }
+    }
+    const PlayerSnapshot& p = _s.Player;
+    const int64_t uncovered = static_cast<int64_t>(p.IncomingDamage) - p.Shield;
+    const int64_t shieldBonus = uncovered >= 1 ? std::min(shield, uncovered) : 0;
+    const int64_t healed = p.MaxHp >= 1 ? std::max<int64_t>(0, std::min<int64_t>(heal, static_cast<int64_t>(p.MaxHp) - p.Hp)) : heal;
+    const double bonus = static_cast<double>(shieldBonus) + static_cast<double>(AutoPlayTuning::HealWeight) * static_cast<double>(healed);
+    magnitude += bonus;
+    ceiling += bonus;
+    return magnitude < kExact ? ceiling : kInfinity;
+}
+
+void Search::Consider(uint32_t mask) {
+    if (!_done) Keep(Pass(mask), mask);
+}
 
 float Search::SeriousnessScale() const {
     const PlayerSnapshot& p = _s.Player;
@@ -942,6 +1018,14 @@ CardPlan Search::Run() {
         }
     }
     _best = Best{};
+    // Against several enemies the ceiling asks for every one of them killed, which a best
+    // combination seldom does: it is looked for against one enemy alone.
+    if (_enemyCount == 1 && _dotMask == 0) {
+        const int32_t left = Enemy(0).RequiredDamage();
+        const double killAll = left >= 1 ? static_cast<double>(left) + std::max(0.0, static_cast<double>(_enemyFixed[0].KillValue)) : 0.0;
+        _killAll = static_cast<float>(killAll);
+        if (static_cast<double>(_killAll) > killAll) _killAll = std::nextafter(_killAll, -std::numeric_limits<float>::infinity());
+    }
 
     // The passes over the low cards are tabled per pattern; the combinations go in rising order
     // (high part outer, low part inner), and only those the mana can pay for are scored.
@@ -956,13 +1040,14 @@ CardPlan Search::Run() {
     }
     BuildManaTables(k, bits);
     BuildPrimaryPrefixes(bits);
+    // Once done, no pass is made and no table read again: what is left unbuilt is never read.
     BuildMainPrefixes(bits == k);
     const size_t highCount = bits == k ? 0 : size_t{1} << (k - bits);
-    for (size_t high = 0; high < highCount; ++high) {
+    for (size_t high = 0; high < highCount && !_done; ++high) {
         const int64_t need = _highMana[high].Need;
         const auto base = static_cast<uint32_t>(high << bits);
         uint32_t low = high == 0 ? 1u : FirstLowFor(base);
-        for (; low <= _lowMask; ++low) {
+        for (; low <= _lowMask && !_done; ++low) {
             if (_manaAfter[low] >= need) Consider(base | low);
         }
     }

@@ -13,34 +13,37 @@ namespace {
 constexpr int32_t kPhaseEvents = 12;     // BattleStart .. BattleEnd
 constexpr int32_t kFirstReactive = 100;  // DamageDealt
 constexpr int32_t kReactiveEvents = 9;   // DamageDealt .. HandCardSelectPick
-constexpr uint32_t kOtherEvents = 1u << 31;
-static_assert(kPhaseEvents + kReactiveEvents < 31);
 
 }  // namespace
 
-uint32_t BattleEventBus::EventBit(BattleEvent event) {
+size_t BattleEventBus::RouteOf(BattleEvent event) {
+    static_assert(kPhaseEvents + kReactiveEvents + 1 == kRoutes);
     const auto value = static_cast<int32_t>(event);
-    if (value >= 0 && value < kPhaseEvents) return 1u << value;
+    if (value >= 0 && value < kPhaseEvents) return static_cast<size_t>(value);
     if (value >= kFirstReactive && value < kFirstReactive + kReactiveEvents)
-        return 1u << (kPhaseEvents + value - kFirstReactive);
-    return kOtherEvents;
+        return static_cast<size_t>(kPhaseEvents + value - kFirstReactive);
+    return kRoutes - 1;
 }
 
 BattleEventBus::BattleEventBus(std::vector<IBattleEventHandler*> handlers) : _handlers(std::move(handlers)) {
-    _wants.reserve(_handlers.size());
-    for (IBattleEventHandler* handler : _handlers) {
-        uint32_t wants = kOtherEvents;
-        if (handler) {
-            for (int32_t value = 0; value < kPhaseEvents; ++value)
-                if (handler->Handles(static_cast<BattleEvent>(value))) wants |= 1u << value;
-            for (int32_t i = 0; i < kReactiveEvents; ++i)
-                if (handler->Handles(static_cast<BattleEvent>(kFirstReactive + i))) wants |= 1u << (kPhaseEvents + i);
-        }
-        _wants.push_back(wants);
+    // One list for every route: a bus is built per battle, so its routes cost one allocation.
+    _calls.reserve(_handlers.size() * kRoutes);
+    for (size_t route = 0; route < kRoutes; ++route) {
+        // Any value outside the known ranges reaches every handler.
+        const bool other = route == kRoutes - 1;
+        const auto event = static_cast<BattleEvent>(route < static_cast<size_t>(kPhaseEvents)
+                                                         ? static_cast<int32_t>(route)
+                                                         : kFirstReactive + static_cast<int32_t>(route) - kPhaseEvents);
+        Route& into = _routes[route];
+        into.Begin = static_cast<uint32_t>(_calls.size());
+        for (size_t i = 0; i < _handlers.size(); ++i)
+            if (_handlers[i] && (other || _handlers[i]->Handles(event))) _calls.push_back(static_cast<uint32_t>(i));
+        into.End = static_cast<uint32_t>(_calls.size());
+        into.CheckAtEnd = into.Begin == into.End ? !_handlers.empty() : _calls.back() + 1 < _handlers.size();
     }
 }
 
-async::Task<void> BattleEventBus::Fire(BattleEvent event, BattleEventCtx ctx, async::CancellationToken ct) {
+async::Task<void> BattleEventBus::Fire(BattleEvent event, const BattleEventCtx& ctx, const async::CancellationToken& ct) {
     if (!IsReactive(event)) return Dispatch(event, ctx, ct);
     if (_reactiveDepth >= MaxReactiveDepth) {
         log::Error("[BattleEventBus] 반응형 재진입 한도(" + std::to_string(MaxReactiveDepth) + ") 초과 — " +
@@ -64,25 +67,25 @@ async::Task<void> BattleEventBus::Dispatch(BattleEvent event, const BattleEventC
     // Counted before the first handler runs, so a reaction raised inside it sees this dispatch
     // as open.
     const bool reactive = IsReactive(event);
-    const uint32_t bit = EventBit(event);
+    const Route& route = _routes[RouteOf(event)];
     if (reactive) ++_reactiveDepth;
-    for (size_t i = 0; i < _handlers.size(); ++i) {
+    for (size_t k = route.Begin; k < route.End; ++k) {
         if (ct.IsCancellationRequested()) {
             if (reactive) --_reactiveDepth;
             return async::Task<void>::FromCanceled(ct);
         }
-        if (!_handlers[i] || !Wants(i, bit)) continue;
         // Built in place: no task is moved for a handler that completes at once.
-        async::Task<void> step = Call(*_handlers[i], event, ctx, ct);
+        async::Task<void> step = Call(*_handlers[_calls[k]], event, ctx, ct);
         if (step.IsCompletedSuccessfully()) continue;
         if (step.IsCompleted()) {
             // A failure or a cancellation ends the dispatch; the caller observes it.
             if (reactive) --_reactiveDepth;
             return step;
         }
-        return Continue(std::move(step), i + 1, event, ctx, ct, reactive);
+        return Continue(std::move(step), k + 1, event, ctx, ct, reactive);
     }
     if (reactive) --_reactiveDepth;
+    if (route.CheckAtEnd && ct.IsCancellationRequested()) return async::Task<void>::FromCanceled(ct);
     return async::Task<void>::CompletedTask();
 }
 
@@ -96,13 +99,13 @@ async::Task<void> BattleEventBus::Continue(async::Task<void> pending, size_t nex
     } restore{reactive ? &_reactiveDepth : nullptr};
     // Nothing here catches: a cancelled handler ends the dispatch without a throw.
     co_await async::PassCancel(pending);
-    const uint32_t bit = EventBit(event);
-    for (size_t i = next; i < _handlers.size(); ++i) {
+    const Route& route = _routes[RouteOf(event)];
+    for (size_t k = next; k < route.End; ++k) {
         ct.ThrowIfCancellationRequested();
-        if (!_handlers[i] || !Wants(i, bit)) continue;
-        auto step = _handlers[i]->Handle(event, ctx, ct);
+        auto step = _handlers[_calls[k]]->Handle(event, ctx, ct);
         co_await async::PassCancel(step);
     }
+    if (route.CheckAtEnd) ct.ThrowIfCancellationRequested();
 }
 
 }  // namespace cb::battle

@@ -8,6 +8,7 @@
 // not called for an event it declines (IBattleEventHandler::Handles, asked once here); the
 // token is still checked at its place.
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -22,7 +23,8 @@ public:
     // The handlers are kept, in order, for the bus's life (not owned).
     explicit BattleEventBus(std::vector<IBattleEventHandler*> handlers = {});
 
-    async::Task<void> Fire(BattleEvent event, BattleEventCtx ctx, async::CancellationToken ct);
+    // The payload and the token are copied only when a handler waits.
+    async::Task<void> Fire(BattleEvent event, const BattleEventCtx& ctx, const async::CancellationToken& ct);
     static bool IsReactive(BattleEvent event) { return static_cast<int32_t>(event) > 99; }
 
     const std::vector<IBattleEventHandler*>& Handlers() const { return _handlers; }
@@ -35,16 +37,25 @@ private:
     // The handler's task, or a failed one when it throws instead.
     static async::Task<void> Call(IBattleEventHandler& handler, BattleEvent event, const BattleEventCtx& ctx,
                                   const async::CancellationToken& ct);
+    // Goes on after the route's handler before `next` completed.
     async::Task<void> Continue(async::Task<void> pending, size_t next, BattleEvent event, BattleEventCtx ctx,
                                async::CancellationToken ct, bool reactive);
 
-    // The bit of an event in a handler's wish list; events outside the known ranges share one
-    // bit that every handler has.
-    static uint32_t EventBit(BattleEvent event);
-    bool Wants(size_t handler, uint32_t eventBit) const { return (_wants[handler] & eventBit) != 0; }
+    // The handlers one event calls, in list order: a run of _calls. The token is checked before
+    // each of them; slots passed by between two called handlers need no check of their own
+    // (nothing runs between), so only slots after the last called one (or any slot, when none is
+    // called) add one check at the end.
+    struct Route {
+        uint32_t Begin = 0;
+        uint32_t End = 0;
+        bool CheckAtEnd = false;
+    };
+    static constexpr size_t kRoutes = 22;  // 12 phase events, 9 reactive ones, any other value
+    static size_t RouteOf(BattleEvent event);
 
     const std::vector<IBattleEventHandler*> _handlers;
-    std::vector<uint32_t> _wants;  // per handler: the bits of the events it handles
+    std::vector<uint32_t> _calls;  // every route's handler indices, one route after another
+    std::array<Route, kRoutes> _routes;
     int32_t _reactiveDepth = 0;
 };
 

@@ -29,6 +29,9 @@ public:
         BattleLogDomainHandler& Owner() const { return _owner; }
         bool IsOpening() const { return _opening; }
         async::Task<void> Handle(BattleEvent event, const BattleEventCtx& ctx, const async::CancellationToken& ct) override;
+        // The opening slot writes the start dividers (and opens the battle), the closing slot the
+        // end dividers (and closes it); every other event passes both by.
+        bool Handles(BattleEvent event) const override { return _opening ? OpensOn(event) : ClosesOn(event); }
 
     private:
         BattleLogDomainHandler& _owner;
@@ -45,6 +48,14 @@ public:
     void Subscribe();
     void Unsubscribe();
     bool IsSubscribed() const { return _triggerSub.IsActive(); }
+
+    static bool OpensOn(BattleEvent event) {
+        return event == BattleEvent::BattleStart || event == BattleEvent::TurnStart || event == BattleEvent::SpiritTurnStart ||
+               event == BattleEvent::BuddyTurnStart || event == BattleEvent::EnemyTurnStart;
+    }
+    static bool ClosesOn(BattleEvent event) {
+        return event == BattleEvent::PlayerTurnEnd || event == BattleEvent::TurnEnd || event == BattleEvent::BattleEnd;
+    }
 
     void HandleOpening(BattleEvent event, const BattleEventCtx& ctx);
     void HandleClosing(BattleEvent event);

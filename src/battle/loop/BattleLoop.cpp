@@ -153,12 +153,12 @@ async::Task<void> BattleLoop::RunRound(async::CancellationToken c) {
     // A copy: the roster may latch again while the actors of this round act.
     _roundOrder = BuildAllyOrder();
     for (size_t i = 0; i < _roundOrder.size(); ++i) {
-        { auto awaited = HoldForVictory(c); co_await async::PassCancel(awaited); }
+        if (FieldCleared()) { auto awaited = HoldForVictory(c); co_await async::PassCancel(awaited); }
         const domain::AllyActor& actor = _roundOrder[i];
         if (actor.IsPlayer()) {
             _currentPhase = TurnPhase::Player;
             { auto awaited = PlayerPhase(c); co_await async::PassCancel(awaited); }
-            { auto awaited = HoldForVictory(c); co_await async::PassCancel(awaited); }
+            if (FieldCleared()) { auto awaited = HoldForVictory(c); co_await async::PassCancel(awaited); }
             if (HasSpirits()) {
                 _currentPhase = TurnPhase::Spirit;
                 { auto awaited = SpiritPhase(c); co_await async::PassCancel(awaited); }
@@ -168,7 +168,7 @@ async::Task<void> BattleLoop::RunRound(async::CancellationToken c) {
             { auto awaited = BuddyPhase(*actor.BuddyCode, c); co_await async::PassCancel(awaited); }
         }
     }
-    { auto awaited = HoldForVictory(c); co_await async::PassCancel(awaited); }
+    if (FieldCleared()) { auto awaited = HoldForVictory(c); co_await async::PassCancel(awaited); }
     _currentPhase = TurnPhase::Enemy;
     if (UICardHands* hands = HandTableOf(_context)) hands->EnterAutoTurnPhase(AutoTurnPhase::Enemy, {});
     { auto awaited = EnemyPhaseEnter(c); co_await async::PassCancel(awaited); }
@@ -180,17 +180,14 @@ async::Task<void> BattleLoop::RunRound(async::CancellationToken c) {
     if (FieldCleared()) NotifyVictory();
 }
 
-async::Task<void> BattleLoop::HoldForVictory(async::CancellationToken c) {
-    if (!FieldCleared()) return async::Task<void>::CompletedTask();
-    return UntilCancelled(std::move(c));
-}
+async::Task<void> BattleLoop::HoldForVictory(async::CancellationToken c) { return UntilCancelled(std::move(c)); }
 
 const domain::AllyRoundOrder::Order& BattleLoop::BuildAllyOrder() {
     if (IAllyRoster* roster = _context.AllyRoster()) return roster->LatchAllyOrder();
     return _playerOnly;
 }
 
-async::Task<void> BattleLoop::TurnStartFlow(async::CancellationToken c) {
+async::Task<void> BattleLoop::TurnStartFlow(const async::CancellationToken& c) {
     // Without a coroutine frame while every wait ends at once; a failure, thrown here or ending
     // a step, ends the flow's task as it would a coroutine's.
     try {
@@ -298,22 +295,45 @@ void BattleLoop::EnableAllyInput(bool player) {
     }
 }
 
-async::Task<void> BattleLoop::PlayerPhase(async::CancellationToken c) {
-    _endTurnSignal.Reset();
-    UICardHands* hands = HandTableOf(_context);
-    if (hands) {
-        hands->EnterAutoTurnPhase(AutoTurnPhase::Player, {});
-        hands->StashActorHand();
+async::Task<void> BattleLoop::PlayerPhase(const async::CancellationToken& c) {
+    // Four steps, each awaited before the next; without a coroutine frame while each ends at
+    // once. A throw ends the phase's task as it would a coroutine's.
+    try {
+        _endTurnSignal.Reset();
+        UICardHands* hands = HandTableOf(_context);
+        if (hands) {
+            hands->EnterAutoTurnPhase(AutoTurnPhase::Player, {});
+            hands->StashActorHand();
+        }
+        return RunSteps(4, [this, hands, c](size_t step) -> async::Task<void> {
+            try {
+                return PlayerPhaseStep(step, hands, c);
+            } catch (...) {
+                return async::Task<void>::FromException(std::current_exception());
+            }
+        });
+    } catch (...) {
+        return async::Task<void>::FromException(std::current_exception());
     }
-    if (IAllyRoster* roster = _context.AllyRoster()) { auto awaited = roster->StagePlayerFront(c); co_await async::PassCancel(awaited); }
-    if (hands) hands->PlayerTurnStart();
-    { auto awaited = _bus->Fire(BattleEvent::PlayerTurnStart, BattleEventCtx::None(), c); co_await async::PassCancel(awaited); }
-    _allyInputOpen = true;
-    EnableAllyInput(true);
-    { auto awaited = AllyTurnWindow({}, c); co_await async::PassCancel(awaited); }
-    if (IBattleTelemetry* telemetry = _context.Telemetry()) telemetry->CaptureAllyTurnEnd({});
-    if (hands) hands->Sort().RemoveAllHandCards();
-    { auto awaited = _bus->Fire(BattleEvent::PlayerTurnEnd, BattleEventCtx::None(), c); co_await async::PassCancel(awaited); }
+}
+
+async::Task<void> BattleLoop::PlayerPhaseStep(size_t step, UICardHands* hands, const async::CancellationToken& c) {
+    switch (step) {
+        case 0:
+            if (IAllyRoster* roster = _context.AllyRoster()) return roster->StagePlayerFront(c);
+            return async::Task<void>::CompletedTask();
+        case 1:
+            if (hands) hands->PlayerTurnStart();
+            return _bus->Fire(BattleEvent::PlayerTurnStart, BattleEventCtx::None(), c);
+        case 2:
+            _allyInputOpen = true;
+            EnableAllyInput(true);
+            return AllyTurnWindow({}, c);
+        default:
+            if (IBattleTelemetry* telemetry = _context.Telemetry()) telemetry->CaptureAllyTurnEnd({});
+            if (hands) hands->Sort().RemoveAllHandCards();
+            return _bus->Fire(BattleEvent::PlayerTurnEnd, BattleEventCtx::None(), c);
+    }
 }
 
 async::Task<void> BattleLoop::SpiritPhase(async::CancellationToken c) {
@@ -343,8 +363,8 @@ async::Task<void> BattleLoop::BuddyPhase(std::string code, async::CancellationTo
     { auto awaited = _bus->Fire(BattleEvent::BuddyTurnEnd, BattleEventCtx::ForBuddyActor(code), c); co_await async::PassCancel(awaited); }
 }
 
-async::Task<void> BattleLoop::AllyTurnWindow(std::string_view buddyCode, async::CancellationToken c) {
-    auto window = AllyInputWindow(std::move(c));
+async::Task<void> BattleLoop::AllyTurnWindow(std::string_view buddyCode, const async::CancellationToken& c) {
+    auto window = AllyInputWindow(c);
     if (!window.IsCompleted()) return AllyTurnWindowEnd(std::move(window), buddyCode);
     NoteWindowEnd(window, buddyCode);
     return window;
@@ -362,9 +382,9 @@ void BattleLoop::NoteWindowEnd(const async::Task<void>& window, std::string_view
         if (IBattleTelemetry* telemetry = _context.Telemetry()) telemetry->CloseRoundOnVictory(buddyCode);
 }
 
-async::Task<void> BattleLoop::AllyInputWindow(async::CancellationToken c) {
-    if (!_endTurnSignal.IsCompleted()) return AwaitTurnEndThenClose(std::move(c));
-    return CloseAllyInput(std::move(c));
+async::Task<void> BattleLoop::AllyInputWindow(const async::CancellationToken& c) {
+    if (!_endTurnSignal.IsCompleted()) return AwaitTurnEndThenClose(c);
+    return CloseAllyInput(c);
 }
 
 async::Task<void> BattleLoop::AwaitTurnEndThenClose(async::CancellationToken c) {
@@ -377,21 +397,21 @@ async::Task<void> BattleLoop::AwaitTurnEndThenClose(async::CancellationToken c) 
     { auto awaited = CloseAllyInput(c); co_await async::PassCancel(awaited); }
 }
 
-async::Task<void> BattleLoop::CloseAllyInput(async::CancellationToken c) {
+async::Task<void> BattleLoop::CloseAllyInput(const async::CancellationToken& c) {
     _allyInputOpen = false;
     if (UICardHands* hands = HandTableOf(_context)) hands->DisablePlayerInput();
     auto queue = WaitJobQueue(c);
-    if (queue.IsCompletedSuccessfully()) return RemainOnHands(std::move(c));
+    if (queue.IsCompletedSuccessfully()) return RemainOnHands(c);
     if (queue.IsCompleted()) return queue;
-    return RemainOnHandsAfter(std::move(queue), std::move(c));
+    return RemainOnHandsAfter(std::move(queue), c);
 }
 
 async::Task<void> BattleLoop::RemainOnHandsAfter(async::Task<void> queue, async::CancellationToken c) {
     co_await async::PassCancel(queue);
-    { auto awaited = RemainOnHands(std::move(c)); co_await async::PassCancel(awaited); }
+    { auto awaited = RemainOnHands(c); co_await async::PassCancel(awaited); }
 }
 
-async::Task<void> BattleLoop::WaitJobQueue(async::CancellationToken c) {
+async::Task<void> BattleLoop::WaitJobQueue(const async::CancellationToken& c) {
     GameBattleHandler* facade = _context.BattleHandler();
     if (!facade) return async::Task<void>::CompletedTask();
     if (!facade->IsExecuting() && facade->JobCount() == 0) {
@@ -400,7 +420,7 @@ async::Task<void> BattleLoop::WaitJobQueue(async::CancellationToken c) {
         if (c.IsCancellationRequested()) return async::Task<void>::FromCanceled(c);
         return async::Task<void>::CompletedTask();
     }
-    return WaitJobQueueDrained(*facade, std::move(c));
+    return WaitJobQueueDrained(*facade, c);
 }
 
 async::Task<void> BattleLoop::WaitJobQueueDrained(GameBattleHandler& facade, async::CancellationToken c) {
@@ -412,7 +432,7 @@ async::Task<void> BattleLoop::WaitJobQueueDrained(GameBattleHandler& facade, asy
     co_await async::PassCancel(wait);
 }
 
-async::Task<void> BattleLoop::RemainOnHands(async::CancellationToken c) {
+async::Task<void> BattleLoop::RemainOnHands(const async::CancellationToken& c) {
     UICardHands* hands = HandTableOf(_context);
     if (!hands) return async::Task<void>::CompletedTask();
     _cards.clear();
@@ -422,39 +442,91 @@ async::Task<void> BattleLoop::RemainOnHands(async::CancellationToken c) {
     return RunSteps(_cards.size(), [this, c](size_t i) { return _cards[i]->RemainOnHandsAsync(&_context, c); });
 }
 
-async::Task<void> BattleLoop::EnemyPhaseEnter(async::CancellationToken c) {
+async::Task<void> BattleLoop::EnemyPhaseEnter(const async::CancellationToken& c) {
     _context.CollectAliveEnemies(_alive);
     for (domain::Creature* creature : _alive)
         if (auto* enemy = EnemyOf(creature)) enemy->RemoveProphesy();
-    if (IAllyRoster* roster = _context.AllyRoster()) return roster->StageNextRoundFirstActor(std::move(c));
+    if (IAllyRoster* roster = _context.AllyRoster()) return roster->StageNextRoundFirstActor(c);
     return async::Task<void>::CompletedTask();
 }
 
-async::Task<void> BattleLoop::EnemyPhase(async::CancellationToken c) {
-    { auto awaited = _bus->Fire(BattleEvent::EnemyTurnStart, BattleEventCtx::None(), c); co_await async::PassCancel(awaited); }
-    if (managers::TutorialSignalHub* tutorial = _context.Tutorial())
-        tutorial->Emit(managers::SignalKey::Turn(managers::TurnPhaseKind::Enemy));
-    SnapshotEnemies();
-    domain::IBattleLogService* battleLog = _context.Log();
-    for (size_t i = 0; i < _actingEnemies.size(); ++i) {
-        // An enemy that died (or was removed) before its place does not act.
-        domain::Enemy* enemy = _actingEnemies[i].Get();
-        if (!enemy || !enemy->IsAlive()) continue;
-        if (domain::Buff* stun = enemy->BuffHandler().GetBuff(kStunCode)) {
-            if (battleLog) battleLog->RecordActionSkipped(enemy, stun);
-            continue;
+async::Task<void> BattleLoop::EnemyPhase(const async::CancellationToken& c) {
+    // Without a coroutine frame while every step ends at once; the first step that waits hands
+    // the rest to EnemyPhaseAfter.
+    return EnemyPhaseFrom(EnemyStep::TurnStart, 0, nullptr, c);
+}
+
+async::Task<void> BattleLoop::EnemyPhaseFrom(EnemyStep from, size_t next, domain::IBattleLogService* battleLog,
+                                             const async::CancellationToken& c) {
+    // A failure, thrown here or ending a step, ends the phase's task as it would a coroutine's.
+    try {
+        switch (from) {
+            case EnemyStep::TurnStart: {
+                auto start = _bus->Fire(BattleEvent::EnemyTurnStart, BattleEventCtx::None(), c);
+                if (!start.IsCompletedSuccessfully()) {
+                    if (start.IsCompleted()) return start;
+                    return EnemyPhaseAfter(std::move(start), EnemyStep::Snapshot, 0, nullptr, c);
+                }
+                [[fallthrough]];
+            }
+            case EnemyStep::Snapshot:
+                if (managers::TutorialSignalHub* tutorial = _context.Tutorial())
+                    tutorial->Emit(managers::SignalKey::Turn(managers::TurnPhaseKind::Enemy));
+                SnapshotEnemies();
+                battleLog = _context.Log();
+                next = 0;
+                [[fallthrough]];
+            case EnemyStep::Actions:
+                for (size_t i = next; i < _actingEnemies.size(); ++i) {
+                    // An enemy that died (or was removed) before its place does not act.
+                    domain::Enemy* enemy = _actingEnemies[i].Get();
+                    if (!enemy || !enemy->IsAlive()) continue;
+                    if (domain::Buff* stun = enemy->BuffHandler().GetBuff(kStunCode)) {
+                        if (battleLog) battleLog->RecordActionSkipped(enemy, stun);
+                        continue;
+                    }
+                    auto action = enemy->ExecuteBehaviorAsync(c);
+                    if (action.IsCompletedSuccessfully()) continue;
+                    if (action.IsCompleted()) return action;
+                    return EnemyPhaseAfter(std::move(action), EnemyStep::Actions, i + 1, battleLog, c);
+                }
+                {
+                    auto queue = WaitJobQueue(c);
+                    if (!queue.IsCompletedSuccessfully()) {
+                        if (queue.IsCompleted()) return queue;
+                        return EnemyPhaseAfter(std::move(queue), EnemyStep::TurnEnd, 0, battleLog, c);
+                    }
+                }
+                [[fallthrough]];
+            case EnemyStep::TurnEnd: {
+                _stunnedAfter.assign(_actingEnemies.size(), false);
+                for (size_t i = 0; i < _actingEnemies.size(); ++i)
+                    if (domain::Enemy* enemy = _actingEnemies[i].Get()) _stunnedAfter[i] = enemy->BuffHandler().IsApply(kStunCode);
+                auto end = _bus->Fire(BattleEvent::EnemyTurnEnd, BattleEventCtx::None(), c);
+                if (!end.IsCompletedSuccessfully()) {
+                    if (end.IsCompleted()) return end;
+                    return EnemyPhaseAfter(std::move(end), EnemyStep::NextMoves, 0, battleLog, c);
+                }
+                [[fallthrough]];
+            }
+            case EnemyStep::NextMoves:
+                for (size_t i = 0; i < _actingEnemies.size(); ++i) {
+                    domain::Enemy* enemy = _actingEnemies[i].Get();
+                    if (enemy && !_stunnedAfter[i] && enemy->IsAlive()) enemy->NextBehavior();
+                }
+                break;
         }
-        { auto awaited = enemy->ExecuteBehaviorAsync(c); co_await async::PassCancel(awaited); }
+        return async::Task<void>::CompletedTask();
+    } catch (...) {
+        return async::Task<void>::FromException(std::current_exception());
     }
-    { auto awaited = WaitJobQueue(c); co_await async::PassCancel(awaited); }
-    _stunnedAfter.assign(_actingEnemies.size(), false);
-    for (size_t i = 0; i < _actingEnemies.size(); ++i)
-        if (domain::Enemy* enemy = _actingEnemies[i].Get()) _stunnedAfter[i] = enemy->BuffHandler().IsApply(kStunCode);
-    { auto awaited = _bus->Fire(BattleEvent::EnemyTurnEnd, BattleEventCtx::None(), c); co_await async::PassCancel(awaited); }
-    for (size_t i = 0; i < _actingEnemies.size(); ++i) {
-        domain::Enemy* enemy = _actingEnemies[i].Get();
-        if (enemy && !_stunnedAfter[i] && enemy->IsAlive()) enemy->NextBehavior();
-    }
+}
+
+async::Task<void> BattleLoop::EnemyPhaseAfter(async::Task<void> pending, EnemyStep then, size_t next,
+                                              domain::IBattleLogService* battleLog, async::CancellationToken c) {
+    co_await async::PassCancel(pending);
+    auto rest = EnemyPhaseFrom(then, next, battleLog, c);
+    co_await async::PassCancel(rest);
 }
 
 void BattleLoop::TurnEndFlow() {

@@ -34,9 +34,12 @@
 namespace cb::domain {
 class Card;
 class Enemy;
+class IBattleLogService;
 }  // namespace cb::domain
 
 namespace cb::battle {
+
+class UICardHands;
 
 // What the loop keeps of its handlers: they live as long as the loop. ReleaseBattle drops what
 // they hold of a battle that ended without BattleEnd.
@@ -77,9 +80,10 @@ public:
 
 private:
     async::Task<void> RunRound(async::CancellationToken c);
+    // Holds a cleared field until the victory cancels the battle's token (asked only when cleared).
     async::Task<void> HoldForVictory(async::CancellationToken c);
     const domain::AllyRoundOrder::Order& BuildAllyOrder();
-    async::Task<void> TurnStartFlow(async::CancellationToken c);
+    async::Task<void> TurnStartFlow(const async::CancellationToken& c);
     async::Task<void> TurnStartAfter(async::Task<void> pending, bool thenIntents, GameBattleHandler* facade);
     void FinishTurnStart(GameBattleHandler* facade);
     // The enemies' intents, one after another; without a coroutine frame while each is set at once.
@@ -87,23 +91,32 @@ private:
     async::Task<void> SetIntentsFrom(size_t first);
     async::Task<void> SetIntentsAfter(async::Task<void> pending, size_t next);
     static void LogIntentFailure(const std::exception_ptr& failure);
-    async::Task<void> PlayerPhase(async::CancellationToken c);
+    async::Task<void> PlayerPhase(const async::CancellationToken& c);
+    // One step of the player's phase: the staging, the turn's start, the input window, its end.
+    async::Task<void> PlayerPhaseStep(size_t step, UICardHands* hands, const async::CancellationToken& c);
     async::Task<void> SpiritPhase(async::CancellationToken c);
     async::Task<void> BuddyPhase(std::string code, async::CancellationToken c);
     // The input window; a window that ends at once completes without a coroutine frame.
-    async::Task<void> AllyTurnWindow(std::string_view buddyCode, async::CancellationToken c);
+    async::Task<void> AllyTurnWindow(std::string_view buddyCode, const async::CancellationToken& c);
     async::Task<void> AllyTurnWindowEnd(async::Task<void> window, std::string_view buddyCode);
     void NoteWindowEnd(const async::Task<void>& window, std::string_view buddyCode);
     // The ally's input until the turn ends, then the job queue and the cards left in hand.
-    async::Task<void> AllyInputWindow(async::CancellationToken c);
+    async::Task<void> AllyInputWindow(const async::CancellationToken& c);
     async::Task<void> AwaitTurnEndThenClose(async::CancellationToken c);
-    async::Task<void> CloseAllyInput(async::CancellationToken c);
+    async::Task<void> CloseAllyInput(const async::CancellationToken& c);
     async::Task<void> RemainOnHandsAfter(async::Task<void> queue, async::CancellationToken c);
-    async::Task<void> WaitJobQueue(async::CancellationToken c);
+    async::Task<void> WaitJobQueue(const async::CancellationToken& c);
     async::Task<void> WaitJobQueueDrained(GameBattleHandler& facade, async::CancellationToken c);
-    async::Task<void> RemainOnHands(async::CancellationToken c);
-    async::Task<void> EnemyPhaseEnter(async::CancellationToken c);
-    async::Task<void> EnemyPhase(async::CancellationToken c);
+    async::Task<void> RemainOnHands(const async::CancellationToken& c);
+    async::Task<void> EnemyPhaseEnter(const async::CancellationToken& c);
+    async::Task<void> EnemyPhase(const async::CancellationToken& c);
+    // Where the enemy phase goes on: its start event, the snapshot, the actions (from an enemy's
+    // place), the end event (after the job queue), the next moves.
+    enum class EnemyStep : uint8_t { TurnStart, Snapshot, Actions, TurnEnd, NextMoves };
+    async::Task<void> EnemyPhaseFrom(EnemyStep from, size_t next, domain::IBattleLogService* battleLog,
+                                     const async::CancellationToken& c);
+    async::Task<void> EnemyPhaseAfter(async::Task<void> pending, EnemyStep then, size_t next, domain::IBattleLogService* battleLog,
+                                      async::CancellationToken c);
     void TurnEndFlow();
     void EnableAllyInput(bool player);
     void SnapshotEnemies();

@@ -2,7 +2,9 @@
 // Runs steps 0..count-1 one after another, each awaited before the next: without a coroutine
 // (and so without a frame allocation) while every step completes at once; the first step that
 // waits hands the rest to a coroutine. A failed or cancelled step ends the sequence with it.
-// The step is called with its index; it must stay valid until the sequence completes.
+// The step is called with its index; it must stay valid until the sequence completes. A
+// cancelled step ends the sequence cancelled without a throw (a battle's end cancels the step
+// in progress, and unwinding costs far more than the rest of the walk).
 
 #include <cstddef>
 #include <utility>
@@ -13,10 +15,10 @@ namespace cb::battle {
 
 template <class Step>
 async::Task<void> ContinueSteps(async::Task<void> pending, size_t next, size_t count, Step step) {
-    co_await pending;
+    co_await async::PassCancel(pending);
     for (size_t i = next; i < count; ++i) {
         async::Task<void> current = step(i);
-        co_await current;
+        co_await async::PassCancel(current);
     }
 }
 

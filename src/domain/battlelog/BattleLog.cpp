@@ -37,6 +37,13 @@ bool HasLiteralText(std::string_view text) {
     return false;
 }
 
+// The slot of an address in a table of 64 (Fibonacci hashing): objects laid out at a regular
+// stride, such as the cards of one deck, spread over the slots instead of sharing a few.
+constexpr size_t kAddressSlots = 64;
+size_t AddressSlot(const void* address) {
+    return static_cast<size_t>((static_cast<uint64_t>(reinterpret_cast<uintptr_t>(address)) * 0x9E3779B97F4A7C15ull) >> 58);
+}
+
 // The texts of the log's own lines, by LogKey.
 constexpr std::string_view kLogKeys[] = {
     "Code.BattleLog.Someone",
@@ -139,7 +146,8 @@ std::string_view BattleLog::KnownText(std::string_view key) {
     FollowLanguage();
     // Keys are mostly literals: a key is first looked for by the address it was last given from
     // (its text still compared: the address may hold another key now), then by its text.
-    const size_t slot = (reinterpret_cast<uintptr_t>(key.data()) >> 3) % _templateBySource.size();
+    static_assert(std::tuple_size_v<decltype(_templateBySource)> == kAddressSlots);
+    const size_t slot = AddressSlot(key.data());
     const int32_t hinted = _templateBySource[slot];
     if (hinted >= 0 && _templates[static_cast<size_t>(hinted)].Key == key) return _templates[static_cast<size_t>(hinted)].Text;
     for (size_t i = 0; i < _templates.size(); ++i) {
@@ -247,7 +255,8 @@ const BattleLog::CardShown& BattleLog::ShownCard(const Card& card) {
     // A card is named again and again (each discard): its token and name are stored once a battle
     // and shared while they are what the card would give now (a token names only its card and
     // code, so a shared one equals a fresh one).
-    CardShown& shown = _cards[(reinterpret_cast<uintptr_t>(&card) >> 4) % _cards.size()];
+    static_assert(std::tuple_size_v<decltype(_cards)> == kAddressSlots);
+    CardShown& shown = _cards[AddressSlot(&card)];
     if (shown.Source == &card && shown.Token->Code == card.CodeName().view() && shown.Name == card.DisplayName()) return shown;
     BattleLogToken& token = NewToken();
     BattleLogTokens::SetCard(token, card);

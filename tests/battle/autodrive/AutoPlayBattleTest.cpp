@@ -10,6 +10,11 @@
 #include <vector>
 
 #include "battle/autodrive/AutoPlayCapture.h"
+#include "catalog/lookup/ISpecCatalogSource.h"
+#include "catalog/lookup/SpecCatalog.h"
+#include "catalog/lookup/SpecLookup.h"
+#include "domain/card/CardEffectEstimate.h"
+#include "managers/behaviors/GameBehaviors.h"
 #include "support/SourceTree.h"
 #include "tests/fixtures/AutoPlayBattleFixture.h"
 
@@ -30,6 +35,66 @@ TEST(AutoPlayCapture, TargetKinds) {
     EXPECT_EQ(AutoPlayCapture::ToTargetKind(tables::CardTargetType::Player), AutoTargetKind::SelfOnly);
     EXPECT_EQ(AutoPlayCapture::ToTargetKind(tables::CardTargetType::OneAlly), AutoTargetKind::Ally);
     EXPECT_EQ(AutoPlayCapture::ToTargetKind(tables::CardTargetType::Instance), AutoTargetKind::SelfOnly);
+}
+
+class BuffTables final : public tables::ISpecCatalogSource {
+public:
+    // Vulnerability, damage over time and a power buff at the given values.
+    explicit BuffTables(float value) {
+        (void)managers::GameBehaviors::Register(tables::BehaviorTypeRegistry::Shared());
+        tables::SpecRowSet rows;
+        const auto add = [&](int32_t id, const char* code, const std::string& behavior) {
+            tables::BuffRow row{};
+            row.Id = id;
+            row.CodeName = code;
+            row.Behavior = behavior;
+            rows.Buff.push_back(row);
+        };
+        const std::string v = std::to_string(value);
+        add(1, "Exposed", R"({"$type": "BuffBhVulnerable", "damageIncrease": )" + v + "}");
+        add(2, "Poison", R"({"$type": "BuffBhDotDamage", "damagePercent": )" + v + "}");
+        add(3, "Might", R"({"$type": "BuffBhStat", "statCode": "Power", "stackValue": )" + v + "}");
+        lookup.Build(tables::SpecTables::Build(std::move(rows)));
+    }
+    tables::SpecDataManager* Spec() override { return nullptr; }
+    tables::SpecLookup* Lookup() override { return &lookup; }
+    bool IsLoaded() const override { return true; }
+    tables::SpecLookup lookup;
+};
+
+// The remembered answer is the fresh one for every buff, stack count and side, asked in any
+// order, and follows the tables when others are bound.
+TEST(AutoPlayCapture, RememberedBuffEffectsAnswerAsFreshOnes) {
+    struct Case { const char* code; int32_t stacks; bool enemy; };
+    const std::vector<Case> cases{{"Exposed", 1, true},  {"Exposed", 1, false}, {"Poison", 2, true}, {"Poison", 3, true},
+                                  {"Might", 2, false},   {"Might", 3, false},   {"Might", 2, true},  {"Nothing", 1, true},
+                                  {"Exposed", 0, true},  {"", 2, true}};
+    const auto estimateOf = [](const Case& c) {
+        domain::CardEffectEstimate e;
+        e.BuffCode = c.code;
+        e.BuffStacks = c.stacks;
+        e.BuffTargetsEnemy = c.enemy;
+        return e;
+    };
+    const auto same = [](const AutoPlayCapture::BuffEffect& a, const AutoPlayCapture::BuffEffect& b) {
+        return a.PowerGain == b.PowerGain && a.Vulnerable == b.Vulnerable && a.DotPercent == b.DotPercent;
+    };
+    AutoPlayCapture capture;
+    BuffTables first(20), second(35);
+    bool anyMoved = false;
+    for (BuffTables* tables : {&first, &second, &first}) {
+        tables::SpecCatalog::Bind(tables);
+        for (int round = 0; round < 2; ++round) {
+            for (size_t i = 0; i < cases.size(); ++i) {
+                const Case& c = cases[round == 0 ? i : cases.size() - 1 - i];
+                const auto fresh = AutoPlayCapture::ResolveBuffEffect(estimateOf(c));
+                EXPECT_TRUE(same(capture.KnownBuffEffectOf(estimateOf(c)), fresh)) << c.code << " x" << c.stacks;
+                anyMoved = anyMoved || fresh.PowerGain != 0 || fresh.Vulnerable != 0 || fresh.DotPercent != 0;
+            }
+        }
+    }
+    tables::SpecCatalog::Bind(nullptr);
+    EXPECT_TRUE(anyMoved);  // the tables were read at all
 }
 
 TEST(AutoPlayController, RefusesToBeMadeWithoutItsPorts) {

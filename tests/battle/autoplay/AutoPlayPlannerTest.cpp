@@ -134,6 +134,15 @@ std::vector<DecideCase> Cases() {
     c.push_back({"SelfDamageAllowedWhenSafe", SelfDamageKill(5), {0, 0, -1}});
     c.push_back({"EarlierManaGainPays", ManaChain(AutoPhase::Resource), {0, -1, -1}});
     c.push_back({"LaterManaGainDoesNot", ManaChain(AutoPhase::Defend), CardPlan::Empty()});
+    // A single-target card worth its draw against the only enemy, already at nothing left to
+    // take (alive, HP and shield rounded to 0): no enemy is hit, so it has no target.
+    for (const int32_t enemies : {1, 2}) {
+        auto draw = Attack(0, 1, 50);
+        draw.DrawCount = 1;
+        std::vector<EnemySnapshot> foes{Foe(0, 0)};
+        if (enemies == 2) foes.push_back(Foe(1, 0));
+        c.push_back({"SpentEnemies" + std::to_string(enemies), Battle(1, {draw}, foes), {0, -1, -1}});
+    }
     c.push_back({"NothingWorthPlaying", Battle(3, {Plain(0, 1, AutoPhase::Defend)}, {Foe(0, 100)}), CardPlan::Empty()});
     {
         auto shield = Plain(0, 1, AutoPhase::Defend);

@@ -257,6 +257,22 @@ TEST_F(BusTest, ATokenCancelledBeforeFireCallsNoHandler) {
     EXPECT_TRUE(calls.empty());
 }
 
+TEST_F(BusTest, ATokenCancelledBeforeFireEndsTheDispatchCancelledWhenEveryHandlerDeclines) {
+    first.declined = second.declined = third.declined = {BattleEvent::ManaSpent};
+    async::CancellationTokenSource source;
+    source.Cancel();
+    BattleEventBus bus = MakeBus();
+    Task<void> fire = bus.Fire(BattleEvent::ManaSpent, BattleEventCtx::None(), source.Token());
+    ASSERT_TRUE(fire.IsCompleted());
+    EXPECT_THROW(fire.Result(), async::OperationCanceledException);
+    EXPECT_TRUE(calls.empty());
+    EXPECT_EQ(bus.ReactiveDepth(), 0);
+    // Without the cancellation the same dispatch simply completes.
+    Task<void> quiet = bus.Fire(BattleEvent::ManaSpent, BattleEventCtx::None(), {});
+    ASSERT_TRUE(quiet.IsCompleted());
+    EXPECT_NO_THROW(quiet.Result());
+}
+
 TEST_F(BusTest, AnEmptyBusCompletesAtOnce) {
     BattleEventBus bus;
     EXPECT_TRUE(bus.Fire(BattleEvent::BattleEnd, BattleEventCtx::None(), {}).IsCompleted());

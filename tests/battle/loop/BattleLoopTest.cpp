@@ -534,6 +534,62 @@ TEST_F(BattleLoopTest, AnEndedTurnWaitsForTheQueuedJobsBeforeItsTurnEnd) {
     EXPECT_EQ(loop->Outcome(), Outcome::Victory);
 }
 
+TEST_F(BattleLoopTest, AnEnemyActionThatWaitsHoldsTheNextEnemyAndTheEndOfThePhase) {
+    enum class Release { Succeeds, Fails, CallerCancels };
+    AddHero();
+    ScriptedAction slow("slow", trace), quick("quick", trace);
+    StepPicker slowMoves, quickMoves;
+    slowMoves.actions = {&slow};
+    quickMoves.actions = {&quick};
+    AddEnemy("A").SetRootSelector(&slowMoves);
+    AddEnemy("B").SetRootSelector(&quickMoves);
+    onEvent = [&](BattleEvent event, const BattleEventCtx&) {
+        if (event == BattleEvent::EnemyTurnEnd) KillAllEnemies();
+    };
+    for (const Release release : {Release::Succeeds, Release::Fails, Release::CallerCancels}) {
+        SCOPED_TRACE(static_cast<int>(release));
+        trace.clear();
+        for (Creature* enemy : context.enemies) enemy->SetCurrentHp(enemy->MaxHp());
+        async::CompletionSource<void> gate;
+        slow.wait = [&] { return gate.Task(); };
+        async::CancellationTokenSource caller;
+        MakeLoop();
+        run = loop->RunBattle(caller.Token(), false);
+        clock.AdvanceSeconds(5);
+        ASSERT_FALSE(run.IsCompleted());
+        EXPECT_EQ(trace.back(), "act A slow");
+        switch (release) {
+            case Release::Succeeds: gate.SetResult(); break;
+            case Release::Fails: gate.TrySetException(std::make_exception_ptr(std::runtime_error("broken move"))); break;
+            case Release::CallerCancels:
+                // The action does not heed the token: the loop goes on when it ends.
+                caller.Cancel();
+                gate.SetResult();
+                break;
+        }
+        ASSERT_TRUE(clock.RunUntil([&] { return run.IsCompleted(); }));
+        const auto tail = std::find(trace.begin(), trace.end(), "act A slow") + 1;
+        switch (release) {
+            case Release::Succeeds:
+                EXPECT_NO_THROW(run.Result());
+                EXPECT_EQ(std::vector<std::string>(tail, trace.end()),
+                          (std::vector<std::string>{"act B quick", "EnemyTurnEnd", "TurnEnd", "BattleEnd"}));
+                break;
+            case Release::Fails:
+                EXPECT_THROW(run.Result(), std::runtime_error);
+                EXPECT_EQ(std::vector<std::string>(tail, trace.end()), (std::vector<std::string>{"BattleEnd"}));
+                break;
+            case Release::CallerCancels:
+                EXPECT_NO_THROW(run.Result());
+                EXPECT_EQ(loop->Outcome(), Outcome::None);
+                // No event of the phase or the round follows, and no BattleEnd.
+                for (auto it = tail; it != trace.end(); ++it) EXPECT_EQ(it->rfind("act ", 0), 0u) << *it;
+                break;
+        }
+        slow.wait = nullptr;
+    }
+}
+
 TEST_F(BattleLoopTest, ABattleNeverStartsOnAnEmptyField) {
     AddHero();
     MakeLoop();
@@ -546,17 +602,25 @@ TEST_F(BattleLoopTest, ABattleNeverStartsOnAnEmptyField) {
 }
 
 TEST_F(BattleLoopTest, AHandlerFailureEndsTheLoopAfterItsFinalStep) {
+    // A failure in each phase: no later step of the round runs, BattleEnd still fires.
     AddHero();
     AddEnemy("Slime");
-    MakeLoop();
-    onEvent = [&](BattleEvent event, const BattleEventCtx&) {
-        if (event == BattleEvent::EnemyTurnStart) throw std::runtime_error("broken handler");
-    };
-    run = loop->RunBattle({}, false);
-    ASSERT_TRUE(clock.RunUntil([&] { return run.IsCompleted(); }));
-    EXPECT_THROW(run.Result(), std::runtime_error);
-    EXPECT_EQ(trace.back(), "BattleEnd");
-    EXPECT_FALSE(loop->IsRunning());
+    for (const BattleEvent failing : {BattleEvent::PlayerTurnStart, BattleEvent::PlayerTurnEnd, BattleEvent::EnemyTurnStart}) {
+        SCOPED_TRACE(std::string(ToString(failing)));
+        trace.clear();
+        MakeLoop();
+        onEvent = [&](BattleEvent event, const BattleEventCtx&) {
+            if (event == failing) throw std::runtime_error("broken handler");
+        };
+        run = loop->RunBattle({}, false);
+        ASSERT_TRUE(clock.RunUntil([&] { return run.IsCompleted(); }));
+        EXPECT_THROW(run.Result(), std::runtime_error);
+        ASSERT_GE(trace.size(), 2u);
+        EXPECT_EQ(trace.back(), "BattleEnd");
+        EXPECT_EQ(trace[trace.size() - 2], ToString(failing));
+        EXPECT_FALSE(loop->IsRunning());
+        EXPECT_FALSE(loop->AllyInputOpen());
+    }
 }
 
 }  // namespace

@@ -225,5 +225,38 @@ TEST_F(DomainHandlersTest, ARelicPassWalksItsSnapshotWhateverTheRelicsDoToTheLis
     EXPECT_EQ(hpAtTurn, (std::vector<float>{40, 50}));
 }
 
+TEST_F(DomainHandlersTest, EachLogSlotDeclaresExactlyTheEventsItWritesFor) {
+    RosterDouble roster;
+    roster.names = {{"Ann", "Annie"}};
+    context.roster = &roster;
+    const BattleEvent events[] = {
+        BattleEvent::BattleStart,   BattleEvent::TurnStart,      BattleEvent::PlayerTurnStart, BattleEvent::PlayerTurnEnd,
+        BattleEvent::SpiritTurnStart, BattleEvent::SpiritTurnEnd, BattleEvent::BuddyTurnStart, BattleEvent::BuddyTurnEnd,
+        BattleEvent::EnemyTurnStart, BattleEvent::EnemyTurnEnd,  BattleEvent::TurnEnd,         BattleEvent::BattleEnd,
+        BattleEvent::DamageDealt,   BattleEvent::DamageTaken,    BattleEvent::CardPlayed,      BattleEvent::CardDrawn,
+        BattleEvent::CardDiscarded, BattleEvent::ManaSpent,      BattleEvent::BuffApplied,     BattleEvent::HandCardSelectStart,
+        BattleEvent::HandCardSelectPick};
+    for (const bool opening : {true, false}) {
+        for (const BattleEvent event : events) {
+            SCOPED_TRACE(std::string(ToString(event)) + (opening ? " opening" : " closing"));
+            // A fresh handler each time, already listening, so that opening and closing the
+            // battle's subscription both show.
+            BattleLogDomainHandler handler(context);
+            handler.Subscribe();
+            context.log.lines.clear();
+            context.log.resets = context.log.stops = 0;
+            BattleLogDomainHandler::Slot& slot = opening ? handler.Opening() : handler.Closing();
+            auto done = slot.Handle(event, BattleEventCtx::ForBuddyActor("Ann"), {});
+            ASSERT_TRUE(done.IsCompletedSuccessfully());
+            const bool acted = !context.log.lines.empty() || context.log.resets > 0 || context.log.stops > 0 ||
+                               !handler.IsSubscribed();
+            EXPECT_EQ(slot.Handles(event), acted);
+        }
+    }
+    // The two slots never both answer one event.
+    for (const BattleEvent event : events)
+        EXPECT_FALSE(BattleLogDomainHandler(context).Opening().Handles(event) && BattleLogDomainHandler(context).Closing().Handles(event));
+}
+
 }  // namespace
 }  // namespace cb::battle::test

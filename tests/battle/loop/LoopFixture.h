@@ -215,12 +215,14 @@ class ScriptedAction final : public domain::IEnemyAction {
 public:
     ScriptedAction(std::string name, std::vector<std::string>& trace) : name_(std::move(name)), trace_(trace) {}
     std::function<void(domain::Creature&)> perform;
+    // When set, the action ends when this task does.
+    std::function<async::Task<void>()> wait;
     void PerformProphesy(domain::Creature&, domain::IBattleContext*) override {}
     void PerformRemoveProphesy(domain::Creature&, domain::IBattleContext*) override {}
     async::Task<void> PerformExecuteAsync(domain::Creature& creature, domain::IBattleContext*, async::CancellationToken) override {
         trace_.push_back("act " + static_cast<domain::Enemy&>(creature).EnemyTypeCode + " " + name_);
         if (perform) perform(creature);
-        return async::Task<void>::CompletedTask();
+        return wait ? wait() : async::Task<void>::CompletedTask();
     }
     void AppendBehaviors(std::vector<domain::IEnemyAction*>& out) override { out.push_back(this); }
     core::IconSpritePtr GetIcon(domain::IBattleContext*) const override { return nullptr; }
