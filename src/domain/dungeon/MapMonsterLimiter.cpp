@@ -1,6 +1,9 @@
 #include "domain/dungeon/MapMonsterLimiter.h"
 
 #include <algorithm>
+#include <span>
+
+#include "domain/dungeon/StableSmallSort.h"
 
 namespace cb::domain {
 
@@ -66,14 +69,7 @@ void MapMonsterLimiter::LimitRuns(const DungeonMap& map, int32_t maxRun, bool by
     for (size_t g = 0; g < groupCount; ++g) {
         MapNode** const group = grouped_.data() + starts_[g];
         const size_t size = starts_[g + 1] - starts_[g];
-        // A stable insertion sort: a group is a row or column of a map, and the library's
-        // stable sort would take a scratch buffer from the heap for each; the order is the same.
-        for (size_t i = 1; i < size; ++i) {
-            MapNode* const n = group[i];
-            size_t j = i;
-            for (; j > 0 && along(n) < along(group[j - 1]); --j) group[j] = group[j - 1];
-            group[j] = n;
-        }
+        StableSmallSort(std::span<MapNode*>(group, size), [&](const MapNode* a, const MapNode* b) { return along(a) < along(b); });
         size_t start = 0;
         while (start < size) {
             size_t end = start + 1;

@@ -1,9 +1,10 @@
 #include "domain/dungeon/MysteryRollStep.h"
 
-#include <algorithm>
+#include <span>
 #include <vector>
 
 #include "domain/dungeon/MysteryRoomOdds.h"
+#include "domain/dungeon/StableSmallSort.h"
 
 namespace cb::domain {
 
@@ -17,7 +18,7 @@ void MysteryRollStep::Execute(DungeonMap* map) {
         if (n->RoomType() == MapRoomType::Mystery) rooms.push_back(n.get());
     }
     if (rooms.empty()) return;
-    std::stable_sort(rooms.begin(), rooms.end(), [](const MapNode* a, const MapNode* b) {
+    StableSmallSort(std::span<MapNode*>(rooms), [](const MapNode* a, const MapNode* b) {
         return a->GridY() != b->GridY() ? a->GridY() < b->GridY() : a->GridX() < b->GridX();
     });
     static const std::vector<MapRoomType> kStayEvent{MapRoomType::Monster, MapRoomType::Elite, MapRoomType::Treasure,

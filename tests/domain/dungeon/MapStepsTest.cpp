@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <iterator>
 #include <memory>
+#include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "domain/dungeon/MapAnchorPlacer.h"
@@ -18,6 +21,7 @@
 #include "domain/dungeon/MysteryRollStep.h"
 #include "domain/dungeon/MysteryRoomOdds.h"
 #include "domain/dungeon/RouteAssigner.h"
+#include "domain/dungeon/StableSmallSort.h"
 #include "platform/base/Log.h"
 
 namespace cb::domain {
@@ -503,6 +507,26 @@ TEST(MapRoomAssigner, ChapterZeroElitesNeedTheRelaxedRowRange) {
         if (report.Planned[0] > 0 && report.RelaxationLevel >= 0) {
             EXPECT_GE(report.RelaxationLevel, 2) << seed;
             EXPECT_GE(report.AssignmentAttempts, 21) << seed;
+        }
+    }
+}
+
+// ---- the short stable sort
+
+// Equal keys keep their order, as the library's stable sort keeps them, for lists from empty to
+// longer than any map row, with few or many distinct keys.
+TEST(StableSmallSort, OrdersAsTheLibrarysStableSort) {
+    uint32_t state = 12345;
+    const auto next = [&state] { return state = state * 1103515245u + 12345u, (state >> 16) & 0x7FFFu; };
+    for (const uint32_t keys : {1u, 3u, 50u}) {
+        for (size_t size = 0; size <= 40; ++size) {
+            std::vector<std::pair<uint32_t, size_t>> list;
+            for (size_t i = 0; i < size; ++i) list.emplace_back(next() % keys, i);
+            auto expected = list;
+            const auto byKey = [](const auto& a, const auto& b) { return a.first < b.first; };
+            std::stable_sort(expected.begin(), expected.end(), byKey);
+            StableSmallSort(std::span<std::pair<uint32_t, size_t>>(list), byKey);
+            EXPECT_EQ(list, expected) << keys << " keys, " << size << " elements";
         }
     }
 }
