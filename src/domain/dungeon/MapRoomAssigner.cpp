@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "platform/base/Log.h"
@@ -29,11 +30,12 @@ bool Prefers(const RouteTemplate& t, MapRoomType type) {
 }
 
 // Ranks of the given priorities, highest first (rank 0), by node id; ids without a priority keep
-// rank 0 and are never ranked. Returns the number of ranks.
+// rank 0 and are never ranked. Returns the number of ranks. The distinct priorities are sorted in
+// levels (scratch; every priority fits in 64 bits, so one list serves both widths).
 template <typename P>
-uint32_t RankPriorities(const std::vector<MapNode*>& nodes, const std::vector<P>& priorityById, P none,
-                        std::vector<uint32_t>& rankById) {
-    std::vector<P> levels;
+uint32_t RankPriorities(const std::vector<MapNode*>& nodes, std::span<const P> priorityById, P none,
+                        std::span<uint32_t> rankById, std::vector<int64_t>& levels) {
+    levels.clear();
     levels.reserve(nodes.size());
     for (const MapNode* n : nodes) {
         const P p = priorityById[static_cast<size_t>(n->Id())];
@@ -41,11 +43,11 @@ uint32_t RankPriorities(const std::vector<MapNode*>& nodes, const std::vector<P>
     }
     std::sort(levels.begin(), levels.end(), std::greater<>());
     levels.erase(std::unique(levels.begin(), levels.end()), levels.end());
-    rankById.assign(priorityById.size(), 0);
+    std::fill(rankById.begin(), rankById.end(), 0);
     for (const MapNode* n : nodes) {
         const P p = priorityById[static_cast<size_t>(n->Id())];
         if (p == none) continue;
-        const auto at = std::lower_bound(levels.begin(), levels.end(), p, std::greater<>());
+        const auto at = std::lower_bound(levels.begin(), levels.end(), int64_t{p}, std::greater<>());
         rankById[static_cast<size_t>(n->Id())] = static_cast<uint32_t>(at - levels.begin());
     }
     return static_cast<uint32_t>(levels.size());
@@ -55,14 +57,14 @@ uint32_t RankPriorities(const std::vector<MapNode*>& nodes, const std::vector<P>
 
 // Highest priority first; equal priorities keep their shuffled order: the one result of a stable
 // sort by priority, made as a counting sort over the priorities' ranks.
-void MapRoomAssigner::SortByRank(std::vector<MapNode*>& list, const std::vector<uint32_t>& rankById, uint32_t ranks) {
+void MapRoomAssigner::SortByRank(std::vector<MapNode*>& list, const uint32_t* rankById, uint32_t ranks) {
     if (list.size() < 2 || ranks < 2) return;
     rankStart_.assign(ranks + 1, 0);
     sorted_.resize(list.size());
     // Plain pointers: the stores below cannot move the vectors' blocks, which the compiler
     // would otherwise reload per element.
     uint32_t* start = rankStart_.data();
-    const uint32_t* rank = rankById.data();
+    const uint32_t* rank = rankById;
     MapNode** out = sorted_.data();
     for (const MapNode* n : list) ++start[rank[static_cast<size_t>(n->Id())] + 1];
     for (uint32_t r = 0; r < ranks; ++r) start[r + 1] += start[r];
@@ -173,7 +175,8 @@ void MapRoomAssigner::FreeNodes(const std::vector<MapNode*>& all, std::vector<Ma
 
 size_t MapRoomAssigner::FreeOthers(size_t phase) const {
     size_t taken = 0;
-    for (const MapNode* n : placed_) taken += preference_[phase][static_cast<size_t>(n->Id())] == kNotPreferred ? 1 : 0;
+    const int64_t* preference = PreferenceOf(phase);
+    for (const MapNode* n : placed_) taken += preference[static_cast<size_t>(n->Id())] == kNotPreferred ? 1 : 0;
     return othersAll_[phase].size() - taken;
 }
 
@@ -214,7 +217,7 @@ bool MapRoomAssigner::Attempt(DungeonMap& map, MapConstraintFlag active, const s
         const size_t freeOthers = FreeOthers(phase);
         FreeNodes(preferredAll_[phase], preferred);
         random_.Shuffle(preferred);
-        SortByRank(preferred, rank_[phase], ranks_[phase]);
+        SortByRank(preferred, RankOf(phase), ranks_[phase]);
         int32_t placed = PlaceFrom(map, preferred, placement, count, reserveOf(freeOthers));
         // The others are shuffled next; their order matters only when they are tried, and a
         // failing attempt (not the last) does not try them once they are too few to fill the
@@ -235,7 +238,7 @@ bool MapRoomAssigner::Attempt(DungeonMap& map, MapConstraintFlag active, const s
         // is the same in every attempt.
         FreeNodes(mysteryAll_, candidates);
         random_.Shuffle(candidates);
-        SortByRank(candidates, rank_[3], ranks_[3]);
+        SortByRank(candidates, RankOf(3), ranks_[3]);
         const Placement& placement = placements_[3];
         int32_t placed = 0;
         for (size_t i = 0; i < candidates.size(); ++i) {
@@ -276,9 +279,11 @@ MapRoomAssigner::Outcome MapRoomAssigner::Assign(DungeonMap& map, const MapRuleI
     sorted_.reserve(assignable_.size());
     placed_.reserve(assignable_.size());
     occupied_.assign(static_cast<size_t>(maxId) + 1, 0);
+    ids_ = occupied_.size();
+    preference_.assign(PHASE_A_ORDER.size() * ids_, kNotPreferred);
+    rank_.assign(ranks_.size() * ids_, 0);
     for (size_t phase = 0; phase < PHASE_A_ORDER.size(); ++phase) {
-        std::vector<int64_t>& preference = preference_[phase];
-        preference.assign(occupied_.size(), kNotPreferred);
+        const std::span<int64_t> preference(preference_.data() + phase * ids_, ids_);
         preferredAll_[phase].clear();
         othersAll_[phase].clear();
         preferredAll_[phase].reserve(assignable_.size());
@@ -292,7 +297,8 @@ MapRoomAssigner::Outcome MapRoomAssigner::Assign(DungeonMap& map, const MapRuleI
             preference[static_cast<size_t>(node->Id())] = best;
             (best == kNotPreferred ? othersAll_[phase] : preferredAll_[phase]).push_back(node);
         }
-        ranks_[phase] = RankPriorities(assignable_, preference, kNotPreferred, rank_[phase]);
+        ranks_[phase] = RankPriorities(assignable_, std::span<const int64_t>(preference), kNotPreferred,
+                                       std::span<uint32_t>(rank_.data() + phase * ids_, ids_), levels_);
     }
 
     auto& planned = outcome.Planned;
@@ -322,7 +328,8 @@ MapRoomAssigner::Outcome MapRoomAssigner::Assign(DungeonMap& map, const MapRuleI
     for (MapNode* n : assignable_) {
         if (mysteryPriority_[static_cast<size_t>(n->Id())] != kNoPriority) mysteryAll_.push_back(n);
     }
-    ranks_[3] = RankPriorities(assignable_, mysteryPriority_, kNoPriority, rank_[3]);
+    ranks_[3] = RankPriorities(assignable_, std::span<const int32_t>(mysteryPriority_), kNoPriority,
+                               std::span<uint32_t>(rank_.data() + 3 * ids_, ids_), levels_);
     for (const auto& node : map.Nodes()) {
         if (node->GridY() <= 1 || node->GridY() >= rows - 1) continue;
         const size_t slot = PlanSlot(node->RoomType());

@@ -93,7 +93,10 @@ private:
     int32_t QuotaOf(int32_t path) const;
     bool HasQuota(const MapNode& node) const;
     void ConsumeQuota(const MapNode& node);
-    void SortByRank(std::vector<MapNode*>& list, const std::vector<uint32_t>& rankById, uint32_t ranks);
+    void SortByRank(std::vector<MapNode*>& list, const uint32_t* rankById, uint32_t ranks);
+    // A phase A type's preferences and a phase's ranks, by node id (phase 3: the mystery rooms).
+    const int64_t* PreferenceOf(size_t phase) const { return preference_.data() + phase * ids_; }
+    const uint32_t* RankOf(size_t phase) const { return rank_.data() + phase * ids_; }
     void LogFailure(const DungeonMap& map, const std::array<int32_t, 4>& planned) const;
 
     const MapGenerationConfig& config_;
@@ -110,7 +113,9 @@ private:
     std::vector<char> occupied_;  // by node id
     // By node id: the highest priority among the node's templates that prefer each phase A type,
     // or a value below every 32-bit priority when none does; fixed for one Assign.
-    std::array<std::vector<int64_t>, 3> preference_;
+    // One block for the three types: type i's list is ids_ long from i * ids_ on.
+    std::vector<int64_t> preference_;
+    size_t ids_ = 0;  // node ids 0 .. ids_-1 (the largest assignable id and those below)
     // By phase A type: the assignable nodes the type is preferred on and the others, in
     // assignable order; the nodes that may take a mystery room. Fixed for one Assign.
     std::array<std::vector<MapNode*>, 3> preferredAll_;
@@ -122,9 +127,11 @@ private:
     std::vector<int32_t> mysteryPriority_;
     // By phase A type, then mystery: each node's rank among the distinct priorities (0 the
     // highest) and the number of ranks; fixed for one Assign.
-    std::array<std::vector<uint32_t>, 4> rank_;
+    // One block for the four phases, as preference_.
+    std::vector<uint32_t> rank_;
     std::array<uint32_t, 4> ranks_{};
     std::vector<uint32_t> rankStart_;  // counting sort scratch
+    std::vector<int64_t> levels_;      // the distinct priorities while ranks are made
     std::vector<MapNode*> sorted_;
     std::vector<MapNode*> preferred_;
     std::vector<MapNode*> others_;
