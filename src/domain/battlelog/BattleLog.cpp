@@ -125,8 +125,10 @@ void BattleLog::CloseOpenLine() {
 }
 
 BattleLog::Line* BattleLog::NewLine(BattleLogEntryKind kind, BattleLogCategory category, bool wasActionLineOpen) {
-    // A reused slot is set field by field: its argument slots are left as they are (ArgCount 0).
-    Line* line = _lines.Take(1);
+    // A fresh slot is made as the line; a reused one is set field by field: its argument slots
+    // are left as they are (ArgCount 0).
+    const auto [line, made] = _lines.TakeOne(kind, category, wasActionLineOpen);
+    if (made) return line;
     static_cast<BattleLogEntry&>(*line) = BattleLogEntry(kind, category, wasActionLineOpen);
     line->Template = {};
     line->Language = localization::SystemLanguage::English;
