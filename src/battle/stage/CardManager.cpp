@@ -15,10 +15,19 @@
 
 namespace cb::battle {
 
+namespace {
+// Room for a whole starting deck at once: the lists grow card by card as a run is set up.
+constexpr size_t kFirstCapacity = 16;
+}  // namespace
+
 CardManager::CardManager() = default;
 CardManager::~CardManager() = default;
 
 domain::Card* CardManager::InstanceCard(const domain::Card& card) {
+    if (owned_.capacity() == 0) {
+        owned_.reserve(kFirstCapacity);
+        cards_.reserve(kFirstCapacity);
+    }
     std::unique_ptr<domain::Card> clone = card.Clone();
     domain::Card* made = clone.get();
     owned_.push_back(std::move(clone));

@@ -40,6 +40,56 @@ constexpr std::pair<std::string_view, Stats::Stat* Stats::*> kPrimaries[] = {
 constexpr std::size_t kPrimaryCount = std::size(kPrimaries);
 constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 
+// Stat blocks freed on this thread, kept for the next stats of the same length: every battle
+// spawns its creatures anew from the one catalogue list, and a block this large (about twenty
+// stats, some ten kilobytes) takes the heap's slow path, often sweeping its free lists, each
+// time it is asked for. Only the storage is kept; each stat is built and destroyed as usual.
+class SpareStatBlocks {
+public:
+    // A few creatures' worth: the hero, a room's enemies and summons.
+    static constexpr std::size_t kLimit = 8;
+
+    SpareStatBlocks() = default;
+    SpareStatBlocks(const SpareStatBlocks&) = delete;
+    SpareStatBlocks& operator=(const SpareStatBlocks&) = delete;
+    ~SpareStatBlocks() {
+        while (kept_ > 0) {
+            --kept_;
+            std::allocator<Stats::Stat>().deallocate(blocks_[kept_].Storage, blocks_[kept_].Count);
+        }
+    }
+
+    static Stats::Stat* Take(std::size_t count) {
+        if (SpareStatBlocks* spare = detail::PerThread<SpareStatBlocks>::Get()) {
+            for (std::size_t i = spare->kept_; i > 0; --i) {
+                Block& block = spare->blocks_[i - 1];
+                if (block.Count != count) continue;
+                Stats::Stat* storage = block.Storage;
+                block = spare->blocks_[--spare->kept_];
+                return storage;
+            }
+        }
+        return std::allocator<Stats::Stat>().allocate(count);
+    }
+
+    static void Keep(Stats::Stat* storage, std::size_t count) noexcept {
+        if (!storage) return;
+        if (SpareStatBlocks* spare = detail::PerThread<SpareStatBlocks>::Get(); spare && spare->kept_ < kLimit) {
+            spare->blocks_[spare->kept_++] = Block{storage, count};
+            return;
+        }
+        std::allocator<Stats::Stat>().deallocate(storage, count);
+    }
+
+private:
+    struct Block {
+        Stats::Stat* Storage = nullptr;
+        std::size_t Count = 0;
+    };
+    Block blocks_[kLimit];
+    std::size_t kept_ = 0;
+};
+
 }  // namespace
 
 struct Stats::Layout {
@@ -90,7 +140,7 @@ void Stats::Initialize(const DefinitionList& definitions) {
     Clear();
     disposed_ = false;
     std::shared_ptr<const Layout> layout = Layout::For(definitions);
-    if (!definitions.empty()) stats_ = std::allocator<Stat>().allocate(definitions.size());
+    if (!definitions.empty()) stats_ = SpareStatBlocks::Take(definitions.size());
     capacity_ = definitions.size();
     for (const auto& definition : definitions) {
         if (!definition) continue;
@@ -119,7 +169,7 @@ void Stats::Clear() {
     if (!stats_ && !layout_) return;
     std::destroy_n(stats_, count_);
     count_ = 0;
-    if (stats_) std::allocator<Stat>().deallocate(stats_, capacity_);
+    SpareStatBlocks::Keep(stats_, capacity_);
     stats_ = nullptr;
     capacity_ = 0;
     // The lookup and the other references would point at freed stats: forget them too.

@@ -76,6 +76,8 @@ Card* GameUserRuntime::AddCard(const Card& card, bool acquired) {
     Card* instance = MakeInstance(card);
     if (!instance) return nullptr;
     ApplyDefEnhance(instance);
+    // A run deck is dealt card by card: room for a starting deck at once.
+    if (cards_.capacity() == 0) cards_.reserve(16);
     cards_.push_back(instance);
     OnCardsChanged.Raise();
     return instance;

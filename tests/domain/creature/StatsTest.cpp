@@ -230,6 +230,58 @@ TEST(StatsTest, DefinitionsLiveAsLongAsTheStatsMadeFromThem) {
     EXPECT_EQ(later.GetStat("Mana")->Def()->ID(), 3);
 }
 
+// A creature's stats sit in one block that a later creature's stats of the same length may take
+// over once the first are gone: each gets fresh stats, and a block never serves a list of
+// another length nor two live stats at once.
+TEST(StatsTest, StatStorageServesOneLiveListOfItsLengthAtATime) {
+    auto list = [](std::size_t size) {
+        Stats::DefinitionList definitions;
+        for (std::size_t i = 0; i < size; ++i) {
+            cb::tables::StatRow row;
+            row.Id = static_cast<int32_t>(i + 1);
+            row.CodeName = "S" + std::to_string(i);
+            row.DefaultValue = static_cast<float>(i + 1);
+            definitions.push_back(std::make_shared<const StatDef>(row));
+        }
+        return definitions;
+    };
+    const Stats::DefinitionList twenty = list(20);
+    const Stats::DefinitionList three = list(3);
+    auto made = std::make_unique<Stats>();
+    made->Initialize(twenty);
+    made->SetBonusValue("S4", "buff", 50);
+    int32_t heard = 0;
+    Subscription watch = made->GetStat("S4")->onValueChanged().Subscribe([&](core::Stat&, float, float) { ++heard; });
+    made.reset();
+
+    Stats again;
+    again.Initialize(twenty);
+    ASSERT_EQ(again.Gets().size(), 20u);
+    for (std::size_t i = 0; i < 20; ++i) {
+        EXPECT_FLOAT_EQ(again.Gets()[i].Value(), static_cast<float>(i + 1)) << i;
+        EXPECT_FLOAT_EQ(again.Gets()[i].BonusCount(), 0) << i;
+    }
+    again.SetDefaultValue("S4", 9);
+    EXPECT_EQ(heard, 0) << "a handler of the stats that are gone hears nothing of the new ones";
+
+    Stats beside;
+    beside.Initialize(twenty);
+    EXPECT_NE(beside.Gets().data(), again.Gets().data()) << "two live stats never share storage";
+
+    const Stats::Stat* freed = beside.Gets().data();
+    beside.Clear();
+    Stats shorter;
+    shorter.Initialize(three);
+    ASSERT_EQ(shorter.Gets().size(), 3u);
+    EXPECT_NE(shorter.Gets().data(), freed) << "a block of twenty stats is kept for a list of twenty";
+    Stats longer;
+    longer.Initialize(list(40));
+    EXPECT_NE(longer.Gets().data(), freed) << "nor for a longer one";
+    for (std::size_t i = 0; i < 40; ++i) longer.IncreaseDefaultValue("S" + std::to_string(i), 1000);
+    EXPECT_FLOAT_EQ(longer.GetValue("S39"), 1040);
+    EXPECT_FLOAT_EQ(shorter.GetValue("S2"), 3);
+}
+
 TEST(StatsTest, StatOverrideSetsAPermanentBonus) {
     CombatBindings bindings;
     auto creature = MakeCreature("hero");
