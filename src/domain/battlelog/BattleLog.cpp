@@ -138,12 +138,12 @@ BattleLog::Line* BattleLog::NewLine(BattleLogEntryKind kind, BattleLogCategory c
 }
 
 void BattleLog::FollowLanguage() {
-    const localization::SystemLanguage language = cb::text::LocalizationManager::CurrentLanguage();
-    const uint64_t table = cb::text::LocalizationManager::TableGeneration();
-    if (language == _textsLanguage && table == _textsTable) return;
+    // Asked before every line: both read in one call.
+    const auto now = cb::text::LocalizationManager::CurrentTextsVersion();
+    if (now.CurrentLanguage == _textsLanguage && now.TableGeneration == _textsTable) return;
     ForgetTexts();
-    _textsLanguage = language;
-    _textsTable = table;
+    _textsLanguage = now.CurrentLanguage;
+    _textsTable = now.TableGeneration;
 }
 
 void BattleLog::ForgetTexts() {
