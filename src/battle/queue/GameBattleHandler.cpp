@@ -23,7 +23,7 @@ namespace {
 // captures must outlive its task), then given back to the queue's pool.
 class PooledJob final : public core::IJob {
 public:
-    Task<void> ExecuteAsync(CancellationToken ct) override { return Function(std::move(ct)); }
+    Task<void> ExecuteAsync(const CancellationToken& ct) override { return Function(ct); }
     domain::IBattleQueue::Job Function;
 };
 

@@ -9,6 +9,7 @@ AsyncJob::AsyncJob(Function func) : _func(std::move(func)) {
     if (!_func) throw std::invalid_argument("func");
 }
 
-async::Task<void> AsyncJob::ExecuteAsync(async::CancellationToken ct) { return _func(std::move(ct)); }
+// The function takes its token by value: its copy is the one a coroutine body keeps.
+async::Task<void> AsyncJob::ExecuteAsync(const async::CancellationToken& ct) { return _func(ct); }
 
 }  // namespace cb::core

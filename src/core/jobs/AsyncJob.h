@@ -15,7 +15,7 @@ public:
     // A missing function is a caller fault (std::invalid_argument naming "func").
     explicit AsyncJob(Function func);
 
-    async::Task<void> ExecuteAsync(async::CancellationToken ct) override;
+    async::Task<void> ExecuteAsync(const async::CancellationToken& ct) override;
 
 private:
     Function _func;

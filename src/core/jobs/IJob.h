@@ -1,6 +1,7 @@
 #pragma once
 // One unit of work for a JobSerializer: an asynchronous operation that is started by whoever
-// pops it and awaited to its end.
+// pops it and awaited to its end. The token is lent for the call only: an implementation that
+// needs it after its first suspension (a coroutine body) keeps a copy of its own.
 
 #include "platform/async/CancellationToken.h"
 #include "platform/async/Task.h"
@@ -10,7 +11,7 @@ namespace cb::core {
 class IJob {
 public:
     virtual ~IJob() = default;
-    virtual async::Task<void> ExecuteAsync(async::CancellationToken ct) = 0;
+    virtual async::Task<void> ExecuteAsync(const async::CancellationToken& ct) = 0;
 };
 
 }  // namespace cb::core

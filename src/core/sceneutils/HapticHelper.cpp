@@ -19,8 +19,10 @@ struct HapticState {
     bool vibratorFailed = false;
 };
 // One device, felt by every thread: battles on worker threads throttle through the same state.
-std::recursive_mutex& HapticMutex() {
-    static std::recursive_mutex mutex;
+// Each entry point takes the lock once and works through the helpers below, which expect it held:
+// a plain mutex costs every hit a fraction of a recursive one.
+std::mutex& HapticMutex() {
+    static std::mutex mutex;
     return mutex;
 }
 
@@ -52,6 +54,15 @@ void VibrateOnce() {
         s.vibratorFailed = true;
     }
 }
+
+bool EnabledLocked(HapticState& s) {
+    if (!s.enabled) s.enabled = (s.ports.Preferences ? s.ports.Preferences->GetInt(HapticHelper::PREF_ENABLED, 1) : 1) == 1;
+    return *s.enabled;
+}
+
+void LightImpactLocked() {
+    if (EnabledLocked(Haptic())) VibrateOnce();
+}
 }  // namespace
 
 void HapticHelper::Bind(Ports ports) {
@@ -65,9 +76,7 @@ void HapticHelper::Bind(Ports ports) {
 
 bool HapticHelper::Enabled() {
     const std::scoped_lock lock(HapticMutex());
-    HapticState& s = Haptic();
-    if (!s.enabled) s.enabled = (s.ports.Preferences ? s.ports.Preferences->GetInt(PREF_ENABLED, 1) : 1) == 1;
-    return *s.enabled;
+    return EnabledLocked(Haptic());
 }
 
 void HapticHelper::SetEnabled(bool enabled) {
@@ -79,7 +88,7 @@ void HapticHelper::SetEnabled(bool enabled) {
 
 void HapticHelper::LightImpact() {
     const std::scoped_lock lock(HapticMutex());
-    if (Enabled()) VibrateOnce();
+    LightImpactLocked();
 }
 
 void HapticHelper::LightImpactThrottled() {
@@ -87,7 +96,7 @@ void HapticHelper::LightImpactThrottled() {
     const float now = Now();
     if (now - Haptic().lastThrottledTime < THROTTLE_INTERVAL) return;
     Haptic().lastThrottledTime = now;
-    LightImpact();
+    LightImpactLocked();
 }
 
 void HapticHelper::ResetStatics() {

@@ -125,8 +125,10 @@ void BattleLog::CloseOpenLine() {
 }
 
 BattleLog::Line* BattleLog::NewLine(BattleLogEntryKind kind, BattleLogCategory category, bool wasActionLineOpen) {
-    // A reused slot is set field by field: its argument slots are left as they are (ArgCount 0).
-    Line* line = _lines.Take(1);
+    // A fresh slot is made as the line; a reused one is set field by field: its argument slots
+    // are left as they are (ArgCount 0).
+    const auto [line, made] = _lines.TakeOne(kind, category, wasActionLineOpen);
+    if (made) return line;
     static_cast<BattleLogEntry&>(*line) = BattleLogEntry(kind, category, wasActionLineOpen);
     line->Template = {};
     line->Language = localization::SystemLanguage::English;
@@ -136,12 +138,12 @@ BattleLog::Line* BattleLog::NewLine(BattleLogEntryKind kind, BattleLogCategory c
 }
 
 void BattleLog::FollowLanguage() {
-    const localization::SystemLanguage language = cb::text::LocalizationManager::CurrentLanguage();
-    const uint64_t table = cb::text::LocalizationManager::TableGeneration();
-    if (language == _textsLanguage && table == _textsTable) return;
+    // Asked before every line: both read in one call.
+    const auto now = cb::text::LocalizationManager::CurrentTextsVersion();
+    if (now.CurrentLanguage == _textsLanguage && now.TableGeneration == _textsTable) return;
     ForgetTexts();
-    _textsLanguage = language;
-    _textsTable = table;
+    _textsLanguage = now.CurrentLanguage;
+    _textsTable = now.TableGeneration;
 }
 
 void BattleLog::ForgetTexts() {

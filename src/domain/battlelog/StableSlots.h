@@ -11,6 +11,7 @@
 #include <memory>
 #include <new>
 #include <type_traits>
+#include <utility>
 
 namespace cb::domain {
 
@@ -28,21 +29,18 @@ public:
     }
 
     // count slots side by side (count > 0); addresses hold until Clear.
-    T* Take(size_t count) {
-        while (_chunk < _chunkCount) {
-            Chunk& chunk = _chunks[_chunk];
-            if (_used + count <= chunk.Size) return Hand(chunk, count);
-            ++_chunk;
-            _used = 0;
-        }
-        size_t size = _chunkCount == 0 ? FirstChunk : _chunks[_chunkCount - 1].Size * 2;
-        while (size < count) size *= 2;
-        // Sizes double, so the table never fills before the memory does.
-        if (_chunkCount == kMaxChunks) throw std::bad_alloc();
-        _chunks[_chunkCount] = {std::allocator<T>().allocate(size), size, 0};
-        _chunk = _chunkCount++;
-        _used = 0;
-        return Hand(_chunks[_chunk], count);
+    T* Take(size_t count) { return Hand(Room(count), count); }
+    // One slot, made from `args` when it is handed out the first time; a slot handed out again
+    // is given as it is (the taker sets what it needs), so a fresh slot is not set up twice.
+    // Gives the slot and whether it was made now.
+    template <class... Args>
+    std::pair<T*, bool> TakeOne(Args&&... args) {
+        Chunk& chunk = Room(1);
+        T* slot = chunk.Slots + _used++;
+        if (_used <= chunk.Made) return {slot, false};
+        std::construct_at(slot, std::forward<Args>(args)...);
+        chunk.Made = _used;
+        return {slot, true};
     }
     // Every slot handed back; the chunks stay for the next takes.
     void Clear() {
@@ -59,6 +57,23 @@ private:
         size_t Size = 0;
         size_t Made = 0;
     };
+    // The chunk the next count slots come from (from _used on), added when none has room.
+    Chunk& Room(size_t count) {
+        while (_chunk < _chunkCount) {
+            Chunk& chunk = _chunks[_chunk];
+            if (_used + count <= chunk.Size) return chunk;
+            ++_chunk;
+            _used = 0;
+        }
+        size_t size = _chunkCount == 0 ? FirstChunk : _chunks[_chunkCount - 1].Size * 2;
+        while (size < count) size *= 2;
+        // Sizes double, so the table never fills before the memory does.
+        if (_chunkCount == kMaxChunks) throw std::bad_alloc();
+        _chunks[_chunkCount] = {std::allocator<T>().allocate(size), size, 0};
+        _chunk = _chunkCount++;
+        _used = 0;
+        return _chunks[_chunk];
+    }
     T* Hand(Chunk& chunk, size_t count) {
         T* slots = chunk.Slots + _used;
         _used += count;

@@ -42,9 +42,9 @@ const ::cb::tables::BehaviorTypeRegistry& RegistryOf(const ::cb::tables::Behavio
 }
 
 // A queued behaviour: nothing for a disposed card or a closed gate, else the behaviour's effect.
-// Takes its arguments by reference: a job hands them straight on to the effect, without a copy
-// of its own on the way.
-::cb::async::Task<void> RunQueued(CardBehavior* behavior, CardBehaviorContext&& context, ::cb::async::CancellationToken&& ct) {
+// Takes its arguments by reference: a job hands them straight on to the effect, whose coroutine
+// keeps the only copy of the token.
+::cb::async::Task<void> RunQueued(CardBehavior* behavior, CardBehaviorContext&& context, const ::cb::async::CancellationToken& ct) {
     Card* card = context.SourceCard;
     const auto& targets = context.TargetList();
     if (!card || card->IsDisposed() ||
@@ -52,7 +52,7 @@ const ::cb::tables::BehaviorTypeRegistry& RegistryOf(const ::cb::tables::Behavio
         behavior->OnDropped(context);
         return ::cb::async::Task<void>::CompletedTask();
     }
-    return behavior->ExecuteAsync(std::move(context), std::move(ct));
+    return behavior->ExecuteAsync(std::move(context), ct);
 }
 
 // The job of one queued behaviour, made in place inside the queue's argument: its context is
@@ -64,8 +64,8 @@ struct QueuedRun {
         Behavior->OnQueued(Context);
     }
 
-    ::cb::async::Task<void> operator()(::cb::async::CancellationToken ct) {
-        return RunQueued(Behavior, std::move(Context), std::move(ct));
+    ::cb::async::Task<void> operator()(const ::cb::async::CancellationToken& ct) {
+        return RunQueued(Behavior, std::move(Context), ct);
     }
 
     CardBehavior* Behavior;
@@ -541,7 +541,7 @@ void Card::PushList(CardTiming timing, IBattleContext* battle) {
         if (!behavior) continue;
         ct.ThrowIfCancellationRequested();
         CardBehaviorContext context{this, battle, shared, 0};
-        co_await RunQueued(behavior.get(), std::move(context), ::cb::async::CancellationToken(ct));
+        co_await RunQueued(behavior.get(), std::move(context), ct);
     }
 }
 

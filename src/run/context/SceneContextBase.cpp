@@ -19,7 +19,9 @@ SceneContextBase::SceneContextBase(tables::SpecLookup* lookup, domain::IIODataba
 SceneContextBase::~SceneContextBase() = default;
 
 domain::Creature* SceneContextBase::Caster() const {
-    if (domain::EffectHits::IsHittable(activeCaster_)) return activeCaster_;
+    // Asked on every preview and hit, and outside a buddy's turn nobody is the active caster:
+    // that answer skips the out-of-line hittable check.
+    if (activeCaster_ && domain::EffectHits::IsHittable(activeCaster_)) return activeCaster_;
     return Player();
 }
 

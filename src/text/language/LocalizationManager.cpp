@@ -174,6 +174,11 @@ bool LocalizationManager::IsSwitching() { return S().Switching; }
 
 uint64_t LocalizationManager::TableGeneration() { return S().TableGeneration; }
 
+LocalizationManager::TextsVersion LocalizationManager::CurrentTextsVersion() {
+    const auto& s = S();
+    return {s.CurrentLanguage, s.TableGeneration};
+}
+
 async::Task<LocalizationLoadResult> LocalizationManager::InitializeAsync(std::string tableCollectionName) {
     auto& s = S();
     if (s.Initialized) co_return LocalizationLoadResult::Success();

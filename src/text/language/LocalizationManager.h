@@ -90,6 +90,13 @@ public:
     // reset; the blanks marked in a new table included), so a caller keeping looked-up texts can
     // tell they may be stale.
     static uint64_t TableGeneration();
+    // The language and the table generation read in one call: what a caller keeping looked-up
+    // texts compares before each use.
+    struct TextsVersion {
+        Language CurrentLanguage = Language::English;
+        uint64_t TableGeneration = 0;
+    };
+    static TextsVersion CurrentTextsVersion();
 
     static std::string GetLocalizedString(std::string_view key);
     // The same text written over out (its storage reused), for callers building text after text.

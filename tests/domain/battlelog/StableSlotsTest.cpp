@@ -93,5 +93,51 @@ TEST(StableSlotsTest, SlotsAreMadeOnceWhenFirstHandedOutAndUnmadeWithTheStore) {
     EXPECT_EQ(Counted::unmade, 9);
 }
 
+// Made from a value (counted) or by default (marked -1).
+struct Given {
+    static inline int made = 0;
+    int value = -1;
+    Given() { ++made; }
+    explicit Given(int v) : value(v) { ++made; }
+};
+
+TEST(StableSlotsTest, OneSlotIsMadeFromItsArgumentsOnlyWhenFirstHandedOut) {
+    Given::made = 0;
+    StableSlots<Given, 2> store;
+    const auto [a, aMade] = store.TakeOne(1);
+    const auto [b, bMade] = store.TakeOne(2);
+    const auto [c, cMade] = store.TakeOne(3);  // the first chunk is full: a chunk of four
+    EXPECT_TRUE(aMade && bMade && cMade);
+    EXPECT_EQ(Given::made, 3);
+    EXPECT_EQ(a->value, 1);
+    EXPECT_EQ(b->value, 2);
+    EXPECT_EQ(c->value, 3);
+    EXPECT_EQ(b, a + 1);
+
+    // After a clear the same slots come back as they are, made once only.
+    store.Clear();
+    const auto [again, againMade] = store.TakeOne(9);
+    EXPECT_EQ(again, a);
+    EXPECT_FALSE(againMade);
+    EXPECT_EQ(again->value, 1);
+    EXPECT_EQ(Given::made, 3);
+    // A run taken after one slot starts past it; slots past what was made are made, the
+    // slot of a run by default.
+    Given* run = store.Take(1);
+    EXPECT_EQ(run, a + 1);
+    EXPECT_EQ(run->value, 2);
+    const auto [next, nextMade] = store.TakeOne(5);  // second chunk, made before
+    EXPECT_EQ(next, c);
+    EXPECT_FALSE(nextMade);
+    const auto [fresh, freshMade] = store.TakeOne(6);
+    EXPECT_TRUE(freshMade);
+    EXPECT_EQ(fresh, c + 1);
+    EXPECT_EQ(fresh->value, 6);
+    Given* more = store.Take(2);  // the rest of the second chunk: made by default
+    EXPECT_EQ(more, c + 2);
+    EXPECT_EQ(more[1].value, -1);
+    EXPECT_EQ(Given::made, 6);
+}
+
 }  // namespace
 }  // namespace cb::domain

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
 #include <optional>
 #include <span>
@@ -212,6 +213,24 @@ TEST_F(LocalizationTest, TheTableGenerationMovesWithEveryTableThatComesIntoForce
     LocalizationManager::ResetStatics();
     seen.push_back(LocalizationManager::TableGeneration());
     for (size_t i = 1; i < seen.size(); ++i) EXPECT_NE(seen[i], seen[i - 1]) << "step " << i;
+}
+
+// The one-call read gives the language and the generation as their own reads do, after each
+// kind of change (a language set without a new table moves only the language).
+TEST_F(LocalizationTest, TheTextsVersionReadsTheLanguageAndTheTableGenerationTogether) {
+    const std::vector<std::function<void()>> steps = {
+        [] {},
+        [&] { Load(kManagerTable, Language::Korean); },
+        [&] { ASSERT_TRUE(Run(LocalizationManager::ChangeLanguageAsync(Language::English)).Ok()); },
+        [] { LocalizationManager::SetCurrentLanguage(Language::Korean); },
+        [] { LocalizationManager::ResetStatics(); },
+    };
+    for (size_t i = 0; i < steps.size(); ++i) {
+        steps[i]();
+        const auto version = LocalizationManager::CurrentTextsVersion();
+        EXPECT_EQ(version.CurrentLanguage, LocalizationManager::CurrentLanguage()) << "step " << i;
+        EXPECT_EQ(version.TableGeneration, LocalizationManager::TableGeneration()) << "step " << i;
+    }
 }
 
 TEST_F(LocalizationTest, SwitchingLanguageRaisesEventsAndKeepsOneLocaleAndTable) {
