@@ -96,14 +96,18 @@ AutoPlayCapture::BuffEffect AutoPlayCapture::ResolveBuffEffect(const domain::Car
 AutoPlayCapture::BuffEffect AutoPlayCapture::KnownBuffEffectOf(const domain::CardEffectEstimate& estimate) {
     if (estimate.BuffCode.empty() || estimate.BuffStacks < 1) return BuffEffect{};
     const void* tables = tables::SpecCatalog::Current();
-    for (const KnownBuffEffect& known : _buffEffects) {
+    for (size_t i = 0; i < _buffEffectCount; ++i) {
+        const KnownBuffEffect& known = _buffEffects[i];
         if (known.Tables == tables && known.Stacks == estimate.BuffStacks &&
             known.TargetsEnemy == estimate.BuffTargetsEnemy && known.Code == estimate.BuffCode) {
             return known.Effect;
         }
     }
     const BuffEffect effect = ResolveBuffEffect(estimate);
-    _buffEffects.push_back(KnownBuffEffect{tables, estimate.BuffCode, estimate.BuffStacks, estimate.BuffTargetsEnemy, effect});
+    if (_buffEffectCount < _buffEffects.size()) {
+        _buffEffects[_buffEffectCount++] =
+            KnownBuffEffect{tables, estimate.BuffCode, estimate.BuffStacks, estimate.BuffTargetsEnemy, effect};
+    }
     return effect;
 }
 

@@ -4,6 +4,8 @@
 // combatant. Keeps the lists that turn the snapshot's indices back into live objects: enemy i is
 // Enemies()[i], ally i Allies()[i], a card's HandIndex its hand card in Map().
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <set>
 #include <string>
@@ -90,7 +92,9 @@ private:
     BattleSnapshot _snapshot;
     std::vector<domain::Creature*> _alive;
     std::string _failure, _verb;  // the play filter's answers, kept for their storage
-    std::vector<KnownBuffEffect> _buffEffects;
+    // A few are ever asked for in one battle; once these places are taken, the rest is read afresh.
+    std::array<KnownBuffEffect, 8> _buffEffects;
+    size_t _buffEffectCount = 0;
 };
 
 }  // namespace cb::battle

@@ -352,11 +352,13 @@ private:
 
     int32_t FindPrimaryTarget(uint32_t mask);
     void StepPrimary(size_t si, float& power, int32_t& primary);
-    void BuildManaTables(size_t k, size_t bits);
+    void BuildManaTables(size_t k, size_t bits, bool evaluate);
     bool Affordable(uint32_t mask) const;
     void BuildPrimaryPrefixes(size_t bits);
     using MainState = AutoPlayScratch::Buffers::MainState;
     void StepMain(size_t si, int32_t primary, MainState& st);
+    void StartMainPrefixes();
+    [[gnu::always_inline]] inline void BuildMainPattern(uint32_t low, uint32_t parent, size_t top, bool considerEach);
     void BuildMainPrefixes(bool considerEach);
     MainState Pass(uint32_t mask);
     float Score(const MainState& st) const;
@@ -425,7 +427,7 @@ private:
     uint32_t FirstLowFor(uint32_t base) const;
     Best _best;
     // The most any combination of this decision can score (see Ceiling), worked out only once
-    // the best found reaches what killing the enemy alone is worth (it is never below that), and
+    // the best found reaches what killing every enemy is worth (it is never below that), and
     // whether the best has reached it: nothing after can then score more, so the search ends.
     float _killAll = std::numeric_limits<float>::infinity();  // rounded down to a float
     double _ceiling = std::numeric_limits<double>::quiet_NaN();  // NaN: not worked out yet
@@ -525,7 +527,10 @@ void Search::StepPrimary(size_t si, float& power, int32_t& primary) {
     if (t >= 0 && primary < 0) primary = t;
 }
 
-void Search::BuildManaTables(size_t k, size_t bits) {
+// With evaluate (every searched card in the low part and none reading the primary target), each
+// pattern's evaluation entry is built, and the pattern scored, as soon as it is listed: the
+// listing order is the order the evaluation table is built in, and listing stops with the search.
+void Search::BuildManaTables(size_t k, size_t bits, bool evaluate) {
     const size_t lowCount = size_t{1} << bits;
     GrowTo(_manaAfter, lowCount);
     // With high cards, every low pattern is read against them: those not listed below must read
@@ -557,6 +562,13 @@ void Search::BuildManaTables(size_t k, size_t bits) {
             if (laterCopy && (parent & span) == 0) continue;
             _manaAfter[low] = mana + c.ManaGain - c.Cost;
             payable[listed++] = low;
+            if (evaluate) {
+                BuildMainPattern(low, parent, t, true);
+                if (_done) {
+                    _payableCount = listed;
+                    return;
+                }
+            }
         }
     }
     _payableCount = listed;
@@ -698,9 +710,7 @@ void Search::StepMain(size_t si, int32_t primary, MainState& st) {
     }
 }
 
-// With considerEach every searched card is in the low part, so each pattern is a whole
-// combination, built in rising order: it is scored as soon as its pass is known.
-void Search::BuildMainPrefixes(bool considerEach) {
+void Search::StartMainPrefixes() {
     const size_t count = size_t{_lowMask} + 1;
     GrowTo(_mainPrefix, count);
     GrowTo(_mainHp, count * _stride);
@@ -712,33 +722,43 @@ void Search::BuildMainPrefixes(bool considerEach) {
     CopyRow(_hp, _mainHp.data());
     if (_vulnMoves) CopyRow(_vuln, _mainVuln.data());
     _mainResume[0] = 0;
+}
+
+// One pattern's entry, from its parent (the pattern without its top card, built before it).
+// With considerEach the pattern is a whole combination: it is scored as soon as its pass is known.
+inline void Search::BuildMainPattern(uint32_t low, uint32_t parent, size_t top, bool considerEach) {
+    const uint32_t bits = low;
+    // Damage over time reads the HP the whole combination leaves, and a card that reads the
+    // primary target needs it settled by these cards already: otherwise the rest decides.
+    if (_mainResume[parent] != parent || (bits & _dotMask) != 0 ||
+        ((bits & _primaryReaders) != 0 && _prefix[low].Primary < 0)) {
+        _mainResume[low] = _mainResume[parent];
+        if (considerEach) Consider(bits);
+        return;
+    }
+    _hp = _mainHp.data() + size_t{low} * _stride;
+    CopyRow(_mainHp.data() + size_t{parent} * _stride, _hp);
+    if (_vulnMoves) {
+        _vuln = _mainVuln.data() + size_t{low} * _stride;
+        CopyRow(_mainVuln.data() + size_t{parent} * _stride, _vuln);
+    }
+    MainState& st = _mainPrefix[low];
+    st = _mainPrefix[parent];
+    StepMain(top, (bits & _primaryReaders) != 0 ? _prefix[low].Primary : -1, st);
+    UseStores();
+    _mainResume[low] = bits;
+    if (considerEach) Keep(st, bits);
+}
+
+// The evaluation table over the listed patterns, in their (rising) order.
+void Search::BuildMainPrefixes(bool considerEach) {
+    StartMainPrefixes();
     for (size_t i = 1; i < _payableCount; ++i) {
         // Each pattern is a whole combination here, and no later one can beat the best any more.
         if (_done) return;
-        const size_t low = _payable[i];
-        const auto top = static_cast<size_t>(31 - __builtin_clz(static_cast<uint32_t>(low)));
-        const size_t parent = low & ~(size_t{1} << top);
-        const uint32_t bits = static_cast<uint32_t>(low);
-        // Damage over time reads the HP the whole combination leaves, and a card that reads the
-        // primary target needs it settled by these cards already: otherwise the rest decides.
-        if (_mainResume[parent] != parent || (bits & _dotMask) != 0 ||
-            ((bits & _primaryReaders) != 0 && _prefix[low].Primary < 0)) {
-            _mainResume[low] = _mainResume[parent];
-            if (considerEach) Consider(bits);
-            continue;
-        }
-        _hp = _mainHp.data() + low * _stride;
-        CopyRow(_mainHp.data() + parent * _stride, _hp);
-        if (_vulnMoves) {
-            _vuln = _mainVuln.data() + low * _stride;
-            CopyRow(_mainVuln.data() + parent * _stride, _vuln);
-        }
-        MainState& st = _mainPrefix[low];
-        st = _mainPrefix[parent];
-        StepMain(top, (bits & _primaryReaders) != 0 ? _prefix[low].Primary : -1, st);
-        UseStores();
-        _mainResume[low] = bits;
-        if (considerEach) Keep(st, bits);
+        const auto low = static_cast<uint32_t>(_payable[i]);
+        const auto top = static_cast<size_t>(31 - __builtin_clz(low));
+        BuildMainPattern(low, low & ~(1u << top), top, considerEach);
     }
 }
 
@@ -1018,11 +1038,12 @@ CardPlan Search::Run() {
         }
     }
     _best = Best{};
-    // Against several enemies the ceiling asks for every one of them killed, which a best
-    // combination seldom does: it is looked for against one enemy alone.
-    if (_enemyCount == 1 && _dotMask == 0) {
-        const int32_t left = Enemy(0).RequiredDamage();
-        const double killAll = left >= 1 ? static_cast<double>(left) + std::max(0.0, static_cast<double>(_enemyFixed[0].KillValue)) : 0.0;
+    if (_dotMask == 0) {
+        double killAll = 0;
+        for (size_t e = 0; e < _enemyCount; ++e) {
+            const int32_t left = Enemy(e).RequiredDamage();
+            if (left >= 1) killAll += static_cast<double>(left) + std::max(0.0, static_cast<double>(_enemyFixed[e].KillValue));
+        }
         _killAll = static_cast<float>(killAll);
         if (static_cast<double>(_killAll) > killAll) _killAll = std::nextafter(_killAll, -std::numeric_limits<float>::infinity());
     }
@@ -1038,10 +1059,16 @@ CardPlan Search::Run() {
         const bool payAll = Affordable(static_cast<uint32_t>((size_t{1} << k) - 1));
         bits = payAll && _stride == kPaddedRow ? std::min<size_t>(k, kWideLowBits) : k / 2;
     }
-    BuildManaTables(k, bits);
-    BuildPrimaryPrefixes(bits);
     // Once done, no pass is made and no table read again: what is left unbuilt is never read.
-    BuildMainPrefixes(bits == k);
+    if (bits == k && _primaryReaders == 0) {
+        BuildPrimaryPrefixes(bits);  // no reader: only sets the low part's mask
+        StartMainPrefixes();
+        BuildManaTables(k, bits, true);
+    } else {
+        BuildManaTables(k, bits, false);
+        BuildPrimaryPrefixes(bits);
+        BuildMainPrefixes(bits == k);
+    }
     const size_t highCount = bits == k ? 0 : size_t{1} << (k - bits);
     for (size_t high = 0; high < highCount && !_done; ++high) {
         const int64_t need = _highMana[high].Need;

@@ -26,8 +26,11 @@ size_t BattleEventBus::RouteOf(BattleEvent event) {
 }
 
 BattleEventBus::BattleEventBus(std::vector<IBattleEventHandler*> handlers) : _handlers(std::move(handlers)) {
-    // One list for every route: a bus is built per battle, so its routes cost one allocation.
-    _calls.reserve(_handlers.size() * kRoutes);
+    // One list for every route, sized for the most and cut to what the routes use: a bus is built
+    // per battle, so its routes cost one allocation.
+    _calls.resize(_handlers.size() * kRoutes);
+    uint32_t* calls = _calls.data();
+    uint32_t used = 0;
     for (size_t route = 0; route < kRoutes; ++route) {
         // Any value outside the known ranges reaches every handler.
         const bool other = route == kRoutes - 1;
@@ -35,12 +38,13 @@ BattleEventBus::BattleEventBus(std::vector<IBattleEventHandler*> handlers) : _ha
                                                          ? static_cast<int32_t>(route)
                                                          : kFirstReactive + static_cast<int32_t>(route) - kPhaseEvents);
         Route& into = _routes[route];
-        into.Begin = static_cast<uint32_t>(_calls.size());
+        into.Begin = used;
         for (size_t i = 0; i < _handlers.size(); ++i)
-            if (_handlers[i] && (other || _handlers[i]->Handles(event))) _calls.push_back(static_cast<uint32_t>(i));
-        into.End = static_cast<uint32_t>(_calls.size());
-        into.CheckAtEnd = into.Begin == into.End ? !_handlers.empty() : _calls.back() + 1 < _handlers.size();
+            if (_handlers[i] && (other || _handlers[i]->Handles(event))) calls[used++] = static_cast<uint32_t>(i);
+        into.End = used;
+        into.CheckAtEnd = into.Begin == into.End ? !_handlers.empty() : calls[used - 1] + 1 < _handlers.size();
     }
+    _calls.resize(used);
 }
 
 async::Task<void> BattleEventBus::Fire(BattleEvent event, const BattleEventCtx& ctx, const async::CancellationToken& ct) {

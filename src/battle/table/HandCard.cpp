@@ -72,11 +72,8 @@ bool HandCard::HasEnoughMana() const { return card_ && table_->Mana().CurrentMan
 bool HandCard::CanUseNow() const { return card_ && UsableNow(CanInteract()); }
 
 bool HandCard::UsableNow(bool canInteract) const {
-    if (!card_ || !canInteract || !HasEnoughMana()) return false;
-    domain::IBattleContext* context = table_->Context();
-    if (!card_->IsKeywordExecuteCheck(const_cast<HandCard*>(this), context)) return false;
-    std::string failure;
-    return card_->CheckUseConditions(context, failure);
+    if (!card_ || !canInteract || table_->Mana().CurrentMana() < card_->Cost()) return false;
+    return card_->PassesUseChecks(const_cast<HandCard*>(this), table_->Context());
 }
 
 void HandCard::RefreshGray() { isGray_ = excluded_ || !CanUseNow(); }

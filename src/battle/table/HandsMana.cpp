@@ -23,8 +23,6 @@ void HandsMana::WatchManaStat(core::Stat* manaStat) {
     }
 }
 
-int32_t HandsMana::CurrentMana() const { return std::max(0, initMana_ + statMana_ - useMana_); }
-
 void HandsMana::SetInitMana(int32_t value) {
     initMana_ = value;
     Refresh();

@@ -4,6 +4,7 @@
 // was used this turn. InitCharge refills it at the start of every player turn; while a buddy
 // acts the zone holds the buddy's mana (the actor flag) and ignores the player's mana stat.
 
+#include <algorithm>
 #include <cstdint>
 
 #include "domain/context/IManaZone.h"
@@ -30,7 +31,7 @@ public:
     // Where ManaSpent is emitted (null: nowhere).
     void SetObserver(domain::IObserverService* observer) { observer_ = observer; }
 
-    int32_t CurrentMana() const override;
+    int32_t CurrentMana() const override { return std::max(0, initMana_ + statMana_ - useMana_); }
     int32_t BaseMana() const override { return statMana_ + initMana_; }
     int32_t InitMana() const override { return initMana_; }
     void SetInitMana(int32_t value) override;

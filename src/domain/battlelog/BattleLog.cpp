@@ -77,6 +77,15 @@ constexpr std::string_view kLogKeys[] = {
 };
 }  // namespace
 
+// A log often lives for one battle (a headless battle's context owns one): its lists start at the
+// size a usual battle needs instead of growing step by step through it.
+BattleLog::BattleLog() {
+    _entries.reserve(128);
+    _templates.reserve(std::size(kLogKeys) + 16);
+    _staged.reserve(16);
+    _openDamage.reserve(4);
+}
+
 bool BattleLog::Usable(const Creature* creature) { return creature && !creature->IsDestroyed(); }
 
 // ---- life cycle

@@ -36,6 +36,7 @@ namespace cb::domain {
 
 class BattleLog final : public IBattleLogService, private BattleLogEntry::SegmentBuilder, private BattleLogTemplate::Sink {
 public:
+    BattleLog();
     const EntryList& Entries() const override { return _entries; }
 
     void ResetForBattle() override;

@@ -6,11 +6,11 @@
 // the first time is default made (left unset for a type without a constructor, such as char).
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <memory>
 #include <new>
 #include <type_traits>
-#include <vector>
 
 namespace cb::domain {
 
@@ -21,33 +21,35 @@ public:
     StableSlots(const StableSlots&) = delete;
     StableSlots& operator=(const StableSlots&) = delete;
     ~StableSlots() {
-        for (Chunk& chunk : _chunks) {
-            std::destroy_n(chunk.Slots, chunk.Made);
-            std::allocator<T>().deallocate(chunk.Slots, chunk.Size);
+        for (size_t i = 0; i < _chunkCount; ++i) {
+            std::destroy_n(_chunks[i].Slots, _chunks[i].Made);
+            std::allocator<T>().deallocate(_chunks[i].Slots, _chunks[i].Size);
         }
     }
 
     // count slots side by side (count > 0); addresses hold until Clear.
     T* Take(size_t count) {
-        while (_chunk < _chunks.size()) {
+        while (_chunk < _chunkCount) {
             Chunk& chunk = _chunks[_chunk];
             if (_used + count <= chunk.Size) return Hand(chunk, count);
             ++_chunk;
             _used = 0;
         }
-        size_t size = _chunks.empty() ? FirstChunk : _chunks.back().Size * 2;
+        size_t size = _chunkCount == 0 ? FirstChunk : _chunks[_chunkCount - 1].Size * 2;
         while (size < count) size *= 2;
-        _chunks.push_back({std::allocator<T>().allocate(size), size, 0});
-        _chunk = _chunks.size() - 1;
+        // Sizes double, so the table never fills before the memory does.
+        if (_chunkCount == kMaxChunks) throw std::bad_alloc();
+        _chunks[_chunkCount] = {std::allocator<T>().allocate(size), size, 0};
+        _chunk = _chunkCount++;
         _used = 0;
-        return Hand(_chunks.back(), count);
+        return Hand(_chunks[_chunk], count);
     }
     // Every slot handed back; the chunks stay for the next takes.
     void Clear() {
         _chunk = 0;
         _used = 0;
     }
-    size_t ChunkCount() const { return _chunks.size(); }
+    size_t ChunkCount() const { return _chunkCount; }
 
 private:
     // A chunk's slots are made when first handed out (in order), so a chunk bigger than what a
@@ -68,7 +70,10 @@ private:
         return slots;
     }
 
-    std::vector<Chunk> _chunks;
+    // In the store itself: a log made per battle costs no allocation for its chunk list.
+    static constexpr size_t kMaxChunks = 48;
+    std::array<Chunk, kMaxChunks> _chunks{};
+    size_t _chunkCount = 0;
     size_t _chunk = 0;
     size_t _used = 0;
 };

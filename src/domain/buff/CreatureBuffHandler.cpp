@@ -92,10 +92,17 @@ IBattleContext* CreatureBuffHandler::Context() const { return context_ ? context
 bool CreatureBuffHandler::IsApply(std::string_view code) const { return GetBuff(code) != nullptr; }
 
 Buff* CreatureBuffHandler::GetBuff(std::string_view code) const {
-    for (const auto& buff : buffs_) {
-        if (buff->CodeName() == code) return buff.get();
-    }
-    return nullptr;
+    // Asked by every hit and damage preview (weaken, slippery), mostly of a creature that holds
+    // no buff: that is answered first, and the walk is out of line so the answer does not pay
+    // for the walk's register saves.
+    if (buffs_.empty()) return nullptr;
+    const auto walk = [this, code]() __attribute__((noinline)) -> Buff* {
+        for (const auto& buff : buffs_) {
+            if (buff->CodeName() == code) return buff.get();
+        }
+        return nullptr;
+    };
+    return walk();
 }
 
 int32_t CreatureBuffHandler::GetStack(std::string_view code) const {

@@ -123,6 +123,7 @@ void Card::Dispose() {
     disposed_ = true;
     SetOwnerCostPolicies(nullptr);
     dynamicCounts_ = {};
+    followsCounts_ = false;
     modifiers_.clear();
     selectedHandCards_.clear();
     pendingEnds_.clear();
@@ -248,12 +249,6 @@ CardMotionType Card::GetMainMotionType() const {
 }
 
 // ---- cost
-
-int32_t Card::CostAt(int32_t enhance) const {
-    const int64_t cost = static_cast<int64_t>(AbilityAt(enhance).Cost) - Discount() - modifierDiscount_.Value() +
-                         surcharge_.Value();
-    return static_cast<int32_t>(std::clamp<int64_t>(cost, 0, INT32_MAX));
-}
 
 void Card::SetDiscount(int32_t value) {
     if (value == Discount()) return;
@@ -571,26 +566,26 @@ void Card::OnAddHand(IBattleContext* battle) {
     IBattleQueue* queue = battle ? battle->BattleHandler() : nullptr;
     if (queue) handTurn_ = queue->TurnCount();
     if (IObserverService* observer = battle ? battle->Observer() : nullptr) {
-        dynamicCounts_ = observer->OnDynamicCountChangedObs([this](CardBhCountType) { InvalidateDescription(false); });
+        followsCounts_ = true;
+        if (descriptionInvalidated_) {
+            ListenToCounts(*observer);
+        } else {
+            dynamicCounts_.Dispose();
+        }
     }
     PushList(CardTiming::AddHand, battle);
+}
+
+void Card::ListenToCounts(IObserverService& observer) {
+    dynamicCounts_ = observer.OnDynamicCountChangedObs([this](CardBhCountType) { InvalidateDescription(false); });
 }
 
 void Card::OnActiveDiscard(IBattleContext* battle) { PushList(CardTiming::ActiveDiscard, battle); }
 void Card::OnLeaveCemetery(IBattleContext* battle) {
     // Ended in place: the handle is then as a fresh one, without a temporary moved over it.
     dynamicCounts_.Dispose();
+    followsCounts_ = false;
     PushList(CardTiming::LeaveCemetery, battle);
-}
-void Card::TakeDamageOnHands(IBattleContext* battle) { PushList(CardTiming::TakeDamageOnHands, battle); }
-void Card::ExeCardOnHands(IBattleContext* battle) { PushList(CardTiming::ExeCardOnHands, battle); }
-
-void Card::OnCardExe(IBattleContext* battle) {
-    if (executed_) PushList(CardTiming::CardExe, battle);
-}
-
-void Card::OnTakeDamage(IBattleContext* battle) {
-    if (executed_) PushList(CardTiming::TakeDamage, battle);
 }
 
 void Card::EndRecord(const ExecutionRecord& record, IBattleContext* battle) {
@@ -684,6 +679,12 @@ bool Card::CheckUseConditions(IBattleContext* battle, std::string& failureText) 
         }
     }
     return true;
+}
+
+bool Card::PassesUseChecksSlow(IHandCard* handCard, IBattleContext* battle) const {
+    if (!IsKeywordExecuteCheck(handCard, battle)) return false;
+    std::string failure;
+    return CheckUseConditions(battle, failure);
 }
 
 bool Card::TryGetHandSelectRequirement(IBattleContext* battle, int32_t& count, HandSelectMode& mode,
@@ -844,7 +845,13 @@ std::vector<CardExtraInfo> Card::ExtraInfos() const {
 // ---- presentation
 
 ::cb::reactive::Subject<bool>& Card::OnDescriptionInvalidated() {
-    if (!descriptionInvalidated_) descriptionInvalidated_ = std::make_unique<::cb::reactive::Subject<bool>>();
+    if (!descriptionInvalidated_) {
+        descriptionInvalidated_ = std::make_unique<::cb::reactive::Subject<bool>>();
+        if (followsCounts_) {
+            IBattleContext* battle = BelongingBattle();
+            if (IObserverService* observer = battle ? battle->Observer() : nullptr) ListenToCounts(*observer);
+        }
+    }
     return *descriptionInvalidated_;
 }
 

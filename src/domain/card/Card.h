@@ -48,6 +48,7 @@ class CardExtraInfo;
 class Creature;
 class IBattleContext;
 class IHandCard;
+class IObserverService;
 struct BehaviorConditionArgs;
 struct DamageContext;
 
@@ -171,7 +172,12 @@ public:
     // The ability's cost at the current level minus the card's and its modifiers' discounts plus
     // the owner's surcharge, never below 0.
     int32_t Cost() const { return CostAt(Enhance()); }
-    int32_t CostAt(int32_t enhance) const;
+    // Asked for every hand card after every mana change.
+    int32_t CostAt(int32_t enhance) const {
+        const int64_t cost = static_cast<int64_t>(row_->Abilities[static_cast<size_t>(AbilityIndex(enhance))].Cost) -
+                             Discount() - modifierDiscount_.Value() + surcharge_.Value();
+        return static_cast<int32_t>(cost < 0 ? 0 : (cost > INT32_MAX ? INT32_MAX : cost));
+    }
     int32_t Discount() const { return discount_.Value(); }
     void SetDiscount(int32_t value);
     ::cb::reactive::ReactiveProperty<int32_t>& DiscountRx() { return discount_; }
@@ -240,12 +246,22 @@ public:
     // Called when the card is put onto the discard pile: pushes those behaviours and stops
     // following the dynamic card counts.
     void OnLeaveCemetery(IBattleContext* battle);
+    // These are asked of every battle card or every held card on each play and hit, and most
+    // cards have nothing at those timings: an empty list is turned away here, inline.
     // Pushes the card-executed behaviours, only once this card has executed this battle.
-    void OnCardExe(IBattleContext* battle);
-    void TakeDamageOnHands(IBattleContext* battle);
-    void ExeCardOnHands(IBattleContext* battle);
+    void OnCardExe(IBattleContext* battle) {
+        if (executed_ && HoldsList(CardTiming::CardExe)) PushList(CardTiming::CardExe, battle);
+    }
+    void TakeDamageOnHands(IBattleContext* battle) {
+        if (HoldsList(CardTiming::TakeDamageOnHands)) PushList(CardTiming::TakeDamageOnHands, battle);
+    }
+    void ExeCardOnHands(IBattleContext* battle) {
+        if (HoldsList(CardTiming::ExeCardOnHands)) PushList(CardTiming::ExeCardOnHands, battle);
+    }
     // The hero was hit: pushes the take-damage behaviours once this card has executed.
-    void OnTakeDamage(IBattleContext* battle);
+    void OnTakeDamage(IBattleContext* battle) {
+        if (executed_ && HoldsList(CardTiming::TakeDamage)) PushList(CardTiming::TakeDamage, battle);
+    }
     // End hooks: the executions whose end timing falls due now end their behaviours.
     void OnPlayerTurnEnd(IBattleContext* battle);
     void OnEnemyTurnEnd(IBattleContext* battle);
@@ -264,6 +280,14 @@ public:
     // ---- play support
     // The use conditions in order; at the first not met, false with its text.
     bool CheckUseConditions(IBattleContext* battle, std::string& failureText) const;
+    // Every keyword allows the play (each is asked) and every use condition holds. The hand's
+    // grey sweeps ask it for every card after every mana change; a level without keywords or
+    // conditions answers from one read of its ability.
+    bool PassesUseChecks(IHandCard* handCard, IBattleContext* battle) const {
+        const CardAbilityBehaviors& parsed = CurrentParsed();
+        if (parsed.Keywords.empty() && parsed.UseConditions.empty() && addedKeywords_.empty()) return true;
+        return PassesUseChecksSlow(handCard, battle);
+    }
     // The first execute behaviour that needs chosen hand cards and asks for a positive count.
     bool TryGetHandSelectRequirement(IBattleContext* battle, int32_t& count, HandSelectMode& mode,
                                      std::string& actionVerb) const;
@@ -324,6 +348,7 @@ private:
         return ReadAbility(abilityIndex);
     }
     const CardAbilityBehaviors& ReadAbility(int32_t abilityIndex) const;
+    bool PassesUseChecksSlow(IHandCard* handCard, IBattleContext* battle) const;
     // The behaviour objects of the current level.
     const CardAbilityBehaviors& CurrentParsed() const { return Parsed(AbilityIndex(Enhance())); }
     // No keyword of the current level and none added: every keyword check passes at once.
@@ -336,7 +361,10 @@ private:
         if (enhance <= 0) return 0;
         return enhance < AbilityCount() - 1 ? enhance : AbilityCount() - 1;
     }
+    // Whether PushList would push anything (a disposed card pushes nothing).
+    bool HoldsList(CardTiming timing) const { return !disposed_ && !Behaviors(timing).empty(); }
     void PushList(CardTiming timing, IBattleContext* battle);
+    void ListenToCounts(IObserverService& observer);
     void InvalidateDescription(bool sparkle);
     void RefreshModifierDiscount();
     void RefreshSurcharge();
@@ -361,8 +389,11 @@ private:
     ::cb::reactive::ReactiveProperty<int32_t> surcharge_{0};
     CardCostPolicyRegistry* costPolicies_ = nullptr;
     ::cb::Subscription costPoliciesChanged_;
-    // While the card is in play: its description follows the dynamic card counts.
+    // From entering the hand until leaving it for the pile the description follows the dynamic
+    // card counts. Only a watched description listens (an unwatched one would tell nobody); a
+    // description first watched inside that span starts listening then.
     ::cb::Subscription dynamicCounts_;
+    bool followsCounts_ = false;
     std::vector<std::pair<const void*, CardModifier>> modifiers_;
     std::vector<std::unique_ptr<CardKeyword>> addedKeywords_;
     std::vector<std::string> removedKeywordTypes_;

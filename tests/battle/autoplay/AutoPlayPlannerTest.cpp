@@ -176,6 +176,53 @@ std::vector<DecideCase> Cases() {
 INSTANTIATE_TEST_SUITE_P(Planner, PlannerCases, testing::ValuesIn(Cases()),
                          [](const auto& info) { return info.param.name; });
 
+// A combination that kills every enemy ends the search only when nothing else could still add
+// to it: a shield against what is coming, a heal, a draw, or a second enemy left standing.
+TEST(AutoPlayPlanner, AKillEndsTheSearchOnlyWhenNothingCouldAddMore) {
+    struct Case {
+        std::string name;
+        BattleSnapshot snapshot;
+        std::vector<size_t> best;  // hand positions in play order
+        float value;
+    };
+    std::vector<Case> cases;
+    cases.push_back({"EqualKillsKeepTheFirst", Battle(1, {Attack(4, 1, 50), Attack(3, 1, 50)}, {Foe(0, 50, 7)}), {0}, 57});
+    {
+        auto shield = Plain(1, 1, AutoPhase::Defend);
+        shield.ShieldGain = 10;
+        auto s = Battle(2, {Attack(0, 1, 50), shield}, {Foe(0, 50, 7)});
+        s.Player.IncomingDamage = 6;
+        cases.push_back({"ShieldStillCovers", s, {0, 1}, 63});
+    }
+    {
+        auto heal = Plain(1, 1, AutoPhase::Defend);
+        heal.HealAmount = 5;
+        auto s = Battle(2, {Attack(0, 1, 50), heal}, {Foe(0, 50)});
+        s.Player.Hp = 97;
+        cases.push_back({"HealStillMends", s, {0, 1}, 56});
+    }
+    {
+        auto draw = Plain(1, 1, AutoPhase::Defend);
+        draw.DrawCount = 1;
+        cases.push_back({"DrawStillCounts", Battle(2, {Attack(0, 1, 50), draw}, {Foe(0, 50)}), {0, 1}, 75});
+    }
+    cases.push_back({"SecondEnemyStillStands",
+                     Battle(2, {Attack(0, 1, 50), Attack(1, 1, 30)}, {Foe(0, 50, 7), Foe(1, 30, 2)}), {0, 1}, 89});
+    {
+        auto draw = Plain(2, 1, AutoPhase::Defend);
+        draw.DrawCount = 1;
+        cases.push_back({"DrawAfterBothFall",
+                         Battle(3, {Attack(0, 1, 50), Attack(1, 1, 30), draw}, {Foe(0, 50, 7), Foe(1, 30, 2)}),
+                         {0, 1, 2}, 114});
+    }
+    for (const Case& c : cases) {
+        AutoPlayScratch scratch;
+        (void)AutoPlayPlanner::Decide(c.snapshot, nullptr, scratch);
+        EXPECT_EQ(scratch.LastBestCards(), c.best) << c.name;
+        EXPECT_EQ(scratch.LastBestValue(), c.value) << c.name;
+    }
+}
+
 TEST(AutoPlayPlanner, ZeroValueIdleFlourishOnlyWhenCalm) {
     auto s = Battle(3, {Plain(0, 1, AutoPhase::Defend), Plain(5, 2, AutoPhase::Defend)}, {Foe(0, 100)});
     ScriptedRandom rng;

@@ -125,6 +125,59 @@ TEST_F(CardTest, EnhanceInvalidatesTheDescriptionWithSparkleOnlyWhenItRises) {
     EXPECT_EQ(levels, (std::vector<int32_t>{0, 2, 1}));
 }
 
+// From entering the hand until leaving it for the pile a watched description hears every
+// dynamic count change once, whether it was watched before the draw or only while held; an
+// unwatched card does not listen at all, and a card back on the pile hears nothing.
+TEST_F(CardTest, AHeldCardsWatchedDescriptionFollowsTheDynamicCounts) {
+    enum class Watch { Never, BeforeDraw, WhileHeld, AfterLeaving };
+    struct Case {
+        const char* name;
+        Watch watch;
+        bool drawnTwice;
+        int32_t heardWhileHeld;
+        int32_t listeners;
+    };
+    const Case cases[] = {
+        {"never watched", Watch::Never, false, 0, 0},
+        {"watched before the draw", Watch::BeforeDraw, false, 2, 1},
+        {"watched while held", Watch::WhileHeld, false, 2, 1},
+        {"drawn again while held", Watch::BeforeDraw, true, 2, 1},
+        {"watched while held, drawn again", Watch::WhileHeld, true, 2, 1},
+        {"watched once back on the pile", Watch::AfterLeaving, false, 0, 0},
+    };
+    FakeObserver observer;
+    battle.observer = &observer;
+    BattleContext::SetCurrent(&battle);
+    for (const auto& c : cases) {
+        auto card = MakeCard("C", {AbilityRow("C", 0)});
+        battle.cards = {card.get()};
+        int32_t heard = 0;
+        Subscription watching;
+        const auto watch = [&] {
+            watching = card->OnDescriptionInvalidated().Subscribe([&](const bool& sparkle) {
+                EXPECT_FALSE(sparkle) << c.name;
+                ++heard;
+            });
+        };
+        if (c.watch == Watch::BeforeDraw) watch();
+        card->OnAddHand(&battle);
+        if (c.watch == Watch::WhileHeld) watch();
+        if (c.drawnTwice) card->OnAddHand(&battle);
+        EXPECT_EQ(observer.counts.SubscriberCount(), c.listeners) << c.name;
+        if (c.watch != Watch::AfterLeaving) {
+            observer.EmitDynamicCountChanged(CardBhCountType::CemeteryCardCount);
+            observer.EmitDynamicCountChanged(CardBhCountType::TurnActiveDiscardCount);
+        }
+        EXPECT_EQ(heard, c.heardWhileHeld) << c.name;
+        card->OnLeaveCemetery(&battle);
+        if (c.watch == Watch::AfterLeaving) watch();
+        observer.EmitDynamicCountChanged(CardBhCountType::CemeteryCardCount);
+        EXPECT_EQ(heard, c.heardWhileHeld) << c.name << ": back on the pile";
+        EXPECT_EQ(observer.counts.SubscriberCount(), 0) << c.name;
+    }
+    BattleContext::SetCurrent(nullptr);
+}
+
 TEST_F(CardTest, KeywordsAddRemoveAndRestoreByClass) {
     auto rowOf = AbilityRow("C", 0);
     rowOf.Keywords = R"([{"$type":"CKeyVolatile"},{"$type":"CKeyVanguard"}])";
@@ -273,6 +326,43 @@ TEST_F(CardTest, KeywordChecksFollowTheCurrentLevelAndTheAddedKeywords) {
         EXPECT_TRUE(card->IsKeywordUsableCheck(&hand, &battle)) << step.name;
         EXPECT_TRUE(card->IsKeywordCemeteryCheck(&hand, &battle)) << step.name;
         EXPECT_TRUE(card->IsKeywordRemoveAllHandCheck(&hand, &battle)) << step.name;
+    }
+}
+
+// The hand's combined check: a level with neither keywords nor conditions passes at once, any
+// refusing keyword (its own or added) or unmet condition fails it, at the current level only.
+TEST_F(CardTest, UseChecksCombineKeywordsAndConditionsOfTheCurrentLevel) {
+    struct Case {
+        const char* name;
+        const char* keywords;
+        const char* conditions;
+        bool addUnavailable;
+        bool passes;
+    };
+    const Case cases[] = {
+        {"nothing", "", "", false, true},
+        {"a passing keyword", R"([{"$type":"CKeyVanguard"}])", "", false, true},
+        {"a refusing keyword", R"([{"$type":"CKeyUnavailable"}])", "", false, false},
+        {"an added refusing keyword", "", "", true, false},
+        {"a met condition", "", R"([{"$type":"CUConTestFlag","met":true,"text":"a"}])", false, true},
+        {"an unmet condition", "", R"([{"$type":"CUConTestFlag","met":false,"text":"b"}])", false, false},
+        {"a passing keyword, an unmet condition", R"([{"$type":"CKeyVanguard"}])",
+         R"([{"$type":"CUConTestFlag","met":false,"text":"c"}])", false, false},
+    };
+    for (const auto& c : cases) {
+        auto checked = AbilityRow("U", 1);
+        checked.Keywords = c.keywords;
+        checked.UseConditions = c.conditions;
+        auto card = MakeCard("U", {AbilityRow("U", 0), checked});
+        FakeHandCard hand(card.get());
+        EXPECT_TRUE(card->PassesUseChecks(&hand, &battle)) << c.name << ": level 0 has none";
+        card->SetEnhance(1);
+        if (c.addUnavailable) card->AddKeyword(std::make_unique<CKeyUnavailable>());
+        std::string failure;
+        EXPECT_EQ(card->PassesUseChecks(&hand, &battle),
+                  card->IsKeywordExecuteCheck(&hand, &battle) && card->CheckUseConditions(&battle, failure))
+            << c.name;
+        EXPECT_EQ(card->PassesUseChecks(&hand, &battle), c.passes) << c.name;
     }
 }
 
@@ -465,6 +555,50 @@ TEST_F(CardTest, CardExecutedAndDamageListsRunOnlyOnceTheCardHasExecuted) {
     card->OnBattleEnd(&battle);
     EXPECT_FALSE(card->HasExecutedThisBattle());
     EXPECT_FALSE(card->HandTurn());
+}
+
+// The hooks asked of every card on each play and hit push their own list once, those of the
+// card's own play only after it executed; an empty list or a disposed card pushes nothing.
+TEST_F(CardTest, PerPlayHooksPushTheirOwnListOnly) {
+    struct Hook {
+        const char* tag;
+        void (*call)(Card&, IBattleContext*);
+        bool afterExecutionOnly;
+    };
+    const Hook hooks[] = {
+        {"cardExe", [](Card& c, IBattleContext* b) { c.OnCardExe(b); }, true},
+        {"hit", [](Card& c, IBattleContext* b) { c.OnTakeDamage(b); }, true},
+        {"heldHit", [](Card& c, IBattleContext* b) { c.TakeDamageOnHands(b); }, false},
+        {"heldPlay", [](Card& c, IBattleContext* b) { c.ExeCardOnHands(b); }, false},
+    };
+    auto rowOf = AbilityRow("C", 0, 1, "[" + Rec("x") + "]");
+    rowOf.CardExeBehaviors = "[" + Rec("cardExe") + "]";
+    rowOf.TakeDamageBehaviors = "[" + Rec("hit") + "]";
+    rowOf.TakeDamageOnHands = "[" + Rec("heldHit") + "]";
+    rowOf.ExeCardOnHands = "[" + Rec("heldPlay") + "]";
+    for (const Hook& hook : hooks) {
+        auto card = MakeCard("C", {rowOf});
+        auto bare = MakeCard("C", {AbilityRow("C", 0, 1, "[" + Rec("x") + "]")});
+        for (const bool executed : {false, true}) {
+            if (executed) {
+                card->OnExecute({}, &battle);
+                bare->OnExecute({}, &battle);
+            }
+            queue.jobs.clear();
+            Journal().clear();
+            hook.call(*card, &battle);
+            hook.call(*bare, &battle);
+            const bool pushes = executed || !hook.afterExecutionOnly;
+            EXPECT_EQ(queue.jobs.size(), pushes ? 1u : 0u) << hook.tag << " executed " << executed;
+            queue.RunAll();
+            EXPECT_EQ(std::count(Journal().begin(), Journal().end(), std::string("run:") + hook.tag + ":0"), pushes ? 1 : 0)
+                << hook.tag << " executed " << executed;
+        }
+        card->Dispose();
+        queue.jobs.clear();
+        hook.call(*card, &battle);
+        EXPECT_TRUE(queue.jobs.empty()) << hook.tag << " disposed";
+    }
 }
 
 TEST_F(CardTest, DescriptionFollowsDynamicCountsFromTheHandToTheDiscardPile) {

@@ -151,6 +151,7 @@ public:
     }
     void AddBattleInsertedCard(Card* card) override { battleInserted.push_back(card); }
     IObserverService* Observer() const override { return observer; }
+    std::vector<Card*> Cards() const override { return cards; }
 
     IHands* hands = nullptr;
     IBattleQueue* queue = nullptr;
@@ -158,6 +159,7 @@ public:
     Creature* hero = nullptr;
     Creature* caster = nullptr;
     IObserverService* observer = nullptr;
+    std::vector<Card*> cards;
     std::vector<Creature*> enemies;
     std::vector<std::unique_ptr<Card>> instances;
     std::vector<Card*> battleInserted;
