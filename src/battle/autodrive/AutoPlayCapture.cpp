@@ -233,9 +233,7 @@ const BattleSnapshot& AutoPlayCapture::Capture(domain::IBattleContext& context, 
         if (card == nullptr || unplayable.count(card) != 0) continue;
         const AutoPhase phase = card->GetAutoPhase();
         if (phase == AutoPhase::Never || phase == AutoPhase::None) continue;
-        if (!card->IsKeywordExecuteCheck(handCard, &context)) continue;
-        _failure.clear();
-        if (!card->CheckUseConditions(&context, _failure)) continue;
+        if (!card->PassesUseChecks(handCard, &context)) continue;
         int32_t selectCount = 0;
         domain::HandSelectMode selectMode{};
         _verb.clear();

@@ -91,7 +91,7 @@ private:
     std::vector<Candidate> _candidates;
     BattleSnapshot _snapshot;
     std::vector<domain::Creature*> _alive;
-    std::string _failure, _verb;  // the play filter's answers, kept for their storage
+    std::string _verb;  // the hand-select verb, kept for its storage
     // A few are ever asked for in one battle; once these places are taken, the rest is read afresh.
     std::array<KnownBuffEffect, 8> _buffEffects;
     size_t _buffEffectCount = 0;

@@ -385,10 +385,9 @@ bool Card::IsKeywordUsableCheck(IHandCard* handCard, IBattleContext* battle) con
     return all;
 }
 
-bool Card::IsKeywordCemeteryCheck(IHandCard* handCard, IBattleContext* battle) const {
+bool Card::KeywordsAllowCemetery(IHandCard* handCard, IBattleContext* battle) const {
     // Every keyword is asked (and so may act, a vanish for instance), but the card leaves the
     // hand once at most: after the first refusal the others are no longer asked.
-    if (HasNoKeywords()) return true;
     KeywordSnapshot keywords;
     CollectKeywords([&](CardKeyword* k) { keywords.Push(k); });
     for (const CardKeyword* k : keywords.Items()) {
@@ -397,8 +396,7 @@ bool Card::IsKeywordCemeteryCheck(IHandCard* handCard, IBattleContext* battle) c
     return true;
 }
 
-bool Card::IsKeywordRemoveAllHandCheck(IHandCard* handCard, IBattleContext* battle) const {
-    if (HasNoKeywords()) return true;
+bool Card::KeywordsAllowRemoveAllHand(IHandCard* handCard, IBattleContext* battle) const {
     KeywordSnapshot keywords;
     CollectKeywords([&](CardKeyword* k) { keywords.Push(k); });
     bool all = true;
@@ -569,11 +567,11 @@ void Card::OnAddHand(IBattleContext* battle) {
         followsCounts_ = true;
         if (descriptionInvalidated_) {
             ListenToCounts(*observer);
-        } else {
+        } else if (dynamicCounts_.IsActive()) {
             dynamicCounts_.Dispose();
         }
     }
-    PushList(CardTiming::AddHand, battle);
+    if (HoldsList(CardTiming::AddHand)) PushList(CardTiming::AddHand, battle);
 }
 
 void Card::ListenToCounts(IObserverService& observer) {
@@ -582,10 +580,11 @@ void Card::ListenToCounts(IObserverService& observer) {
 
 void Card::OnActiveDiscard(IBattleContext* battle) { PushList(CardTiming::ActiveDiscard, battle); }
 void Card::OnLeaveCemetery(IBattleContext* battle) {
-    // Ended in place: the handle is then as a fresh one, without a temporary moved over it.
-    dynamicCounts_.Dispose();
+    // Ended in place: the handle is then as a fresh one, without a temporary moved over it. Every
+    // discard passes here and few cards are listening, so an ended handle is not touched.
+    if (dynamicCounts_.IsActive()) dynamicCounts_.Dispose();
     followsCounts_ = false;
-    PushList(CardTiming::LeaveCemetery, battle);
+    if (HoldsList(CardTiming::LeaveCemetery)) PushList(CardTiming::LeaveCemetery, battle);
 }
 
 void Card::EndRecord(const ExecutionRecord& record, IBattleContext* battle) {

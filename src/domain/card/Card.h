@@ -211,8 +211,13 @@ public:
     void RestoreRemovedKeywordTypes(std::span<const std::string> names);
     bool IsKeywordExecuteCheck(IHandCard* handCard, IBattleContext* battle) const;
     bool IsKeywordUsableCheck(IHandCard* handCard, IBattleContext* battle) const;
-    bool IsKeywordCemeteryCheck(IHandCard* handCard, IBattleContext* battle) const;
-    bool IsKeywordRemoveAllHandCheck(IHandCard* handCard, IBattleContext* battle) const;
+    // Asked of every card at every discard and turn end: a card without keywords answers inline.
+    bool IsKeywordCemeteryCheck(IHandCard* handCard, IBattleContext* battle) const {
+        return HasNoKeywords() || KeywordsAllowCemetery(handCard, battle);
+    }
+    bool IsKeywordRemoveAllHandCheck(IHandCard* handCard, IBattleContext* battle) const {
+        return HasNoKeywords() || KeywordsAllowRemoveAllHand(handCard, battle);
+    }
     void OnKeywordExecute(IHandCard* handCard, IBattleContext* battle);
 
     // ---- modifiers
@@ -349,6 +354,8 @@ private:
     }
     const CardAbilityBehaviors& ReadAbility(int32_t abilityIndex) const;
     bool PassesUseChecksSlow(IHandCard* handCard, IBattleContext* battle) const;
+    bool KeywordsAllowCemetery(IHandCard* handCard, IBattleContext* battle) const;
+    bool KeywordsAllowRemoveAllHand(IHandCard* handCard, IBattleContext* battle) const;
     // The behaviour objects of the current level.
     const CardAbilityBehaviors& CurrentParsed() const { return Parsed(AbilityIndex(Enhance())); }
     // No keyword of the current level and none added: every keyword check passes at once.

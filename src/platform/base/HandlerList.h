@@ -34,9 +34,10 @@ public:
     [[nodiscard]] Subscription Add(Handler handler) {
         // Registrations come and go every turn: their blocks are reused (SpareBlocks).
         auto entry = std::allocate_shared<Entry>(detail::SpareAllocator<Entry>(), std::move(handler), this);
-        Writable().push_back(entry);
+        List& list = Writable();
+        list.push_back(std::move(entry));
         // Once the list and every delivery that held the entry are gone, ending does nothing.
-        return Subscription(std::shared_ptr<SubscriptionEnd>(std::move(entry)));
+        return Subscription(list.back());
     }
 
     // Visits the handlers registered when the call began, in registration order, skipping any

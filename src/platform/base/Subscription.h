@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <utility>
 
 #include "platform/base/IDisposable.h"
@@ -30,14 +31,20 @@ public:
     explicit Subscription(std::function<void()> onDispose) : onDispose_(std::move(onDispose)) {}
     // Ends the registration when disposed, if it still exists then.
     explicit Subscription(const std::shared_ptr<SubscriptionEnd>& end) : end_(end), endObject_(end.get()) {}
+    // The same from the registration's own type: watched without taking an owner meanwhile.
+    template <class End>
+        requires std::is_base_of_v<SubscriptionEnd, End>
+    explicit Subscription(const std::shared_ptr<End>& end) : end_(end), endObject_(end.get()) {}
     // The same for a registration known by a weak reference; one already gone gives an ended handle.
     explicit Subscription(const std::weak_ptr<SubscriptionEnd>& end) : Subscription(end.lock()) {}
-    Subscription(Subscription&& other) noexcept
-        : onDispose_(std::exchange(other.onDispose_, nullptr)), end_(std::move(other.end_)), endObject_(std::exchange(other.endObject_, nullptr)) {}
+    // Most handles hold no action: the action is only touched when there is one.
+    Subscription(Subscription&& other) noexcept : end_(std::move(other.end_)), endObject_(std::exchange(other.endObject_, nullptr)) {
+        if (other.onDispose_) onDispose_.swap(other.onDispose_);
+    }
     Subscription& operator=(Subscription&& other) noexcept {
         if (this != &other) {
             Dispose();
-            onDispose_ = std::exchange(other.onDispose_, nullptr);
+            if (onDispose_ || other.onDispose_) onDispose_ = std::exchange(other.onDispose_, nullptr);
             end_ = std::move(other.end_);
             endObject_ = std::exchange(other.endObject_, nullptr);
         }
@@ -49,7 +56,11 @@ public:
 
     // Taken out before it runs, so an action that drops this handle again does nothing.
     void Dispose() override {
-        if (auto onDispose = std::exchange(onDispose_, nullptr)) onDispose();
+        if (onDispose_) {
+            std::function<void()> onDispose;
+            onDispose.swap(onDispose_);
+            onDispose();
+        }
         if (SubscriptionEnd* end = std::exchange(endObject_, nullptr)) {
             // Still owned elsewhere, so alive until it ends itself (no owner is taken here: the
             // registrations of the game's many lists end every turn). Nothing of this handle is

@@ -205,6 +205,63 @@ TEST(Subscription, DisposesOnceOnDropMoveAssignmentOrDispose) {
     EXPECT_EQ(ended, 12);
 }
 
+// Moving any kind of handle (ended, an action, a list registration) into a new one or over any
+// kind: whatever the target held ends once, the target then ends exactly what the source held,
+// and the source is left ended.
+TEST(Subscription, MovesCarryExactlyTheSourcesEndingOverEveryKindOfTarget) {
+    enum class Kind { Ended, Action, Registration };
+    HandlerList<std::function<void()>> list;
+    auto make = [&list](Kind kind, int& ends) -> Subscription {
+        switch (kind) {
+            case Kind::Ended: return Subscription();
+            case Kind::Action: return Subscription([&ends] { ++ends; });
+            case Kind::Registration: {
+                Subscription handle = list.Add([] {});
+                // A registration's ending is seen as the list losing it.
+                return Subscription([&ends, inner = std::make_shared<Subscription>(std::move(handle))] {
+                    inner->Dispose();
+                    ++ends;
+                });
+            }
+        }
+        return {};
+    };
+    auto plainRegistration = [&list] { return list.Add([] {}); };
+    const Kind kinds[] = {Kind::Ended, Kind::Action, Kind::Registration};
+    for (const Kind target : kinds) {
+        for (const Kind source : kinds) {
+            SCOPED_TRACE(testing::Message() << "target " << static_cast<int>(target) << ", source " << static_cast<int>(source));
+            int targetEnds = 0, sourceEnds = 0;
+            Subscription to = make(target, targetEnds);
+            Subscription from = make(source, sourceEnds);
+            const std::size_t before = list.Count();
+            to = std::move(from);
+            EXPECT_EQ(targetEnds, target == Kind::Ended ? 0 : 1) << "the replaced ending ran once";
+            EXPECT_EQ(sourceEnds, 0);
+            EXPECT_FALSE(from.IsActive());  // NOLINT(bugprone-use-after-move)
+            EXPECT_EQ(to.IsActive(), source != Kind::Ended);
+            Subscription carried(std::move(to));
+            EXPECT_FALSE(to.IsActive());  // NOLINT(bugprone-use-after-move)
+            carried.Dispose();
+            carried.Dispose();
+            EXPECT_EQ(sourceEnds, source == Kind::Ended ? 0 : 1);
+            EXPECT_EQ(targetEnds, target == Kind::Ended ? 0 : 1);
+            EXPECT_EQ(list.Count(), before - (source == Kind::Registration ? 1 : 0) - (target == Kind::Registration ? 1 : 0));
+        }
+    }
+    // The list's own handles move the same way: the one moved over ends, the carried one stays.
+    Subscription kept = plainRegistration();
+    Subscription over = plainRegistration();
+    ASSERT_EQ(list.Count(), 2u);
+    over = std::move(kept);
+    EXPECT_EQ(list.Count(), 1u);
+    EXPECT_TRUE(over.IsActive());
+    Subscription last(std::move(over));
+    EXPECT_EQ(list.Count(), 1u);
+    last.Dispose();
+    EXPECT_EQ(list.Count(), 0u);
+}
+
 // Three registrations; the first one ends the second while it runs.
 class FirstEndsSecond : public ::testing::Test {
 protected:
