@@ -248,7 +248,10 @@ public:
     }
     Task(const Task&) = delete;
     Task& operator=(const Task&) = delete;
-    ~Task() { Release(); }
+    // Most tasks end holding neither a frame nor a failure: then there is nothing to release.
+    ~Task() {
+        if (handle_ || error_) Release();
+    }
 
     template <class U = T>
         requires(!std::is_void_v<U>)
