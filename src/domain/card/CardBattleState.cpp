@@ -21,11 +21,12 @@ void ClearPreviewMarks(IBattleContext& battle) {
     // Runs on every hand mode change and intent show, so the living enemies are read into a list
     // kept per thread. It is taken out while in use: a clear reached again from inside the walk
     // gets a list of its own instead of overwriting this one.
+    // Most calls find no mark at all, so each creature is asked inline before the clears.
     thread_local IBattleContext::CreatureList spare;
     IBattleContext::CreatureList enemies = std::move(spare);
     battle.CollectAliveEnemies(enemies);
     for (Creature* enemy : enemies) {
-        if (!enemy) continue;
+        if (!enemy || !enemy->HasAnyMark()) continue;
         enemy->ClearMarkDamage(DamageMark);
         enemy->ClearMarkShield(ShieldMark);
     }

@@ -266,9 +266,7 @@ void Creature::SetMarkShield(std::string_view key, int32_t amount) {
     RefreshMarkShield();
 }
 
-void Creature::ClearMarkShield(std::string_view key) {
-    // Asked for every creature on each hand mode change; most hold no shield mark.
-    if (_markShieldMap.empty()) return;
+void Creature::EraseMarkShield(std::string_view key) {
     auto it = _markShieldMap.find(key);
     if (it == _markShieldMap.end()) return;
     _markShieldMap.erase(it);

@@ -189,8 +189,13 @@ public:
     void ClearAllMarkDamage() { _hpHandler.ClearAllMarkDamage(); }
     void AddMarkShield(std::string_view key, int32_t amount);
     void SetMarkShield(std::string_view key, int32_t amount);
-    void ClearMarkShield(std::string_view key);
+    // Asked for every creature on each hand mode change; most hold no shield mark.
+    void ClearMarkShield(std::string_view key) {
+        if (!_markShieldMap.empty()) EraseMarkShield(key);
+    }
     void ClearAllMarkShield();
+    // Whether any damage or shield mark is set: clearing marks of a creature without one does nothing.
+    bool HasAnyMark() const { return _hpHandler.HasMarkDamage() || !_markShieldMap.empty(); }
 
     // ---- visuals
     // Sets the guard trigger once per engine frame while alive; true when it did.
@@ -241,6 +246,7 @@ protected:
     virtual bool IsPlayerCreature() const { return false; }
     void BaseDeath();
     void RefreshMarkShield();
+    void EraseMarkShield(std::string_view key);
 
     friend class CreatureHpHandler;
     friend class CreatureShieldHandler;

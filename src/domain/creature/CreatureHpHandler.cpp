@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <string_view>
 #include <utility>
 
@@ -114,6 +115,24 @@ CreatureHpHandler::Mark* CreatureHpHandler::FindMark(std::string_view key) {
     return const_cast<Mark*>(std::as_const(*this).FindMark(key));
 }
 
+namespace {
+
+// The id a key's ending "_" + id names: only an ending written exactly as an id is written (no
+// sign but a minus, no leading zero) counts, so that comparing ids matches comparing the key's
+// ending with "_" + the id's text.
+bool ReadSourceId(std::string_view key, int64_t& id) {
+    const size_t underscore = key.rfind('_');
+    if (underscore == std::string_view::npos) return false;
+    const std::string_view digits = key.substr(underscore + 1);
+    const auto read = std::from_chars(digits.data(), digits.data() + digits.size(), id);
+    if (digits.empty() || read.ec != std::errc{} || read.ptr != digits.data() + digits.size()) return false;
+    char buffer[24];
+    const auto written = std::to_chars(buffer, buffer + sizeof(buffer), id);
+    return std::string_view(buffer, static_cast<size_t>(written.ptr - buffer)) == digits;
+}
+
+}  // namespace
+
 CreatureHpHandler::Mark& CreatureHpHandler::FindOrAddMark(std::string_view key) {
     if (Mark* found = FindMark(key)) return *found;
     if (_markCount == _marks.size()) _marks.emplace_back();
@@ -121,6 +140,7 @@ CreatureHpHandler::Mark& CreatureHpHandler::FindOrAddMark(std::string_view key) 
     mark.Key.assign(key);
     mark.Damage = 0;
     mark.SliderOnly = false;
+    mark.HasSourceId = ReadSourceId(mark.Key, mark.SourceId);
     return mark;
 }
 
@@ -181,17 +201,9 @@ void CreatureHpHandler::RefreshMarkDamage() {
 }
 
 int32_t CreatureHpHandler::GetMarkDamageFrom(int64_t sourceInstanceId) const {
-    if (_markCount == 0) return 0;
-    // "_" + the id, written in place: asked per enemy on every decision, so no string is built.
-    char buffer[24];
-    buffer[0] = '_';
-    const auto written = std::to_chars(buffer + 1, buffer + sizeof(buffer), sourceInstanceId);
-    const std::string_view suffix(buffer, static_cast<size_t>(written.ptr - buffer));
     int32_t sum = 0;
-    for (size_t i = 0; i < _markCount; ++i) {
-        const std::string& key = _marks[i].Key;
-        if (key.size() >= suffix.size() && key.compare(key.size() - suffix.size(), suffix.size(), suffix) == 0) sum += _marks[i].Damage;
-    }
+    for (size_t i = 0; i < _markCount; ++i)
+        if (_marks[i].HasSourceId && _marks[i].SourceId == sourceInstanceId) sum += _marks[i].Damage;
     return sum;
 }
 

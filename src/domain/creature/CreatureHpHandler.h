@@ -58,6 +58,7 @@ public:
     void ClearMarkDamage(std::string_view key);
     void ClearAllMarkDamage();
     void RefreshMarkDamageIfAny();
+    bool HasMarkDamage() const { return _markCount > 0; }
     // The marks whose key ends with "_" + the instance id (ordinal comparison).
     int32_t GetMarkDamageFrom(int64_t sourceInstanceId) const;
     int32_t TotalMarkDamage() const;
@@ -89,6 +90,10 @@ private:
         std::string Key;
         int32_t Damage = 0;
         bool SliderOnly = false;
+        // The instance id after the key's last "_", when the key ends so (read once as the key is
+        // set: the look-up by source asks every mark per enemy on every decision).
+        bool HasSourceId = false;
+        int64_t SourceId = 0;
     };
     Mark* FindMark(std::string_view key);
     const Mark* FindMark(std::string_view key) const;

@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "CardTestClasses.h"
 #include "domain/buff/Buff.h"
 #include "domain/buff/CreatureBuffHandler.h"
+#include "domain/card/CardBattleState.h"
 #include "domain/card/CardBehaviorRegistration.h"
 #include "domain/buff/BuffBehaviorRegistration.h"
 #include "tests/fixtures/CreatureFixture.h"
@@ -232,6 +236,50 @@ TEST_F(CardScenarioTest, UsePreviewMarksAndTheirClearing) {
     EXPECT_EQ(hero->TotalMarkShield(), 0);
     EXPECT_EQ(card->GetMainMotionType(), CardMotionType::None);
     EXPECT_EQ(card->AttackCountPerUse(), 1);
+}
+
+// Clearing the card's preview marks takes only the card's damage mark off the living enemies and
+// the card's shield mark off every side, telling each creature that had one, and no other.
+TEST_F(CardScenarioTest, ClearingPreviewMarksTouchesOnlyTheCardsMarks) {
+    struct Marks {
+        std::vector<std::pair<std::string, int32_t>> damage, shield;
+    };
+    const struct {
+        const char* name;
+        Marks foe, hero;
+        int32_t foeDamageLeft, foeShieldLeft, heroDamageLeft, heroShieldLeft;
+        int32_t foeDamageEvents, foeShieldEvents, heroDamageEvents, heroShieldEvents;
+    } cases[] = {
+        {"none", {}, {}, 0, 0, 0, 0, 0, 0, 0, 0},
+        {"card damage on the foe", {{{"card", 5}}, {}}, {}, 0, 0, 0, 0, 1, 0, 0, 0},
+        {"card shield on the foe", {{}, {{"shield_card", 4}}}, {}, 0, 0, 0, 0, 0, 1, 0, 0},
+        {"both on the foe and others", {{{"card", 5}, {"intent_3", 6}}, {{"shield_card", 4}, {"other", 2}}}, {}, 6, 2, 0, 0, 2, 1, 0, 0},
+        {"other keys only", {{{"intent_3", 6}}, {{"other", 2}}}, {{{"card", 8}}, {}}, 6, 2, 8, 0, 0, 0, 0, 0},
+        {"card shield on the hero", {}, {{{"intent_5", 7}}, {{"shield_card", 4}}}, 0, 0, 7, 0, 0, 0, 1, 1},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        const auto put = [](Creature& creature, const Marks& marks) {
+            for (const auto& [key, amount] : marks.damage) creature.AddMarkDamage(key, amount, false);
+            for (const auto& [key, amount] : marks.shield) creature.AddMarkShield(key, amount);
+        };
+        put(*foe1, c.foe);
+        put(*hero, c.hero);
+        int32_t foeDamage = 0, foeShield = 0, heroDamage = 0, heroShield = 0;
+        auto s1 = foe1->OnMarkDamageChanged.Subscribe([&](int32_t, int32_t) { ++foeDamage; });
+        auto s2 = foe1->OnMarkShieldChanged.Subscribe([&](int32_t) { ++foeShield; });
+        auto s3 = hero->OnMarkDamageChanged.Subscribe([&](int32_t, int32_t) { ++heroDamage; });
+        auto s4 = hero->OnMarkShieldChanged.Subscribe([&](int32_t) { ++heroShield; });
+        CardBattleState::ClearPreviewMarks(battle);
+        EXPECT_EQ(foe1->TotalMarkDamage(), c.foeDamageLeft) << c.name;
+        EXPECT_EQ(foe1->TotalMarkShield(), c.foeShieldLeft) << c.name;
+        EXPECT_EQ(hero->TotalMarkDamage(), c.heroDamageLeft) << c.name;
+        EXPECT_EQ(hero->TotalMarkShield(), c.heroShieldLeft) << c.name;
+        EXPECT_EQ(foeDamage, c.foeDamageEvents) << c.name;
+        EXPECT_EQ(foeShield, c.foeShieldEvents) << c.name;
+        EXPECT_EQ(heroDamage, c.heroDamageEvents) << c.name;
+        EXPECT_EQ(heroShield, c.heroShieldEvents) << c.name;
+    }
 }
 
 TEST_F(CardScenarioTest, ConditionalMultiplierReachesTheDamagePath) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -201,6 +202,33 @@ TEST_F(CreatureHpTest, MarksFromOneSourceMatchTheWholeInstanceIdSuffix) {
     target->SetMarkDamage("enemy_intent_capped_3_" + id, 4, false);
     EXPECT_EQ(target->GetMarkDamageFrom(source.get()), 10);
     EXPECT_EQ(target->GetMarkDamageFrom(nullptr), 0);
+}
+
+// A mark counts for a source only when its key ends with "_" and exactly the id's own digits:
+// a longer or zero-padded number, a plus sign, "-0" or a key with no "_" before the digits do not.
+TEST_F(CreatureHpTest, MarkKeysNameTheirSourceByTheExactDigitsAfterTheLastUnderscore) {
+    const struct {
+        const char* key;
+        int64_t id;
+        bool counts;
+    } cases[] = {
+        {"atk_12", 12, true},   {"atk_112", 12, false}, {"atk_012", 12, false}, {"atk_+12", 12, false},
+        {"_12", 12, true},      {"12", 12, false},      {"atk_12x", 12, false}, {"atk_", 0, false},
+        {"x_12_3", 3, true},    {"x_12_3", 12, false},  {"a_-5", -5, true},     {"a_5", -5, false},
+        {"a_-0", 0, false},     {"a_0", 0, true},       {"a_9223372036854775807", INT64_MAX, true},
+        {"a_99999999999999999999", INT64_MAX, false},   {"a_-9223372036854775808", INT64_MIN, true},
+    };
+    for (const auto& c : cases) {
+        auto creature = MakeCreature("t");
+        CreatureHpHandler& hp = creature->HpHandler();
+        hp.SetMarkDamage(c.key, 9, false);
+        EXPECT_EQ(hp.GetMarkDamageFrom(c.id), c.counts ? 9 : 0) << c.key << " " << c.id;
+        // A cleared mark's place taken by another key answers for the new key only.
+        hp.ClearMarkDamage(c.key);
+        hp.AddMarkDamage("other_77", 5, false);
+        EXPECT_EQ(hp.GetMarkDamageFrom(c.id), c.id == 77 ? 5 : 0) << c.key;
+        EXPECT_EQ(hp.GetMarkDamageFrom(77), 5) << c.key;
+    }
 }
 
 TEST_F(CreatureHpTest, ShieldMarksRefreshTheDamageMarks) {
