@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "domain/creature/CombatRounding.h"
+#include "platform/async/FramePoolPoison.h"
 #include "platform/base/PerThread.h"
 
 namespace cb::domain {
@@ -55,6 +56,7 @@ public:
     ~SpareStatBlocks() {
         while (kept_ > 0) {
             --kept_;
+            Unpoison(blocks_[kept_]);
             std::allocator<Stats::Stat>().deallocate(blocks_[kept_].Storage, blocks_[kept_].Count);
         }
     }
@@ -64,6 +66,7 @@ public:
             for (std::size_t i = spare->kept_; i > 0; --i) {
                 Block& block = spare->blocks_[i - 1];
                 if (block.Count != count) continue;
+                Unpoison(block);
                 Stats::Stat* storage = block.Storage;
                 block = spare->blocks_[--spare->kept_];
                 return storage;
@@ -76,6 +79,9 @@ public:
         if (!storage) return;
         if (SpareStatBlocks* spare = detail::PerThread<SpareStatBlocks>::Get(); spare && spare->kept_ < kLimit) {
             spare->blocks_[spare->kept_++] = Block{storage, count};
+            // A stat read through a pointer kept past its stats' end is then reported under
+            // AddressSanitizer instead of reading the next creature's stat there.
+            async::detail::PoisonFrame(storage, count * sizeof(Stats::Stat));
             return;
         }
         std::allocator<Stats::Stat>().deallocate(storage, count);
@@ -86,6 +92,9 @@ private:
         Stats::Stat* Storage = nullptr;
         std::size_t Count = 0;
     };
+    static void Unpoison(const Block& block) noexcept {
+        async::detail::UnpoisonFrame(block.Storage, block.Count * sizeof(Stats::Stat));
+    }
     Block blocks_[kLimit];
     std::size_t kept_ = 0;
 };

@@ -4,12 +4,14 @@
 
 #include <memory>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
 #include "domain/creature/PlayerStatComposer.h"
 #include "domain/creature/StatOverride.h"
 #include "domain/creature/Stats.h"
+#include "platform/async/FramePoolPoison.h"
 #include "tests/fixtures/CreatureFixture.h"
 
 namespace cb::domain {
@@ -233,18 +235,21 @@ TEST(StatsTest, DefinitionsLiveAsLongAsTheStatsMadeFromThem) {
 // A creature's stats sit in one block that a later creature's stats of the same length may take
 // over once the first are gone: each gets fresh stats, and a block never serves a list of
 // another length nor two live stats at once.
+// Stats "S0".."S<size-1>" with default values 1..size.
+Stats::DefinitionList NumberedDefinitions(std::size_t size) {
+    Stats::DefinitionList definitions;
+    for (std::size_t i = 0; i < size; ++i) {
+        cb::tables::StatRow row;
+        row.Id = static_cast<int32_t>(i + 1);
+        row.CodeName = "S" + std::to_string(i);
+        row.DefaultValue = static_cast<float>(i + 1);
+        definitions.push_back(std::make_shared<const StatDef>(row));
+    }
+    return definitions;
+}
+
 TEST(StatsTest, StatStorageServesOneLiveListOfItsLengthAtATime) {
-    auto list = [](std::size_t size) {
-        Stats::DefinitionList definitions;
-        for (std::size_t i = 0; i < size; ++i) {
-            cb::tables::StatRow row;
-            row.Id = static_cast<int32_t>(i + 1);
-            row.CodeName = "S" + std::to_string(i);
-            row.DefaultValue = static_cast<float>(i + 1);
-            definitions.push_back(std::make_shared<const StatDef>(row));
-        }
-        return definitions;
-    };
+    const auto list = NumberedDefinitions;
     const Stats::DefinitionList twenty = list(20);
     const Stats::DefinitionList three = list(3);
     auto made = std::make_unique<Stats>();
@@ -280,6 +285,31 @@ TEST(StatsTest, StatStorageServesOneLiveListOfItsLengthAtATime) {
     for (std::size_t i = 0; i < 40; ++i) longer.IncreaseDefaultValue("S" + std::to_string(i), 1000);
     EXPECT_FLOAT_EQ(longer.GetValue("S39"), 1040);
     EXPECT_FLOAT_EQ(shorter.GetValue("S2"), 3);
+}
+
+// Under AddressSanitizer a kept block is unaddressable until it is handed out again, so a stat
+// read through a pointer that outlived its stats is reported instead of reading whatever stat
+// the next creature keeps there. On a thread of its own, whose kept list starts empty.
+TEST(StatsTest, AKeptStatBlockIsUnaddressableUnderAddressSanitizer) {
+    if (!async::detail::kFramePoolPoisons) GTEST_SKIP() << "only an AddressSanitizer build marks kept blocks";
+    std::thread([] {
+        const Stats::DefinitionList seven = NumberedDefinitions(7);
+        Stats stats;
+        stats.Initialize(seven);
+        const Stats::Stat* first = stats.Gets().data();
+        const auto* end = reinterpret_cast<const unsigned char*>(first + 7);
+        EXPECT_FALSE(async::detail::IsPoisoned(first));
+        EXPECT_FALSE(async::detail::IsPoisoned(end - 1));
+        stats.Clear();
+        EXPECT_TRUE(async::detail::IsPoisoned(first));
+        EXPECT_TRUE(async::detail::IsPoisoned(end - 1));
+
+        stats.Initialize(seven);
+        ASSERT_EQ(stats.Gets().data(), first) << "kept, not freed: it serves the next list of its length";
+        EXPECT_FALSE(async::detail::IsPoisoned(first));
+        EXPECT_FALSE(async::detail::IsPoisoned(end - 1));
+        EXPECT_FLOAT_EQ(stats.GetValue("S6"), 7);
+    }).join();
 }
 
 TEST(StatsTest, StatOverrideSetsAPermanentBonus) {
