@@ -105,6 +105,7 @@ void BattleLog::ResetForBattle() {
     _cards.fill({});
     _enemyOrdinals.clear();
     _sameNameEnemies.clear();
+    _shownEnemies.clear();
     _lastRelic.clear();
     _lastRelicEntry = nullptr;
     _recording = true;
@@ -151,6 +152,7 @@ void BattleLog::ForgetTexts() {
     _logTexts.fill({});
     _templateBySource.fill(-1);
     for (auto& [id, known] : _enemyOrdinals) known.Name = {};
+    for (auto& shown : _shownEnemies) shown.Shown = {};
 }
 
 std::string_view BattleLog::KnownText(std::string_view key) {
@@ -332,22 +334,53 @@ std::string_view BattleLog::ShownName(const Creature* creature) {
         return StoreText(spirit->Spec()->DisplayName().empty() ? spirit->Spec()->CodeName() : spirit->Spec()->DisplayName());
     }
     if (const auto* enemy = creature->AsEnemy()) {
-        std::string name = enemy->DisplayName();
-        if (!name.empty()) {
-            auto found = _sameNameEnemies.find(name);
-            if (found == _sameNameEnemies.end()) found = _sameNameEnemies.emplace(name, std::vector<int64_t>()).first;
-            auto& same = found->second;
-            auto it = std::find(same.begin(), same.end(), enemy->InstanceId());
-            if (it == same.end()) it = same.insert(same.end(), enemy->InstanceId());
-            if (same.size() == 1) return StoreText(name);
-            cb::text::ExtensionLocalization::LocalizeFormatInto(_name, _formatScratch, "Code.BattleLog.EnemyNamedOrdinal", name,
-                                                                static_cast<int32_t>(it - same.begin()) + 1);
-            return StoreText(_name);
+        // An enemy's name is its key's text in the current language (Enemy::DisplayName), so the
+        // name shown last still holds while the key, the language and the group are unchanged.
+        FollowLanguage();
+        const int64_t id = enemy->InstanceId();
+        auto shown = std::find_if(_shownEnemies.begin(), _shownEnemies.end(), [id](const ShownEnemy& known) { return known.Id == id; });
+        if (shown == _shownEnemies.end()) {
+            _shownEnemies.push_back({id, {}, nullptr, 0, {}});
+            shown = _shownEnemies.end() - 1;
+        } else if (shown->Shown.data() && shown->Key == enemy->DisplayNameKey &&
+                   (!shown->Group || shown->Group->size() == shown->GroupSize)) {
+            return shown->Shown;
         }
+        return MakeEnemyName(*enemy, *shown);
     }
+    return OrdinalName(creature->InstanceId());
+}
+
+std::string_view BattleLog::MakeEnemyName(const Enemy& enemy, ShownEnemy& shown) {
+    if (shown.Key != enemy.DisplayNameKey) shown.Key = StoreText(enemy.DisplayNameKey);
+    shown.Group = nullptr;
+    shown.GroupSize = 0;
+    const std::string name = enemy.DisplayName();
+    if (name.empty()) {
+        shown.Shown = OrdinalName(enemy.InstanceId());
+        return shown.Shown;
+    }
+    auto found = _sameNameEnemies.find(name);
+    if (found == _sameNameEnemies.end()) found = _sameNameEnemies.emplace(name, std::vector<int64_t>()).first;
+    auto& same = found->second;
+    auto it = std::find(same.begin(), same.end(), enemy.InstanceId());
+    if (it == same.end()) it = same.insert(same.end(), enemy.InstanceId());
+    shown.Group = &same;
+    shown.GroupSize = same.size();
+    if (same.size() == 1) {
+        shown.Shown = StoreText(name);
+    } else {
+        cb::text::ExtensionLocalization::LocalizeFormatInto(_name, _formatScratch, "Code.BattleLog.EnemyNamedOrdinal", name,
+                                                            static_cast<int32_t>(it - same.begin()) + 1);
+        shown.Shown = StoreText(_name);
+    }
+    return shown.Shown;
+}
+
+std::string_view BattleLog::OrdinalName(int64_t instanceId) {
     FollowLanguage();
     const auto [it, added] =
-        _enemyOrdinals.try_emplace(creature->InstanceId(), KnownOrdinal{static_cast<int32_t>(_enemyOrdinals.size()) + 1, {}});
+        _enemyOrdinals.try_emplace(instanceId, KnownOrdinal{static_cast<int32_t>(_enemyOrdinals.size()) + 1, {}});
     (void)added;
     KnownOrdinal& known = it->second;
     if (known.Name.data()) return known.Name;

@@ -458,6 +458,41 @@ TEST_F(BattleLogTest, EnemiesOfOneNameAreNumberedOnceASecondOneIsNamed) {
     EXPECT_EQ(log->NameOf(o().goblinB.get()), "Goblin") << "a new battle numbers afresh";
 }
 
+// An enemy is named on every line it is in; a name shown before holds only while the enemy's
+// key, its same-name group and the language are what they were.
+TEST_F(BattleLogTest, AnEnemysNameFollowsItsKeyItsGroupAndTheLanguage) {
+    UseLanguage(Language::English);
+    Enemy& goblin = *o().goblinA;
+    Enemy& nameless = *o().nameless;
+    struct Step {
+        const char* Why;
+        Enemy* Renamed;  // given the key first (null: none)
+        const char* Key;
+        Enemy* Named;
+        const char* Expected;
+    };
+    const std::vector<Step> steps = {
+        {"alone", nullptr, "", &goblin, "Goblin"},
+        {"asked again", nullptr, "", &goblin, "Goblin"},
+        {"a new key", &goblin, "Test.Enemy.Slime", &goblin, "Slime"},
+        {"a second of that name", nullptr, "", o().slime.get(), "Slime 2"},
+        {"renumbered by it", nullptr, "", &goblin, "Slime 1"},
+        {"nameless", nullptr, "", &nameless, "Enemy 1"},
+        {"a key with text", &nameless, "Test.Enemy.Goblin", &nameless, "Goblin 2"},
+        {"a key without text", &nameless, "Test.Enemy.Missing", &nameless, "Enemy 1"},
+    };
+    for (const Step& step : steps) {
+        if (step.Renamed) step.Renamed->DisplayNameKey = step.Key;
+        EXPECT_EQ(log->NameOf(step.Named), step.Expected) << step.Why;
+    }
+    log->RecordHeal(goblin, 3);
+    ASSERT_TRUE(Run(text::LocalizationManager::ChangeLanguageAsync(Language::Korean)).Ok());
+    // Groups are of the names as shown: in Korean the goblin is the only one of its name.
+    EXPECT_EQ(log->NameOf(&goblin), "슬라임") << "the language changed";
+    log->RecordHeal(goblin, 2);
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"Slime 1 recovered 3 HP.", "슬라임이 체력을 2 회복했습니다."}));
+}
+
 TEST_F(BattleLogTest, ARelicTriggeringAgainRightAwayShowsOnce) {
     UseLanguage(Language::English);
     log->RecordRelicTriggered(o().ironHeart.get());
