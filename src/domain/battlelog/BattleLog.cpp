@@ -117,6 +117,9 @@ void BattleLog::StopRecording() {
 }
 
 void BattleLog::CloseOpenLine() {
+    // Every line but a card's or an enemy's action closes the open one first; the open line's
+    // fields are set only together with it, so with none open there is nothing to clear.
+    if (!_openEntry) return;
     _openEntry = nullptr;
     _openCard = nullptr;
     _openActor.Reset();
@@ -394,12 +397,12 @@ std::string_view BattleLog::OrdinalName(int64_t instanceId) {
 void BattleLog::OpenLine(BattleLogCategory category, Creature* actor, const Card* card, std::string_view storedTitle,
                          const BattleLogToken* token) {
     CloseOpenLine();
+    Line* line = NewLine(BattleLogEntryKind::Line, category, false);
+    _openEntry = line;
     _openCard = card;
     _openActor = actor;
     _openTitle = storedTitle;
     _openToken = token;
-    Line* line = NewLine(BattleLogEntryKind::Line, category, false);
-    _openEntry = line;
     RewriteOpenLine();
     Append(line);
 }
