@@ -44,6 +44,13 @@ size_t AddressSlot(const void* address) {
     return static_cast<size_t>((static_cast<uint64_t>(reinterpret_cast<uintptr_t>(address)) * 0x9E3779B97F4A7C15ull) >> 58);
 }
 
+// The token is what BattleLogToken::AssignEnemyAction makes of the move.
+bool NamesEnemyAction(const BattleLogToken& token, const core::IconSpritePtr& icon, std::string_view title,
+                      std::string_view description) {
+    return token.Kind == BattleLogTokenKind::EnemyAction && token.ActionIcon == icon && token.ActionTitle == title &&
+           token.ActionDesc == description && token.Code.empty() && token.SourceCard == nullptr;
+}
+
 // The texts of the log's own lines, by LogKey.
 constexpr std::string_view kLogKeys[] = {
     "Code.BattleLog.Someone",
@@ -453,11 +460,16 @@ void BattleLog::RecordCardUsed(Creature* caster, const Card* card) {
 void BattleLog::RecordEnemyAction(Creature& enemy, const core::IconSpritePtr& icon, std::string_view displayName,
                                   std::string_view description) {
     if (!_recording || !Usable(&enemy) || displayName.empty()) return;
-    // Written over a fresh slot, its strings' storage reused.
-    BattleLogToken& token = NewToken();
-    token.AssignEnemyAction(icon, displayName, description);
+    // Enemies repeat their moves: a move the token stored last names already shares that token
+    // (equal to a fresh one); another is written over a fresh slot, its strings' storage reused.
+    const BattleLogToken* token = _lastToken;
+    if (!token || !NamesEnemyAction(*token, icon, displayName, description)) {
+        BattleLogToken& fresh = NewToken();
+        fresh.AssignEnemyAction(icon, displayName, description);
+        token = &fresh;
+    }
     // The token's slot never moves while the line is kept: the line's title is the token's.
-    OpenLine(BattleLogCategory::EnemyAction, &enemy, nullptr, token.ActionTitle, &token);
+    OpenLine(BattleLogCategory::EnemyAction, &enemy, nullptr, token->ActionTitle, token);
 }
 
 void BattleLog::RecordDamage(Creature& attacker, Creature& target, const IDamageCard* sourceCard, int32_t damage) {

@@ -24,6 +24,7 @@
 #include "domain/relic/Relics.h"
 #include "tests/fixtures/CreatureFixture.h"
 #include "tests/fixtures/LocalizationFixture.h"
+#include "tests/fixtures/NamedIcons.h"
 #include "text/language/ExtensionLocalization.h"
 #include "support/SourceTree.h"
 
@@ -230,6 +231,53 @@ TEST_F(BattleLogTest, ArgumentTokensMatchFreshTokensWhateverTheirSlotsHeldBefore
     EXPECT_EQ(expected[1][0].Kind, BattleLogTokenKind::Card);
     EXPECT_EQ(expected[1][0].Code, "Bash");
     EXPECT_EQ(expected[1][0].SourceCard, o().bash.get());
+}
+
+// Enemies repeat their moves; each action line's token is the move's fresh token whether the
+// move came right before (by this enemy or another), differs in one field, or follows another
+// kind of token.
+TEST_F(BattleLogTest, EnemyActionTokensMatchTheMovesFreshTokenWhenMovesRepeat) {
+    UseLanguage(Language::English);
+    const core::IconSpritePtr claw = std::make_shared<testfixtures::NamedIcon>("claw");
+    const core::IconSpritePtr otherClaw = std::make_shared<testfixtures::NamedIcon>("claw");
+    Enemy& slime = *o().slime;
+    Enemy& goblin = *o().goblinA;
+    struct Move {
+        Enemy* Actor;
+        core::IconSpritePtr Icon;
+        const char* Title;
+        const char* Description;
+        bool AfterABuffLine;
+    };
+    const std::vector<Move> moves = {
+        {&slime, claw, "Scratch", "Deals 3", false},
+        {&goblin, claw, "Scratch", "Deals 3", false},      // the same move by another enemy
+        {&slime, claw, "Scratch", "Deals 3", true},        // after another kind of token
+        {&slime, otherClaw, "Scratch", "Deals 3", false},  // another icon of the same name
+        {&slime, otherClaw, "Scratch", "Deals 4", false},  // another description
+        {&slime, otherClaw, "Scratch", "", false},         // none
+        {&slime, otherClaw, "Lunge", "", false},           // another title
+        {&slime, nullptr, "Lunge", "", false},             // no icon
+    };
+    std::vector<std::string> expectedLines;
+    for (const Move& move : moves) {
+        if (move.AfterABuffLine) {
+            log->RecordBuffEnded(goblin, *o().stun);
+            expectedLines.push_back("Stun on Goblin ended.");
+        }
+        log->RecordEnemyAction(*move.Actor, move.Icon, move.Title, move.Description);
+        expectedLines.push_back(std::string(move.Actor == &slime ? "Slime" : "Goblin") + " uses " + move.Title + ".");
+    }
+    EXPECT_EQ(Lines(), expectedLines);
+    size_t line = 0;
+    for (const Move& move : moves) {
+        if (move.AfterABuffLine) ++line;
+        const BattleLogToken* token = TokenOf(*log->Entries()[line]);
+        ASSERT_NE(token, nullptr) << "line " << line;
+        EXPECT_EQ(*token, BattleLogToken::ForEnemyAction(move.Icon, move.Title, move.Description)) << "line " << line;
+        EXPECT_EQ(token->ActionIcon.get(), move.Icon.get()) << "line " << line;
+        ++line;
+    }
 }
 
 TEST_F(BattleLogTest, LinesHoldWhileALongBattleGrowsTheLogAndTheNextBattleReadsAlike) {
