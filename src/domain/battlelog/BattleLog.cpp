@@ -135,7 +135,9 @@ void BattleLog::CloseOpenLine() {
     _openDamage.clear();
 }
 
-BattleLog::Line* BattleLog::NewLine(BattleLogEntryKind kind, BattleLogCategory category, bool wasActionLineOpen) {
+// The small steps every record takes (a new line, the key's text, the arguments, the append) are
+// declared inline: out of line, their calls and register saves cost about as much as their work.
+inline BattleLog::Line* BattleLog::NewLine(BattleLogEntryKind kind, BattleLogCategory category, bool wasActionLineOpen) {
     // A fresh slot is made as the line; a reused one is set field by field: its argument slots
     // are left as they are (ArgCount 0).
     const auto [line, made] = _lines.TakeOne(kind, category, wasActionLineOpen);
@@ -186,7 +188,7 @@ std::string_view BattleLog::KnownText(std::string_view key) {
     return text;
 }
 
-std::string_view BattleLog::KnownText(LogKey key) {
+inline std::string_view BattleLog::KnownText(LogKey key) {
     static_assert(std::size(kLogKeys) == static_cast<size_t>(LogKey::Count));
     FollowLanguage();
     std::string_view& known = _logTexts[static_cast<size_t>(key)];
@@ -195,12 +197,12 @@ std::string_view BattleLog::KnownText(LogKey key) {
     return known;
 }
 
-void BattleLog::SetTemplate(Line& line, LogKey key) {
+inline void BattleLog::SetTemplate(Line& line, LogKey key) {
     line.Template = KnownText(key);
     line.Language = _textsLanguage;
 }
 
-void BattleLog::Append(Line* line) {
+inline void BattleLog::Append(Line* line) {
     _entries.push_back(line);
     OnEntryAdded.Raise(*line);
 }
@@ -248,7 +250,7 @@ void BattleLog::AddLine(BattleLogCategory category, LogKey key) {
 
 // ---- arguments
 
-void BattleLog::PushArg(const BattleLogSegmentView& arg) {
+inline void BattleLog::PushArg(const BattleLogSegmentView& arg) {
     // Every record gives at most kMaxArgs; one more would be a fault of this class, not the input.
     if (_argCount < _args.size()) _args[_argCount++] = arg;
 }
@@ -293,7 +295,7 @@ void BattleLog::ArgBuff(const Buff& buff) {
     ArgToken(buff.DisplayName(), &token);
 }
 
-void BattleLog::StoreArgs(Line& line) {
+inline void BattleLog::StoreArgs(Line& line) {
     BattleLogSegmentView* stored = _argCount <= line.InlineArgs.size() ? line.InlineArgs.data() : _segments.Take(_argCount);
     std::copy_n(_args.begin(), _argCount, stored);
     line.Args = {stored, _argCount};
