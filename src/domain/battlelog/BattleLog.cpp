@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstring>
 #include <limits>
+#include <variant>
 
 #include "domain/ally/BuddyCreature.h"
 #include "domain/ally/SpiritCreature.h"
@@ -301,6 +302,29 @@ inline void BattleLog::StoreArgs(Line& line) {
     line.Args = {stored, _argCount};
 }
 
+void BattleLog::StoredFormatArg::Assign(const core::FormatArg& arg) {
+    const core::FormatArg::Value& value = arg.Get();
+    if (const auto* integer = std::get_if<int64_t>(&value)) {
+        Held = Form::Integer;
+        Integer = *integer;
+    } else if (const auto* text = std::get_if<std::string>(&value)) {
+        Held = Form::Text;
+        Text.assign(*text);
+    } else {
+        Held = Form::Other;
+        Other = arg;
+    }
+}
+
+core::FormatArg BattleLog::StoredFormatArg::Get() const {
+    switch (Held) {
+        case Form::Integer: return Integer;
+        case Form::Text: return core::FormatArg(Text);
+        case Form::Other: break;
+    }
+    return Other;
+}
+
 // ---- building when read
 
 void BattleLog::BuildSegments(const BattleLogEntry& entry) {
@@ -309,7 +333,7 @@ void BattleLog::BuildSegments(const BattleLogEntry& entry) {
     if (line.Kind == BattleLogEntryKind::Divider) {
         // Only a formatted divider is left to build (a plain title is built when recorded).
         _formatList.clear();
-        for (const auto& arg : line.FormatArgs) _formatList.push_back(arg.Value);
+        for (const auto& arg : line.FormatArgs) _formatList.push_back(arg.Get());
         _formatScratch.assign(line.Template);
         cb::text::ExtensionLocalization::FormatInto(_formatted, _formatScratch, _formatList, line.Language);
         Stage(_formatted, nullptr, BattleLogStyle::None);
@@ -527,7 +551,7 @@ void BattleLog::RecordDividerOf(std::string_view key, std::span<const core::Form
     line->Template = text;
     line->Language = _textsLanguage;
     StoredFormatArg* stored = _formatArgs.Take(args.size());
-    for (size_t i = 0; i < args.size(); ++i) stored[i].Value = args[i];
+    for (size_t i = 0; i < args.size(); ++i) stored[i].Assign(args[i]);
     line->FormatArgs = {stored, args.size()};
     line->SetPending(this);
     Append(line);

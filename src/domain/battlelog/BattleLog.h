@@ -108,9 +108,19 @@ private:
     // Most lines have up to three (a card's use on one target); a line's slots are made as the
     // log first grows, so each one kept in the line costs every line.
     static constexpr size_t kInlineArgs = 3;
-    // A slot of the formatted dividers' arguments (a format argument has no empty form).
+    // A slot of the formatted dividers' arguments. Integers and texts, the usual arguments, are
+    // kept in plain fields: a format argument's copy goes through its alternatives, a plain
+    // field's is a store (or a text's copy into storage it already has). The other kinds are
+    // kept as given (a format argument has no empty form).
     struct StoredFormatArg {
-        core::FormatArg Value{int64_t{0}};
+        enum class Form : uint8_t { Integer, Text, Other };
+        Form Held = Form::Integer;
+        int64_t Integer = 0;
+        std::string Text;
+        core::FormatArg Other{int64_t{0}};
+
+        void Assign(const core::FormatArg& arg);
+        core::FormatArg Get() const;
     };
     // A line as recorded: everything its text depends on, taken when it is recorded, so that
     // building it later gives what building it then would have given (names as shown then,

@@ -458,6 +458,9 @@ TEST_F(BattleLogTest, KeyedDividersReadAsTheTitlesFormattedWhenRecorded) {
         {"Code.BattleLog.TurnEnd", {-3}},
         {"Test.Divider.NameOnly", {std::string("")}},  // formats to nothing: no line
         {"Test.Divider.NameOnly", {std::string("Kitsu")}},
+        {"Code.BattleLog.TurnStart", {2.5}},
+        {"Code.BattleLog.TurnEnd", {true}},
+        {"Code.BattleLog.BuddyTurn", {uint64_t{7}}},
         {"Test.Missing.Key", {1}},
     };
     for (Language lang : {Language::Korean, Language::English}) {
@@ -470,6 +473,14 @@ TEST_F(BattleLogTest, KeyedDividersReadAsTheTitlesFormattedWhenRecorded) {
         EXPECT_EQ(Lines(), direct.titles);
         EXPECT_EQ(direct.titles.size(), cases.size() - 1);
         for (const auto* entry : log->Entries()) EXPECT_EQ(entry->Kind, BattleLogEntryKind::Divider);
+        // The next battle's arguments go into the slots this one's held, now of other kinds.
+        log->ResetForBattle();
+        Titles again;
+        for (auto c = cases.rbegin(); c != cases.rend(); ++c) {
+            log->RecordDividerOf(c->Key, c->Args);
+            again.RecordDividerOf(c->Key, c->Args);
+        }
+        EXPECT_EQ(Lines(), again.titles);
     }
 }
 
