@@ -9,18 +9,14 @@ namespace cb::battle {
 
 class IBattleLoopContext;
 
-class AutoPlayDomainHandler final : public IBattleEventHandler {
+class AutoPlayDomainHandler final : public DeclaredEventsHandler {
 public:
-    explicit AutoPlayDomainHandler(IBattleLoopContext& context) : _context(context) {}
+    explicit AutoPlayDomainHandler(IBattleLoopContext& context)
+        : DeclaredEventsHandler({BattleEvent::PlayerTurnStart, BattleEvent::BuddyTurnStart,
+                                 BattleEvent::PlayerTurnEnd, BattleEvent::BuddyTurnEnd, BattleEvent::TurnEnd,
+                                 BattleEvent::BattleEnd}),
+          _context(context) {}
     async::Task<void> Handle(BattleEvent event, const BattleEventCtx& ctx, const async::CancellationToken& ct) override;
-    bool Handles(BattleEvent event) const override {
-        return event == BattleEvent::PlayerTurnStart ||
-               event == BattleEvent::BuddyTurnStart ||
-               event == BattleEvent::PlayerTurnEnd ||
-               event == BattleEvent::BuddyTurnEnd ||
-               event == BattleEvent::TurnEnd ||
-               event == BattleEvent::BattleEnd;
-    }
 
 private:
     IBattleLoopContext& _context;

@@ -32,6 +32,15 @@ constexpr std::array<std::pair<BattleEvent, std::string_view>, 21> kEventNames{{
 
 }  // namespace
 
+BattleEventSet IBattleEventHandler::HandledEvents() const {
+    BattleEventSet events;
+    for (size_t place = 0; place < BattleEventSet::kKnown; ++place) {
+        const BattleEvent event = BattleEventSet::EventAt(place);
+        if (Handles(event)) events.Add(event);
+    }
+    return events;
+}
+
 std::string_view ToString(BattleEvent event) {
     for (const auto& [value, name] : kEventNames)
         if (value == event) return name;

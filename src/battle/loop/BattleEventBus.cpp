@@ -10,39 +10,44 @@ namespace cb::battle {
 
 namespace {
 
-constexpr int32_t kPhaseEvents = 12;     // BattleStart .. BattleEnd
-constexpr int32_t kFirstReactive = 100;  // DamageDealt
-constexpr int32_t kReactiveEvents = 9;   // DamageDealt .. HandCardSelectPick
+// The handler's task, or a failed one when it throws instead. Inlined into the dispatch loop: it
+// runs once per called handler.
+[[gnu::always_inline]] inline async::Task<void> Call(IBattleEventHandler& handler, BattleEvent event, const BattleEventCtx& ctx,
+                                                     const async::CancellationToken& ct) {
+    try {
+        return handler.Handle(event, ctx, ct);
+    } catch (...) {
+        // A handler that throws instead of failing its task fails the dispatch the same way.
+        return async::Task<void>::FromException(std::current_exception());
+    }
+}
 
 }  // namespace
 
 size_t BattleEventBus::RouteOf(BattleEvent event) {
-    static_assert(kPhaseEvents + kReactiveEvents + 1 == kRoutes);
-    const auto value = static_cast<int32_t>(event);
-    if (value >= 0 && value < kPhaseEvents) return static_cast<size_t>(value);
-    if (value >= kFirstReactive && value < kFirstReactive + kReactiveEvents)
-        return static_cast<size_t>(kPhaseEvents + value - kFirstReactive);
-    return kRoutes - 1;
+    static_assert(BattleEventSet::kKnown + 1 == kRoutes);
+    return BattleEventSet::PlaceOf(event);  // any other value takes the last route
 }
 
 BattleEventBus::BattleEventBus(std::vector<IBattleEventHandler*> handlers) : _handlers(std::move(handlers)) {
     // One list for every route, sized for the most and cut to what the routes use: a bus is built
-    // per battle, so its routes cost one allocation.
-    _calls.resize(_handlers.size() * kRoutes);
+    // per battle, so its routes cost one allocation. Each handler is asked for its events once;
+    // the answers wait at the list's end, past room for every route's entries.
+    const size_t count = _handlers.size();
+    _calls.resize(count * (kRoutes + 1));
     uint32_t* calls = _calls.data();
+    uint32_t* const events = calls + count * kRoutes;
+    for (size_t i = 0; i < count; ++i) events[i] = _handlers[i] ? _handlers[i]->HandledEvents().Bits() : 0;
     uint32_t used = 0;
     for (size_t route = 0; route < kRoutes; ++route) {
         // Any value outside the known ranges reaches every handler.
         const bool other = route == kRoutes - 1;
-        const auto event = static_cast<BattleEvent>(route < static_cast<size_t>(kPhaseEvents)
-                                                         ? static_cast<int32_t>(route)
-                                                         : kFirstReactive + static_cast<int32_t>(route) - kPhaseEvents);
         Route& into = _routes[route];
         into.Begin = used;
-        for (size_t i = 0; i < _handlers.size(); ++i)
-            if (_handlers[i] && (other || _handlers[i]->Handles(event))) calls[used++] = static_cast<uint32_t>(i);
+        for (size_t i = 0; i < count; ++i)
+            if (_handlers[i] && (other || BattleEventSet::FromBits(events[i]).HasPlace(route))) calls[used++] = static_cast<uint32_t>(i);
         into.End = used;
-        into.CheckAtEnd = into.Begin == into.End ? !_handlers.empty() : calls[used - 1] + 1 < _handlers.size();
+        into.CheckAtEnd = into.Begin == into.End ? count != 0 : calls[used - 1] + 1 < count;
     }
     _calls.resize(used);
 }
@@ -55,16 +60,6 @@ async::Task<void> BattleEventBus::Fire(BattleEvent event, const BattleEventCtx& 
         return async::Task<void>::CompletedTask();
     }
     return Dispatch(event, ctx, ct);
-}
-
-async::Task<void> BattleEventBus::Call(IBattleEventHandler& handler, BattleEvent event, const BattleEventCtx& ctx,
-                                       const async::CancellationToken& ct) {
-    try {
-        return handler.Handle(event, ctx, ct);
-    } catch (...) {
-        // A handler that throws instead of failing its task fails the dispatch the same way.
-        return async::Task<void>::FromException(std::current_exception());
-    }
 }
 
 async::Task<void> BattleEventBus::Dispatch(BattleEvent event, const BattleEventCtx& ctx, const async::CancellationToken& ct) {

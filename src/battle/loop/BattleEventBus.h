@@ -34,9 +34,6 @@ private:
     // Runs the handlers one after another without a coroutine while each completes at once; the
     // first that waits hands the rest to Continue.
     async::Task<void> Dispatch(BattleEvent event, const BattleEventCtx& ctx, const async::CancellationToken& ct);
-    // The handler's task, or a failed one when it throws instead.
-    static async::Task<void> Call(IBattleEventHandler& handler, BattleEvent event, const BattleEventCtx& ctx,
-                                  const async::CancellationToken& ct);
     // Goes on after the route's handler before `next` completed.
     async::Task<void> Continue(async::Task<void> pending, size_t next, BattleEvent event, BattleEventCtx ctx,
                                async::CancellationToken ct, bool reactive);

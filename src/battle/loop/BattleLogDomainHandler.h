@@ -22,16 +22,20 @@ namespace cb::battle {
 class IBattleLoopContext;
 
 class BattleLogDomainHandler {
+    static constexpr BattleEventSet kOpensOn{BattleEvent::BattleStart, BattleEvent::TurnStart, BattleEvent::SpiritTurnStart,
+                                             BattleEvent::BuddyTurnStart, BattleEvent::EnemyTurnStart};
+    static constexpr BattleEventSet kClosesOn{BattleEvent::PlayerTurnEnd, BattleEvent::TurnEnd, BattleEvent::BattleEnd};
+
 public:
-    class Slot final : public IBattleEventHandler {
+    // The opening slot writes the start dividers (and opens the battle), the closing slot the
+    // end dividers (and closes it); every other event passes both by.
+    class Slot final : public DeclaredEventsHandler {
     public:
-        Slot(BattleLogDomainHandler& owner, bool opening) : _owner(owner), _opening(opening) {}
+        Slot(BattleLogDomainHandler& owner, bool opening)
+            : DeclaredEventsHandler(opening ? kOpensOn : kClosesOn), _owner(owner), _opening(opening) {}
         BattleLogDomainHandler& Owner() const { return _owner; }
         bool IsOpening() const { return _opening; }
         async::Task<void> Handle(BattleEvent event, const BattleEventCtx& ctx, const async::CancellationToken& ct) override;
-        // The opening slot writes the start dividers (and opens the battle), the closing slot the
-        // end dividers (and closes it); every other event passes both by.
-        bool Handles(BattleEvent event) const override { return _opening ? OpensOn(event) : ClosesOn(event); }
 
     private:
         BattleLogDomainHandler& _owner;
@@ -49,13 +53,8 @@ public:
     void Unsubscribe();
     bool IsSubscribed() const { return _triggerSub.IsActive(); }
 
-    static bool OpensOn(BattleEvent event) {
-        return event == BattleEvent::BattleStart || event == BattleEvent::TurnStart || event == BattleEvent::SpiritTurnStart ||
-               event == BattleEvent::BuddyTurnStart || event == BattleEvent::EnemyTurnStart;
-    }
-    static bool ClosesOn(BattleEvent event) {
-        return event == BattleEvent::PlayerTurnEnd || event == BattleEvent::TurnEnd || event == BattleEvent::BattleEnd;
-    }
+    static bool OpensOn(BattleEvent event) { return kOpensOn.Contains(event); }
+    static bool ClosesOn(BattleEvent event) { return kClosesOn.Contains(event); }
 
     void HandleOpening(BattleEvent event, const BattleEventCtx& ctx);
     void HandleClosing(BattleEvent event);

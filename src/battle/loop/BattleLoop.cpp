@@ -463,10 +463,7 @@ async::Task<void> BattleLoop::EnemyPhaseFrom(EnemyStep from, size_t next, domain
         switch (from) {
             case EnemyStep::TurnStart: {
                 auto start = _bus->Fire(BattleEvent::EnemyTurnStart, BattleEventCtx::None(), c);
-                if (!start.IsCompletedSuccessfully()) {
-                    if (start.IsCompleted()) return start;
-                    return EnemyPhaseAfter(std::move(start), EnemyStep::Snapshot, 0, nullptr, c);
-                }
+                if (auto rest = EnemyPhaseUnlessDone(start, EnemyStep::Snapshot, 0, nullptr, c); rest.IsValid()) return rest;
                 [[fallthrough]];
             }
             case EnemyStep::Snapshot:
@@ -486,16 +483,11 @@ async::Task<void> BattleLoop::EnemyPhaseFrom(EnemyStep from, size_t next, domain
                         continue;
                     }
                     auto action = enemy->ExecuteBehaviorAsync(c);
-                    if (action.IsCompletedSuccessfully()) continue;
-                    if (action.IsCompleted()) return action;
-                    return EnemyPhaseAfter(std::move(action), EnemyStep::Actions, i + 1, battleLog, c);
+                    if (auto rest = EnemyPhaseUnlessDone(action, EnemyStep::Actions, i + 1, battleLog, c); rest.IsValid()) return rest;
                 }
                 {
                     auto queue = WaitJobQueue(c);
-                    if (!queue.IsCompletedSuccessfully()) {
-                        if (queue.IsCompleted()) return queue;
-                        return EnemyPhaseAfter(std::move(queue), EnemyStep::TurnEnd, 0, battleLog, c);
-                    }
+                    if (auto rest = EnemyPhaseUnlessDone(queue, EnemyStep::TurnEnd, 0, battleLog, c); rest.IsValid()) return rest;
                 }
                 [[fallthrough]];
             case EnemyStep::TurnEnd: {
@@ -503,10 +495,7 @@ async::Task<void> BattleLoop::EnemyPhaseFrom(EnemyStep from, size_t next, domain
                 for (size_t i = 0; i < _actingEnemies.size(); ++i)
                     if (domain::Enemy* enemy = _actingEnemies[i].Get()) _stunnedAfter[i] = enemy->BuffHandler().IsApply(kStunCode);
                 auto end = _bus->Fire(BattleEvent::EnemyTurnEnd, BattleEventCtx::None(), c);
-                if (!end.IsCompletedSuccessfully()) {
-                    if (end.IsCompleted()) return end;
-                    return EnemyPhaseAfter(std::move(end), EnemyStep::NextMoves, 0, battleLog, c);
-                }
+                if (auto rest = EnemyPhaseUnlessDone(end, EnemyStep::NextMoves, 0, battleLog, c); rest.IsValid()) return rest;
                 [[fallthrough]];
             }
             case EnemyStep::NextMoves:
@@ -520,6 +509,13 @@ async::Task<void> BattleLoop::EnemyPhaseFrom(EnemyStep from, size_t next, domain
     } catch (...) {
         return async::Task<void>::FromException(std::current_exception());
     }
+}
+
+async::Task<void> BattleLoop::EnemyPhaseUnlessDone(async::Task<void>& step, EnemyStep then, size_t next,
+                                                   domain::IBattleLogService* battleLog, const async::CancellationToken& c) {
+    if (step.IsCompletedSuccessfully()) return {};
+    if (step.IsCompleted()) return std::move(step);
+    return EnemyPhaseAfter(std::move(step), then, next, battleLog, c);
 }
 
 async::Task<void> BattleLoop::EnemyPhaseAfter(async::Task<void> pending, EnemyStep then, size_t next,

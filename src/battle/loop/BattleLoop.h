@@ -115,6 +115,11 @@ private:
     enum class EnemyStep : uint8_t { TurnStart, Snapshot, Actions, TurnEnd, NextMoves };
     async::Task<void> EnemyPhaseFrom(EnemyStep from, size_t next, domain::IBattleLogService* battleLog,
                                      const async::CancellationToken& c);
+    // Empty when the step ended at once and well, so the phase goes on in place; otherwise what
+    // the phase returns: the step itself when it failed or was cancelled, else the rest of the
+    // phase from `then` once the step ends.
+    async::Task<void> EnemyPhaseUnlessDone(async::Task<void>& step, EnemyStep then, size_t next, domain::IBattleLogService* battleLog,
+                                           const async::CancellationToken& c);
     async::Task<void> EnemyPhaseAfter(async::Task<void> pending, EnemyStep then, size_t next, domain::IBattleLogService* battleLog,
                                       async::CancellationToken c);
     void TurnEndFlow();

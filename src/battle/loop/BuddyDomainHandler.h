@@ -9,16 +9,13 @@ namespace cb::battle {
 
 class IBattleLoopContext;
 
-class BuddyDomainHandler final : public IBattleEventHandler {
+class BuddyDomainHandler final : public DeclaredEventsHandler {
 public:
-    explicit BuddyDomainHandler(IBattleLoopContext& context) : _context(context) {}
+    explicit BuddyDomainHandler(IBattleLoopContext& context)
+        : DeclaredEventsHandler({BattleEvent::BattleStart, BattleEvent::BuddyTurnStart,
+                                 BattleEvent::BuddyTurnEnd, BattleEvent::TurnEnd}),
+          _context(context) {}
     async::Task<void> Handle(BattleEvent event, const BattleEventCtx& ctx, const async::CancellationToken& ct) override;
-    bool Handles(BattleEvent event) const override {
-        return event == BattleEvent::BattleStart ||
-               event == BattleEvent::BuddyTurnStart ||
-               event == BattleEvent::BuddyTurnEnd ||
-               event == BattleEvent::TurnEnd;
-    }
 
 private:
     IBattleLoopContext& _context;

@@ -20,20 +20,16 @@ namespace cb::battle {
 
 class IBattleLoopContext;
 
-class BuffsDomainHandler final : public IBattleEventHandler {
+class BuffsDomainHandler final : public DeclaredEventsHandler {
 public:
-    explicit BuffsDomainHandler(IBattleLoopContext& context) : _context(context) {}
+    explicit BuffsDomainHandler(IBattleLoopContext& context)
+        : DeclaredEventsHandler({BattleEvent::PlayerTurnStart, BattleEvent::PlayerTurnEnd,
+                                 BattleEvent::BuddyTurnStart, BattleEvent::BuddyTurnEnd,
+                                 BattleEvent::EnemyTurnStart, BattleEvent::EnemyTurnEnd,
+                                 BattleEvent::BattleEnd}),
+          _context(context) {}
 
     async::Task<void> Handle(BattleEvent event, const BattleEventCtx& ctx, const async::CancellationToken& ct) override;
-    bool Handles(BattleEvent event) const override {
-        return event == BattleEvent::PlayerTurnStart ||
-               event == BattleEvent::PlayerTurnEnd ||
-               event == BattleEvent::BuddyTurnStart ||
-               event == BattleEvent::BuddyTurnEnd ||
-               event == BattleEvent::EnemyTurnStart ||
-               event == BattleEvent::EnemyTurnEnd ||
-               event == BattleEvent::BattleEnd;
-    }
 
     // The first living resident buddy of that code; null without a roster, for an empty code
     // or when none matches.

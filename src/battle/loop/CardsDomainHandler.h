@@ -18,17 +18,14 @@ class Card;
 
 namespace cb::battle {
 
-class CardsDomainHandler final : public IBattleEventHandler {
+class CardsDomainHandler final : public DeclaredEventsHandler {
 public:
-    explicit CardsDomainHandler(IBattleLoopContext& context) : _context(context) {}
+    explicit CardsDomainHandler(IBattleLoopContext& context)
+        : DeclaredEventsHandler({BattleEvent::TurnStart, BattleEvent::PlayerTurnEnd,
+                                 BattleEvent::EnemyTurnEnd, BattleEvent::TurnEnd}),
+          _context(context) {}
 
     async::Task<void> Handle(BattleEvent event, const BattleEventCtx& ctx, const async::CancellationToken& ct) override;
-    bool Handles(BattleEvent event) const override {
-        return event == BattleEvent::TurnStart ||
-               event == BattleEvent::PlayerTurnEnd ||
-               event == BattleEvent::EnemyTurnEnd ||
-               event == BattleEvent::TurnEnd;
-    }
 
 private:
     // An empty hand completes at once, without a coroutine frame.

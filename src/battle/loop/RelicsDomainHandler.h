@@ -18,18 +18,14 @@ namespace cb::battle {
 
 class IBattleLoopContext;
 
-class RelicsDomainHandler final : public IBattleEventHandler {
+class RelicsDomainHandler final : public DeclaredEventsHandler {
 public:
-    explicit RelicsDomainHandler(IBattleLoopContext& context) : _context(context) {}
+    explicit RelicsDomainHandler(IBattleLoopContext& context)
+        : DeclaredEventsHandler({BattleEvent::BattleStart, BattleEvent::TurnStart,
+                                 BattleEvent::EnemyTurnStart, BattleEvent::TurnEnd, BattleEvent::BattleEnd}),
+          _context(context) {}
 
     async::Task<void> Handle(BattleEvent event, const BattleEventCtx& ctx, const async::CancellationToken& ct) override;
-    bool Handles(BattleEvent event) const override {
-        return event == BattleEvent::BattleStart ||
-               event == BattleEvent::TurnStart ||
-               event == BattleEvent::EnemyTurnStart ||
-               event == BattleEvent::TurnEnd ||
-               event == BattleEvent::BattleEnd;
-    }
 
 private:
     using RelicList = std::vector<std::shared_ptr<domain::Relics>>;

@@ -15,15 +15,12 @@ namespace cb::battle {
 
 class IBattleLoopContext;
 
-class ShieldDomainHandler final : public IBattleEventHandler {
+class ShieldDomainHandler final : public DeclaredEventsHandler {
 public:
-    explicit ShieldDomainHandler(IBattleLoopContext& context) : _context(context) {}
+    explicit ShieldDomainHandler(IBattleLoopContext& context)
+        : DeclaredEventsHandler({BattleEvent::EnemyTurnStart, BattleEvent::TurnEnd, BattleEvent::BattleEnd}),
+          _context(context) {}
     async::Task<void> Handle(BattleEvent event, const BattleEventCtx& ctx, const async::CancellationToken& ct) override;
-    bool Handles(BattleEvent event) const override {
-        return event == BattleEvent::EnemyTurnStart ||
-               event == BattleEvent::TurnEnd ||
-               event == BattleEvent::BattleEnd;
-    }
 
     // The hero, then each present buddy in formation order.
     void ClearAllies();

@@ -8,14 +8,12 @@ namespace cb::battle {
 
 class IBattleLoopContext;
 
-class SpiritsDomainHandler final : public IBattleEventHandler {
+class SpiritsDomainHandler final : public DeclaredEventsHandler {
 public:
-    explicit SpiritsDomainHandler(IBattleLoopContext& context) : _context(context) {}
+    explicit SpiritsDomainHandler(IBattleLoopContext& context)
+        : DeclaredEventsHandler({BattleEvent::SpiritTurnStart, BattleEvent::TurnEnd}),
+          _context(context) {}
     async::Task<void> Handle(BattleEvent event, const BattleEventCtx& ctx, const async::CancellationToken& ct) override;
-    bool Handles(BattleEvent event) const override {
-        return event == BattleEvent::SpiritTurnStart ||
-               event == BattleEvent::TurnEnd;
-    }
 
 private:
     IBattleLoopContext& _context;

@@ -50,12 +50,12 @@ void LandAtOnce(std::span<domain::Creature* const> targets, int32_t hitCount, co
 }  // namespace
 
 Task<void> EffectPlayer::PlayOnAsync(std::string&& effectKey, domain::Creature* source, std::span<domain::Creature* const> targets,
-                                     int32_t hitCount, HitCallback&& onHit, domain::IBattleContext* context, CancellationToken&& ct,
-                                     CancellationToken&& subjectLifetime) {
+                                     int32_t hitCount, HitCallback&& onHit, domain::IBattleContext* context, const CancellationToken& ct,
+                                     const CancellationToken& subjectLifetime) {
     if (targets.empty()) return Task<void>::CompletedTask();
     if (!effectKey.empty() && context && context->EffectObjects()) {
         return PlayAsync(std::move(effectKey), source, CreatureList(targets.begin(), targets.end()), hitCount, std::move(onHit),
-                         context, std::move(ct), std::move(subjectLifetime));
+                         context, ct, subjectLifetime);
     }
     // A failing hit faults the task, as it does inside PlayAsync.
     try {

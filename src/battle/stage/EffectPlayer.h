@@ -39,12 +39,12 @@ public:
     // As PlayAsync, for targets the caller keeps. When no effect object can be made (no key, no
     // context, no effect objects) every hit lands before it returns, over a copy of the targets
     // held on the stack for short lists, so no list and no coroutine frame is made per play;
-    // otherwise the targets are copied and played as PlayAsync. The key, the callback and the
-    // tokens are taken over only by that play: the wrappers hand their own arguments on without
-    // moving them once more per effect.
+    // otherwise the targets are copied and played as PlayAsync. The key and the callback are
+    // taken over, and the tokens copied, only by that play: the wrappers hand their own arguments
+    // on without moving or copying them once more per effect.
     static async::Task<void> PlayOnAsync(std::string&& effectKey, domain::Creature* source, std::span<domain::Creature* const> targets,
                                          int32_t hitCount, HitCallback&& onHit, domain::IBattleContext* context,
-                                         async::CancellationToken&& ct, async::CancellationToken&& subjectLifetime = {});
+                                         const async::CancellationToken& ct, const async::CancellationToken& subjectLifetime = {});
     // One play per living target (one hit each) with the custom key, or the fallback key when
     // the custom one is empty; all start at once inside one sound scope, closed however they end.
     // Nothing for an empty target list.

@@ -27,24 +27,32 @@ void Enemy::SetRootSelector(IMovePicker* selector) {
 }
 
 async::Task<void> Enemy::SetProphesy() {
-    const int32_t token = ++_prophesyToken;
-    IBattleContext* context = Context();
-    if (_currentBehavior) _currentBehavior->PerformRemoveProphesy(*this, context);
-    ClearProphesies();
-    if (_rootSelector) _currentBehavior = _rootSelector->Pick(MoveContext{this, context, &_moveState});
-    if (auto* suppressible = dynamic_cast<IDamageFloorSuppressible*>(_currentBehavior);
-        suppressible && suppressible->IsSuppressedByDamageFloor(*this, context)) {
-        _currentBehavior = &DamageFloorIdleAction::Instance();
-    }
-    if (!_currentBehavior) co_return;
-    _currentBehavior->PerformProphesy(*this, context);
+    try {
+        const int32_t token = ++_prophesyToken;
+        IBattleContext* context = Context();
+        if (_currentBehavior) _currentBehavior->PerformRemoveProphesy(*this, context);
+        ClearProphesies();
+        if (_rootSelector) _currentBehavior = _rootSelector->Pick(MoveContext{this, context, &_moveState});
+        if (auto* suppressible = dynamic_cast<IDamageFloorSuppressible*>(_currentBehavior);
+            suppressible && suppressible->IsSuppressedByDamageFloor(*this, context)) {
+            _currentBehavior = &DamageFloorIdleAction::Instance();
+        }
+        if (!_currentBehavior) return async::Task<void>::CompletedTask();
+        _currentBehavior->PerformProphesy(*this, context);
 
-    _prophesyActions.clear();
-    _currentBehavior->AppendBehaviors(_prophesyActions);
+        _prophesyActions.clear();
+        _currentBehavior->AppendBehaviors(_prophesyActions);
+        IEnemyIntentFactory* factory = context ? context->IntentFactory() : nullptr;
+        if (!factory) return async::Task<void>::CompletedTask();
+        return ShowProphesyMarkers(token, factory);
+    } catch (...) {
+        return async::Task<void>::FromException(std::current_exception());
+    }
+}
+
+async::Task<void> Enemy::ShowProphesyMarkers(int32_t token, IEnemyIntentFactory* factory) {
     const size_t count = _prophesyActions.size();
     const int total = static_cast<int>(count);
-    IEnemyIntentFactory* factory = context ? context->IntentFactory() : nullptr;
-    if (!factory) co_return;
     // Watched after every wait: the enemy may have been freed meanwhile.
     const engine::Ref<Enemy> self(this);
     const async::CancellationToken lifetime = LifetimeToken();
@@ -78,13 +86,17 @@ void Enemy::ClearProphesies() {
         if (marker) marker->Release();
 }
 
-async::Task<void> Enemy::ExecuteBehaviorAsync(async::CancellationToken ct) {
-    IEnemyAction* action = _currentBehavior;
-    if (!action) co_return;
-    IBattleContext* context = Context();
-    if (context && context->Log())
-        context->Log()->RecordEnemyAction(*this, action->GetIcon(context), action->DisplayName(), action->Description());
-    co_await action->PerformExecuteAsync(*this, _context, ct);
+async::Task<void> Enemy::ExecuteBehaviorAsync(const async::CancellationToken& ct) {
+    try {
+        IEnemyAction* action = _currentBehavior;
+        if (!action) return async::Task<void>::CompletedTask();
+        IBattleContext* context = Context();
+        if (context && context->Log())
+            context->Log()->RecordEnemyAction(*this, action->GetIcon(context), action->DisplayName(), action->Description());
+        return action->PerformExecuteAsync(*this, _context, ct);
+    } catch (...) {
+        return async::Task<void>::FromException(std::current_exception());
+    }
 }
 
 void Enemy::NextBehavior() {

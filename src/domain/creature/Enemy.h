@@ -22,6 +22,7 @@ namespace cb::domain {
 
 class IEnemyAction;
 class IEnemyIntent;
+class IEnemyIntentFactory;
 class IMovePicker;
 
 class Enemy : public Creature {
@@ -44,14 +45,16 @@ public:
     // The graph root (CloneForInstance of the definition's root, or null); forgets the current
     // action and the runtime state.
     void SetRootSelector(IMovePicker* selector);
-    // Picks this round's action and shows its intent markers.
+    // Picks this round's action and shows its intent markers. Without markers to make it completes
+    // at once, without a coroutine frame; a throw fails the task, as it would a coroutine's.
     async::Task<void> SetProphesy();
     // Withdraws the current action's preview marks and releases every marker; the action stays.
     void RemoveProphesy();
     // Releases every marker and empties the list.
     void ClearProphesies();
-    // Performs the current action (logged as an action line); nothing without one.
-    async::Task<void> ExecuteBehaviorAsync(async::CancellationToken ct);
+    // Performs the current action (logged as an action line); nothing without one. The action's own
+    // task is handed back (no frame of its own); a throw fails the task, as it would a coroutine's.
+    async::Task<void> ExecuteBehaviorAsync(const async::CancellationToken& ct);
     // Forgets the current action and advances the graph.
     void NextBehavior();
     void SetRuntimeData(const std::string& key, int32_t value) { _runtimeData[key] = value; }
@@ -76,6 +79,9 @@ public:
     Enemy* AsEnemy() noexcept override { return this; }
 
 private:
+    // The markers of the picked action's steps, one after another from the factory.
+    async::Task<void> ShowProphesyMarkers(int32_t token, IEnemyIntentFactory* factory);
+
     IMovePicker* _rootSelector = nullptr;
     IEnemyAction* _currentBehavior = nullptr;
     MoveRuntimeState _moveState;

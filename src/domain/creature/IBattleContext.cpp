@@ -16,7 +16,7 @@ async::Task<IDamageFloating*> BattlePresentationFacet::CreateDamageFloating(Vect
 }
 
 async::Task<void> BattlePresentationFacet::PlayEffectAsync(std::string effectKey, Creature*, std::span<Creature* const> targets, int32_t hitCount,
-                                                  HitCallback onHit, async::CancellationToken) {
+                                                  HitCallback onHit, const async::CancellationToken&) {
     // Without effect objects every hit lands at once, on the living targets in list order.
     (void)effectKey;
     EffectHits::ApplyOnHitFallback(targets, hitCount, onHit);
@@ -32,9 +32,9 @@ async::Task<LoadedAnimatorOverride> BattlePresentationFacet::LoadAnimatorOverrid
 }
 
 async::Task<void> BattlePresentationFacet::PlaySubjectEffectAsync(std::string effectKey, Creature* source, std::span<Creature* const> targets,
-                                                         int32_t hitCount, HitCallback onHit, async::CancellationToken ct,
-                                                         async::CancellationToken) {
-    return PlayEffectAsync(std::move(effectKey), source, targets, hitCount, std::move(onHit), std::move(ct));
+                                                         int32_t hitCount, HitCallback onHit, const async::CancellationToken& ct,
+                                                         const async::CancellationToken&) {
+    return PlayEffectAsync(std::move(effectKey), source, targets, hitCount, std::move(onHit), ct);
 }
 
 void BattlePresentationFacet::ReleaseEffectObject(engine::GameObject& effectObject) {

@@ -261,15 +261,16 @@ public:
     // Plays an effect from the source on the targets: with an empty key calls onHit for each of
     // hitCount hits on every living target at once; otherwise the effect's hit moments do. The
     // default (no effects) lands every hit at once. The targets are read during the call: an
-    // effect that plays on copies them before it returns.
+    // effect that plays on copies them before it returns, and so the tokens (read during the
+    // call: a play that waits keeps copies).
     virtual async::Task<void> PlayEffectAsync(std::string effectKey, Creature* source, std::span<Creature* const> targets,
-                                              int32_t hitCount, HitCallback onHit, async::CancellationToken ct);
+                                              int32_t hitCount, HitCallback onHit, const async::CancellationToken& ct);
     // As PlayEffectAsync, for an effect that belongs to a subject (a held buff): an effect that
     // stays on its target stays until the subject's lifetime ends. The default plays it as
     // PlayEffectAsync (no effect objects, nothing stays).
     virtual async::Task<void> PlaySubjectEffectAsync(std::string effectKey, Creature* source, std::span<Creature* const> targets,
-                                                     int32_t hitCount, HitCallback onHit, async::CancellationToken ct,
-                                                     async::CancellationToken subjectLifetime);
+                                                     int32_t hitCount, HitCallback onHit, const async::CancellationToken& ct,
+                                                     const async::CancellationToken& subjectLifetime);
     // Gives an effect object back to the asset service that made it. The default destroys it.
     virtual void ReleaseEffectObject(engine::GameObject& effectObject);
     // The scene's combat effects (a BattleCombatFx over this battle, made once), or null.

@@ -248,8 +248,9 @@ public:
     }
     Task(const Task&) = delete;
     Task& operator=(const Task&) = delete;
-    // Most tasks end holding neither a frame nor a failure: then there is nothing to release.
-    ~Task() {
+    // Most tasks end holding neither a frame nor a failure: then there is nothing to release, and
+    // the test is all that is left where a task goes (inlined there, with Release out of line).
+    [[gnu::always_inline]] ~Task() {
         if (handle_ || error_) Release();
     }
 
@@ -428,7 +429,7 @@ private:
         observed_ = std::exchange(other.observed_, false);
     }
 
-    void Release() noexcept {
+    [[gnu::noinline]] void Release() noexcept {
         if (handle_) {
             auto& promise = handle_.promise();
             if (promise.Status != TaskStatus::Pending) {

@@ -68,15 +68,14 @@ domain::ICombatFx* SceneContextBase::CombatFx() {
 }
 
 async::Task<void> SceneContextBase::PlayEffectAsync(std::string effectKey, domain::Creature* source, std::span<domain::Creature* const> targets,
-                                                    int32_t hitCount, HitCallback onHit, async::CancellationToken ct) {
-    return battle::EffectPlayer::PlayOnAsync(std::move(effectKey), source, targets, hitCount, std::move(onHit), this, std::move(ct));
+                                                    int32_t hitCount, HitCallback onHit, const async::CancellationToken& ct) {
+    return battle::EffectPlayer::PlayOnAsync(std::move(effectKey), source, targets, hitCount, std::move(onHit), this, ct);
 }
 
 async::Task<void> SceneContextBase::PlaySubjectEffectAsync(std::string effectKey, domain::Creature* source, std::span<domain::Creature* const> targets,
-                                                           int32_t hitCount, HitCallback onHit, async::CancellationToken ct,
-                                                           async::CancellationToken subjectLifetime) {
-    return battle::EffectPlayer::PlayOnAsync(std::move(effectKey), source, targets, hitCount, std::move(onHit), this, std::move(ct),
-                                             std::move(subjectLifetime));
+                                                           int32_t hitCount, HitCallback onHit, const async::CancellationToken& ct,
+                                                           const async::CancellationToken& subjectLifetime) {
+    return battle::EffectPlayer::PlayOnAsync(std::move(effectKey), source, targets, hitCount, std::move(onHit), this, ct, subjectLifetime);
 }
 
 bool SceneContextBase::IsBuddyDead(std::string_view buddyCode) const {

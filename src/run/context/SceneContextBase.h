@@ -69,10 +69,10 @@ public:
     // ---- effects
     domain::ICombatFx* CombatFx() override;
     async::Task<void> PlayEffectAsync(std::string effectKey, domain::Creature* source, std::span<domain::Creature* const> targets, int32_t hitCount,
-                                      HitCallback onHit, async::CancellationToken ct) override;
+                                      HitCallback onHit, const async::CancellationToken& ct) override;
     async::Task<void> PlaySubjectEffectAsync(std::string effectKey, domain::Creature* source, std::span<domain::Creature* const> targets,
-                                             int32_t hitCount, HitCallback onHit, async::CancellationToken ct,
-                                             async::CancellationToken subjectLifetime) override;
+                                             int32_t hitCount, HitCallback onHit, const async::CancellationToken& ct,
+                                             const async::CancellationToken& subjectLifetime) override;
 
 private:
     tables::SpecLookup* lookup_;

@@ -10,6 +10,7 @@
 
 #include "platform/async/Async.h"
 #include "platform/base/Log.h"
+#include "tests/battle/loop/KnownEvents.h"
 
 namespace cb::battle {
 namespace {
@@ -17,6 +18,8 @@ namespace {
 using async::CancellationToken;
 using async::CompletionSource;
 using async::Task;
+
+using test::kKnownEvents;
 
 // Records each call and, when given one, waits on its gate or does what the test asks.
 class StepHandler final : public IBattleEventHandler {
@@ -273,6 +276,82 @@ TEST_F(BusTest, ATokenCancelledBeforeFireEndsTheDispatchCancelledWhenEveryHandle
     EXPECT_NO_THROW(quiet.Result());
 }
 
+// Fixed events through the declared form; counts how often the bus asks for them.
+class DeclaredHandler final : public DeclaredEventsHandler {
+public:
+    DeclaredHandler(std::string name, std::vector<std::string>& calls, BattleEventSet events)
+        : DeclaredEventsHandler(events), name_(std::move(name)), calls_(calls) {}
+    Task<void> Handle(BattleEvent event, const BattleEventCtx&, const CancellationToken&) override {
+        calls_.push_back(name_ + " " + std::string(ToString(event)));
+        return Task<void>::CompletedTask();
+    }
+
+private:
+    std::string name_;
+    std::vector<std::string>& calls_;
+};
+
+class CountedAnswers final : public IBattleEventHandler {
+public:
+    explicit CountedAnswers(std::vector<std::string>& calls) : calls_(calls) {}
+    Task<void> Handle(BattleEvent event, const BattleEventCtx&, const CancellationToken&) override {
+        calls_.push_back("counted " + std::string(ToString(event)));
+        return Task<void>::CompletedTask();
+    }
+    bool Handles(BattleEvent event) const override {
+        ++asked;
+        return event == BattleEvent::TurnEnd;
+    }
+    mutable int32_t asked = 0;
+
+private:
+    std::vector<std::string>& calls_;
+};
+
+TEST_F(BusTest, DeclaredEventsRouteTheDispatchAndEachHandlerAnswersOnlyWhenTheBusIsBuilt) {
+    DeclaredHandler declared("declared", calls, {BattleEvent::TurnEnd, BattleEvent::CardPlayed});
+    CountedAnswers counted(calls);
+    const auto unknown = static_cast<BattleEvent>(50);
+    // A missing slot is passed by for every event, the unknown one included.
+    BattleEventBus bus({&declared, nullptr, &counted, &first});
+    const int32_t askedAtBuild = counted.asked;
+    EXPECT_EQ(askedAtBuild, static_cast<int32_t>(BattleEventSet::kKnown));
+    struct Case {
+        BattleEvent event;
+        std::vector<std::string> called;
+    };
+    const Case cases[] = {
+        {BattleEvent::TurnEnd, {"declared TurnEnd", "counted TurnEnd", "first TurnEnd"}},
+        {BattleEvent::CardPlayed, {"declared CardPlayed", "first CardPlayed"}},
+        {BattleEvent::TurnStart, {"first TurnStart"}},
+        {BattleEvent::HandCardSelectPick, {"first HandCardSelectPick"}},
+        {unknown, {"declared ", "counted ", "first "}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(ToString(c.event));
+        calls.clear();
+        Task<void> fire = bus.Fire(c.event, BattleEventCtx::None(), {});
+        ASSERT_TRUE(fire.IsCompleted());
+        EXPECT_NO_THROW(fire.Result());
+        EXPECT_EQ(calls, c.called);
+    }
+    EXPECT_EQ(counted.asked, askedAtBuild);
+    EXPECT_TRUE(declared.Handles(BattleEvent::CardPlayed));
+    EXPECT_FALSE(declared.Handles(BattleEvent::CardDrawn));
+    EXPECT_FALSE(declared.Handles(unknown));
+}
+
+TEST_F(BusTest, TheDefaultAnswerHoldsEveryKnownEventTheHandlerDoesNotDecline) {
+    first.declined = {BattleEvent::BattleStart, BattleEvent::BattleEnd, BattleEvent::DamageDealt, BattleEvent::HandCardSelectPick};
+    const BattleEventSet handled = first.HandledEvents();
+    for (const BattleEvent event : kKnownEvents) {
+        SCOPED_TRACE(ToString(event));
+        const bool declined = std::find(first.declined.begin(), first.declined.end(), event) != first.declined.end();
+        EXPECT_EQ(handled.Contains(event), !declined);
+    }
+    EXPECT_EQ(second.HandledEvents(), BattleEventSet::FromBits(~uint32_t{0}));
+}
+
 TEST_F(BusTest, AnEmptyBusCompletesAtOnce) {
     BattleEventBus bus;
     EXPECT_TRUE(bus.Fire(BattleEvent::BattleEnd, BattleEventCtx::None(), {}).IsCompleted());
@@ -285,6 +364,33 @@ TEST(BattleEventTest, OnlyValuesAbove99AreReactive) {
     EXPECT_EQ(BattleEventFromName("HandCardSelectPick"), BattleEvent::HandCardSelectPick);
     EXPECT_EQ(ToString(BattleEvent::SpiritTurnEnd), "SpiritTurnEnd");
     EXPECT_EQ(BattleEventFromName("Nothing"), std::nullopt);
+}
+
+TEST(BattleEventTest, AnEventSetPlacesEachKnownEventOnceAndHoldsNoOtherValue) {
+    std::vector<bool> taken(BattleEventSet::kKnown, false);
+    for (const BattleEvent event : kKnownEvents) {
+        SCOPED_TRACE(ToString(event));
+        const size_t place = BattleEventSet::PlaceOf(event);
+        ASSERT_LT(place, BattleEventSet::kKnown);
+        EXPECT_FALSE(taken[place]);
+        taken[place] = true;
+        EXPECT_EQ(BattleEventSet::EventAt(place), event);
+        const BattleEventSet alone{event};
+        EXPECT_TRUE(alone.HasPlace(place));
+        for (const BattleEvent other : kKnownEvents) EXPECT_EQ(alone.Contains(other), other == event);
+    }
+    EXPECT_EQ(BattleEventSet::PlaceOf(BattleEvent::BattleEnd), 11u);
+    EXPECT_EQ(BattleEventSet::PlaceOf(BattleEvent::DamageDealt), 12u);
+    // Values next to and far from the known ranges.
+    const BattleEventSet every = BattleEventSet::FromBits(~uint32_t{0});
+    for (const int32_t value : {-1, 12, 50, 99, 109, 1000}) {
+        SCOPED_TRACE(value);
+        const auto event = static_cast<BattleEvent>(value);
+        EXPECT_EQ(BattleEventSet::PlaceOf(event), BattleEventSet::kKnown);
+        EXPECT_FALSE(every.Contains(event));
+        EXPECT_EQ((BattleEventSet{event}), BattleEventSet{});
+    }
+    EXPECT_EQ(every.Bits(), (uint32_t{1} << BattleEventSet::kKnown) - 1);
 }
 
 TEST(BattleEventTest, EachFormSetsOnlyItsFields) {

@@ -590,6 +590,76 @@ TEST_F(BattleLoopTest, AnEnemyActionThatWaitsHoldsTheNextEnemyAndTheEndOfThePhas
     }
 }
 
+// After the tracer: holds one event on a gate, or fails it at once.
+class HoldAt final : public IBattleEventHandler {
+public:
+    HoldAt(BattleEvent at, async::CompletionSource<void>* gate) : at_(at), gate_(gate) {}
+    async::Task<void> Handle(BattleEvent event, const BattleEventCtx&, const async::CancellationToken&) override {
+        if (event != at_) return async::Task<void>::CompletedTask();
+        if (!gate_) return async::Task<void>::FromException(std::make_exception_ptr(std::runtime_error("broken step")));
+        return gate_->Task();
+    }
+
+private:
+    BattleEvent at_;
+    async::CompletionSource<void>* gate_;
+};
+
+TEST_F(BattleLoopTest, AnEnemyPhaseEventThatWaitsHoldsTheRestOfThePhaseAndOneThatFailsEndsIt) {
+    enum class Step { WaitsThenSucceeds, WaitsThenFails, FailsAtOnce };
+    AddHero();
+    ScriptedAction hit("hit", trace);
+    StepPicker moves;
+    moves.actions = {&hit};
+    AddEnemy("A").SetRootSelector(&moves);
+    onEvent = [&](BattleEvent event, const BattleEventCtx&) {
+        if (event == BattleEvent::EnemyTurnEnd) KillAllEnemies();
+    };
+    struct Case {
+        BattleEvent at;
+        Step step;
+        std::vector<std::string> after;  // the trace after the held event
+    };
+    const Case cases[] = {
+        {BattleEvent::EnemyTurnStart, Step::WaitsThenSucceeds, {"act A hit", "EnemyTurnEnd", "TurnEnd", "BattleEnd"}},
+        {BattleEvent::EnemyTurnStart, Step::WaitsThenFails, {"BattleEnd"}},
+        {BattleEvent::EnemyTurnStart, Step::FailsAtOnce, {"BattleEnd"}},
+        {BattleEvent::EnemyTurnEnd, Step::WaitsThenSucceeds, {"TurnEnd", "BattleEnd"}},
+        {BattleEvent::EnemyTurnEnd, Step::WaitsThenFails, {"BattleEnd"}},
+        {BattleEvent::EnemyTurnEnd, Step::FailsAtOnce, {"BattleEnd"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(ToString(c.at)) + " " + std::to_string(static_cast<int>(c.step)));
+        trace.clear();
+        for (Creature* enemy : context.enemies) enemy->SetCurrentHp(enemy->MaxHp());
+        async::CompletionSource<void> gate;
+        HoldAt hold(c.at, c.step == Step::FailsAtOnce ? nullptr : &gate);
+        loop = std::make_unique<BattleLoop>(context, std::make_unique<BattleEventBus>(std::vector<IBattleEventHandler*>{&tracer, &hold}));
+        run = loop->RunBattle({}, false);
+        if (c.step != Step::FailsAtOnce) {
+            clock.AdvanceSeconds(5);
+            ASSERT_FALSE(run.IsCompleted());
+            EXPECT_EQ(trace.back(), ToString(c.at));
+            if (c.step == Step::WaitsThenSucceeds) {
+                gate.SetResult();
+            } else {
+                gate.TrySetException(std::make_exception_ptr(std::runtime_error("broken step")));
+            }
+        }
+        ASSERT_TRUE(clock.RunUntil([&] { return run.IsCompleted(); }));
+        if (c.step == Step::WaitsThenSucceeds) {
+            EXPECT_NO_THROW(run.Result());
+            EXPECT_EQ(loop->Outcome(), Outcome::Victory);
+        } else {
+            EXPECT_THROW(run.Result(), std::runtime_error);
+        }
+        const auto held = std::find(trace.begin(), trace.end(), std::string(ToString(c.at)));
+        ASSERT_NE(held, trace.end());
+        EXPECT_EQ(std::vector<std::string>(held + 1, trace.end()), c.after);
+        EXPECT_FALSE(loop->IsRunning());
+    }
+}
+
 TEST_F(BattleLoopTest, ABattleNeverStartsOnAnEmptyField) {
     AddHero();
     MakeLoop();

@@ -20,6 +20,7 @@
 #include "domain/relic/Relics.h"
 #include "managers/behaviors/GameBehaviors.h"
 #include "tables/behavior/BehaviorTypeRegistry.h"
+#include "tests/battle/loop/KnownEvents.h"
 #include "tests/battle/loop/LoopFixture.h"
 
 namespace cb::battle::test {
@@ -229,13 +230,7 @@ TEST_F(DomainHandlersTest, EachLogSlotDeclaresExactlyTheEventsItWritesFor) {
     RosterDouble roster;
     roster.names = {{"Ann", "Annie"}};
     context.roster = &roster;
-    const BattleEvent events[] = {
-        BattleEvent::BattleStart,   BattleEvent::TurnStart,      BattleEvent::PlayerTurnStart, BattleEvent::PlayerTurnEnd,
-        BattleEvent::SpiritTurnStart, BattleEvent::SpiritTurnEnd, BattleEvent::BuddyTurnStart, BattleEvent::BuddyTurnEnd,
-        BattleEvent::EnemyTurnStart, BattleEvent::EnemyTurnEnd,  BattleEvent::TurnEnd,         BattleEvent::BattleEnd,
-        BattleEvent::DamageDealt,   BattleEvent::DamageTaken,    BattleEvent::CardPlayed,      BattleEvent::CardDrawn,
-        BattleEvent::CardDiscarded, BattleEvent::ManaSpent,      BattleEvent::BuffApplied,     BattleEvent::HandCardSelectStart,
-        BattleEvent::HandCardSelectPick};
+    const auto& events = kKnownEvents;
     for (const bool opening : {true, false}) {
         for (const BattleEvent event : events) {
             SCOPED_TRACE(std::string(ToString(event)) + (opening ? " opening" : " closing"));

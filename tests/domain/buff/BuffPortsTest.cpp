@@ -73,7 +73,8 @@ public:
     void AddBattleInsertedCard(Card* card) override { hands.calls.push_back("battle card " + card->CodeName().str()); }
     ICombatFx* CombatFx() override { return &fx; }
     async::Task<void> PlaySubjectEffectAsync(std::string key, Creature* source, std::span<Creature* const> targets, int32_t hitCount,
-                                             HitCallback onHit, async::CancellationToken token, async::CancellationToken lifetime) override {
+                                             HitCallback onHit, const async::CancellationToken& token,
+                                             const async::CancellationToken& lifetime) override {
         std::string line = key + " " + (source ? source->DisplayName() : "-") + ">";
         for (Creature* target : targets) line += " " + target->DisplayName();
         plays.push_back(line + " x" + std::to_string(hitCount));

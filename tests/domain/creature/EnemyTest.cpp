@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -71,6 +72,13 @@ public:
         return actions.empty() ? nullptr : actions[static_cast<size_t>(cursor) % actions.size()];
     }
     void Advance(const MoveContext& context) override { ++context.State->Get<int>(this); }
+    IMovePicker* CloneForInstance() override { return this; }
+};
+
+class ThrowingPicker final : public IMovePicker {
+public:
+    IEnemyAction* Pick(const MoveContext&) override { throw std::runtime_error("no move"); }
+    void Advance(const MoveContext&) override {}
     IMovePicker* CloneForInstance() override { return this; }
 };
 
@@ -276,6 +284,77 @@ TEST_F(EnemyTest, ACappedAttackThatWouldDealNothingBecomesTheIdleAction) {
     ASSERT_FALSE(battle.log.lines.empty());
     EXPECT_EQ(battle.log.lines.back(), "action  " + DamageFloorIdleAction::Instance().DisplayName());
     EXPECT_TRUE(std::find(log.begin(), log.end(), "execute capped") == log.end());
+}
+
+// Throws from the step a test names, or ends its execution when the gate does.
+class TroubledAction final : public FakeAction {
+public:
+    using FakeAction::FakeAction;
+    enum class Throws { Nothing, Prophesy, Execute };
+    Throws throws = Throws::Nothing;
+    async::CompletionSource<void>* gate = nullptr;
+    void PerformProphesy(Creature& creature, IBattleContext* context) override {
+        if (throws == Throws::Prophesy) throw std::runtime_error("no prophesy");
+        FakeAction::PerformProphesy(creature, context);
+    }
+    async::Task<void> PerformExecuteAsync(Creature& creature, IBattleContext* context, async::CancellationToken ct) override {
+        if (throws == Throws::Execute) throw std::runtime_error("no execution");
+        if (gate) return gate->Task();
+        return FakeAction::PerformExecuteAsync(creature, context, ct);
+    }
+};
+
+TEST_F(EnemyTest, AThrowingStepFailsTheTaskItGivesAndAWaitingActionHoldsIt) {
+    using Throws = TroubledAction::Throws;
+    TroubledAction move("move", log);
+    picker.actions = {&move};
+    battle.factory.immediate = true;
+    struct Case {
+        const char* name;
+        Throws throws;
+        bool prophesyFails;
+        bool executionFails;
+    };
+    const Case cases[] = {
+        {"a prophesy that throws", Throws::Prophesy, true, false},
+        {"an execution that throws", Throws::Execute, false, true},
+        {"nothing throws", Throws::Nothing, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        move.throws = c.throws;
+        async::Task<void> prophesy;
+        ASSERT_NO_THROW(prophesy = enemy->SetProphesy());
+        ASSERT_TRUE(prophesy.IsCompleted());
+        EXPECT_EQ(prophesy.IsFaulted(), c.prophesyFails);
+        if (c.prophesyFails) {
+            EXPECT_THROW(prophesy.Result(), std::runtime_error);
+        }
+        async::Task<void> execution;
+        ASSERT_NO_THROW(execution = enemy->ExecuteBehaviorAsync(async::CancellationToken::None()));
+        ASSERT_TRUE(execution.IsCompleted());
+        EXPECT_EQ(execution.IsFaulted(), c.executionFails);
+        if (c.executionFails) {
+            EXPECT_THROW(execution.Result(), std::runtime_error);
+        }
+    }
+    // A picker that throws fails the prophesy the same way.
+    ThrowingPicker broken;
+    enemy->SetRootSelector(&broken);
+    async::Task<void> unpicked;
+    ASSERT_NO_THROW(unpicked = enemy->SetProphesy());
+    EXPECT_TRUE(unpicked.IsFaulted());
+    EXPECT_THROW(unpicked.Result(), std::runtime_error);
+    // An action that waits: the execution ends when it does.
+    enemy->SetRootSelector(&picker);
+    move.throws = Throws::Nothing;
+    async::CompletionSource<void> gate;
+    move.gate = &gate;
+    (void)enemy->SetProphesy();
+    async::Task<void> waiting = enemy->ExecuteBehaviorAsync(async::CancellationToken::None());
+    EXPECT_FALSE(waiting.IsCompleted());
+    gate.SetResult();
+    EXPECT_TRUE(waiting.IsCompletedSuccessfully());
 }
 
 TEST_F(EnemyTest, RoundCycleAdvancesOnlyWhenTold) {

@@ -200,7 +200,7 @@ public:
         return *owned.back();
     }
     async::Task<void> PlayEffectAsync(std::string effectKey, Creature* source, std::span<Creature* const> targets, int32_t hitCount, HitCallback onHit,
-                                      async::CancellationToken ct) override {
+                                      const async::CancellationToken& ct) override {
         effects.push_back(effectKey + " x" + std::to_string(targets.size()));
         if (failEffect) return async::Task<void>::FromException(std::make_exception_ptr(std::runtime_error("effect broke")));
         return IBattleContext::PlayEffectAsync(std::move(effectKey), source, targets, hitCount, std::move(onHit), ct);
