@@ -219,6 +219,9 @@ private:
         }
     }
 
+    // The attack a hit's damage is worked out from; not read once the hits are tabled.
+    int32_t HitAttackOf(Slot& slot, float power) { return _fixedHits ? 0 : AttackOf(slot, power); }
+
     int32_t AttackOf(Slot& slot, float power) {
         return slot.Hit.Get(power, [&] { return DamageMath::Attack(_s.Player.Attacker.WithPower(power), slot.Card->Effective); });
     }
@@ -545,7 +548,7 @@ void Search::StepPrimary(size_t si, float& power, int32_t& primary) {
     const CardSnapshot& c = *slot.Card;
     power += static_cast<float>(c.PowerGain);
     if (c.Effective <= 0) return;
-    const int32_t attack = AttackOf(slot, power);
+    const int32_t attack = HitAttackOf(slot, power);
     if (c.TargetKind == AutoTargetKind::All) {
         for (size_t e = 0; e < _enemyCount; ++e) ApplyDamageTo(si, attack, e);
         return;
@@ -715,7 +718,7 @@ void Search::StepMain(size_t si, int32_t primary, MainState& st) {
         }
     }
     if (c.Effective > 0) {
-        const int32_t attack = AttackOf(slot, st.Power);
+        const int32_t attack = HitAttackOf(slot, st.Power);
         if (all) {
             for (size_t e = 0; e < _enemyCount; ++e) st.Value += ApplyDamageTo(si, attack, e);
         } else {
