@@ -176,7 +176,7 @@ const BattleSnapshot& AutoPlayCapture::Capture(domain::IBattleContext& context, 
     _map.clear();
     _enemies.clear();
     _allies.clear();
-    _candidates.clear();
+    _candidateCount = 0;
     BattleSnapshot& s = _snapshot;
     s.Player = PlayerSnapshot{};
     s.Enemies.clear();
@@ -239,14 +239,20 @@ const BattleSnapshot& AutoPlayCapture::Capture(domain::IBattleContext& context, 
         _verb.clear();
         // A card that asks the player to pick hand cards is never played automatically.
         if (card->TryGetHandSelectRequirement(&context, selectCount, selectMode, _verb)) continue;
-        _candidates.push_back(Candidate{handCard, card, card->GetAutoEstimate(&context), phase});
+        if (_candidateCount == _candidates.size()) _candidates.emplace_back();
+        Candidate& candidate = _candidates[_candidateCount++];
+        candidate.Hand = handCard;
+        candidate.Card = card;
+        candidate.Estimate = card->GetAutoEstimate(&context);
+        candidate.Phase = phase;
     }
 
+    const std::span<Candidate> candidates(_candidates.data(), _candidateCount);
     int64_t budget = mana;
-    for (const Candidate& c : _candidates) {
+    for (const Candidate& c : candidates) {
         if (c.Estimate.ManaGain > 0) budget += c.Estimate.ManaGain;
     }
-    for (Candidate& c : _candidates) {
+    for (Candidate& c : candidates) {
         c.Cost = c.Card->Cost();
         if (c.Cost > budget) continue;
         s.Hand.push_back(BuildCardSnapshot(context, static_cast<int32_t>(_map.size()), c, *caster));

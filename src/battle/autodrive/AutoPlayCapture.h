@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -55,7 +56,7 @@ public:
     const std::vector<HandCard*>& Map() const { return _map; }
     const std::vector<domain::Creature*>& Enemies() const { return _enemies; }
     const std::vector<domain::Creature*>& Allies() const { return _allies; }
-    const std::vector<Candidate>& Candidates() const { return _candidates; }
+    std::span<const Candidate> Candidates() const { return {_candidates.data(), _candidateCount}; }
 
     // stacks + (stacks - 1) + ... over at most terms terms, stopping before 0.
     static int32_t TriangularStacks(int32_t stacks, int32_t terms);
@@ -88,7 +89,10 @@ private:
     std::vector<HandCard*> _map;
     std::vector<domain::Creature*> _enemies;
     std::vector<domain::Creature*> _allies;
+    // The capture's candidates are the first _candidateCount; those after are kept from earlier
+    // captures only for their storage (each capture overwrites what it uses, estimate included).
     std::vector<Candidate> _candidates;
+    size_t _candidateCount = 0;
     BattleSnapshot _snapshot;
     std::vector<domain::Creature*> _alive;
     std::string _verb;  // the hand-select verb, kept for its storage

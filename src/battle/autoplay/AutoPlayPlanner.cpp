@@ -219,6 +219,9 @@ private:
         }
     }
 
+    // The attack a hit's damage is worked out from; not read once the hits are tabled.
+    int32_t HitAttackOf(Slot& slot, float power) { return _fixedHits ? 0 : AttackOf(slot, power); }
+
     int32_t AttackOf(Slot& slot, float power) {
         return slot.Hit.Get(power, [&] { return DamageMath::Attack(_s.Player.Attacker.WithPower(power), slot.Card->Effective); });
     }
@@ -232,12 +235,34 @@ private:
     }
 
     int32_t SlotDamage(size_t slot, int32_t attack, size_t e) const {
+        if (_fixedHits) return _hits[slot * _stride + e];
         return ComputeDamage(*_slots[slot].Card, attack, e);
     }
 
-    int32_t ComputeDamage(const CardSnapshot& c, int32_t attack, size_t e) const {
-        const int64_t d = static_cast<int64_t>(DamageMath::Take(StatsOf(e), attack)) * c.HitCount * c.Continuous;
+    static int32_t HitDamage(const CardSnapshot& c, int32_t attack, const TargetStats& stats) {
+        const int64_t d = static_cast<int64_t>(DamageMath::Take(stats, attack)) * c.HitCount * c.Continuous;
         return static_cast<int32_t>(std::min<int64_t>(d, std::numeric_limits<int32_t>::max()));
+    }
+
+    int32_t ComputeDamage(const CardSnapshot& c, int32_t attack, size_t e) const {
+        return HitDamage(c, attack, StatsOf(e));
+    }
+
+    // With no card changing power or vulnerability, what a card's hit takes off each enemy is the
+    // same in every combination: tabled once per decision, the target search among several
+    // enemies then reads it instead of working it out for each enemy at every step.
+    void TableFixedHits() {
+        for (size_t i = 0; i < _n; ++i) {
+            Slot& slot = _slots[i];
+            const CardSnapshot& c = *slot.Card;
+            if (c.Effective <= 0) continue;  // never hits: its row is never read
+            const int32_t attack = AttackOf(slot, _s.Player.Attacker.Power);
+            for (size_t e = 0; e < _enemyCount; ++e) {
+                const TargetStats stats{Enemy(e).Stats.IncreasedDamage, _enemyFixed[e].ReducedDamage, _enemyFixed[e].Slippery};
+                _hits[i * _stride + e] = HitDamage(c, attack, stats);
+            }
+        }
+        _fixedHits = true;
     }
 
     float ScoreTarget(const CardSnapshot& c, int32_t attack, size_t e) const {
@@ -290,7 +315,7 @@ private:
         // stands, and neither exists once it has fallen.
         if (_enemyCount == 1) {
             if (_hp[0] < 1) return -1;
-            value += ApplyKnownDamage(SlotDamage(si, attack, 0), 0);
+            value += ApplyKnownDamage(ComputeDamage(*_slots[si].Card, attack, 0), 0);  // never tabled
             return 0;
         }
         int32_t t = Pinned(*_slots[si].Card);
@@ -413,6 +438,10 @@ private:
     }
     std::array<Slot, AutoPlayPlanner::MaxHandBits> _slots;
     size_t _n = 0;
+    // The hits tabled by TableFixedHits: row i (of _stride entries) for sorted card i, only the
+    // first _enemyCount entries of the rows of cards that hit, each written before it is read.
+    bool _fixedHits = false;
+    std::array<int32_t, AutoPlayPlanner::MaxHandBits * kMaxEnemies> _hits;
     uint32_t _dotMask = 0;         // the sorted cards that deal damage over time
     bool _vulnMoves = false;       // some card adds vulnerability: else it stays the snapshot's
     uint32_t _primaryReaders = 0;  // the sorted cards whose evaluation reads the primary target
@@ -519,7 +548,7 @@ void Search::StepPrimary(size_t si, float& power, int32_t& primary) {
     const CardSnapshot& c = *slot.Card;
     power += static_cast<float>(c.PowerGain);
     if (c.Effective <= 0) return;
-    const int32_t attack = AttackOf(slot, power);
+    const int32_t attack = HitAttackOf(slot, power);
     if (c.TargetKind == AutoTargetKind::All) {
         for (size_t e = 0; e < _enemyCount; ++e) ApplyDamageTo(si, attack, e);
         return;
@@ -689,7 +718,7 @@ void Search::StepMain(size_t si, int32_t primary, MainState& st) {
         }
     }
     if (c.Effective > 0) {
-        const int32_t attack = AttackOf(slot, st.Power);
+        const int32_t attack = HitAttackOf(slot, st.Power);
         if (all) {
             for (size_t e = 0; e < _enemyCount; ++e) st.Value += ApplyDamageTo(si, attack, e);
         } else {
@@ -1010,6 +1039,7 @@ CardPlan Search::Run() {
     const size_t len = sorted.size();
     _n = std::min<size_t>(len, AutoPlayPlanner::MaxHandBits);
     const size_t k = std::min<size_t>(len, AutoPlayPlanner::MaxExhaustive);
+    bool powerMoves = false;
     for (size_t i = 0; i < _n; ++i) {
         Slot& slot = _slots[i];
         slot.Card = sorted[i].second;
@@ -1022,6 +1052,7 @@ CardPlan Search::Run() {
                       static_cast<float>(c.DispelStacks) * AutoPlayTuning::DispelScore * _unit;
         if (c.TargetDotPercent > 0) _dotMask |= 1u << i;
         if (c.TargetVulnerable > 0) _vulnMoves = true;
+        if (c.PowerGain != 0) powerMoves = true;
         if (c.TargetDotPercent > 0 || (c.TargetKind != AutoTargetKind::All && c.TargetVulnerable > 0) ||
             (c.TargetKind == AutoTargetKind::Single && c.Effective <= 0)) {
             _primaryReaders |= 1u << i;
@@ -1031,6 +1062,8 @@ CardPlan Search::Run() {
             if (slot.AllyTarget >= 0) slot.AllySupport = AllySupportValue(_s.Allies[static_cast<size_t>(slot.AllyTarget)], *slot.Card);
         }
     }
+    // One enemy: each hit is worked out once per step anyway, the table would only add to it.
+    if (_enemyCount > 1 && !_vulnMoves && !powerMoves) TableFixedHits();
     for (size_t j = 1; j < k; ++j) {
         for (size_t i = j; i-- > 0;) {
             if (!SameButHandIndex(*_slots[i].Card, *_slots[j].Card)) continue;

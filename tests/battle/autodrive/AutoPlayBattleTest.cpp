@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <map>
+#include <set>
 #include <stdexcept>
 #include <vector>
 
@@ -211,6 +212,58 @@ TEST_F(AutoPlayBattleTest, ARefusedCardIsNeverRetriedThatTurn) {
         for (const auto& [key, tries] : refusing.attempts) EXPECT_EQ(tries, 1) << "turn " << key.first;
         EXPECT_GT(r.plays, 0);  // the other cards still play
     }
+    stage = nullptr;
+    onStart = nullptr;
+}
+
+// At every play of a battle (the hand shrinking and growing again turn by turn), a capture kept
+// from play to play answers exactly as a new one: nothing of an earlier, larger hand lingers.
+class CapturingStage final : public IAutoPlayStage {
+public:
+    void Present(HandCard&, float, float) override {
+        const std::set<const domain::Card*> none;
+        AutoPlayCapture fresh;
+        const BattleSnapshot& a = kept.Capture(*context, *table, none);
+        const BattleSnapshot& b = fresh.Capture(*context, *table, none);
+        ++captures;
+        largest = std::max(largest, kept.Candidates().size());
+        smallest = std::min(smallest, kept.Candidates().size());
+        EXPECT_EQ(kept.Map(), fresh.Map());
+        ASSERT_EQ(kept.Candidates().size(), fresh.Candidates().size());
+        for (size_t i = 0; i < kept.Candidates().size(); ++i) {
+            const auto& x = kept.Candidates()[i];
+            const auto& y = fresh.Candidates()[i];
+            EXPECT_EQ(x.Card, y.Card);
+            EXPECT_EQ(x.Cost, y.Cost);
+            EXPECT_EQ(x.Estimate.RawDamagePerHit, y.Estimate.RawDamagePerHit);
+            EXPECT_EQ(x.Estimate.HitCount, y.Estimate.HitCount);
+        }
+        ASSERT_EQ(a.Hand.size(), b.Hand.size());
+        for (size_t i = 0; i < a.Hand.size(); ++i) {
+            EXPECT_EQ(a.Hand[i].HandIndex, b.Hand[i].HandIndex);
+            EXPECT_EQ(a.Hand[i].Cost, b.Hand[i].Cost);
+            EXPECT_EQ(a.Hand[i].Effective, b.Hand[i].Effective);
+        }
+    }
+
+    UICardHands* table = nullptr;
+    run::HeadlessBattleContext* context = nullptr;
+    AutoPlayCapture kept;
+    int32_t captures = 0;
+    size_t largest = 0, smallest = SIZE_MAX;
+};
+
+TEST_F(AutoPlayBattleTest, AKeptCaptureAnswersAsANewOneAtEveryPlay) {
+    CapturingStage capturing;
+    stage = &capturing;
+    onStart = [&](run::HeadlessBattleContext& context) {
+        capturing.table = &context.CardTable();
+        capturing.context = &context;
+    };
+    const Result r = Fight({{"Slime", 60}, {"Goblin", 80}, {"Orc", 120}}, 3);
+    EXPECT_EQ(r.hang, "");
+    EXPECT_EQ(capturing.captures, r.plays);
+    EXPECT_LT(capturing.smallest, capturing.largest);  // the hand did shrink between captures
     stage = nullptr;
     onStart = nullptr;
 }

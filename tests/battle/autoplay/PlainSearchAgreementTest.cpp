@@ -360,8 +360,9 @@ TEST(PlannerSearch, AgreesWithPlainSearchOnRandomSnapshots) {
         int MinPlayed;
         bool RichMana = false;
         Copies WithCopies = Copies::None;
+        bool SteadyHits = false;  // no card changes power or vulnerability
     };
-    // Last, the same three kinds of hands with copied cards side by side, then scattered.
+    // Then the same three kinds of hands with copied cards side by side, then scattered.
     const Case cases[] = {{100000, 0, 11, 50000},
                           {800, 10, 7, 400},
                           {160, 10, 8, 80, true},
@@ -370,7 +371,10 @@ TEST(PlannerSearch, AgreesWithPlainSearchOnRandomSnapshots) {
                           {160, 10, 8, 80, true, Copies::SideBySide},
                           {30000, 0, 11, 15000, false, Copies::Scattered},
                           {600, 10, 7, 300, false, Copies::Scattered},
-                          {160, 10, 8, 80, true, Copies::Scattered}};
+                          {160, 10, 8, 80, true, Copies::Scattered},
+                          // Then hands whose hits never change from combination to combination.
+                          {10000, 0, 11, 5000, false, Copies::None, true},
+                          {400, 10, 7, 200, false, Copies::SideBySide, true}};
     core::SplitMixRandomSource r(20261227);
     AutoPlayScratch scratch;  // one for every decision, as the driver keeps it: nothing carries over
     for (const Case& c : cases) {
@@ -380,6 +384,12 @@ TEST(PlannerSearch, AgreesWithPlainSearchOnRandomSnapshots) {
             if (c.MinHand == 0 && i % 1000 == 999) hand = 17 + static_cast<size_t>(r.NextBits() % 16);
             BattleSnapshot s = MakeSnapshot(r, hand, c.WithCopies);
             if (c.RichMana) s.Player.Mana = 99;
+            if (c.SteadyHits) {
+                for (CardSnapshot& card : s.Hand) {
+                    card.PowerGain = 0;
+                    card.TargetVulnerable = 0;
+                }
+            }
             const CardPlan fast = AutoPlayPlanner::Decide(s, nullptr);
             PlainSearch literal(s);
             const CardPlan plain = literal.Decide();
