@@ -13,6 +13,7 @@
 // jobs hold plain pointers, so a card must outlive the battle that queued its behaviours.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -82,6 +83,10 @@ public:
     ~Card() override;
     Card(const Card&) = delete;
     Card& operator=(const Card&) = delete;
+    // A battle's deck is made at its start and freed at its end: a card's storage is kept per
+    // thread for the next card instead of going back to the heap (KeptBlocks).
+    static void* operator new(std::size_t size);
+    static void operator delete(void* block, std::size_t size) noexcept;
 
     // A new card over the same row and abilities with a copy of the instance state a new
     // instance keeps (enhance level, discount, keywords added and removed); nothing of a battle

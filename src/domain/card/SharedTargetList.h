@@ -6,10 +6,13 @@
 // on their battle's thread, and every play copies a context into each of its jobs. A list is
 // never shared across threads.
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <utility>
 #include <vector>
+
+#include "domain/card/KeptBlocks.h"
 
 namespace cb::domain {
 
@@ -48,7 +51,11 @@ public:
     }
 
 private:
+    // A card's first play makes its list and the battle's end frees it: the block is kept for
+    // the next list of the thread (KeptBlocks).
     struct Block {
+        static void* operator new(std::size_t size) { return KeptBlocks<Block>::New(size); }
+        static void operator delete(void* block, std::size_t size) noexcept { KeptBlocks<Block>::Delete(block, size); }
         std::vector<Creature*> Targets;
         int64_t Holders;
     };

@@ -7,7 +7,8 @@
 // another thread than the one that made it joins that thread's list (any block serves any
 // thread). SpareAllocator<T> is the allocator form (for std::allocate_shared); with Count, it
 // keeps arrays of exactly Count elements instead (a container's first storage reserved at that
-// size) and leaves every other size to the heap.
+// size) and leaves every other size to the heap. Blocks of one size share a list unless a Tag
+// gives an owner a list of its own (one that marks its kept blocks, say).
 
 #include <cstddef>
 #include <memory>
@@ -17,7 +18,7 @@
 
 namespace cb::detail {
 
-template <std::size_t Size, std::size_t Align, std::size_t Limit = 64>
+template <std::size_t Size, std::size_t Align, std::size_t Limit = 64, class Tag = void>
 class SpareBlocks {
     static_assert(Align <= __STDCPP_DEFAULT_NEW_ALIGNMENT__, "over-aligned blocks are not kept");
 

@@ -7,7 +7,9 @@
 #include "CardTestClasses.h"
 #include "domain/card/Card.h"
 #include "domain/card/CardKeywords.h"
+#include "domain/card/KeptBlocks.h"
 #include "domain/context/CardCostPolicyRegistry.h"
+#include "platform/async/FramePoolPoison.h"
 #include "platform/base/Log.h"
 
 namespace cb::domain {
@@ -226,6 +228,46 @@ TEST_F(CardTest, CloneKeepsLevelDiscountAndKeywordsButNotBattleState) {
     ASSERT_EQ(copy->RuntimeAddedKeywords().size(), 1u);
     EXPECT_NE(copy->RuntimeAddedKeywords()[0].get(), card->RuntimeAddedKeywords()[0].get());
     EXPECT_NE(&copy->BehaviorsAt(0, CardTiming::Execute), &card->BehaviorsAt(0, CardTiming::Execute));
+}
+
+// A freed card's storage serves the next card of the thread (the last one freed first), which
+// is a new card all the same; under AddressSanitizer the kept storage is unaddressable meanwhile.
+// The cards are made on a thread of their own, whose kept storage starts empty.
+TEST_F(CardTest, AFreedCardsStorageServesTheNextCardAsAFreshCard) {
+    auto base = MakeCard("C", {AbilityRow("C", 0, 3, "[" + Rec("a") + "]"), AbilityRow("C", 1, 3)});
+    (void)base->BehaviorsAt(0, CardTiming::Execute);
+    std::unique_ptr<Card> next;
+    const Card* freed = nullptr;
+    bool markedWhileKept = false, markedWhenHanded = true;
+    std::size_t kept = 0;
+    std::thread([&] {
+        auto used = base->Clone();
+        used->SetEnhance(1);
+        used->SetDiscount(2);
+        used->AddKeyword(std::make_unique<CKeyExtinction>());
+        CardModifier m;
+        m.Continuous = 3;
+        used->ApplyModifier(this, m);
+        freed = used.get();
+        used.reset();
+        kept = KeptBlocks<Card>::KeptCount();
+        markedWhileKept = async::detail::IsPoisoned(freed);
+        // A heap allocation of a card's size in between: a freed card's storage is not the heap's.
+        void* between = ::operator new(sizeof(Card));
+        next = base->Clone();
+        ::operator delete(between);
+        markedWhenHanded = async::detail::IsPoisoned(next.get());
+    }).join();
+    EXPECT_EQ(kept, 1u);
+    EXPECT_EQ(next.get(), freed);
+    EXPECT_EQ(markedWhileKept, async::detail::kFramePoolPoisons);
+    EXPECT_FALSE(markedWhenHanded);
+    EXPECT_EQ(next->Enhance(), 0);
+    EXPECT_EQ(next->Discount(), 0);
+    EXPECT_EQ(next->ContinuousCount(), 1);
+    EXPECT_TRUE(next->RuntimeAddedKeywords().empty());
+    EXPECT_FALSE(next->IsDisposed());
+    EXPECT_NE(&next->BehaviorsAt(0, CardTiming::Execute), &base->BehaviorsAt(0, CardTiming::Execute));
 }
 
 TEST_F(CardTest, KeywordChecksTable) {

@@ -1,0 +1,48 @@
+#pragma once
+// Storage of one type kept per thread for the next object of that type (a SpareBlocks list of
+// the type's own): what a battle makes at its start and frees at its end then costs no heap call
+// from the second battle on. Under AddressSanitizer a kept block is unaddressable until it is
+// handed out again, so an object read through a pointer that outlived it is reported instead of
+// reading the next object made there. Only the storage is reused; objects are built and
+// destroyed as usual.
+
+#include <cstddef>
+#include <new>
+
+#include "platform/async/FramePoolPoison.h"
+#include "platform/base/SpareBlocks.h"
+
+namespace cb::domain {
+
+template <class T, std::size_t Limit = 64>
+class KeptBlocks {
+public:
+    static void* Take() {
+        void* block = Blocks::Take();
+        async::detail::UnpoisonFrame(block, sizeof(T));
+        return block;
+    }
+    static void Keep(void* block) noexcept {
+        const std::size_t keptBefore = async::detail::kFramePoolPoisons ? Blocks::KeptCount() : 0;
+        Blocks::Keep(block);
+        // Marked only when kept: a block past the limit went back to the heap.
+        if (async::detail::kFramePoolPoisons && Blocks::KeptCount() > keptBefore) async::detail::PoisonFrame(block, sizeof(T));
+    }
+    // A class's own operator new and delete over the kept blocks: a size other than T's (a
+    // derived class) goes to the heap as usual.
+    static void* New(std::size_t size) { return size == sizeof(T) ? Take() : ::operator new(size); }
+    static void Delete(void* block, std::size_t size) noexcept {
+        if (size == sizeof(T)) {
+            Keep(block);
+        } else {
+            ::operator delete(block, size);
+        }
+    }
+    // Blocks kept on this thread (for tests).
+    static std::size_t KeptCount() noexcept { return Blocks::KeptCount(); }
+
+private:
+    using Blocks = ::cb::detail::SpareBlocks<sizeof(T), alignof(T), Limit, T>;
+};
+
+}  // namespace cb::domain
