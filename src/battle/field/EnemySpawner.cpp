@@ -73,6 +73,10 @@ async::Task<std::optional<EnemySpawner::DeterministicSpawnData>> EnemySpawner::R
                                                                                            domain::IBattleContext* context,
                                                                                            async::CancellationToken ct) {
     DeterministicSpawnData data;
+    // One block per list for the whole wave instead of one per growth step.
+    data.Enemies.reserve(wave.Enemies.size());
+    data.AtkOffsets.reserve(wave.Enemies.size());
+    data.HpOffsets.reserve(wave.Enemies.size());
     for (size_t c = 0; c < wave.Enemies.size(); ++c) {
         if (wave.Enemies[c].empty()) continue;
         auto looking = domain::EnemyLookup::EnemyAsync(wave.Enemies[c], context, ct);

@@ -12,6 +12,14 @@
 
 namespace cb::domain {
 
+namespace {
+// The base part skins every hero spawns with: one list for all of them, never changed.
+const std::vector<std::string>& BasePartSkinNames() {
+    static const std::vector<std::string> names{"01/01-00", "03/03-00"};
+    return names;
+}
+}  // namespace
+
 Player::Player(std::unique_ptr<ICreatureBuffList> buffList) : Creature(std::move(buffList)) {}
 
 async::Task<void> Player::Spawn(std::string displayName) {
@@ -22,7 +30,7 @@ async::Task<void> Player::Spawn(std::string displayName) {
     _takeBuffRelay = BuffHandler().OnTakeBuff.Subscribe([this](Buff& buff, Creature* use, Creature* take) { OnTakeBuff(buff, use, take); });
     _evadeRelay = OnEvade.Subscribe([this] { HandleEvade(); });
     _hpRelicRelay = OnHpChanged.Subscribe([this](float previous, float current) { OnChangedHp(previous, current); });
-    ChangeSkins(_basePartSkinNames);
+    ChangeSkins(BasePartSkinNames());
 }
 
 void Player::ApplyDamage(Creature* takeCreature, float damageValue, const IDamageCard* sourceCard, bool derived, DamageKind kind) {

@@ -81,7 +81,6 @@ private:
     std::vector<StatOverride> _statOverrides;
     std::vector<std::string> _currentSkinNames;
     std::string _defaultSkinName = "default";
-    std::vector<std::string> _basePartSkinNames{"01/01-00", "03/03-00"};
     bool _deathDeferred = false;
     Subscription _applyBuffRelay, _takeBuffRelay, _evadeRelay, _hpRelicRelay;
 };

@@ -101,6 +101,13 @@ domain::Enemy* GameProceduralMapHandler::Adopt(std::unique_ptr<domain::Enemy> ow
     entry->Owned = std::move(owned);
     entry->OnDeath = creature.OnDeath.Subscribe([this](domain::Creature& dead) { HandleEnemyDeath(dead); });
     entry->OnDestroy = creature.OnDestroy.Subscribe([this](domain::Creature& gone) { HandleEnemyDestroy(gone); });
+    // A room holds a few enemies (a wave of up to three and a summon): the lists start at that
+    // size with the first one instead of growing enemy by enemy.
+    if (entries_.capacity() == 0) {
+        constexpr size_t kUsualRoomEnemies = 4;
+        entries_.reserve(kUsualRoomEnemies);
+        enemies_.reserve(kUsualRoomEnemies);
+    }
     entries_.push_back(std::move(entry));
     enemies_.push_back(&creature);
     return dynamic_cast<domain::Enemy*>(&creature);

@@ -152,17 +152,19 @@ TEST(StatsTest, ListsOfEverySizeAreLaidOutInOrderAndFoundWhereTheyLie) {
     }
 }
 
+// A definition of that id and code, every other column as the row starts.
+std::shared_ptr<const StatDef> DefinitionOf(int32_t id, const char* code) {
+    cb::tables::StatRow row;
+    row.Id = id;
+    row.CodeName = code;
+    return std::make_shared<const StatDef>(row);
+}
+
 // Codes of many lengths, several of one length, and codes next to them that are not there.
 TEST(StatsTest, EachCodeIsFoundAndNoNeighbourOfOne) {
-    auto definition = [](int32_t id, const char* code) {
-        cb::tables::StatRow row;
-        row.Id = id;
-        row.CodeName = code;
-        return std::make_shared<const StatDef>(row);
-    };
     const std::vector<const char*> present = {"Shield", "Hp", "Atk", "A", "Evas", "Mana", "CriPercent", "Final_Hp", "HpPercent", "Zz", "Ab"};
     Stats::DefinitionList definitions;
-    for (const char* code : present) definitions.push_back(definition(static_cast<int32_t>(definitions.size() + 1), code));
+    for (const char* code : present) definitions.push_back(DefinitionOf(static_cast<int32_t>(definitions.size() + 1), code));
     Stats stats;
     stats.Initialize(definitions);
     ASSERT_EQ(stats.Gets().size(), present.size());
