@@ -151,10 +151,10 @@ inline BattleLog::Line* BattleLog::NewLine(BattleLogEntryKind kind, BattleLogCat
     return line;
 }
 
-void BattleLog::FollowLanguage() {
-    // Asked before every line: both read in one call.
+// Asked before every line: the check is inline, the forgetting (rare) is not.
+inline void BattleLog::FollowLanguage() {
     const auto now = cb::text::LocalizationManager::CurrentTextsVersion();
-    if (now.CurrentLanguage == _textsLanguage && now.TableGeneration == _textsTable) return;
+    if (now.CurrentLanguage == _textsLanguage && now.TableGeneration == _textsTable) [[likely]] return;
     ForgetTexts();
     _textsLanguage = now.CurrentLanguage;
     _textsTable = now.TableGeneration;

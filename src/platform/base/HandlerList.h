@@ -29,12 +29,16 @@ public:
     HandlerList(const HandlerList&) = delete;
     HandlerList& operator=(const HandlerList&) = delete;
     // Ends every registration, so a delivery under way skips the rest (see ForEach).
-    ~HandlerList() { Clear(); }
+    ~HandlerList() {
+        Clear();
+        // A list left empty by its last registration's end is still this object's to free.
+        if (entries_) Release(entries_);
+    }
 
     [[nodiscard]] Subscription Add(Handler handler) {
         // Registrations come and go every turn: their blocks are reused (SpareBlocks).
         auto entry = std::allocate_shared<Entry>(detail::SpareAllocator<Entry>(), std::move(handler), this);
-        List& list = Writable();
+        EntryVector& list = Writable();
         list.push_back(std::move(entry));
         // Once the list and every delivery that held the entry are gone, ending does nothing.
         return Subscription(list.back());
@@ -44,10 +48,10 @@ public:
     // registration ended since (it gets nothing more, not even the rest of this delivery).
     template <class Visit>
     void ForEach(Visit&& visit) const {
-        // Most events have no listener; they then cost no count of the list's owners.
+        // Most events have no listener; they then hold nothing.
         if (IsEmpty()) return;
-        const std::shared_ptr<const List> list = entries_;
-        for (const auto& entry : *list) {
+        const Hold list(entries_);
+        for (const auto& entry : list->Entries) {
             if (!entry->Removed) visit(entry->Fn);
         }
     }
@@ -56,8 +60,8 @@ public:
     template <class Visit>
     void ForEachRegistered(Visit&& visit) const {
         if (IsEmpty()) return;
-        const std::shared_ptr<const List> list = entries_;
-        for (const auto& entry : *list) visit(entry->Fn);
+        const Hold list(entries_);
+        for (const auto& entry : list->Entries) visit(entry->Fn);
     }
 
     // Ends the registrations one at a time in order, visiting each just after ending it; one
@@ -65,8 +69,8 @@ public:
     template <class Visit>
     void Drain(Visit&& visit) {
         if (IsEmpty()) return;
-        const std::shared_ptr<const List> list = Detach();
-        for (const auto& entry : *list) {
+        const Hold list = Detach();
+        for (const auto& entry : list->Entries) {
             if (entry->Removed) continue;
             entry->Removed = true;
             visit(entry->Fn);
@@ -76,11 +80,11 @@ public:
     // Ends every registration; their Subscriptions then do nothing when dropped.
     void Clear() {
         if (IsEmpty()) return;
-        const std::shared_ptr<const List> list = Detach();
-        for (const auto& entry : *list) entry->Removed = true;
+        const Hold list = Detach();
+        for (const auto& entry : list->Entries) entry->Removed = true;
     }
 
-    std::size_t Count() const noexcept { return entries_ ? entries_->size() : 0; }
+    std::size_t Count() const noexcept { return entries_ ? entries_->Entries.size() : 0; }
     bool IsEmpty() const noexcept { return Count() == 0; }
 
 private:
@@ -98,25 +102,70 @@ private:
     };
     // Room for a few registrations on the first Add: most lists get one to four.
     static constexpr std::size_t kFirstCapacity = 4;
-    using List = std::vector<std::shared_ptr<Entry>, detail::SpareAllocator<std::shared_ptr<Entry>, kFirstCapacity>>;
+    // The registrations, with a count of who holds them: the HandlerList while they are its
+    // current list, and each delivery walking them. Deliveries run on the list's own thread, so
+    // the count is plain (an emit then costs an add and a subtract, not two atomic operations).
+    using EntryVector = std::vector<std::shared_ptr<Entry>, detail::SpareAllocator<std::shared_ptr<Entry>, kFirstCapacity>>;
+    struct List {
+        EntryVector Entries;
+        std::size_t Holders = 1;
+    };
+    using ListBlocks = detail::SpareAllocator<List>;
+
+    // A list holding a copy of the given registrations (none when null), held once.
+    static List* MakeList(const EntryVector* from) {
+        List* list = ListBlocks().allocate(1);
+        try {
+            if (from) {
+                ::new (static_cast<void*>(list)) List{*from};
+            } else {
+                ::new (static_cast<void*>(list)) List();
+            }
+        } catch (...) {
+            ListBlocks().deallocate(list, 1);
+            throw;
+        }
+        return list;
+    }
+    static void Release(List* list) noexcept {
+        if (--list->Holders != 0) return;
+        list->~List();
+        ListBlocks().deallocate(list, 1);
+    }
+
+    // One holder of a list for a scope: a delivery, or a list taken out of this object.
+    class Hold {
+    public:
+        // Adopts the holding the list already counts (one taken out of the HandlerList).
+        struct Adopt {};
+        Hold(List* list, Adopt) noexcept : list_(list) {}
+        explicit Hold(List* list) noexcept : list_(list) { ++list_->Holders; }
+        Hold(const Hold&) = delete;
+        Hold& operator=(const Hold&) = delete;
+        ~Hold() { Release(list_); }
+        const List* operator->() const noexcept { return list_; }
+
+    private:
+        List* list_;
+    };
 
     // The list to change: the current one when only this object holds it (no delivery is
     // walking it), otherwise a copy that becomes current.
-    List& Writable() {
+    EntryVector& Writable() {
         if (!entries_) {
-            entries_ = std::allocate_shared<List>(detail::SpareAllocator<List>());
-            entries_->reserve(kFirstCapacity);
-        } else if (entries_.use_count() > 1) {
-            entries_ = std::allocate_shared<List>(detail::SpareAllocator<List>(), *entries_);
+            entries_ = MakeList(nullptr);
+            entries_->Entries.reserve(kFirstCapacity);
+        } else if (entries_->Holders > 1) {
+            Release(std::exchange(entries_, MakeList(&entries_->Entries)));
         }
-        return *entries_;
+        return entries_->Entries;
     }
 
     void Erase(const Entry* ended) {
         if (!entries_) return;
-        for (std::size_t i = 0; i < entries_->size(); ++i) {
-            if ((*entries_)[i].get() != ended) continue;
-            List& list = Writable();
+        for (std::size_t i = 0; i < entries_->Entries.size(); ++i) {
+            if (entries_->Entries[i].get() != ended) continue;
+            EntryVector& list = Writable();
             // Freed only once the list is whole again: the handler's end may end this list too.
             const std::shared_ptr<Entry> last = std::move(list[i]);
             list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
@@ -125,14 +174,14 @@ private:
     }
 
     // Takes the whole list out; none of its entries points back here any more.
-    std::shared_ptr<const List> Detach() {
-        std::shared_ptr<List> list = std::exchange(entries_, nullptr);
-        for (const auto& entry : *list) entry->Owner = nullptr;
-        return list;
+    Hold Detach() {
+        List* list = std::exchange(entries_, nullptr);
+        for (const auto& entry : list->Entries) entry->Owner = nullptr;
+        return Hold(list, typename Hold::Adopt{});
     }
 
     // Null until the first Add, and again once cleared or drained.
-    std::shared_ptr<List> entries_;
+    List* entries_ = nullptr;
 };
 
 }  // namespace cb

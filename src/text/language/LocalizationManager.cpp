@@ -34,7 +34,6 @@ struct State {
     std::optional<localization::Locale> SelectedLocale;
     std::string TableCollectionName;
     bool Initialized = false;
-    Language CurrentLanguage = Language::English;
     localization::LocaleHandle LocaleHandle;
     SpecLocalizationTablePostprocessor SpecPatcher;
     Signal OnLanguageChanging;
@@ -47,8 +46,6 @@ struct State {
     // A switch is running; the count of start-up resets (a switch that outlives one stops).
     bool Switching = false;
     uint64_t Generation = 0;
-    // Bumped whenever the table lookups answer from changes (see TableGeneration).
-    uint64_t TableGeneration = 0;
 };
 
 State& S() {
@@ -132,7 +129,7 @@ void LocalizationManager::ResetStatics() {
     s.OnLanguageChanging.Clear();
     s.OnLanguageChanged.Clear();
     s.SelectedStringTable = nullptr;
-    ++s.TableGeneration;
+    ++texts_.TableGeneration;
     s.SelectedLocale.reset();
     s.TableCollectionName.clear();
     s.LocaleHandle = {};
@@ -157,11 +154,9 @@ void LocalizationManager::ResetStatics() {
     }
 }
 
-Language LocalizationManager::CurrentLanguage() { return S().CurrentLanguage; }
-
 void LocalizationManager::SetCurrentLanguage(Language language) {
     auto& s = S();
-    s.CurrentLanguage = language;
+    texts_.CurrentLanguage = language;
     if (s.Preferences) {
         s.Preferences->SetString(PreferenceKey, localization::SystemLanguageName(language));
         s.Preferences->Save();
@@ -172,18 +167,11 @@ bool LocalizationManager::IsInitialized() { return S().SelectedStringTable != nu
 
 bool LocalizationManager::IsSwitching() { return S().Switching; }
 
-uint64_t LocalizationManager::TableGeneration() { return S().TableGeneration; }
-
-LocalizationManager::TextsVersion LocalizationManager::CurrentTextsVersion() {
-    const auto& s = S();
-    return {s.CurrentLanguage, s.TableGeneration};
-}
-
 async::Task<LocalizationLoadResult> LocalizationManager::InitializeAsync(std::string tableCollectionName) {
     auto& s = S();
     if (s.Initialized) co_return LocalizationLoadResult::Success();
     s.TableCollectionName = std::move(tableCollectionName);
-    LocalizationLoadResult result = co_await ChangeLanguageAsync(s.CurrentLanguage);
+    LocalizationLoadResult result = co_await ChangeLanguageAsync(texts_.CurrentLanguage);
     if (result.Ok()) s.Initialized = true;
     co_return result;
 }
@@ -245,7 +233,7 @@ async::Task<LocalizationLoadResult> LocalizationManager::ChangeLanguageAsync(Lan
     if (s.SelectedStringTable && sameLocale) {
         system->ReleaseTable(s.TableCollectionName, previousLocale->Code);
         s.SelectedStringTable = nullptr;
-        ++s.TableGeneration;
+        ++texts_.TableGeneration;
     }
     // The platform's own start may still be running; until it ends the old table answers. A
     // reset or a new binding ends the wait without touching the platform again.
@@ -272,7 +260,7 @@ async::Task<LocalizationLoadResult> LocalizationManager::ChangeLanguageAsync(Lan
         system->ReleaseTable(s.TableCollectionName, previousLocale->Code);
     }
     s.SelectedStringTable = table;
-    ++s.TableGeneration;
+    ++texts_.TableGeneration;
     s.SelectedLocale = handle->Asset;
     ForgetReportedMissing();
 

@@ -71,7 +71,7 @@ public:
     // translation message and the table postprocessor on the platform.
     static void ResetStatics();
 
-    static Language CurrentLanguage();
+    static Language CurrentLanguage() { return texts_.CurrentLanguage; }
     static void SetCurrentLanguage(Language language);
     static bool IsInitialized();
     static Language ResolveInitialLanguage(Language deviceLanguage);
@@ -89,14 +89,14 @@ public:
     // Changes whenever the table lookups answer from changes (a load, a switch, a start-up
     // reset; the blanks marked in a new table included), so a caller keeping looked-up texts can
     // tell they may be stale.
-    static uint64_t TableGeneration();
+    static uint64_t TableGeneration() { return texts_.TableGeneration; }
     // The language and the table generation read in one call: what a caller keeping looked-up
-    // texts compares before each use.
+    // texts compares before each use (inline: a battle log asks before every line).
     struct TextsVersion {
         Language CurrentLanguage = Language::English;
         uint64_t TableGeneration = 0;
     };
-    static TextsVersion CurrentTextsVersion();
+    static TextsVersion CurrentTextsVersion() { return texts_; }
 
     static std::string GetLocalizedString(std::string_view key);
     // The same text written over out (its storage reused), for callers building text after text.
@@ -123,9 +123,15 @@ public:
     static std::optional<FormatPattern> ConvertToRegexPattern(std::string_view key, std::string_view format);
 
 private:
+    // The manager's language and table generation, kept apart from the rest of its state so
+    // that reading them needs no call (the rest is made on first use).
+    static TextsVersion texts_;
+
     static void BuildValueToKeyMap();
     static void MarkIntentionalBlanks();
     static void RefreshAllLabelTexts();
 };
+
+inline LocalizationManager::TextsVersion LocalizationManager::texts_{};
 
 }  // namespace cb::text

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <thread>
 #include <vector>
 
@@ -458,6 +459,102 @@ TEST(HandlerList, AListsFirstStorageIsKeptForTheNextListOfTheThread) {
     }).join();
     EXPECT_EQ(kept, (std::vector<size_t>{0, 0, 1, 0}));
     EXPECT_EQ(calls, (std::vector<int>{1, 2, 3, 4, 5, 6, 1, 2, 3, 4, 5, 6, 7}));
+}
+
+// A handler delivers the list again while it runs; a handler of the inner delivery changes the
+// list. Each delivery walks the list it began with, skips what was ended meanwhile, and the next
+// delivery sees every change.
+TEST(HandlerList, NestedDeliveriesEachWalkTheListTheyBeganWith) {
+    using List = HandlerList<std::function<void()>>;
+    enum class Change { None, AddOne, EndLast, EndTheOuterRunning, Clear, DestroyList, Throw };
+    struct Case {
+        const char* name;
+        Change change;
+        std::vector<int> first;  // ten times the depth plus the handler's number
+        std::vector<int> next;
+    };
+    const Case cases[] = {
+        {"nothing changes", Change::None, {1, 11, 12, 13, 2, 3}, {1, 2, 3}},
+        {"one added", Change::AddOne, {1, 11, 12, 13, 2, 3}, {1, 2, 3, 4}},
+        {"the last ended", Change::EndLast, {1, 11, 12, 2}, {1, 2}},
+        {"the outer's running one ended", Change::EndTheOuterRunning, {1, 11, 12, 13, 2, 3}, {2, 3}},
+        {"all cleared", Change::Clear, {1, 11, 12}, {}},
+        {"the list destroyed", Change::DestroyList, {1, 11, 12}, {}},
+        {"a handler throws", Change::Throw, {1, 11, 12}, {1, 2, 3}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto list = std::make_unique<List>();
+        std::vector<int> calls;
+        int depth = 0;
+        bool nest = true;
+        Subscription one, two, three, four;
+        const auto deliver = [&] { list->ForEach([](const std::function<void()>& f) { f(); }); };
+        one = list->Add([&] {
+            calls.push_back(1 + 10 * depth);
+            if (!nest) return;
+            nest = false;
+            ++depth;
+            List* raw = list.get();
+            raw->ForEach([](const std::function<void()>& f) { f(); });
+            --depth;
+        });
+        two = list->Add([&] {
+            calls.push_back(2 + 10 * depth);
+            if (depth == 0) return;
+            switch (c.change) {
+                case Change::None: break;
+                case Change::AddOne: four = list->Add([&] { calls.push_back(4 + 10 * depth); }); break;
+                case Change::EndLast: three.Dispose(); break;
+                case Change::EndTheOuterRunning: one.Dispose(); break;
+                case Change::Clear: list->Clear(); break;
+                case Change::DestroyList: list.reset(); break;
+                case Change::Throw: throw std::runtime_error("handler failed");
+            }
+        });
+        three = list->Add([&] { calls.push_back(3 + 10 * depth); });
+        if (c.change == Change::Throw) {
+            EXPECT_THROW(deliver(), std::runtime_error);
+            depth = 0;
+        } else {
+            deliver();
+        }
+        EXPECT_EQ(calls, c.first);
+        EXPECT_EQ(list == nullptr, c.change == Change::DestroyList);
+        calls.clear();
+        if (list) deliver();
+        EXPECT_EQ(calls, c.next);
+        EXPECT_EQ(list ? list->Count() : 0u, c.next.size());
+    }
+}
+
+// A delivery that a handler's exception ends lets go of its list: the list is then changed in
+// place, and its first storage goes back to the thread's spare blocks when the list goes. Run on
+// a thread of its own, whose spare blocks start empty.
+TEST(HandlerList, ADeliveryEndedByAnExceptionLetsGoOfItsList) {
+    using Storage = detail::SpareBlocks<sizeof(std::shared_ptr<int>) * 4, alignof(std::shared_ptr<int>)>;
+    size_t keptBefore = 99, keptAfter = 99;
+    bool threw = false;
+    std::thread([&] {
+        keptBefore = Storage::KeptCount();
+        {
+            HandlerList<std::function<void()>> list;
+            Subscription a = list.Add([] { throw std::runtime_error("handler failed"); });
+            Subscription b = list.Add([] {});
+            try {
+                list.ForEach([](const std::function<void()>& f) { f(); });
+            } catch (const std::runtime_error&) {
+                threw = true;
+            }
+            // Two more fill the first storage: made in place, no copy.
+            Subscription c = list.Add([] {});
+            Subscription d = list.Add([] {});
+        }
+        keptAfter = Storage::KeptCount();
+    }).join();
+    EXPECT_TRUE(threw);
+    EXPECT_EQ(keptBefore, 0u);
+    EXPECT_EQ(keptAfter, 1u) << "the list's first storage came back";
 }
 
 TEST(SpareBlocks, KeepsUpToItsLimitPerThreadAndHandsBackTheLastKept) {
