@@ -55,7 +55,7 @@ domain::Creature* BuffsDomainHandler::FindResident(std::string_view buddyCode) c
     return nullptr;
 }
 
-async::Task<void> BuffsDomainHandler::HeroStacks(bool turnStart, bool thenCasterTurnEnd, async::CancellationToken ct) {
+async::Task<void> BuffsDomainHandler::HeroStacks(bool turnStart, bool thenCasterTurnEnd, const async::CancellationToken& ct) {
     // Step 0: the hero's own stacks; step 1: the caster-turn-end of the hero's side.
     return RunSteps(thenCasterTurnEnd ? 2 : 1, [this, turnStart, ct](size_t step) {
         if (step == 1) return FireCasterTurnEnd(false, ct);
@@ -63,7 +63,7 @@ async::Task<void> BuffsDomainHandler::HeroStacks(bool turnStart, bool thenCaster
     });
 }
 
-async::Task<void> BuffsDomainHandler::EnemyStacks(bool turnStart, async::CancellationToken ct) {
+async::Task<void> BuffsDomainHandler::EnemyStacks(bool turnStart, const async::CancellationToken& ct) {
     _enemyWalk.clear();
     _context.CollectAliveEnemies(_alive);
     for (domain::Creature* enemy : _alive) _enemyWalk.emplace_back(enemy);
@@ -75,7 +75,7 @@ async::Task<void> BuffsDomainHandler::EnemyStacks(bool turnStart, async::Cancell
     });
 }
 
-async::Task<void> BuffsDomainHandler::FireCasterTurnEnd(bool casterIsEnemy, async::CancellationToken ct) {
+async::Task<void> BuffsDomainHandler::FireCasterTurnEnd(bool casterIsEnemy, const async::CancellationToken& ct) {
     // The hero, the residents that are alive when their turn comes, the living enemies.
     _casterWalk.clear();
     _casterWalkAliveOnly.clear();

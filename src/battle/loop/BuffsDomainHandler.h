@@ -36,12 +36,12 @@ public:
     domain::Creature* FindResident(std::string_view buddyCode) const;
     // The caster-turn-end stacks of the buffs cast by that side, on the hero, the living
     // residents and the living enemies.
-    async::Task<void> FireCasterTurnEnd(bool casterIsEnemy, async::CancellationToken ct);
+    async::Task<void> FireCasterTurnEnd(bool casterIsEnemy, const async::CancellationToken& ct);
 
 private:
     using Refs = std::vector<engine::Ref<domain::Creature>>;
-    async::Task<void> HeroStacks(bool turnStart, bool thenCasterTurnEnd, async::CancellationToken ct);
-    async::Task<void> EnemyStacks(bool turnStart, async::CancellationToken ct);
+    async::Task<void> HeroStacks(bool turnStart, bool thenCasterTurnEnd, const async::CancellationToken& ct);
+    async::Task<void> EnemyStacks(bool turnStart, const async::CancellationToken& ct);
     async::Task<void> ClearAll(async::CancellationToken ct);
 
     IBattleLoopContext& _context;

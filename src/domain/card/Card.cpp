@@ -564,14 +564,14 @@ void Card::PushList(CardTiming timing, IBattleContext* battle) {
 
 // Every card in hand is asked each turn; most have nothing for these timings and then make no
 // target list.
-::cb::async::Task<void> Card::TurnStartOnHandsAsync(IBattleContext* battle, ::cb::async::CancellationToken ct) {
+::cb::async::Task<void> Card::TurnStartOnHandsAsync(IBattleContext* battle, const ::cb::async::CancellationToken& ct) {
     if (Behaviors(CardTiming::TurnStartOnHands).empty()) return ::cb::async::Task<void>::CompletedTask();
-    return AwaitList(CardTiming::TurnStartOnHands, DefaultTargets(battle), battle, std::move(ct));
+    return AwaitList(CardTiming::TurnStartOnHands, DefaultTargets(battle), battle, ct);
 }
 
-::cb::async::Task<void> Card::RemainOnHandsAsync(IBattleContext* battle, ::cb::async::CancellationToken ct) {
+::cb::async::Task<void> Card::RemainOnHandsAsync(IBattleContext* battle, const ::cb::async::CancellationToken& ct) {
     if (Behaviors(CardTiming::RemainOnHands).empty()) return ::cb::async::Task<void>::CompletedTask();
-    return AwaitList(CardTiming::RemainOnHands, DefaultTargets(battle), battle, std::move(ct));
+    return AwaitList(CardTiming::RemainOnHands, DefaultTargets(battle), battle, ct);
 }
 
 void Card::OnAddHand(IBattleContext* battle) {

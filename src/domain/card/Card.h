@@ -248,8 +248,10 @@ public:
     // Awaits the next-turn behaviours against the given targets; failures reach the caller.
     ::cb::async::Task<void> ExecuteNextTurnBehaviorsAsync(std::vector<Creature*> targets, IBattleContext* battle,
                                                          ::cb::async::CancellationToken ct);
-    ::cb::async::Task<void> TurnStartOnHandsAsync(IBattleContext* battle, ::cb::async::CancellationToken ct);
-    ::cb::async::Task<void> RemainOnHandsAsync(IBattleContext* battle, ::cb::async::CancellationToken ct);
+    // Every hand card is asked at each turn's start and end and most hold nothing for these
+    // timings, so the token is read in place and copied only when a list is awaited.
+    ::cb::async::Task<void> TurnStartOnHandsAsync(IBattleContext* battle, const ::cb::async::CancellationToken& ct);
+    ::cb::async::Task<void> RemainOnHandsAsync(IBattleContext* battle, const ::cb::async::CancellationToken& ct);
     // Pushes the added-to-hand behaviours, records the turn the card entered the hand and starts
     // following the dynamic card counts (its description is invalidated on each change).
     void OnAddHand(IBattleContext* battle);

@@ -9,6 +9,7 @@
 #include "domain/card/CardKeywords.h"
 #include "domain/card/KeptBlocks.h"
 #include "domain/context/CardCostPolicyRegistry.h"
+#include "platform/async/CancellationTokenSource.h"
 #include "platform/async/FramePoolPoison.h"
 #include "platform/base/Log.h"
 
@@ -717,6 +718,38 @@ TEST_F(CardTest, InHandListsAreAwaitedInOrder) {
     EXPECT_TRUE(card->HasNextTurnBehaviors());
     EXPECT_EQ(Journal(), (std::vector<std::string>{"run:t1:0", "run:t2:0", "run:next:3"}));
     EXPECT_TRUE(queue.jobs.empty());
+}
+
+// The caller's token reaches the in-hand lists: cancelled, the list ends cancelled before any of
+// its behaviours runs; live, every behaviour runs. A card without the list completes at once
+// either way.
+TEST_F(CardTest, InHandListsFollowTheCallersToken) {
+    using HandList = ::cb::async::Task<void> (Card::*)(IBattleContext*, const ::cb::async::CancellationToken&);
+    auto turnStartRow = AbilityRow("C", 0);
+    turnStartRow.TurnStartOnHands = "[" + Rec("a") + "," + Rec("b") + "]";
+    auto remainRow = AbilityRow("C", 0);
+    remainRow.RemainOnHands = "[" + Rec("a") + "," + Rec("b") + "]";
+    const std::pair<const char*, std::pair<HandList, tables::Card_AbilityRow>> cases[] = {
+        {"turn start", {&Card::TurnStartOnHandsAsync, turnStartRow}},
+        {"remain", {&Card::RemainOnHandsAsync, remainRow}},
+    };
+    for (const auto& [name, c] : cases) {
+        const auto& [await, row] = c;
+        auto card = MakeCard("C", {row});
+        auto bare = MakeCard("C", {AbilityRow("C", 0)});
+        ::cb::async::CancellationTokenSource cancelled;
+        cancelled.Cancel();
+        Journal().clear();
+        auto stopped = ((*card).*await)(&battle, cancelled.Token());
+        EXPECT_TRUE(stopped.IsCanceled()) << name;
+        EXPECT_TRUE(Journal().empty()) << name;
+        auto none = ((*bare).*await)(&battle, cancelled.Token());
+        EXPECT_TRUE(none.IsCompletedSuccessfully()) << name;
+        ::cb::async::CancellationTokenSource live;
+        auto ran = ((*card).*await)(&battle, live.Token());
+        EXPECT_TRUE(ran.IsCompletedSuccessfully()) << name;
+        EXPECT_EQ(Journal(), (std::vector<std::string>{"run:a:0", "run:b:0"})) << name;
+    }
 }
 
 TEST_F(CardTest, BattleEndClearsModifiersAndPutsASelfEnhancingCardBack) {
