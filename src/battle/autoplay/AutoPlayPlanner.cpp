@@ -388,7 +388,7 @@ private:
     [[gnu::always_inline]] inline void BuildMainPattern(uint32_t low, uint32_t parent, size_t top, bool considerEach);
     void BuildMainPrefixes(bool considerEach);
     MainState Pass(uint32_t mask);
-    float Score(const MainState& st) const;
+    [[gnu::always_inline]] inline float Score(const MainState& st) const;
     [[gnu::always_inline]] inline void Keep(const MainState& st, uint32_t mask);
     void Consider(uint32_t mask);
     float SeriousnessScale() const;
@@ -812,7 +812,7 @@ Search::MainState Search::Pass(uint32_t mask) {
 }
 
 // What a whole combination's pass is worth: its sums plus the guard against self-damage.
-float Search::Score(const MainState& st) const {
+inline float Search::Score(const MainState& st) const {
     const PlayerSnapshot& p = _s.Player;
     const int64_t selfDamage = st.SelfDamage, heal = st.Heal, shield = st.Shield;
     float value = st.Value;
