@@ -226,8 +226,11 @@ const BattleSnapshot& AutoPlayCapture::Capture(domain::IBattleContext& context, 
     addAlly(context.Player());
     for (domain::Creature* buddy : context.AllyBuddies()) addAlly(buddy);
 
-    for (int32_t i = 0; i < hands.Sort().Count(); ++i) {
-        HandCard* handCard = hands.Sort().At(i);
+    // The hand's list read in place (its size read at every card, as before), not card by card
+    // through the out-of-line accessor.
+    const std::vector<domain::IHandCard*>& held = hands.Sort().HandCards();
+    for (size_t i = 0; i < held.size(); ++i) {
+        auto* handCard = static_cast<HandCard*>(held[i]);
         if (handCard == nullptr || !handCard->CanInteract()) continue;
         domain::Card* card = handCard->GetCard();
         if (card == nullptr || unplayable.count(card) != 0) continue;

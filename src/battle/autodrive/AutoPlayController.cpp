@@ -120,9 +120,10 @@ double AutoPlayController::Now() const { return _ports.Time ? _ports.Time->Unsca
 bool AutoPlayController::IsUserTouching() const {
     const IAutoPlayInput& input = _ports.Input ? *_ports.Input : _headlessInput;
     if (input.IsUserTouching()) return true;
-    const HandsSort& sort = _ports.Hands->Sort();
-    for (int32_t i = 0; i < sort.Count(); ++i) {
-        const HandCard* card = sort.At(i);
+    // Asked every frame a play waits: the hand's list is read in place rather than card by card
+    // through the out-of-line accessor.
+    for (const domain::IHandCard* held : _ports.Hands->Sort().HandCards()) {
+        const auto* card = static_cast<const HandCard*>(held);
         if (card != nullptr && card != _presented && card->Mode() != domain::HandCardMode::Origin) return true;
     }
     return false;

@@ -310,7 +310,7 @@ private:
 
     // A single-target hit: the pinned enemy, else the best virtual target. Returns the enemy hit
     // (-1 for none) and adds what the hit is worth.
-    int32_t HitSingle(size_t si, int32_t attack, float& value) {
+    [[gnu::always_inline]] int32_t HitSingle(size_t si, int32_t attack, float& value) {
         // One enemy: the pinned target and the best virtual target are both that enemy while it
         // stands, and neither exists once it has fallen.
         if (_enemyCount == 1) {
@@ -383,12 +383,12 @@ private:
     bool Affordable(uint32_t mask) const;
     void BuildPrimaryPrefixes(size_t bits);
     using MainState = AutoPlayScratch::Buffers::MainState;
-    void StepMain(size_t si, int32_t primary, MainState& st);
+    [[gnu::always_inline]] inline void StepMain(size_t si, int32_t primary, MainState& st);
     void StartMainPrefixes();
     [[gnu::always_inline]] inline void BuildMainPattern(uint32_t low, uint32_t parent, size_t top, bool considerEach);
     void BuildMainPrefixes(bool considerEach);
     MainState Pass(uint32_t mask);
-    float Score(const MainState& st) const;
+    [[gnu::always_inline]] inline float Score(const MainState& st) const;
     [[gnu::always_inline]] inline void Keep(const MainState& st, uint32_t mask);
     void Consider(uint32_t mask);
     float SeriousnessScale() const;
@@ -676,7 +676,7 @@ int32_t Search::FindPrimaryTarget(uint32_t mask) {
 }
 
 // One card of the evaluation pass, in sorted order.
-void Search::StepMain(size_t si, int32_t primary, MainState& st) {
+inline void Search::StepMain(size_t si, int32_t primary, MainState& st) {
     const float u = _unit;
     Slot& slot = _slots[si];
     const CardSnapshot& c = *slot.Card;
@@ -812,7 +812,7 @@ Search::MainState Search::Pass(uint32_t mask) {
 }
 
 // What a whole combination's pass is worth: its sums plus the guard against self-damage.
-float Search::Score(const MainState& st) const {
+inline float Search::Score(const MainState& st) const {
     const PlayerSnapshot& p = _s.Player;
     const int64_t selfDamage = st.SelfDamage, heal = st.Heal, shield = st.Shield;
     float value = st.Value;
