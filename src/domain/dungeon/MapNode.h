@@ -5,6 +5,8 @@
 // read. Scripted maps also fill the scripted extras.
 
 #include <algorithm>
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -14,6 +16,68 @@
 #include "domain/dungeon/MapRoomType.h"
 
 namespace cb::domain {
+
+// The ids a node keeps (its children, the paths through it): read as a list in insertion order.
+// Up to kInline ids live in the node itself, so a generated map's nodes make no allocation for
+// them; a longer list moves to the heap and stays there.
+class MapNodeIds {
+public:
+    using value_type = int32_t;
+    using iterator = const int32_t*;
+    using const_iterator = const int32_t*;
+    static constexpr size_t kInline = 8;
+
+    const int32_t* begin() const { return onHeap_ ? heap_.data() : inline_.data(); }
+    const int32_t* end() const { return begin() + size_; }
+    size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    int32_t front() const { return *begin(); }
+    int32_t operator[](size_t i) const { return begin()[i]; }
+    bool Contains(int32_t id) const { return std::find(begin(), end(), id) != end(); }
+
+    void Reserve(size_t count) {
+        if (count > kInline) MoveToHeap(count);
+    }
+    void PushBack(int32_t id) {
+        if (!onHeap_ && size_ == kInline) MoveToHeap(2 * kInline);
+        if (onHeap_) heap_.push_back(id);
+        else inline_[size_] = id;
+        ++size_;
+    }
+    // Removes the first entry equal to id, keeping the order of the rest.
+    void Remove(int32_t id) {
+        int32_t* const first = onHeap_ ? heap_.data() : inline_.data();
+        int32_t* const last = first + size_;
+        int32_t* const at = std::find(first, last, id);
+        if (at == last) return;
+        std::copy(at + 1, last, at);
+        --size_;
+        if (onHeap_) heap_.pop_back();
+    }
+
+    friend bool operator==(const MapNodeIds& a, const MapNodeIds& b) {
+        return std::equal(a.begin(), a.end(), b.begin(), b.end());
+    }
+    friend bool operator==(const MapNodeIds& a, const std::vector<int32_t>& b) {
+        return std::equal(a.begin(), a.end(), b.begin(), b.end());
+    }
+
+private:
+    void MoveToHeap(size_t capacity) {
+        if (onHeap_) {
+            heap_.reserve(capacity);
+            return;
+        }
+        heap_.reserve(std::max(capacity, static_cast<size_t>(size_)));
+        heap_.assign(inline_.begin(), inline_.begin() + size_);
+        onHeap_ = true;
+    }
+
+    std::array<int32_t, kInline> inline_{};
+    std::vector<int32_t> heap_;
+    uint32_t size_ = 0;
+    bool onHeap_ = false;
+};
 
 class MapNode {
 public:
@@ -28,28 +92,23 @@ public:
     void SetRoomType(cb::domain::MapRoomType type) { roomType_ = type; }
 
     // Child ids in insertion order, without duplicates.
-    const std::vector<int32_t>& Connections() const { return connections_; }
+    const MapNodeIds& Connections() const { return connections_; }
     void AddConnection(int32_t childId) {
-        if (!HasConnection(childId)) connections_.push_back(childId);
+        if (!HasConnection(childId)) connections_.PushBack(childId);
     }
-    void RemoveConnection(int32_t childId) {
-        const auto it = std::find(connections_.begin(), connections_.end(), childId);
-        if (it != connections_.end()) connections_.erase(it);
-    }
-    bool HasConnection(int32_t childId) const {
-        return std::find(connections_.begin(), connections_.end(), childId) != connections_.end();
-    }
+    void RemoveConnection(int32_t childId) { connections_.Remove(childId); }
+    bool HasConnection(int32_t childId) const { return connections_.Contains(childId); }
 
     // Room for this many children and paths (a builder that knows its bounds grows no list).
     void ReserveLinks(size_t connections, size_t routes) {
-        connections_.reserve(connections);
-        inRoutes_.reserve(routes);
+        connections_.Reserve(connections);
+        inRoutes_.Reserve(routes);
     }
 
     // Path indices through the node, a set enumerated in insertion order.
-    const std::vector<int32_t>& InRoutes() const { return inRoutes_; }
+    const MapNodeIds& InRoutes() const { return inRoutes_; }
     void AddRoute(int32_t pathIndex) {
-        if (std::find(inRoutes_.begin(), inRoutes_.end(), pathIndex) == inRoutes_.end()) inRoutes_.push_back(pathIndex);
+        if (!inRoutes_.Contains(pathIndex)) inRoutes_.PushBack(pathIndex);
     }
 
     bool Visited() const { return visited_; }
@@ -78,8 +137,8 @@ private:
     int32_t gridX_;
     int32_t gridY_;
     cb::domain::MapRoomType roomType_ = cb::domain::MapRoomType::Monster;
-    std::vector<int32_t> connections_;
-    std::vector<int32_t> inRoutes_;
+    MapNodeIds connections_;
+    MapNodeIds inRoutes_;
     bool visited_ = false;
     bool isBerserk_ = false;
     bool canBeModified_ = true;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <span>
 #include <string_view>
 #include <system_error>
 #include <type_traits>
@@ -182,11 +183,28 @@ private:
 // pass into values that look into the text. Anything else (an escape, other text, a number out
 // of range, any mistake) is not read here: the caller reads it through the library, so every
 // refusal and every value of an unusual text stays the library's own.
+class FastValue;
+struct FastMember;
+
+// Where one parse keeps its values: every list's elements side by side in one block and every
+// object's members in another, so a parse makes a few growing blocks rather than one allocation
+// per list and object. The stacks hold the lists and objects still being read (their own
+// elements are only placed in the block once they are complete, after the nested ones).
+struct FastDocument {
+    std::vector<FastValue> values;
+    std::vector<FastMember> members;
+    std::vector<FastValue> valueStack;
+    std::vector<FastMember> memberStack;
+};
+
+// A parsed save text without the JSON library's document: the texts a run writes (plain ASCII
+// names and texts without escapes, numbers that fit their kind, shallow nesting) are read in one
+// pass into values that look into the text. Anything else (an escape, other text, a number out
+// of range, any mistake) is not read here: the caller reads it through the library, so every
+// refusal and every value of an unusual text stays the library's own.
 class FastValue {
 public:
     enum class Kind : uint8_t { Null, Bool, Unsigned, Integer, Float, String, Array, Object };
-    using Member = std::pair<std::string_view, FastValue>;
-    using object_t = std::vector<Member>;
 
     bool is_null() const { return kind_ == Kind::Null; }
     bool is_boolean() const { return kind_ == Kind::Bool; }
@@ -196,10 +214,12 @@ public:
     bool is_string() const { return kind_ == Kind::String; }
     bool is_array() const { return kind_ == Kind::Array; }
     bool is_object() const { return kind_ == Kind::Object; }
-    size_t size() const { return elements_.size(); }
-    std::vector<FastValue>::const_iterator begin() const { return elements_.begin(); }
-    std::vector<FastValue>::const_iterator end() const { return elements_.end(); }
-    const object_t& Members() const { return members_; }
+    // A list's elements (none for any other kind); valid while the document lives.
+    size_t size() const { return kind_ == Kind::Array ? count_ : 0; }
+    const FastValue* begin() const { return kind_ == Kind::Array ? doc_->values.data() + first_ : nullptr; }
+    const FastValue* end() const { return begin() + size(); }
+    // An object's members in their order (none for any other kind).
+    std::span<const FastMember> Members() const;
 
     // The library's conversions, for the kinds a save holds.
     template <typename T>
@@ -220,15 +240,9 @@ public:
         }
     }
 
-    // Reads the whole text as one value; false when the text is one this reader leaves to the
-    // library.
-    static bool Parse(std::string_view text, FastValue& out) {
-        const char* at = text.data();
-        const char* const end = at + text.size();
-        if (!out.Read(at, end, 0)) return false;
-        SkipSpace(at, end);
-        return at == end;
-    }
+    // Reads the whole text as one value, its lists and objects kept in the document; false when
+    // the text is one this reader leaves to the library.
+    static bool Parse(std::string_view text, FastDocument& doc, FastValue& out);
 
 private:
     static constexpr int kMaxDepth = 8;
@@ -250,6 +264,44 @@ private:
     static bool IsDigit(char c) { return c >= '0' && c <= '9'; }
     static void SkipDigits(const char*& at, const char* end) {
         while (at != end && IsDigit(*at)) ++at;
+    }
+    // A number of the grammar below whose digits, read as one integer, stay under 2^53 and whose
+    // power of ten is at most 22 either way: both are exact doubles, so one multiplication or
+    // division, rounded once, gives the double nearest the text, as from_chars does (the floats a
+    // run saves are short decimals). False for any other number, left to from_chars.
+    static bool ReadShortFloat(const char* at, const char* end, double& out) {
+        static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                             1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                             1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+        constexpr uint64_t kExact = uint64_t{1} << 53;
+        const bool negative = *at == '-';
+        if (negative) ++at;
+        uint64_t digits = 0;
+        int power = 0;
+        int count = 0;
+        for (; at != end && IsDigit(*at); ++at, ++count) digits = digits * 10 + static_cast<uint64_t>(*at - '0');
+        if (at != end && *at == '.') {
+            for (++at; at != end && IsDigit(*at); ++at, ++count, --power)
+                digits = digits * 10 + static_cast<uint64_t>(*at - '0');
+        }
+        // Nineteen digits cannot wrap the integer; more are left to from_chars.
+        if (count > 19 || digits > kExact) return false;
+        if (at != end) {
+            ++at;  // 'e' or 'E'
+            const bool down = *at == '-';
+            if (*at == '+' || *at == '-') ++at;
+            int exponent = 0;
+            for (; at != end; ++at) {
+                exponent = exponent * 10 + (*at - '0');
+                if (exponent > 99) return false;
+            }
+            power += down ? -exponent : exponent;
+        }
+        if (power < -22 || power > 22) return false;
+        const double value = static_cast<double>(digits);
+        out = power < 0 ? value / kPowers[-power] : value * kPowers[power];
+        if (negative) out = -out;
+        return true;
     }
     // The JSON number grammar; an integer takes the library's kinds (unsigned unless negative).
     bool ReadNumber(const char*& at, const char* end) {
@@ -275,6 +327,7 @@ private:
         std::from_chars_result read{};
         if (!integral) {
             kind_ = Kind::Float;
+            if (ReadShortFloat(start, at, float_)) return true;
             read = std::from_chars(start, at, float_);
             return read.ec == std::errc() && read.ptr == at && std::isfinite(float_);
         }
@@ -305,52 +358,42 @@ private:
         ++at;
         return false;
     }
-    bool ReadObject(const char*& at, const char* end, int depth) {
-        kind_ = Kind::Object;
+    // Steps into a list or object at its bracket; true when it closes at once, past the close.
+    bool Open(const char*& at, const char* end, Kind kind, char bracket) {
+        kind_ = kind;
         ++at;
         SkipSpace(at, end);
-        if (at != end && *at == '}') return ++at, true;
-        // The record itself has some sixty members, a card state or odds record up to eight:
-        // room for them at once, not grown to it.
-        members_.reserve(depth == 0 ? 64 : 8);
-        for (bool bad = false;;) {
-            SkipSpace(at, end);
-            std::string_view name;
-            if (at == end || *at != '"' || !ReadText(at, end, name)) return false;
-            SkipSpace(at, end);
-            if (at == end || *at != ':') return false;
-            ++at;
-            FastValue value;
-            if (!value.Read(at, end, depth + 1)) return false;
-            // As the library's ordered object: a name given twice keeps its first place and
-            // takes the later value.
-            const auto same = std::find_if(members_.begin(), members_.end(), [&](const Member& m) { return m.first == name; });
-            if (same != members_.end()) same->second = std::move(value);
-            else members_.emplace_back(name, std::move(value));
-            if (AtClose(at, end, '}', bad)) return !bad;
-        }
-    }
-    bool ReadList(const char*& at, const char* end, int depth) {
-        kind_ = Kind::Array;
+        if (at == end || *at != bracket) return false;
         ++at;
-        SkipSpace(at, end);
-        if (at != end && *at == ']') return ++at, true;
-        // A save's lists are short (ids, codes, a stat per entry): room for several at once.
-        elements_.reserve(8);
-        for (bool bad = false;;) {
-            elements_.emplace_back();
-            if (!elements_.back().Read(at, end, depth + 1)) return false;
-            if (AtClose(at, end, ']', bad)) return !bad;
-        }
+        return true;
     }
-    bool Read(const char*& at, const char* end, int depth) {
+    // Moves the stack's entries from `mark` on (one complete list or object) to the end of the
+    // block, where this value finds them.
+    template <typename T>
+    void Place(FastDocument& doc, std::vector<T>& block, std::vector<T>& stack, size_t mark) {
+        doc_ = &doc;
+        first_ = static_cast<uint32_t>(block.size());
+        count_ = static_cast<uint32_t>(stack.size() - mark);
+        block.insert(block.end(), stack.begin() + static_cast<std::ptrdiff_t>(mark), stack.end());
+        stack.resize(mark);
+    }
+    // A mark of 0..255 from a name's length and three of its characters: equal names have
+    // equal marks.
+    static uint32_t NameMark(std::string_view name) {
+        if (name.empty()) return 0;
+        const auto c = [&](size_t i) { return static_cast<uint32_t>(static_cast<unsigned char>(name[i])); };
+        return (static_cast<uint32_t>(name.size()) * 7u + c(0) * 3u + c(name.size() / 2) + c(name.size() - 1) * 5u) & 255u;
+    }
+    bool ReadObject(const char*& at, const char* end, int depth, FastDocument& doc);
+    bool ReadList(const char*& at, const char* end, int depth, FastDocument& doc);
+    bool Read(const char*& at, const char* end, int depth, FastDocument& doc) {
         SkipSpace(at, end);
         if (at == end || depth > kMaxDepth) return false;
         switch (*at) {
             case '{':
-                return ReadObject(at, end, depth);
+                return ReadObject(at, end, depth, doc);
             case '[':
-                return ReadList(at, end, depth);
+                return ReadList(at, end, depth, doc);
             case '"':
                 kind_ = Kind::String;
                 return ReadText(at, end, text_);
@@ -370,16 +413,99 @@ private:
 
     Kind kind_ = Kind::Null;
     bool boolean_ = false;
+    // A list's elements or an object's members: first_ .. first_ + count_ of the document's
+    // block of that kind.
+    uint32_t first_ = 0;
+    uint32_t count_ = 0;
     uint64_t unsigned_ = 0;
     int64_t integer_ = 0;
     double float_ = 0.0;
     std::string_view text_;
-    std::vector<FastValue> elements_;
-    object_t members_;
+    const FastDocument* doc_ = nullptr;
 };
 
+struct FastMember {
+    std::string_view first;
+    FastValue second;
+};
+
+inline std::span<const FastMember> FastValue::Members() const {
+    if (kind_ != Kind::Object) return {};
+    return {doc_->members.data() + first_, count_};
+}
+
+inline bool FastValue::Parse(std::string_view text, FastDocument& doc, FastValue& out) {
+    // A save holds a few hundred values and some eighty members: room for them at once, not
+    // grown to it.
+    doc.values.reserve(512);
+    doc.members.reserve(128);
+    doc.valueStack.reserve(64);
+    doc.memberStack.reserve(96);
+    const char* at = text.data();
+    const char* const end = at + text.size();
+    if (!out.Read(at, end, 0, doc)) return false;
+    SkipSpace(at, end);
+    return at == end;
+}
+
+inline bool FastValue::ReadObject(const char*& at, const char* end, int depth, FastDocument& doc) {
+    const size_t mark = doc.memberStack.size();
+    if (Open(at, end, Kind::Object, '}')) {
+        Place(doc, doc.members, doc.memberStack, mark);
+        return true;
+    }
+    // One bit per name mark of the names read so far (a record's sixty names set about a fifth).
+    std::array<uint64_t, 4> seen{};
+    for (bool bad = false;;) {
+        SkipSpace(at, end);
+        std::string_view name;
+        if (at == end || *at != '"' || !ReadText(at, end, name)) return false;
+        SkipSpace(at, end);
+        if (at == end || *at != ':') return false;
+        ++at;
+        FastValue value;
+        if (!value.Read(at, end, depth + 1, doc)) return false;
+        // As the library's ordered object: a name given twice keeps its first place and takes
+        // the later value. Only a name whose mark is already set is looked for.
+        const uint32_t mark8 = NameMark(name);
+        uint64_t& seenWord = seen[mark8 >> 6];
+        const uint64_t seenBit = uint64_t{1} << (mark8 & 63);
+        auto same = doc.memberStack.end();
+        if ((seenWord & seenBit) != 0) {
+            const auto open = doc.memberStack.begin() + static_cast<std::ptrdiff_t>(mark);
+            same = std::find_if(open, doc.memberStack.end(), [&](const FastMember& m) { return m.first == name; });
+        }
+        seenWord |= seenBit;
+        if (same != doc.memberStack.end()) same->second = value;
+        else doc.memberStack.push_back({name, value});
+        if (AtClose(at, end, '}', bad)) {
+            if (bad) return false;
+            Place(doc, doc.members, doc.memberStack, mark);
+            return true;
+        }
+    }
+}
+
+inline bool FastValue::ReadList(const char*& at, const char* end, int depth, FastDocument& doc) {
+    const size_t mark = doc.valueStack.size();
+    if (Open(at, end, Kind::Array, ']')) {
+        Place(doc, doc.values, doc.valueStack, mark);
+        return true;
+    }
+    for (bool bad = false;;) {
+        FastValue element;
+        if (!element.Read(at, end, depth + 1, doc)) return false;
+        doc.valueStack.push_back(element);
+        if (AtClose(at, end, ']', bad)) {
+            if (bad) return false;
+            Place(doc, doc.values, doc.valueStack, mark);
+            return true;
+        }
+    }
+}
+
 const SaveJson::object_t& ObjectMembers(const SaveJson& object) { return object.get_ref<const SaveJson::object_t&>(); }
-const FastValue::object_t& ObjectMembers(const FastValue& object) { return object.Members(); }
+std::span<const FastMember> ObjectMembers(const FastValue& object) { return object.Members(); }
 
 // The first member of that name, or null.
 template <typename Json>
@@ -785,7 +911,8 @@ bool ReadRecord(const Json& doc, ProceduralMapSaveData& record, std::string& err
 bool ProceduralMapSaveData::TryParse(std::string_view text, ProceduralMapSaveData& record, std::string& error) {
     // Restoring reads a save the run wrote itself: that text is read without a document; any
     // other text goes through the library.
-    if (FastValue fast; FastValue::Parse(text, fast)) return ReadRecord(fast, record, error);
+    FastDocument parsed;
+    if (FastValue fast; FastValue::Parse(text, parsed, fast)) return ReadRecord(fast, record, error);
     const SaveJson doc = SaveJson::parse(text.begin(), text.end(), nullptr, false);
     if (doc.is_discarded()) {
         error = "the save is not valid JSON";

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <unordered_set>
@@ -76,6 +77,41 @@ TEST(MapNode, ConnectionsAndRoutesKeepInsertionOrderWithoutDuplicates) {
     EXPECT_TRUE(n.CanBeModified());
     EXPECT_FALSE(n.Visited());
     EXPECT_EQ(n.RoomType(), MapRoomType::Monster);
+}
+
+TEST(MapNode, LongLinkListsKeepOrderAndUniquenessPastTheNodesOwnRoom) {
+    // Lists around and well past what a node holds in itself, reserved ahead or grown, with
+    // removals at the front, inside and at the end, then growth again.
+    for (const size_t reserved : {size_t{0}, size_t{3}, size_t{20}}) {
+        for (const int32_t count : {7, 8, 9, 17}) {
+            SCOPED_TRACE(::testing::Message() << "reserved " << reserved << " count " << count);
+            MapNode n(0, 0, 0);
+            n.ReserveLinks(reserved, reserved);
+            std::vector<int32_t> expected;
+            for (int32_t i = 0; i < count; ++i) {
+                n.AddConnection(100 - i);
+                n.AddConnection(100 - i);
+                n.AddRoute(i);
+                expected.push_back(100 - i);
+            }
+            EXPECT_EQ(n.Connections(), expected);
+            EXPECT_EQ(n.InRoutes().size(), static_cast<size_t>(count));
+            for (const int32_t gone : {100, 100 - count / 2, 101 - count}) {
+                n.RemoveConnection(gone);
+                expected.erase(std::find(expected.begin(), expected.end(), gone));
+            }
+            EXPECT_EQ(n.Connections(), expected);
+            for (int32_t extra = 0; extra < 10; ++extra) {
+                n.AddConnection(extra);
+                expected.push_back(extra);
+            }
+            EXPECT_EQ(n.Connections(), expected);
+            EXPECT_TRUE(n.HasConnection(9));
+            EXPECT_FALSE(n.HasConnection(100));
+            const MapNode copy = n;
+            EXPECT_EQ(copy.Connections(), n.Connections());
+        }
+    }
 }
 
 TEST(MapRoomTypeMapper, EffectiveAndLegacyTypes) {

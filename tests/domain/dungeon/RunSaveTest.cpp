@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <memory>
 #include <string>
@@ -409,6 +411,70 @@ TEST(RunSave, AnyFormOfASaveTextReadsAsTheJsonLibraryReadsIt) {
     std::string error;
     ASSERT_TRUE(ProceduralMapSaveData::TryParse("\xEF\xBB\xBF" + rich.ToJson(), back, error)) << error;
     EXPECT_EQ(back, rich);
+}
+
+TEST(RunSave, DecimalsAndRepeatedNamesInAWideRecordReadAsTheJsonLibraryReadsThem) {
+    // Short decimals, and the edges where a reader must give up on short arithmetic: 19 and 20
+    // digits, 2^53 and 2^53 + 1, powers of ten of 22 and 23 either way, exponents with zeros.
+    const struct {
+        const char* Number;
+        float Expected;  // NaN: only as the library reads it
+    } numbers[] = {
+        {"1.5", 1.5f},
+        {"-2.25", -2.25f},
+        {"0.1", 0.1f},
+        {"123.456", 123.456f},
+        {"-0.0", -0.0f},
+        {"0.000001", 1e-6f},
+        {"2.5E-3", 2.5e-3f},
+        {"1E+2", 100.0f},
+        {"5e-1", 0.5f},
+        {"1e0000000000000000000001", 10.0f},
+        {"16777217.0", 16777216.0f},
+        {"1e22", 1e22f},
+        {"1.0e-22", 1e-22f},
+        {"1e23", 1e23f},
+        {"1e-23", 1e-23f},
+        {"9007199254740992.0", 9007199254740992.0f},
+        {"9007199254740993.0", 9007199254740992.0f},
+        {"123456789012345678.9", 123456789012345678.9f},
+        {"1234567890123456789.5", 1234567890123456789.5f},
+        {"0.00000000000000000000001", 1e-23f},
+        {"0.30000000000000004", 0.3f},
+        {"3.4028234e38", 3.4028234e38f},
+        {"1.5e99", std::numeric_limits<float>::quiet_NaN()},
+        {"1e-400", std::numeric_limits<float>::quiet_NaN()},
+    };
+    for (const auto& n : numbers) {
+        SCOPED_TRACE(n.Number);
+        const std::string text = std::string(R"({"PlayerHp":)") + n.Number + R"(,"RelicStatBonusValues":[)" + n.Number +
+                                 ",-" + (n.Number[0] == '-' ? n.Number + 1 : n.Number) + "]}";
+        ProceduralMapSaveData direct, throughLibrary;
+        std::string directError, libraryError;
+        const bool ok = ProceduralMapSaveData::TryParse(text, direct, directError);
+        EXPECT_EQ(ok, ProceduralMapSaveData::TryParse("\xEF\xBB\xBF" + text, throughLibrary, libraryError));
+        EXPECT_EQ(directError, libraryError);
+        EXPECT_EQ(direct, throughLibrary);
+        if (std::isnan(n.Expected)) continue;
+        ASSERT_TRUE(ok) << directError;
+        EXPECT_EQ(std::bit_cast<uint32_t>(direct.PlayerHp), std::bit_cast<uint32_t>(n.Expected));
+        ASSERT_EQ(direct.RelicStatBonusValues.size(), 2u);
+        EXPECT_EQ(std::bit_cast<uint32_t>(direct.RelicStatBonusValues[0]), std::bit_cast<uint32_t>(n.Expected));
+    }
+
+    // A record wider than the save's own, with a name given again far from its first place, an
+    // empty name twice and names that differ only inside: the later value wins, at the first place.
+    std::string wide = R"({"Gold":1,"":1,)";
+    for (int i = 0; i < 90; ++i) wide += "\"k" + std::to_string(i) + "\":" + std::to_string(i) + ",";
+    wide += R"("GoldX":5,"Xold":6,"":[2],"ChapterIndex":3,"Gold":7,"ChapterIndex":4})";
+    ProceduralMapSaveData direct, throughLibrary;
+    std::string directError, libraryError;
+    ASSERT_TRUE(ProceduralMapSaveData::TryParse(wide, direct, directError)) << directError;
+    ASSERT_TRUE(ProceduralMapSaveData::TryParse("\xEF\xBB\xBF" + wide, throughLibrary, libraryError)) << libraryError;
+    EXPECT_EQ(direct.Gold, 7);
+    EXPECT_EQ(direct.ChapterIndex, 4);
+    EXPECT_EQ(direct, throughLibrary);
+    EXPECT_EQ(direct.ToJson(), throughLibrary.ToJson());
 }
 
 TEST(RunSave, StreamPositionsContinueTheRunsOffers) {
