@@ -127,10 +127,8 @@ void UICardHands::Open() {
 void UICardHands::BuildDrawPile() {
     domain::IRunData* run = services_.Context->GameUserData();
     deckScratch_.clear();
-    if (run) {
-        const std::vector<domain::Card*> runDeck = run->Cards();
-        deckScratch_.assign(runDeck.begin(), runDeck.end());
-    }
+    // The run deck's copy becomes the scratch list itself: no second list to copy it into.
+    if (run) deckScratch_ = run->Cards();
     deckScratch_.erase(std::remove(deckScratch_.begin(), deckScratch_.end(), nullptr), deckScratch_.end());
     // A ramping card starts every battle at its default level, never above its maximum.
     if (services_.Host) {
@@ -143,6 +141,8 @@ void UICardHands::BuildDrawPile() {
         }
     }
     int32_t extraDraw = 0;
+    // Every card goes onto the pile: room for all of them at once instead of growth step by step.
+    deck_.Reserve(deck_.Cards().size() + deckScratch_.size());
     if (services_.ScriptedDraw && services_.ScriptedDraw->IsActive()) {
         for (domain::Card* card : deckScratch_) deck_.AddDeck(card);
     } else {

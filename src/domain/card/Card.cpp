@@ -93,15 +93,25 @@ Card::Card(::cb::tables::CardRow row, std::vector<CardAbility> abilities, TextRe
     row_ = std::move(def);
     category_ = row_->Row.CardCategory;
     limitCount_ = row_->Row.LimitCount;
-    parsed_.resize(row_->Abilities.size());
+    MakeParsedSlots();
 }
 
 Card::Card(std::shared_ptr<const Definition> definition)
     : row_(std::move(definition)), category_(row_->Row.CardCategory), limitCount_(row_->Row.LimitCount) {
-    parsed_.resize(row_->Abilities.size());
+    MakeParsedSlots();
 }
 
 Card::~Card() = default;
+
+void Card::MakeParsedSlots() {
+    const size_t count = row_->Abilities.size();
+    if (count <= kInlineAbilitySlots) {
+        parsedSlots_ = parsedInline_.data();
+        return;
+    }
+    parsedMore_.resize(count);
+    parsedSlots_ = parsedMore_.data();
+}
 
 std::unique_ptr<Card> Card::Clone() const {
     std::unique_ptr<Card> copy(new Card(row_));
@@ -158,7 +168,7 @@ const CardAbility& Card::AbilityAt(int32_t enhance) const {
 }
 
 const CardAbilityBehaviors& Card::ReadAbility(int32_t abilityIndex) const {
-    auto& slot = parsed_[static_cast<size_t>(abilityIndex)];
+    auto& slot = parsedSlots_[static_cast<size_t>(abilityIndex)];
     if (!slot) {
         slot = row_->Prototypes.Make(row_->Abilities, static_cast<size_t>(abilityIndex), CodeName(),
                                      RegistryOf(row_->Registry));

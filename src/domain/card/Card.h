@@ -12,6 +12,7 @@
 // Cards are owned by whoever made them (the run's card manager); ports, ledgers and queued
 // jobs hold plain pointers, so a card must outlive the battle that queued its behaviours.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -354,7 +355,7 @@ private:
     explicit Card(std::shared_ptr<const Definition> definition);
     // Asked by every hook and hand check: an ability read before is a slot read, inline.
     const CardAbilityBehaviors& Parsed(int32_t abilityIndex) const {
-        if (const CardAbilityBehaviors* read = parsed_[static_cast<size_t>(abilityIndex)].get()) return *read;
+        if (const CardAbilityBehaviors* read = parsedSlots_[static_cast<size_t>(abilityIndex)].get()) return *read;
         return ReadAbility(abilityIndex);
     }
     const CardAbilityBehaviors& ReadAbility(int32_t abilityIndex) const;
@@ -392,7 +393,14 @@ private:
     std::shared_ptr<const Definition> row_;
     ::cb::tables::CardCategory category_;
     int32_t limitCount_;
-    mutable std::vector<std::unique_ptr<CardAbilityBehaviors>> parsed_;
+    // This instance's behaviour objects by ability, each read on first use. Nearly every card has
+    // one or two abilities: their slots are kept in the card itself, and only a card of more
+    // keeps its slots in a list of their own. parsedSlots_ points at the ones in use.
+    static constexpr size_t kInlineAbilitySlots = 2;
+    void MakeParsedSlots();
+    mutable std::array<std::unique_ptr<CardAbilityBehaviors>, kInlineAbilitySlots> parsedInline_;
+    mutable std::vector<std::unique_ptr<CardAbilityBehaviors>> parsedMore_;
+    std::unique_ptr<CardAbilityBehaviors>* parsedSlots_ = nullptr;
 
     ::cb::reactive::ReactiveProperty<int32_t> enhance_{0};
     EnhanceGrantList enhanceGrants_;

@@ -117,7 +117,9 @@ void CardAbilityBehaviors::NoteFilledLists() {
 
 std::unique_ptr<CardAbilityBehaviors> CardAbilityBehaviors::Clone() const {
     auto out = std::make_unique<CardAbilityBehaviors>();
-    for (size_t i = 0; i < Lists.size(); ++i) {
+    // Only the lists known to hold something have anything to copy.
+    for (uint32_t lists = filledLists_; lists != 0; lists &= lists - 1) {
+        const auto i = static_cast<size_t>(std::countr_zero(lists));
         if (!CloneInto(out->Lists[i], Lists[i])) return nullptr;
     }
     if (!CloneInto(out->Keywords, Keywords) || !CloneInto(out->UseConditions, UseConditions)) return nullptr;

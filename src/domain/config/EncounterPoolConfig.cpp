@@ -1,5 +1,9 @@
 #include "domain/config/EncounterPoolConfig.h"
 
+#include <algorithm>
+#include <charconv>
+#include <iterator>
+
 #include "domain/dungeon/ConfigAssetJson.h"
 #include "domain/dungeon/DeterministicRandom.h"
 
@@ -121,7 +125,13 @@ const EncounterPoolConfig::Group* EncounterPoolConfig::Pick(std::string_view cha
     int64_t total = 0;
     for (const Group* group : candidates) total += group->Weight;
     if (total > INT32_MAX) total = INT32_MAX;
-    DeterministicRandom stream = DeterministicRandom(encounterSeed).CreateStream(std::string(STREAM_PREFIX) + std::to_string(nodeId));
+    // The node's stream: the seed combined with the prefix and the node id (written here, on the
+    // stack), as the seed's own stream would make it; the seed's stream is never drawn from, so
+    // none is made.
+    char tag[STREAM_PREFIX.size() + 12];
+    std::copy(STREAM_PREFIX.begin(), STREAM_PREFIX.end(), tag);
+    const char* tagEnd = std::to_chars(tag + STREAM_PREFIX.size(), std::end(tag), nodeId).ptr;
+    DeterministicRandom stream(DeterministicRandom::HashCombine(encounterSeed, std::string_view(tag, static_cast<size_t>(tagEnd - tag))));
     int64_t roll = stream.Next(0, static_cast<int32_t>(total));
     for (const Group* group : candidates) {
         if (roll < group->Weight) return group;

@@ -99,13 +99,20 @@ private:
     std::size_t kept_ = 0;
 };
 
+// The order of the layout's codes: shorter codes first, codes of one length byte by byte. Most
+// codes differ in length, so a lookup mostly compares lengths instead of reading the texts.
+bool CodeBefore(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return a.size() < b.size();
+    return a < b;
+}
+
 }  // namespace
 
 struct Stats::Layout {
     // The list it was made from. Holding the definitions keeps them alive, so a list of the same
     // pointers is a list of the same definitions (they never change once made).
     DefinitionList Source;
-    // (code, place of that code's first stat among the built ones), sorted by code.
+    // (code, place of that code's first stat among the built ones), in CodeBefore's order.
     std::vector<std::pair<std::string, std::size_t>> ByCode;
     std::array<std::size_t, kPrimaryCount> Primaries{};
 
@@ -116,10 +123,10 @@ struct Stats::Layout {
         // Stable, so that among stats of one code the first listed comes first and stays. An
         // insertion sort: the list is short and usually already in order, and it needs no buffer.
         for (size_t i = 1; i < ByCode.size(); ++i) {
-            if (!(ByCode[i].first < ByCode[i - 1].first)) continue;
+            if (!CodeBefore(ByCode[i].first, ByCode[i - 1].first)) continue;
             auto moving = std::move(ByCode[i]);
             size_t j = i;
-            for (; j > 0 && moving.first < ByCode[j - 1].first; --j) ByCode[j] = std::move(ByCode[j - 1]);
+            for (; j > 0 && CodeBefore(moving.first, ByCode[j - 1].first); --j) ByCode[j] = std::move(ByCode[j - 1]);
             ByCode[j] = std::move(moving);
         }
         ByCode.erase(std::unique(ByCode.begin(), ByCode.end(), [](const auto& a, const auto& b) { return a.first == b.first; }),
@@ -129,7 +136,9 @@ struct Stats::Layout {
 
     std::size_t Find(std::string_view code) const {
         const auto it = std::lower_bound(ByCode.begin(), ByCode.end(), code,
-                                         [](const std::pair<std::string, std::size_t>& entry, std::string_view wanted) { return entry.first < wanted; });
+                                         [](const std::pair<std::string, std::size_t>& entry, std::string_view wanted) {
+                                             return CodeBefore(entry.first, wanted);
+                                         });
         return it != ByCode.end() && it->first == code ? it->second : kNone;
     }
 

@@ -17,6 +17,8 @@ void GameUserData::Initialize(domain::Player* player, RunDataServices services, 
     bridges_.clear();
     runtime_ = std::make_unique<GameUserRuntime>(std::move(services));
     GameUserRuntime& runtime = *runtime_;
+    // The four relays below, in one block instead of one per growth step.
+    bridges_.reserve(4);
     bridges_.push_back(runtime.OnCurrencyChanged.Subscribe([this](std::string_view code, int64_t balance) {
         OnCurrencyChanged.Raise(code, balance);
         if (code == "Gold" && observer_) observer_->EmitDynamicCountChanged(domain::CardBhCountType::DungeonGold);

@@ -28,6 +28,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/base/Result.h"
@@ -128,7 +129,7 @@ public:
                 out.emplace_back();
                 continue;
             }
-            auto copy = Cast<T>(CloneObject(*value));
+            auto copy = CastCopy<T>(CloneObject(*value), *value);
             if (!copy) return std::nullopt;
             out.push_back(std::move(copy));
         }
@@ -184,6 +185,14 @@ private:
             return std::unique_ptr<T>(typed);
         }
         return nullptr;
+    }
+    // A copy made by its source's own descriptor is of the source's class, so a copy of the same
+    // most derived class as its source is a T as the source is: the cast needs no search of the
+    // class tree. Any other copy takes the checked cast.
+    template <class T>
+    static std::unique_ptr<T> CastCopy(std::unique_ptr<BehaviorObject> copy, const T& from) {
+        if (copy && typeid(*copy) == typeid(from)) return std::unique_ptr<T>(static_cast<T*>(copy.release()));
+        return Cast<T>(std::move(copy));
     }
     template <class T>
     static std::vector<std::unique_ptr<T>> CastAll(std::vector<std::unique_ptr<BehaviorObject>> all) {

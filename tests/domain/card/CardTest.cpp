@@ -858,6 +858,37 @@ TEST_F(CardTest, InstancesReadTheAbilityCellsOnceAndOwnCopiesOfTheirObjects) {
     }
 }
 
+// Cards of few and of many levels keep each level's objects apart, whichever level is read first.
+TEST_F(CardTest, EveryLevelHasItsOwnObjectsWhateverTheNumberOfLevels) {
+    for (const int32_t levels : {1, 2, 3, 5}) {
+        SCOPED_TRACE(levels);
+        std::vector<tables::Card_AbilityRow> rows;
+        for (int32_t level = 0; level < levels; ++level)
+            rows.push_back(AbilityRow("C", level, 1, "[" + Rec("L" + std::to_string(level)) + "]"));
+        auto base = MakeCard("C", rows);
+        auto copy = base->Clone();
+        // The copy reads its levels from the highest down, the base from the lowest up.
+        for (int32_t i = 0; i < levels; ++i) {
+            const int32_t down = levels - 1 - i;
+            const auto& copied = copy->BehaviorsAt(down, CardTiming::Execute);
+            ASSERT_EQ(copied.size(), 1u) << down;
+            EXPECT_EQ(dynamic_cast<CardBhTestRecord&>(*copied[0]).tag, "L" + std::to_string(down));
+        }
+        for (int32_t level = 0; level < levels; ++level) {
+            const auto& own = base->BehaviorsAt(level, CardTiming::Execute);
+            ASSERT_EQ(own.size(), 1u) << level;
+            EXPECT_EQ(dynamic_cast<CardBhTestRecord&>(*own[0]).tag, "L" + std::to_string(level));
+            EXPECT_NE(own[0].get(), copy->BehaviorsAt(level, CardTiming::Execute)[0].get()) << level;
+            for (int32_t other = 0; other < level; ++other)
+                EXPECT_NE(own[0].get(), base->BehaviorsAt(other, CardTiming::Execute)[0].get()) << level << " " << other;
+        }
+        // Above the highest level the highest one's objects, below the base the base's.
+        EXPECT_EQ(base->BehaviorsAt(levels + 2, CardTiming::Execute)[0].get(),
+                  base->BehaviorsAt(levels - 1, CardTiming::Execute)[0].get());
+        EXPECT_EQ(base->BehaviorsAt(-1, CardTiming::Execute)[0].get(), base->BehaviorsAt(0, CardTiming::Execute)[0].get());
+    }
+}
+
 TEST_F(CardTest, ACellThatDoesNotReadCleanlyIsReadAndReportedByEveryInstance) {
     struct Case {
         const char* name;

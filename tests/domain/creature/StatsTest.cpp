@@ -152,6 +152,28 @@ TEST(StatsTest, ListsOfEverySizeAreLaidOutInOrderAndFoundWhereTheyLie) {
     }
 }
 
+// Codes of many lengths, several of one length, and codes next to them that are not there.
+TEST(StatsTest, EachCodeIsFoundAndNoNeighbourOfOne) {
+    auto definition = [](int32_t id, const char* code) {
+        cb::tables::StatRow row;
+        row.Id = id;
+        row.CodeName = code;
+        return std::make_shared<const StatDef>(row);
+    };
+    const std::vector<const char*> present = {"Shield", "Hp", "Atk", "A", "Evas", "Mana", "CriPercent", "Final_Hp", "HpPercent", "Zz", "Ab"};
+    Stats::DefinitionList definitions;
+    for (const char* code : present) definitions.push_back(definition(static_cast<int32_t>(definitions.size() + 1), code));
+    Stats stats;
+    stats.Initialize(definitions);
+    ASSERT_EQ(stats.Gets().size(), present.size());
+    for (std::size_t i = 0; i < present.size(); ++i) EXPECT_EQ(stats.GetStat(present[i]), &stats.Gets()[i]) << present[i];
+    EXPECT_EQ(stats.hpStat, &stats.Gets()[1]);
+    EXPECT_EQ(stats.shieldStat, &stats.Gets()[0]);
+    EXPECT_EQ(stats.criPerStat, &stats.Gets()[6]);
+    for (const char* absent : {"", "B", "0", "Aa", "Hq", "Zzz", "Atl", "AAA", "Manb", "Evat", "Shielc", "Shielda", "CriPercenu", "HpPercenu", "~~~~~~~~~~~"})
+        EXPECT_EQ(stats.GetStat(absent), nullptr) << absent;
+}
+
 // Stats made from one list share its layout; any other list, even of the same length and codes
 // in another order, or the same list with one definition replaced, is laid out on its own.
 TEST(StatsTest, EachListIsFoundByItsOwnLayoutWhateverWasMadeBefore) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <typeinfo>
+
 #include <nlohmann/json.hpp>
 
 #include "platform/base/Log.h"
@@ -309,6 +311,48 @@ TEST_F(BehaviorJsonContractTest, ObjectsThatCannotBeCopiedGiveNoCopy) {
     EXPECT_FALSE(Contract::CloneList(list).has_value());
     list.pop_back();
     EXPECT_TRUE(Contract::CloneList(list).has_value());
+}
+
+// A class with a descriptor, and a class below it that adds none: copies of the lower class are
+// made by the upper one's descriptor, so they are of the upper class.
+class DescribedEffect : public TestEffect {
+    CB_BEHAVIOR_CLASS()
+public:
+    int32_t power = 1;
+};
+const BehaviorClassInfo& DescribedEffect::StaticClass() {
+    static const BehaviorClassInfo info = BehaviorClassBuilder<DescribedEffect>("DescribedEffect")
+                                              .Root(TestEffect::StaticRoot())
+                                              .Field("_power", &DescribedEffect::power)
+                                              .Build();
+    return info;
+}
+class UndescribedEffect final : public DescribedEffect {};
+
+TEST_F(BehaviorJsonContractTest, ACopyOfAnotherClassThanItsSourceIsKeptOnlyWhereTheListTakesIt) {
+    const auto source = [] {
+        auto effect = std::make_unique<UndescribedEffect>();
+        effect->power = 5;
+        return effect;
+    };
+    std::vector<std::unique_ptr<TestEffect>> roots;
+    roots.push_back(source());
+    std::vector<std::unique_ptr<DescribedEffect>> uppers;
+    uppers.push_back(source());
+    auto rootCopy = Contract::CloneList(roots);
+    auto upperCopy = Contract::CloneList(uppers);
+    ASSERT_TRUE(rootCopy.has_value());
+    ASSERT_TRUE(upperCopy.has_value());
+    const TestEffect* copies[] = {(*rootCopy)[0].get(), (*upperCopy)[0].get()};
+    for (const TestEffect* copy : copies) {
+        ASSERT_NE(copy, nullptr);
+        EXPECT_EQ(typeid(*copy), typeid(DescribedEffect));
+        EXPECT_EQ(dynamic_cast<const DescribedEffect&>(*copy).power, 5);
+    }
+    // A list of the source's own class cannot hold such a copy: no copy of the list.
+    std::vector<std::unique_ptr<UndescribedEffect>> own;
+    own.push_back(source());
+    EXPECT_FALSE(Contract::CloneList(own).has_value());
 }
 
 TEST(BehaviorJsonEquals, ComparesDocumentsNotTexts) {

@@ -102,14 +102,15 @@ async::Task<std::unique_ptr<Enemy>> EnemySpawnerCore::Spawn(std::shared_ptr<cons
     co_await std::move(spawning);
 
     Stats* stats = enemy->GetStats();
-    if (stats && baseHp > 0 && stats->HasStat("Hp"))
-        stats->SetPermanentBonus("Hp", STAT_OVERRIDE_KEY, static_cast<float>(ScaledHp(baseHp, hpMultiplier, hpOffset)));
-    if (stats && baseAtk > 0 && stats->HasStat("Atk"))
-        stats->SetPermanentBonus("Atk", STAT_OVERRIDE_KEY, static_cast<float>(ScaledAtk(baseAtk, atkMultiplier, atkOffset)));
+    // HP and attack are the stats' own primaries (the stats of those codes): no lookup by code.
+    if (stats && baseHp > 0 && stats->hpStat)
+        stats->hpStat->SetPermanentBonus(STAT_OVERRIDE_KEY, static_cast<float>(ScaledHp(baseHp, hpMultiplier, hpOffset)));
+    if (stats && baseAtk > 0 && stats->atkStat)
+        stats->atkStat->SetPermanentBonus(STAT_OVERRIDE_KEY, static_cast<float>(ScaledAtk(baseAtk, atkMultiplier, atkOffset)));
     if (stats && def->Settings) {
         for (const auto& bonus : def->Settings->StatBonuses) {
             if (!bonus || bonus->StatCode.empty() || bonus->StatCode == "Hp" || bonus->StatCode == "Atk") continue;
-            if (stats->HasStat(bonus->StatCode)) stats->SetPermanentBonus(bonus->StatCode, GRAPH_BONUS_KEY, bonus->Value);
+            if (Stats::Stat* stat = stats->GetStat(bonus->StatCode)) stat->SetPermanentBonus(GRAPH_BONUS_KEY, bonus->Value);
         }
     }
     if (def->DeathState) enemy->DeathState = def->DeathState;
