@@ -4,12 +4,6 @@
 // a few chunks per battle and the battles after the first reuse them. A slot handed out again
 // still holds its old value (a string's storage is reused when assigned over); a slot handed out
 // the first time is default made (left unset for a type without a constructor, such as char).
-//
-// A store of a type with nothing to unmake (lines, segment views, text) leaves its chunks to the
-// thread's next store of that type when it dies, and a new store takes them if there are any: a
-// log made per run then costs no heap call for its chunks from the second run on. Only one set
-// is kept per type (a store that finds it taken frees its own); kept chunks are unaddressable
-// under AddressSanitizer until a store takes them.
 
 #include <algorithm>
 #include <array>
@@ -19,24 +13,19 @@
 #include <type_traits>
 #include <utility>
 
-#include "platform/async/FramePoolPoison.h"
-#include "platform/base/PerThread.h"
-
 namespace cb::domain {
 
 template <class T, size_t FirstChunk = 64>
 class StableSlots {
 public:
-    StableSlots() {
-        if constexpr (kKeepsChunks) TakeKept();
-    }
+    StableSlots() = default;
     StableSlots(const StableSlots&) = delete;
     StableSlots& operator=(const StableSlots&) = delete;
     ~StableSlots() {
-        if constexpr (kKeepsChunks) {
-            if (LeaveKept()) return;
+        for (size_t i = 0; i < _chunkCount; ++i) {
+            std::destroy_n(_chunks[i].Slots, _chunks[i].Made);
+            std::allocator<T>().deallocate(_chunks[i].Slots, _chunks[i].Size);
         }
-        FreeChunks(_chunks, _chunkCount);
     }
 
     // count slots side by side (count > 0); addresses hold until Clear.
@@ -98,54 +87,7 @@ private:
 
     // In the store itself: a log made per battle costs no allocation for its chunk list.
     static constexpr size_t kMaxChunks = 48;
-    using ChunkList = std::array<Chunk, kMaxChunks>;
-    static void FreeChunks(ChunkList& chunks, size_t count) {
-        for (size_t i = 0; i < count; ++i) {
-            std::destroy_n(chunks[i].Slots, chunks[i].Made);
-            std::allocator<T>().deallocate(chunks[i].Slots, chunks[i].Size);
-        }
-    }
-
-    // Slots that are dropped without their destructors: a kept slot's old value is only ever
-    // written over, as after a Clear.
-    static constexpr bool kKeepsChunks = std::is_trivially_destructible_v<T>;
-    // The chunks a dead store of this type left for the next one (none: Count 0).
-    struct Kept {
-        ChunkList Chunks{};
-        size_t Count = 0;
-        ~Kept() {
-            Mark(false);
-            FreeChunks(Chunks, Count);
-        }
-        void Mark(bool kept) {
-            for (size_t i = 0; i < Count; ++i) {
-                if (kept) {
-                    async::detail::PoisonFrame(Chunks[i].Slots, Chunks[i].Size * sizeof(T));
-                } else {
-                    async::detail::UnpoisonFrame(Chunks[i].Slots, Chunks[i].Size * sizeof(T));
-                }
-            }
-        }
-    };
-    void TakeKept() {
-        Kept* kept = detail::PerThread<Kept>::Get();
-        if (kept == nullptr || kept->Count == 0) return;
-        kept->Mark(false);
-        _chunks = kept->Chunks;
-        _chunkCount = std::exchange(kept->Count, 0);
-    }
-    // Whether the chunks were left to the thread's next store (else the caller frees them).
-    bool LeaveKept() {
-        if (_chunkCount == 0) return true;
-        Kept* kept = detail::PerThread<Kept>::Get();
-        if (kept == nullptr || kept->Count != 0) return false;
-        kept->Chunks = _chunks;
-        kept->Count = _chunkCount;
-        kept->Mark(true);
-        return true;
-    }
-
-    ChunkList _chunks{};
+    std::array<Chunk, kMaxChunks> _chunks{};
     size_t _chunkCount = 0;
     size_t _chunk = 0;
     size_t _used = 0;

@@ -5,11 +5,9 @@
 
 #include <cstddef>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "domain/battlelog/StableSlots.h"
-#include "platform/async/FramePoolPoison.h"
 
 namespace cb::domain {
 namespace {
@@ -139,60 +137,6 @@ TEST(StableSlotsTest, OneSlotIsMadeFromItsArgumentsOnlyWhenFirstHandedOut) {
     EXPECT_EQ(more, c + 2);
     EXPECT_EQ(more[1].value, -1);
     EXPECT_EQ(Given::made, 6);
-}
-
-}  // namespace
-}  // namespace cb::domain
-
-namespace cb::domain {
-namespace {
-
-// Run on a thread of its own so that no other store of these types left chunks to take.
-TEST(StableSlotsTest, ADeadStoresChunksGoToTheThreadsNextStoreOfAPlainTypeOnly) {
-    std::thread([] {
-        int* first = nullptr;
-        int* second = nullptr;
-        {
-            StableSlots<int, 4> store;
-            first = store.Take(3);
-            first[0] = 11;
-            second = store.Take(5);  // a chunk of eight
-            EXPECT_EQ(store.ChunkCount(), 2u);
-        }
-        EXPECT_EQ(async::detail::IsPoisoned(first), async::detail::kFramePoolPoisons);
-        EXPECT_EQ(async::detail::IsPoisoned(second + 7), async::detail::kFramePoolPoisons);
-        {
-            StableSlots<int, 4> next;
-            EXPECT_EQ(next.ChunkCount(), 2u);
-            EXPECT_FALSE(async::detail::IsPoisoned(first));
-            int* again = next.Take(3);
-            EXPECT_EQ(again, first);
-            EXPECT_EQ(again[0], 11);  // as after a clear: held until written over
-            EXPECT_EQ(next.Take(5), second);
-            next.Take(9);  // past the kept chunks: a chunk of sixteen after them
-            EXPECT_EQ(next.ChunkCount(), 3u);
-
-            // The kept chunks are taken: a store made now starts empty, and of two stores that
-            // die, the first leaves its chunks and the second frees its own.
-            int* third = nullptr;
-            {
-                StableSlots<int, 4> other;
-                EXPECT_EQ(other.ChunkCount(), 0u);
-                third = other.Take(2);
-            }
-            EXPECT_EQ(async::detail::IsPoisoned(third), async::detail::kFramePoolPoisons);
-        }
-        // The chunks kept are the first dead store's (one chunk), for its own type only.
-        using Longs = StableSlots<long, 4>;
-        using Ints = StableSlots<int, 4>;
-        EXPECT_EQ(Longs().ChunkCount(), 0u);
-        EXPECT_EQ(Ints().ChunkCount(), 1u);
-
-        // A type whose slots have to be unmade frees its chunks with the store.
-        using Strings = StableSlots<std::string, 4>;
-        { Strings().Take(2)[0] = "kept?"; }
-        EXPECT_EQ(Strings().ChunkCount(), 0u);
-    }).join();
 }
 
 }  // namespace
