@@ -305,11 +305,14 @@ async::Task<void> AutoPlayController::RunAsync(async::CancellationToken t) {
             if (sweep <= 0) decoy = nullptr;
         }
         bool shown = decoy == nullptr;
-        if (shown) ShowIntent(*handCard, targets);
         const double t0 = Now();
         const double sweepStart = t0 + _timings.PresentMoveSeconds + hold;
         const double sweepEnd = sweepStart + sweep;
         const double presentEnd = t0 + _timings.PresentMoveSeconds + _timings.PresentHoldSeconds;
+        // Put up only when a frame will show it: a presentation of no time (headless) would take
+        // the intent down again at once, and putting it up (the card's damage preview on every
+        // enemy it reaches, then clearing it) is the dearest step of such a play.
+        if (shown && Now() < presentEnd) ShowIntent(*handCard, targets);
         bool abandoned = false;
         while (Now() < presentEnd) {
             if (IsUserTouching()) {

@@ -172,11 +172,12 @@ private:
     // power takes only a handful of values (the power gains of the cards before it).
     struct AttackMemo {
         static constexpr size_t Size = 8;
-        // Only the first Count entries are ever read: the rest is left as it was.
+        // Only the first Count entries are ever read: the rest is left as it was. Left unset
+        // until Clear, which every decision calls before the first read.
         std::array<float, Size> Power;
         std::array<int32_t, Size> Attack;
-        size_t Count = 0;
-        size_t Next = 0;
+        size_t Count;
+        size_t Next;
 
         void Clear() { Count = Next = 0; }
 
@@ -194,16 +195,17 @@ private:
         }
     };
 
-    // The sorted cards with their attack memos.
+    // The sorted cards with their attack memos. Only the first _n slots are ever read, each set
+    // whole by the decision before (the rest is left unset: a decision builds thirty of them).
     struct Slot {
-        const CardSnapshot* Card = nullptr;
+        const CardSnapshot* Card;
         AttackMemo Hit;
         AttackMemo Dot;
         // What playing the card adds before anything it does to a creature, worked out once.
-        float Upkeep = 0;
+        float Upkeep;
         // An ally card's target and support value read only the snapshot: worked out once.
-        int32_t AllyTarget = -1;
-        float AllySupport = 0;
+        int32_t AllyTarget;
+        float AllySupport;
     };
 
     const EnemySnapshot& Enemy(size_t e) const { return _s.Enemies[e]; }

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstring>
 #include <limits>
+#include <variant>
 
 #include "domain/ally/BuddyCreature.h"
 #include "domain/ally/SpiritCreature.h"
@@ -42,6 +43,13 @@ bool HasLiteralText(std::string_view text) {
 constexpr size_t kAddressSlots = 64;
 size_t AddressSlot(const void* address) {
     return static_cast<size_t>((static_cast<uint64_t>(reinterpret_cast<uintptr_t>(address)) * 0x9E3779B97F4A7C15ull) >> 58);
+}
+
+// The token is what BattleLogToken::AssignEnemyAction makes of the move.
+bool NamesEnemyAction(const BattleLogToken& token, const core::IconSpritePtr& icon, std::string_view title,
+                      std::string_view description) {
+    return token.Kind == BattleLogTokenKind::EnemyAction && token.ActionIcon == icon && token.ActionTitle == title &&
+           token.ActionDesc == description && token.Code.empty() && token.SourceCard == nullptr;
 }
 
 // The texts of the log's own lines, by LogKey.
@@ -105,6 +113,7 @@ void BattleLog::ResetForBattle() {
     _cards.fill({});
     _enemyOrdinals.clear();
     _sameNameEnemies.clear();
+    _shownEnemies.clear();
     _lastRelic.clear();
     _lastRelicEntry = nullptr;
     _recording = true;
@@ -116,6 +125,9 @@ void BattleLog::StopRecording() {
 }
 
 void BattleLog::CloseOpenLine() {
+    // Every line but a card's or an enemy's action closes the open one first; the open line's
+    // fields are set only together with it, so with none open there is nothing to clear.
+    if (!_openEntry) return;
     _openEntry = nullptr;
     _openCard = nullptr;
     _openActor.Reset();
@@ -124,7 +136,9 @@ void BattleLog::CloseOpenLine() {
     _openDamage.clear();
 }
 
-BattleLog::Line* BattleLog::NewLine(BattleLogEntryKind kind, BattleLogCategory category, bool wasActionLineOpen) {
+// The small steps every record takes (a new line, the key's text, the arguments, the append) are
+// declared inline: out of line, their calls and register saves cost about as much as their work.
+inline BattleLog::Line* BattleLog::NewLine(BattleLogEntryKind kind, BattleLogCategory category, bool wasActionLineOpen) {
     // A fresh slot is made as the line; a reused one is set field by field: its argument slots
     // are left as they are (ArgCount 0).
     const auto [line, made] = _lines.TakeOne(kind, category, wasActionLineOpen);
@@ -151,6 +165,7 @@ void BattleLog::ForgetTexts() {
     _logTexts.fill({});
     _templateBySource.fill(-1);
     for (auto& [id, known] : _enemyOrdinals) known.Name = {};
+    for (auto& shown : _shownEnemies) shown.Shown = {};
 }
 
 std::string_view BattleLog::KnownText(std::string_view key) {
@@ -174,7 +189,7 @@ std::string_view BattleLog::KnownText(std::string_view key) {
     return text;
 }
 
-std::string_view BattleLog::KnownText(LogKey key) {
+inline std::string_view BattleLog::KnownText(LogKey key) {
     static_assert(std::size(kLogKeys) == static_cast<size_t>(LogKey::Count));
     FollowLanguage();
     std::string_view& known = _logTexts[static_cast<size_t>(key)];
@@ -183,12 +198,12 @@ std::string_view BattleLog::KnownText(LogKey key) {
     return known;
 }
 
-void BattleLog::SetTemplate(Line& line, LogKey key) {
+inline void BattleLog::SetTemplate(Line& line, LogKey key) {
     line.Template = KnownText(key);
     line.Language = _textsLanguage;
 }
 
-void BattleLog::Append(Line* line) {
+inline void BattleLog::Append(Line* line) {
     _entries.push_back(line);
     OnEntryAdded.Raise(*line);
 }
@@ -236,7 +251,7 @@ void BattleLog::AddLine(BattleLogCategory category, LogKey key) {
 
 // ---- arguments
 
-void BattleLog::PushArg(const BattleLogSegmentView& arg) {
+inline void BattleLog::PushArg(const BattleLogSegmentView& arg) {
     // Every record gives at most kMaxArgs; one more would be a fault of this class, not the input.
     if (_argCount < _args.size()) _args[_argCount++] = arg;
 }
@@ -281,10 +296,33 @@ void BattleLog::ArgBuff(const Buff& buff) {
     ArgToken(buff.DisplayName(), &token);
 }
 
-void BattleLog::StoreArgs(Line& line) {
+inline void BattleLog::StoreArgs(Line& line) {
     BattleLogSegmentView* stored = _argCount <= line.InlineArgs.size() ? line.InlineArgs.data() : _segments.Take(_argCount);
     std::copy_n(_args.begin(), _argCount, stored);
     line.Args = {stored, _argCount};
+}
+
+void BattleLog::StoredFormatArg::Assign(const core::FormatArg& arg) {
+    const core::FormatArg::Value& value = arg.Get();
+    if (const auto* integer = std::get_if<int64_t>(&value)) {
+        Held = Form::Integer;
+        Integer = *integer;
+    } else if (const auto* text = std::get_if<std::string>(&value)) {
+        Held = Form::Text;
+        Text.assign(*text);
+    } else {
+        Held = Form::Other;
+        Other = arg;
+    }
+}
+
+core::FormatArg BattleLog::StoredFormatArg::Get() const {
+    switch (Held) {
+        case Form::Integer: return Integer;
+        case Form::Text: return core::FormatArg(Text);
+        case Form::Other: break;
+    }
+    return Other;
 }
 
 // ---- building when read
@@ -295,7 +333,7 @@ void BattleLog::BuildSegments(const BattleLogEntry& entry) {
     if (line.Kind == BattleLogEntryKind::Divider) {
         // Only a formatted divider is left to build (a plain title is built when recorded).
         _formatList.clear();
-        for (const auto& arg : line.FormatArgs) _formatList.push_back(arg.Value);
+        for (const auto& arg : line.FormatArgs) _formatList.push_back(arg.Get());
         _formatScratch.assign(line.Template);
         cb::text::ExtensionLocalization::FormatInto(_formatted, _formatScratch, _formatList, line.Language);
         Stage(_formatted, nullptr, BattleLogStyle::None);
@@ -332,22 +370,53 @@ std::string_view BattleLog::ShownName(const Creature* creature) {
         return StoreText(spirit->Spec()->DisplayName().empty() ? spirit->Spec()->CodeName() : spirit->Spec()->DisplayName());
     }
     if (const auto* enemy = creature->AsEnemy()) {
-        std::string name = enemy->DisplayName();
-        if (!name.empty()) {
-            auto found = _sameNameEnemies.find(name);
-            if (found == _sameNameEnemies.end()) found = _sameNameEnemies.emplace(name, std::vector<int64_t>()).first;
-            auto& same = found->second;
-            auto it = std::find(same.begin(), same.end(), enemy->InstanceId());
-            if (it == same.end()) it = same.insert(same.end(), enemy->InstanceId());
-            if (same.size() == 1) return StoreText(name);
-            cb::text::ExtensionLocalization::LocalizeFormatInto(_name, _formatScratch, "Code.BattleLog.EnemyNamedOrdinal", name,
-                                                                static_cast<int32_t>(it - same.begin()) + 1);
-            return StoreText(_name);
+        // An enemy's name is its key's text in the current language (Enemy::DisplayName), so the
+        // name shown last still holds while the key, the language and the group are unchanged.
+        FollowLanguage();
+        const int64_t id = enemy->InstanceId();
+        auto shown = std::find_if(_shownEnemies.begin(), _shownEnemies.end(), [id](const ShownEnemy& known) { return known.Id == id; });
+        if (shown == _shownEnemies.end()) {
+            _shownEnemies.push_back({id, {}, nullptr, 0, {}});
+            shown = _shownEnemies.end() - 1;
+        } else if (shown->Shown.data() && shown->Key == enemy->DisplayNameKey &&
+                   (!shown->Group || shown->Group->size() == shown->GroupSize)) {
+            return shown->Shown;
         }
+        return MakeEnemyName(*enemy, *shown);
     }
+    return OrdinalName(creature->InstanceId());
+}
+
+std::string_view BattleLog::MakeEnemyName(const Enemy& enemy, ShownEnemy& shown) {
+    if (shown.Key != enemy.DisplayNameKey) shown.Key = StoreText(enemy.DisplayNameKey);
+    shown.Group = nullptr;
+    shown.GroupSize = 0;
+    const std::string name = enemy.DisplayName();
+    if (name.empty()) {
+        shown.Shown = OrdinalName(enemy.InstanceId());
+        return shown.Shown;
+    }
+    auto found = _sameNameEnemies.find(name);
+    if (found == _sameNameEnemies.end()) found = _sameNameEnemies.emplace(name, std::vector<int64_t>()).first;
+    auto& same = found->second;
+    auto it = std::find(same.begin(), same.end(), enemy.InstanceId());
+    if (it == same.end()) it = same.insert(same.end(), enemy.InstanceId());
+    shown.Group = &same;
+    shown.GroupSize = same.size();
+    if (same.size() == 1) {
+        shown.Shown = StoreText(name);
+    } else {
+        cb::text::ExtensionLocalization::LocalizeFormatInto(_name, _formatScratch, "Code.BattleLog.EnemyNamedOrdinal", name,
+                                                            static_cast<int32_t>(it - same.begin()) + 1);
+        shown.Shown = StoreText(_name);
+    }
+    return shown.Shown;
+}
+
+std::string_view BattleLog::OrdinalName(int64_t instanceId) {
     FollowLanguage();
     const auto [it, added] =
-        _enemyOrdinals.try_emplace(creature->InstanceId(), KnownOrdinal{static_cast<int32_t>(_enemyOrdinals.size()) + 1, {}});
+        _enemyOrdinals.try_emplace(instanceId, KnownOrdinal{static_cast<int32_t>(_enemyOrdinals.size()) + 1, {}});
     (void)added;
     KnownOrdinal& known = it->second;
     if (known.Name.data()) return known.Name;
@@ -361,12 +430,12 @@ std::string_view BattleLog::ShownName(const Creature* creature) {
 void BattleLog::OpenLine(BattleLogCategory category, Creature* actor, const Card* card, std::string_view storedTitle,
                          const BattleLogToken* token) {
     CloseOpenLine();
+    Line* line = NewLine(BattleLogEntryKind::Line, category, false);
+    _openEntry = line;
     _openCard = card;
     _openActor = actor;
     _openTitle = storedTitle;
     _openToken = token;
-    Line* line = NewLine(BattleLogEntryKind::Line, category, false);
-    _openEntry = line;
     RewriteOpenLine();
     Append(line);
 }
@@ -417,11 +486,16 @@ void BattleLog::RecordCardUsed(Creature* caster, const Card* card) {
 void BattleLog::RecordEnemyAction(Creature& enemy, const core::IconSpritePtr& icon, std::string_view displayName,
                                   std::string_view description) {
     if (!_recording || !Usable(&enemy) || displayName.empty()) return;
-    // Written over a fresh slot, its strings' storage reused.
-    BattleLogToken& token = NewToken();
-    token.AssignEnemyAction(icon, displayName, description);
+    // Enemies repeat their moves: a move the token stored last names already shares that token
+    // (equal to a fresh one); another is written over a fresh slot, its strings' storage reused.
+    const BattleLogToken* token = _lastToken;
+    if (!token || !NamesEnemyAction(*token, icon, displayName, description)) {
+        BattleLogToken& fresh = NewToken();
+        fresh.AssignEnemyAction(icon, displayName, description);
+        token = &fresh;
+    }
     // The token's slot never moves while the line is kept: the line's title is the token's.
-    OpenLine(BattleLogCategory::EnemyAction, &enemy, nullptr, token.ActionTitle, &token);
+    OpenLine(BattleLogCategory::EnemyAction, &enemy, nullptr, token->ActionTitle, token);
 }
 
 void BattleLog::RecordDamage(Creature& attacker, Creature& target, const IDamageCard* sourceCard, int32_t damage) {
@@ -477,7 +551,7 @@ void BattleLog::RecordDividerOf(std::string_view key, std::span<const core::Form
     line->Template = text;
     line->Language = _textsLanguage;
     StoredFormatArg* stored = _formatArgs.Take(args.size());
-    for (size_t i = 0; i < args.size(); ++i) stored[i].Value = args[i];
+    for (size_t i = 0; i < args.size(); ++i) stored[i].Assign(args[i]);
     line->FormatArgs = {stored, args.size()};
     line->SetPending(this);
     Append(line);

@@ -34,6 +34,8 @@
 
 namespace cb::domain {
 
+class Enemy;
+
 class BattleLog final : public IBattleLogService, private BattleLogEntry::SegmentBuilder, private BattleLogTemplate::Sink {
 public:
     BattleLog();
@@ -106,9 +108,19 @@ private:
     // Most lines have up to three (a card's use on one target); a line's slots are made as the
     // log first grows, so each one kept in the line costs every line.
     static constexpr size_t kInlineArgs = 3;
-    // A slot of the formatted dividers' arguments (a format argument has no empty form).
+    // A slot of the formatted dividers' arguments. Integers and texts, the usual arguments, are
+    // kept in plain fields: a format argument's copy goes through its alternatives, a plain
+    // field's is a store (or a text's copy into storage it already has). The other kinds are
+    // kept as given (a format argument has no empty form).
     struct StoredFormatArg {
-        core::FormatArg Value{int64_t{0}};
+        enum class Form : uint8_t { Integer, Text, Other };
+        Form Held = Form::Integer;
+        int64_t Integer = 0;
+        std::string Text;
+        core::FormatArg Other{int64_t{0}};
+
+        void Assign(const core::FormatArg& arg);
+        core::FormatArg Get() const;
     };
     // A line as recorded: everything its text depends on, taken when it is recorded, so that
     // building it later gives what building it then would have given (names as shown then,
@@ -135,6 +147,19 @@ private:
         int64_t Total = 0;
     };
 
+    // The name each enemy was last shown by (stored), with what it was made from: the enemy's
+    // name key and, for a named enemy, its same-name group and that group's size then. An enemy
+    // is named on every line it is in; the name is made again only when one of these or the
+    // language changed (the group's entries never move or reorder, they are only appended).
+    struct ShownEnemy {
+        int64_t Id = 0;
+        std::string_view Key;
+        const std::vector<int64_t>* Group = nullptr;
+        size_t GroupSize = 0;
+        // Empty (no data): to be made again.
+        std::string_view Shown;
+    };
+
     static bool Usable(const Creature* creature);
     void CloseOpenLine();
     // The title is already in the storage.
@@ -157,6 +182,11 @@ private:
     void Append(Line* line);
     // The name a line gives the creature now, stored (views hold until the next reset).
     std::string_view ShownName(const Creature* creature);
+    // An enemy's name as ShownName gives it, made afresh and remembered in shown.
+    std::string_view MakeEnemyName(const Enemy& enemy, ShownEnemy& shown);
+    // The ordinal name of a creature without a name of its own ("Enemy 2"), numbered on first
+    // mention.
+    std::string_view OrdinalName(int64_t instanceId);
 
     // The arguments of the line being recorded: their texts and tokens stored as they are given.
     void ClearArgs() { _argCount = 0; }
@@ -242,6 +272,7 @@ private:
     };
     std::map<int64_t, KnownOrdinal> _enemyOrdinals;
     std::map<std::string, std::vector<int64_t>, std::less<>> _sameNameEnemies;
+    std::vector<ShownEnemy> _shownEnemies;
     bool _recording = false;
     std::string _lastRelic;
     const BattleLogEntry* _lastRelicEntry = nullptr;

@@ -73,18 +73,25 @@ void CreatureBuffHandler::Initialize(Creature& owner, IBattleContext* context) {
 }
 
 void CreatureBuffHandler::OnBattleTrigger(const BattleTriggerEvent& event) {
-    using ::cb::tables::BattleTrigger;
-    for (const auto& held : buffs_) {
-        if (held->IsCharge() && !held->IsEnding() && held->ChargeTrigger() == event.Type) {
-            Fire(Charge(event.Type), "OnBattleTrigger");
-            break;
+    // Every draw, discard and play is heard by every creature's buffs; most creatures hold none,
+    // and then nothing charges or reacts. That is answered first, and the rest is out of line so
+    // the answer does not pay for its register saves.
+    if (buffs_.empty()) return;
+    const auto react = [this, &event]() __attribute__((noinline)) {
+        using ::cb::tables::BattleTrigger;
+        for (const auto& held : buffs_) {
+            if (held->IsCharge() && !held->IsEnding() && held->ChargeTrigger() == event.Type) {
+                Fire(Charge(event.Type), "OnBattleTrigger");
+                break;
+            }
         }
-    }
-    if (event.Type != BattleTrigger::CardExecute && event.Type != BattleTrigger::Draw) return;
-    BuffUse use;
-    use.Cause = event.TriggerCard;
-    const Timing timing = event.Type == BattleTrigger::CardExecute ? Timing::CardExecute : Timing::Draw;
-    if (AnyReacts(timing, use, std::nullopt)) Fire(UseStack(timing, use), "OnBattleTrigger");
+        if (event.Type != BattleTrigger::CardExecute && event.Type != BattleTrigger::Draw) return;
+        BuffUse use;
+        use.Cause = event.TriggerCard;
+        const Timing timing = event.Type == BattleTrigger::CardExecute ? Timing::CardExecute : Timing::Draw;
+        if (AnyReacts(timing, use, std::nullopt)) Fire(UseStack(timing, use), "OnBattleTrigger");
+    };
+    react();
 }
 
 IBattleContext* CreatureBuffHandler::Context() const { return context_ ? context_ : BattleContext::Current(); }

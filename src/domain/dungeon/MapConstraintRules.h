@@ -170,9 +170,7 @@ public:
     // The check stays valid while these masks live.
     Check Prepare(MapRoomType candidate, MapConstraintFlag active) const;
     bool Allows(const MapNode& node, const Check& check) const {
-        const int32_t y = node.GridY();
-        if (static_cast<uint32_t>(y) < 64 ? ((check.rowBits_ >> y) & 1u) == 0 : !RowsAllow(check, y)) return false;
-        if (check.exoticRows_ && !ExoticRowsAllow(node, check.candidate_)) return false;
+        if (!AllowsRow(node, check)) return false;
         const size_t offset = static_cast<size_t>(node.Id()) * stride_;
         for (uint32_t r = 0; r < check.reachCount_; ++r) {
             const Check::Reach& reach = check.reaches_[r];
@@ -181,8 +179,15 @@ public:
         return true;
     }
 
-private:
+    // The zone and row range part of Allows: whether the node's row may hold the candidate.
+    // No room type on the map changes this answer.
+    bool AllowsRow(const MapNode& node, const Check& check) const {
+        const int32_t y = node.GridY();
+        if (static_cast<uint32_t>(y) < 64 ? ((check.rowBits_ >> y) & 1u) == 0 : !RowsAllow(check, y)) return false;
+        return !check.exoticRows_ || ExoticRowsAllow(node, check.candidate_);
+    }
 
+private:
     uint64_t* RuleMask(size_t id, Rule rule) { return &rules_[id * stride_ + rule * words_]; }
     // Whether at least count nodes are both in the mask and in the held set.
     bool Reaches(const uint64_t* mask, const uint64_t* held, int32_t count) const {

@@ -173,6 +173,20 @@ void MapRoomAssigner::FreeNodes(const std::vector<MapNode*>& all, std::vector<Ma
     }
 }
 
+void MapRoomAssigner::FindRowShortTypes(const std::array<int32_t, 4>& planned) {
+    for (size_t phase = 0; phase < PHASE_A_ORDER.size(); ++phase) {
+        const int32_t count = planned[PlanSlot(PHASE_A_ORDER[phase])];
+        rowShort_[phase] = false;
+        if (masks_ == nullptr || count <= 0) continue;
+        const MapRuleMasks::Check& check = placements_[phase].Check;
+        int32_t fit = 0;
+        for (const MapNode* n : assignable_) {
+            if (masks_->AllowsRow(*n, check) && ++fit >= count) break;
+        }
+        rowShort_[phase] = fit < count;
+    }
+}
+
 size_t MapRoomAssigner::FreeOthers(size_t phase) const {
     size_t taken = 0;
     const int64_t* preference = PreferenceOf(phase);
@@ -205,6 +219,7 @@ bool MapRoomAssigner::Attempt(DungeonMap& map, MapConstraintFlag active, const s
         for (size_t phase = 0; phase < PHASE_A_ORDER.size(); ++phase) placements_[phase] = Prepare(PHASE_A_ORDER[phase], active);
         placements_[3] = Prepare(PHASE_B_TYPE, active);
         placementsFor_ = active;
+        FindRowShortTypes(planned);
     }
     auto& preferred = preferred_;
     auto& others = others_;
@@ -215,6 +230,14 @@ bool MapRoomAssigner::Attempt(DungeonMap& map, MapConstraintFlag active, const s
         // The free others, counted now and listed only when they are tried (placing from the
         // preferred list occupies none of them).
         const size_t freeOthers = FreeOthers(phase);
+        if (rowShort_[phase] && !last) {
+            // No order can fill the count: only the draws of the two shuffles are made. Every
+            // placed room is a preferred one or one of the others.
+            const size_t takenOthers = othersAll_[phase].size() - freeOthers;
+            random_.SkipShuffle(preferredAll_[phase].size() - (placed_.size() - takenOthers));
+            random_.SkipShuffle(freeOthers);
+            return false;
+        }
         FreeNodes(preferredAll_[phase], preferred);
         random_.Shuffle(preferred);
         SortByRank(preferred, RankOf(phase), ranks_[phase]);

@@ -68,6 +68,10 @@ private:
     Placement Prepare(MapRoomType type, MapConstraintFlag active) const;
     // The nodes of the list that the current attempt has not placed, in the list's order.
     void FreeNodes(const std::vector<MapNode*>& all, std::vector<MapNode*>& out) const;
+    // Marks the phase A types that fewer assignable nodes than planned may take by their rows
+    // alone under the placements' rules: the rows rules do not look at room types, so every
+    // attempt under those rules fails at such a type, whatever its order.
+    void FindRowShortTypes(const std::array<int32_t, 4>& planned);
     // How many of a phase A type's others the current attempt has not placed.
     size_t FreeOthers(size_t phase) const;
     int32_t PlaceFrom(DungeonMap& map, const std::vector<MapNode*>& list, const Placement& placement, int32_t count,
@@ -141,6 +145,7 @@ private:
     // (attempts of one relaxation level follow each other).
     std::array<Placement, 4> placements_{};
     std::optional<MapConstraintFlag> placementsFor_;
+    std::array<bool, 3> rowShort_{};  // by phase A type, under placementsFor_ (FindRowShortTypes)
     const MapRuleIndex* index_ = nullptr;
     MapRuleMasks* masks_ = nullptr;  // during Assign, when usable
 };

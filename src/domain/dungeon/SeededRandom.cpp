@@ -1,5 +1,7 @@
 #include "domain/dungeon/SeededRandom.h"
 
+#include <array>
+#include <cstdint>
 #include <limits>
 #include <stdexcept>
 
@@ -7,6 +9,18 @@ namespace cb::domain {
 namespace {
 
 constexpr int32_t kSeed = 161803398;
+
+// The slots the seed's first fill writes, in order: 21 * i mod 55 for i = 1 to 54. A table, not
+// worked out per slot: every stream made (six per generated map, one per named pick) runs it.
+constexpr auto kFillSlots = [] {
+    std::array<uint8_t, 54> slots{};
+    int32_t ii = 0;
+    for (uint8_t& slot : slots) {
+        ii = (ii + 21) % 55;
+        slot = static_cast<uint8_t>(ii);
+    }
+    return slots;
+}();
 
 // 32-bit subtraction that wraps instead of overflowing.
 int32_t WrapSub(int32_t a, int32_t b) {
@@ -20,15 +34,19 @@ SeededRandom::SeededRandom(int32_t seed) : seed_(seed) {
     const int32_t s = seed == std::numeric_limits<int32_t>::min() ? kBig : (seed < 0 ? -seed : seed);
     int32_t mj = kSeed - s;
     table_[55] = mj;
+    // Each slot takes mk, then (mj, mk) becomes (mk, mj - mk wrapped into [0, kBig)); two slots
+    // per step, so the pair's values stay in place instead of moving between registers.
+    const auto next = [](int32_t j, int32_t k) {
+        const int32_t d = j - k;
+        return d < 0 ? d + kBig : d;
+    };
     int32_t mk = 1;
-    int32_t ii = 0;  // 21 * i mod 55
-    for (int32_t i = 1; i < 55; ++i) {
-        ii += 21;
-        if (ii >= 55) ii -= 55;
-        table_[static_cast<size_t>(ii)] = mk;
-        mk = mj - mk;
-        if (mk < 0) mk += kBig;
-        mj = table_[static_cast<size_t>(ii)];
+    for (size_t i = 0; i < kFillSlots.size(); i += 2) {
+        table_[kFillSlots[i]] = mk;
+        const int32_t a = next(mj, mk);
+        table_[kFillSlots[i + 1]] = a;
+        mj = a;
+        mk = next(mk, a);
     }
     // Each pass: table[i] -= table[1 + (i + 30) mod 55] for i = 1 .. 55 in order, which is
     // table[i + 31] up to i = 24 and table[i - 24] from there. Written without branches, in

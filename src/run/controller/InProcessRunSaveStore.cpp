@@ -24,7 +24,7 @@ int32_t SeededPathChooser::PickIndex(const domain::ProceduralMapSession& session
     if (count <= 0) return -1;
     const domain::DungeonMap* map = session.Map();
     const int32_t seed = map ? map->EncounterSeed() : 0;
-    auto stream = domain::DeterministicRandom(seed).CreateStream(
+    auto stream = domain::StreamRoot(seed).CreateStream(
         "path_choice_" + std::to_string(session.ChapterIndex()) + "_" + std::to_string(session.CurrentNodeId()));
     return stream.Next(0, count);
 }

@@ -215,6 +215,38 @@ TEST_F(AutoPlayBattleTest, ARefusedCardIsNeverRetriedThatTurn) {
     onStart = nullptr;
 }
 
+// The intent (the card's damage preview on the enemies) goes up only when the presentation
+// lasts long enough for a frame to show it: headless, every card is played without one.
+TEST_F(AutoPlayBattleTest, TheDamagePreviewGoesUpOnlyWhenThePresentationLasts) {
+    struct Case {
+        const char* name;
+        bool presented;  // real timings, stopped once the first card is presented
+    };
+    for (const Case& c : {Case{"Headless", false}, Case{"Presented", true}}) {
+        SCOPED_TRACE(c.name);
+        int32_t previews = 0;
+        std::vector<Subscription> watching;
+        onStart = [&](run::HeadlessBattleContext& context) {
+            for (domain::Creature* enemy : context.AliveEnemies()) {
+                watching.push_back(enemy->OnMarkDamageChanged.Subscribe([&](int32_t slider, int32_t) {
+                    if (slider > 0) ++previews;
+                }));
+            }
+        };
+        RecordingStage recording;
+        const Result r = Fight({{"Slime", 80}}, 2, c.presented ? &recording : nullptr, {"Strike"});
+        ASSERT_EQ(watching.size(), 1u);
+        if (c.presented) {
+            EXPECT_TRUE(r.arrowBeforeStop);
+            EXPECT_GT(previews, 0);
+        } else {
+            EXPECT_GT(r.plays, 0);
+            EXPECT_EQ(previews, 0);
+        }
+    }
+    onStart = nullptr;
+}
+
 TEST_F(AutoPlayBattleTest, StopDuringAPresentationClearsTheCardAndTheArrowAndPlaysNothing) {
     RecordingStage stage;
     const Result r = Fight({{"Slime", 80}}, 5, &stage, {"Strike"});

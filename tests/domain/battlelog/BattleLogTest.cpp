@@ -24,6 +24,7 @@
 #include "domain/relic/Relics.h"
 #include "tests/fixtures/CreatureFixture.h"
 #include "tests/fixtures/LocalizationFixture.h"
+#include "tests/fixtures/NamedIcons.h"
 #include "text/language/ExtensionLocalization.h"
 #include "support/SourceTree.h"
 
@@ -232,6 +233,53 @@ TEST_F(BattleLogTest, ArgumentTokensMatchFreshTokensWhateverTheirSlotsHeldBefore
     EXPECT_EQ(expected[1][0].SourceCard, o().bash.get());
 }
 
+// Enemies repeat their moves; each action line's token is the move's fresh token whether the
+// move came right before (by this enemy or another), differs in one field, or follows another
+// kind of token.
+TEST_F(BattleLogTest, EnemyActionTokensMatchTheMovesFreshTokenWhenMovesRepeat) {
+    UseLanguage(Language::English);
+    const core::IconSpritePtr claw = std::make_shared<testfixtures::NamedIcon>("claw");
+    const core::IconSpritePtr otherClaw = std::make_shared<testfixtures::NamedIcon>("claw");
+    Enemy& slime = *o().slime;
+    Enemy& goblin = *o().goblinA;
+    struct Move {
+        Enemy* Actor;
+        core::IconSpritePtr Icon;
+        const char* Title;
+        const char* Description;
+        bool AfterABuffLine;
+    };
+    const std::vector<Move> moves = {
+        {&slime, claw, "Scratch", "Deals 3", false},
+        {&goblin, claw, "Scratch", "Deals 3", false},      // the same move by another enemy
+        {&slime, claw, "Scratch", "Deals 3", true},        // after another kind of token
+        {&slime, otherClaw, "Scratch", "Deals 3", false},  // another icon of the same name
+        {&slime, otherClaw, "Scratch", "Deals 4", false},  // another description
+        {&slime, otherClaw, "Scratch", "", false},         // none
+        {&slime, otherClaw, "Lunge", "", false},           // another title
+        {&slime, nullptr, "Lunge", "", false},             // no icon
+    };
+    std::vector<std::string> expectedLines;
+    for (const Move& move : moves) {
+        if (move.AfterABuffLine) {
+            log->RecordBuffEnded(goblin, *o().stun);
+            expectedLines.push_back("Stun on Goblin ended.");
+        }
+        log->RecordEnemyAction(*move.Actor, move.Icon, move.Title, move.Description);
+        expectedLines.push_back(std::string(move.Actor == &slime ? "Slime" : "Goblin") + " uses " + move.Title + ".");
+    }
+    EXPECT_EQ(Lines(), expectedLines);
+    size_t line = 0;
+    for (const Move& move : moves) {
+        if (move.AfterABuffLine) ++line;
+        const BattleLogToken* token = TokenOf(*log->Entries()[line]);
+        ASSERT_NE(token, nullptr) << "line " << line;
+        EXPECT_EQ(*token, BattleLogToken::ForEnemyAction(move.Icon, move.Title, move.Description)) << "line " << line;
+        EXPECT_EQ(token->ActionIcon.get(), move.Icon.get()) << "line " << line;
+        ++line;
+    }
+}
+
 TEST_F(BattleLogTest, LinesHoldWhileALongBattleGrowsTheLogAndTheNextBattleReadsAlike) {
     for (Language lang : {Language::Korean, Language::English}) {
         UseLanguage(lang);
@@ -410,6 +458,9 @@ TEST_F(BattleLogTest, KeyedDividersReadAsTheTitlesFormattedWhenRecorded) {
         {"Code.BattleLog.TurnEnd", {-3}},
         {"Test.Divider.NameOnly", {std::string("")}},  // formats to nothing: no line
         {"Test.Divider.NameOnly", {std::string("Kitsu")}},
+        {"Code.BattleLog.TurnStart", {2.5}},
+        {"Code.BattleLog.TurnEnd", {true}},
+        {"Code.BattleLog.BuddyTurn", {uint64_t{7}}},
         {"Test.Missing.Key", {1}},
     };
     for (Language lang : {Language::Korean, Language::English}) {
@@ -422,6 +473,14 @@ TEST_F(BattleLogTest, KeyedDividersReadAsTheTitlesFormattedWhenRecorded) {
         EXPECT_EQ(Lines(), direct.titles);
         EXPECT_EQ(direct.titles.size(), cases.size() - 1);
         for (const auto* entry : log->Entries()) EXPECT_EQ(entry->Kind, BattleLogEntryKind::Divider);
+        // The next battle's arguments go into the slots this one's held, now of other kinds.
+        log->ResetForBattle();
+        Titles again;
+        for (auto c = cases.rbegin(); c != cases.rend(); ++c) {
+            log->RecordDividerOf(c->Key, c->Args);
+            again.RecordDividerOf(c->Key, c->Args);
+        }
+        EXPECT_EQ(Lines(), again.titles);
     }
 }
 
@@ -456,6 +515,41 @@ TEST_F(BattleLogTest, EnemiesOfOneNameAreNumberedOnceASecondOneIsNamed) {
     EXPECT_EQ(log->NameOf(o().buddy.get()), "Kitsu");
     log->ResetForBattle();
     EXPECT_EQ(log->NameOf(o().goblinB.get()), "Goblin") << "a new battle numbers afresh";
+}
+
+// An enemy is named on every line it is in; a name shown before holds only while the enemy's
+// key, its same-name group and the language are what they were.
+TEST_F(BattleLogTest, AnEnemysNameFollowsItsKeyItsGroupAndTheLanguage) {
+    UseLanguage(Language::English);
+    Enemy& goblin = *o().goblinA;
+    Enemy& nameless = *o().nameless;
+    struct Step {
+        const char* Why;
+        Enemy* Renamed;  // given the key first (null: none)
+        const char* Key;
+        Enemy* Named;
+        const char* Expected;
+    };
+    const std::vector<Step> steps = {
+        {"alone", nullptr, "", &goblin, "Goblin"},
+        {"asked again", nullptr, "", &goblin, "Goblin"},
+        {"a new key", &goblin, "Test.Enemy.Slime", &goblin, "Slime"},
+        {"a second of that name", nullptr, "", o().slime.get(), "Slime 2"},
+        {"renumbered by it", nullptr, "", &goblin, "Slime 1"},
+        {"nameless", nullptr, "", &nameless, "Enemy 1"},
+        {"a key with text", &nameless, "Test.Enemy.Goblin", &nameless, "Goblin 2"},
+        {"a key without text", &nameless, "Test.Enemy.Missing", &nameless, "Enemy 1"},
+    };
+    for (const Step& step : steps) {
+        if (step.Renamed) step.Renamed->DisplayNameKey = step.Key;
+        EXPECT_EQ(log->NameOf(step.Named), step.Expected) << step.Why;
+    }
+    log->RecordHeal(goblin, 3);
+    ASSERT_TRUE(Run(text::LocalizationManager::ChangeLanguageAsync(Language::Korean)).Ok());
+    // Groups are of the names as shown: in Korean the goblin is the only one of its name.
+    EXPECT_EQ(log->NameOf(&goblin), "슬라임") << "the language changed";
+    log->RecordHeal(goblin, 2);
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"Slime 1 recovered 3 HP.", "슬라임이 체력을 2 회복했습니다."}));
 }
 
 TEST_F(BattleLogTest, ARelicTriggeringAgainRightAwayShowsOnce) {

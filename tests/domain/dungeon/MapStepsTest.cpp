@@ -511,6 +511,41 @@ TEST(MapRoomAssigner, ChapterZeroElitesNeedTheRelaxedRowRange) {
     }
 }
 
+// Attempts whose rows alone rule a type out (chapter 0's elites under the strict rules) fail
+// without trying any room, and must still make every draw a full attempt makes: the rooms and
+// outcome on the masks match the rule scans', which try every room. A far node with an id past
+// the masked range turns the masks off for the second copy; it changes no rule's answer.
+TEST(MapRoomAssigner, AttemptsTheRowsRuleOutDrawAsTheRuleScansDo) {
+    cb::log::LogCapture quiet;
+    const auto config = std::make_shared<const MapGenerationConfig>();
+    int32_t ruledOut = 0;
+    for (int32_t seed = 0; seed < 40; ++seed) {
+        const int32_t chapter = seed % 3 == 0 ? 0 : seed % 5;
+        const auto build = [&] {
+            auto map = MapGraphBuilder(*config, chapter, seed, seed + 3).Build(true);
+            MapLayoutPostProcessor(*config, chapter).Apply(map.get());
+            MapAnchorPlacer(*config, chapter, DeterministicRandom(seed)).Place(*map);
+            return map;
+        };
+        const std::vector<int32_t> routes = RouteAssigner(*config, chapter, DeterministicRandom(seed)).AssignRoutes();
+        const auto masked = build();
+        const auto scanned = build();
+        AddStep(*scanned, 4096, 0, 1000).SetCanBeModified(false);
+        ASSERT_TRUE(MapRuleMasks(*masked, *config, chapter).Usable());
+        ASSERT_FALSE(MapRuleMasks(*scanned, *config, chapter).Usable());
+        const auto a = MapRoomAssigner(*config, chapter, DeterministicRandom(seed), routes).Assign(*masked);
+        const auto b = MapRoomAssigner(*config, chapter, DeterministicRandom(seed), routes).Assign(*scanned);
+        EXPECT_EQ(a.Level, b.Level) << "seed " << seed;
+        EXPECT_EQ(a.Attempts, b.Attempts) << "seed " << seed;
+        EXPECT_EQ(a.Planned, b.Planned) << "seed " << seed;
+        for (const auto& n : masked->Nodes()) {
+            EXPECT_EQ(n->RoomType(), scanned->GetNode(n->Id())->RoomType()) << "seed " << seed << " node " << n->Id();
+        }
+        ruledOut += chapter == 0 && a.Planned[0] > 0 && a.Level >= 2 ? 1 : 0;
+    }
+    EXPECT_GE(ruledOut, 5);  // maps whose strict levels the rows rule out, with later levels drawn after them
+}
+
 // ---- the short stable sort
 
 // Equal keys keep their order, as the library's stable sort keeps them, for lists from empty to
