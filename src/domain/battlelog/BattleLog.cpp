@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstring>
 #include <limits>
+#include <utility>
 #include <variant>
 
 #include "domain/ally/BuddyCreature.h"
@@ -14,6 +15,7 @@
 #include "domain/creature/Enemy.h"
 #include "domain/creature/Player.h"
 #include "domain/relic/Relics.h"
+#include "platform/base/PerThread.h"
 #include "text/language/ExtensionLocalization.h"
 #include "text/language/LocalizationManager.h"
 
@@ -83,15 +85,42 @@ constexpr std::string_view kLogKeys[] = {
     "Code.BattleLog.HandSelectStart",
     "Code.BattleLog.HandCardPicked",
 };
+
+// A list's storage left by the log that ended last on this thread, for the next log: a usual
+// battle's lists are large enough to take the heap's slow path when asked for.
+template <class V>
+struct SpareList {
+    std::vector<V> List;
+};
+template <class V>
+void TakeSpare(std::vector<V>& list, size_t capacity) {
+    if (auto* spare = detail::PerThread<SpareList<V>>::Get(); spare && spare->List.capacity() >= capacity) {
+        list = std::exchange(spare->List, {});
+        list.clear();
+        return;
+    }
+    list.reserve(capacity);
+}
+template <class V>
+void KeepSpare(std::vector<V>& list) noexcept {
+    if (auto* spare = detail::PerThread<SpareList<V>>::Get(); spare && spare->List.capacity() < list.capacity()) {
+        spare->List = std::exchange(list, {});
+    }
+}
 }  // namespace
 
 // A log often lives for one battle (a headless battle's context owns one): its lists start at the
 // size a usual battle needs instead of growing step by step through it.
 BattleLog::BattleLog() {
-    _entries.reserve(128);
-    _templates.reserve(std::size(kLogKeys) + 16);
+    TakeSpare(_entries, 128);
+    TakeSpare(_templates, std::size(kLogKeys) + 16);
     _staged.reserve(16);
     _openDamage.reserve(4);
+}
+
+BattleLog::~BattleLog() {
+    KeepSpare(_entries);
+    KeepSpare(_templates);
 }
 
 bool BattleLog::Usable(const Creature* creature) { return creature && !creature->IsDestroyed(); }

@@ -39,6 +39,9 @@ class Enemy;
 class BattleLog final : public IBattleLogService, private BattleLogEntry::SegmentBuilder, private BattleLogTemplate::Sink {
 public:
     BattleLog();
+    ~BattleLog() override;
+    BattleLog(const BattleLog&) = delete;
+    BattleLog& operator=(const BattleLog&) = delete;
     const EntryList& Entries() const override { return _entries; }
 
     void ResetForBattle() override;

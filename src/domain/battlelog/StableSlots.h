@@ -4,6 +4,10 @@
 // a few chunks per battle and the battles after the first reuse them. A slot handed out again
 // still holds its old value (a string's storage is reused when assigned over); a slot handed out
 // the first time is default made (left unset for a type without a constructor, such as char).
+//
+// A store that ends leaves its chunks' storage to the next store of its kind on the same thread
+// (a log is made per battle, and chunks this large take the heap's slow path, often sweeping its
+// free lists, each time they are asked for); only the storage is kept, the slots are made anew.
 
 #include <algorithm>
 #include <array>
@@ -12,6 +16,8 @@
 #include <new>
 #include <type_traits>
 #include <utility>
+
+#include "platform/async/SpareBlocks.h"
 
 namespace cb::domain {
 
@@ -24,7 +30,7 @@ public:
     ~StableSlots() {
         for (size_t i = 0; i < _chunkCount; ++i) {
             std::destroy_n(_chunks[i].Slots, _chunks[i].Made);
-            std::allocator<T>().deallocate(_chunks[i].Slots, _chunks[i].Size);
+            SpareChunks::Keep(_chunks[i].Slots, _chunks[i].Size);
         }
     }
 
@@ -69,7 +75,7 @@ private:
         while (size < count) size *= 2;
         // Sizes double, so the table never fills before the memory does.
         if (_chunkCount == kMaxChunks) throw std::bad_alloc();
-        _chunks[_chunkCount] = {std::allocator<T>().allocate(size), size, 0};
+        _chunks[_chunkCount] = {SpareChunks::Take(size), size, 0};
         _chunk = _chunkCount++;
         _used = 0;
         return _chunks[_chunk];
@@ -84,6 +90,9 @@ private:
         }
         return slots;
     }
+
+    // Chunk storage kept on this thread for the next store of this kind: a battle's log's chunks.
+    using SpareChunks = async::detail::SpareBlocks<T, 8>;
 
     // In the store itself: a log made per battle costs no allocation for its chunk list.
     static constexpr size_t kMaxChunks = 48;

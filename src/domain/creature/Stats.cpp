@@ -9,7 +9,7 @@
 #include <utility>
 
 #include "domain/creature/CombatRounding.h"
-#include "platform/async/FramePoolPoison.h"
+#include "platform/async/SpareBlocks.h"
 #include "platform/base/PerThread.h"
 
 namespace cb::domain {
@@ -45,59 +45,8 @@ constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 // spawns its creatures anew from the one catalogue list, and a block this large (about twenty
 // stats, some ten kilobytes) takes the heap's slow path, often sweeping its free lists, each
 // time it is asked for. Only the storage is kept; each stat is built and destroyed as usual.
-class SpareStatBlocks {
-public:
-    // A few creatures' worth: the hero, a room's enemies and summons.
-    static constexpr std::size_t kLimit = 8;
-
-    SpareStatBlocks() = default;
-    SpareStatBlocks(const SpareStatBlocks&) = delete;
-    SpareStatBlocks& operator=(const SpareStatBlocks&) = delete;
-    ~SpareStatBlocks() {
-        while (kept_ > 0) {
-            --kept_;
-            Unpoison(blocks_[kept_]);
-            std::allocator<Stats::Stat>().deallocate(blocks_[kept_].Storage, blocks_[kept_].Count);
-        }
-    }
-
-    static Stats::Stat* Take(std::size_t count) {
-        if (SpareStatBlocks* spare = detail::PerThread<SpareStatBlocks>::Get()) {
-            for (std::size_t i = spare->kept_; i > 0; --i) {
-                Block& block = spare->blocks_[i - 1];
-                if (block.Count != count) continue;
-                Unpoison(block);
-                Stats::Stat* storage = block.Storage;
-                block = spare->blocks_[--spare->kept_];
-                return storage;
-            }
-        }
-        return std::allocator<Stats::Stat>().allocate(count);
-    }
-
-    static void Keep(Stats::Stat* storage, std::size_t count) noexcept {
-        if (!storage) return;
-        if (SpareStatBlocks* spare = detail::PerThread<SpareStatBlocks>::Get(); spare && spare->kept_ < kLimit) {
-            spare->blocks_[spare->kept_++] = Block{storage, count};
-            // A stat read through a pointer kept past its stats' end is then reported under
-            // AddressSanitizer instead of reading the next creature's stat there.
-            async::detail::PoisonFrame(storage, count * sizeof(Stats::Stat));
-            return;
-        }
-        std::allocator<Stats::Stat>().deallocate(storage, count);
-    }
-
-private:
-    struct Block {
-        Stats::Stat* Storage = nullptr;
-        std::size_t Count = 0;
-    };
-    static void Unpoison(const Block& block) noexcept {
-        async::detail::UnpoisonFrame(block.Storage, block.Count * sizeof(Stats::Stat));
-    }
-    Block blocks_[kLimit];
-    std::size_t kept_ = 0;
-};
+// A few creatures' worth: the hero, a room's enemies and summons.
+using SpareStatBlocks = async::detail::SpareBlocks<Stats::Stat, 8>;
 
 // The order of the layout's codes: shorter codes first, codes of one length byte by byte. Most
 // codes differ in length, so a lookup mostly compares lengths instead of reading the texts.

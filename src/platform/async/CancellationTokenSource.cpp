@@ -1,8 +1,13 @@
 #include "platform/async/CancellationTokenSource.h"
 
+#include <utility>
+
 namespace cb::async {
 
-CancellationTokenSource::CancellationTokenSource() : state_(std::make_shared<detail::CancellationState>()) {}
+CancellationTokenSource::CancellationTokenSource() = default;
+
+CancellationTokenSource::CancellationTokenSource(CancellationTokenSource&& other) noexcept
+    : state_(std::move(other.state_)), links_(std::move(other.links_)), unmade_(std::exchange(other.unmade_, Unmade::None)) {}
 
 CancellationTokenSource::~CancellationTokenSource() = default;  // links_ withdraw themselves
 
@@ -11,6 +16,7 @@ CancellationTokenSource& CancellationTokenSource::operator=(CancellationTokenSou
         links_.clear();
         state_ = std::move(other.state_);
         links_ = std::move(other.links_);
+        unmade_ = std::exchange(other.unmade_, Unmade::None);
     }
     return *this;
 }
@@ -21,9 +27,11 @@ CancellationTokenSource CancellationTokenSource::CreateLinkedTokenSource(std::in
 
 CancellationTokenSource CancellationTokenSource::CreateLinkedTokenSource(const std::vector<CancellationToken>& tokens) {
     CancellationTokenSource source;
-    std::weak_ptr<detail::CancellationState> weak = source.state_;
+    std::weak_ptr<detail::CancellationState> weak;
     for (const auto& token : tokens) {
-        if (source.state_->Canceled) break;
+        if (!token.CanBeCanceled()) continue;  // registers nothing
+        if (source.State().Canceled) break;
+        if (weak.expired()) weak = source.state_;
         source.links_.push_back(token.Register([weak] {
             if (auto state = weak.lock()) state->Cancel();
         }));
@@ -31,10 +39,28 @@ CancellationTokenSource CancellationTokenSource::CreateLinkedTokenSource(const s
     return source;
 }
 
+detail::CancellationState& CancellationTokenSource::State() const {
+    if (!state_) {
+        state_ = std::make_shared<detail::CancellationState>();
+        state_->Canceled = unmade_ == Unmade::Canceled;
+    }
+    return *state_;
+}
+
+CancellationToken CancellationTokenSource::Token() const {
+    if (!state_ && unmade_ != Unmade::None) State();
+    return CancellationToken(state_);
+}
+
 void CancellationTokenSource::Cancel() {
+    if (!state_) {
+        // No token was taken, so there is nothing to notify.
+        if (unmade_ == Unmade::Pending) unmade_ = Unmade::Canceled;
+        return;
+    }
     // Keep the state alive even if a callback destroys this source.
     auto state = state_;
-    if (state) state->Cancel();
+    state->Cancel();
 }
 
 }  // namespace cb::async

@@ -7,6 +7,7 @@
 // out Token(), and calls Cancel() when it is destroyed. Destroying a source without cancelling
 // it does not cancel its tokens; they simply can never be cancelled any more.
 
+#include <cstdint>
 #include <initializer_list>
 #include <memory>
 #include <vector>
@@ -19,7 +20,7 @@ class CancellationTokenSource {
 public:
     CancellationTokenSource();
     ~CancellationTokenSource();
-    CancellationTokenSource(CancellationTokenSource&&) noexcept = default;
+    CancellationTokenSource(CancellationTokenSource&& other) noexcept;
     CancellationTokenSource& operator=(CancellationTokenSource&& other) noexcept;
     CancellationTokenSource(const CancellationTokenSource&) = delete;
     CancellationTokenSource& operator=(const CancellationTokenSource&) = delete;
@@ -27,15 +28,22 @@ public:
     static CancellationTokenSource CreateLinkedTokenSource(std::initializer_list<CancellationToken> tokens);
     static CancellationTokenSource CreateLinkedTokenSource(const std::vector<CancellationToken>& tokens);
 
-    CancellationToken Token() const { return CancellationToken(state_); }
-    bool IsCancellationRequested() const noexcept { return state_ && state_->Canceled; }
+    CancellationToken Token() const;
+    bool IsCancellationRequested() const noexcept { return state_ ? state_->Canceled : unmade_ == Unmade::Canceled; }
 
     // Requests cancellation; a second call does nothing.
     void Cancel();
 
 private:
-    std::shared_ptr<detail::CancellationState> state_;
+    // Most sources are cancelled (or dropped) without a token ever taken: the shared state is
+    // made by the first Token() or link, and until then the source itself remembers a Cancel().
+    // A moved-from source has no state and makes none (its tokens are the none token).
+    enum class Unmade : uint8_t { None, Pending, Canceled };
+    detail::CancellationState& State() const;
+
+    mutable std::shared_ptr<detail::CancellationState> state_;
     std::vector<CancellationRegistration> links_;
+    mutable Unmade unmade_ = Unmade::Pending;
 };
 
 }  // namespace cb::async

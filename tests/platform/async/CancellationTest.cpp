@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -148,6 +149,158 @@ TEST(CancellationTest, TokensOutliveTheirSource) {
     OperationCanceledException error(token);
     EXPECT_TRUE(error.Token() == token);
     EXPECT_STREQ(error.what(), "The operation was canceled.");
+}
+
+// What a token and its source show after a sequence of takes, cancels and moves: a source may
+// be cancelled before any token is taken, moved before or after, or linked to tokens that are
+// cancelled before its own token is taken.
+struct SourceCase {
+    const char* Name;
+    // Runs the steps; the token is the one observed, `count` the callback to register on it
+    // (once, where the steps say), `sourceCancelled` what the source in hand reports at the end.
+    std::function<void(CancellationToken& token, const std::function<void()>& count, bool& sourceCancelled,
+                       std::vector<CancellationRegistration>& keep)>
+        Steps;
+    bool CanBeCanceled;
+    bool Cancelled;
+    int Runs;
+    bool SourceCancelled;
+};
+
+TEST(CancellationTest, SourceStatesThroughTakesCancelsAndMoves) {
+    using Token = CancellationToken;
+    using Keep = std::vector<CancellationRegistration>;
+    using Count = std::function<void()>;
+    const SourceCase cases[] = {
+        {"cancelled before the first token",
+         [](Token& t, const Count& count, bool& cancelled, Keep& keep) {
+             CancellationTokenSource s;
+             s.Cancel();
+             t = s.Token();
+             keep.push_back(t.Register(count));
+             cancelled = s.IsCancellationRequested();
+         },
+         true, true, 1, true},
+        {"cancelled twice after the token",
+         [](Token& t, const Count& count, bool& cancelled, Keep& keep) {
+             CancellationTokenSource s;
+             t = s.Token();
+             keep.push_back(t.Register(count));
+             s.Cancel();
+             s.Cancel();
+             cancelled = s.IsCancellationRequested() && s.Token() == t;
+         },
+         true, true, 1, true},
+        {"never cancelled",
+         [](Token& t, const Count& count, bool& cancelled, Keep& keep) {
+             CancellationTokenSource s;
+             t = s.Token();
+             keep.push_back(s.Token().Register(count));
+             cancelled = s.IsCancellationRequested() || !(s.Token() == t);
+         },
+         true, false, 0, false},
+        {"cancelled with no token taken",
+         [](Token&, const Count&, bool& cancelled, Keep&) {
+             CancellationTokenSource s;
+             s.Cancel();
+             cancelled = s.IsCancellationRequested();
+         },
+         false, false, 0, true},
+        {"moved after the token, cancelled by the new owner",
+         [](Token& t, const Count& count, bool& cancelled, Keep& keep) {
+             CancellationTokenSource a;
+             t = a.Token();
+             keep.push_back(t.Register(count));
+             CancellationTokenSource b(std::move(a));
+             b.Cancel();
+             cancelled = b.IsCancellationRequested() && !a.IsCancellationRequested();
+         },
+         true, true, 1, true},
+        {"cancelled before any token, then moved",
+         [](Token& t, const Count& count, bool& cancelled, Keep& keep) {
+             CancellationTokenSource a;
+             a.Cancel();
+             CancellationTokenSource b(std::move(a));
+             t = b.Token();
+             keep.push_back(t.Register(count));
+             cancelled = b.IsCancellationRequested() && !a.IsCancellationRequested();
+         },
+         true, true, 1, true},
+        {"a moved-from source gives the none token",
+         [](Token& t, const Count& count, bool& cancelled, Keep& keep) {
+             CancellationTokenSource a;
+             CancellationTokenSource b(std::move(a));
+             t = a.Token();
+             keep.push_back(t.Register(count));
+             a.Cancel();
+             cancelled = a.IsCancellationRequested() || b.IsCancellationRequested();
+         },
+         false, false, 0, false},
+        {"move-assigned over a source that has a token",
+         [](Token& t, const Count& count, bool& cancelled, Keep& keep) {
+             CancellationTokenSource a;
+             CancellationTokenSource b;
+             Token old = b.Token();
+             t = a.Token();
+             keep.push_back(t.Register(count));
+             b = std::move(a);
+             b.Cancel();
+             cancelled = b.IsCancellationRequested() && !old.IsCancellationRequested();
+         },
+         true, true, 1, true},
+        {"copies and moves of a token share its source",
+         [](Token& t, const Count& count, bool& cancelled, Keep& keep) {
+             CancellationTokenSource s;
+             Token copy = s.Token();
+             Token moved = std::move(copy);
+             keep.push_back(moved.Register(count));
+             t = moved;
+             s.Cancel();
+             cancelled = s.IsCancellationRequested();
+         },
+         true, true, 1, true},
+        {"linked to the none token only",
+         [](Token& t, const Count& count, bool& cancelled, Keep& keep) {
+             auto linked = CancellationTokenSource::CreateLinkedTokenSource({Token::None()});
+             t = linked.Token();
+             keep.push_back(t.Register(count));
+             cancelled = linked.IsCancellationRequested();
+         },
+         true, false, 0, false},
+        {"linked, its parent cancelled before its token is taken",
+         [](Token& t, const Count& count, bool& cancelled, Keep& keep) {
+             CancellationTokenSource parent;
+             auto linked = CancellationTokenSource::CreateLinkedTokenSource({Token::None(), parent.Token()});
+             parent.Cancel();
+             t = linked.Token();
+             keep.push_back(t.Register(count));
+             cancelled = linked.IsCancellationRequested();
+         },
+         true, true, 1, true},
+        {"linked, cancelled itself before its token is taken",
+         [](Token& t, const Count& count, bool& cancelled, Keep& keep) {
+             CancellationTokenSource parent;
+             auto linked = CancellationTokenSource::CreateLinkedTokenSource({parent.Token()});
+             linked.Cancel();
+             t = linked.Token();
+             keep.push_back(t.Register(count));
+             parent.Cancel();  // the link already ran: no second run
+             cancelled = linked.IsCancellationRequested();
+         },
+         true, true, 1, true},
+    };
+    for (const SourceCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        int runs = 0;
+        CancellationToken token;
+        bool sourceCancelled = false;
+        Keep keep;
+        c.Steps(token, [&] { ++runs; }, sourceCancelled, keep);
+        EXPECT_EQ(token.CanBeCanceled(), c.CanBeCanceled);
+        EXPECT_EQ(token.IsCancellationRequested(), c.Cancelled);
+        EXPECT_EQ(runs, c.Runs);
+        EXPECT_EQ(sourceCancelled, c.SourceCancelled);
+    }
 }
 
 TEST(CancellationTest, IsCancellationRecognisesDerivedFailures) {
