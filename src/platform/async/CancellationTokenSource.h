@@ -43,7 +43,7 @@ private:
 
     mutable std::shared_ptr<detail::CancellationState> state_;
     std::vector<CancellationRegistration> links_;
-    mutable Unmade unmade_ = Unmade::Pending;
+    Unmade unmade_ = Unmade::Pending;
 };
 
 }  // namespace cb::async
