@@ -1,9 +1,10 @@
 #pragma once
-// Storage blocks of T kept per thread for the next request of the same length, for blocks large
+// Arrays of T kept per thread for the next request of the same length, for arrays large
 // enough to take the heap's slow path (which often sweeps its free lists) each time they are asked
 // for, and asked for again and again at the same lengths (per battle). Only the storage is kept:
 // the caller destroys what it made before keeping a block and makes it anew after taking one.
-// Under AddressSanitizer a kept block is unaddressable until it is handed out again.
+// Under AddressSanitizer a kept array is unaddressable until it is handed out again. (Single blocks
+// of one size, for allocators, are platform/base's SpareBlocks.)
 
 #include <cstddef>
 #include <memory>
@@ -14,12 +15,12 @@
 namespace cb::async::detail {
 
 template <class T, std::size_t Limit>
-class SpareBlocks {
+class SpareArrays {
 public:
-    SpareBlocks() = default;
-    SpareBlocks(const SpareBlocks&) = delete;
-    SpareBlocks& operator=(const SpareBlocks&) = delete;
-    ~SpareBlocks() {
+    SpareArrays() = default;
+    SpareArrays(const SpareArrays&) = delete;
+    SpareArrays& operator=(const SpareArrays&) = delete;
+    ~SpareArrays() {
         while (kept_ > 0) {
             --kept_;
             Unpoison(blocks_[kept_]);
@@ -28,7 +29,7 @@ public:
     }
 
     static T* Take(std::size_t count) {
-        if (SpareBlocks* spare = cb::detail::PerThread<SpareBlocks>::Get()) {
+        if (SpareArrays* spare = cb::detail::PerThread<SpareArrays>::Get()) {
             for (std::size_t i = spare->kept_; i > 0; --i) {
                 Block& block = spare->blocks_[i - 1];
                 if (block.Count != count) continue;
@@ -43,7 +44,7 @@ public:
 
     static void Keep(T* storage, std::size_t count) noexcept {
         if (!storage) return;
-        if (SpareBlocks* spare = cb::detail::PerThread<SpareBlocks>::Get(); spare && spare->kept_ < Limit) {
+        if (SpareArrays* spare = cb::detail::PerThread<SpareArrays>::Get(); spare && spare->kept_ < Limit) {
             spare->blocks_[spare->kept_++] = Block{storage, count};
             // A read through a pointer kept past its block's end is then reported under
             // AddressSanitizer instead of reading whatever the block holds next.
