@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "domain/battlelog/StableSlots.h"
@@ -91,6 +93,47 @@ TEST(StableSlotsTest, SlotsAreMadeOnceWhenFirstHandedOutAndUnmadeWithTheStore) {
         EXPECT_EQ(Counted::unmade, 0);
     }
     EXPECT_EQ(Counted::unmade, 9);
+}
+
+// A store that dies leaves its chunks' storage to the next store of its kind on the same thread
+// (a log is made per battle); only the storage: its slots are unmade with it, and the next store
+// makes its own when it hands them out.
+TEST(StableSlotsTest, ADeadStoresChunkStorageServesTheThreadsNextStoreWithSlotsMadeAnew) {
+    // A thread of its own: no other store has kept chunks on it.
+    std::thread([] {
+        Counted::made = Counted::unmade = 0;
+        Counted* firstChunk = nullptr;
+        Counted* secondChunk = nullptr;
+        {
+            StableSlots<Counted, 4> store;
+            firstChunk = store.Take(3);
+            secondChunk = store.Take(2);  // the first chunk's last slot stays unmade
+            firstChunk[0].value = 1;
+        }
+        EXPECT_EQ(Counted::made, 5);
+        EXPECT_EQ(Counted::unmade, 5);  // every made slot unmade, though the storage is kept
+        // Heap blocks of the chunks' lengths, asked for in between: freed chunks would be these.
+        std::allocator<Counted> heap;
+        Counted* between4 = heap.allocate(4);
+        Counted* between8 = heap.allocate(8);
+        {
+            StableSlots<Counted, 4> next;
+            Counted* first = next.Take(3);
+            EXPECT_EQ(first, firstChunk);  // the same length's storage, kept
+            EXPECT_EQ(first[0].value, 7);  // made anew, not the dead store's value
+            EXPECT_EQ(Counted::made, 8);
+            Counted* second = next.Take(5);  // the second chunk's length (eight)
+            EXPECT_EQ(second, secondChunk);
+            // A store of another type of slot never gets them.
+            StableSlots<std::string, 4> other;
+            std::string* text = other.Take(1);
+            EXPECT_NE(static_cast<void*>(text), static_cast<void*>(firstChunk));
+            EXPECT_EQ(*text, "");
+        }
+        EXPECT_EQ(Counted::unmade, Counted::made);
+        heap.deallocate(between4, 4);
+        heap.deallocate(between8, 8);
+    }).join();
 }
 
 // Made from a value (counted) or by default (marked -1).
