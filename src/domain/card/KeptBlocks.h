@@ -35,7 +35,7 @@ public:
         if (size == sizeof(T)) {
             Keep(block);
         } else {
-            ::operator delete(block, size);
+            ::operator delete(block);  // the unsized form: clang builds without sized deallocation
         }
     }
     // Blocks kept on this thread (for tests).
