@@ -191,7 +191,8 @@ private:
     // class tree. Any other copy takes the checked cast.
     template <class T>
     static std::unique_ptr<T> CastCopy(std::unique_ptr<BehaviorObject> copy, const T& from) {
-        if (copy && typeid(*copy) == typeid(from)) return std::unique_ptr<T>(static_cast<T*>(copy.release()));
+        const BehaviorObject* made = copy.get();
+        if (made && typeid(*made) == typeid(from)) return std::unique_ptr<T>(static_cast<T*>(copy.release()));
         return Cast<T>(std::move(copy));
     }
     template <class T>
