@@ -249,8 +249,8 @@ private:
     }
 
     // With no card changing power or vulnerability, what a card's hit takes off each enemy is the
-    // same in every combination: tabled once per decision, the target search among several
-    // enemies then reads it instead of working it out for each enemy at every step.
+    // same in every combination: tabled once per decision, every step (and the target search
+    // among several enemies) then reads it instead of working it out again.
     void TableFixedHits() {
         for (size_t i = 0; i < _n; ++i) {
             Slot& slot = _slots[i];
@@ -290,13 +290,24 @@ private:
     }
 
     // The living enemy the hit scores best on (earliest on ties), and the damage it takes there.
-    int32_t PickVirtualTarget(size_t si, int32_t attack, int32_t& damage) const {
+    // Inline, and whether the hits are tabled asked once: it runs for every single-target hit.
+    [[gnu::always_inline]] int32_t PickVirtualTarget(size_t si, int32_t attack, int32_t& damage) const {
+        if (_fixedHits) {
+            const int32_t* row = _hits.data() + si * _stride;
+            return PickBest(damage, [row](size_t e) { return row[e]; });
+        }
+        const CardSnapshot& c = *_slots[si].Card;
+        return PickBest(damage, [&](size_t e) { return ComputeDamage(c, attack, e); });
+    }
+
+    template <class DamageOn>
+    [[gnu::always_inline]] int32_t PickBest(int32_t& damage, DamageOn&& damageOn) const {
         int32_t best = -1;
         float bestScore = 0;
         for (size_t e = 0; e < _enemyCount; ++e) {
             const int32_t r = _hp[e];
             if (r < 1) continue;
-            const int32_t d = SlotDamage(si, attack, e);
+            const int32_t d = damageOn(e);
             float score = static_cast<float>(std::min(d, r));
             if (d >= r) score += _enemyFixed[e].KillValue;
             if (best < 0 || score > bestScore) {
@@ -315,7 +326,7 @@ private:
         // stands, and neither exists once it has fallen.
         if (_enemyCount == 1) {
             if (_hp[0] < 1) return -1;
-            value += ApplyKnownDamage(ComputeDamage(*_slots[si].Card, attack, 0), 0);  // never tabled
+            value += ApplyKnownDamage(SlotDamage(si, attack, 0), 0);
             return 0;
         }
         int32_t t = Pinned(*_slots[si].Card);
@@ -380,11 +391,18 @@ private:
     int32_t FindPrimaryTarget(uint32_t mask);
     void StepPrimary(size_t si, float& power, int32_t& primary);
     void BuildManaTables(size_t k, size_t bits, bool evaluate);
+    // How the listing treats each pattern it lists: listed only; also evaluated and scored; or
+    // evaluated and scored where every pattern resumes from itself (no damage over time and no
+    // card reading the primary target), so no pattern's resume point is looked at or kept.
+    enum class Listing { Only, Evaluate, EvaluateWhole };
+    template <Listing L>
+    void ListPayable(size_t bits);
     bool Affordable(uint32_t mask) const;
     void BuildPrimaryPrefixes(size_t bits);
     using MainState = AutoPlayScratch::Buffers::MainState;
     [[gnu::always_inline]] inline void StepMain(size_t si, int32_t primary, MainState& st);
     void StartMainPrefixes();
+    template <bool WholeResume = false>
     [[gnu::always_inline]] inline void BuildMainPattern(uint32_t low, uint32_t parent, size_t top, bool considerEach);
     void BuildMainPrefixes(bool considerEach);
     MainState Pass(uint32_t mask);
@@ -569,40 +587,14 @@ void Search::BuildManaTables(size_t k, size_t bits, bool evaluate) {
     if (bits < k) std::fill_n(_manaAfter.begin(), lowCount, kUnaffordable);
     _manaAfter[0] = _s.Player.Mana;
     GrowTo(_payable, lowCount);
-    uint32_t* const payable = _payable.data();
-    size_t listed = 1;
-    payable[0] = 0;
-    // A pattern is paid for exactly when the pattern without its highest card is and that card
-    // is then affordable: card t extends each pattern listed so far (all below bit t, in rising
-    // order), so the new ones follow them in rising order too.
-    for (size_t t = 0; t < bits; ++t) {
-        const CardSnapshot& c = *_slots[t].Card;
-        const uint32_t bit = 1u << t;
-        // A listed pattern is not redundant, and card t, above all its cards, lies in none of
-        // their copies' spans: the extended pattern is redundant only through card t itself.
-        const bool laterCopy = (_laterCopies & bit) != 0;
-        const uint32_t span = laterCopy ? _copySpan[t] : 0;
-        const size_t before = listed;
-        for (size_t i = 0; i < before; ++i) {
-            const uint32_t parent = payable[i];
-            const int64_t mana = _manaAfter[parent];
-            if (c.Cost > mana) continue;
-            const uint32_t low = parent | bit;
-            // A redundant pattern is never read as one, nor is any pattern extending it (they are
-            // redundant too): it is left out just like one the mana cannot pay for.
-            if (laterCopy && (parent & span) == 0) continue;
-            _manaAfter[low] = mana + c.ManaGain - c.Cost;
-            payable[listed++] = low;
-            if (evaluate) {
-                BuildMainPattern(low, parent, t, true);
-                if (_done) {
-                    _payableCount = listed;
-                    return;
-                }
-            }
-        }
+    if (!evaluate) {
+        ListPayable<Listing::Only>(bits);
+    } else if (_dotMask == 0 && _primaryReaders == 0) {
+        ListPayable<Listing::EvaluateWhole>(bits);
+    } else {
+        ListPayable<Listing::Evaluate>(bits);
     }
-    _payableCount = listed;
+    if (_done) return;
     const size_t highCount = size_t{1} << (k - bits);
     GrowTo(_highMana, highCount);
     _highMana[0] = {kNoNeed, 0};
@@ -614,6 +606,47 @@ void Search::BuildManaTables(size_t k, size_t bits, bool evaluate) {
         _highMana[high] = {std::max(parent.Need, static_cast<int64_t>(c.Cost) - parent.Net),
                            parent.Net + c.ManaGain - c.Cost};
     }
+}
+
+// A pattern is paid for exactly when the pattern without its highest card is and that card is
+// then affordable: card t extends each pattern listed so far (all below bit t, in rising order),
+// so the new ones follow them in rising order too.
+template <Search::Listing L>
+void Search::ListPayable(size_t bits) {
+    uint32_t* const payable = _payable.data();
+    int64_t* const manaAfter = _manaAfter.data();
+    size_t listed = 1;
+    payable[0] = 0;
+    for (size_t t = 0; t < bits; ++t) {
+        const CardSnapshot& c = *_slots[t].Card;
+        const int64_t cost = c.Cost;
+        const int64_t net = static_cast<int64_t>(c.ManaGain) - c.Cost;
+        const uint32_t bit = 1u << t;
+        // A listed pattern is not redundant, and card t, above all its cards, lies in none of
+        // their copies' spans: the extended pattern is redundant only through card t itself.
+        const bool laterCopy = (_laterCopies & bit) != 0;
+        const uint32_t span = laterCopy ? _copySpan[t] : 0;
+        const size_t before = listed;
+        for (size_t i = 0; i < before; ++i) {
+            const uint32_t parent = payable[i];
+            const int64_t mana = manaAfter[parent];
+            if (cost > mana) continue;
+            const uint32_t low = parent | bit;
+            // A redundant pattern is never read as one, nor is any pattern extending it (they are
+            // redundant too): it is left out just like one the mana cannot pay for.
+            if (laterCopy && (parent & span) == 0) continue;
+            manaAfter[low] = mana + net;
+            payable[listed++] = low;
+            if constexpr (L != Listing::Only) {
+                BuildMainPattern<L == Listing::EvaluateWhole>(low, parent, t, true);
+                if (_done) {
+                    _payableCount = listed;
+                    return;
+                }
+            }
+        }
+    }
+    _payableCount = listed;
 }
 
 // The mana walk over a whole combination in sorted order, for the few beyond the tables.
@@ -757,12 +790,13 @@ void Search::StartMainPrefixes() {
 
 // One pattern's entry, from its parent (the pattern without its top card, built before it).
 // With considerEach the pattern is a whole combination: it is scored as soon as its pass is known.
+template <bool WholeResume>
 inline void Search::BuildMainPattern(uint32_t low, uint32_t parent, size_t top, bool considerEach) {
     const uint32_t bits = low;
     // Damage over time reads the HP the whole combination leaves, and a card that reads the
     // primary target needs it settled by these cards already: otherwise the rest decides.
-    if (_mainResume[parent] != parent || (bits & _dotMask) != 0 ||
-        ((bits & _primaryReaders) != 0 && _prefix[low].Primary < 0)) {
+    if (!WholeResume && (_mainResume[parent] != parent || (bits & _dotMask) != 0 ||
+                         ((bits & _primaryReaders) != 0 && _prefix[low].Primary < 0))) {
         _mainResume[low] = _mainResume[parent];
         if (considerEach) Consider(bits);
         return;
@@ -775,9 +809,9 @@ inline void Search::BuildMainPattern(uint32_t low, uint32_t parent, size_t top, 
     }
     MainState& st = _mainPrefix[low];
     st = _mainPrefix[parent];
-    StepMain(top, (bits & _primaryReaders) != 0 ? _prefix[low].Primary : -1, st);
+    StepMain(top, !WholeResume && (bits & _primaryReaders) != 0 ? _prefix[low].Primary : -1, st);
     UseStores();
-    _mainResume[low] = bits;
+    if (!WholeResume) _mainResume[low] = bits;
     if (considerEach) Keep(st, bits);
 }
 
@@ -1062,8 +1096,8 @@ CardPlan Search::Run() {
             if (slot.AllyTarget >= 0) slot.AllySupport = AllySupportValue(_s.Allies[static_cast<size_t>(slot.AllyTarget)], *slot.Card);
         }
     }
-    // One enemy: each hit is worked out once per step anyway, the table would only add to it.
-    if (_enemyCount > 1 && !_vulnMoves && !powerMoves) TableFixedHits();
+    // A card is stepped in several patterns: even against one enemy, its hit is worked out once.
+    if (_enemyCount >= 1 && !_vulnMoves && !powerMoves) TableFixedHits();
     for (size_t j = 1; j < k; ++j) {
         for (size_t i = j; i-- > 0;) {
             if (!SameButHandIndex(*_slots[i].Card, *_slots[j].Card)) continue;
