@@ -156,6 +156,10 @@ public:
                                         x.Stats.Slippery};
         }
         _unit = static_cast<float>(DamageMath::Attack(s.Player.Attacker, 100.0f)) * 0.01f;
+        const PlayerSnapshot& p = s.Player;
+        _uncovered = static_cast<int64_t>(p.IncomingDamage) - p.Shield;
+        // Without a maximum every point healed counts.
+        _healRoom = p.MaxHp >= 1 ? static_cast<int64_t>(p.MaxHp) - p.Hp : std::numeric_limits<int64_t>::max();
     }
 
     CardPlan Run();
@@ -206,6 +210,10 @@ private:
         // An ally card's target and support value read only the snapshot: worked out once.
         int32_t AllyTarget;
         float AllySupport;
+        // Whether the card does anything but upkeep, hits, self-damage, heal and shield: purge,
+        // dump, power, ally support, vulnerability or damage over time. Most cards do none of it,
+        // and their steps skip all of those checks at once.
+        bool Special;
     };
 
     const EnemySnapshot& Enemy(size_t e) const { return _s.Enemies[e]; }
@@ -251,12 +259,23 @@ private:
     // With no card changing power or vulnerability, what a card's hit takes off each enemy is the
     // same in every combination: tabled once per decision, every step (and the target search
     // among several enemies) then reads it instead of working it out again.
+    // At one power the attack depends on the damage value alone: cards of the same value (copies
+    // above all) share the first one's instead of working it out again.
     void TableFixedHits() {
+        std::array<float, AutoPlayPlanner::MaxHandBits> values;
+        std::array<int32_t, AutoPlayPlanner::MaxHandBits> attacks;
+        size_t known = 0;
         for (size_t i = 0; i < _n; ++i) {
             Slot& slot = _slots[i];
             const CardSnapshot& c = *slot.Card;
             if (c.Effective <= 0) continue;  // never hits: its row is never read
-            const int32_t attack = AttackOf(slot, _s.Player.Attacker.Power);
+            size_t j = 0;
+            while (j < known && values[j] != c.Effective) ++j;
+            if (j == known) {
+                values[known] = c.Effective;
+                attacks[known++] = DamageMath::Attack(_s.Player.Attacker, c.Effective);
+            }
+            const int32_t attack = attacks[j];
             for (size_t e = 0; e < _enemyCount; ++e) {
                 const TargetStats stats{Enemy(e).Stats.IncreasedDamage, _enemyFixed[e].ReducedDamage, _enemyFixed[e].Slippery};
                 _hits[i * _stride + e] = HitDamage(c, attack, stats);
@@ -424,6 +443,10 @@ private:
     AutoPlayScratch::Buffers& _buffers;
     size_t _enemyCount = 0;
     float _unit = 0;  // one percent of a full-value hit of the acting ally
+    // What the score reads of the acting ally alone: the damage its shield leaves uncovered, and
+    // how much a heal can restore.
+    int64_t _uncovered = 0;
+    int64_t _healRoom = 0;
     // Per enemy, only the first _enemyCount entries, each written before it is read.
     // What an enemy's hits read that no card changes: worked out once per decision.
     struct EnemyFixed {
@@ -714,39 +737,41 @@ inline void Search::StepMain(size_t si, int32_t primary, MainState& st) {
     Slot& slot = _slots[si];
     const CardSnapshot& c = *slot.Card;
     st.Value += slot.Upkeep;
-    if (c.PurgesDeck) st.Value += AutoPlayTuning::PurgeScore * u;
-    if (c.Phase == AutoPhase::Dump) st.Value += AutoPlayTuning::DumpValue;
-
-    st.Power += static_cast<float>(c.PowerGain);
     const bool all = c.TargetKind == AutoTargetKind::All;
-
     int32_t g = -1;
-    if (c.TargetKind == AutoTargetKind::Ally) {
-        g = slot.AllyTarget;
-        if (g >= 0) st.Value += slot.AllySupport;
-    }
-    if (c.TargetVulnerable > 0) {
-        if (all) {
-            for (size_t e = 0; e < _enemyCount; ++e) {
-                if (_hp[e] >= 1) _vuln[e] += c.TargetVulnerable;
-            }
-        } else {
-            const int32_t t = ResolveSingleTarget(c, primary);
-            if (t >= 0) {
-                _vuln[static_cast<size_t>(t)] += c.TargetVulnerable;
-                g = t;
+    if (slot.Special) {
+        if (c.PurgesDeck) st.Value += AutoPlayTuning::PurgeScore * u;
+        if (c.Phase == AutoPhase::Dump) st.Value += AutoPlayTuning::DumpValue;
+
+        st.Power += static_cast<float>(c.PowerGain);
+
+        if (c.TargetKind == AutoTargetKind::Ally) {
+            g = slot.AllyTarget;
+            if (g >= 0) st.Value += slot.AllySupport;
+        }
+        if (c.TargetVulnerable > 0) {
+            if (all) {
+                for (size_t e = 0; e < _enemyCount; ++e) {
+                    if (_hp[e] >= 1) _vuln[e] += c.TargetVulnerable;
+                }
+            } else {
+                const int32_t t = ResolveSingleTarget(c, primary);
+                if (t >= 0) {
+                    _vuln[static_cast<size_t>(t)] += c.TargetVulnerable;
+                    g = t;
+                }
             }
         }
-    }
-    if (c.TargetDotPercent > 0) {
-        if (all) {
-            const int32_t dotAttack = DotAttackOf(slot, st.Power);
-            for (size_t e = 0; e < _enemyCount; ++e) st.Value += DotValueOn(dotAttack, e);
-        } else {
-            const int32_t t = ResolveDotTarget(c, primary);
-            if (t >= 0) {
-                st.Value += DotValueOn(DotAttackOf(slot, st.Power), static_cast<size_t>(t));
-                g = t;
+        if (c.TargetDotPercent > 0) {
+            if (all) {
+                const int32_t dotAttack = DotAttackOf(slot, st.Power);
+                for (size_t e = 0; e < _enemyCount; ++e) st.Value += DotValueOn(dotAttack, e);
+            } else {
+                const int32_t t = ResolveDotTarget(c, primary);
+                if (t >= 0) {
+                    st.Value += DotValueOn(DotAttackOf(slot, st.Power), static_cast<size_t>(t));
+                    g = t;
+                }
             }
         }
     }
@@ -851,11 +876,10 @@ inline float Search::Score(const MainState& st) const {
     const int64_t selfDamage = st.SelfDamage, heal = st.Heal, shield = st.Shield;
     float value = st.Value;
 
-    const int64_t uncovered = static_cast<int64_t>(p.IncomingDamage) - p.Shield;
+    const int64_t uncovered = _uncovered;
     if (shield >= 1 && uncovered >= 1) value += static_cast<float>(std::min(shield, uncovered));
     if (heal >= 1) {
-        const int64_t room = p.MaxHp >= 1 ? static_cast<int64_t>(p.MaxHp) - p.Hp : heal;
-        const int64_t useful = std::min(heal, room);
+        const int64_t useful = std::min(heal, _healRoom);
         if (useful >= 1) value += AutoPlayTuning::HealWeight * static_cast<float>(useful);
     }
     if (selfDamage >= 1 && p.Hp >= 1 &&
@@ -885,7 +909,11 @@ double Search::Ceiling() const {
     constexpr double kExact = 16777216.0;  // 2^24: whole numbers up to it are exact in float
     // Damage over time is bounded by the HP the combination leaves, which this does not track.
     if (_dotMask != 0) return kInfinity;
-    const auto whole = [](float v) { return std::isfinite(v) && v == std::trunc(v); };
+    // Below 2^23 a float truncates exactly through an int; from there on every finite float is
+    // whole. Infinity and NaN fail both tests.
+    const auto whole = [](float v) {
+        return std::fabs(v) < 8388608.0f ? static_cast<float>(static_cast<int32_t>(v)) == v : std::isfinite(v);
+    };
     double ceiling = 0, magnitude = 0;
     for (size_t e = 0; e < _enemyCount; ++e) {
         const int32_t left = Enemy(e).RequiredDamage();
@@ -1084,6 +1112,8 @@ CardPlan Search::Run() {
         const CardSnapshot& c = *slot.Card;
         slot.Upkeep = static_cast<float>(-c.SelfDamage) + static_cast<float>(c.DrawCount) * AutoPlayTuning::DrawScore * _unit +
                       static_cast<float>(c.DispelStacks) * AutoPlayTuning::DispelScore * _unit;
+        slot.Special = c.PurgesDeck || c.Phase == AutoPhase::Dump || c.PowerGain != 0 ||
+                       c.TargetKind == AutoTargetKind::Ally || c.TargetVulnerable > 0 || c.TargetDotPercent > 0;
         if (c.TargetDotPercent > 0) _dotMask |= 1u << i;
         if (c.TargetVulnerable > 0) _vulnMoves = true;
         if (c.PowerGain != 0) powerMoves = true;
