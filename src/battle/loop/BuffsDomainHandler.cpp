@@ -1,5 +1,8 @@
 #include "battle/loop/BuffsDomainHandler.h"
 
+#include <algorithm>
+#include <optional>
+
 #include "battle/loop/IBattleLoopContext.h"
 #include "battle/loop/StepSequence.h"
 #include "domain/ally/BuddyCreature.h"
@@ -18,6 +21,12 @@ domain::CreatureBuffHandler* BuffsOf(domain::Creature* creature) {
 async::Task<void> UseStack(domain::Creature* creature, Timing timing, const async::CancellationToken& ct) {
     if (domain::CreatureBuffHandler* buffs = BuffsOf(creature)) return buffs->UseStack(timing, {}, ct, false);
     return async::Task<void>::CompletedTask();
+}
+
+// The creature holds a buff that the timing (of that caster side, when given) would use.
+bool AnyDue(domain::Creature* creature, Timing timing, std::optional<bool> casterIsEnemy) {
+    const domain::CreatureBuffHandler* buffs = BuffsOf(creature);
+    return buffs && buffs->AnyDue(timing, casterIsEnemy);
 }
 
 async::Task<void> UseByCasterSide(domain::Creature* creature, bool casterIsEnemy, const async::CancellationToken& ct) {
@@ -66,29 +75,39 @@ async::Task<void> BuffsDomainHandler::HeroStacks(bool turnStart, bool thenCaster
 async::Task<void> BuffsDomainHandler::EnemyStacks(bool turnStart, const async::CancellationToken& ct) {
     _enemyWalk.clear();
     _context.CollectAliveEnemies(_alive);
+    // No enemy has a buff due: their steps would do nothing, so no snapshot is taken for them.
+    const Timing timing = turnStart ? Timing::TurnStart : Timing::TurnEnd;
+    if (std::ranges::none_of(_alive, [timing](domain::Creature* enemy) { return AnyDue(enemy, timing, std::nullopt); }))
+        return turnStart ? async::Task<void>::CompletedTask() : FireCasterTurnEnd(true, ct);
     for (domain::Creature* enemy : _alive) _enemyWalk.emplace_back(enemy);
     const size_t enemies = _enemyWalk.size();
     // The enemies' own stacks, then (at their turn's end) the caster-turn-end of their side.
-    return RunSteps(enemies + (turnStart ? 0 : 1), [this, turnStart, enemies, ct](size_t step) {
+    return RunSteps(enemies + (turnStart ? 0 : 1), [this, timing, enemies, ct](size_t step) {
         if (step == enemies) return FireCasterTurnEnd(true, ct);
-        return UseStack(_enemyWalk[step].Get(), turnStart ? Timing::TurnStart : Timing::TurnEnd, ct);
+        return UseStack(_enemyWalk[step].Get(), timing, ct);
     });
 }
 
 async::Task<void> BuffsDomainHandler::FireCasterTurnEnd(bool casterIsEnemy, const async::CancellationToken& ct) {
     // The hero, the residents that are alive when their turn comes, the living enemies.
+    domain::Creature* hero = _context.Player();
+    IAllyRoster* roster = _context.AllyRoster();
+    _context.CollectAliveEnemies(_alive);
+    // Nobody has a buff of that side due: the walk would do nothing, so none is made.
+    const auto due = [casterIsEnemy](domain::Creature* creature) { return AnyDue(creature, Timing::CasterTurnEnd, casterIsEnemy); };
+    if (!due(hero) && !(roster && std::ranges::any_of(roster->Residents(), due)) && std::ranges::none_of(_alive, due))
+        return async::Task<void>::CompletedTask();
     _casterWalk.clear();
     _casterWalkAliveOnly.clear();
-    if (domain::Creature* hero = _context.Player()) {
+    if (hero) {
         _casterWalk.emplace_back(hero);
         _casterWalkAliveOnly.push_back(false);
     }
-    if (IAllyRoster* roster = _context.AllyRoster())
+    if (roster)
         for (domain::Creature* resident : roster->Residents()) {
             _casterWalk.emplace_back(resident);
             _casterWalkAliveOnly.push_back(true);
         }
-    _context.CollectAliveEnemies(_alive);
     for (domain::Creature* enemy : _alive) {
         _casterWalk.emplace_back(enemy);
         _casterWalkAliveOnly.push_back(false);

@@ -348,6 +348,12 @@ bool CreatureBuffHandler::AnyReacts(Timing timing, const BuffUse& cause, std::op
     return false;
 }
 
+bool CreatureBuffHandler::AnyDue(Timing timing, std::optional<bool> casterIsEnemy) const {
+    BuffUse cause;
+    cause.Timing = timing;
+    return AnyReacts(timing, cause, casterIsEnemy);
+}
+
 Task<void> CreatureBuffHandler::UseStack(Timing timing, BuffUse cause, CancellationToken token, bool indirect) {
     cause.Timing = timing;
     cause.Indirect = cause.Indirect || indirect;

@@ -106,6 +106,10 @@ public:
                                      bool indirect = false);
     // The same, only for the held buffs whose caster stood on the given side.
     ::cb::async::Task<void> UseStackByCasterSide(Timing timing, bool casterIsEnemy, ::cb::async::CancellationToken token = {});
+    // Whether firing a timing that reads no cause (a turn's start or end, a caster's turn end)
+    // would use any held buff (only those cast by the given side, when one is given): a walk
+    // over creatures none of which has one due can be left out.
+    bool AnyDue(Timing timing, std::optional<bool> casterIsEnemy = std::nullopt) const;
     // A battle trigger occurred: every held Charge buff counting it gains a charge; one that
     // reaches its threshold (a threshold below 1 counts as 1) fires and starts again at 0.
     ::cb::async::Task<void> Charge(::cb::tables::BattleTrigger trigger, ::cb::async::CancellationToken token = {});

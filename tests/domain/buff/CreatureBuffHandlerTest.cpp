@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -326,6 +327,47 @@ TEST_F(BuffList, AnApplicationRunsItsStepsInOrderOnTheRightLists) {
     auto cast = BuffsOf(*caster).ApplyBuff((*templates)["Strength"], caster.get(), caster.get(), nullptr, {}, 1);
     EXPECT_TRUE(cast.IsCompletedSuccessfully());
     EXPECT_NE(std::find(view.controller.calls.begin(), view.controller.calls.end(), "trigger:Buff"), view.controller.calls.end());
+}
+
+// A turn's walk over creatures is left out when no list has a buff due, so being due must cover
+// every buff a firing would touch: the timing's own, of the asked caster side, not yet ending,
+// and a turn-end buff just taken (the firing clears its mark, so it spends at the next turn end).
+TEST_F(BuffList, ABuffIsDueExactlyWhenAFiringWouldTouchIt) {
+    auto& heroList = BuffsOf(*hero);
+    auto& foeList = BuffsOf(*foe);
+    EXPECT_FALSE(heroList.AnyDue(BuffUseTiming::TurnStart));
+    auto mark = Apply("Mark", 2, 'f', 'h');  // caster-turn-end, cast by the enemy side
+    Apply("Chill", 1, 'h', 'f');             // turn start, cast by the hero's side
+    struct Case {
+        CreatureBuffHandler* List;
+        BuffUseTiming Timing;
+        std::optional<bool> CasterIsEnemy;
+        bool Due;
+    };
+    const std::vector<Case> cases = {
+        {&heroList, BuffUseTiming::CasterTurnEnd, true, true},   {&heroList, BuffUseTiming::CasterTurnEnd, false, false},
+        {&heroList, BuffUseTiming::CasterTurnEnd, std::nullopt, true}, {&heroList, BuffUseTiming::TurnStart, std::nullopt, false},
+        {&foeList, BuffUseTiming::TurnStart, std::nullopt, true},  {&foeList, BuffUseTiming::TurnStart, false, true},
+        {&foeList, BuffUseTiming::TurnStart, true, false},         {&foeList, BuffUseTiming::CasterTurnEnd, true, false},
+        {&foeList, BuffUseTiming::None, std::nullopt, false},
+    };
+    for (size_t i = 0; i < cases.size(); ++i)
+        EXPECT_EQ(cases[i].List->AnyDue(cases[i].Timing, cases[i].CasterIsEnemy), cases[i].Due) << "case " << i;
+
+    // A buff that is ending is not due any more.
+    ASSERT_TRUE(heroList.EndBuff(*mark).IsCompletedSuccessfully());
+    EXPECT_FALSE(heroList.AnyDue(BuffUseTiming::CasterTurnEnd, true));
+
+    // Taken during its holder's own turn, a turn-end buff is due: the first turn end only clears
+    // its mark, the second spends it.
+    Apply("Growth", 1, 'h', 'h');
+    EXPECT_TRUE(heroList.AnyDue(BuffUseTiming::TurnEnd));
+    ASSERT_TRUE(heroList.UseStack(BuffUseTiming::TurnEnd).IsCompletedSuccessfully());
+    EXPECT_EQ(heroList.GetStack("Growth"), 1);
+    EXPECT_TRUE(heroList.AnyDue(BuffUseTiming::TurnEnd));
+    ASSERT_TRUE(heroList.UseStack(BuffUseTiming::TurnEnd).IsCompletedSuccessfully());
+    EXPECT_EQ(heroList.GetStack("Growth"), 0);
+    EXPECT_FALSE(heroList.AnyDue(BuffUseTiming::TurnEnd));
 }
 
 TEST_F(BuffList, BlockedDeadAndEmptyApplicationsGiveNone) {
