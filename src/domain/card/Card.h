@@ -310,6 +310,9 @@ public:
     // ---- auto-play
     AutoPhase GetAutoPhase() const;
     CardEffectEstimate GetAutoEstimate(IBattleContext* battle) const;
+    // The same into estimate (cleared first), for a caller that asks it of every hand card at
+    // every decision and keeps one estimate per card.
+    void GetAutoEstimate(IBattleContext* battle, CardEffectEstimate& estimate) const;
 
     // ---- special-card charge
     ::cb::tables::BattleTrigger ChargeTrigger() const;
