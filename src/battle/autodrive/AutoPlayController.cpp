@@ -118,8 +118,8 @@ void AutoPlayController::OnActorTurnStart() {
 double AutoPlayController::Now() const { return _ports.Time ? _ports.Time->UnscaledTime() : 0.0; }
 
 bool AutoPlayController::IsUserTouching() const {
-    const IAutoPlayInput& input = _ports.Input ? *_ports.Input : _headlessInput;
-    if (input.IsUserTouching()) return true;
+    // The headless input never reports a touch.
+    if (_ports.Input != nullptr && _ports.Input->IsUserTouching()) return true;
     // Asked every frame a play waits: the hand's list is read in place rather than card by card
     // through the out-of-line accessor.
     for (const domain::IHandCard* held : _ports.Hands->Sort().HandCards()) {

@@ -699,11 +699,9 @@ bool Card::PassesUseChecksSlow(IHandCard* handCard, IBattleContext* battle) cons
     return CheckUseConditions(battle, failure);
 }
 
-bool Card::TryGetHandSelectRequirement(IBattleContext* battle, int32_t& count, HandSelectMode& mode,
-                                       std::string& actionVerb) const {
-    const CardAbilityBehaviors& current = CurrentParsed();
-    if (!current.ExecuteMaySelectHand()) return false;
-    for (const auto& behavior : current.List(CardTiming::Execute)) {
+bool Card::FindHandSelectRequirement(IBattleContext* battle, int32_t& count, HandSelectMode& mode,
+                                     std::string& actionVerb) const {
+    for (const auto& behavior : Behaviors(CardTiming::Execute)) {
         const IRequireHandSelect* select = behavior ? behavior->AsHandSelect() : nullptr;
         if (!select) continue;
         const int32_t n = select->GetHandSelectCount(battle);

@@ -302,8 +302,12 @@ public:
         return PassesUseChecksSlow(handCard, battle);
     }
     // The first execute behaviour that needs chosen hand cards and asks for a positive count.
+    // Asked of every hand card at every auto-play decision: a level with no such behaviour
+    // answers inline.
     bool TryGetHandSelectRequirement(IBattleContext* battle, int32_t& count, HandSelectMode& mode,
-                                     std::string& actionVerb) const;
+                                     std::string& actionVerb) const {
+        return CurrentParsed().ExecuteMaySelectHand() && FindHandSelectRequirement(battle, count, mode, actionVerb);
+    }
     void SetSelectedHandCards(std::vector<IHandCard*> cards) { selectedHandCards_ = std::move(cards); }
     const std::vector<IHandCard*>& SelectedHandCards() const { return selectedHandCards_; }
 
@@ -365,6 +369,8 @@ private:
     }
     const CardAbilityBehaviors& ReadAbility(int32_t abilityIndex) const;
     bool PassesUseChecksSlow(IHandCard* handCard, IBattleContext* battle) const;
+    bool FindHandSelectRequirement(IBattleContext* battle, int32_t& count, HandSelectMode& mode,
+                                   std::string& actionVerb) const;
     bool KeywordsAllowCemetery(IHandCard* handCard, IBattleContext* battle) const;
     bool KeywordsAllowRemoveAllHand(IHandCard* handCard, IBattleContext* battle) const;
     // The behaviour objects of the current level.
