@@ -342,8 +342,7 @@ std::vector<CardKeyword*> Card::EffectiveKeywords() const {
     return out;
 }
 
-bool Card::HasKeyword(std::string_view keywordType) const {
-    if (HasNoKeywords()) return false;
+bool Card::HoldsKeyword(std::string_view keywordType) const {
     bool found = false;
     CollectKeywords([&](const CardKeyword* keyword) { found = found || keyword->TypeName() == keywordType; });
     return found;

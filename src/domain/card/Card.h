@@ -200,10 +200,12 @@ public:
     // ---- keywords
     // The current ability's keywords not removed at run time, then the keywords added.
     std::vector<CardKeyword*> EffectiveKeywords() const;
-    bool HasKeyword(std::string_view keywordType) const;
+    // Asked of every hand card at every auto-play decision and draw: a card without keywords
+    // answers inline.
+    bool HasKeyword(std::string_view keywordType) const { return !HasNoKeywords() && HoldsKeyword(keywordType); }
     template <class K>
     bool HasKeyword() const {
-        return HasKeyword(K::StaticClass().Name);
+        return !HasNoKeywords() && HoldsKeyword(K::StaticClass().Name);
     }
     // One effective keyword is of the same class (false for none).
     bool IsKeyword(const CardKeyword* keyword) const;
@@ -371,6 +373,8 @@ private:
     bool PassesUseChecksSlow(IHandCard* handCard, IBattleContext* battle) const;
     bool FindHandSelectRequirement(IBattleContext* battle, int32_t& count, HandSelectMode& mode,
                                    std::string& actionVerb) const;
+    // HasKeyword for a card with keywords.
+    bool HoldsKeyword(std::string_view keywordType) const;
     bool KeywordsAllowCemetery(IHandCard* handCard, IBattleContext* battle) const;
     bool KeywordsAllowRemoveAllHand(IHandCard* handCard, IBattleContext* battle) const;
     // The behaviour objects of the current level.
