@@ -248,9 +248,12 @@ async::Task<void> AutoPlayController::RunAsync(async::CancellationToken t) {
     IAutoPlayStage& stage = _ports.Stage ? *_ports.Stage : _headlessStage;
     std::vector<Creature*> targets;  // each play's, reusing one storage for the turn
     while (true) {
-        if (Drive() == AutoDrive::Off || !InAllyActorPhase()) co_return;
+        // Read once for the checks up to the first wait: nothing they ask changes the switch, the
+        // turn or the tutorial.
+        const AutoDrive drive = Drive();
+        if (drive == AutoDrive::Off || !InAllyActorPhase()) co_return;
         if (t.IsCancellationRequested()) co_return;  // stopped
-        if (IsUserTouching() || Drive() == AutoDrive::Hold) {
+        if (IsUserTouching() || drive == AutoDrive::Hold) {
             _resumeAt = Now() + _timings.ResumeDelaySeconds;
             if (!co_await FrameUnlessStopped(t)) co_return;
             continue;
