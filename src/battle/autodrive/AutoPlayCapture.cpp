@@ -228,10 +228,14 @@ const BattleSnapshot& AutoPlayCapture::Capture(domain::IBattleContext& context, 
 
     // The hand's list read in place (its size read at every card, as before), not card by card
     // through the out-of-line accessor.
+    // Whether the caster can act reads the table and the caster, never a card, and nothing
+    // below changes it: asked once for the hand (of its first card), none played when it cannot.
     const std::vector<domain::IHandCard*>& held = hands.Sort().HandCards();
-    for (size_t i = 0; i < held.size(); ++i) {
+    const auto first = std::find_if(held.begin(), held.end(), [](const domain::IHandCard* c) { return c != nullptr; });
+    const bool canInteract = first != held.end() && static_cast<const HandCard*>(*first)->CanInteract();
+    for (size_t i = 0; canInteract && i < held.size(); ++i) {
         auto* handCard = static_cast<HandCard*>(held[i]);
-        if (handCard == nullptr || !handCard->CanInteract()) continue;
+        if (handCard == nullptr) continue;
         domain::Card* card = handCard->GetCard();
         if (card == nullptr || unplayable.count(card) != 0) continue;
         const AutoPhase phase = card->GetAutoPhase();
@@ -246,7 +250,7 @@ const BattleSnapshot& AutoPlayCapture::Capture(domain::IBattleContext& context, 
         Candidate& candidate = _candidates[_candidateCount++];
         candidate.Hand = handCard;
         candidate.Card = card;
-        candidate.Estimate = card->GetAutoEstimate(&context);
+        card->GetAutoEstimate(&context, candidate.Estimate);
         candidate.Phase = phase;
     }
 

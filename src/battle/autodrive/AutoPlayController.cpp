@@ -118,8 +118,8 @@ void AutoPlayController::OnActorTurnStart() {
 double AutoPlayController::Now() const { return _ports.Time ? _ports.Time->UnscaledTime() : 0.0; }
 
 bool AutoPlayController::IsUserTouching() const {
-    const IAutoPlayInput& input = _ports.Input ? *_ports.Input : _headlessInput;
-    if (input.IsUserTouching()) return true;
+    // The headless input never reports a touch.
+    if (_ports.Input != nullptr && _ports.Input->IsUserTouching()) return true;
     // Asked every frame a play waits: the hand's list is read in place rather than card by card
     // through the out-of-line accessor.
     for (const domain::IHandCard* held : _ports.Hands->Sort().HandCards()) {
@@ -248,9 +248,12 @@ async::Task<void> AutoPlayController::RunAsync(async::CancellationToken t) {
     IAutoPlayStage& stage = _ports.Stage ? *_ports.Stage : _headlessStage;
     std::vector<Creature*> targets;  // each play's, reusing one storage for the turn
     while (true) {
-        if (Drive() == AutoDrive::Off || !InAllyActorPhase()) co_return;
+        // Read once for the checks up to the first wait: nothing they ask changes the switch, the
+        // turn or the tutorial.
+        const AutoDrive drive = Drive();
+        if (drive == AutoDrive::Off || !InAllyActorPhase()) co_return;
         if (t.IsCancellationRequested()) co_return;  // stopped
-        if (IsUserTouching() || Drive() == AutoDrive::Hold) {
+        if (IsUserTouching() || drive == AutoDrive::Hold) {
             _resumeAt = Now() + _timings.ResumeDelaySeconds;
             if (!co_await FrameUnlessStopped(t)) co_return;
             continue;

@@ -129,7 +129,6 @@ private:
     AutoPlayPorts _ports;
     AutoPlayTimings _timings;
     IAutoPlayStage _headlessStage;
-    IAutoPlayInput _headlessInput;
     EngineAutoPlayRandom _random;
     AutoPlayCapture _capture;
     AutoPlayScratch _planScratch;

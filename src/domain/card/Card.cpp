@@ -241,12 +241,11 @@ bool Card::IsUseRamp() const {
 }
 
 bool Card::WorksWhileHeld() const {
-    const CardAbilityBehaviors& current = CurrentParsed();
-    for (const auto timing : {CardTiming::RemainOnHands, CardTiming::TurnStartOnHands, CardTiming::AddHand,
-                              CardTiming::TakeDamageOnHands, CardTiming::ExeCardOnHands}) {
-        if (!current.List(timing).empty()) return true;
-    }
-    return false;
+    constexpr uint32_t held =
+        CardAbilityBehaviors::TimingBit(CardTiming::RemainOnHands) | CardAbilityBehaviors::TimingBit(CardTiming::TurnStartOnHands) |
+        CardAbilityBehaviors::TimingBit(CardTiming::AddHand) | CardAbilityBehaviors::TimingBit(CardTiming::TakeDamageOnHands) |
+        CardAbilityBehaviors::TimingBit(CardTiming::ExeCardOnHands);
+    return CurrentParsed().FillsAnyList(held);
 }
 
 int32_t Card::AttackCountPerUse() const {
@@ -343,8 +342,7 @@ std::vector<CardKeyword*> Card::EffectiveKeywords() const {
     return out;
 }
 
-bool Card::HasKeyword(std::string_view keywordType) const {
-    if (HasNoKeywords()) return false;
+bool Card::HoldsKeyword(std::string_view keywordType) const {
     bool found = false;
     CollectKeywords([&](const CardKeyword* keyword) { found = found || keyword->TypeName() == keywordType; });
     return found;
@@ -700,8 +698,8 @@ bool Card::PassesUseChecksSlow(IHandCard* handCard, IBattleContext* battle) cons
     return CheckUseConditions(battle, failure);
 }
 
-bool Card::TryGetHandSelectRequirement(IBattleContext* battle, int32_t& count, HandSelectMode& mode,
-                                       std::string& actionVerb) const {
+bool Card::FindHandSelectRequirement(IBattleContext* battle, int32_t& count, HandSelectMode& mode,
+                                     std::string& actionVerb) const {
     for (const auto& behavior : Behaviors(CardTiming::Execute)) {
         const IRequireHandSelect* select = behavior ? behavior->AsHandSelect() : nullptr;
         if (!select) continue;
@@ -718,32 +716,22 @@ bool Card::TryGetHandSelectRequirement(IBattleContext* battle, int32_t& count, H
 // ---- auto-play
 
 AutoPhase Card::GetAutoPhase() const {
-    const auto& list = Behaviors(CardTiming::Execute);
-    bool any = false;
-    bool last = false;
-    bool saysNone = false;
-    AutoPhase lowest = AutoPhase::None;
-    for (const auto& behavior : list) {
-        if (!behavior) continue;
-        const AutoPhase phase = behavior->GetAutoPhase();
-        if (phase == AutoPhase::Never) return AutoPhase::Never;
-        any = true;
-        if (phase == AutoPhase::Last) last = true;
-        if (phase == AutoPhase::None) saysNone = true;
-        if (static_cast<int32_t>(phase) < static_cast<int32_t>(lowest)) lowest = phase;
-    }
-    if (!any) return HasKeyword("CKeyExtinction") ? AutoPhase::Dump : AutoPhase::None;
-    if (last) return AutoPhase::Last;
-    if (lowest == AutoPhase::Dump && saysNone) return AutoPhase::None;
-    return lowest;
+    const CardAbilityBehaviors& current = CurrentParsed();
+    if (current.ExecutesAnything()) return current.ExecutePhase();
+    return HasKeyword("CKeyExtinction") ? AutoPhase::Dump : AutoPhase::None;
 }
 
 CardEffectEstimate Card::GetAutoEstimate(IBattleContext* battle) const {
     CardEffectEstimate estimate;
+    GetAutoEstimate(battle, estimate);
+    return estimate;
+}
+
+void Card::GetAutoEstimate(IBattleContext* battle, CardEffectEstimate& estimate) const {
+    estimate.Clear();
     for (const auto& behavior : Behaviors(CardTiming::Execute)) {
         if (behavior) behavior->AddEstimate(estimate, *this, battle);
     }
-    return estimate;
 }
 
 // ---- charge

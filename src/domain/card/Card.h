@@ -200,10 +200,12 @@ public:
     // ---- keywords
     // The current ability's keywords not removed at run time, then the keywords added.
     std::vector<CardKeyword*> EffectiveKeywords() const;
-    bool HasKeyword(std::string_view keywordType) const;
+    // Asked of every hand card at every auto-play decision and draw: a card without keywords
+    // answers inline.
+    bool HasKeyword(std::string_view keywordType) const { return !HasNoKeywords() && HoldsKeyword(keywordType); }
     template <class K>
     bool HasKeyword() const {
-        return HasKeyword(K::StaticClass().Name);
+        return !HasNoKeywords() && HoldsKeyword(K::StaticClass().Name);
     }
     // One effective keyword is of the same class (false for none).
     bool IsKeyword(const CardKeyword* keyword) const;
@@ -302,14 +304,21 @@ public:
         return PassesUseChecksSlow(handCard, battle);
     }
     // The first execute behaviour that needs chosen hand cards and asks for a positive count.
+    // Asked of every hand card at every auto-play decision: a level with no such behaviour
+    // answers inline.
     bool TryGetHandSelectRequirement(IBattleContext* battle, int32_t& count, HandSelectMode& mode,
-                                     std::string& actionVerb) const;
+                                     std::string& actionVerb) const {
+        return CurrentParsed().ExecuteMaySelectHand() && FindHandSelectRequirement(battle, count, mode, actionVerb);
+    }
     void SetSelectedHandCards(std::vector<IHandCard*> cards) { selectedHandCards_ = std::move(cards); }
     const std::vector<IHandCard*>& SelectedHandCards() const { return selectedHandCards_; }
 
     // ---- auto-play
     AutoPhase GetAutoPhase() const;
     CardEffectEstimate GetAutoEstimate(IBattleContext* battle) const;
+    // The same into estimate (cleared first), for a caller that asks it of every hand card at
+    // every decision and keeps one estimate per card.
+    void GetAutoEstimate(IBattleContext* battle, CardEffectEstimate& estimate) const;
 
     // ---- special-card charge
     ::cb::tables::BattleTrigger ChargeTrigger() const;
@@ -362,6 +371,10 @@ private:
     }
     const CardAbilityBehaviors& ReadAbility(int32_t abilityIndex) const;
     bool PassesUseChecksSlow(IHandCard* handCard, IBattleContext* battle) const;
+    bool FindHandSelectRequirement(IBattleContext* battle, int32_t& count, HandSelectMode& mode,
+                                   std::string& actionVerb) const;
+    // HasKeyword for a card with keywords.
+    bool HoldsKeyword(std::string_view keywordType) const;
     bool KeywordsAllowCemetery(IHandCard* handCard, IBattleContext* battle) const;
     bool KeywordsAllowRemoveAllHand(IHandCard* handCard, IBattleContext* battle) const;
     // The behaviour objects of the current level.

@@ -113,6 +113,31 @@ void CardAbilityBehaviors::NoteFilledLists() {
     for (size_t i = 0; i < Lists.size(); ++i) {
         if (!Lists[i].empty()) filledLists_ |= uint32_t{1} << i;
     }
+    executesAnything_ = false;
+    executeMaySelectHand_ = false;
+    bool last = false;
+    bool saysNone = false;
+    bool never = false;
+    AutoPhase lowest = AutoPhase::None;
+    for (const auto& behavior : List(CardTiming::Execute)) {
+        if (!behavior) continue;
+        executesAnything_ = true;
+        if (behavior->AsHandSelect() != nullptr) executeMaySelectHand_ = true;
+        const AutoPhase phase = behavior->GetAutoPhase();
+        if (phase == AutoPhase::Never) never = true;
+        if (phase == AutoPhase::Last) last = true;
+        if (phase == AutoPhase::None) saysNone = true;
+        if (static_cast<int32_t>(phase) < static_cast<int32_t>(lowest)) lowest = phase;
+    }
+    if (never) {
+        executePhase_ = AutoPhase::Never;
+    } else if (last) {
+        executePhase_ = AutoPhase::Last;
+    } else if (lowest == AutoPhase::Dump && saysNone) {
+        executePhase_ = AutoPhase::None;
+    } else {
+        executePhase_ = lowest;
+    }
 }
 
 std::unique_ptr<CardAbilityBehaviors> CardAbilityBehaviors::Clone() const {
@@ -124,6 +149,9 @@ std::unique_ptr<CardAbilityBehaviors> CardAbilityBehaviors::Clone() const {
     }
     if (!CloneInto(out->Keywords, Keywords) || !CloneInto(out->UseConditions, UseConditions)) return nullptr;
     out->filledLists_ = filledLists_;
+    out->executesAnything_ = executesAnything_;
+    out->executeMaySelectHand_ = executeMaySelectHand_;
+    out->executePhase_ = executePhase_;
     return out;
 }
 

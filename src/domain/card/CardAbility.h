@@ -83,12 +83,30 @@ struct CardAbilityBehaviors {
     const std::vector<std::unique_ptr<CardBehavior>>& List(CardTiming timing) const {
         return Lists[static_cast<size_t>(timing)];
     }
+    // Whether any of the timing lists in the mask (bit i: CardTiming i) holds something.
+    bool FillsAnyList(uint32_t timingMask) const { return (filledLists_ & timingMask) != 0; }
+    static constexpr uint32_t TimingBit(CardTiming timing) { return uint32_t{1} << static_cast<uint32_t>(timing); }
+
+    // The execute list as auto-play and the play path ask it of every hand card at every
+    // decision. A behaviour's phase and whether it needs hand cards chosen depend only on the
+    // object as read, and the lists never change once filled, so both are worked out then.
+    // Whether the execute list holds a behaviour at all (null entries aside).
+    bool ExecutesAnything() const { return executesAnything_; }
+    // The phase its behaviours play in together: Never if one says Never, else Last if one says
+    // Last, else the lowest, except a lowest Dump beside a None is None. None without any.
+    AutoPhase ExecutePhase() const { return executePhase_; }
+    // Whether one of its behaviours needs hand cards chosen (IRequireHandSelect).
+    bool ExecuteMaySelectHand() const { return executeMaySelectHand_; }
 
 private:
     static_assert(CardTimingCount <= 32, "one bit per timing list");
-    // Read and Clone record which lists hold something once they are filled.
+    // Read and Clone record which lists hold something, and what the execute list answers, once
+    // they are filled.
     void NoteFilledLists();
     uint32_t filledLists_ = 0;
+    bool executesAnything_ = false;
+    bool executeMaySelectHand_ = false;
+    AutoPhase executePhase_ = AutoPhase::None;
 };
 
 // The behaviour objects of one card's abilities, read once and handed to each instance as a copy.

@@ -20,6 +20,21 @@ struct CardEffectEstimate {
     int32_t SelfDamage = 0;
     int32_t DrawCount = 0;
     std::string DispelBuffCode;
+
+    // Every field back to its default; the codes keep their storage for the next estimate.
+    void Clear() {
+        RawDamagePerHit = 0;
+        HitCount = 0;
+        ShieldGain = 0;
+        ManaGain = 0;
+        BuffCode.clear();
+        BuffStacks = 0;
+        BuffTargetsEnemy = false;
+        HealAmount = 0;
+        SelfDamage = 0;
+        DrawCount = 0;
+        DispelBuffCode.clear();
+    }
 };
 
 }  // namespace cb::domain

@@ -857,6 +857,85 @@ TEST_F(CardTest, PlaySupportFromTheCurrentLevel) {
     EXPECT_FALSE(card->TryGetHandSelectRequirement(&battle, count, mode, verb));
 }
 
+// The auto-play questions answered from the lists as they were read: by the instance that read
+// them, by a copy made from the kept objects and after the level changed, alike. Each held timing
+// list alone makes a card work while held; the other lists do not.
+TEST_F(CardTest, AutoPlayQuestionsFollowTheCurrentLevelInEveryInstance) {
+    using Column = tables::TableText tables::Card_AbilityRow::*;
+    struct Case {
+        const char* name;
+        std::string execute;
+        Column column;  // one more list filled, or none
+        AutoPhase phase;
+        int32_t select;  // the count asked, 0 for none
+        bool held;
+    };
+    const std::string select2 = R"({"$type":"CardBhTestSelect","count":2,"verb":"pick"})";
+    const std::string select0 = R"({"$type":"CardBhTestSelect","count":0,"verb":"skip"})";
+    const std::string attack = Rec("a", R"(,"phase":"Attack")");
+    const std::string never = Rec("n", R"(,"phase":"Never")");
+    const Case cases[] = {
+        {"attack", "[" + attack + "]", nullptr, AutoPhase::Attack, 0, false},
+        {"never and a selection", "[" + attack + "," + never + "," + select2 + "]", nullptr, AutoPhase::Never, 2, false},
+        {"a selection asking none", "[" + select0 + "," + attack + "]", nullptr, AutoPhase::Attack, 0, false},
+        {"nothing to execute", "[]", nullptr, AutoPhase::None, 0, false},
+        {"remain", "[" + attack + "]", &tables::Card_AbilityRow::RemainOnHands, AutoPhase::Attack, 0, true},
+        {"turn start", "[]", &tables::Card_AbilityRow::TurnStartOnHands, AutoPhase::None, 0, true},
+        {"added", "[]", &tables::Card_AbilityRow::AddHandBehaviors, AutoPhase::None, 0, true},
+        {"hit in hand", "[]", &tables::Card_AbilityRow::TakeDamageOnHands, AutoPhase::None, 0, true},
+        {"played in hand", "[]", &tables::Card_AbilityRow::ExeCardOnHands, AutoPhase::None, 0, true},
+        {"next turn", "[]", &tables::Card_AbilityRow::NextTurnBehaviors, AutoPhase::None, 0, false},
+        {"hit after playing", "[]", &tables::Card_AbilityRow::TakeDamageBehaviors, AutoPhase::None, 0, false},
+    };
+    const auto expectAnswers = [&](const Card& card, const Case& c, const char* which) {
+        EXPECT_EQ(card.GetAutoPhase(), c.phase) << c.name << ", " << which;
+        EXPECT_EQ(card.WorksWhileHeld(), c.held) << c.name << ", " << which;
+        int32_t count = 0;
+        HandSelectMode mode = HandSelectMode::Exact;
+        std::string verb;
+        EXPECT_EQ(card.TryGetHandSelectRequirement(&battle, count, mode, verb), c.select > 0) << c.name << ", " << which;
+        EXPECT_EQ(count, c.select) << c.name << ", " << which;
+    };
+    const Case& plain = cases[0];
+    for (const Case& c : cases) {
+        auto rowOf = AbilityRow("C", 0, 1, c.execute);
+        if (c.column != nullptr) rowOf.*c.column = "[" + Rec("extra") + "]";
+        // Level 1 is the plain attack; level 2 this case again.
+        auto levelTwo = rowOf;
+        levelTwo.Level = 2;
+        auto card = MakeCard("C", {rowOf, AbilityRow("C", 1, 1, plain.execute), levelTwo});
+        expectAnswers(*card, c, "reading instance");
+        auto copy = card->Clone();
+        expectAnswers(*copy, c, "copy");
+        copy->SetEnhance(1);
+        expectAnswers(*copy, plain, "copy at level 1");
+        copy->SetEnhance(2);
+        expectAnswers(*copy, c, "copy at level 2");
+    }
+}
+
+// An estimate filled again by another card is that card's fresh estimate: nothing of the earlier
+// one is left in any field.
+TEST_F(CardTest, AnEstimateFilledAgainIsTheFreshOne) {
+    auto card = MakeCard("C", {AbilityRow("C", 0, 1, "[" + Rec("a", R"(,"hits":2)") + "]")});
+    CardEffectEstimate kept{7.5f, 3, 4, 5, "Poison", 6, true, 8, 9, 10, "Stun"};
+    card->GetAutoEstimate(&battle, kept);
+    const CardEffectEstimate fresh = card->GetAutoEstimate(&battle);
+    EXPECT_EQ(fresh.HitCount, 2);
+    EXPECT_EQ(fresh.ShieldGain, 1);
+    EXPECT_EQ(kept.RawDamagePerHit, fresh.RawDamagePerHit);
+    EXPECT_EQ(kept.HitCount, fresh.HitCount);
+    EXPECT_EQ(kept.ShieldGain, fresh.ShieldGain);
+    EXPECT_EQ(kept.ManaGain, fresh.ManaGain);
+    EXPECT_EQ(kept.BuffCode, fresh.BuffCode);
+    EXPECT_EQ(kept.BuffStacks, fresh.BuffStacks);
+    EXPECT_EQ(kept.BuffTargetsEnemy, fresh.BuffTargetsEnemy);
+    EXPECT_EQ(kept.HealAmount, fresh.HealAmount);
+    EXPECT_EQ(kept.SelfDamage, fresh.SelfDamage);
+    EXPECT_EQ(kept.DrawCount, fresh.DrawCount);
+    EXPECT_EQ(kept.DispelBuffCode, fresh.DispelBuffCode);
+}
+
 TEST_F(CardTest, ABehaviourCellThatDoesNotReadIsAnEmptyListNamingTheCard) {
     cb::log::LogCapture capture;
     auto rowOf = AbilityRow("Broken", 0, 1, R"([{"$type":"CardBhTestRecord","tag":5}])");
