@@ -132,12 +132,14 @@ bool HandsExecuteHandler::ConsumeAndExecute(HandCard& handCard, std::span<domain
     domain::IBattleContext* context = table_->Context();
     const int32_t cost = card->Cost();
     const bool zeroCost = cost == 0 && !card->IsVariableCost();
-    if (!mana.UseMana(cost)) return false;
+    if (!table_->SpendForPlay(mana, cost)) return false;
     ForEachRelic(context, [&](domain::Relics& relic) { relic.ExecuteBeforeCardUse(*card, context); });
     const int32_t repeat = std::max(1, card->ContinuousCount());
     domain::Creature* caster = context ? context->Caster() : nullptr;
     for (int32_t i = 0; i < repeat; ++i) currentUses_.Add(card, caster);
     if (!card->IsKeywordUsableCheck(&handCard, context)) {
+        // The play stops here, before the closing sweep that would grey the hand for the spend.
+        table_->SweepManaGray();
         if (zeroCost) {
             ++turnZeroCostUseCount_;
             EmitZeroCostUseChanged();
@@ -184,6 +186,7 @@ bool HandsExecuteHandler::ConsumeAndExecute(HandCard& handCard, std::span<domain
     }
     card->OnKeywordExecute(&handCard, context);
     cemetery.DiscardFromHand(handCard, domain::CemeteryReason::Use);
+    // The closing sweep: every hand card back to origin, which also greys the hand for the spend.
     sort.AllOriginMode();
     Trigger(static_cast<int32_t>(tables::BattleTrigger::CardExecute), card);
     switch (card->ExecuteType()) {

@@ -82,6 +82,22 @@ void UICardHands::WatchPlayer() {
 // Both sweeps ask whether the caster can act once for the whole hand: the answer reads the
 // table and the caster, never a card, and nothing in a sweep changes it.
 void UICardHands::OnManaChanged(int32_t) {
+    if (!manaGrayHeld_) SweepManaGray();
+}
+
+bool UICardHands::SpendForPlay(battle::HandsMana& mana, int32_t cost) {
+    // Restored on the way out, also when a reaction to the spend throws; a play nested in such a
+    // reaction finds the flag set and leaves it so.
+    struct Hold {
+        bool& flag;
+        bool before;
+        ~Hold() { flag = before; }
+    } hold{manaGrayHeld_, manaGrayHeld_};
+    manaGrayHeld_ = true;
+    return mana.UseMana(cost);
+}
+
+void UICardHands::SweepManaGray() {
     const std::vector<domain::IHandCard*>& cards = sort_.HandCards();
     if (cards.empty()) return;
     const bool canInteract = static_cast<HandCard*>(cards.front())->CanInteract();

@@ -101,6 +101,12 @@ public:
     // Every resting hand card checks its grey look again (the battle loop calls it at round
     // start and when the hero's buffs change).
     void RefreshHandGray();
+    // A play's spend. The grey sweep its mana change would run is left to the sweep that closes
+    // the play (every hand card back to origin), which sees everything the play changed; a play
+    // that stops before that calls SweepManaGray itself.
+    bool SpendForPlay(battle::HandsMana& mana, int32_t cost);
+    // What a mana change does to the hand: every resting card that tracks mana checks its look.
+    void SweepManaGray();
     void DisablePlayerInput() { turnEndButtonOn_ = false; }
     bool IsTurnEndButtonOn() const { return turnEndButtonOn_; }
     void EnterAutoTurnPhase(AutoTurnPhase phase, std::string buddyName);
@@ -207,6 +213,7 @@ private:
     AutoTurnPhase autoTurnPhase_ = AutoTurnPhase::Enemy;
     std::string autoTurnBuddyName_;
     int32_t dragCount_ = 0;
+    bool manaGrayHeld_ = false;  // a play's spend is under way: its closing sweep greys the hand
 
     // The player's piles and mana while a buddy's turn is in front.
     bool buddyInFront_ = false;

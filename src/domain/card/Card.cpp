@@ -508,6 +508,7 @@ void Card::OnExecute(std::span<Creature* const> targets, IBattleContext* battle)
         }
     }
     executed_ = true;
+    if (pendingEnds_.capacity() == 0) pendingEnds_.reserve(kFirstEndRecords);
     pendingEnds_.push_back({queue->TurnCount(), Ability().ExeEndTiming, AbilityIndex(Enhance())});
 }
 
@@ -651,7 +652,7 @@ void Card::OnTurnEnd(IBattleContext* battle) {
 }
 
 void Card::OnBattleEnd(IBattleContext* battle) {
-    std::vector<ExecutionRecord> ending;
+    EndRecords ending;
     ending.swap(pendingEnds_);
     for (const auto& record : ending) EndRecord(record, battle);
     executed_ = false;

@@ -37,6 +37,7 @@
 #include "platform/async/CancellationToken.h"
 #include "platform/async/Task.h"
 #include "platform/base/Event.h"
+#include "platform/base/SpareBlocks.h"
 #include "platform/reactive/ReactiveProperty.h"
 #include "platform/reactive/Subject.h"
 #include "tables/behavior/BehaviorTypeRegistry.h"
@@ -362,6 +363,11 @@ private:
         ::cb::tables::CardExeEndTiming Timing = ::cb::tables::CardExeEndTiming::BattleEnd;
         int32_t Enhance = 0;
     };
+    // A card rarely holds more than a few records at once, and a battle's cards are new copies
+    // whose first play makes the list: its first storage is a kept block of this many records, so
+    // that play costs no heap call once a battle on this thread has ended.
+    static constexpr std::size_t kFirstEndRecords = 4;
+    using EndRecords = std::vector<ExecutionRecord, ::cb::detail::SpareAllocator<ExecutionRecord, kFirstEndRecords>>;
 
     explicit Card(std::shared_ptr<const Definition> definition);
     // Asked by every hook and hand check: an ability read before is a slot read, inline.
@@ -436,7 +442,7 @@ private:
     std::vector<IHandCard*> selectedHandCards_;
     std::optional<int32_t> handTurn_;
     bool executed_ = false;
-    std::vector<ExecutionRecord> pendingEnds_;
+    EndRecords pendingEnds_;
     // The target list handed to the last play's queued behaviours; reused by the next play once
     // no behaviour context holds it any more.
     SharedTargetList playTargets_;

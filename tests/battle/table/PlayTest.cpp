@@ -285,6 +285,41 @@ TEST(PlayPipelineTest, AContinuousCountOfThreeRecordsThreeAndDiscardsOnce) {
     EXPECT_EQ(f.table->PreviousTurnUseCards().size(), 3u);
 }
 
+// The spend of a play greys the hand only in the sweep that closes the play: every held card must
+// still end with the look its own check gives for the mana left, and a mana change after the play
+// must grey the hand again at once.
+TEST(PlayPipelineTest, APlayLeavesEachHeldCardWithTheLookOfTheManaLeft) {
+    struct Case {
+        const char* name;
+        int32_t playedCost;
+        std::vector<bool> gray;       // held costs 1, 2, 3 after the play
+        std::vector<bool> grayAfter;  // the same once 1 mana is given back
+    };
+    for (const Case& c : {Case{"free play", 0, {false, false, false}, {false, false, false}},
+                          Case{"one spent", 1, {false, false, true}, {false, false, false}},
+                          Case{"two spent", 2, {false, true, true}, {false, false, true}}}) {
+        SCOPED_TRACE(c.name);
+        PlayFixture f;
+        ASSERT_EQ(f.table->Mana().CurrentMana(), 3);
+        std::vector<HandCard*> held;
+        for (int32_t cost : {1, 2, 3}) held.push_back(f.Add(f.MakeCard("H" + std::to_string(cost), cost)));
+        HandCard* played = f.Add(f.MakeCard("Played", c.playedCost));
+        for (HandCard* card : held) ASSERT_FALSE(card->IsGray());
+        ASSERT_TRUE(f.table->AutoExecute(*played, {}));
+        const auto looks = [&] {
+            std::vector<bool> gray;
+            for (HandCard* card : held) {
+                gray.push_back(card->IsGray());
+                EXPECT_EQ(card->IsGray(), !card->CanUseNow()) << card->GetCard()->CodeName();
+            }
+            return gray;
+        };
+        EXPECT_EQ(looks(), c.gray);
+        f.table->Mana().AddMana(1);
+        EXPECT_EQ(looks(), c.grayAfter);
+    }
+}
+
 TEST(PlayPipelineTest, HeldCardsReactToAnotherPlayAndToTheHolderBeingHit) {
     PlayFixture f;
     const std::string drawOne = R"([{"$type":"CardBgDraw","count":{"count":1}}])";
