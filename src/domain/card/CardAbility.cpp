@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "platform/async/KeptBlocks.h"
 #include "platform/base/Log.h"
 #include "tables/behavior/BehaviorJsonContract.h"
 
@@ -113,6 +114,13 @@ void CardAbilityBehaviors::NoteFilledLists() {
     for (size_t i = 0; i < Lists.size(); ++i) {
         if (!Lists[i].empty()) filledLists_ |= uint32_t{1} << i;
     }
+}
+
+void* CardAbilityBehaviors::operator new(std::size_t size) {
+    return async::detail::KeptBlocks<CardAbilityBehaviors>::New(size);
+}
+void CardAbilityBehaviors::operator delete(void* block, std::size_t size) noexcept {
+    async::detail::KeptBlocks<CardAbilityBehaviors>::Delete(block, size);
 }
 
 std::unique_ptr<CardAbilityBehaviors> CardAbilityBehaviors::Clone() const {
