@@ -14,6 +14,7 @@
 // Randomness (the battle's shuffle, the dispose rule's random enemy) comes from the injected
 // source; the run deck's own order is never changed by a battle.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -73,6 +74,11 @@ public:
 
     explicit UICardHands(CardTableServices services);
     ~UICardHands() override;
+    // Every battle context makes its card table anew, and a table is large enough that asking
+    // the heap for one sweeps its free lists: its storage is kept per thread for the next table
+    // instead (KeptBlocks).
+    static void* operator new(std::size_t size);
+    static void operator delete(void* block, std::size_t size) noexcept;
     UICardHands(const UICardHands&) = delete;
     UICardHands& operator=(const UICardHands&) = delete;
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "platform/async/KeptBlocks.h"
 #include "platform/base/Log.h"
 #include "tables/behavior/BehaviorJsonContract.h"
 
@@ -138,6 +139,13 @@ void CardAbilityBehaviors::NoteFilledLists() {
     } else {
         executePhase_ = lowest;
     }
+}
+
+void* CardAbilityBehaviors::operator new(std::size_t size) {
+    return async::detail::KeptBlocks<CardAbilityBehaviors>::New(size);
+}
+void CardAbilityBehaviors::operator delete(void* block, std::size_t size) noexcept {
+    async::detail::KeptBlocks<CardAbilityBehaviors>::Delete(block, size);
 }
 
 std::unique_ptr<CardAbilityBehaviors> CardAbilityBehaviors::Clone() const {

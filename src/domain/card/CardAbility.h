@@ -5,6 +5,7 @@
 
 #include <array>
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -80,6 +81,10 @@ struct CardAbilityBehaviors {
     // Fresh objects equal to these, as reading the same JSON again would give; nullptr when one
     // of them cannot be copied.
     std::unique_ptr<CardAbilityBehaviors> Clone() const;
+    // Every card of a battle's deck gets its own copies at the battle's start and frees them at
+    // its end: the storage is kept per thread for the next card's (KeptBlocks).
+    static void* operator new(std::size_t size);
+    static void operator delete(void* block, std::size_t size) noexcept;
     const std::vector<std::unique_ptr<CardBehavior>>& List(CardTiming timing) const {
         return Lists[static_cast<size_t>(timing)];
     }

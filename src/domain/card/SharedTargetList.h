@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "domain/card/KeptBlocks.h"
+#include "platform/async/KeptBlocks.h"
 
 namespace cb::domain {
 
@@ -54,8 +54,8 @@ private:
     // A card's first play makes its list and the battle's end frees it: the block is kept for
     // the next list of the thread (KeptBlocks).
     struct Block {
-        static void* operator new(std::size_t size) { return KeptBlocks<Block>::New(size); }
-        static void operator delete(void* block, std::size_t size) noexcept { KeptBlocks<Block>::Delete(block, size); }
+        static void* operator new(std::size_t size) { return async::detail::KeptBlocks<Block>::New(size); }
+        static void operator delete(void* block, std::size_t size) noexcept { async::detail::KeptBlocks<Block>::Delete(block, size); }
         std::vector<Creature*> Targets;
         int64_t Holders;
     };

@@ -11,6 +11,7 @@
 #include "domain/creature/IOverheadBars.h"
 #include "domain/creature/StatCatalog.h"
 #include "platform/async/Scheduler.h"
+#include "platform/base/SpareBlocks.h"
 
 namespace cb::domain {
 
@@ -40,7 +41,8 @@ std::shared_ptr<State> SharedDefaultState(const std::shared_ptr<CreatureDefaultS
 Creature::Creature(std::unique_ptr<ICreatureBuffList> buffList)
     : _buffHandler(buffList ? std::move(buffList) : std::make_unique<EmptyCreatureBuffList>()),
       _instanceId(NextInstanceId()) {
-    const auto states = std::make_shared<CreatureDefaultStates>();
+    // Every battle makes its creatures anew: the states' block is reused per thread.
+    const auto states = std::allocate_shared<CreatureDefaultStates>(cb::detail::SpareAllocator<CreatureDefaultStates>());
     IdleState = SharedDefaultState(states, &CreatureDefaultStates::Idle);
     AttackState = SharedDefaultState(states, &CreatureDefaultStates::Attack);
     BuffState = SharedDefaultState(states, &CreatureDefaultStates::Buff);

@@ -10,6 +10,7 @@
 // cancelled by the enemy's lifetime token, and a call that resumes after the enemy was freed
 // never touches it.
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -28,6 +29,11 @@ class IMovePicker;
 class Enemy : public Creature {
 public:
     explicit Enemy(std::unique_ptr<ICreatureBuffList> buffList = nullptr);
+    // A room's enemies are made at the battle's start and freed at its end, and an enemy is
+    // large enough that asking the heap for one sweeps its free lists: its storage is kept per
+    // thread for the next enemy instead (KeptBlocks).
+    static void* operator new(std::size_t size);
+    static void operator delete(void* block, std::size_t size) noexcept;
 
     // Set by the spawner.
     std::string EnemyTypeCode;

@@ -1,6 +1,10 @@
 #include "platform/async/CancellationTokenSource.h"
 
+#include <cstddef>
+#include <span>
 #include <utility>
+
+#include "platform/base/SpareBlocks.h"
 
 namespace cb::async {
 
@@ -22,12 +26,21 @@ CancellationTokenSource& CancellationTokenSource::operator=(CancellationTokenSou
 }
 
 CancellationTokenSource CancellationTokenSource::CreateLinkedTokenSource(std::initializer_list<CancellationToken> tokens) {
-    return CreateLinkedTokenSource(std::vector<CancellationToken>(tokens));
+    // Linked over the list where it is: a braced list is not copied into a vector first.
+    return LinkTo(std::span<const CancellationToken>(tokens.begin(), tokens.size()));
 }
 
 CancellationTokenSource CancellationTokenSource::CreateLinkedTokenSource(const std::vector<CancellationToken>& tokens) {
+    return LinkTo(std::span<const CancellationToken>(tokens));
+}
+
+CancellationTokenSource CancellationTokenSource::LinkTo(std::span<const CancellationToken> tokens) {
     CancellationTokenSource source;
     std::weak_ptr<detail::CancellationState> weak;
+    // Room for every link at once: one block, not one growth per token.
+    std::size_t links = 0;
+    for (const auto& token : tokens) links += token.CanBeCanceled() ? 1 : 0;
+    if (links > 1) source.links_.reserve(links);
     for (const auto& token : tokens) {
         if (!token.CanBeCanceled()) continue;  // registers nothing
         if (source.State().Canceled) break;
@@ -41,7 +54,8 @@ CancellationTokenSource CancellationTokenSource::CreateLinkedTokenSource(const s
 
 detail::CancellationState& CancellationTokenSource::State() const {
     if (!state_) {
-        state_ = std::make_shared<detail::CancellationState>();
+        // Sources come and go with every wait and battle: the state's block is reused per thread.
+        state_ = std::allocate_shared<detail::CancellationState>(cb::detail::SpareAllocator<detail::CancellationState>());
         state_->Canceled = unmade_ == Unmade::Canceled;
     }
     return *state_;

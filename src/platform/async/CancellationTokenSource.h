@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "platform/async/CancellationToken.h"
@@ -35,6 +36,8 @@ public:
     void Cancel();
 
 private:
+    // Both public forms link over the tokens where they lie.
+    static CancellationTokenSource LinkTo(std::span<const CancellationToken> tokens);
     // Most sources are cancelled (or dropped) without a token ever taken: the shared state is
     // made by the first Token() or link, and until then the source itself remembers a Cancel().
     // A moved-from source has no state and makes none (its tokens are the none token).

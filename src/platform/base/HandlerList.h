@@ -30,9 +30,9 @@ public:
     HandlerList& operator=(const HandlerList&) = delete;
     // Ends every registration, so a delivery under way skips the rest (see ForEach).
     ~HandlerList() {
-        Clear();
-        // A list left empty by its last registration's end is still this object's to free.
-        if (entries_) Release(entries_);
+        // Most lists never got a registration (a stat's five events, say): they end with this
+        // test alone, inline, and only a list that holds something takes the call.
+        if (entries_) EndAndRelease();
     }
 
     [[nodiscard]] Subscription Add(Handler handler) {
@@ -171,6 +171,12 @@ private:
             list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
             return;
         }
+    }
+
+    void EndAndRelease() {
+        Clear();
+        // A list left empty by its last registration's end is still this object's to free.
+        if (entries_) Release(entries_);
     }
 
     // Takes the whole list out; none of its entries points back here any more.

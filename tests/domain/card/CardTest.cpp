@@ -7,7 +7,7 @@
 #include "CardTestClasses.h"
 #include "domain/card/Card.h"
 #include "domain/card/CardKeywords.h"
-#include "domain/card/KeptBlocks.h"
+#include "platform/async/KeptBlocks.h"
 #include "domain/context/CardCostPolicyRegistry.h"
 #include "platform/async/CancellationTokenSource.h"
 #include "platform/async/FramePoolPoison.h"
@@ -251,7 +251,7 @@ TEST_F(CardTest, AFreedCardsStorageServesTheNextCardAsAFreshCard) {
         used->ApplyModifier(this, m);
         freed = used.get();
         used.reset();
-        kept = KeptBlocks<Card>::KeptCount();
+        kept = async::detail::KeptBlocks<Card>::KeptCount();
         markedWhileKept = async::detail::IsPoisoned(freed);
         // A heap allocation of a card's size in between: a freed card's storage is not the heap's.
         void* between = ::operator new(sizeof(Card));

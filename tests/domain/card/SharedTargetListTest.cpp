@@ -2,15 +2,11 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <thread>
 #include <new>
 #include <utility>
 #include <vector>
 
-#include "domain/card/KeptBlocks.h"
 #include "domain/card/SharedTargetList.h"
-#include "platform/async/FramePoolPoison.h"
-#include "platform/base/SpareBlocks.h"
 
 namespace cb::domain {
 namespace {
@@ -88,43 +84,6 @@ TEST(SharedTargetList, AListMadeAfterOneWasDroppedReusesItsStorageWithItsOwnTarg
     EXPECT_EQ(second.Get(), firstList);
     EXPECT_EQ(*second.Get(), std::vector<Creature*>{Fake(7)});
     EXPECT_EQ(second.Holders(), 1);
-}
-
-// Kept blocks of a type serve that type alone: under AddressSanitizer they are marked while kept,
-// and a shared list of the same size would hand a marked block to code that never unmarks it.
-// On a thread of its own, whose kept lists start empty.
-TEST(KeptBlocks, AKeptBlockServesItsOwnTypeOnlyAndIsMarkedWhileKept) {
-    struct Payload {
-        std::byte bytes[88];
-    };
-    using Kept = KeptBlocks<Payload, 2>;
-    using Shared = ::cb::detail::SpareBlocks<sizeof(Payload), alignof(Payload)>;
-    std::vector<bool> marked;
-    std::vector<std::size_t> kept;
-    bool sameBlockAgain = false, sharedGotIt = true;
-    std::thread([&] {
-        void* a = Kept::Take();
-        void* b = Kept::Take();
-        void* c = Kept::Take();
-        Kept::Keep(a);
-        Kept::Keep(b);
-        Kept::Keep(c);  // past the limit: back to the heap, not marked
-        kept.push_back(Kept::KeptCount());
-        marked = {async::detail::IsPoisoned(a), async::detail::IsPoisoned(b)};
-        void* shared = Shared::Take();
-        sharedGotIt = shared == a || shared == b;
-        Shared::Keep(shared);
-        void* again = Kept::Take();
-        sameBlockAgain = again == b;
-        marked.push_back(async::detail::IsPoisoned(again));
-        kept.push_back(Kept::KeptCount());
-        Kept::Keep(again);
-    }).join();
-    const bool poisons = async::detail::kFramePoolPoisons;
-    EXPECT_EQ(kept, (std::vector<std::size_t>{2, 1}));
-    EXPECT_EQ(marked, (std::vector<bool>{poisons, poisons, false}));
-    EXPECT_FALSE(sharedGotIt) << "the same size's shared list must not hold the type's blocks";
-    EXPECT_TRUE(sameBlockAgain) << "the last kept is handed out first";
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -16,6 +17,7 @@
 #include "domain/creature/IEnemyIntent.h"
 #include "domain/creature/IMovePicker.h"
 #include "platform/async/Async.h"
+#include "platform/async/FramePoolPoison.h"
 #include "platform/loop/FrameLoop.h"
 #include "platform/loop/VirtualClock.h"
 #include "tests/fixtures/CreatureFixture.h"
@@ -438,6 +440,33 @@ TEST_F(EnemyTest, AnAwaitThatOutlivesTheEnemyNeverResumesOnIt) {
             EXPECT_TRUE(battle.factory.made[0]->released);
         }
     }
+}
+
+// A room's enemies are freed at the battle's end and the next battle's are made in their storage
+// (kept per thread); a class derived from Enemy is of another size and keeps to the heap. An
+// enemy freed through its Creature base goes back to the same place.
+TEST(EnemyStorage, AFreedEnemysStorageServesTheThreadsNextEnemyAndNoDerivedClass) {
+    struct Summoned final : Enemy {
+        std::int64_t extra = 0;
+    };
+    const void* freed = nullptr;
+    bool markedWhileKept = false, derivedTookIt = true, nextReused = false, nextFresh = false;
+    std::thread([&] {
+        std::unique_ptr<Creature> first = std::make_unique<Enemy>();
+        static_cast<Enemy*>(first.get())->EnemyTypeCode = "Slime";
+        freed = first.get();
+        first.reset();
+        markedWhileKept = async::detail::IsPoisoned(freed);
+        auto derived = std::make_unique<Summoned>();
+        derivedTookIt = static_cast<const void*>(derived.get()) == freed;
+        auto next = std::make_unique<Enemy>();
+        nextReused = static_cast<const void*>(next.get()) == freed;
+        nextFresh = next->EnemyTypeCode.empty() && next->CurrentBehavior() == nullptr;
+    }).join();
+    EXPECT_EQ(markedWhileKept, async::detail::kFramePoolPoisons);
+    EXPECT_FALSE(derivedTookIt);
+    EXPECT_TRUE(nextReused);
+    EXPECT_TRUE(nextFresh);
 }
 
 }  // namespace

@@ -120,6 +120,30 @@ TEST(CancellationTest, LinkedSourceFollowsAnyParentButNotTheOtherWay) {
     EXPECT_FALSE(parentA.IsCancellationRequested());
 }
 
+// A source's state lives in storage reused per thread: a token that outlives its source keeps
+// that state (cancelled or not), and the next sources, linked ones included, get states of their
+// own. Linking through a braced list and through a vector alike follows every parent.
+TEST(CancellationTest, ATokenOutlivingItsSourceKeepsItsOwnStateWhileNewSourcesComeAndGo) {
+    std::optional<CancellationToken> cancelled, open;
+    {
+        CancellationTokenSource a, b;
+        cancelled = a.Token();
+        open = b.Token();
+        a.Cancel();
+    }
+    CancellationTokenSource parent, other;
+    auto braced = CancellationTokenSource::CreateLinkedTokenSource({CancellationToken::None(), parent.Token(), other.Token()});
+    auto listed = CancellationTokenSource::CreateLinkedTokenSource(std::vector<CancellationToken>{other.Token(), parent.Token()});
+    EXPECT_TRUE(cancelled->IsCancellationRequested());
+    EXPECT_FALSE(open->IsCancellationRequested());
+    EXPECT_FALSE(braced.IsCancellationRequested());
+    other.Cancel();
+    EXPECT_TRUE(braced.IsCancellationRequested());
+    EXPECT_TRUE(listed.IsCancellationRequested());
+    EXPECT_FALSE(parent.IsCancellationRequested());
+    EXPECT_FALSE(open->IsCancellationRequested()) << "a new source must not share a freed source's state";
+}
+
 TEST(CancellationTest, LinkingToAnAlreadyCancelledTokenCancelsAtOnce) {
     CancellationTokenSource parent;
     parent.Cancel();

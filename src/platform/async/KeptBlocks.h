@@ -4,7 +4,7 @@
 // from the second battle on. Under AddressSanitizer a kept block is unaddressable until it is
 // handed out again, so an object read through a pointer that outlived it is reported instead of
 // reading the next object made there. Only the storage is reused; objects are built and
-// destroyed as usual.
+// destroyed as usual. (Arrays kept by length are SpareArrays.)
 
 #include <cstddef>
 #include <new>
@@ -12,21 +12,21 @@
 #include "platform/async/FramePoolPoison.h"
 #include "platform/base/SpareBlocks.h"
 
-namespace cb::domain {
+namespace cb::async::detail {
 
 template <class T, std::size_t Limit = 64>
 class KeptBlocks {
 public:
     static void* Take() {
         void* block = Blocks::Take();
-        async::detail::UnpoisonFrame(block, sizeof(T));
+        UnpoisonFrame(block, sizeof(T));
         return block;
     }
     static void Keep(void* block) noexcept {
-        const std::size_t keptBefore = async::detail::kFramePoolPoisons ? Blocks::KeptCount() : 0;
+        const std::size_t keptBefore = kFramePoolPoisons ? Blocks::KeptCount() : 0;
         Blocks::Keep(block);
         // Marked only when kept: a block past the limit went back to the heap.
-        if (async::detail::kFramePoolPoisons && Blocks::KeptCount() > keptBefore) async::detail::PoisonFrame(block, sizeof(T));
+        if (kFramePoolPoisons && Blocks::KeptCount() > keptBefore) PoisonFrame(block, sizeof(T));
     }
     // A class's own operator new and delete over the kept blocks: a size other than T's (a
     // derived class) goes to the heap as usual.
@@ -45,4 +45,4 @@ private:
     using Blocks = ::cb::detail::SpareBlocks<sizeof(T), alignof(T), Limit, T>;
 };
 
-}  // namespace cb::domain
+}  // namespace cb::async::detail

@@ -1,0 +1,83 @@
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <thread>
+#include <vector>
+
+#include "platform/async/FramePoolPoison.h"
+#include "platform/async/KeptBlocks.h"
+#include "platform/base/SpareBlocks.h"
+
+namespace cb::async::detail {
+namespace {
+
+// Kept blocks of a type serve that type alone: under AddressSanitizer they are marked while kept,
+// and a shared list of the same size would hand a marked block to code that never unmarks it.
+// On a thread of its own, whose kept lists start empty.
+TEST(KeptBlocks, AKeptBlockServesItsOwnTypeOnlyAndIsMarkedWhileKept) {
+    struct Payload {
+        std::byte bytes[88];
+    };
+    using Kept = KeptBlocks<Payload, 2>;
+    using Shared = ::cb::detail::SpareBlocks<sizeof(Payload), alignof(Payload)>;
+    std::vector<bool> marked;
+    std::vector<std::size_t> kept;
+    bool sameBlockAgain = false, sharedGotIt = true;
+    std::thread([&] {
+        void* a = Kept::Take();
+        void* b = Kept::Take();
+        void* c = Kept::Take();
+        Kept::Keep(a);
+        Kept::Keep(b);
+        Kept::Keep(c);  // past the limit: back to the heap, not marked
+        kept.push_back(Kept::KeptCount());
+        marked = {IsPoisoned(a), IsPoisoned(b)};
+        void* shared = Shared::Take();
+        sharedGotIt = shared == a || shared == b;
+        Shared::Keep(shared);
+        void* again = Kept::Take();
+        sameBlockAgain = again == b;
+        marked.push_back(IsPoisoned(again));
+        kept.push_back(Kept::KeptCount());
+        Kept::Keep(again);
+    }).join();
+    const bool poisons = kFramePoolPoisons;
+    EXPECT_EQ(kept, (std::vector<std::size_t>{2, 1}));
+    EXPECT_EQ(marked, (std::vector<bool>{poisons, poisons, false}));
+    EXPECT_FALSE(sharedGotIt) << "the same size's shared list must not hold the type's blocks";
+    EXPECT_TRUE(sameBlockAgain) << "the last kept is handed out first";
+}
+
+// A class's own operator new over kept blocks also serves its derived classes, whose size is not
+// the class's: those go to the heap and back, and never into (or out of) the kept list.
+TEST(KeptBlocks, OnlyTheTypesOwnSizeIsKeptThroughNewAndDelete) {
+    struct Payload {
+        std::byte bytes[104];
+    };
+    using Kept = KeptBlocks<Payload, 4>;
+    std::vector<std::size_t> kept;
+    bool ownReused = false, largerFromKept = true, largerMarked = true;
+    std::thread([&] {
+        void* own = Kept::New(sizeof(Payload));
+        Kept::Delete(own, sizeof(Payload));
+        kept.push_back(Kept::KeptCount());
+        // A larger request while a block is kept: the heap's, and writable throughout.
+        auto* larger = static_cast<std::byte*>(Kept::New(sizeof(Payload) + 16));
+        largerFromKept = larger == own;
+        largerMarked = IsPoisoned(larger) || IsPoisoned(larger + sizeof(Payload));
+        larger[sizeof(Payload) + 15] = std::byte{1};
+        Kept::Delete(larger, sizeof(Payload) + 16);
+        kept.push_back(Kept::KeptCount());
+        void* again = Kept::New(sizeof(Payload));
+        ownReused = again == own;
+        kept.push_back(Kept::KeptCount());
+        Kept::Delete(again, sizeof(Payload));
+    }).join();
+    EXPECT_EQ(kept, (std::vector<std::size_t>{1, 1, 0}));
+    EXPECT_FALSE(largerFromKept) << "a derived class's size must not take the kept block";
+    EXPECT_FALSE(largerMarked);
+    EXPECT_TRUE(ownReused);
+}
+
+}  // namespace
+}  // namespace cb::async::detail
