@@ -31,7 +31,9 @@ MapNode& DungeonMap::AddNode(std::unique_ptr<MapNode> node) {
 
 void DungeonMap::ReserveNodes(size_t count) {
     nodes_.reserve(count);
-    dense_.reserve(std::min(count, static_cast<size_t>(kDenseIds)));
+    // The index entries of those ids made at once, empty, not grown node by node as they come.
+    const size_t dense = std::min(count, static_cast<size_t>(kDenseIds));
+    if (dense_.size() < dense) dense_.resize(dense, nullptr);
 }
 
 MapNode* DungeonMap::GetNode(int32_t id) const {

@@ -58,6 +58,21 @@ TEST(DungeonMap, RemovingKeepsTheOrderOfTheRestAndForgetsTheIds) {
     EXPECT_EQ(map.Nodes().size(), 2u);
 }
 
+TEST(DungeonMap, ReservedIdsAreFoundOnlyOnceTheirNodesAreAdded) {
+    DungeonMap map(0, 0);
+    MapNode& first = Add(map, 2, 0, 0);
+    map.ReserveNodes(6);
+    map.ReserveNodes(1);  // a smaller reserve forgets nothing
+    EXPECT_EQ(map.GetNode(2), &first);
+    for (const int32_t id : {0, 1, 3, 5, 6, -1}) EXPECT_EQ(map.GetNode(id), nullptr) << id;
+    MapNode& last = Add(map, 5, 1, 1);
+    MapNode& past = Add(map, 9, 1, 2);
+    EXPECT_EQ(map.GetNode(5), &last);
+    EXPECT_EQ(map.GetNode(9), &past);
+    EXPECT_EQ(map.GetNode(4), nullptr);
+    EXPECT_EQ(map.Nodes().size(), 3u);
+}
+
 TEST(DungeonMap, ALaterNodeOfTheSameIdReplacesTheEarlierInTheIndexOnly) {
     DungeonMap map(0, 0);
     Add(map, 7, 0, 0);
