@@ -2,7 +2,14 @@
 
 #include <algorithm>
 
+#include "domain/card/KeptBlocks.h"
+
 namespace cb::domain {
+
+// Room for the nodes of several maps (a content map holds at most its grid's cells and two more):
+// the old and the new chapter's maps are alive together for a moment.
+void* MapNode::operator new(std::size_t size) { return KeptBlocks<MapNode, 256>::New(size); }
+void MapNode::operator delete(void* block, std::size_t size) noexcept { KeptBlocks<MapNode, 256>::Delete(block, size); }
 
 void DungeonMap::Index(int32_t id, MapNode* node) {
     if (id >= 0 && id < kDenseIds) {
@@ -24,7 +31,9 @@ MapNode& DungeonMap::AddNode(std::unique_ptr<MapNode> node) {
 
 void DungeonMap::ReserveNodes(size_t count) {
     nodes_.reserve(count);
-    dense_.reserve(std::min(count, static_cast<size_t>(kDenseIds)));
+    // The index entries of those ids made at once, empty, not grown node by node as they come.
+    const size_t dense = std::min(count, static_cast<size_t>(kDenseIds));
+    if (dense_.size() < dense) dense_.resize(dense, nullptr);
 }
 
 MapNode* DungeonMap::GetNode(int32_t id) const {

@@ -65,6 +65,7 @@ void MapLayoutPostProcessor::Centre() {
 
 void MapLayoutPostProcessor::Spread(const DungeonMap& map) {
     std::vector<MapNode*> row;
+    row.reserve(static_cast<size_t>(width_));  // a row holds at most one node per column
     for (int32_t y = 0; y < rows_; ++y) {
         row.clear();
         for (int32_t x = 0; x < width_; ++x) {

@@ -82,6 +82,10 @@ private:
 class MapNode {
 public:
     MapNode(int32_t id, int32_t gridX, int32_t gridY) : id_(id), gridX_(gridX), gridY_(gridY) {}
+    // Every map made is freed again when its chapter ends or its save is restored: a node's
+    // storage is kept per thread for the next map's nodes instead of going back to the heap.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* block, std::size_t size) noexcept;
 
     int32_t Id() const { return id_; }
     int32_t GridX() const { return gridX_; }

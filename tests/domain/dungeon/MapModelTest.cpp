@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <fstream>
 #include <sstream>
+#include <thread>
 #include <unordered_set>
 
 #include "domain/dungeon/DungeonMap.h"
@@ -57,12 +58,65 @@ TEST(DungeonMap, RemovingKeepsTheOrderOfTheRestAndForgetsTheIds) {
     EXPECT_EQ(map.Nodes().size(), 2u);
 }
 
+TEST(DungeonMap, ReservedIdsAreFoundOnlyOnceTheirNodesAreAdded) {
+    DungeonMap map(0, 0);
+    MapNode& first = Add(map, 2, 0, 0);
+    map.ReserveNodes(6);
+    map.ReserveNodes(1);  // a smaller reserve forgets nothing
+    EXPECT_EQ(map.GetNode(2), &first);
+    for (const int32_t id : {0, 1, 3, 5, 6, -1}) EXPECT_EQ(map.GetNode(id), nullptr) << id;
+    MapNode& last = Add(map, 5, 1, 1);
+    MapNode& past = Add(map, 9, 1, 2);
+    EXPECT_EQ(map.GetNode(5), &last);
+    EXPECT_EQ(map.GetNode(9), &past);
+    EXPECT_EQ(map.GetNode(4), nullptr);
+    EXPECT_EQ(map.Nodes().size(), 3u);
+}
+
 TEST(DungeonMap, ALaterNodeOfTheSameIdReplacesTheEarlierInTheIndexOnly) {
     DungeonMap map(0, 0);
     Add(map, 7, 0, 0);
     MapNode& later = Add(map, 7, 3, 3);
     EXPECT_EQ(map.Nodes().size(), 2u);
     EXPECT_EQ(map.GetNode(7), &later);
+}
+
+// A map's nodes are freed with it and their storage serves the next map's nodes on the same
+// thread, each a fresh node. The maps are made on a thread of their own, whose kept storage
+// starts empty.
+TEST(DungeonMap, AFreedMapsNodeStorageServesTheNextMapsNodesAsFreshNodes) {
+    constexpr int32_t kCount = 30;
+    std::unordered_set<const MapNode*> freed;
+    std::vector<const MapNode*> reused;
+    std::vector<std::string> stale;
+    std::thread([&] {
+        auto used = std::make_unique<DungeonMap>(1, 2);
+        for (int32_t id = 0; id < kCount; ++id) {
+            MapNode& n = Add(*used, id, id % 5, id / 5, MapRoomType::Elite);
+            for (int32_t c = 0; c < 12; ++c) n.AddConnection(100 + c);  // past the inline ids
+            n.AddRoute(3);
+            n.SetVisited(true);
+            n.SetCanBeModified(false);
+            n.SetResolvedType(MapRoomType::Shop);
+            n.RoomCodes.push_back("R");
+            freed.insert(&n);
+        }
+        used.reset();
+        // Heap blocks of a node's size in between: a freed node's storage is not the heap's.
+        std::vector<void*> between;
+        for (int32_t i = 0; i < kCount; ++i) between.push_back(::operator new(sizeof(MapNode)));
+        DungeonMap next(3, 4);
+        for (int32_t id = 0; id < kCount; ++id) {
+            const MapNode& n = next.AddNode(std::make_unique<MapNode>(id, 0, 0));
+            reused.push_back(&n);
+            if (!n.Connections().empty() || !n.InRoutes().empty() || n.Visited() || !n.CanBeModified() ||
+                n.ResolvedType() || n.RoomType() != MapRoomType::Monster || !n.RoomCodes.empty())
+                stale.push_back("node " + std::to_string(id));
+        }
+        for (void* block : between) ::operator delete(block);
+    }).join();
+    EXPECT_EQ(std::count_if(reused.begin(), reused.end(), [&](const MapNode* n) { return freed.count(n) != 0; }), kCount);
+    EXPECT_TRUE(stale.empty()) << stale.front();
 }
 
 TEST(MapNode, ConnectionsAndRoutesKeepInsertionOrderWithoutDuplicates) {
