@@ -78,24 +78,15 @@ async::Task<void> BuffsDomainHandler::EnemyStacks(bool turnStart, const async::C
 async::Task<void> BuffsDomainHandler::FireCasterTurnEnd(bool casterIsEnemy, const async::CancellationToken& ct) {
     // The hero, the residents that are alive when their turn comes, the living enemies.
     _casterWalk.clear();
-    _casterWalkAliveOnly.clear();
-    if (domain::Creature* hero = _context.Player()) {
-        _casterWalk.emplace_back(hero);
-        _casterWalkAliveOnly.push_back(false);
-    }
+    if (domain::Creature* hero = _context.Player()) _casterWalk.push_back({engine::Ref<domain::Creature>(hero), false});
     if (IAllyRoster* roster = _context.AllyRoster())
-        for (domain::Creature* resident : roster->Residents()) {
-            _casterWalk.emplace_back(resident);
-            _casterWalkAliveOnly.push_back(true);
-        }
+        for (domain::Creature* resident : roster->Residents()) _casterWalk.push_back({engine::Ref<domain::Creature>(resident), true});
     _context.CollectAliveEnemies(_alive);
-    for (domain::Creature* enemy : _alive) {
-        _casterWalk.emplace_back(enemy);
-        _casterWalkAliveOnly.push_back(false);
-    }
+    for (domain::Creature* enemy : _alive) _casterWalk.push_back({engine::Ref<domain::Creature>(enemy), false});
     return RunSteps(_casterWalk.size(), [this, casterIsEnemy, ct](size_t step) {
-        domain::Creature* creature = _casterWalk[step].Get();
-        if (!creature || (_casterWalkAliveOnly[step] && !creature->IsAlive())) return async::Task<void>::CompletedTask();
+        const CasterStep& walked = _casterWalk[step];
+        domain::Creature* creature = walked.Creature.Get();
+        if (!creature || (walked.AliveOnly && !creature->IsAlive())) return async::Task<void>::CompletedTask();
         return UseByCasterSide(creature, casterIsEnemy, ct);
     });
 }
