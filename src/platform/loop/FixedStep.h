@@ -1,0 +1,25 @@
+#pragma once
+// The frame loop's fixed-step clock: the scaled time accumulated towards the next whole step
+// and the fixed-step time reached. A frame adds its scaled time to the accumulator and then
+// takes whole steps while one is held (within a small tolerance, so that rounding never drops
+// a step that the frame times add up to).
+
+#include <cstdint>
+
+namespace cb::loop {
+
+struct FixedStepClock {
+    double Accumulator = 0.0;
+    double Time = 0.0;
+};
+
+// Takes one whole step if the accumulator holds one: the step leaves the accumulator (never
+// below 0) and joins the time. Gives whether a step was taken.
+bool TakeFixedStep(FixedStepClock& clock, double step);
+
+// Takes every whole step the accumulator holds and gives their number. Ends on the very
+// values (bit for bit) that TakeFixedStep one step at a time ends on: a frame nobody listens
+// to at the fixed step then costs the same for a long jump of the clock as for a short one.
+int64_t TakeFixedSteps(FixedStepClock& clock, double step);
+
+}  // namespace cb::loop
