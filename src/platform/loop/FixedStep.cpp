@@ -7,9 +7,6 @@ namespace cb::loop {
 
 namespace {
 
-// Accumulated scaled time within this of a whole fixed step counts as the whole step.
-constexpr double kTolerance = 1e-9;
-
 constexpr uint64_t kMantissaMask = (uint64_t{1} << 52) - 1;
 
 bool IsPositiveNormal(double x) {
@@ -28,24 +25,18 @@ int LowBitExponent(double x) {
 
 }  // namespace
 
-bool TakeFixedStep(FixedStepClock& clock, double step) {
-    if (!(clock.Accumulator + kTolerance >= step)) return false;
-    clock.Accumulator = std::max(0.0, clock.Accumulator - step);
-    clock.Time += step;
-    return true;
-}
-
-int64_t TakeFixedSteps(FixedStepClock& clock, double step) {
+int64_t TakeRemainingFixedSteps(FixedStepClock& clock, double step) {
+    int64_t taken = 0;
     const double accumulator = clock.Accumulator;
     const double time = clock.Time;
-    if (!(accumulator + kTolerance >= step)) return 0;
+    if (!(accumulator + kFixedStepTolerance >= step)) return taken;
     // Taken one at a time, each step's subtraction and addition rounds. They are all exact
     // (and so n of them one multiplication by n) when the values they pass through are
     // multiples of a power of two small enough for a double to hold them whole: checked below
     // for the steps' sum (up to a step more than is taken, with a bit to spare for the bound's
     // own rounding), the accumulator falling and the time rising. Else (a step near the
     // tolerance, a very long time) the steps are taken one at a time.
-    if (step > 2 * kTolerance && IsPositiveNormal(step) && IsPositiveNormal(accumulator) &&
+    if (step > 2 * kFixedStepTolerance && IsPositiveNormal(step) && IsPositiveNormal(accumulator) &&
         (time == 0.0 || IsPositiveNormal(time))) {
         const int stepUnit = LowBitExponent(step);
         const double reach = accumulator + 2 * step;
@@ -57,19 +48,18 @@ int64_t TakeFixedSteps(FixedStepClock& clock, double step) {
             const auto after = [&](int64_t steps) {
                 return steps == 0 ? accumulator : std::max(0.0, accumulator - static_cast<double>(steps) * step);
             };
-            const auto holdsAStep = [&](int64_t steps) { return after(steps) + kTolerance >= step; };
+            const auto holdsAStep = [&](int64_t steps) { return after(steps) + kFixedStepTolerance >= step; };
             // The estimate is off by at most one; whether a step is held only falls as steps go.
-            auto steps = static_cast<int64_t>((accumulator + kTolerance) / step);
+            auto steps = static_cast<int64_t>((accumulator + kFixedStepTolerance) / step);
             while (steps > 0 && !holdsAStep(steps - 1)) --steps;
             while (holdsAStep(steps)) ++steps;
             clock.Accumulator = after(steps);
             clock.Time = time + static_cast<double>(steps) * step;
-            return steps;
+            return taken + steps;
         }
     }
-    int64_t steps = 0;
-    while (TakeFixedStep(clock, step)) ++steps;
-    return steps;
+    while (TakeFixedStep(clock, step)) ++taken;
+    return taken;
 }
 
 }  // namespace cb::loop
