@@ -77,24 +77,27 @@ void BattleLogDomainHandler::Subscribe() {
 void BattleLogDomainHandler::Unsubscribe() { _triggerSub.Dispose(); }
 
 void BattleLogDomainHandler::OnBattleTrigger(const domain::BattleTriggerEvent& trigger) {
-    domain::IBattleLogService* log = _context.Log();
-    if (!log) return;
+    // Most triggers (every draw, every hit) write no line: the log is looked up only for one
+    // that does.
     using tables::BattleTrigger;
     switch (trigger.Type) {
         case BattleTrigger::BuffApplied:
-            if (trigger.AppliedBuff) log->RecordBuffApplied(trigger.Target, trigger.AppliedBuff);
+            if (!trigger.AppliedBuff) break;
+            if (domain::IBattleLogService* log = _context.Log()) log->RecordBuffApplied(trigger.Target, trigger.AppliedBuff);
             break;
         case BattleTrigger::CardDiscard:
-            if (trigger.TriggerCard) log->RecordCardDiscarded(trigger.TriggerCard, false);
-            break;
         case BattleTrigger::CardTurnEndDiscard:
-            if (trigger.TriggerCard) log->RecordCardDiscarded(trigger.TriggerCard, true);
+            if (!trigger.TriggerCard) break;
+            if (domain::IBattleLogService* log = _context.Log())
+                log->RecordCardDiscarded(trigger.TriggerCard, trigger.Type == BattleTrigger::CardTurnEndDiscard);
             break;
         case BattleTrigger::HandCardSelectStart:
-            if (trigger.TriggerCard) log->RecordHandSelectStart(trigger.TriggerCard);
+            if (!trigger.TriggerCard) break;
+            if (domain::IBattleLogService* log = _context.Log()) log->RecordHandSelectStart(trigger.TriggerCard);
             break;
         case BattleTrigger::HandCardSelectPick:
-            if (trigger.HandCard && trigger.HandCard->GetCard()) log->RecordHandCardPicked(trigger.HandCard->GetCard());
+            if (!trigger.HandCard || !trigger.HandCard->GetCard()) break;
+            if (domain::IBattleLogService* log = _context.Log()) log->RecordHandCardPicked(trigger.HandCard->GetCard());
             break;
         default: break;
     }

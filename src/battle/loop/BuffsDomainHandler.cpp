@@ -98,23 +98,14 @@ async::Task<void> BuffsDomainHandler::FireCasterTurnEnd(bool casterIsEnemy, cons
     if (!due(hero) && !(roster && std::ranges::any_of(roster->Residents(), due)) && std::ranges::none_of(_alive, due))
         return async::Task<void>::CompletedTask();
     _casterWalk.clear();
-    _casterWalkAliveOnly.clear();
-    if (hero) {
-        _casterWalk.emplace_back(hero);
-        _casterWalkAliveOnly.push_back(false);
-    }
+    if (hero) _casterWalk.push_back({engine::Ref<domain::Creature>(hero), false});
     if (roster)
-        for (domain::Creature* resident : roster->Residents()) {
-            _casterWalk.emplace_back(resident);
-            _casterWalkAliveOnly.push_back(true);
-        }
-    for (domain::Creature* enemy : _alive) {
-        _casterWalk.emplace_back(enemy);
-        _casterWalkAliveOnly.push_back(false);
-    }
+        for (domain::Creature* resident : roster->Residents()) _casterWalk.push_back({engine::Ref<domain::Creature>(resident), true});
+    for (domain::Creature* enemy : _alive) _casterWalk.push_back({engine::Ref<domain::Creature>(enemy), false});
     return RunSteps(_casterWalk.size(), [this, casterIsEnemy, ct](size_t step) {
-        domain::Creature* creature = _casterWalk[step].Get();
-        if (!creature || (_casterWalkAliveOnly[step] && !creature->IsAlive())) return async::Task<void>::CompletedTask();
+        const CasterStep& walked = _casterWalk[step];
+        domain::Creature* creature = walked.Creature.Get();
+        if (!creature || (walked.AliveOnly && !creature->IsAlive())) return async::Task<void>::CompletedTask();
         return UseByCasterSide(creature, casterIsEnemy, ct);
     });
 }

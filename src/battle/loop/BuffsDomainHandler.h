@@ -49,8 +49,12 @@ private:
     // walk of one list overlaps another walk of the same list.
     Refs _enemyWalk;
     std::vector<domain::Creature*> _alive;  // reused by the walks' snapshots
-    Refs _casterWalk;
-    std::vector<bool> _casterWalkAliveOnly;
+    // A creature of the caster-turn-end walk; a resident is skipped when it is dead by its turn.
+    struct CasterStep {
+        engine::Ref<domain::Creature> Creature;
+        bool AliveOnly = false;
+    };
+    std::vector<CasterStep> _casterWalk;
 };
 
 }  // namespace cb::battle

@@ -637,17 +637,17 @@ void Card::EndDue(IBattleContext* battle, std::initializer_list<std::pair<CardEx
     for (const auto& record : ending) EndRecord(record, battle);
 }
 
-void Card::OnPlayerTurnEnd(IBattleContext* battle) {
+void Card::PlayerTurnEndDue(IBattleContext* battle) {
     EndDue(battle, {{CardExeEndTiming::PlayerTurnEnd, 0}, {CardExeEndTiming::Player2TurnEnd, 1},
                     {CardExeEndTiming::Player3TurnEnd, 2}});
 }
 
-void Card::OnEnemyTurnEnd(IBattleContext* battle) {
+void Card::EnemyTurnEndDue(IBattleContext* battle) {
     EndDue(battle, {{CardExeEndTiming::EnemyTurnEnd, 0}, {CardExeEndTiming::Enemy2TurnEnd, 1},
                     {CardExeEndTiming::Enemy3TurnEnd, 2}});
 }
 
-void Card::OnTurnEnd(IBattleContext* battle) {
+void Card::TurnEndDue(IBattleContext* battle) {
     EndDue(battle, {{CardExeEndTiming::TurnEnd, 0}, {CardExeEndTiming::Turn2End, 1}, {CardExeEndTiming::Turn3End, 2}});
 }
 

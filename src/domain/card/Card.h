@@ -278,10 +278,17 @@ public:
     void OnTakeDamage(IBattleContext* battle) {
         if (executed_ && HoldsList(CardTiming::TakeDamage)) PushList(CardTiming::TakeDamage, battle);
     }
-    // End hooks: the executions whose end timing falls due now end their behaviours.
-    void OnPlayerTurnEnd(IBattleContext* battle);
-    void OnEnemyTurnEnd(IBattleContext* battle);
-    void OnTurnEnd(IBattleContext* battle);
+    // End hooks: the executions whose end timing falls due now end their behaviours. Every
+    // card is asked at every turn end and most have nothing pending: that is asked inline.
+    void OnPlayerTurnEnd(IBattleContext* battle) {
+        if (!pendingEnds_.empty()) PlayerTurnEndDue(battle);
+    }
+    void OnEnemyTurnEnd(IBattleContext* battle) {
+        if (!pendingEnds_.empty()) EnemyTurnEndDue(battle);
+    }
+    void OnTurnEnd(IBattleContext* battle) {
+        if (!pendingEnds_.empty()) TurnEndDue(battle);
+    }
     // Ends every pending execution, clears selections and modifiers, forgets what keywords kept
     // this battle and puts a self-enhancing card back to level 0.
     void OnBattleEnd(IBattleContext* battle);
@@ -403,6 +410,10 @@ private:
     void RefreshModifierDiscount();
     void RefreshSurcharge();
     void EndDue(IBattleContext* battle, std::initializer_list<std::pair<::cb::tables::CardExeEndTiming, int32_t>> due);
+    // The end hooks' walks, once something is pending.
+    void PlayerTurnEndDue(IBattleContext* battle);
+    void EnemyTurnEndDue(IBattleContext* battle);
+    void TurnEndDue(IBattleContext* battle);
     void EndRecord(const ExecutionRecord& record, IBattleContext* battle);
     std::vector<Creature*> DefaultTargets(IBattleContext* battle) const;
     SharedTargetList SharePlayTargets(std::span<Creature* const> targets);

@@ -17,10 +17,6 @@ constexpr std::pair<Phase, std::string_view> kPhaseNames[] = {
     {Phase::LateUpdate, "LateUpdate"},   {Phase::EndOfFrame, "EndOfFrame"},
 };
 
-// Accumulated scaled time within this of a whole fixed step counts as the whole step, so that
-// rounding never drops a step that the frame times add up to.
-constexpr double kFixedStepTolerance = 1e-9;
-
 void LogFailure(std::string_view what, const std::exception_ptr& failure) {
     log::Error("[FrameLoop] A " + std::string(what) + " callback failed: " + async::DescribeException(failure));
 }
@@ -154,15 +150,17 @@ bool FrameLoop::RunFrame(double unscaledDeltaSeconds, double realTimeSeconds) {
     RunPhase(Phase::EarlyUpdate, time_);
 
     const double step = fixedDeltaTime_;
-    fixedAccumulator_ += scaledDelta;
-    while (fixedAccumulator_ + kFixedStepTolerance >= step) {
-        fixedAccumulator_ = std::max(0.0, fixedAccumulator_ - step);
-        fixedTime_ += step;
-        if (phases_[static_cast<int>(Phase::FixedUpdate)].IsEmpty()) continue;
-        FrameTime fixed = time_;
-        fixed.Time = fixedTime_;
-        fixed.DeltaTime = fixedDeltaTime_;
-        RunPhase(Phase::FixedUpdate, fixed);
+    fixedClock_.Accumulator += scaledDelta;
+    // A long jump of a virtual clock holds many steps; with nobody listening they are taken at once.
+    if (phases_[static_cast<int>(Phase::FixedUpdate)].IsEmpty()) {
+        TakeFixedSteps(fixedClock_, step);
+    } else {
+        while (TakeFixedStep(fixedClock_, step)) {
+            FrameTime fixed = time_;
+            fixed.Time = fixedClock_.Time;
+            fixed.DeltaTime = fixedDeltaTime_;
+            RunPhase(Phase::FixedUpdate, fixed);
+        }
     }
 
     RunPhase(Phase::Update, time_);

@@ -23,6 +23,7 @@
 #include "platform/base/FrameTime.h"
 #include "platform/base/HandlerList.h"
 #include "platform/base/Subscription.h"
+#include "platform/loop/FixedStep.h"
 #include "platform/loop/Phase.h"
 
 namespace cb::loop {
@@ -97,8 +98,7 @@ private:
     bool quitDone_ = false;
     bool inFrame_ = false;
     int64_t frameCount_ = 0;
-    double fixedAccumulator_ = 0.0;
-    double fixedTime_ = 0.0;
+    FixedStepClock fixedClock_;
     FrameTime time_{};
 
     // One removed during a delivery is skipped from then on; one added first runs next time.

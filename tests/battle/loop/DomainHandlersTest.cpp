@@ -17,6 +17,7 @@
 #include "battle/loop/ShieldDomainHandler.h"
 #include "battle/loop/SpiritsDomainHandler.h"
 #include "domain/buff/Buff.h"
+#include "domain/context/IHandCard.h"
 #include "domain/relic/Relics.h"
 #include "managers/behaviors/GameBehaviors.h"
 #include "tables/behavior/BehaviorTypeRegistry.h"
@@ -61,7 +62,18 @@ protected:
     void KillAll() {
         for (Creature* enemy : context.enemies) enemy->SetCurrentHp(0);
     }
+    // A buff of no effect, for the triggers that carry one.
+    domain::Buff& WeakBuff() {
+        if (!weak) {
+            tables::BuffRow row{};
+            row.Id = 1;
+            row.CodeName = "Weak";
+            weak = std::make_unique<domain::Buff>(row);
+        }
+        return *weak;
+    }
     std::unique_ptr<BattleLoop> loop;
+    std::unique_ptr<domain::Buff> weak;
     ScriptDriver driver;
     async::Task<void> run;
 };
@@ -122,10 +134,7 @@ TEST_F(DomainHandlersTest, TheLogListensToBattleTriggersOnlyFromBattleStartToBat
     domain::Player& hero = AddHero();
     AddEnemy("Slime");
     MakeLoop();
-    tables::BuffRow row{};
-    row.Id = 1;
-    row.CodeName = "Weak";
-    domain::Buff buff(row);
+    domain::Buff& buff = WeakBuff();
     auto emitBuff = [&] {
         domain::BattleTriggerEvent event;
         event.Type = tables::BattleTrigger::BuffApplied;
@@ -143,6 +152,72 @@ TEST_F(DomainHandlersTest, TheLogListensToBattleTriggersOnlyFromBattleStartToBat
     emitBuff();
     EXPECT_EQ(std::count(context.log.lines.begin(), context.log.lines.end(), "buff on " + hero.DisplayName()), 1);
     EXPECT_EQ(context.observer.BattleTriggerSubscriberCount(), 0u);
+}
+
+// A card the log double never reads: only its presence in the trigger matters.
+class PickedCard final : public domain::IHandCard {
+public:
+    domain::Card* card = nullptr;
+    domain::Card* GetCard() const override { return card; }
+    bool IsCardViewAlive() const override { return true; }
+    void Destroy() override {}
+    void ChangeCard(domain::Card*) override {}
+    void SmokeParticle() override {}
+    void CardEffect(const std::string&) override {}
+};
+
+TEST_F(DomainHandlersTest, EachBattleTriggerWritesItsOwnLineOrNoneAndOnlyALineAsksForTheLog) {
+    domain::Player& hero = AddHero();
+    AddEnemy("Slime");
+    MakeLoop();
+    domain::Buff& buff = WeakBuff();
+    auto* card = reinterpret_cast<domain::Card*>(0x40);
+    PickedCard picked;
+    picked.card = card;
+    PickedCard empty;
+    struct Case {
+        const char* name;
+        tables::BattleTrigger type;
+        domain::Buff* buff;
+        domain::Card* card;
+        domain::IHandCard* handCard;
+        std::vector<std::string> lines;
+    };
+    const std::vector<Case> cases = {
+        {"buff applied", tables::BattleTrigger::BuffApplied, &buff, nullptr, nullptr, {"buff on " + hero.DisplayName()}},
+        {"buff applied without a buff", tables::BattleTrigger::BuffApplied, nullptr, nullptr, nullptr, {}},
+        {"discard", tables::BattleTrigger::CardDiscard, nullptr, card, nullptr, {"discard"}},
+        {"discard at turn end", tables::BattleTrigger::CardTurnEndDiscard, nullptr, card, nullptr, {"discard at turn end"}},
+        {"discard without a card", tables::BattleTrigger::CardDiscard, nullptr, nullptr, nullptr, {}},
+        {"turn-end discard without a card", tables::BattleTrigger::CardTurnEndDiscard, nullptr, nullptr, nullptr, {}},
+        {"selection start", tables::BattleTrigger::HandCardSelectStart, nullptr, card, nullptr, {"select start"}},
+        {"selection start without a card", tables::BattleTrigger::HandCardSelectStart, nullptr, nullptr, nullptr, {}},
+        {"pick", tables::BattleTrigger::HandCardSelectPick, nullptr, nullptr, &picked, {"picked"}},
+        {"pick of a hand card without a card", tables::BattleTrigger::HandCardSelectPick, nullptr, nullptr, &empty, {}},
+        {"pick without a hand card", tables::BattleTrigger::HandCardSelectPick, nullptr, card, nullptr, {}},
+        {"draw", tables::BattleTrigger::Draw, &buff, card, &picked, {}},
+    };
+    driver.onTurn = [&] {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            domain::BattleTriggerEvent event;
+            event.Type = c.type;
+            event.AppliedBuff = c.buff;
+            event.Target = &hero;
+            event.TriggerCard = c.card;
+            event.HandCard = c.handCard;
+            const size_t before = context.log.lines.size();
+            const int32_t lookups = context.logLookups;
+            context.observer.EmitBattleTrigger(event);
+            const std::vector<std::string> written(context.log.lines.begin() + static_cast<std::ptrdiff_t>(before),
+                                                   context.log.lines.end());
+            EXPECT_EQ(written, c.lines);
+            EXPECT_EQ(context.logLookups - lookups, c.lines.empty() ? 0 : 1);
+        }
+        KillAll();
+        loop->NotifyVictory();
+    };
+    Run();
 }
 
 TEST_F(DomainHandlersTest, ABattleEndedByTheCallerLeavesNoTriggerSubscription) {

@@ -62,6 +62,8 @@ public:
     void RecordShieldGained(domain::Creature&, int32_t) override {}
     void RecordHeal(domain::Creature&, int32_t) override {}
     void RecordDeath(domain::Creature& creature) override { lines.push_back("death " + creature.DisplayName()); }
+    void RecordHandSelectStart(const domain::Card*) override { lines.push_back("select start"); }
+    void RecordHandCardPicked(const domain::Card*) override { lines.push_back("picked"); }
 };
 
 // A roster double: residents and an order given by the test; records its calls.
@@ -156,7 +158,10 @@ public:
     domain::DungeonRandom* DungeonRandom() const override { return nullptr; }
     managers::IObserverService* Observer() const override { return const_cast<managers::ObserverManager*>(&observer); }
     void EmitPlayerDying(std::optional<std::string>) override {}
-    domain::IBattleLogService* Log() const override { return withLog ? const_cast<DividerLog*>(&log) : nullptr; }
+    domain::IBattleLogService* Log() const override {
+        ++logLookups;
+        return withLog ? const_cast<DividerLog*>(&log) : nullptr;
+    }
     // ---- the loop's ports
     IAllyRoster* AllyRoster() const override { return roster; }
     IAutoPlayDriver* AutoPlay() const override { return autoPlay; }
@@ -174,6 +179,8 @@ public:
     GameBattleHandler facade;
     DividerLog log;
     bool withLog = true;
+    // How often the log was asked for (a listener that writes nothing need not ask).
+    mutable int32_t logLookups = 0;
     domain::BattleRandom battleRandom;
     domain::Creature* hero = nullptr;
     CreatureList enemies;
