@@ -30,10 +30,16 @@ async::Task<void> AttackMotion::PlayAsync(Creature& creature, Vector3 lungeDirec
         attacker.GetCreatureHandler().Push(attacker, attacker.IdleState);
         done.TrySetResult();
     });
+    // Taken before the push: the creature is not touched once its motion has run.
+    async::CancellationToken lifetime = creature.LifetimeToken();
+    creature.GetCreatureHandler().Push(creature, attack);
+    // Without a visual the motion has ended inside the push: there is nothing left to wait on or
+    // to cut short. A token cancelled meanwhile still ends a motion that is under way, since a
+    // registration on a cancelled token runs at once.
+    if (*ended) co_return;
     auto cancelled = ct.Register([done]() mutable { done.TrySetCanceled(); });
     // A creature destroyed mid-motion never ends it: the turn must not wait for ever.
-    auto gone = creature.LifetimeToken().Register([done]() mutable { done.TrySetCanceled(); });
-    creature.GetCreatureHandler().Push(creature, attack);
+    auto gone = lifetime.Register([done]() mutable { done.TrySetCanceled(); });
     co_await ActionNode::AwaitQuietly(done.Task());
     *ended = true;
 }

@@ -12,20 +12,42 @@ const ::cb::tables::BehaviorClassInfo& ComboNode::StaticClass() {
     return info;
 }
 
+namespace {
+
+// The action at a member port, or none (an empty port, one leading to a router).
+IEnemyAction* MemberAt(const ComboNode& combo, int32_t port) {
+    MoveNode* child = combo.ChildAt(port);
+    return child ? child->AsAction() : nullptr;
+}
+
+// The combo's member actions in port order, each handed to `visit`. Intents and texts are asked
+// every turn, so they walk the ports in place instead of building the member list.
+template <class Visit>
+void ForEachMember(const ComboNode& combo, Visit&& visit) {
+    for (int32_t port = 1; port <= combo.MemberCount; ++port)
+        if (IEnemyAction* action = MemberAt(combo, port)) visit(*action);
+}
+
+IEnemyAction* FirstMember(const ComboNode& combo) {
+    for (int32_t port = 1; port <= combo.MemberCount; ++port)
+        if (IEnemyAction* action = MemberAt(combo, port)) return action;
+    return nullptr;
+}
+
+}  // namespace
+
 std::vector<IEnemyAction*> ComboNode::ChildActions() const {
     std::vector<IEnemyAction*> members;
-    for (int32_t port = 1; port <= MemberCount; ++port)
-        if (MoveNode* child = ChildAt(port))
-            if (IEnemyAction* action = child->AsAction()) members.push_back(action);
+    ForEachMember(*this, [&members](IEnemyAction& action) { members.push_back(&action); });
     return members;
 }
 
 void ComboNode::PerformProphesy(Creature& creature, IBattleContext* context) {
-    for (IEnemyAction* member : ChildActions()) member->PerformProphesy(creature, context);
+    ForEachMember(*this, [&](IEnemyAction& member) { member.PerformProphesy(creature, context); });
 }
 
 void ComboNode::PerformRemoveProphesy(Creature& creature, IBattleContext* context) {
-    for (IEnemyAction* member : ChildActions()) member->PerformRemoveProphesy(creature, context);
+    ForEachMember(*this, [&](IEnemyAction& member) { member.PerformRemoveProphesy(creature, context); });
 }
 
 async::Task<void> ComboNode::PerformExecuteAsync(Creature& creature, IBattleContext* context, async::CancellationToken ct) {
@@ -34,27 +56,27 @@ async::Task<void> ComboNode::PerformExecuteAsync(Creature& creature, IBattleCont
 }
 
 void ComboNode::AppendBehaviors(std::vector<IEnemyAction*>& out) {
-    for (IEnemyAction* member : ChildActions()) member->AppendBehaviors(out);
+    ForEachMember(*this, [&out](IEnemyAction& member) { member.AppendBehaviors(out); });
 }
 
 core::IconSpritePtr ComboNode::GetIcon(IBattleContext* context) const {
-    const auto members = ChildActions();
-    return members.empty() ? nullptr : members.front()->GetIcon(context);
+    IEnemyAction* first = FirstMember(*this);
+    return first ? first->GetIcon(context) : nullptr;
 }
 
 std::string ComboNode::GetDisplayScript(Creature& creature, IBattleContext* context) const {
-    const auto members = ChildActions();
-    return members.empty() ? std::string() : members.front()->GetDisplayScript(creature, context);
+    IEnemyAction* first = FirstMember(*this);
+    return first ? first->GetDisplayScript(creature, context) : std::string();
 }
 
 std::string ComboNode::DisplayName() const {
-    const auto members = ChildActions();
-    return members.empty() ? std::string() : members.front()->DisplayName();
+    IEnemyAction* first = FirstMember(*this);
+    return first ? first->DisplayName() : std::string();
 }
 
 std::string ComboNode::Description() const {
-    const auto members = ChildActions();
-    return members.empty() ? std::string() : members.front()->Description();
+    IEnemyAction* first = FirstMember(*this);
+    return first ? first->Description() : std::string();
 }
 
 }  // namespace cb::domain

@@ -281,6 +281,28 @@ TEST_F(ActionTest, AComboShowsAMarkerPerMemberAndActsInOrder) {
     EXPECT_EQ(hero.CurrentHp(), 70) << ::testing::PrintToString(battle.log.lines);
 }
 
+TEST_F(ActionTest, AComboSpeaksForItsFirstActionMemberPastEmptyPortsAndRouters) {
+    battle.AddHero();
+    def = Load(Doc(R"({"id": "n", "$type": "ComboNode", "MemberCount": 4, "out": ["n", null, "r", "a", "idle"]},
+                       {"id": "r", "$type": "IfTurnCountNode", "out": ["idle", "idle"]},
+                       {"id": "a", "$type": "AttackNode", "Damage": "Weak"},
+                       {"id": "idle", "$type": "IdleNode"})",
+                   "n"));
+    auto enemy = MakeEnemy(battle, def, "E");
+    enemy->GetStats()->SetPermanentBonus("Atk", "Test", 10);
+    IEnemyAction* combo = Node(*def, "n")->AsAction();
+    IEnemyAction* attack = Node(*def, "a")->AsAction();
+    ASSERT_NE(combo, nullptr);
+    EXPECT_EQ(combo->GetDisplayScript(*enemy, &battle), "10");
+    EXPECT_EQ(combo->DisplayName(), attack->DisplayName());
+    EXPECT_EQ(combo->Description(), attack->Description());
+    std::vector<IEnemyAction*> members;
+    combo->AppendBehaviors(members);
+    ASSERT_EQ(members.size(), 2u);
+    EXPECT_EQ(members[0], attack);
+    EXPECT_EQ(members[1], Node(*def, "idle")->AsAction());
+}
+
 TEST_F(ActionTest, AComboWithoutMembersShowsNothingAndDoesNothing) {
     battle.AddHero();
     def = Load(Doc(R"({"id": "n", "$type": "ComboNode", "out": ["n", null, null]})", "n"));

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "domain/creature/HeadlessCreatureView.h"
+#include "platform/async/CancellationTokenSource.h"
 #include "platform/loop/FrameLoop.h"
 #include "platform/loop/VirtualClock.h"
 #include "tests/domain/graph/enemy/GraphFixture.h"
@@ -55,6 +56,39 @@ TEST_F(MotionTest, AnAttackerDestroyedMidMotionEndsItsTurn) {
     clock.RunUntilIdle();
     EXPECT_TRUE(acting.IsCompleted());
     EXPECT_FALSE(acting.IsFaulted());
+}
+
+TEST_F(MotionTest, ATurnCancelledMidMotionEndsWithoutWaitingForTheLunge) {
+    (void)enemy->SetProphesy();
+    enemy->RemoveProphesy();
+    async::CancellationTokenSource turn;
+    auto acting = enemy->ExecuteBehaviorAsync(turn.Token());
+    ASSERT_FALSE(acting.IsCompleted());
+    turn.Cancel();
+    EXPECT_TRUE(acting.IsCompleted()) << "the cancellation ends the wait at once";
+    EXPECT_FALSE(acting.IsFaulted());
+    EXPECT_EQ(battle.hero->CurrentHp(), 100.0f) << "no hit before the lunge";
+}
+
+TEST_F(MotionTest, WithoutAVisualTheAttackEndsAtOnceWithItsHitAndBackToIdle) {
+    for (bool cancelledBefore : {false, true}) {
+        SCOPED_TRACE(cancelledBefore ? "the turn cancelled beforehand" : "a live turn");
+        auto plain = std::make_unique<Enemy>(std::make_unique<FakeBuffList>());
+        plain->Construct(&battle);
+        plain->Initialize();
+        (void)plain->Spawn("P");
+        plain->SetRootSelector(def->Root);
+        const float before = battle.hero->CurrentHp();
+        (void)plain->SetProphesy();
+        plain->RemoveProphesy();
+        async::CancellationTokenSource turn;
+        if (cancelledBefore) turn.Cancel();
+        auto acting = plain->ExecuteBehaviorAsync(turn.Token());
+        EXPECT_TRUE(acting.IsCompleted());
+        EXPECT_FALSE(acting.IsFaulted());
+        EXPECT_LT(battle.hero->CurrentHp(), before) << "the hit landed";
+        EXPECT_EQ(plain->GetCreatureHandler().Current(), plain->IdleState.get());
+    }
 }
 
 }  // namespace
