@@ -128,15 +128,14 @@ bool AutoPlayCapture::IsSeriousRoom(domain::IBattleContext& context) {
     return legacy == domain::RoomType::Elite || legacy == domain::RoomType::Boss;
 }
 
-AutoPlayCapture::Dispel AutoPlayCapture::ResolveDispelStacks(domain::IBattleContext& context,
-                                                             const domain::CardEffectEstimate& estimate) const {
+AutoPlayCapture::Dispel AutoPlayCapture::ResolveDispelStacks(const domain::CardEffectEstimate& estimate) const {
     Dispel result;
-    if (estimate.DispelBuffCode.empty()) return result;
     int32_t bestThreat = 0;
     for (size_t i = 0; i < _enemies.size(); ++i) {
         const domain::Buff* buff = _enemies[i]->BuffHandler().GetBuff(estimate.DispelBuffCode);
         if (buff == nullptr) continue;
-        const int32_t threat = TeamThreatFrom(context, *_enemies[i]);
+        // The threat the enemy's snapshot already holds: nothing the capture does changes it.
+        const int32_t threat = _snapshot.Enemies[i].Threat;
         if (result.PreferredTarget < 0 || threat > bestThreat) {
             result.PreferredTarget = static_cast<int32_t>(i);
             result.Stacks = std::max(buff->Stack(), 1);
@@ -163,7 +162,8 @@ CardSnapshot AutoPlayCapture::BuildCardSnapshot(domain::IBattleContext& context,
         effective = domain::DamageResolution::ResolveEffective(damage);
     }
     const BuffEffect buff = KnownBuffEffectOf(estimate);
-    const Dispel dispel = ResolveDispelStacks(context, estimate);
+    // Most cards dispel nothing: they skip the walk over the enemies.
+    const Dispel dispel = estimate.DispelBuffCode.empty() ? Dispel{} : ResolveDispelStacks(estimate);
     return CardSnapshot(handIndex, candidate.Cost, candidate.Phase, ToTargetKind(card.TargetType()), effective,
                         estimate.HitCount, card.ContinuousCount(), estimate.ShieldGain, estimate.ManaGain,
                         buff.PowerGain, buff.Vulnerable, estimate.HealAmount, estimate.DrawCount, dispel.Stacks,
@@ -219,8 +219,12 @@ const BattleSnapshot& AutoPlayCapture::Capture(domain::IBattleContext& context, 
 
     const auto addAlly = [&](domain::Creature* ally) {
         if (ally == nullptr || !ally->IsAlive()) return;
-        s.Allies.push_back(AllySnapshot{static_cast<int32_t>(_allies.size()), ReadCurrentHp(ally), ReadMaxHp(ally),
-                                        ReadShield(ally), ally->TotalMarkDamage()});
+        const auto index = static_cast<int32_t>(_allies.size());
+        // The caster's figures were just read for the player's snapshot: the same ones serve.
+        s.Allies.push_back(ally == caster ? AllySnapshot{index, s.Player.Hp, s.Player.MaxHp, s.Player.Shield,
+                                                         s.Player.IncomingDamage}
+                                          : AllySnapshot{index, ReadCurrentHp(ally), ReadMaxHp(ally), ReadShield(ally),
+                                                         ally->TotalMarkDamage()});
         _allies.push_back(ally);
     };
     addAlly(context.Player());

@@ -66,8 +66,9 @@ public:
     // The same, remembered per tables for the capture's life (one driver, one battle): it reads
     // only the buff's table entry, else looked up by name and cast on every capture.
     BuffEffect KnownBuffEffectOf(const domain::CardEffectEstimate& estimate);
-    // The enemy holding the buff the card dispels that threatens the allies most.
-    Dispel ResolveDispelStacks(domain::IBattleContext& context, const domain::CardEffectEstimate& estimate) const;
+    // The enemy holding the buff the card dispels that threatens the allies most (the first of
+    // equals), read from the enemies' snapshots; asked only for a card that dispels.
+    Dispel ResolveDispelStacks(const domain::CardEffectEstimate& estimate) const;
     static int32_t TeamThreatFrom(domain::IBattleContext& context, const domain::Creature& enemy);
     static bool IsSeriousRoom(domain::IBattleContext& context);
     static int32_t ReadCurrentHp(const domain::Creature* creature);

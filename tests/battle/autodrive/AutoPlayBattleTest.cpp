@@ -314,6 +314,45 @@ TEST_F(AutoPlayBattleTest, TheCaptureOffersTheCardsEachHandCardWouldAllow) {
     onStart = nullptr;
 }
 
+// At every frame the capture's ally snapshots (the hero, who is also the caster, first) hold
+// each ally's figures as they stand, and the hero's match the player's snapshot.
+TEST_F(AutoPlayBattleTest, TheCaptureReadsEachAllyAsItStands) {
+    run::HeadlessBattleContext* battle = nullptr;
+    onStart = [&](run::HeadlessBattleContext& context) { battle = &context; };
+    int32_t captures = 0, hurt = 0, threatened = 0;
+    const Subscription watcher = frames.Subscribe(loop::Phase::EarlyUpdate, [&](const auto&) {
+        if (battle == nullptr || battle->Caster() == nullptr || !battle->Caster()->IsAlive()) return;
+        AutoPlayCapture capture;
+        const BattleSnapshot& s = capture.Capture(*battle, battle->CardTable(), {});
+        ++captures;
+        ASSERT_EQ(s.Allies.size(), capture.Allies().size());
+        ASSERT_FALSE(s.Allies.empty());
+        EXPECT_EQ(capture.Allies().front(), battle->Caster());
+        for (size_t i = 0; i < s.Allies.size(); ++i) {
+            const domain::Creature* ally = capture.Allies()[i];
+            EXPECT_EQ(s.Allies[i].Index, static_cast<int32_t>(i));
+            EXPECT_EQ(s.Allies[i].Hp, AutoPlayCapture::ReadCurrentHp(ally));
+            EXPECT_EQ(s.Allies[i].MaxHp, AutoPlayCapture::ReadMaxHp(ally));
+            EXPECT_EQ(s.Allies[i].Shield, AutoPlayCapture::ReadShield(ally));
+            EXPECT_EQ(s.Allies[i].IncomingDamage, ally->TotalMarkDamage());
+        }
+        const AllySnapshot& hero = s.Allies.front();
+        EXPECT_EQ(hero.Hp, s.Player.Hp);
+        EXPECT_EQ(hero.MaxHp, s.Player.MaxHp);
+        EXPECT_EQ(hero.Shield, s.Player.Shield);
+        EXPECT_EQ(hero.IncomingDamage, s.Player.IncomingDamage);
+        hurt += hero.Hp < hero.MaxHp ? 1 : 0;
+        threatened += hero.IncomingDamage > 0 ? 1 : 0;
+    });
+    const Result r = Fight({{"Slime", 60}, {"Goblin", 80}, {"Orc", 120}}, 2);
+    EXPECT_EQ(r.hang, "");
+    EXPECT_GT(captures, 0);
+    // The figures moved during the battle, so a field read into the wrong place would show.
+    EXPECT_GT(hurt, 0);
+    EXPECT_GT(threatened, 0);
+    onStart = nullptr;
+}
+
 // The intent (the card's damage preview on the enemies) goes up only when the presentation
 // lasts long enough for a frame to show it: headless, every card is played without one.
 TEST_F(AutoPlayBattleTest, TheDamagePreviewGoesUpOnlyWhenThePresentationLasts) {
