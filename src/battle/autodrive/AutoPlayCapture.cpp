@@ -145,8 +145,8 @@ AutoPlayCapture::Dispel AutoPlayCapture::ResolveDispelStacks(const domain::CardE
     return result;
 }
 
-CardSnapshot AutoPlayCapture::BuildCardSnapshot(domain::IBattleContext& context, int32_t handIndex,
-                                                const Candidate& candidate, domain::Creature& caster) {
+void AutoPlayCapture::AppendCardSnapshot(domain::IBattleContext& context, int32_t handIndex, const Candidate& candidate,
+                                         domain::Creature& caster) {
     domain::Card& card = *candidate.Card;
     const domain::CardEffectEstimate& estimate = candidate.Estimate;
     float effective = 0;
@@ -164,11 +164,12 @@ CardSnapshot AutoPlayCapture::BuildCardSnapshot(domain::IBattleContext& context,
     const BuffEffect buff = KnownBuffEffectOf(estimate);
     // Most cards dispel nothing: they skip the walk over the enemies.
     const Dispel dispel = estimate.DispelBuffCode.empty() ? Dispel{} : ResolveDispelStacks(estimate);
-    return CardSnapshot(handIndex, candidate.Cost, candidate.Phase, ToTargetKind(card.TargetType()), effective,
-                        estimate.HitCount, card.ContinuousCount(), estimate.ShieldGain, estimate.ManaGain,
-                        buff.PowerGain, buff.Vulnerable, estimate.HealAmount, estimate.DrawCount, dispel.Stacks,
-                        estimate.SelfDamage, card.HasKeyword<domain::CKeyExtinction>(), dispel.PreferredTarget,
-                        buff.DotPercent, card.WorksWhileHeld());
+    // Made in its place in the hand's list, not built aside and copied in.
+    _snapshot.Hand.emplace_back(handIndex, candidate.Cost, candidate.Phase, ToTargetKind(card.TargetType()), effective,
+                                estimate.HitCount, card.ContinuousCount(), estimate.ShieldGain, estimate.ManaGain,
+                                buff.PowerGain, buff.Vulnerable, estimate.HealAmount, estimate.DrawCount, dispel.Stacks,
+                                estimate.SelfDamage, card.HasKeyword<domain::CKeyExtinction>(), dispel.PreferredTarget,
+                                buff.DotPercent, card.WorksWhileHeld());
 }
 
 const BattleSnapshot& AutoPlayCapture::Capture(domain::IBattleContext& context, UICardHands& hands,
@@ -266,7 +267,7 @@ const BattleSnapshot& AutoPlayCapture::Capture(domain::IBattleContext& context, 
     for (Candidate& c : candidates) {
         c.Cost = c.Card->Cost();
         if (c.Cost > budget) continue;
-        s.Hand.push_back(BuildCardSnapshot(context, static_cast<int32_t>(_map.size()), c, *caster));
+        AppendCardSnapshot(context, static_cast<int32_t>(_map.size()), c, *caster);
         _map.push_back(c.Hand);
     }
     s.IsSeriousRoom = IsSeriousRoom(context);

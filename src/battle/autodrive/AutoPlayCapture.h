@@ -76,8 +76,9 @@ public:
     static int32_t ReadShield(const domain::Creature* creature);
 
 private:
-    CardSnapshot BuildCardSnapshot(domain::IBattleContext& context, int32_t handIndex, const Candidate& candidate,
-                                   domain::Creature& caster);
+    // Adds the candidate's card to the snapshot's hand.
+    void AppendCardSnapshot(domain::IBattleContext& context, int32_t handIndex, const Candidate& candidate,
+                            domain::Creature& caster);
 
     struct KnownBuffEffect {
         const void* Tables = nullptr;  // the tables it was read from
