@@ -128,15 +128,14 @@ bool AutoPlayCapture::IsSeriousRoom(domain::IBattleContext& context) {
     return legacy == domain::RoomType::Elite || legacy == domain::RoomType::Boss;
 }
 
-AutoPlayCapture::Dispel AutoPlayCapture::ResolveDispelStacks(domain::IBattleContext& context,
-                                                             const domain::CardEffectEstimate& estimate) const {
+AutoPlayCapture::Dispel AutoPlayCapture::ResolveDispelStacks(const domain::CardEffectEstimate& estimate) const {
     Dispel result;
-    if (estimate.DispelBuffCode.empty()) return result;
     int32_t bestThreat = 0;
     for (size_t i = 0; i < _enemies.size(); ++i) {
         const domain::Buff* buff = _enemies[i]->BuffHandler().GetBuff(estimate.DispelBuffCode);
         if (buff == nullptr) continue;
-        const int32_t threat = TeamThreatFrom(context, *_enemies[i]);
+        // The threat the enemy's snapshot already holds: nothing the capture does changes it.
+        const int32_t threat = _snapshot.Enemies[i].Threat;
         if (result.PreferredTarget < 0 || threat > bestThreat) {
             result.PreferredTarget = static_cast<int32_t>(i);
             result.Stacks = std::max(buff->Stack(), 1);
@@ -146,8 +145,8 @@ AutoPlayCapture::Dispel AutoPlayCapture::ResolveDispelStacks(domain::IBattleCont
     return result;
 }
 
-CardSnapshot AutoPlayCapture::BuildCardSnapshot(domain::IBattleContext& context, int32_t handIndex,
-                                                const Candidate& candidate, domain::Creature& caster) {
+void AutoPlayCapture::AppendCardSnapshot(domain::IBattleContext& context, int32_t handIndex, const Candidate& candidate,
+                                         domain::Creature& caster) {
     domain::Card& card = *candidate.Card;
     const domain::CardEffectEstimate& estimate = candidate.Estimate;
     float effective = 0;
@@ -163,12 +162,14 @@ CardSnapshot AutoPlayCapture::BuildCardSnapshot(domain::IBattleContext& context,
         effective = domain::DamageResolution::ResolveEffective(damage);
     }
     const BuffEffect buff = KnownBuffEffectOf(estimate);
-    const Dispel dispel = ResolveDispelStacks(context, estimate);
-    return CardSnapshot(handIndex, candidate.Cost, candidate.Phase, ToTargetKind(card.TargetType()), effective,
-                        estimate.HitCount, card.ContinuousCount(), estimate.ShieldGain, estimate.ManaGain,
-                        buff.PowerGain, buff.Vulnerable, estimate.HealAmount, estimate.DrawCount, dispel.Stacks,
-                        estimate.SelfDamage, card.HasKeyword<domain::CKeyExtinction>(), dispel.PreferredTarget,
-                        buff.DotPercent, card.WorksWhileHeld());
+    // Most cards dispel nothing: they skip the walk over the enemies.
+    const Dispel dispel = estimate.DispelBuffCode.empty() ? Dispel{} : ResolveDispelStacks(estimate);
+    // Made in its place in the hand's list, not built aside and copied in.
+    _snapshot.Hand.emplace_back(handIndex, candidate.Cost, candidate.Phase, ToTargetKind(card.TargetType()), effective,
+                                estimate.HitCount, card.ContinuousCount(), estimate.ShieldGain, estimate.ManaGain,
+                                buff.PowerGain, buff.Vulnerable, estimate.HealAmount, estimate.DrawCount, dispel.Stacks,
+                                estimate.SelfDamage, card.HasKeyword<domain::CKeyExtinction>(), dispel.PreferredTarget,
+                                buff.DotPercent, card.WorksWhileHeld());
 }
 
 const BattleSnapshot& AutoPlayCapture::Capture(domain::IBattleContext& context, UICardHands& hands,
@@ -219,8 +220,12 @@ const BattleSnapshot& AutoPlayCapture::Capture(domain::IBattleContext& context, 
 
     const auto addAlly = [&](domain::Creature* ally) {
         if (ally == nullptr || !ally->IsAlive()) return;
-        s.Allies.push_back(AllySnapshot{static_cast<int32_t>(_allies.size()), ReadCurrentHp(ally), ReadMaxHp(ally),
-                                        ReadShield(ally), ally->TotalMarkDamage()});
+        const auto index = static_cast<int32_t>(_allies.size());
+        // The caster's figures were just read for the player's snapshot: the same ones serve.
+        s.Allies.push_back(ally == caster ? AllySnapshot{index, s.Player.Hp, s.Player.MaxHp, s.Player.Shield,
+                                                         s.Player.IncomingDamage}
+                                          : AllySnapshot{index, ReadCurrentHp(ally), ReadMaxHp(ally), ReadShield(ally),
+                                                         ally->TotalMarkDamage()});
         _allies.push_back(ally);
     };
     addAlly(context.Player());
@@ -262,7 +267,7 @@ const BattleSnapshot& AutoPlayCapture::Capture(domain::IBattleContext& context, 
     for (Candidate& c : candidates) {
         c.Cost = c.Card->Cost();
         if (c.Cost > budget) continue;
-        s.Hand.push_back(BuildCardSnapshot(context, static_cast<int32_t>(_map.size()), c, *caster));
+        AppendCardSnapshot(context, static_cast<int32_t>(_map.size()), c, *caster);
         _map.push_back(c.Hand);
     }
     s.IsSeriousRoom = IsSeriousRoom(context);

@@ -66,8 +66,9 @@ public:
     // The same, remembered per tables for the capture's life (one driver, one battle): it reads
     // only the buff's table entry, else looked up by name and cast on every capture.
     BuffEffect KnownBuffEffectOf(const domain::CardEffectEstimate& estimate);
-    // The enemy holding the buff the card dispels that threatens the allies most.
-    Dispel ResolveDispelStacks(domain::IBattleContext& context, const domain::CardEffectEstimate& estimate) const;
+    // The enemy holding the buff the card dispels that threatens the allies most (the first of
+    // equals), read from the enemies' snapshots; asked only for a card that dispels.
+    Dispel ResolveDispelStacks(const domain::CardEffectEstimate& estimate) const;
     static int32_t TeamThreatFrom(domain::IBattleContext& context, const domain::Creature& enemy);
     static bool IsSeriousRoom(domain::IBattleContext& context);
     static int32_t ReadCurrentHp(const domain::Creature* creature);
@@ -75,8 +76,9 @@ public:
     static int32_t ReadShield(const domain::Creature* creature);
 
 private:
-    CardSnapshot BuildCardSnapshot(domain::IBattleContext& context, int32_t handIndex, const Candidate& candidate,
-                                   domain::Creature& caster);
+    // Adds the candidate's card to the snapshot's hand.
+    void AppendCardSnapshot(domain::IBattleContext& context, int32_t handIndex, const Candidate& candidate,
+                            domain::Creature& caster);
 
     struct KnownBuffEffect {
         const void* Tables = nullptr;  // the tables it was read from

@@ -8,6 +8,7 @@
 #include <map>
 #include <set>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "battle/autodrive/AutoPlayCapture.h"
@@ -265,6 +266,90 @@ TEST_F(AutoPlayBattleTest, AKeptCaptureAnswersAsANewOneAtEveryPlay) {
     EXPECT_EQ(capturing.captures, r.plays);
     EXPECT_LT(capturing.smallest, capturing.largest);  // the hand did shrink between captures
     stage = nullptr;
+    onStart = nullptr;
+}
+
+// At every frame of a battle, in the hero's turns and outside them, the capture offers exactly
+// the cards that pass the per-card checks, its own "can the caster act" asked once for the whole
+// hand included: none when the table refuses interaction, the usable ones when it allows it.
+TEST_F(AutoPlayBattleTest, TheCaptureOffersTheCardsEachHandCardWouldAllow) {
+    run::HeadlessBattleContext* battle = nullptr;
+    onStart = [&](run::HeadlessBattleContext& context) { battle = &context; };
+    int32_t refusedHands = 0, allowedHands = 0;
+    const Subscription watcher = frames.Subscribe(loop::Phase::EarlyUpdate, [&](const auto&) {
+        if (battle == nullptr || battle->Caster() == nullptr) return;
+        UICardHands& table = battle->CardTable();
+        const std::set<const domain::Card*> none;
+        std::vector<const domain::Card*> expected;
+        bool anyCard = false, anyInteracting = false;
+        for (domain::IHandCard* held : table.Sort().HandCards()) {
+            auto* hand = static_cast<HandCard*>(held);
+            if (hand == nullptr || hand->GetCard() == nullptr) continue;
+            anyCard = true;
+            domain::Card* card = hand->GetCard();
+            const bool interacting = hand->CanInteract();
+            anyInteracting = anyInteracting || interacting;
+            const AutoPhase phase = card->GetAutoPhase();
+            if (!interacting || phase == AutoPhase::Never || phase == AutoPhase::None) continue;
+            if (!card->PassesUseChecks(hand, battle)) continue;
+            int32_t count = 0;
+            domain::HandSelectMode mode{};
+            std::string verb;
+            if (card->TryGetHandSelectRequirement(battle, count, mode, verb)) continue;
+            expected.push_back(card);
+        }
+        if (!anyCard) return;
+        ++(anyInteracting ? allowedHands : refusedHands);
+        AutoPlayCapture capture;
+        (void)capture.Capture(*battle, table, none);
+        std::vector<const domain::Card*> offered;
+        for (const auto& candidate : capture.Candidates()) offered.push_back(candidate.Card);
+        EXPECT_EQ(offered, expected) << (anyInteracting ? "allowed" : "refused") << " hand";
+    });
+    const Result r = Fight({{"Slime", 60}, {"Goblin", 80}, {"Orc", 120}}, 2);
+    EXPECT_EQ(r.hang, "");
+    // Both kinds of hand were seen, so both answers were checked.
+    EXPECT_GT(refusedHands, 0);
+    EXPECT_GT(allowedHands, 0);
+    onStart = nullptr;
+}
+
+// At every frame the capture's ally snapshots (the hero, who is also the caster, first) hold
+// each ally's figures as they stand, and the hero's match the player's snapshot.
+TEST_F(AutoPlayBattleTest, TheCaptureReadsEachAllyAsItStands) {
+    run::HeadlessBattleContext* battle = nullptr;
+    onStart = [&](run::HeadlessBattleContext& context) { battle = &context; };
+    int32_t captures = 0, hurt = 0, threatened = 0;
+    const Subscription watcher = frames.Subscribe(loop::Phase::EarlyUpdate, [&](const auto&) {
+        if (battle == nullptr || battle->Caster() == nullptr || !battle->Caster()->IsAlive()) return;
+        AutoPlayCapture capture;
+        const BattleSnapshot& s = capture.Capture(*battle, battle->CardTable(), {});
+        ++captures;
+        ASSERT_EQ(s.Allies.size(), capture.Allies().size());
+        ASSERT_FALSE(s.Allies.empty());
+        EXPECT_EQ(capture.Allies().front(), battle->Caster());
+        for (size_t i = 0; i < s.Allies.size(); ++i) {
+            const domain::Creature* ally = capture.Allies()[i];
+            EXPECT_EQ(s.Allies[i].Index, static_cast<int32_t>(i));
+            EXPECT_EQ(s.Allies[i].Hp, AutoPlayCapture::ReadCurrentHp(ally));
+            EXPECT_EQ(s.Allies[i].MaxHp, AutoPlayCapture::ReadMaxHp(ally));
+            EXPECT_EQ(s.Allies[i].Shield, AutoPlayCapture::ReadShield(ally));
+            EXPECT_EQ(s.Allies[i].IncomingDamage, ally->TotalMarkDamage());
+        }
+        const AllySnapshot& hero = s.Allies.front();
+        EXPECT_EQ(hero.Hp, s.Player.Hp);
+        EXPECT_EQ(hero.MaxHp, s.Player.MaxHp);
+        EXPECT_EQ(hero.Shield, s.Player.Shield);
+        EXPECT_EQ(hero.IncomingDamage, s.Player.IncomingDamage);
+        hurt += hero.Hp < hero.MaxHp ? 1 : 0;
+        threatened += hero.IncomingDamage > 0 ? 1 : 0;
+    });
+    const Result r = Fight({{"Slime", 60}, {"Goblin", 80}, {"Orc", 120}}, 2);
+    EXPECT_EQ(r.hang, "");
+    EXPECT_GT(captures, 0);
+    // The figures moved during the battle, so a field read into the wrong place would show.
+    EXPECT_GT(hurt, 0);
+    EXPECT_GT(threatened, 0);
     onStart = nullptr;
 }
 
