@@ -119,11 +119,19 @@ void FrameLoop::FinishQuit() {
     Invoke(quit_, "quit");
 }
 
-void FrameLoop::RunPhase(Phase phase, const FrameTime& time) {
-    // A long virtual-clock jump runs many fixed steps; a phase nobody listens to costs nothing.
+namespace {
+
+void Deliver(const HandlerList<FrameLoop::FrameCallback>& callbacks, Phase phase, const FrameTime& time) {
+    Invoke(callbacks, PhaseName(phase), time);
+}
+
+}  // namespace
+
+// Inline: most phases of most frames have nobody listening, and then only the check is paid.
+inline void FrameLoop::RunPhase(Phase phase, const FrameTime& time) {
     const auto& callbacks = phases_[static_cast<int>(phase)];
     if (callbacks.IsEmpty()) return;
-    Invoke(callbacks, PhaseName(phase), time);
+    Deliver(callbacks, phase, time);
 }
 
 bool FrameLoop::RunFrame(double unscaledDeltaSeconds, double realTimeSeconds) {
