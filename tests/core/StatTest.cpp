@@ -16,7 +16,7 @@ struct TestStatDef : IStatDef {
     float Default = 0.0f;
     TestStatDef(float max, float min, float def) : Max(max), Min(min), Default(def) {}
     int32_t ID() const override { return 7; }
-    std::string CodeName() const override { return "Atk"; }
+    std::string_view CodeNameView() const override { return "Atk"; }
     std::string DisplayName() const override { return "Attack"; }
     std::string Icon() const override { return "icon_atk"; }
     bool IsPercent() const override { return false; }
@@ -105,11 +105,13 @@ TEST(Stat, StartsAtTheDefinitionsDefaultAndForwardsToIt) {
     EXPECT_EQ(stat->DefaultValue(), 10.0f);
     EXPECT_EQ(stat->Value(), 10.0f);
     EXPECT_EQ(stat->CodeName(), "Atk");
+    EXPECT_EQ(stat->CodeNameView(), "Atk");
     EXPECT_EQ(stat->Icon(), "icon_atk");
     EXPECT_EQ(stat->ToValueString(12.0f), "12");
     Stat noDef(nullptr);
     EXPECT_EQ(noDef.DefaultValue(), 0.0f);
     EXPECT_THROW((void)noDef.Value(), std::logic_error);
+    EXPECT_THROW((void)noDef.CodeNameView(), std::logic_error);
 }
 
 TEST(Stat, ValueIsDefaultPlusBonusesMinusDecreasesClampedIntoTheLimits) {

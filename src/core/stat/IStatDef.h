@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace cb::core {
 
@@ -13,8 +14,10 @@ public:
     virtual ~IStatDef() = default;
 
     virtual int32_t ID() const = 0;
-    // The key by which stats are found.
-    virtual std::string CodeName() const = 0;
+    // The key by which stats are found, as a view that lives as long as the definition: a caller
+    // that compares or stores it pays for no copy it does not keep.
+    virtual std::string_view CodeNameView() const = 0;
+    std::string CodeName() const { return std::string(CodeNameView()); }
     // Localized name.
     virtual std::string DisplayName() const = 0;
     // Name of the icon sprite shown beside the value (resolved through the icon ports).

@@ -29,6 +29,7 @@ const IStatDef& Stat::RequireDef() const {
 }
 
 std::string Stat::CodeName() const { return RequireDef().CodeName(); }
+std::string_view Stat::CodeNameView() const { return RequireDef().CodeNameView(); }
 std::string Stat::DisplayName() const { return RequireDef().DisplayName(); }
 std::string Stat::Icon() const { return RequireDef().Icon(); }
 bool Stat::IsPercent() const { return RequireDef().IsPercent(); }

@@ -37,6 +37,8 @@ public:
     const IStatDef* Def() const { return def_.get(); }
 
     std::string CodeName() const;
+    // The definition's code without a copy; valid while the definition lives.
+    std::string_view CodeNameView() const;
     std::string DisplayName() const;
     std::string Icon() const;
     bool IsPercent() const;

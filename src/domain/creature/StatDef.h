@@ -21,7 +21,7 @@ public:
     explicit StatDef(cb::tables::StatRow row, TextResolver resolver = {});
 
     int32_t ID() const override { return row_.Id; }
-    std::string CodeName() const override { return row_.CodeName; }
+    std::string_view CodeNameView() const override { return row_.CodeName; }
     // The text of "Stat.<code>.DisplayName" in the player's language, else the row's own.
     std::string DisplayName() const override;
     // The same for "Description"; every backslash followed by "n" becomes a line break.

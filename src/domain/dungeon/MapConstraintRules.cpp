@@ -95,89 +95,75 @@ MapRuleMasks::MapRuleMasks(const DungeonMap& map, const MapGenerationConfig& con
     if (area > kMaxMaskedCells) return;
     const auto ids = static_cast<size_t>(maxId) + 1;
     words_ = (ids + 63) / 64;
-    // A local copy: the masks are written as 64-bit words, which the compiler must otherwise
-    // assume may change words_ and reload it per word.
     const size_t words = words_;
     stride_ = kRuleCount * words;
     rules_.assign(ids * kRuleCount * words, 0);
     groups_.assign(kGroupCount * words, 0);
-    // Every node's bit in its cell (nodes that share a cell share it), then each rule's mask as
-    // the cells it covers, without the node itself.
-    std::vector<uint64_t> cells(static_cast<size_t>(area) * words, 0);
-    const auto cellOf = [&](int32_t x, int32_t y) {
-        return &cells[static_cast<size_t>((static_cast<int64_t>(y) - minY) * width + (x - minX)) * words];
-    };
     for (const auto& n : map.Nodes()) {
         const auto id = static_cast<size_t>(n->Id());
         uint64_t& seen = groups_[id / 64];  // groups_ is cleared again below
         if ((seen >> (id % 64)) & 1u) return;  // an id twice
         seen |= uint64_t{1} << (id % 64);
-        cellOf(n->GridX(), n->GridY())[id / 64] |= uint64_t{1} << (id % 64);
     }
     std::fill(groups_.begin(), groups_.end(), 0);
-    // A box is the rows' windows of its width: each row's windows are made once per width.
-    std::vector<uint64_t> windows(cells.size());
-    int32_t windowCols = -1;
-    const auto cover = [&](uint64_t* mask, const MapNode& n, int32_t rows, int32_t cols) {
-        if (cols < 0) return;
-        // Cells and windows lie row after row, a cell's words together: a row is rowWords on
-        // from the one before, a column words on.
-        const auto rowWords = static_cast<size_t>(width) * words;
-        if (cols != windowCols) {
-            windowCols = cols;
-            std::fill(windows.begin(), windows.end(), 0);
-            const auto last = static_cast<int64_t>(width) - 1;
-            for (int32_t y = minY; y <= maxY; ++y) {
-                const size_t row = static_cast<size_t>(static_cast<int64_t>(y) - minY) * rowWords;
-                const uint64_t* const rowCells = cells.data() + row;
-                uint64_t* window = windows.data() + row;
-                for (int64_t x = 0; x <= last; ++x, window += words) {
-                    const int64_t to = std::min(last, x + cols);
-                    for (int64_t from = std::max<int64_t>(0, x - cols); from <= to; ++from) {
-                        const uint64_t* cell = rowCells + static_cast<size_t>(from) * words;
-                        for (size_t w = 0; w < words; ++w) window[w] |= cell[w];
-                    }
-                }
-            }
-        }
-        const int32_t y0 = std::max(minY, n.GridY() - rows), y1 = std::min(maxY, n.GridY() + rows);
-        const uint64_t* window = &windows[static_cast<size_t>(cellOf(n.GridX(), y0) - cells.data())];
-        for (int32_t y = y0; y <= y1; ++y, window += rowWords) {
-            for (size_t w = 0; w < words; ++w) mask[w] |= window[w];
-        }
+    // Locals: the masks are written as 64-bit words, which the compiler must otherwise assume
+    // may change the vector's block or the stride and reload them per word.
+    uint64_t* const rules = rules_.data();
+    const size_t stride = stride_;
+    const auto set = [rules, stride, words](size_t id, Rule rule, size_t other) {
+        rules[id * stride + rule * words + other / 64] |= uint64_t{1} << (other % 64);
     };
     for (const auto& n : map.Nodes()) {
         const auto id = static_cast<size_t>(n->Id());
-        const uint64_t self = uint64_t{1} << (id % 64);
         // Children (a node listing itself is its own child), and the node as a parent of each.
         for (const int32_t childId : n->Connections()) {
             const MapNode* child = map.GetNode(childId);
             if (child == nullptr) continue;
             const auto c = static_cast<size_t>(child->Id());
-            RuleMask(id, kNear)[c / 64] |= uint64_t{1} << (c % 64);
-            if (child != n.get()) RuleMask(c, kNear)[id / 64] |= self;
-        }
-        for (const int32_t dx : {-1, 1}) {
-            const int32_t x = n->GridX() + dx;
-            if (x < minX || x > maxX) continue;
-            const uint64_t* cell = cellOf(x, n->GridY());
-            uint64_t* row = RuleMask(id, kRow);
-            for (size_t w = 0; w < words; ++w) row[w] |= cell[w];
+            set(id, kNear, c);
+            if (child != n.get()) set(c, kNear, id);
         }
     }
-    const std::pair<Rule, std::pair<int32_t, int32_t>> boxes[] = {
-        {kEliteBox, {config.EliteMinRowDistance(), config.EliteMinColDistance()}},
-        {kShopBox, {config.ShopMinRowDistance(), config.ShopMinColDistance()}},
-        {kRestBox, {config.RestMinRowDistance(), config.RestMinColDistance()}},
-        {kColumn, {config.MysteryMinRowDistance(), 0}},
+    // The rules that look at places, each a box of rows and columns around the node (without the
+    // node itself); the row rule is the cells either side on the node's row. Every pair of nodes
+    // is looked at once and marks both: a generated map has a few dozen nodes, far fewer than
+    // the cells of its grid, and nodes that share a cell need no care.
+    struct Box {
+        Rule Of;
+        int64_t Rows, Cols;
     };
-    for (const auto& [rule, box] : boxes) {
-        if (box.first <= 0) continue;  // the rule allows everything
-        for (const auto& n : map.Nodes()) {
-            const auto id = static_cast<size_t>(n->Id());
-            uint64_t* mask = RuleMask(id, rule);
-            cover(mask, *n, box.first, box.second);
-            mask[id / 64] &= ~(uint64_t{1} << (id % 64));
+    std::array<Box, 4> boxes{};
+    size_t boxCount = 0;
+    int64_t reachRows = 0, reachCols = 1;  // the row rule reaches a column
+    const auto box = [&](Rule rule, int32_t rows, int32_t cols) {
+        if (rows <= 0 || cols < 0) return;  // the rule allows everything, or reaches no cell
+        boxes[boxCount++] = {rule, rows, cols};
+        reachRows = std::max<int64_t>(reachRows, rows);
+        reachCols = std::max<int64_t>(reachCols, cols);
+    };
+    box(kEliteBox, config.EliteMinRowDistance(), config.EliteMinColDistance());
+    box(kShopBox, config.ShopMinRowDistance(), config.ShopMinColDistance());
+    box(kRestBox, config.RestMinRowDistance(), config.RestMinColDistance());
+    box(kColumn, config.MysteryMinRowDistance(), 0);
+    const auto& nodes = map.Nodes();
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        const MapNode& a = *nodes[i];
+        const auto ia = static_cast<size_t>(a.Id());
+        for (size_t j = i + 1; j < nodes.size(); ++j) {
+            const MapNode& b = *nodes[j];
+            const int64_t dy = std::abs(static_cast<int64_t>(a.GridY()) - b.GridY());
+            const int64_t dx = std::abs(static_cast<int64_t>(a.GridX()) - b.GridX());
+            if (dy > reachRows || dx > reachCols) continue;
+            const auto ib = static_cast<size_t>(b.Id());
+            if (dy == 0 && dx == 1) {
+                set(ia, kRow, ib);
+                set(ib, kRow, ia);
+            }
+            for (size_t k = 0; k < boxCount; ++k) {
+                if (dy > boxes[k].Rows || dx > boxes[k].Cols) continue;
+                set(ia, boxes[k].Of, ib);
+                set(ib, boxes[k].Of, ia);
+            }
         }
     }
     protectedRows_ = config.GetProtectedRowCount(chapter);

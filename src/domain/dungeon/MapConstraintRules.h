@@ -188,7 +188,6 @@ public:
     }
 
 private:
-    uint64_t* RuleMask(size_t id, Rule rule) { return &rules_[id * stride_ + rule * words_]; }
     // Whether at least count nodes are both in the mask and in the held set.
     bool Reaches(const uint64_t* mask, const uint64_t* held, int32_t count) const {
         const size_t words = words_;

@@ -2,18 +2,19 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace cb::domain::RelicStatBonusSnapshot {
 namespace {
 
-// The stats' codes, read once: a stat's code is made anew on every read, and a restore looks up
-// every saved code among all the stats.
+// The stats' codes, read once: each read is a call through the definition, and a restore looks
+// up every saved code among all the stats.
 class StatCodes {
 public:
     explicit StatCodes(std::span<cb::core::Stat* const> stats) : stats_(stats) {
         codes_.reserve(stats.size());
-        for (const cb::core::Stat* s : stats) codes_.push_back(s != nullptr ? s->CodeName() : std::string());
+        for (const cb::core::Stat* s : stats) codes_.push_back(s != nullptr ? s->CodeNameView() : std::string_view());
     }
     // The first stat of that code (null entries never match).
     cb::core::Stat* Find(std::string_view code) const {
@@ -25,7 +26,7 @@ public:
 
 private:
     std::span<cb::core::Stat* const> stats_;
-    std::vector<std::string> codes_;
+    std::vector<std::string_view> codes_;
 };
 
 bool IsRelicKey(const std::string& key) {
@@ -46,7 +47,7 @@ void Capture(std::span<const cb::core::Stat* const> stats, ProceduralMapSaveData
             if (text == nullptr || !IsRelicKey(*text)) continue;
             const float value = stat->GetBonusValue(key);
             if (value == 0.0f) continue;
-            record->RelicStatBonusCodes.push_back(stat->CodeName());
+            record->RelicStatBonusCodes.emplace_back(stat->CodeNameView());
             record->RelicStatBonusValues.push_back(value);
             record->RelicStatBonusKeys.push_back(*text);
         }
@@ -78,7 +79,7 @@ void CaptureDefaults(std::span<const cb::core::Stat* const> stats, ProceduralMap
     record->StatDefaultValues.reserve(stats.size());
     for (const cb::core::Stat* stat : stats) {
         if (stat == nullptr) continue;
-        record->StatDefaultCodes.push_back(stat->CodeName());
+        record->StatDefaultCodes.emplace_back(stat->CodeNameView());
         record->StatDefaultValues.push_back(stat->DefaultValue());
     }
 }

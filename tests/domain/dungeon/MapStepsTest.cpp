@@ -239,6 +239,46 @@ TEST(MapRuleMasks, AnswerAsTheRulesOnRowsOutsideTheFirstSixtyFour) {
     EXPECT_GT(refused, 0u);  // the rows refuse some placements: the table tests both answers
 }
 
+// One room held at a time amid nodes at every offset around it (one sharing its cell): the
+// spacing boxes and the row rule reach exactly their edges, under boxes of different sizes,
+// and the ids fill more than one mask word.
+TEST(MapRuleMasks, AnswerAsTheRulesAtEveryOffsetAroundAHeldRoom) {
+    const MapGenerationConfig config = Config(
+        R"({"_eliteMinRowDistance": 2, "_eliteMinColDistance": 1, "_shopMinRowDistance": 3,
+            "_shopMinColDistance": 0, "_restMinRowDistance": 1, "_restMinColDistance": 2,
+            "_mysteryMinRowDistance": 4})");
+    DungeonMap map(0, 0);
+    MapNode& held = AddStep(map, 0, 5, 10);
+    AddStep(map, 1, 5, 10);  // the same cell
+    int32_t id = 2;
+    for (int32_t dy = -5; dy <= 5; ++dy) {
+        for (int32_t dx = -3; dx <= 3; ++dx) {
+            if (dx != 0 || dy != 0) AddStep(map, id++, 5 + dx, 10 + dy);
+        }
+    }
+    MapRuleMasks masks(map, config, 1);
+    ASSERT_TRUE(masks.Usable());
+    for (const T type : {T::Elite, T::Shop, T::Rest, T::Mystery, T::Treasure, T::Monster}) {
+        masks.SetRoomType(held, type);
+        size_t refused = 0;
+        for (const auto& n : map.Nodes()) {
+            if (n.get() == &held) continue;
+            for (const T candidate : {T::Elite, T::Shop, T::Rest, T::Mystery, T::Treasure}) {
+                for (const auto flags : MapRoomAssigner::RELAXATION_SEQUENCE) {
+                    const bool rules = MapConstraintRules::ValidateAll(map, *n, candidate, config, 1, flags);
+                    ASSERT_EQ(masks.Allows(*n, candidate, flags), rules)
+                        << "held " << ToString(type) << " at " << n->GridX() - 5 << "," << n->GridY() - 10 << " "
+                        << ToString(candidate) << " flags " << static_cast<int32_t>(flags);
+                    refused += rules ? 0 : 1;
+                }
+            }
+        }
+        if (type != T::Monster) {
+            EXPECT_GT(refused, 0u) << ToString(type);  // the held room refuses some nodes
+        }
+    }
+}
+
 // Maps and configs the masks cannot serve say so; their users then ask the rules.
 TEST(MapRuleMasks, AreUnusableForRepeatedOrOutOfRangeIdsAndUnsetRows) {
     const MapGenerationConfig config;

@@ -670,7 +670,7 @@ class StatDef final : public cb::core::IStatDef {
 public:
     StatDef(std::string code, float value) : code_(std::move(code)), value_(value) {}
     int32_t ID() const override { return 1; }
-    std::string CodeName() const override { return code_; }
+    std::string_view CodeNameView() const override { return code_; }
     std::string DisplayName() const override { return code_; }
     std::string Icon() const override { return ""; }
     bool IsPercent() const override { return false; }
