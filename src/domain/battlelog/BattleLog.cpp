@@ -222,8 +222,13 @@ inline std::string_view BattleLog::KnownText(LogKey key) {
     static_assert(std::size(kLogKeys) == static_cast<size_t>(LogKey::Count));
     FollowLanguage();
     std::string_view& known = _logTexts[static_cast<size_t>(key)];
-    // A key without text is looked up again (rare); one with text is found once a language.
-    if (known.empty()) known = KnownText(kLogKeys[static_cast<size_t>(key)]);
+    // A key without text is looked up again (rare); one with text is found once a language. The
+    // log's own keys are literals kept here by index, so they skip the table of given keys (its
+    // search and the key's copy).
+    if (known.empty()) {
+        cb::text::LocalizationManager::GetLocalizedStringInto(kLogKeys[static_cast<size_t>(key)], _buffers.Text);
+        known = StoreText(_buffers.Text);
+    }
     return known;
 }
 
@@ -255,6 +260,19 @@ BattleLogToken& BattleLog::NewToken() {
     BattleLogToken* token = _tokens.Take(1);
     _lastToken = token;
     return *token;
+}
+
+void BattleLog::Literal(std::string_view text) {
+    // A run of the line's key text is already in the storage (the key's text is stored): it is
+    // shared, not copied again.
+    const std::string_view keyText = _building ? _building->Template : std::string_view{};
+    const auto at = reinterpret_cast<uintptr_t>(text.data());
+    const auto begin = reinterpret_cast<uintptr_t>(keyText.data());
+    if (!text.empty() && at >= begin && at + text.size() <= begin + keyText.size()) {
+        _staged.push_back({text, nullptr, BattleLogStyle::None});
+        return;
+    }
+    Stage(text, nullptr, BattleLogStyle::None);
 }
 
 void BattleLog::Stage(std::string_view text, const BattleLogToken* token, BattleLogStyle style) {
@@ -388,16 +406,9 @@ std::string BattleLog::NameOf(const Creature* creature) {
 
 std::string_view BattleLog::ShownName(const Creature* creature) {
     // Fixed texts and ordinal names are stored once; the other names are stored as shown now.
+    // The kinds exclude one another, so the usual one, an enemy (every hit names its target), is
+    // asked first.
     if (!creature) return KnownText(LogKey::Someone);
-    if (creature->AsPlayer()) return KnownText(LogKey::Player);
-    if (const auto* buddy = creature->AsBuddy()) {
-        if (!buddy->GetBuddy()) return KnownText(LogKey::Buddy);
-        return StoreText(buddy->GetBuddy()->DisplayName());
-    }
-    if (const auto* spirit = creature->AsSpirit()) {
-        if (!spirit->Spec()) return KnownText(LogKey::Spirit);
-        return StoreText(spirit->Spec()->DisplayName().empty() ? spirit->Spec()->CodeName() : spirit->Spec()->DisplayName());
-    }
     if (const auto* enemy = creature->AsEnemy()) {
         // An enemy's name is its key's text in the current language (Enemy::DisplayName), so the
         // name shown last still holds while the key, the language and the group are unchanged.
@@ -412,6 +423,15 @@ std::string_view BattleLog::ShownName(const Creature* creature) {
             return shown->Shown;
         }
         return MakeEnemyName(*enemy, *shown);
+    }
+    if (creature->AsPlayer()) return KnownText(LogKey::Player);
+    if (const auto* buddy = creature->AsBuddy()) {
+        if (!buddy->GetBuddy()) return KnownText(LogKey::Buddy);
+        return StoreText(buddy->GetBuddy()->DisplayName());
+    }
+    if (const auto* spirit = creature->AsSpirit()) {
+        if (!spirit->Spec()) return KnownText(LogKey::Spirit);
+        return StoreText(spirit->Spec()->DisplayName().empty() ? spirit->Spec()->CodeName() : spirit->Spec()->DisplayName());
     }
     return OrdinalName(creature->InstanceId());
 }

@@ -213,7 +213,7 @@ private:
     // Builds a pending line's segments (BattleLogEntry::SegmentBuilder) into the storage.
     void BuildSegments(const BattleLogEntry& entry) override;
     // The built segments of the line being built (BattleLogTemplate::Sink).
-    void Literal(std::string_view text) override { Stage(text, nullptr, BattleLogStyle::None); }
+    void Literal(std::string_view text) override;
     std::string_view Argument(size_t index) override;
     void Stage(std::string_view text, const BattleLogToken* token, BattleLogStyle style);
     std::span<const BattleLogSegmentView> Commit();
