@@ -107,6 +107,32 @@ void KeepSpare(std::vector<V>& list) noexcept {
         spare->List = std::exchange(list, {});
     }
 }
+// The texts every battle's log looks up alike (its own keys' texts, the ordinal names), kept on
+// the thread for the logs after it while the language and the table are the ones they came from:
+// a log is made per battle, and each would otherwise look them up and format them again.
+struct KeptLogTexts {
+    cb::text::LocalizationManager::TextsVersion Version;
+    bool Valid = false;
+    std::array<std::string, std::size(kLogKeys)> KeyTexts;
+    std::array<bool, std::size(kLogKeys)> KeyKnown{};
+    // By ordinal - 1; empty: not formatted yet.
+    std::vector<std::string> Ordinals;
+
+    // The kept texts, forgotten first if the language or the table changed; null once the
+    // thread's are gone.
+    static KeptLogTexts* Current() {
+        KeptLogTexts* kept = detail::PerThread<KeptLogTexts>::Get();
+        if (!kept) return nullptr;
+        const auto now = cb::text::LocalizationManager::CurrentTextsVersion();
+        if (!kept->Valid || now.CurrentLanguage != kept->Version.CurrentLanguage || now.TableGeneration != kept->Version.TableGeneration) {
+            kept->KeyKnown.fill(false);
+            kept->Ordinals.clear();
+            kept->Version = now;
+            kept->Valid = true;
+        }
+        return kept;
+    }
+};
 }  // namespace
 
 // A log often lives for one battle (a headless battle's context owns one): its lists start at the
@@ -226,8 +252,17 @@ inline std::string_view BattleLog::KnownText(LogKey key) {
     // log's own keys are literals kept here by index, so they skip the table of given keys (its
     // search and the key's copy).
     if (known.empty()) {
-        cb::text::LocalizationManager::GetLocalizedStringInto(kLogKeys[static_cast<size_t>(key)], _buffers.Text);
-        known = StoreText(_buffers.Text);
+        const size_t index = static_cast<size_t>(key);
+        if (KeptLogTexts* kept = KeptLogTexts::Current()) {
+            if (!kept->KeyKnown[index]) {
+                cb::text::LocalizationManager::GetLocalizedStringInto(kLogKeys[index], kept->KeyTexts[index]);
+                kept->KeyKnown[index] = true;
+            }
+            known = StoreText(kept->KeyTexts[index]);
+        } else {
+            cb::text::LocalizationManager::GetLocalizedStringInto(kLogKeys[index], _buffers.Text);
+            known = StoreText(_buffers.Text);
+        }
     }
     return known;
 }
@@ -469,8 +504,16 @@ std::string_view BattleLog::OrdinalName(int64_t instanceId) {
     (void)added;
     KnownOrdinal& known = it->second;
     if (known.Name.data()) return known.Name;
-    cb::text::ExtensionLocalization::LocalizeFormatInto(_name, _formatScratch, "Code.BattleLog.EnemyOrdinal", known.Ordinal);
-    known.Name = StoreText(_name);
+    std::string* name = &_name;
+    if (KeptLogTexts* kept = KeptLogTexts::Current()) {
+        const auto index = static_cast<size_t>(known.Ordinal - 1);
+        if (kept->Ordinals.size() <= index) kept->Ordinals.resize(index + 1);
+        name = &kept->Ordinals[index];
+    }
+    if (name == &_name || name->empty()) {
+        cb::text::ExtensionLocalization::LocalizeFormatInto(*name, _formatScratch, "Code.BattleLog.EnemyOrdinal", known.Ordinal);
+    }
+    known.Name = StoreText(*name);
     return known.Name;
 }
 
