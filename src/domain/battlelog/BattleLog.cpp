@@ -47,6 +47,23 @@ size_t AddressSlot(const void* address) {
     return static_cast<size_t>((static_cast<uint64_t>(reinterpret_cast<uintptr_t>(address)) * 0x9E3779B97F4A7C15ull) >> 58);
 }
 
+// The digits of 0 to 999, three a number with leading zeros: the usual amounts of a line
+// (damage, shield, heal, a count of targets) are read from here instead of written out and stored.
+constexpr int64_t kSmallNumbers = 1000;
+constexpr std::array<char, 3 * kSmallNumbers> kSmallDigits = [] {
+    std::array<char, 3 * kSmallNumbers> digits{};
+    for (int64_t n = 0; n < kSmallNumbers; ++n) {
+        digits[static_cast<size_t>(3 * n)] = static_cast<char>('0' + n / 100);
+        digits[static_cast<size_t>(3 * n + 1)] = static_cast<char>('0' + n / 10 % 10);
+        digits[static_cast<size_t>(3 * n + 2)] = static_cast<char>('0' + n % 10);
+    }
+    return digits;
+}();
+std::string_view SmallNumberText(int64_t value) {
+    const size_t length = value < 10 ? 1 : value < 100 ? 2 : 3;
+    return {kSmallDigits.data() + 3 * static_cast<size_t>(value) + 3 - length, length};
+}
+
 // The token is what BattleLogToken::AssignEnemyAction makes of the move.
 bool NamesEnemyAction(const BattleLogToken& token, const core::IconSpritePtr& icon, std::string_view title,
                       std::string_view description) {
@@ -345,6 +362,7 @@ void BattleLog::ArgName(const Creature* creature) {
 }
 
 void BattleLog::ArgNumber(int64_t value, BattleLogStyle style) {
+    if (value >= 0 && value < kSmallNumbers) return PushArg({SmallNumberText(value), nullptr, style});
     char digits[24];
     const auto written = std::to_chars(digits, digits + sizeof digits, value);
     ArgText(std::string_view(digits, static_cast<size_t>(written.ptr - digits)), style);

@@ -472,6 +472,23 @@ TEST_F(BattleLogTest, EachBattlesLogNamesInTheLanguageAndTableOfItsBattle) {
     EXPECT_EQ(battle(), (std::vector<std::string>{"Foe #1 fell.", "Slime fell.", "Hero gained 4 shield."}));
 }
 
+// Amounts read as written out, whatever their number of digits (on either side of the three
+// digits of the usual amounts) or sign.
+TEST_F(BattleLogTest, AmountsReadInFullAtEveryLength) {
+    UseLanguage(Language::English);
+    for (const int32_t amount : {1, 7, 9, 10, 42, 99, 100, 305, 999, 1000, 4096, 123456, 2147483647}) {
+        log->RecordShieldGained(*o().hero, amount);
+        EXPECT_EQ(log->Entries().back()->Text(), "Player gained " + std::to_string(amount) + " shield.");
+        log->RecordCardUsed(o().hero.get(), o().strike.get());
+        log->RecordDamage(*o().hero, *o().slime, o().strike.get(), amount);
+        EXPECT_EQ(log->Entries().back()->Text(), "Used Strike: " + std::to_string(amount) + " damage to Slime.");
+    }
+    for (const int32_t hp : {0, -3, -1000}) {
+        log->RecordRevive(o().buddy.get(), hp);
+        EXPECT_EQ(log->Entries().back()->Text(), "Kitsu revived with " + std::to_string(hp) + " HP.");
+    }
+}
+
 // A divider given its key is the title the interface's own form (formatting at once) gives.
 TEST_F(BattleLogTest, KeyedDividersReadAsTheTitlesFormattedWhenRecorded) {
     class Titles final : public IBattleLogService {
