@@ -265,23 +265,24 @@ inline std::string_view BattleLog::KnownText(LogKey key) {
     static_assert(std::size(kLogKeys) == static_cast<size_t>(LogKey::Count));
     FollowLanguage();
     std::string_view& known = _logTexts[static_cast<size_t>(key)];
-    // A key without text is looked up again (rare); one with text is found once a language. The
-    // log's own keys are literals kept here by index, so they skip the table of given keys (its
-    // search and the key's copy).
-    if (known.empty()) {
-        const size_t index = static_cast<size_t>(key);
-        if (KeptLogTexts* kept = KeptLogTexts::Current()) {
-            if (!kept->KeyKnown[index]) {
-                cb::text::LocalizationManager::GetLocalizedStringInto(kLogKeys[index], kept->KeyTexts[index]);
-                kept->KeyKnown[index] = true;
-            }
-            known = StoreText(kept->KeyTexts[index]);
-        } else {
-            cb::text::LocalizationManager::GetLocalizedStringInto(kLogKeys[index], _buffers.Text);
-            known = StoreText(_buffers.Text);
-        }
-    }
+    // A key without text is looked up again (rare); one with text is found once a language.
+    if (known.empty()) known = LookUpText(key);
     return known;
+}
+
+std::string_view BattleLog::LookUpText(LogKey key) {
+    // The log's own keys are literals kept by index, so they skip the table of given keys (its
+    // search and the key's copy).
+    const size_t index = static_cast<size_t>(key);
+    if (KeptLogTexts* kept = KeptLogTexts::Current()) {
+        if (!kept->KeyKnown[index]) {
+            cb::text::LocalizationManager::GetLocalizedStringInto(kLogKeys[index], kept->KeyTexts[index]);
+            kept->KeyKnown[index] = true;
+        }
+        return StoreText(kept->KeyTexts[index]);
+    }
+    cb::text::LocalizationManager::GetLocalizedStringInto(kLogKeys[index], _buffers.Text);
+    return StoreText(_buffers.Text);
 }
 
 inline void BattleLog::SetTemplate(Line& line, LogKey key) {

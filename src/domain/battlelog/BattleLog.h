@@ -177,6 +177,8 @@ private:
     // The key's text in the current language, stored (looked up once a battle and language).
     std::string_view KnownText(std::string_view key);
     std::string_view KnownText(LogKey key);
+    // The key's text in the current language, stored (KnownText's lookup, out of its inline path).
+    std::string_view LookUpText(LogKey key);
     // Forgets the texts kept when the language or the table is no longer the one they came from.
     void FollowLanguage();
     void ForgetTexts();
