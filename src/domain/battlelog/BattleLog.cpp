@@ -47,6 +47,23 @@ size_t AddressSlot(const void* address) {
     return static_cast<size_t>((static_cast<uint64_t>(reinterpret_cast<uintptr_t>(address)) * 0x9E3779B97F4A7C15ull) >> 58);
 }
 
+// The digits of 0 to 999, three a number with leading zeros: the usual amounts of a line
+// (damage, shield, heal, a count of targets) are read from here instead of written out and stored.
+constexpr int64_t kSmallNumbers = 1000;
+constexpr std::array<char, 3 * kSmallNumbers> kSmallDigits = [] {
+    std::array<char, 3 * kSmallNumbers> digits{};
+    for (int64_t n = 0; n < kSmallNumbers; ++n) {
+        digits[static_cast<size_t>(3 * n)] = static_cast<char>('0' + n / 100);
+        digits[static_cast<size_t>(3 * n + 1)] = static_cast<char>('0' + n / 10 % 10);
+        digits[static_cast<size_t>(3 * n + 2)] = static_cast<char>('0' + n % 10);
+    }
+    return digits;
+}();
+std::string_view SmallNumberText(int64_t value) {
+    const size_t length = value < 10 ? 1 : value < 100 ? 2 : 3;
+    return {kSmallDigits.data() + 3 * static_cast<size_t>(value) + 3 - length, length};
+}
+
 // The token is what BattleLogToken::AssignEnemyAction makes of the move.
 bool NamesEnemyAction(const BattleLogToken& token, const core::IconSpritePtr& icon, std::string_view title,
                       std::string_view description) {
@@ -107,6 +124,32 @@ void KeepSpare(std::vector<V>& list) noexcept {
         spare->List = std::exchange(list, {});
     }
 }
+// The texts every battle's log looks up alike (its own keys' texts, the ordinal names), kept on
+// the thread for the logs after it while the language and the table are the ones they came from:
+// a log is made per battle, and each would otherwise look them up and format them again.
+struct KeptLogTexts {
+    cb::text::LocalizationManager::TextsVersion Version;
+    bool Valid = false;
+    std::array<std::string, std::size(kLogKeys)> KeyTexts;
+    std::array<bool, std::size(kLogKeys)> KeyKnown{};
+    // By ordinal - 1; empty: not formatted yet.
+    std::vector<std::string> Ordinals;
+
+    // The kept texts, forgotten first if the language or the table changed; null once the
+    // thread's are gone.
+    static KeptLogTexts* Current() {
+        KeptLogTexts* kept = detail::PerThread<KeptLogTexts>::Get();
+        if (!kept) return nullptr;
+        const auto now = cb::text::LocalizationManager::CurrentTextsVersion();
+        if (!kept->Valid || now.CurrentLanguage != kept->Version.CurrentLanguage || now.TableGeneration != kept->Version.TableGeneration) {
+            kept->KeyKnown.fill(false);
+            kept->Ordinals.clear();
+            kept->Version = now;
+            kept->Valid = true;
+        }
+        return kept;
+    }
+};
 }  // namespace
 
 // A log often lives for one battle (a headless battle's context owns one): its lists start at the
@@ -223,8 +266,23 @@ inline std::string_view BattleLog::KnownText(LogKey key) {
     FollowLanguage();
     std::string_view& known = _logTexts[static_cast<size_t>(key)];
     // A key without text is looked up again (rare); one with text is found once a language.
-    if (known.empty()) known = KnownText(kLogKeys[static_cast<size_t>(key)]);
+    if (known.empty()) known = LookUpText(key);
     return known;
+}
+
+std::string_view BattleLog::LookUpText(LogKey key) {
+    // The log's own keys are literals kept by index, so they skip the table of given keys (its
+    // search and the key's copy).
+    const size_t index = static_cast<size_t>(key);
+    if (KeptLogTexts* kept = KeptLogTexts::Current()) {
+        if (!kept->KeyKnown[index]) {
+            cb::text::LocalizationManager::GetLocalizedStringInto(kLogKeys[index], kept->KeyTexts[index]);
+            kept->KeyKnown[index] = true;
+        }
+        return StoreText(kept->KeyTexts[index]);
+    }
+    cb::text::LocalizationManager::GetLocalizedStringInto(kLogKeys[index], _buffers.Text);
+    return StoreText(_buffers.Text);
 }
 
 inline void BattleLog::SetTemplate(Line& line, LogKey key) {
@@ -255,6 +313,19 @@ BattleLogToken& BattleLog::NewToken() {
     BattleLogToken* token = _tokens.Take(1);
     _lastToken = token;
     return *token;
+}
+
+void BattleLog::Literal(std::string_view text) {
+    // A run of the line's key text is already in the storage (the key's text is stored): it is
+    // shared, not copied again.
+    const std::string_view keyText = _building ? _building->Template : std::string_view{};
+    const auto at = reinterpret_cast<uintptr_t>(text.data());
+    const auto begin = reinterpret_cast<uintptr_t>(keyText.data());
+    if (!text.empty() && at >= begin && at + text.size() <= begin + keyText.size()) {
+        _staged.push_back({text, nullptr, BattleLogStyle::None});
+        return;
+    }
+    Stage(text, nullptr, BattleLogStyle::None);
 }
 
 void BattleLog::Stage(std::string_view text, const BattleLogToken* token, BattleLogStyle style) {
@@ -292,6 +363,7 @@ void BattleLog::ArgName(const Creature* creature) {
 }
 
 void BattleLog::ArgNumber(int64_t value, BattleLogStyle style) {
+    if (value >= 0 && value < kSmallNumbers) return PushArg({SmallNumberText(value), nullptr, style});
     char digits[24];
     const auto written = std::to_chars(digits, digits + sizeof digits, value);
     ArgText(std::string_view(digits, static_cast<size_t>(written.ptr - digits)), style);
@@ -388,16 +460,9 @@ std::string BattleLog::NameOf(const Creature* creature) {
 
 std::string_view BattleLog::ShownName(const Creature* creature) {
     // Fixed texts and ordinal names are stored once; the other names are stored as shown now.
+    // The kinds exclude one another, so the usual one, an enemy (every hit names its target), is
+    // asked first.
     if (!creature) return KnownText(LogKey::Someone);
-    if (creature->AsPlayer()) return KnownText(LogKey::Player);
-    if (const auto* buddy = creature->AsBuddy()) {
-        if (!buddy->GetBuddy()) return KnownText(LogKey::Buddy);
-        return StoreText(buddy->GetBuddy()->DisplayName());
-    }
-    if (const auto* spirit = creature->AsSpirit()) {
-        if (!spirit->Spec()) return KnownText(LogKey::Spirit);
-        return StoreText(spirit->Spec()->DisplayName().empty() ? spirit->Spec()->CodeName() : spirit->Spec()->DisplayName());
-    }
     if (const auto* enemy = creature->AsEnemy()) {
         // An enemy's name is its key's text in the current language (Enemy::DisplayName), so the
         // name shown last still holds while the key, the language and the group are unchanged.
@@ -412,6 +477,15 @@ std::string_view BattleLog::ShownName(const Creature* creature) {
             return shown->Shown;
         }
         return MakeEnemyName(*enemy, *shown);
+    }
+    if (creature->AsPlayer()) return KnownText(LogKey::Player);
+    if (const auto* buddy = creature->AsBuddy()) {
+        if (!buddy->GetBuddy()) return KnownText(LogKey::Buddy);
+        return StoreText(buddy->GetBuddy()->DisplayName());
+    }
+    if (const auto* spirit = creature->AsSpirit()) {
+        if (!spirit->Spec()) return KnownText(LogKey::Spirit);
+        return StoreText(spirit->Spec()->DisplayName().empty() ? spirit->Spec()->CodeName() : spirit->Spec()->DisplayName());
     }
     return OrdinalName(creature->InstanceId());
 }
@@ -449,8 +523,16 @@ std::string_view BattleLog::OrdinalName(int64_t instanceId) {
     (void)added;
     KnownOrdinal& known = it->second;
     if (known.Name.data()) return known.Name;
-    cb::text::ExtensionLocalization::LocalizeFormatInto(_name, _formatScratch, "Code.BattleLog.EnemyOrdinal", known.Ordinal);
-    known.Name = StoreText(_name);
+    std::string* name = &_name;
+    if (KeptLogTexts* kept = KeptLogTexts::Current()) {
+        const auto index = static_cast<size_t>(known.Ordinal - 1);
+        if (kept->Ordinals.size() <= index) kept->Ordinals.resize(index + 1);
+        name = &kept->Ordinals[index];
+    }
+    if (name == &_name || name->empty()) {
+        cb::text::ExtensionLocalization::LocalizeFormatInto(*name, _formatScratch, "Code.BattleLog.EnemyOrdinal", known.Ordinal);
+    }
+    known.Name = StoreText(*name);
     return known.Name;
 }
 

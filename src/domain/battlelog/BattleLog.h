@@ -177,6 +177,8 @@ private:
     // The key's text in the current language, stored (looked up once a battle and language).
     std::string_view KnownText(std::string_view key);
     std::string_view KnownText(LogKey key);
+    // The key's text in the current language, stored (KnownText's lookup, out of its inline path).
+    std::string_view LookUpText(LogKey key);
     // Forgets the texts kept when the language or the table is no longer the one they came from.
     void FollowLanguage();
     void ForgetTexts();
@@ -213,7 +215,7 @@ private:
     // Builds a pending line's segments (BattleLogEntry::SegmentBuilder) into the storage.
     void BuildSegments(const BattleLogEntry& entry) override;
     // The built segments of the line being built (BattleLogTemplate::Sink).
-    void Literal(std::string_view text) override { Stage(text, nullptr, BattleLogStyle::None); }
+    void Literal(std::string_view text) override;
     std::string_view Argument(size_t index) override;
     void Stage(std::string_view text, const BattleLogToken* token, BattleLogStyle style);
     std::span<const BattleLogSegmentView> Commit();

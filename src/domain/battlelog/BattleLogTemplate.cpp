@@ -31,22 +31,56 @@ size_t NextBrace(std::string_view text, size_t from) {
 }
 
 struct LineWriter {
+    LineWriter(BattleLogTemplate::Sink& sink, BattleLogTemplate::Buffers& working, localization::SystemLanguage lang)
+        : out(sink), buffers(working), language(lang) {}
+
     BattleLogTemplate::Sink& out;
     BattleLogTemplate::Buffers& buffers;
     localization::SystemLanguage language;
     // Particles are chosen against the line so far only in Korean; elsewhere nothing reads it.
     bool korean = language == localization::SystemLanguage::Korean;
+    // The literal run so far while it is one piece of the text (most runs are): given as it is,
+    // not copied. A brace written for "{{" or "}}" breaks the piece; the run then goes on in
+    // buffers.Literal.
+    std::string_view piece;
+    bool copied = false;
 
+    void Add(std::string_view text) {
+        if (text.empty()) return;
+        if (copied) {
+            buffers.Literal.append(text);
+        } else if (piece.empty()) {
+            piece = text;
+        } else if (piece.data() + piece.size() == text.data()) {
+            piece = {piece.data(), piece.size() + text.size()};
+        } else {
+            Copy();
+            buffers.Literal.append(text);
+        }
+    }
+    void Add(char c) {
+        Copy();
+        buffers.Literal += c;
+    }
+    void Copy() {
+        if (copied) return;
+        buffers.Literal.assign(piece);
+        piece = {};
+        copied = true;
+    }
     void Flush() {
-        if (buffers.Literal.empty()) return;
+        if (!copied && piece.empty()) return;
         if (korean) {
+            Copy();
             cb::text::KoreanJosaPattern::JosaInto(buffers.Literal, buffers.Preceding, buffers.Resolved, language);
             buffers.Preceding += buffers.Resolved;
             out.Literal(buffers.Resolved);
         } else {
-            out.Literal(buffers.Literal);
+            out.Literal(copied ? std::string_view(buffers.Literal) : piece);
         }
         buffers.Literal.clear();
+        piece = {};
+        copied = false;
     }
     void Argument(size_t index) {
         Flush();
@@ -92,12 +126,12 @@ void BattleLogTemplate::BuildText(std::string_view text, size_t argumentCount, S
     while (i < text.size()) {
         // Plain text up to the next brace goes in as one run.
         const size_t brace = NextBrace(text, i);
-        writer.buffers.Literal.append(text.substr(i, brace - i));
+        writer.Add(text.substr(i, brace - i));
         i = brace;
         if (i == text.size()) break;
         if (text[i] == '{') {
             if (i + 1 < text.size() && text[i + 1] == '{') {
-                writer.buffers.Literal += '{';
+                writer.Add('{');
                 i += 2;
                 continue;
             }
@@ -107,13 +141,13 @@ void BattleLogTemplate::BuildText(std::string_view text, size_t argumentCount, S
             if (index >= 0 && static_cast<size_t>(index) < argumentCount) {
                 writer.Argument(static_cast<size_t>(index));
             } else {
-                writer.buffers.Literal.append(text.substr(i, close - i + 1));
+                writer.Add(text.substr(i, close - i + 1));
             }
             i = close + 1;
             continue;
         }
         // A closing brace: "}}" is one literal brace, a lone one is kept as written.
-        writer.buffers.Literal += '}';
+        writer.Add('}');
         i += (i + 1 < text.size() && text[i + 1] == '}') ? 2 : 1;
     }
     writer.Flush();

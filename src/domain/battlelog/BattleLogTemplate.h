@@ -27,7 +27,8 @@ public:
         std::string Resolved;
     };
     // Takes the built segments in order: literal runs (particles resolved; the view lasts until
-    // the next call) and the arguments placed.
+    // the next call, and is a piece of the built text itself wherever the run is one unchanged
+    // piece of it) and the arguments placed.
     class Sink {
     public:
         virtual void Literal(std::string_view text) = 0;

@@ -433,6 +433,62 @@ TEST_F(BattleLogTest, LinesAfterANewTableOfTheSameLanguageUseItsTexts) {
     EXPECT_EQ(Lines(), (std::vector<std::string>{"Player gained 1 shield.", "Turn 1 ends", "Player: +2 shield", "Turn 2 ends"}));
 }
 
+// A log is made per battle, and each battle's log names the way its own language and table do:
+// nothing one battle's log looked up or formatted reaches a later battle's log in another
+// language, or after another table of the same language.
+TEST_F(BattleLogTest, EachBattlesLogNamesInTheLanguageAndTableOfItsBattle) {
+    const auto battle = [this] {
+        log = std::make_unique<BattleLog>();
+        log->ResetForBattle();
+        log->RecordDeath(*o().nameless);
+        log->RecordDeath(*o().slime);
+        log->RecordShieldGained(*o().hero, 4);
+        return Lines();
+    };
+    const std::vector<std::string> korean{"적 1이 쓰러졌습니다.", "슬라임이 쓰러졌습니다.", "플레이어가 방어도 4를 얻었습니다."};
+    const std::vector<std::string> english{"Enemy 1 fell.", "Slime fell.", "Player gained 4 shield."};
+    const struct Step {
+        Language Lang;
+        const std::vector<std::string>& Expected;
+    } steps[] = {{Language::Korean, korean}, {Language::English, english}, {Language::English, english}, {Language::Korean, korean}};
+    for (const auto& step : steps) {
+        UseLanguage(step.Lang);
+        EXPECT_EQ(battle(), step.Expected) << (step.Lang == Language::Korean ? "Korean" : "English");
+    }
+
+    std::string table = LanguageTable();
+    for (const auto& [from, to] : {std::pair<std::string, std::string>{"\"Enemy {0}\"", "\"Foe #{0}\""},
+                                   {"\"Player\"", "\"Hero\""}}) {
+        ASSERT_NE(table.find(from), std::string::npos) << from;
+        table.replace(table.find(from), from.size(), to);
+    }
+    UseLanguage(Language::English);
+    EXPECT_EQ(battle(), english);
+    objects.reset();
+    text::LocalizationManager::ResetStatics();
+    system.ReleaseTable("LocalizationTable", "en-US");  // loaded again from the new source
+    Load(table, Language::English);
+    objects = std::make_unique<Objects>();
+    EXPECT_EQ(battle(), (std::vector<std::string>{"Foe #1 fell.", "Slime fell.", "Hero gained 4 shield."}));
+}
+
+// Amounts read as written out, whatever their number of digits (on either side of the three
+// digits of the usual amounts) or sign.
+TEST_F(BattleLogTest, AmountsReadInFullAtEveryLength) {
+    UseLanguage(Language::English);
+    for (const int32_t amount : {1, 7, 9, 10, 42, 99, 100, 305, 999, 1000, 4096, 123456, 2147483647}) {
+        log->RecordShieldGained(*o().hero, amount);
+        EXPECT_EQ(log->Entries().back()->Text(), "Player gained " + std::to_string(amount) + " shield.");
+        log->RecordCardUsed(o().hero.get(), o().strike.get());
+        log->RecordDamage(*o().hero, *o().slime, o().strike.get(), amount);
+        EXPECT_EQ(log->Entries().back()->Text(), "Used Strike: " + std::to_string(amount) + " damage to Slime.");
+    }
+    for (const int32_t hp : {0, -3, -1000}) {
+        log->RecordRevive(o().buddy.get(), hp);
+        EXPECT_EQ(log->Entries().back()->Text(), "Kitsu revived with " + std::to_string(hp) + " HP.");
+    }
+}
+
 // A divider given its key is the title the interface's own form (formatting at once) gives.
 TEST_F(BattleLogTest, KeyedDividersReadAsTheTitlesFormattedWhenRecorded) {
     class Titles final : public IBattleLogService {
