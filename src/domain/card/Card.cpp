@@ -228,10 +228,14 @@ void Card::RestoreEnhanceGrants(EnhanceGrantList grants) {
 }
 
 bool Card::IsUseRamp() const {
+    // Asked of every card as a draw pile is built: a kept prototype answers for its copies, so
+    // this instance makes its own objects of a level only when the prototype cannot answer.
     for (int32_t i = 0; i < AbilityCount(); ++i) {
-        bool ramps = false;
-        Parsed(i).ForEachBehavior([&](const CardBehavior& behavior) { ramps = ramps || behavior.EnhancesSelf(); });
-        if (ramps) return true;
+        const auto kept = row_->Prototypes.EnhancesSelf(static_cast<size_t>(i));
+        if (kept == CardAbilityPrototypes::SelfEnhance::Unknown ? Parsed(i).EnhancesSelf()
+                                                                 : kept == CardAbilityPrototypes::SelfEnhance::Yes) {
+            return true;
+        }
     }
     return false;
 }

@@ -163,6 +163,18 @@ std::unique_ptr<CardAbilityBehaviors> CardAbilityBehaviors::Clone() const {
     return out;
 }
 
+bool CardAbilityBehaviors::EnhancesSelf() const {
+    bool ramps = false;
+    ForEachBehavior([&](const CardBehavior& behavior) { ramps = ramps || behavior.EnhancesSelf(); });
+    return ramps;
+}
+
+CardAbilityPrototypes::SelfEnhance CardAbilityPrototypes::EnhancesSelf(size_t index) {
+    std::lock_guard lock(mutex_);
+    if (index >= slots_.size() || slots_[index].Status != State::Kept) return SelfEnhance::Unknown;
+    return slots_[index].EnhancesSelf ? SelfEnhance::Yes : SelfEnhance::No;
+}
+
 std::unique_ptr<CardAbilityBehaviors> CardAbilityPrototypes::Make(std::span<const CardAbility> abilities, size_t index,
                                                                   std::string_view cardCode,
                                                                   const ::cb::tables::BehaviorTypeRegistry& registry) {
@@ -181,6 +193,7 @@ std::unique_ptr<CardAbilityBehaviors> CardAbilityPrototypes::Make(std::span<cons
                 return read;
             }
             slot.Status = State::Kept;
+            slot.EnhancesSelf = read->EnhancesSelf();
             slot.Prototype = std::move(read);
             return copy;
         }

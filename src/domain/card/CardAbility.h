@@ -74,6 +74,9 @@ struct CardAbilityBehaviors {
         }
     }
 
+    // Whether one of the behaviours raises its own card's enhance level.
+    bool EnhancesSelf() const;
+
     // clean (when given) is set to whether every cell read without an error or a warning.
     static std::unique_ptr<CardAbilityBehaviors> Read(const CardAbility& ability, std::string_view cardCode,
                                                       const ::cb::tables::BehaviorTypeRegistry& registry,
@@ -123,11 +126,18 @@ public:
     // Fresh objects of abilities[index] for one card instance.
     std::unique_ptr<CardAbilityBehaviors> Make(std::span<const CardAbility> abilities, size_t index, std::string_view cardCode,
                                                const ::cb::tables::BehaviorTypeRegistry& registry);
+    // Whether a behaviour of ability index raises its own card's enhance level, as the kept
+    // prototype (and so every copy of it) answers; Unknown while the ability is not kept (unread,
+    // or read by each instance), where the instance's own objects must be asked.
+    enum class SelfEnhance : uint8_t { Unknown, No, Yes };
+    SelfEnhance EnhancesSelf(size_t index);
 
 private:
     enum class State : uint8_t { Unread, Kept, ReadEachTime };
     struct Slot {
         State Status = State::Unread;
+        // Worked out once when the prototype is kept: every deck's draw pile asks it of each card.
+        bool EnhancesSelf = false;
         std::unique_ptr<const CardAbilityBehaviors> Prototype;
     };
     std::mutex mutex_;

@@ -1024,6 +1024,57 @@ TEST_F(CardTest, ACellThatDoesNotReadCleanlyIsReadAndReportedByEveryInstance) {
     }
 }
 
+// Whether a card ramps is answered by the first instance from its own objects and by the later
+// ones from the kept prototype: both agree with asking every level's own behaviours, a ramp at a
+// higher level counts, and an ability that is read by each instance is still read (and reported)
+// once by every instance that asks.
+TEST_F(CardTest, EveryInstanceAgreesWithItsOwnLevelsOnWhetherItRamps) {
+    const std::string ramp = "[" + Rec("r", R"(,"ramp":true)") + "]";
+    const std::string plain = "[" + Rec("p") + "]";
+    struct Case {
+        const char* name;
+        std::vector<std::string> levels;
+        bool ramps;
+        int warnings;
+    };
+    const Case cases[] = {
+        {"ramps at the base", {ramp, plain}, true, 0},
+        {"never ramps", {plain, plain, plain}, false, 0},
+        {"ramps only at the second level", {plain, ramp}, true, 0},
+        {"ramps only at the third level", {plain, plain, ramp}, true, 0},
+        {"ramps at a level read by each instance", {plain, "[null," + Rec("r", R"(,"ramp":true)") + "]"}, true, 1},
+    };
+    const auto ownLevelsRamp = [](const Card& card) {
+        for (int32_t level = 0; level < card.AbilityCount(); ++level) {
+            for (int32_t timing = 0; timing < CardTimingCount; ++timing) {
+                for (const auto& behavior : card.BehaviorsAt(level, static_cast<CardTiming>(timing)))
+                    if (behavior && behavior->EnhancesSelf()) return true;
+            }
+        }
+        return false;
+    };
+    for (const auto& c : cases) {
+        std::vector<tables::Card_AbilityRow> rows;
+        for (size_t level = 0; level < c.levels.size(); ++level)
+            rows.push_back(AbilityRow("R", static_cast<int32_t>(level), 1, c.levels[level]));
+        auto base = MakeCard("R", rows);
+        cb::log::LogCapture capture;
+        auto first = base->Clone();
+        auto second = base->Clone();
+        EXPECT_EQ(first->IsUseRamp(), c.ramps) << c.name;
+        EXPECT_EQ(second->IsUseRamp(), c.ramps) << c.name;
+        EXPECT_EQ(second->IsUseRamp(), c.ramps) << c.name;
+        EXPECT_EQ(capture.Count(cb::log::Level::Warning), 2 * c.warnings) << c.name;
+        EXPECT_EQ(ownLevelsRamp(*first), c.ramps) << c.name;
+        EXPECT_EQ(ownLevelsRamp(*second), c.ramps) << c.name;
+        auto third = base->Clone();
+        EXPECT_EQ(ownLevelsRamp(*third), c.ramps) << c.name;
+        EXPECT_EQ(third->IsUseRamp(), c.ramps) << c.name;
+        // The instances that asked read their own objects then; the last one read them before asking.
+        EXPECT_EQ(capture.Count(cb::log::Level::Warning), 3 * c.warnings) << c.name;
+    }
+}
+
 TEST_F(CardTest, InstancesMadeOnSeveralThreadsEachGetObjectsOfTheirOwn) {
     auto base = MakeCard("C", {AbilityRow("C", 0, 1, "[" + Rec("a") + R"(,{"$type":"CardBhTestTally","tally":4}])")});
     const int before = ReadTally::Reads();
