@@ -20,18 +20,24 @@ IEnemyAction* MemberAt(const ComboNode& combo, int32_t port) {
     return child ? child->AsAction() : nullptr;
 }
 
-// The combo's member actions in port order, each handed to `visit`. Intents and texts are asked
-// every turn, so they walk the ports in place instead of building the member list.
+// The first member action at a port from `port` on, with `port` left at its place; none past
+// the last port. The one walk over the ports: intents and texts are asked every turn, so they
+// walk the ports in place instead of building the member list.
+IEnemyAction* MemberFrom(const ComboNode& combo, int32_t& port) {
+    for (; port <= combo.MemberCount; ++port)
+        if (IEnemyAction* action = MemberAt(combo, port)) return action;
+    return nullptr;
+}
+
+// The combo's member actions in port order, each handed to `visit`.
 template <class Visit>
 void ForEachMember(const ComboNode& combo, Visit&& visit) {
-    for (int32_t port = 1; port <= combo.MemberCount; ++port)
-        if (IEnemyAction* action = MemberAt(combo, port)) visit(*action);
+    for (int32_t port = 1; IEnemyAction* action = MemberFrom(combo, port); ++port) visit(*action);
 }
 
 IEnemyAction* FirstMember(const ComboNode& combo) {
-    for (int32_t port = 1; port <= combo.MemberCount; ++port)
-        if (IEnemyAction* action = MemberAt(combo, port)) return action;
-    return nullptr;
+    int32_t port = 1;
+    return MemberFrom(combo, port);
 }
 
 }  // namespace
