@@ -23,6 +23,7 @@
 #include "tables/behavior/BehaviorTypeRegistry.h"
 #include "tests/battle/loop/KnownEvents.h"
 #include "tests/battle/loop/LoopFixture.h"
+#include "tests/fixtures/RelicFixture.h"
 
 namespace cb::battle::test {
 namespace {
@@ -171,7 +172,8 @@ TEST_F(DomainHandlersTest, EachBattleTriggerWritesItsOwnLineOrNoneAndOnlyALineAs
     AddEnemy("Slime");
     MakeLoop();
     domain::Buff& buff = WeakBuff();
-    auto* card = reinterpret_cast<domain::Card*>(0x40);
+    const std::unique_ptr<domain::Card> owned = domain::test::MakeRelicCard("Jab");
+    domain::Card* card = owned.get();
     PickedCard picked;
     picked.card = card;
     PickedCard empty;
