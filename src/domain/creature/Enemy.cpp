@@ -42,7 +42,7 @@ async::Task<void> Enemy::SetProphesy() {
         if (_currentBehavior) _currentBehavior->PerformRemoveProphesy(*this, context);
         ClearProphesies();
         if (_rootSelector) _currentBehavior = _rootSelector->Pick(MoveContext{this, context, &_moveState});
-        if (auto* suppressible = dynamic_cast<IDamageFloorSuppressible*>(_currentBehavior);
+        if (const IDamageFloorSuppressible* suppressible = _currentBehavior ? _currentBehavior->AsDamageFloorSuppressible() : nullptr;
             suppressible && suppressible->IsSuppressedByDamageFloor(*this, context)) {
             _currentBehavior = &DamageFloorIdleAction::Instance();
         }

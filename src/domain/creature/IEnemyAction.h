@@ -13,6 +13,7 @@ namespace cb::domain {
 
 class Creature;
 class IBattleContext;
+class IDamageFloorSuppressible;
 
 class IEnemyAction {
 public:
@@ -30,6 +31,9 @@ public:
     virtual std::string GetDisplayScript(Creature& creature, IBattleContext* context) const = 0;
     virtual std::string DisplayName() const = 0;
     virtual std::string Description() const = 0;
+    // The action as one that a damage floor can make pointless, or none. Asked each time an
+    // intent is set, so an answer from the action itself instead of a cast.
+    virtual const IDamageFloorSuppressible* AsDamageFloorSuppressible() const { return nullptr; }
 };
 
 // An action that a damage floor can make pointless (a capped attack whose final damage would be

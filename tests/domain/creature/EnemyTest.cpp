@@ -60,6 +60,7 @@ class CappedAttack final : public FakeAction, public IDamageFloorSuppressible {
 public:
     using FakeAction::FakeAction;
     bool IsSuppressedByDamageFloor(Creature&, IBattleContext*) const override { return suppressed; }
+    const IDamageFloorSuppressible* AsDamageFloorSuppressible() const override { return this; }
     bool suppressed = true;
 };
 

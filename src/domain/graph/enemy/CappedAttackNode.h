@@ -27,6 +27,7 @@ public:
     // 0 without a context, an attacker or a player.
     int32_t CalcFinalDamage(const Creature* attacker, const IBattleContext* context) const;
     bool IsSuppressedByDamageFloor(Creature& creature, IBattleContext* context) const override;
+    const IDamageFloorSuppressible* AsDamageFloorSuppressible() const override { return this; }
     // "enemy_intent_capped_{node}_{creature}".
     IntentMarkKey MarkKeyFor(const Creature* creature) const;
 
