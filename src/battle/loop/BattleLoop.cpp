@@ -277,10 +277,18 @@ void BattleLoop::LogIntentFailure(const std::exception_ptr& failure) {
 }
 
 void BattleLoop::SnapshotEnemies() {
-    _actingEnemies.clear();
     _context.CollectAliveEnemies(_alive);
-    for (domain::Creature* creature : _alive)
-        if (auto* enemy = EnemyOf(creature)) _actingEnemies.emplace_back(enemy);
+    // Taken twice a round over what is mostly the same field: a handle that still holds the
+    // enemy now standing at its place is kept as it is, the rest are made anew.
+    size_t count = 0;
+    for (domain::Creature* creature : _alive) {
+        domain::Enemy* enemy = EnemyOf(creature);
+        if (!enemy) continue;
+        if (count == _actingEnemies.size()) _actingEnemies.emplace_back(enemy);
+        else if (!_actingEnemies[count].Is(enemy)) _actingEnemies[count] = engine::Ref<domain::Enemy>(enemy);
+        ++count;
+    }
+    _actingEnemies.resize(count);
 }
 
 void BattleLoop::EnableAllyInput(bool player) {
