@@ -209,6 +209,38 @@ TEST_F(BattleLoopTest, StunnedAndFallenEnemiesDoNotActAndAStunnedOneKeepsItsActi
     EXPECT_EQ(std::count(context.log.lines.begin(), context.log.lines.end(), "skipped " + sleeper.DisplayName()), 1);
 }
 
+TEST_F(BattleLoopTest, AnEnemyFreedBetweenRoundsGivesItsPlaceToTheOneSpawnedAfterIt) {
+    // An enemy's storage is kept for the next one, so the newcomer may stand at the freed one's
+    // address: it still gets an intent and acts, and the freed one never does again.
+    AddHero();
+    ScriptedAction hit("hit", trace), rise("rise", trace);
+    StepPicker hitter, riser;
+    hitter.actions = {&hit};
+    riser.actions = {&rise};
+    AddEnemy("Keeper").SetRootSelector(&hitter);
+    AddEnemy("Gone").SetRootSelector(&hitter);
+    domain::IEnemyAction* newcomerIntent = nullptr;
+    domain::Enemy* newcomer = nullptr;
+    MakeLoop();
+    onEvent = [&](BattleEvent event, const BattleEventCtx&) {
+        if (event == BattleEvent::EnemyTurnEnd && Count("EnemyTurnEnd") == 1) {
+            Creature* gone = context.enemies.back();
+            context.enemies.pop_back();
+            std::erase_if(enemyObjects, [gone](const std::unique_ptr<Creature>& owned) { return owned.get() == gone; });
+            newcomer = &AddEnemy("New");
+            newcomer->SetRootSelector(&riser);
+        }
+        if (event == BattleEvent::PlayerTurnStart && newcomer) newcomerIntent = newcomer->CurrentBehavior();
+        if (event == BattleEvent::EnemyTurnEnd && Count("EnemyTurnEnd") == 2) KillAllEnemies();
+    };
+    Run();
+    std::vector<std::string> acts;
+    for (const auto& line : trace)
+        if (line.rfind("act ", 0) == 0) acts.push_back(line);
+    EXPECT_EQ(acts, (std::vector<std::string>{"act Keeper hit", "act Gone hit", "act Keeper hit", "act New rise"}));
+    EXPECT_EQ(newcomerIntent, &rise);
+}
+
 TEST_F(BattleLoopTest, IntentsAreSetBeforeThePlayersPhaseAndAFailureIsLoggedWithoutStoppingTheOthers) {
     AddHero();
     ScriptedAction strike("strike", trace);
