@@ -57,8 +57,9 @@ void ComboNode::PerformRemoveProphesy(Creature& creature, IBattleContext* contex
 }
 
 async::Task<void> ComboNode::PerformExecuteAsync(Creature& creature, IBattleContext* context, async::CancellationToken ct) {
-    const std::vector<IEnemyAction*> members = ChildActions();
-    for (IEnemyAction* member : members) co_await member->PerformExecuteAsync(creature, context, ct);
+    // Port by port as the intents are: a graph's ports stay as they are while its actions run,
+    // so no member list is made for each performance.
+    for (int32_t port = 1; IEnemyAction* member = MemberFrom(*this, port); ++port) co_await member->PerformExecuteAsync(creature, context, ct);
 }
 
 void ComboNode::AppendBehaviors(std::vector<IEnemyAction*>& out) {
