@@ -37,7 +37,8 @@ public:
 };
 
 // An action that a damage floor can make pointless (a capped attack whose final damage would be
-// below 1).
+// below 1). An enemy action that implements it also answers `AsDamageFloorSuppressible()` with
+// itself: the enemy asks that, not a cast, so without the answer the floor is never checked.
 class IDamageFloorSuppressible {
 public:
     virtual ~IDamageFloorSuppressible() = default;
