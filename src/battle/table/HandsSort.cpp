@@ -213,6 +213,7 @@ void HandsSort::RemoveAllHandCards() {
 
 void HandsSort::AllOriginMode() {
     scratch_.clear();
+    scratch_.reserve(hand_.size());  // one growth to the hand's size, not one per doubling
     for (domain::IHandCard* card : hand_) scratch_.push_back(static_cast<HandCard*>(card));
     // Preview marks come only from a card in use, and no card going back to origin sets any, so
     // once one card's hook has cleared them the others' clears would find nothing.

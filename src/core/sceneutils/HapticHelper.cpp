@@ -1,5 +1,6 @@
 #include "core/sceneutils/HapticHelper.h"
 
+#include <atomic>
 #include <mutex>
 
 #include "platform/base/IPreferences.h"
@@ -17,6 +18,10 @@ struct HapticState {
     device::IVibrator* vibrator = nullptr;
     int32_t apiLevel = -1;
     bool vibratorFailed = false;
+    // Whether the bound ports have a clock, readable without the lock. Without one the time reads
+    // 0 and the last throttled time is a time read before (never below 0), so no throttled
+    // impact ever passes: a headless battle's hits return without taking the lock.
+    std::atomic<bool> hasClock = false;
 };
 // One device, felt by every thread: battles on worker threads throttle through the same state.
 // Each entry point takes the lock once and works through the helpers below, which expect it held:
@@ -69,6 +74,7 @@ void HapticHelper::Bind(Ports ports) {
     const std::scoped_lock lock(HapticMutex());
     HapticState& s = Haptic();
     s.ports = std::move(ports);
+    s.hasClock.store(static_cast<bool>(s.ports.UnscaledTime), std::memory_order_release);
     s.vibrator = nullptr;
     s.apiLevel = -1;
     s.vibratorFailed = false;
@@ -92,6 +98,7 @@ void HapticHelper::LightImpact() {
 }
 
 void HapticHelper::LightImpactThrottled() {
+    if (!Haptic().hasClock.load(std::memory_order_acquire)) return;
     const std::scoped_lock lock(HapticMutex());
     const float now = Now();
     if (now - Haptic().lastThrottledTime < THROTTLE_INTERVAL) return;

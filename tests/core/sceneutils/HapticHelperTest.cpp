@@ -65,6 +65,19 @@ TEST_F(HapticHelperTest, SwitchOffNeverReachesThePlatformButThrottleStillNotesTi
     EXPECT_EQ(prefs.SaveCount(), 0);  // no explicit flush
 }
 
+TEST_F(HapticHelperTest, WithoutAClockThrottledImpactsNeverPassUntilOneIsBound) {
+    HapticHelper::Bind({&prefs, {}, [this]() -> cb::device::IVibrator* { return device.Services().Vibrator; }, &device.System});
+    HapticHelper::ResetStatics();
+    for (int i = 0; i < 3; ++i) HapticHelper::LightImpactThrottled();
+    HapticHelper::LightImpact();  // the unthrottled impact still reaches the device
+    EXPECT_THAT(device.Vibrator.Calls(), ElementsAre("VibrateOneShot(25, 80)"));
+    device.Vibrator.ClearCalls();
+    Rebind();  // a clock again, at 10 s: the first throttled impact passes
+    HapticHelper::LightImpactThrottled();
+    HapticHelper::LightImpactThrottled();
+    EXPECT_THAT(device.Vibrator.Calls(), ElementsAre("VibrateOneShot(25, 80)"));
+}
+
 TEST_F(HapticHelperTest, StoredSwitchValuesReadAsWritten) {
     struct Case {
         const char* Stored;
