@@ -52,8 +52,14 @@ public:
     // A test's scripted source for one kind (null: the kind's stream again). Not owned.
     void Inject(BattleRoll roll, core::IRandomSource* source) { injected_[Index(roll)] = source; }
 
-    // A uniform number in [0, 1).
-    double Unit(BattleRoll roll) { return Source(roll).NextDouble(); }
+    // A uniform number in [0, 1). Every hit rolls three times: the kind's own stream is drawn
+    // from directly (its type is known, so no virtual call and no out-of-line lookup); an
+    // injected or missing source takes Source's way.
+    double Unit(BattleRoll roll) {
+        const size_t i = Index(roll);
+        if (!injected_[i] && streams_[i]) return streams_[i]->NextDouble();
+        return Source(roll).NextDouble();
+    }
     // A uniform integer in [0, count); 0 for a count below 2 (nothing is drawn).
     int32_t Below(BattleRoll roll, int32_t count);
     // A uniform integer in [min, max); min when max is not above min (nothing is drawn).

@@ -5,6 +5,7 @@
 // after it still run on valid memory, and every read copes with disposed stats.
 
 #include <algorithm>
+#include <string_view>
 
 #include "core/sceneutils/HapticHelper.h"
 #include "core/stat/Stat.h"
@@ -78,7 +79,10 @@ void Creature::TakeDamage(Creature* applyCreature, int32_t damage, bool isCritic
     } else {
         CreatureFloatingSpawner::SpawnDamage(this, d, kind);
     }
-    if (IBattleContext* battle = Context()) battle->PlaySfx(isCritical ? "sfx_hero_attack_critical" : "sfx_common_hit_1");
+    // Views of known length: a choice between two plain literals is a pointer, measured anew every hit.
+    static constexpr std::string_view kCriticalSfx = "sfx_hero_attack_critical";
+    static constexpr std::string_view kHitSfx = "sfx_common_hit_1";
+    if (IBattleContext* battle = Context()) battle->PlaySfx(isCritical ? kCriticalSfx : kHitSfx);
     core::HapticHelper::LightImpactThrottled();
 
     OnTakeDamage.Raise(*this, applyCreature, d, indirect);

@@ -35,7 +35,7 @@ async::Task<void> Player::Spawn(std::string displayName) {
 
 void Player::ApplyDamage(Creature* takeCreature, float damageValue, const IDamageCard* sourceCard, bool derived, DamageKind kind) {
     Creature::ApplyDamage(takeCreature, damageValue, sourceCard, derived, kind);
-    if (derived || !takeCreature) return;
+    if (derived || !takeCreature || !AnyRunRelic()) return;
     IBattleContext* context = Context();
     const async::CancellationToken token = LifetimeToken();
     if (LastApplyWasCritical())
@@ -49,8 +49,10 @@ void Player::TakeDamage(Creature* applyCreature, int32_t damage, bool isCritical
     if (current && current->Camera()) current->Camera()->Shake(true);
     if (indirect) return;
     IBattleContext* context = Context();
-    const async::CancellationToken token = LifetimeToken();
-    ForEachRunRelic([&](IRelicHooks& relic) { return relic.ExecuteTakeDamage(applyCreature, damage, context, token); });
+    if (AnyRunRelic()) {
+        const async::CancellationToken token = LifetimeToken();
+        ForEachRunRelic([&](IRelicHooks& relic) { return relic.ExecuteTakeDamage(applyCreature, damage, context, token); });
+    }
     if (current) current->RaiseCardsTakeDamage();
     if (context) context->EmitPlayerTakeDamage(damage, applyCreature);
 }

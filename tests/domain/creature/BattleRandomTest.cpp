@@ -114,6 +114,24 @@ TEST(BattleRandom, AnInjectedSourceStandsInForOneKindUntilItIsTakenBack) {
     EXPECT_THROW((void)unseeded.Unit(BattleRoll::Relic), UnseededBattleRandom);
 }
 
+TEST(BattleRandom, EachKindDrawsItsOwnSeededStreamAndKeepsItsPlaceAcrossAnInjection) {
+    constexpr uint64_t kSeed = 1234;
+    for (BattleRoll roll : {BattleRoll::Hit, BattleRoll::EnemyRoute, BattleRoll::Relic, BattleRoll::Reward}) {
+        SCOPED_TRACE(std::string(ToString(roll)));
+        BattleRandom random(kSeed);
+        core::SplitMixRandomSource expected(BattleRandom::StreamSeed(kSeed, roll));
+        for (int i = 0; i < 4; ++i) EXPECT_EQ(random.Unit(roll), expected.NextDouble()) << "draw " << i;
+        // A scripted source stands in mid-stream; the stream goes on where it stopped.
+        FixedSource fixed(0.5);
+        random.Inject(roll, &fixed);
+        EXPECT_EQ(random.Unit(roll), 0.5);
+        EXPECT_EQ(fixed.drawn, 1);
+        random.Inject(roll, nullptr);
+        EXPECT_EQ(random.Unit(roll), expected.NextDouble());
+        EXPECT_EQ(random.Source(roll).NextDouble(), expected.NextDouble()) << "Source gives the same stream";
+    }
+}
+
 TEST(BattleRandom, BelowAndRangeStayInsideAndDrawNothingWhenThereIsNoChoice) {
     struct Case {
         double draw;

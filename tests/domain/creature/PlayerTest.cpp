@@ -128,6 +128,33 @@ TEST_F(PlayerTest, DirectAndIndirectHitsOnTheHero) {
     EXPECT_TRUE(battle.calls.empty());
 }
 
+TEST_F(PlayerTest, WithoutRelicsHitsStillReachTheCardsAndTheTriggerAndALaterRelicHearsTheNext) {
+    struct Case {
+        const char* name;
+        bool runData;  // run data without relics, or none at all
+    };
+    for (const Case c : {Case{"no relic", true}, Case{"no run data", false}}) {
+        SCOPED_TRACE(c.name);
+        relics.list.clear();
+        battle.run = c.runData ? &relics : nullptr;
+        relicCalls.clear();
+        battle.calls.clear();
+        const float before = hero->CurrentHp();
+        enemy->ApplyDamage(hero.get(), 100);  // 10 damage, direct
+        hero->ApplyDamage(enemy.get(), 10);
+        EXPECT_TRUE(relicCalls.empty());
+        EXPECT_EQ(battle.calls, (std::vector<std::string>{"lost hp", "cards", "trigger 10 from e"}));
+        EXPECT_FLOAT_EQ(hero->CurrentHp(), before - 10);
+    }
+    // The relic list is asked at each hit, not remembered from the last one.
+    relics.list = {&relic};
+    battle.run = &relics;
+    relicCalls.clear();
+    enemy->ApplyDamage(hero.get(), 100);
+    hero->ApplyDamage(enemy.get(), 10);
+    EXPECT_EQ(relicCalls, (std::vector<std::string>{"hp 70", "taken 10", "dealt 10"}));
+}
+
 TEST_F(PlayerTest, TheTriggerCarriesTheDamageThatCameIn) {
     hero->GetStats()->SetDefaultValue("ReducedDamage", 50);
     hero->GetStats()->SetDefaultValue("Shield", 100);

@@ -14,7 +14,7 @@ core::IconSpritePtr ActionNode::GetIcon(IBattleContext* context) const {
     return core::IconAtlas::Get(AtlasName(), icon);
 }
 
-async::Task<void> ActionNode::AwaitReported(async::Task<void> task, std::string format) {
+async::Task<void> ActionNode::AwaitReported(async::Task<void> task, std::string_view format) {
     std::exception_ptr failure;
     try {
         co_await std::move(task);

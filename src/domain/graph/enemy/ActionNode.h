@@ -33,8 +33,9 @@ public:
     IEnemyAction* AsAction() override { return this; }
 
     // Awaits an effect of the action: a cancellation ends it quietly, any other failure is
-    // logged with `format` ("[Node] ... {0}", {0} the failure) and the action goes on.
-    static async::Task<void> AwaitReported(async::Task<void> task, std::string format);
+    // logged with `format` ("[Node] ... {0}", {0} the failure) and the action goes on. The
+    // format is kept by view until the task ends: give a literal.
+    static async::Task<void> AwaitReported(async::Task<void> task, std::string_view format);
     // Awaits a motion's completion signal or a wait; a cancellation ends it quietly.
     static async::Task<void> AwaitQuietly(async::Task<void> task);
 

@@ -144,6 +144,8 @@ async::Task<void> AttackNode::OnExecuteAsync(Creature& creature, IBattleContext*
     // Temporaries stay out of co_await expressions (GCC 12 may destroy them twice).
     async::Task<void> motion = AttackMotion::PlayAsync(creature, direction, HitInterval, std::move(onHit), ct);
     co_await std::move(motion);
+    // Without an effect (or one already through) there is nothing to wait on or to report.
+    if (pendingEffect->IsCompletedSuccessfully()) co_return;
     async::Task<void> effect = AwaitReported(std::move(*pendingEffect), "[AttackNode] effect 처리 중 예외: {0}");
     co_await std::move(effect);
 }

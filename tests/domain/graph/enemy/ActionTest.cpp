@@ -206,6 +206,36 @@ TEST_F(ActionTest, AnEffectCarriesTheHitsAndItsFailureIsLoggedWithoutFailingTheT
     EXPECT_NE(capture.Entries()[0].Message.find("effect broke"), std::string::npos) << capture.Entries()[0].Message;
 }
 
+TEST_F(ActionTest, AnAttackEndsOnlyWhenItsEffectHasPlayedOutAndACancelledEffectEndsItQuietly) {
+    Creature& hero = battle.AddHero();
+    auto enemy = Actor(R"({"id": "n", "$type": "AttackNode", "EffectKey": "fx_claw", "out": ["n"]})", 10);
+    log::LogCapture capture;
+    struct Case {
+        const char* name;
+        bool cancel;
+    };
+    for (const Case c : {Case{"played out", false}, Case{"cancelled", true}}) {
+        SCOPED_TRACE(c.name);
+        async::CompletionSource<void> playing;
+        battle.heldEffect = &playing;
+        const float before = hero.CurrentHp();
+        (void)enemy->SetProphesy();
+        auto turn = enemy->ExecuteBehaviorAsync({});
+        EXPECT_EQ(hero.CurrentHp(), before - 10) << "the hit lands as the effect starts";
+        EXPECT_FALSE(turn.IsCompleted()) << "the motion is over but the effect still plays";
+        if (c.cancel) {
+            playing.TrySetCanceled();
+        } else {
+            playing.TrySetResult();
+        }
+        EXPECT_TRUE(turn.IsCompleted());
+        EXPECT_FALSE(turn.IsFaulted());
+        EXPECT_FALSE(turn.IsCanceled()) << "a cancelled effect does not cancel the turn";
+        battle.heldEffect = nullptr;
+    }
+    EXPECT_EQ(capture.Count(log::Level::Error), 0) << "neither end is reported as a failure";
+}
+
 TEST_F(ActionTest, AnAttackWithoutTargetsLogsAndDoesNothing) {
     log::LogCapture capture;
     auto enemy = Actor(R"({"id": "n", "$type": "AttackNode", "out": ["n"]})");

@@ -24,6 +24,7 @@
 #include "domain/graph/enemy/IEnemySummoner.h"
 #include "domain/graph/enemy/MoveNode.h"
 #include "domain/graph/enemy/RandomNode.h"
+#include "platform/async/CompletionSource.h"
 #include "tables/behavior/BehaviorTypeRegistry.h"
 #include "tests/fixtures/CreatureFixture.h"
 #include "tests/fixtures/DocumentFixture.h"
@@ -166,6 +167,8 @@ public:
     HealSettings healSettings;
     std::vector<std::string> effects;
     bool failEffect = false;
+    // When set, an effect lands its hits at once but plays on until this completes.
+    async::CompletionSource<void>* heldEffect = nullptr;
     // The tables' templates the battle serves (none unless a test gives them).
     std::function<std::shared_ptr<const Buff>(std::string_view)> buffTemplates;
     std::function<std::shared_ptr<const Card>(std::string_view)> cardTemplates;
@@ -203,6 +206,11 @@ public:
                                       const async::CancellationToken& ct) override {
         effects.push_back(effectKey + " x" + std::to_string(targets.size()));
         if (failEffect) return async::Task<void>::FromException(std::make_exception_ptr(std::runtime_error("effect broke")));
+        if (heldEffect) {
+            for (Creature* target : targets)
+                if (target && onHit) onHit(*target);
+            return heldEffect->Task();
+        }
         return IBattleContext::PlayEffectAsync(std::move(effectKey), source, targets, hitCount, std::move(onHit), ct);
     }
 };
