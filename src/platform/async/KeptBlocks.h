@@ -4,7 +4,8 @@
 // from the second battle on. Under AddressSanitizer a kept block is unaddressable until it is
 // handed out again, so an object read through a pointer that outlived it is reported instead of
 // reading the next object made there. Only the storage is reused; objects are built and
-// destroyed as usual. (Arrays kept by length are SpareArrays.)
+// destroyed as usual. (Arrays kept by length are SpareArrays.) A class keeps its own storage by
+// deriving from KeptStorage.
 
 #include <cstddef>
 #include <new>
@@ -46,3 +47,16 @@ private:
 };
 
 }  // namespace cb::async::detail
+
+namespace cb::async {
+
+// The class-scope operator new and delete of a class whose storage is kept: T derives from
+// KeptStorage<T, Limit> (at most Limit blocks kept per thread). A derived class of T, of another
+// size, is served by the heap.
+template <class T, std::size_t Limit = 64>
+struct KeptStorage {
+    static void* operator new(std::size_t size) { return detail::KeptBlocks<T, Limit>::New(size); }
+    static void operator delete(void* block, std::size_t size) noexcept { detail::KeptBlocks<T, Limit>::Delete(block, size); }
+};
+
+}  // namespace cb::async

@@ -79,5 +79,45 @@ TEST(KeptBlocks, OnlyTheTypesOwnSizeIsKeptThroughNewAndDelete) {
     EXPECT_TRUE(ownReused);
 }
 
+// A class keeping its storage through KeptStorage: new and delete expressions reuse its own
+// blocks, marked while kept; a derived class deleted through the base pointer gives its larger
+// block back to the heap, so the next object of the class never gets a block of the wrong size.
+struct KeptBase : KeptStorage<KeptBase, 2> {
+    virtual ~KeptBase() = default;
+    std::byte bytes[72];
+};
+struct KeptDerived final : KeptBase {
+    std::byte more[40];
+};
+
+TEST(KeptStorage, NewAndDeleteReuseTheClassesOwnBlocksOnly) {
+    using Kept = KeptBlocks<KeptBase, 2>;
+    std::vector<std::size_t> kept;
+    bool reused = false, markedWhileKept = false, markedWhenHanded = true, derivedFromKept = true;
+    std::thread([&] {
+        KeptBase* first = new KeptBase;
+        KeptBase* second = new KeptBase;
+        delete first;
+        kept.push_back(Kept::KeptCount());
+        markedWhileKept = IsPoisoned(first);
+        KeptBase* derived = new KeptDerived;
+        derivedFromKept = derived == first;
+        delete derived;  // through the base: the derived size goes to the heap
+        kept.push_back(Kept::KeptCount());
+        KeptBase* again = new KeptBase;
+        reused = again == first;
+        markedWhenHanded = IsPoisoned(again);
+        kept.push_back(Kept::KeptCount());
+        delete again;
+        delete second;
+        kept.push_back(Kept::KeptCount());
+    }).join();
+    EXPECT_EQ(kept, (std::vector<std::size_t>{1, 1, 0, 2}));
+    EXPECT_EQ(markedWhileKept, kFramePoolPoisons);
+    EXPECT_FALSE(derivedFromKept) << "a derived class's object must not take the class's kept block";
+    EXPECT_TRUE(reused) << "the class's next object takes its kept block";
+    EXPECT_FALSE(markedWhenHanded);
+}
+
 }  // namespace
 }  // namespace cb::async::detail
