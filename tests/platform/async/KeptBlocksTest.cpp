@@ -119,5 +119,50 @@ TEST(KeptStorage, NewAndDeleteReuseTheClassesOwnBlocksOnly) {
     EXPECT_FALSE(markedWhenHanded);
 }
 
+// A family of classes kept by size: a size is served by the kept blocks of its 16-byte step (two
+// sizes in one step share them), other steps, other families and sizes past the largest never
+// see those blocks, and a kept block is marked until it is handed out again.
+TEST(KeptBySize, SizesShareTheBlocksOfTheirStepOnly) {
+    struct Family;
+    struct OtherFamily;
+    using Kept = KeptBySize<Family, 64, 4>;
+    using Other = KeptBySize<OtherFamily, 64, 4>;
+    std::vector<std::size_t> kept;
+    bool sameStepReused = false, otherStepGotIt = true, otherFamilyGotIt = true, largeGotIt = true;
+    bool markedWhileKept = false, markedWhenHanded = true;
+    std::thread([&] {
+        void* block = Kept::New(40);
+        Kept::Delete(block, 40);
+        kept.push_back(Kept::KeptCount<48>());
+        kept.push_back(Kept::KeptCount<32>());
+        markedWhileKept = IsPoisoned(static_cast<std::byte*>(block) + 47);
+        void* otherStep = Kept::New(32);
+        otherStepGotIt = otherStep == block;
+        void* otherFamily = Other::New(48);
+        otherFamilyGotIt = otherFamily == block;
+        auto* large = static_cast<std::byte*>(Kept::New(65));
+        largeGotIt = large == block;
+        large[64] = std::byte{1};
+        Kept::Delete(large, 65);
+        kept.push_back(Kept::KeptCount<48>());
+        void* again = Kept::New(48);
+        sameStepReused = again == block;
+        markedWhenHanded = IsPoisoned(again) || IsPoisoned(static_cast<std::byte*>(again) + 47);
+        kept.push_back(Kept::KeptCount<48>());
+        Kept::Delete(again, 48);
+        Kept::Delete(otherStep, 32);
+        Other::Delete(otherFamily, 48);
+        kept.push_back(Kept::KeptCount<48>());
+        kept.push_back(Kept::KeptCount<32>());
+    }).join();
+    EXPECT_EQ(kept, (std::vector<std::size_t>{1, 0, 1, 0, 1, 1}));
+    EXPECT_EQ(markedWhileKept, kFramePoolPoisons) << "the whole step is marked, past the size asked for";
+    EXPECT_FALSE(otherStepGotIt);
+    EXPECT_FALSE(otherFamilyGotIt);
+    EXPECT_FALSE(largeGotIt) << "a size past the largest kept goes to the heap";
+    EXPECT_TRUE(sameStepReused) << "40 and 48 bytes share the 48-byte step";
+    EXPECT_FALSE(markedWhenHanded);
+}
+
 }  // namespace
 }  // namespace cb::async::detail
