@@ -11,11 +11,13 @@
 #include "battle/loop/RelicsDomainHandler.h"
 #include "battle/loop/ShieldDomainHandler.h"
 #include "battle/loop/SpiritsDomainHandler.h"
+#include "platform/async/KeptBlocks.h"
 
 namespace cb::battle {
 namespace {
 
-class DomainHandlers final : public IBattleHandlerSet {
+// Every battle makes its handlers anew: the storage is kept per thread for the next battle's.
+class DomainHandlers final : public IBattleHandlerSet, public async::KeptStorage<DomainHandlers, 2> {
 public:
     explicit DomainHandlers(IBattleLoopContext& context)
         : Log(context), Buffs(context), Relics(context), Cards(context), Spirits(context), Buddies(context), Shields(context), AutoPlay(context) {}

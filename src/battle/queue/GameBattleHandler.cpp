@@ -1,6 +1,7 @@
 #include "battle/queue/GameBattleHandler.h"
 
 #include <exception>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -11,6 +12,7 @@
 #include "platform/async/ExceptionText.h"
 #include "platform/async/OperationCanceledException.h"
 #include "platform/base/Log.h"
+#include "platform/base/SpareBlocks.h"
 
 namespace cb::battle {
 
@@ -169,8 +171,10 @@ void GameBattleHandler::FlushIfEmpty() {
 
 Task<void> GameBattleHandler::StartBattle(domain::IBattleContext& context, CancellationToken ct) {
     if (!factory_) throw std::logic_error("[BattleHandler] StartBattle without a battle loop factory");
-    std::shared_ptr<IBattleLoop> loop(factory_(context, *this));
-    if (!loop) throw std::logic_error("[BattleHandler] the battle loop factory made no loop");
+    std::unique_ptr<IBattleLoop> made = factory_(context, *this);
+    if (!made) throw std::logic_error("[BattleHandler] the battle loop factory made no loop");
+    // Every battle shares its new loop: the count's block is reused per thread.
+    std::shared_ptr<IBattleLoop> loop(made.release(), std::default_delete<IBattleLoop>(), ::cb::detail::SpareAllocator<IBattleLoop>());
     context_ = &context;
     loop_ = loop;
     Task<void> run = loop->RunBattle(std::move(ct), false);

@@ -22,6 +22,7 @@
 #include "core/jobs/JobSerializer.h"
 #include "domain/context/IBattleQueue.h"
 #include "platform/async/CancellationTokenSource.h"
+#include "platform/async/KeptBlocks.h"
 #include "platform/base/Event.h"
 
 namespace cb::domain {
@@ -34,7 +35,9 @@ namespace cb::battle {
 
 class DrainRunner;
 
-class GameBattleHandler final : public domain::IBattleQueue {
+// Every battle context makes its handler anew: the storage is kept per thread for the next
+// context's (two while a context is replaced).
+class GameBattleHandler final : public domain::IBattleQueue, public async::KeptStorage<GameBattleHandler, 2> {
 public:
     // context: the scene's battle context, whose hero and field the next-turn reservations
     // use until a battle starts with its own; factory makes each battle's loop.

@@ -9,12 +9,14 @@
 #include <string_view>
 
 #include "battle/table/CardTablePorts.h"
+#include "platform/async/KeptBlocks.h"
 
 namespace cb::battle {
 
 class GameBattleHandler;
 
-class BattleHandlerTableHost final : public ICardTableHost {
+// Made with every battle context's card table: the storage is kept per thread for the next one.
+class BattleHandlerTableHost final : public ICardTableHost, public async::KeptStorage<BattleHandlerTableHost, 2> {
 public:
     struct Extras {
         std::function<bool()> IsAutoActive;

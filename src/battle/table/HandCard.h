@@ -12,12 +12,15 @@
 
 #include "domain/context/CardZoneEnums.h"
 #include "domain/context/IHandCard.h"
+#include "platform/async/KeptBlocks.h"
 
 namespace cb::battle {
 
 class UICardHands;
 
-class HandCard final : public domain::IHandCard {
+// Every battle's card table makes its hand cards anew (one for each card held at once): their
+// storage is kept per thread for the next table's.
+class HandCard final : public domain::IHandCard, public async::KeptStorage<HandCard, 16> {
 public:
     explicit HandCard(UICardHands& table) : table_(&table) {}
 

@@ -19,7 +19,6 @@
 #include "domain/creature/IBattleContext.h"
 #include "domain/creature/IRelicHooks.h"
 #include "domain/creature/Stats.h"
-#include "platform/async/KeptBlocks.h"
 #include "platform/async/OperationCanceledException.h"
 #include "platform/base/Log.h"
 
@@ -28,17 +27,12 @@ namespace cb::battle {
 namespace {
 constexpr std::array<std::string_view, 3> AutoTurnPhaseNames = {"Player", "Buddy", "Enemy"};
 constexpr std::string_view VanguardKeyword = "CKeyVanguard";
-// One table a battle context; two while a context is replaced.
-using KeptTables = async::detail::KeptBlocks<UICardHands, 2>;
 }  // namespace
 
 std::string_view ToString(AutoTurnPhase phase) {
     const auto index = static_cast<size_t>(phase);
     return index < AutoTurnPhaseNames.size() ? AutoTurnPhaseNames[index] : std::string_view{};
 }
-
-void* UICardHands::operator new(std::size_t size) { return KeptTables::New(size); }
-void UICardHands::operator delete(void* block, std::size_t size) noexcept { KeptTables::Delete(block, size); }
 
 UICardHands::UICardHands(CardTableServices services)
     : services_(services), cemetery_(*this), sort_(*this), executeHandler_(*this) {

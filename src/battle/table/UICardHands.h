@@ -35,6 +35,7 @@
 #include "domain/ally/HandsSummoned.h"
 #include "domain/context/IHands.h"
 #include "platform/async/CancellationTokenSource.h"
+#include "platform/async/KeptBlocks.h"
 #include "platform/base/Event.h"
 #include "platform/base/Subscription.h"
 
@@ -66,7 +67,10 @@ struct CardTableServices {
     IScriptedDrawQueue* ScriptedDraw = nullptr;
 };
 
-class UICardHands final : public domain::IHands {
+// Every battle context makes its card table anew, and a table is large enough that asking the
+// heap for one sweeps its free lists: its storage is kept per thread for the next table instead
+// (one table a battle context; two while a context is replaced).
+class UICardHands final : public domain::IHands, public async::KeptStorage<UICardHands, 2> {
 public:
     static constexpr std::string_view MustFinishSelectKey = "Code.UICardHands.MustFinishSelect";
     static constexpr std::string_view MustUseAllKey = "Code.UICardHands.MustUseAll";
@@ -74,11 +78,6 @@ public:
 
     explicit UICardHands(CardTableServices services);
     ~UICardHands() override;
-    // Every battle context makes its card table anew, and a table is large enough that asking
-    // the heap for one sweeps its free lists: its storage is kept per thread for the next table
-    // instead (KeptBlocks).
-    static void* operator new(std::size_t size);
-    static void operator delete(void* block, std::size_t size) noexcept;
     UICardHands(const UICardHands&) = delete;
     UICardHands& operator=(const UICardHands&) = delete;
 

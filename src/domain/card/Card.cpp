@@ -16,7 +16,6 @@
 #include "domain/context/IBattleQueue.h"
 #include "domain/context/IObserverService.h"
 #include "domain/creature/DamageContext.h"
-#include "platform/async/KeptBlocks.h"
 #include "platform/base/Log.h"
 #include "core/pool/IconAtlas.h"
 #include "tables/behavior/BehaviorJsonContract.h"
@@ -75,8 +74,6 @@ struct QueuedRun {
 
 }  // namespace
 
-void* Card::operator new(std::size_t size) { return async::detail::KeptBlocks<Card>::New(size); }
-void Card::operator delete(void* block, std::size_t size) noexcept { async::detail::KeptBlocks<Card>::Delete(block, size); }
 
 Card::Card(::cb::tables::CardRow row) : Card(std::move(row), {}, {}, nullptr) {}
 

@@ -35,6 +35,7 @@
 #include "domain/creature/IDamageCard.h"
 #include "domain/creature/TextResolver.h"
 #include "platform/async/CancellationToken.h"
+#include "platform/async/KeptBlocks.h"
 #include "platform/async/Task.h"
 #include "platform/base/Event.h"
 #include "platform/base/SpareBlocks.h"
@@ -70,7 +71,9 @@ struct CardDefinition {
     mutable CardAbilityPrototypes Prototypes;
 };
 
-class Card final : public IDamageCard {
+// A battle's deck is made at its start and freed at its end: a card's storage is kept per thread
+// for the next card instead of going back to the heap.
+class Card final : public IDamageCard, public async::KeptStorage<Card> {
 public:
     static constexpr const char* SpecTableName = "Card";
 
@@ -84,10 +87,6 @@ public:
     ~Card() override;
     Card(const Card&) = delete;
     Card& operator=(const Card&) = delete;
-    // A battle's deck is made at its start and freed at its end: a card's storage is kept per
-    // thread for the next card instead of going back to the heap (KeptBlocks).
-    static void* operator new(std::size_t size);
-    static void operator delete(void* block, std::size_t size) noexcept;
 
     // A new card over the same row and abilities with a copy of the instance state a new
     // instance keeps (enhance level, discount, keywords added and removed); nothing of a battle

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <map>
 
-#include "platform/async/KeptBlocks.h"
 #include "platform/base/Log.h"
 #include "tables/behavior/BehaviorJsonContract.h"
 
@@ -141,12 +140,6 @@ void CardAbilityBehaviors::NoteFilledLists() {
     }
 }
 
-void* CardAbilityBehaviors::operator new(std::size_t size) {
-    return async::detail::KeptBlocks<CardAbilityBehaviors>::New(size);
-}
-void CardAbilityBehaviors::operator delete(void* block, std::size_t size) noexcept {
-    async::detail::KeptBlocks<CardAbilityBehaviors>::Delete(block, size);
-}
 
 std::unique_ptr<CardAbilityBehaviors> CardAbilityBehaviors::Clone() const {
     auto out = std::make_unique<CardAbilityBehaviors>();

@@ -17,6 +17,7 @@
 #include "domain/card/CardEnums.h"
 #include "domain/card/CardKeyword.h"
 #include "domain/card/CardUseCondition.h"
+#include "platform/async/KeptBlocks.h"
 #include "tables/schema/SheetRecords.h"
 
 namespace cb::tables {
@@ -57,7 +58,9 @@ struct CardAbility {
 // A card instance's own objects of one ability, read from its JSON. A cell that does not read
 // is logged (naming the card, level and column) and gives an empty list. The lists are filled
 // once, by Read or Clone, and never change afterwards (the card hands them out as const).
-struct CardAbilityBehaviors {
+// Every card of a battle's deck gets its own copies at the battle's start and frees them at its
+// end: the storage is kept per thread for the next card's.
+struct CardAbilityBehaviors : async::KeptStorage<CardAbilityBehaviors> {
     std::array<std::vector<std::unique_ptr<CardBehavior>>, CardTimingCount> Lists;
     std::vector<std::unique_ptr<CardKeyword>> Keywords;
     std::vector<std::unique_ptr<CardUseCondition>> UseConditions;
@@ -84,10 +87,6 @@ struct CardAbilityBehaviors {
     // Fresh objects equal to these, as reading the same JSON again would give; nullptr when one
     // of them cannot be copied.
     std::unique_ptr<CardAbilityBehaviors> Clone() const;
-    // Every card of a battle's deck gets its own copies at the battle's start and frees them at
-    // its end: the storage is kept per thread for the next card's (KeptBlocks).
-    static void* operator new(std::size_t size);
-    static void operator delete(void* block, std::size_t size) noexcept;
     const std::vector<std::unique_ptr<CardBehavior>>& List(CardTiming timing) const {
         return Lists[static_cast<size_t>(timing)];
     }

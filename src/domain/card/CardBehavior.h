@@ -17,6 +17,7 @@
 #include "domain/context/CardZoneEnums.h"
 #include "domain/card/SharedTargetList.h"
 #include "platform/async/CancellationToken.h"
+#include "platform/async/KeptBlocks.h"
 #include "platform/async/Task.h"
 #include "tables/behavior/BehaviorObject.h"
 
@@ -44,7 +45,9 @@ private:
     static const std::vector<Creature*> kNoTargets;
 };
 
-class CardBehavior : public ::cb::tables::BehaviorObject {
+// Every card of a battle's deck gets its own behaviour objects at the battle's start and frees
+// them at its end: their storage is kept per thread, by size, for the next battle's cards.
+class CardBehavior : public ::cb::tables::BehaviorObject, public async::KeptStorageBySize<CardBehavior, 256> {
     CB_BEHAVIOR_ROOT()
 public:
     ~CardBehavior() override = default;

@@ -23,9 +23,9 @@ public:
     SharedTargetList() noexcept = default;
     // A new list holding a copy of the targets, held once.
     static SharedTargetList Make(std::span<Creature* const> targets) {
-        return SharedTargetList(new Block{{targets.begin(), targets.end()}, 1});
+        return SharedTargetList(new Block{{}, {targets.begin(), targets.end()}, 1});
     }
-    static SharedTargetList Make(std::vector<Creature*>&& targets) { return SharedTargetList(new Block{std::move(targets), 1}); }
+    static SharedTargetList Make(std::vector<Creature*>&& targets) { return SharedTargetList(new Block{{}, std::move(targets), 1}); }
 
     SharedTargetList(const SharedTargetList& other) noexcept : block_(other.block_) {
         if (block_) ++block_->Holders;
@@ -52,10 +52,8 @@ public:
 
 private:
     // A card's first play makes its list and the battle's end frees it: the block is kept for
-    // the next list of the thread (KeptBlocks).
-    struct Block {
-        static void* operator new(std::size_t size) { return async::detail::KeptBlocks<Block>::New(size); }
-        static void operator delete(void* block, std::size_t size) noexcept { async::detail::KeptBlocks<Block>::Delete(block, size); }
+    // the next list of the thread.
+    struct Block : async::KeptStorage<Block> {
         std::vector<Creature*> Targets;
         int64_t Holders;
     };

@@ -9,18 +9,14 @@
 #include "domain/creature/IEnemyIntent.h"
 #include "domain/creature/IMovePicker.h"
 #include "domain/creature/RunRelicHooks.h"
-#include "platform/async/KeptBlocks.h"
 #include "text/language/ExtensionLocalization.h"
 
 namespace cb::domain {
 
 namespace {
 // A room's enemies and its summons.
-using KeptEnemies = async::detail::KeptBlocks<Enemy, 8>;
 }  // namespace
 
-void* Enemy::operator new(std::size_t size) { return KeptEnemies::New(size); }
-void Enemy::operator delete(void* block, std::size_t size) noexcept { KeptEnemies::Delete(block, size); }
 
 Enemy::Enemy(std::unique_ptr<ICreatureBuffList> buffList) : Creature(std::move(buffList)) {}
 

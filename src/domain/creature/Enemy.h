@@ -18,6 +18,7 @@
 
 #include "domain/creature/Creature.h"
 #include "domain/creature/MoveRuntimeState.h"
+#include "platform/async/KeptBlocks.h"
 
 namespace cb::domain {
 
@@ -26,14 +27,12 @@ class IEnemyIntent;
 class IEnemyIntentFactory;
 class IMovePicker;
 
-class Enemy : public Creature {
+// A room's enemies are made at the battle's start and freed at its end, and an enemy is large
+// enough that asking the heap for one sweeps its free lists: its storage is kept per thread for
+// the next enemy instead (eight: more than a room holds).
+class Enemy : public Creature, public async::KeptStorage<Enemy, 8> {
 public:
     explicit Enemy(std::unique_ptr<ICreatureBuffList> buffList = nullptr);
-    // A room's enemies are made at the battle's start and freed at its end, and an enemy is
-    // large enough that asking the heap for one sweeps its free lists: its storage is kept per
-    // thread for the next enemy instead (KeptBlocks).
-    static void* operator new(std::size_t size);
-    static void operator delete(void* block, std::size_t size) noexcept;
 
     // Set by the spawner.
     std::string EnemyTypeCode;

@@ -157,9 +157,9 @@ Stats::Stat* Stats::GetStat(std::string_view code) const {
 }
 
 Stats::Stat* Stats::GetStat(const Stat& stat) const {
-    const std::string code = stat.CodeName();
+    const std::string_view code = stat.CodeNameView();
     for (Stat& own : Gets())
-        if (own.CodeName() == code) return &own;
+        if (own.CodeNameView() == code) return &own;
     return nullptr;
 }
 

@@ -2,14 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/async/KeptBlocks.h"
-
 namespace cb::domain {
-
-// Room for the nodes of several maps (a content map holds at most its grid's cells and two more):
-// the old and the new chapter's maps are alive together for a moment.
-void* MapNode::operator new(std::size_t size) { return async::detail::KeptBlocks<MapNode, 256>::New(size); }
-void MapNode::operator delete(void* block, std::size_t size) noexcept { async::detail::KeptBlocks<MapNode, 256>::Delete(block, size); }
 
 void DungeonMap::Index(int32_t id, MapNode* node) {
     if (id >= 0 && id < kDenseIds) {

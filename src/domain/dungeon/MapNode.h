@@ -14,6 +14,7 @@
 
 #include "domain/dungeon/DeterministicMapRow.h"
 #include "domain/dungeon/MapRoomType.h"
+#include "platform/async/KeptBlocks.h"
 
 namespace cb::domain {
 
@@ -79,13 +80,13 @@ private:
     bool onHeap_ = false;
 };
 
-class MapNode {
+// Every map made is freed again when its chapter ends or its save is restored: a node's storage
+// is kept per thread for the next map's nodes instead of going back to the heap. Room for the
+// nodes of several maps (a content map holds at most its grid's cells and two more): the old and
+// the new chapter's maps are alive together for a moment.
+class MapNode : public async::KeptStorage<MapNode, 256> {
 public:
     MapNode(int32_t id, int32_t gridX, int32_t gridY) : id_(id), gridX_(gridX), gridY_(gridY) {}
-    // Every map made is freed again when its chapter ends or its save is restored: a node's
-    // storage is kept per thread for the next map's nodes instead of going back to the heap.
-    static void* operator new(std::size_t size);
-    static void operator delete(void* block, std::size_t size) noexcept;
 
     int32_t Id() const { return id_; }
     int32_t GridX() const { return gridX_; }

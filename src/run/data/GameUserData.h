@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "domain/creature/IRelicHooks.h"
+#include "platform/async/KeptBlocks.h"
 #include "run/data/GameUserRuntime.h"
 
 namespace cb::managers {
@@ -22,7 +23,9 @@ class IObserverService;
 
 namespace cb::run {
 
-class GameUserData final : public domain::IRunData {
+// Every battle context makes its run data anew: the storage is kept per thread for the next
+// context's (two while a context is replaced).
+class GameUserData final : public domain::IRunData, public async::KeptStorage<GameUserData, 2> {
 public:
     // initRelicsCodes: the relics a fresh run starts with (InitRelics).
     explicit GameUserData(std::vector<std::string> initRelicsCodes = {});

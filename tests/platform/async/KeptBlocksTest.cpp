@@ -79,5 +79,90 @@ TEST(KeptBlocks, OnlyTheTypesOwnSizeIsKeptThroughNewAndDelete) {
     EXPECT_TRUE(ownReused);
 }
 
+// A class keeping its storage through KeptStorage: new and delete expressions reuse its own
+// blocks, marked while kept; a derived class deleted through the base pointer gives its larger
+// block back to the heap, so the next object of the class never gets a block of the wrong size.
+struct KeptBase : KeptStorage<KeptBase, 2> {
+    virtual ~KeptBase() = default;
+    std::byte bytes[72];
+};
+struct KeptDerived final : KeptBase {
+    std::byte more[40];
+};
+
+TEST(KeptStorage, NewAndDeleteReuseTheClassesOwnBlocksOnly) {
+    using Kept = KeptBlocks<KeptBase, 2>;
+    std::vector<std::size_t> kept;
+    bool reused = false, markedWhileKept = false, markedWhenHanded = true, derivedFromKept = true;
+    std::thread([&] {
+        KeptBase* first = new KeptBase;
+        KeptBase* second = new KeptBase;
+        delete first;
+        kept.push_back(Kept::KeptCount());
+        markedWhileKept = IsPoisoned(first);
+        KeptBase* derived = new KeptDerived;
+        derivedFromKept = derived == first;
+        delete derived;  // through the base: the derived size goes to the heap
+        kept.push_back(Kept::KeptCount());
+        KeptBase* again = new KeptBase;
+        reused = again == first;
+        markedWhenHanded = IsPoisoned(again);
+        kept.push_back(Kept::KeptCount());
+        delete again;
+        delete second;
+        kept.push_back(Kept::KeptCount());
+    }).join();
+    EXPECT_EQ(kept, (std::vector<std::size_t>{1, 1, 0, 2}));
+    EXPECT_EQ(markedWhileKept, kFramePoolPoisons);
+    EXPECT_FALSE(derivedFromKept) << "a derived class's object must not take the class's kept block";
+    EXPECT_TRUE(reused) << "the class's next object takes its kept block";
+    EXPECT_FALSE(markedWhenHanded);
+}
+
+// A family of classes kept by size: a size is served by the kept blocks of its 16-byte step (two
+// sizes in one step share them), other steps, other families and sizes past the largest never
+// see those blocks, and a kept block is marked until it is handed out again.
+TEST(KeptBySize, SizesShareTheBlocksOfTheirStepOnly) {
+    struct Family;
+    struct OtherFamily;
+    using Kept = KeptBySize<Family, 64, 4>;
+    using Other = KeptBySize<OtherFamily, 64, 4>;
+    std::vector<std::size_t> kept;
+    bool sameStepReused = false, otherStepGotIt = true, otherFamilyGotIt = true, largeGotIt = true;
+    bool markedWhileKept = false, markedWhenHanded = true;
+    std::thread([&] {
+        void* block = Kept::New(40);
+        Kept::Delete(block, 40);
+        kept.push_back(Kept::KeptCount<48>());
+        kept.push_back(Kept::KeptCount<32>());
+        markedWhileKept = IsPoisoned(static_cast<std::byte*>(block) + 47);
+        void* otherStep = Kept::New(32);
+        otherStepGotIt = otherStep == block;
+        void* otherFamily = Other::New(48);
+        otherFamilyGotIt = otherFamily == block;
+        auto* large = static_cast<std::byte*>(Kept::New(65));
+        largeGotIt = large == block;
+        large[64] = std::byte{1};
+        Kept::Delete(large, 65);
+        kept.push_back(Kept::KeptCount<48>());
+        void* again = Kept::New(48);
+        sameStepReused = again == block;
+        markedWhenHanded = IsPoisoned(again) || IsPoisoned(static_cast<std::byte*>(again) + 47);
+        kept.push_back(Kept::KeptCount<48>());
+        Kept::Delete(again, 48);
+        Kept::Delete(otherStep, 32);
+        Other::Delete(otherFamily, 48);
+        kept.push_back(Kept::KeptCount<48>());
+        kept.push_back(Kept::KeptCount<32>());
+    }).join();
+    EXPECT_EQ(kept, (std::vector<std::size_t>{1, 0, 1, 0, 1, 1}));
+    EXPECT_EQ(markedWhileKept, kFramePoolPoisons) << "the whole step is marked, past the size asked for";
+    EXPECT_FALSE(otherStepGotIt);
+    EXPECT_FALSE(otherFamilyGotIt);
+    EXPECT_FALSE(largeGotIt) << "a size past the largest kept goes to the heap";
+    EXPECT_TRUE(sameStepReused) << "40 and 48 bytes share the 48-byte step";
+    EXPECT_FALSE(markedWhenHanded);
+}
+
 }  // namespace
 }  // namespace cb::async::detail
