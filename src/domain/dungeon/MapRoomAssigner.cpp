@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/base/Log.h"
+#include "platform/base/PerThread.h"
 
 namespace cb::domain {
 namespace {
@@ -53,7 +54,58 @@ uint32_t RankPriorities(const std::vector<MapNode*>& nodes, std::span<const P> p
     return static_cast<uint32_t>(levels.size());
 }
 
+// The lists the last assigner on this thread gave back (one map is assigned at a time per
+// thread, so one set is enough).
+struct KeptAssignerLists {
+    MapRoomAssignerLists Lists;
+    bool Held = false;
+};
+
+MapRoomAssignerLists TakeKeptLists() {
+    KeptAssignerLists* kept = detail::PerThread<KeptAssignerLists>::Get();
+    if (kept == nullptr || !kept->Held) return {};
+    kept->Held = false;
+    MapRoomAssignerLists lists = std::move(kept->Lists);
+    lists.Clear();
+    return lists;
+}
+
 }  // namespace
+
+void MapRoomAssignerLists::Clear() {
+    quota_.clear();
+    wholeQuota_.clear();
+    assignable_.clear();
+    occupied_.clear();
+    preference_.clear();
+    for (auto& list : preferredAll_) list.clear();
+    for (auto& list : othersAll_) list.clear();
+    mysteryAll_.clear();
+    mysteryPriority_.clear();
+    rank_.clear();
+    rankStart_.clear();
+    levels_.clear();
+    sorted_.clear();
+    preferred_.clear();
+    others_.clear();
+    placed_.clear();
+}
+
+MapRoomAssigner::MapRoomAssigner(const MapGenerationConfig& config, int32_t chapter, StreamRoot root,
+                                 std::vector<int32_t> routeMapping)
+    : MapRoomAssignerLists(TakeKeptLists()),
+      config_(config),
+      types_(config),
+      chapter_(chapter),
+      random_(root.CreateStream("assigner")),
+      routes_(std::move(routeMapping)) {}
+
+MapRoomAssigner::~MapRoomAssigner() {
+    KeptAssignerLists* kept = detail::PerThread<KeptAssignerLists>::Get();
+    if (kept == nullptr || kept->Held) return;  // freed with this assigner
+    kept->Lists = std::move(static_cast<MapRoomAssignerLists&>(*this));
+    kept->Held = true;
+}
 
 // Highest priority first; equal priorities keep their shuffled order: the one result of a stable
 // sort by priority, made as a counting sort over the priorities' ranks.
