@@ -53,6 +53,10 @@ struct MapRoomAssignerLists {
     std::vector<MapNode*> preferred_;
     std::vector<MapNode*> others_;
     std::vector<MapNode*> placed_;  // the rooms the current attempt placed
+    // By path index: the phase A types the path's template prefers (bit i for type i; none for
+    // a path without a valid template) and the template's priority; fixed for one Assign.
+    std::vector<uint8_t> pathPrefers_;
+    std::vector<int32_t> pathPriority_;
 
     // Empties every list, keeping its storage.
     void Clear();
