@@ -280,6 +280,48 @@ TEST(MapRuleMasks, AnswerAsTheRulesAtEveryOffsetAroundAHeldRoom) {
     }
 }
 
+// Nodes listed column by column, as paths list them, not row by row: the masks find every node
+// within the spacing boxes of the rooms held, on grids whose nodes fit the masks' local tables
+// and on one with more nodes than those hold.
+TEST(MapRuleMasks, AnswerAsTheRulesWhateverOrderTheNodesComeIn) {
+    const MapGenerationConfig config = Config(
+        R"({"_eliteMinRowDistance": 2, "_eliteMinColDistance": 1, "_shopMinRowDistance": 3,
+            "_shopMinColDistance": 0, "_restMinRowDistance": 1, "_restMinColDistance": 2,
+            "_mysteryMinRowDistance": 4})");
+    struct Grid {
+        int32_t Cols, Rows;
+    };
+    for (const Grid grid : {Grid{6, 15}, Grid{20, 15}}) {
+        DungeonMap map(0, 0);
+        int32_t id = 0;
+        for (int32_t x = 0; x < grid.Cols; ++x) {
+            // Alternate columns run downwards, so no stretch of the list is in row order.
+            for (int32_t k = 0; k < grid.Rows; ++k) AddStep(map, id++, x, x % 2 == 0 ? k : grid.Rows - 1 - k);
+        }
+        MapRuleMasks masks(map, config, 1);
+        ASSERT_TRUE(masks.Usable()) << grid.Cols;
+        // A room of each spaced type, away from the edges.
+        const T held[] = {T::Elite, T::Shop, T::Rest, T::Mystery};
+        for (size_t i = 0; i < std::size(held); ++i) {
+            const int32_t x = 1 + static_cast<int32_t>(i) * (grid.Cols - 2) / 4;
+            masks.SetRoomType(*map.GetNode(x * grid.Rows + 7), held[i]);
+        }
+        size_t refused = 0;
+        for (const auto& n : map.Nodes()) {
+            for (const T candidate : {T::Elite, T::Shop, T::Rest, T::Mystery}) {
+                for (const auto flags : {MapConstraintFlag::All, MapConstraintFlag::None}) {
+                    const bool rules = MapConstraintRules::ValidateAll(map, *n, candidate, config, 1, flags);
+                    ASSERT_EQ(masks.Allows(*n, candidate, flags), rules)
+                        << grid.Cols << " columns, node at " << n->GridX() << "," << n->GridY() << " "
+                        << ToString(candidate) << " flags " << static_cast<int32_t>(flags);
+                    refused += rules ? 0 : 1;
+                }
+            }
+        }
+        EXPECT_GT(refused, 0u) << grid.Cols;
+    }
+}
+
 // Maps and configs the masks cannot serve say so; their users then ask the rules.
 TEST(MapRuleMasks, AreUnusableForRepeatedOrOutOfRangeIdsAndUnsetRows) {
     const MapGenerationConfig config;
