@@ -145,15 +145,33 @@ MapRuleMasks::MapRuleMasks(const DungeonMap& map, const MapGenerationConfig& con
     box(kShopBox, config.ShopMinRowDistance(), config.ShopMinColDistance());
     box(kRestBox, config.RestMinRowDistance(), config.RestMinColDistance());
     box(kColumn, config.MysteryMinRowDistance(), 0);
+    // A pair marks both nodes alike whatever its order, so the pairs may come in any order. With
+    // the nodes in row order (a counting sort by row; a map lists them path by path), a node's
+    // scan stops at the first node past its rows' reach. The sort's tables are local for the
+    // maps the generator makes and on the heap for larger ones.
+    constexpr size_t kLocalNodes = 256;
+    constexpr size_t kLocalRows = 64;
     const auto& nodes = map.Nodes();
-    for (size_t i = 0; i < nodes.size(); ++i) {
-        const MapNode& a = *nodes[i];
+    const size_t count = nodes.size();
+    const auto height = static_cast<size_t>(static_cast<int64_t>(maxY) - minY + 1);
+    std::array<uint32_t, kLocalRows + 1> localStart{};
+    std::array<const MapNode*, kLocalNodes> localOrder;
+    std::vector<uint32_t> heapStart;
+    std::vector<const MapNode*> heapOrder;
+    uint32_t* const rowStart = height <= kLocalRows ? localStart.data() : (heapStart.assign(height + 1, 0), heapStart.data());
+    const MapNode** const byRow = count <= kLocalNodes ? localOrder.data() : (heapOrder.resize(count), heapOrder.data());
+    for (const auto& n : nodes) ++rowStart[static_cast<size_t>(n->GridY() - minY) + 1];
+    for (size_t r = 1; r <= height; ++r) rowStart[r] += rowStart[r - 1];
+    for (const auto& n : nodes) byRow[rowStart[static_cast<size_t>(n->GridY() - minY)]++] = n.get();
+    for (size_t i = 0; i < count; ++i) {
+        const MapNode& a = *byRow[i];
         const auto ia = static_cast<size_t>(a.Id());
-        for (size_t j = i + 1; j < nodes.size(); ++j) {
-            const MapNode& b = *nodes[j];
-            const int64_t dy = std::abs(static_cast<int64_t>(a.GridY()) - b.GridY());
+        const int64_t lastRow = static_cast<int64_t>(a.GridY()) + reachRows;
+        for (size_t j = i + 1; j < count && byRow[j]->GridY() <= lastRow; ++j) {
+            const MapNode& b = *byRow[j];
+            const int64_t dy = static_cast<int64_t>(b.GridY()) - a.GridY();  // row order: never below
             const int64_t dx = std::abs(static_cast<int64_t>(a.GridX()) - b.GridX());
-            if (dy > reachRows || dx > reachCols) continue;
+            if (dx > reachCols) continue;
             const auto ib = static_cast<size_t>(b.Id());
             if (dy == 0 && dx == 1) {
                 set(ia, kRow, ib);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/base/Log.h"
+#include "platform/base/PerThread.h"
 
 namespace cb::domain {
 namespace {
@@ -53,7 +54,60 @@ uint32_t RankPriorities(const std::vector<MapNode*>& nodes, std::span<const P> p
     return static_cast<uint32_t>(levels.size());
 }
 
+// The lists the last assigner on this thread gave back (one map is assigned at a time per
+// thread, so one set is enough).
+struct KeptAssignerLists {
+    MapRoomAssignerLists Lists;
+    bool Held = false;
+};
+
+MapRoomAssignerLists TakeKeptLists() {
+    KeptAssignerLists* kept = detail::PerThread<KeptAssignerLists>::Get();
+    if (kept == nullptr || !kept->Held) return {};
+    kept->Held = false;
+    MapRoomAssignerLists lists = std::move(kept->Lists);
+    lists.Clear();
+    return lists;
+}
+
 }  // namespace
+
+void MapRoomAssignerLists::Clear() {
+    quota_.clear();
+    wholeQuota_.clear();
+    assignable_.clear();
+    occupied_.clear();
+    preference_.clear();
+    for (auto& list : preferredAll_) list.clear();
+    for (auto& list : othersAll_) list.clear();
+    mysteryAll_.clear();
+    mysteryPriority_.clear();
+    rank_.clear();
+    rankStart_.clear();
+    levels_.clear();
+    sorted_.clear();
+    preferred_.clear();
+    others_.clear();
+    placed_.clear();
+    pathPrefers_.clear();
+    pathPriority_.clear();
+}
+
+MapRoomAssigner::MapRoomAssigner(const MapGenerationConfig& config, int32_t chapter, StreamRoot root,
+                                 std::vector<int32_t> routeMapping)
+    : MapRoomAssignerLists(TakeKeptLists()),
+      config_(config),
+      types_(config),
+      chapter_(chapter),
+      random_(root.CreateStream("assigner")),
+      routes_(std::move(routeMapping)) {}
+
+MapRoomAssigner::~MapRoomAssigner() {
+    KeptAssignerLists* kept = detail::PerThread<KeptAssignerLists>::Get();
+    if (kept == nullptr || kept->Held) return;  // freed with this assigner
+    kept->Lists = std::move(static_cast<MapRoomAssignerLists&>(*this));
+    kept->Held = true;
+}
 
 // Highest priority first; equal priorities keep their shuffled order: the one result of a stable
 // sort by priority, made as a counting sort over the priorities' ranks.
@@ -305,6 +359,16 @@ MapRoomAssigner::Outcome MapRoomAssigner::Assign(DungeonMap& map, const MapRuleI
     ids_ = occupied_.size();
     preference_.assign(PHASE_A_ORDER.size() * ids_, kNotPreferred);
     rank_.assign(ranks_.size() * ids_, 0);
+    // Each path's template asked once which phase A types it prefers, not once per node and type.
+    pathPrefers_.assign(routes_.size(), 0);
+    pathPriority_.assign(routes_.size(), 0);
+    for (size_t p = 0; p < routes_.size(); ++p) {
+        const RouteTemplate* t = TemplateOf(static_cast<int32_t>(p));
+        if (t == nullptr) continue;
+        pathPriority_[p] = t->Priority;
+        for (size_t phase = 0; phase < PHASE_A_ORDER.size(); ++phase)
+            if (Prefers(*t, PHASE_A_ORDER[phase])) pathPrefers_[p] |= static_cast<uint8_t>(1u << phase);
+    }
     for (size_t phase = 0; phase < PHASE_A_ORDER.size(); ++phase) {
         const std::span<int64_t> preference(preference_.data() + phase * ids_, ids_);
         preferredAll_[phase].clear();
@@ -314,8 +378,10 @@ MapRoomAssigner::Outcome MapRoomAssigner::Assign(DungeonMap& map, const MapRuleI
         for (MapNode* node : assignable_) {
             int64_t best = kNotPreferred;
             for (const int32_t p : node->InRoutes()) {
-                const RouteTemplate* t = TemplateOf(p);
-                if (t != nullptr && Prefers(*t, PHASE_A_ORDER[phase])) best = std::max<int64_t>(best, t->Priority);
+                // A path outside the mapping has no template (TemplateOf).
+                const auto path = static_cast<size_t>(p);
+                if (p >= 0 && path < pathPrefers_.size() && ((pathPrefers_[path] >> phase) & 1u) != 0)
+                    best = std::max<int64_t>(best, pathPriority_[path]);
             }
             preference[static_cast<size_t>(node->Id())] = best;
             (best == kNotPreferred ? othersAll_[phase] : preferredAll_[phase]).push_back(node);

@@ -20,7 +20,49 @@
 
 namespace cb::domain {
 
-class MapRoomAssigner {
+// The room assigner's working lists. Each Assign fills them afresh from the map; only their
+// storage outlives it: the lists one map's assigner leaves on a thread serve the next map's,
+// so a generated map does not allocate them again.
+struct MapRoomAssignerLists {
+    // By path index: mystery rooms the path still asks for; -1 for a path with an invalid
+    // template (it has no quota). Empty when the route mapping is.
+    std::vector<int32_t> quota_;
+    std::vector<int32_t> wholeQuota_;  // quota_ as every attempt starts it
+    std::vector<MapNode*> assignable_;
+    std::vector<char> occupied_;  // by node id
+    // By node id: the highest priority among the node's templates that prefer each phase A type,
+    // or a value below every 32-bit priority when none does; fixed for one Assign.
+    // One block for the three types: type i's list is ids_ long from i * ids_ on.
+    std::vector<int64_t> preference_;
+    // By phase A type: the assignable nodes the type is preferred on and the others, in
+    // assignable order; the nodes that may take a mystery room. Fixed for one Assign.
+    std::array<std::vector<MapNode*>, 3> preferredAll_;
+    std::array<std::vector<MapNode*>, 3> othersAll_;
+    std::vector<MapNode*> mysteryAll_;
+    // By node id: the priority a node takes a mystery room with (the highest among the templates
+    // of its paths with quota), or the lowest 32-bit value when none of its paths has quota (no
+    // template priority is that low: the config reads them from -INT32_MAX up).
+    std::vector<int32_t> mysteryPriority_;
+    // By phase A type, then mystery: each node's rank among the distinct priorities (0 the
+    // highest; ranks_ of the assigner holds the number of ranks); fixed for one Assign.
+    // One block for the four phases, as preference_.
+    std::vector<uint32_t> rank_;
+    std::vector<uint32_t> rankStart_;  // counting sort scratch
+    std::vector<int64_t> levels_;      // the distinct priorities while ranks are made
+    std::vector<MapNode*> sorted_;
+    std::vector<MapNode*> preferred_;
+    std::vector<MapNode*> others_;
+    std::vector<MapNode*> placed_;  // the rooms the current attempt placed
+    // By path index: the phase A types the path's template prefers (bit i for type i; none for
+    // a path without a valid template) and the template's priority; fixed for one Assign.
+    std::vector<uint8_t> pathPrefers_;
+    std::vector<int32_t> pathPriority_;
+
+    // Empties every list, keeping its storage.
+    void Clear();
+};
+
+class MapRoomAssigner : private MapRoomAssignerLists {
 public:
     static constexpr int32_t RETRY_PER_LEVEL = 10;
     static constexpr std::array<MapConstraintFlag, 6> RELAXATION_SEQUENCE{
@@ -43,13 +85,13 @@ public:
         int32_t Attempts = 0;
     };
 
+    // Takes the lists an earlier assigner on this thread left, when there are any.
     MapRoomAssigner(const MapGenerationConfig& config, int32_t chapter, StreamRoot root,
-                    std::vector<int32_t> routeMapping)
-        : config_(config),
-          types_(config),
-          chapter_(chapter),
-          random_(root.CreateStream("assigner")),
-          routes_(std::move(routeMapping)) {}
+                    std::vector<int32_t> routeMapping);
+    // Leaves the lists' storage to the thread's next assigner.
+    ~MapRoomAssigner();
+    MapRoomAssigner(const MapRoomAssigner&) = delete;
+    MapRoomAssigner& operator=(const MapRoomAssigner&) = delete;
 
     Outcome Assign(DungeonMap& map);
     // The same with an index the caller built for this map as it stands (connections and cells).
@@ -108,38 +150,9 @@ private:
     int32_t chapter_;
     DeterministicRandom random_;
     std::vector<int32_t> routes_;
-    // By path index: mystery rooms the path still asks for; -1 for a path with an invalid
-    // template (it has no quota). Empty when the route mapping is.
-    std::vector<int32_t> quota_;
-    std::vector<int32_t> wholeQuota_;  // quota_ as every attempt starts it
     bool hasQuota_ = false;  // some path has an entry
-    std::vector<MapNode*> assignable_;
-    std::vector<char> occupied_;  // by node id
-    // By node id: the highest priority among the node's templates that prefer each phase A type,
-    // or a value below every 32-bit priority when none does; fixed for one Assign.
-    // One block for the three types: type i's list is ids_ long from i * ids_ on.
-    std::vector<int64_t> preference_;
     size_t ids_ = 0;  // node ids 0 .. ids_-1 (the largest assignable id and those below)
-    // By phase A type: the assignable nodes the type is preferred on and the others, in
-    // assignable order; the nodes that may take a mystery room. Fixed for one Assign.
-    std::array<std::vector<MapNode*>, 3> preferredAll_;
-    std::array<std::vector<MapNode*>, 3> othersAll_;
-    std::vector<MapNode*> mysteryAll_;
-    // By node id: the priority a node takes a mystery room with (the highest among the templates
-    // of its paths with quota), or the lowest 32-bit value when none of its paths has quota (no
-    // template priority is that low: the config reads them from -INT32_MAX up).
-    std::vector<int32_t> mysteryPriority_;
-    // By phase A type, then mystery: each node's rank among the distinct priorities (0 the
-    // highest) and the number of ranks; fixed for one Assign.
-    // One block for the four phases, as preference_.
-    std::vector<uint32_t> rank_;
-    std::array<uint32_t, 4> ranks_{};
-    std::vector<uint32_t> rankStart_;  // counting sort scratch
-    std::vector<int64_t> levels_;      // the distinct priorities while ranks are made
-    std::vector<MapNode*> sorted_;
-    std::vector<MapNode*> preferred_;
-    std::vector<MapNode*> others_;
-    std::vector<MapNode*> placed_;  // the rooms the current attempt placed
+    std::array<uint32_t, 4> ranks_{};  // the number of ranks of each phase in rank_
     bool resetAll_ = true;          // the next attempt is the first of an Assign
     // The placements of the phase A types and the mystery phase under the rules placementsFor_
     // (attempts of one relaxation level follow each other).

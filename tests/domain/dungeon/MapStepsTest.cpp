@@ -8,6 +8,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -276,6 +277,48 @@ TEST(MapRuleMasks, AnswerAsTheRulesAtEveryOffsetAroundAHeldRoom) {
         if (type != T::Monster) {
             EXPECT_GT(refused, 0u) << ToString(type);  // the held room refuses some nodes
         }
+    }
+}
+
+// Nodes listed column by column, as paths list them, not row by row: the masks find every node
+// within the spacing boxes of the rooms held, on grids whose nodes fit the masks' local tables
+// and on one with more nodes than those hold.
+TEST(MapRuleMasks, AnswerAsTheRulesWhateverOrderTheNodesComeIn) {
+    const MapGenerationConfig config = Config(
+        R"({"_eliteMinRowDistance": 2, "_eliteMinColDistance": 1, "_shopMinRowDistance": 3,
+            "_shopMinColDistance": 0, "_restMinRowDistance": 1, "_restMinColDistance": 2,
+            "_mysteryMinRowDistance": 4})");
+    struct Grid {
+        int32_t Cols, Rows;
+    };
+    for (const Grid grid : {Grid{6, 15}, Grid{20, 15}}) {
+        DungeonMap map(0, 0);
+        int32_t id = 0;
+        for (int32_t x = 0; x < grid.Cols; ++x) {
+            // Alternate columns run downwards, so no stretch of the list is in row order.
+            for (int32_t k = 0; k < grid.Rows; ++k) AddStep(map, id++, x, x % 2 == 0 ? k : grid.Rows - 1 - k);
+        }
+        MapRuleMasks masks(map, config, 1);
+        ASSERT_TRUE(masks.Usable()) << grid.Cols;
+        // A room of each spaced type, away from the edges.
+        const T held[] = {T::Elite, T::Shop, T::Rest, T::Mystery};
+        for (size_t i = 0; i < std::size(held); ++i) {
+            const int32_t x = 1 + static_cast<int32_t>(i) * (grid.Cols - 2) / 4;
+            masks.SetRoomType(*map.GetNode(x * grid.Rows + 7), held[i]);
+        }
+        size_t refused = 0;
+        for (const auto& n : map.Nodes()) {
+            for (const T candidate : {T::Elite, T::Shop, T::Rest, T::Mystery}) {
+                for (const auto flags : {MapConstraintFlag::All, MapConstraintFlag::None}) {
+                    const bool rules = MapConstraintRules::ValidateAll(map, *n, candidate, config, 1, flags);
+                    ASSERT_EQ(masks.Allows(*n, candidate, flags), rules)
+                        << grid.Cols << " columns, node at " << n->GridX() << "," << n->GridY() << " "
+                        << ToString(candidate) << " flags " << static_cast<int32_t>(flags);
+                    refused += rules ? 0 : 1;
+                }
+            }
+        }
+        EXPECT_GT(refused, 0u) << grid.Cols;
     }
 }
 
@@ -584,6 +627,84 @@ TEST(MapRoomAssigner, AttemptsTheRowsRuleOutDrawAsTheRuleScansDo) {
         ruledOut += chapter == 0 && a.Planned[0] > 0 && a.Level >= 2 ? 1 : 0;
     }
     EXPECT_GE(ruledOut, 5);  // maps whose strict levels the rows rule out, with later levels drawn after them
+}
+
+// One assigner's lists serve the next map's assigner on the same thread: whatever maps came
+// before (larger or smaller, with or without route templates), a map gets the rooms and outcome
+// it gets as the first map of a thread, and so does one of two assigners alive at once.
+struct AssignCase {
+    int32_t Chapter;
+    int32_t Seed;
+    bool Routes;  // with the route assigner's mapping, or none (no mystery plan)
+};
+
+struct Assigned {
+    MapRoomAssigner::Outcome Outcome;
+    std::vector<T> Rooms;  // by node, in the map's order
+};
+
+std::unique_ptr<DungeonMap> BuildForAssigner(const MapGenerationConfig& config, const AssignCase& c) {
+    auto map = MapGraphBuilder(config, c.Chapter, c.Seed, c.Seed + 3).Build(true);
+    MapLayoutPostProcessor(config, c.Chapter).Apply(map.get());
+    MapAnchorPlacer(config, c.Chapter, DeterministicRandom(c.Seed)).Place(*map);
+    return map;
+}
+
+std::vector<int32_t> RoutesFor(const MapGenerationConfig& config, const AssignCase& c) {
+    return c.Routes ? RouteAssigner(config, c.Chapter, DeterministicRandom(c.Seed)).AssignRoutes() : std::vector<int32_t>{};
+}
+
+Assigned Finish(MapRoomAssigner& assigner, DungeonMap& map) {
+    Assigned out{assigner.Assign(map), {}};
+    for (const auto& n : map.Nodes()) out.Rooms.push_back(n->RoomType());
+    return out;
+}
+
+Assigned AssignOne(const MapGenerationConfig& config, const AssignCase& c) {
+    auto map = BuildForAssigner(config, c);
+    MapRoomAssigner assigner(config, c.Chapter, DeterministicRandom(c.Seed), RoutesFor(config, c));
+    return Finish(assigner, *map);
+}
+
+void ExpectSame(const Assigned& got, const Assigned& alone, const std::string& what) {
+    EXPECT_EQ(got.Outcome.Planned, alone.Outcome.Planned) << what;
+    EXPECT_EQ(got.Outcome.Level, alone.Outcome.Level) << what;
+    EXPECT_EQ(got.Outcome.Attempts, alone.Outcome.Attempts) << what;
+    EXPECT_EQ(got.Rooms, alone.Rooms) << what;
+}
+
+TEST(MapRoomAssigner, AMapGetsTheSameRoomsAfterOtherMapsOnItsThread) {
+    cb::log::LogCapture quiet;
+    const MapGenerationConfig config;
+    const std::vector<AssignCase> cases = {
+        {4, 11, true}, {0, 3, false}, {2, 5, true}, {0, 9, true}, {1, 21, false}, {3, 2, true}, {0, 3, false},
+    };
+    // Each case as the first map of a fresh thread.
+    std::vector<Assigned> alone(cases.size());
+    for (size_t i = 0; i < cases.size(); ++i) std::thread([&] { alone[i] = AssignOne(config, cases[i]); }).join();
+    ASSERT_NE(alone[0].Rooms.size(), alone[1].Rooms.size());  // maps of different sizes follow each other
+
+    std::vector<Assigned> inOrder(cases.size());
+    std::vector<Assigned> backwards(cases.size());
+    Assigned outer;
+    Assigned inner;
+    std::thread([&] {
+        for (size_t i = 0; i < cases.size(); ++i) inOrder[i] = AssignOne(config, cases[i]);
+        for (size_t i = cases.size(); i-- > 0;) backwards[i] = AssignOne(config, cases[i]);
+        // Two assigners alive at once: the first takes the kept lists, the second its own.
+        auto first = BuildForAssigner(config, cases[2]);
+        auto second = BuildForAssigner(config, cases[3]);
+        MapRoomAssigner a(config, cases[2].Chapter, DeterministicRandom(cases[2].Seed), RoutesFor(config, cases[2]));
+        MapRoomAssigner b(config, cases[3].Chapter, DeterministicRandom(cases[3].Seed), RoutesFor(config, cases[3]));
+        inner = Finish(b, *second);
+        outer = Finish(a, *first);
+    }).join();
+    for (size_t i = 0; i < cases.size(); ++i) {
+        ExpectSame(inOrder[i], alone[i], "in order, case " + std::to_string(i));
+        ExpectSame(backwards[i], alone[i], "backwards, case " + std::to_string(i));
+    }
+    ExpectSame(outer, alone[2], "the first of two alive");
+    ExpectSame(inner, alone[3], "the second of two alive");
 }
 
 // ---- the short stable sort
