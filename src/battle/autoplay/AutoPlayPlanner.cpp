@@ -664,12 +664,14 @@ void Search::ListPayable(size_t bits) {
                 BuildMainPattern<L == Listing::EvaluateWhole>(low, parent, t, true);
                 if (_done) {
                     _payableCount = listed;
+                    UseStores();
                     return;
                 }
             }
         }
     }
     _payableCount = listed;
+    UseStores();
 }
 
 // The mana walk over a whole combination in sorted order, for the few beyond the tables.
@@ -835,7 +837,9 @@ inline void Search::BuildMainPattern(uint32_t low, uint32_t parent, size_t top, 
     MainState& st = _mainPrefix[low];
     st = _mainPrefix[parent];
     StepMain(top, !WholeResume && (bits & _primaryReaders) != 0 ? _prefix[low].Primary : -1, st);
-    UseStores();
+    // Another pattern's pass works on the stores. Where every pattern resumes from itself there
+    // is none: the listing puts them back once, when it ends.
+    if (!WholeResume) UseStores();
     if (!WholeResume) _mainResume[low] = bits;
     if (considerEach) Keep(st, bits);
 }
