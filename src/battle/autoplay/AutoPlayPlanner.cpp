@@ -214,6 +214,8 @@ private:
         // dump, power, ally support, vulnerability or damage over time. Most cards do none of it,
         // and their steps skip all of those checks at once.
         bool Special;
+        // Whether the card adds to the self-damage, heal or shield sums: most hit and add nothing.
+        bool Sums;
     };
 
     const EnemySnapshot& Enemy(size_t e) const { return _s.Enemies[e]; }
@@ -786,10 +788,12 @@ inline void Search::StepMain(size_t si, int32_t primary, MainState& st) {
             if (t >= 0) g = t;
         }
     }
-    st.SelfDamage += c.SelfDamage;
-    if (c.TargetKind != AutoTargetKind::Ally) {
-        st.Heal += c.HealAmount;
-        st.Shield += c.ShieldGain;
+    if (slot.Sums) {
+        st.SelfDamage += c.SelfDamage;
+        if (c.TargetKind != AutoTargetKind::Ally) {
+            st.Heal += c.HealAmount;
+            st.Shield += c.ShieldGain;
+        }
     }
     if (st.First < 0) {
         st.First = c.HandIndex;
@@ -1118,6 +1122,7 @@ CardPlan Search::Run() {
                       static_cast<float>(c.DispelStacks) * AutoPlayTuning::DispelScore * _unit;
         slot.Special = c.PurgesDeck || c.Phase == AutoPhase::Dump || c.PowerGain != 0 ||
                        c.TargetKind == AutoTargetKind::Ally || c.TargetVulnerable > 0 || c.TargetDotPercent > 0;
+        slot.Sums = c.SelfDamage != 0 || (c.TargetKind != AutoTargetKind::Ally && (c.HealAmount != 0 || c.ShieldGain != 0));
         if (c.TargetDotPercent > 0) _dotMask |= 1u << i;
         if (c.TargetVulnerable > 0) _vulnMoves = true;
         if (c.PowerGain != 0) powerMoves = true;
