@@ -262,10 +262,13 @@ private:
     // same in every combination: tabled once per decision, every step (and the target search
     // among several enemies) then reads it instead of working it out again.
     // At one power the attack depends on the damage value alone: cards of the same value (copies
-    // above all) share the first one's instead of working it out again.
+    // above all) share the first one's instead of working it out again. A row depends on the
+    // attack and the hit and repeat counts alone: a card that matches the first card of its value
+    // in those counts too (a copy above all) takes that card's row.
     void TableFixedHits() {
         std::array<float, AutoPlayPlanner::MaxHandBits> values;
         std::array<int32_t, AutoPlayPlanner::MaxHandBits> attacks;
+        std::array<size_t, AutoPlayPlanner::MaxHandBits> firstRows;
         size_t known = 0;
         for (size_t i = 0; i < _n; ++i) {
             Slot& slot = _slots[i];
@@ -275,7 +278,15 @@ private:
             while (j < known && values[j] != c.Effective) ++j;
             if (j == known) {
                 values[known] = c.Effective;
+                firstRows[known] = i;
                 attacks[known++] = DamageMath::Attack(_s.Player.Attacker, c.Effective);
+            } else {
+                const size_t first = firstRows[j];
+                const CardSnapshot& f = *_slots[first].Card;
+                if (f.HitCount == c.HitCount && f.Continuous == c.Continuous) {
+                    std::copy_n(_hits.data() + first * _stride, _enemyCount, _hits.data() + i * _stride);
+                    continue;
+                }
             }
             const int32_t attack = attacks[j];
             for (size_t e = 0; e < _enemyCount; ++e) {
