@@ -297,13 +297,21 @@ private:
         _fixedHits = true;
     }
 
-    float ScoreTarget(const CardSnapshot& c, int32_t attack, size_t e) const {
-        const int32_t r = _hp[e];
-        if (r < 1) return 0;
-        const int32_t d = ComputeDamage(c, attack, e);
+    // What a hit of d on enemy e with r left (at least 1) is worth: what it takes, and the kill.
+    float HitScore(int32_t d, int32_t r, size_t e) const {
         float result = static_cast<float>(std::min(d, r));
         if (d >= r) result += _enemyFixed[e].KillValue;
         return result;
+    }
+
+    void LowerHp(size_t e, int32_t r, int32_t d) {
+        _hp[e] = static_cast<int32_t>(std::max<int64_t>(static_cast<int64_t>(r) - d, std::numeric_limits<int32_t>::min()));
+    }
+
+    float ScoreTarget(const CardSnapshot& c, int32_t attack, size_t e) const {
+        const int32_t r = _hp[e];
+        if (r < 1) return 0;
+        return HitScore(ComputeDamage(c, attack, e), r, e);
     }
 
     float ApplyDamageTo(size_t si, int32_t attack, size_t e) {
@@ -315,39 +323,39 @@ private:
     float ApplyKnownDamage(int32_t d, size_t e) {
         const int32_t r = _hp[e];
         if (r < 1) return 0;
-        float result = static_cast<float>(std::min(d, r));
-        if (d >= r) result += _enemyFixed[e].KillValue;
-        _hp[e] = static_cast<int32_t>(std::max<int64_t>(static_cast<int64_t>(r) - d, std::numeric_limits<int32_t>::min()));
+        const float result = HitScore(d, r, e);
+        LowerHp(e, r, d);
         return result;
     }
 
-    // The living enemy the hit scores best on (earliest on ties), and the damage it takes there.
-    // Inline, and whether the hits are tabled asked once: it runs for every single-target hit.
-    [[gnu::always_inline]] int32_t PickVirtualTarget(size_t si, int32_t attack, int32_t& damage) const {
+    // The living enemy the hit scores best on (earliest on ties), the damage it takes there and
+    // what that is worth. Inline, and whether the hits are tabled asked once: it runs for every
+    // single-target hit.
+    [[gnu::always_inline]] int32_t PickVirtualTarget(size_t si, int32_t attack, int32_t& damage, float& worth) const {
         if (_fixedHits) {
             const int32_t* row = _hits.data() + si * _stride;
-            return PickBest(damage, [row](size_t e) { return row[e]; });
+            return PickBest(damage, worth, [row](size_t e) { return row[e]; });
         }
         const CardSnapshot& c = *_slots[si].Card;
-        return PickBest(damage, [&](size_t e) { return ComputeDamage(c, attack, e); });
+        return PickBest(damage, worth, [&](size_t e) { return ComputeDamage(c, attack, e); });
     }
 
     template <class DamageOn>
-    [[gnu::always_inline]] int32_t PickBest(int32_t& damage, DamageOn&& damageOn) const {
+    [[gnu::always_inline]] int32_t PickBest(int32_t& damage, float& worth, DamageOn&& damageOn) const {
         int32_t best = -1;
         float bestScore = 0;
         for (size_t e = 0; e < _enemyCount; ++e) {
             const int32_t r = _hp[e];
             if (r < 1) continue;
             const int32_t d = damageOn(e);
-            float score = static_cast<float>(std::min(d, r));
-            if (d >= r) score += _enemyFixed[e].KillValue;
+            const float score = HitScore(d, r, e);
             if (best < 0 || score > bestScore) {
                 best = static_cast<int32_t>(e);
                 bestScore = score;
                 damage = d;
             }
         }
+        worth = bestScore;
         return best;
     }
 
@@ -367,8 +375,13 @@ private:
             return t;
         }
         int32_t d = 0;
-        t = PickVirtualTarget(si, attack, d);
-        if (t >= 0) value += ApplyKnownDamage(d, static_cast<size_t>(t));
+        float worth = 0;
+        t = PickVirtualTarget(si, attack, d, worth);
+        // The pick has just worked out what the hit is worth there, against the same HP.
+        if (t >= 0) {
+            value += worth;
+            LowerHp(static_cast<size_t>(t), _hp[static_cast<size_t>(t)], d);
+        }
         return t;
     }
 
