@@ -42,14 +42,17 @@ int32_t AutoPlayCapture::ReadCurrentHp(const domain::Creature* creature) {
     return creature == nullptr ? 0 : Truncate(creature->CurrentHp());
 }
 
+// The stats are asked for once: each ask is a virtual call.
 int32_t AutoPlayCapture::ReadMaxHp(const domain::Creature* creature) {
-    if (creature == nullptr || creature->GetStats() == nullptr || creature->GetStats()->hpStat == nullptr) return 0;
+    const domain::Stats* stats = creature == nullptr ? nullptr : creature->GetStats();
+    if (stats == nullptr || stats->hpStat == nullptr) return 0;
     return Truncate(creature->MaxHp());
 }
 
 int32_t AutoPlayCapture::ReadShield(const domain::Creature* creature) {
-    if (creature == nullptr || creature->GetStats() == nullptr || creature->GetStats()->shieldStat == nullptr) return 0;
-    return Truncate(creature->GetStats()->shieldStat->Value());
+    const domain::Stats* stats = creature == nullptr ? nullptr : creature->GetStats();
+    if (stats == nullptr || stats->shieldStat == nullptr) return 0;
+    return Truncate(stats->shieldStat->Value());
 }
 
 int32_t AutoPlayCapture::TriangularStacks(int32_t stacks, int32_t terms) {

@@ -275,8 +275,11 @@ async::Task<void> AutoPlayController::RunAsync(async::CancellationToken t) {
             continue;
         }
         co_await WaitForHandSettled(t);
-        if (t.IsCancellationRequested() || Drive() == AutoDrive::Off || !InAllyActorPhase()) co_return;
-        if (Drive() != AutoDrive::Drive || IsUserTouching()) continue;
+        if (t.IsCancellationRequested()) co_return;
+        // Read once after the wait: the phase check between its two uses changes nothing it reads.
+        const AutoDrive settled = Drive();
+        if (settled == AutoDrive::Off || !InAllyActorPhase()) co_return;
+        if (settled != AutoDrive::Drive || IsUserTouching()) continue;
 
         const CardPlan plan = AutoPlayPlanner::Decide(_capture.Capture(*_ports.Context, *_ports.Hands, _unplayable),
                                                       &_random, _planScratch);

@@ -214,6 +214,8 @@ private:
         // dump, power, ally support, vulnerability or damage over time. Most cards do none of it,
         // and their steps skip all of those checks at once.
         bool Special;
+        // Whether the card adds to the self-damage, heal or shield sums: most hit and add nothing.
+        bool Sums;
     };
 
     const EnemySnapshot& Enemy(size_t e) const { return _s.Enemies[e]; }
@@ -260,10 +262,13 @@ private:
     // same in every combination: tabled once per decision, every step (and the target search
     // among several enemies) then reads it instead of working it out again.
     // At one power the attack depends on the damage value alone: cards of the same value (copies
-    // above all) share the first one's instead of working it out again.
+    // above all) share the first one's instead of working it out again. A row depends on the
+    // attack and the hit and repeat counts alone: a card that matches the first card of its value
+    // in those counts too (a copy above all) takes that card's row.
     void TableFixedHits() {
         std::array<float, AutoPlayPlanner::MaxHandBits> values;
         std::array<int32_t, AutoPlayPlanner::MaxHandBits> attacks;
+        std::array<size_t, AutoPlayPlanner::MaxHandBits> firstRows;
         size_t known = 0;
         for (size_t i = 0; i < _n; ++i) {
             Slot& slot = _slots[i];
@@ -273,7 +278,15 @@ private:
             while (j < known && values[j] != c.Effective) ++j;
             if (j == known) {
                 values[known] = c.Effective;
+                firstRows[known] = i;
                 attacks[known++] = DamageMath::Attack(_s.Player.Attacker, c.Effective);
+            } else {
+                const size_t first = firstRows[j];
+                const CardSnapshot& f = *_slots[first].Card;
+                if (f.HitCount == c.HitCount && f.Continuous == c.Continuous) {
+                    std::copy_n(_hits.data() + first * _stride, _enemyCount, _hits.data() + i * _stride);
+                    continue;
+                }
             }
             const int32_t attack = attacks[j];
             for (size_t e = 0; e < _enemyCount; ++e) {
@@ -284,13 +297,21 @@ private:
         _fixedHits = true;
     }
 
-    float ScoreTarget(const CardSnapshot& c, int32_t attack, size_t e) const {
-        const int32_t r = _hp[e];
-        if (r < 1) return 0;
-        const int32_t d = ComputeDamage(c, attack, e);
+    // What a hit of d on enemy e with r left (at least 1) is worth: what it takes, and the kill.
+    float HitScore(int32_t d, int32_t r, size_t e) const {
         float result = static_cast<float>(std::min(d, r));
         if (d >= r) result += _enemyFixed[e].KillValue;
         return result;
+    }
+
+    void LowerHp(size_t e, int32_t r, int32_t d) {
+        _hp[e] = static_cast<int32_t>(std::max<int64_t>(static_cast<int64_t>(r) - d, std::numeric_limits<int32_t>::min()));
+    }
+
+    float ScoreTarget(const CardSnapshot& c, int32_t attack, size_t e) const {
+        const int32_t r = _hp[e];
+        if (r < 1) return 0;
+        return HitScore(ComputeDamage(c, attack, e), r, e);
     }
 
     float ApplyDamageTo(size_t si, int32_t attack, size_t e) {
@@ -302,39 +323,39 @@ private:
     float ApplyKnownDamage(int32_t d, size_t e) {
         const int32_t r = _hp[e];
         if (r < 1) return 0;
-        float result = static_cast<float>(std::min(d, r));
-        if (d >= r) result += _enemyFixed[e].KillValue;
-        _hp[e] = static_cast<int32_t>(std::max<int64_t>(static_cast<int64_t>(r) - d, std::numeric_limits<int32_t>::min()));
+        const float result = HitScore(d, r, e);
+        LowerHp(e, r, d);
         return result;
     }
 
-    // The living enemy the hit scores best on (earliest on ties), and the damage it takes there.
-    // Inline, and whether the hits are tabled asked once: it runs for every single-target hit.
-    [[gnu::always_inline]] int32_t PickVirtualTarget(size_t si, int32_t attack, int32_t& damage) const {
+    // The living enemy the hit scores best on (earliest on ties), the damage it takes there and
+    // what that is worth. Inline, and whether the hits are tabled asked once: it runs for every
+    // single-target hit.
+    [[gnu::always_inline]] int32_t PickVirtualTarget(size_t si, int32_t attack, int32_t& damage, float& worth) const {
         if (_fixedHits) {
             const int32_t* row = _hits.data() + si * _stride;
-            return PickBest(damage, [row](size_t e) { return row[e]; });
+            return PickBest(damage, worth, [row](size_t e) { return row[e]; });
         }
         const CardSnapshot& c = *_slots[si].Card;
-        return PickBest(damage, [&](size_t e) { return ComputeDamage(c, attack, e); });
+        return PickBest(damage, worth, [&](size_t e) { return ComputeDamage(c, attack, e); });
     }
 
     template <class DamageOn>
-    [[gnu::always_inline]] int32_t PickBest(int32_t& damage, DamageOn&& damageOn) const {
+    [[gnu::always_inline]] int32_t PickBest(int32_t& damage, float& worth, DamageOn&& damageOn) const {
         int32_t best = -1;
         float bestScore = 0;
         for (size_t e = 0; e < _enemyCount; ++e) {
             const int32_t r = _hp[e];
             if (r < 1) continue;
             const int32_t d = damageOn(e);
-            float score = static_cast<float>(std::min(d, r));
-            if (d >= r) score += _enemyFixed[e].KillValue;
+            const float score = HitScore(d, r, e);
             if (best < 0 || score > bestScore) {
                 best = static_cast<int32_t>(e);
                 bestScore = score;
                 damage = d;
             }
         }
+        worth = bestScore;
         return best;
     }
 
@@ -354,8 +375,13 @@ private:
             return t;
         }
         int32_t d = 0;
-        t = PickVirtualTarget(si, attack, d);
-        if (t >= 0) value += ApplyKnownDamage(d, static_cast<size_t>(t));
+        float worth = 0;
+        t = PickVirtualTarget(si, attack, d, worth);
+        // The pick has just worked out what the hit is worth there, against the same HP.
+        if (t >= 0) {
+            value += worth;
+            LowerHp(static_cast<size_t>(t), _hp[static_cast<size_t>(t)], d);
+        }
         return t;
     }
 
@@ -664,12 +690,14 @@ void Search::ListPayable(size_t bits) {
                 BuildMainPattern<L == Listing::EvaluateWhole>(low, parent, t, true);
                 if (_done) {
                     _payableCount = listed;
+                    UseStores();
                     return;
                 }
             }
         }
     }
     _payableCount = listed;
+    UseStores();
 }
 
 // The mana walk over a whole combination in sorted order, for the few beyond the tables.
@@ -784,10 +812,12 @@ inline void Search::StepMain(size_t si, int32_t primary, MainState& st) {
             if (t >= 0) g = t;
         }
     }
-    st.SelfDamage += c.SelfDamage;
-    if (c.TargetKind != AutoTargetKind::Ally) {
-        st.Heal += c.HealAmount;
-        st.Shield += c.ShieldGain;
+    if (slot.Sums) {
+        st.SelfDamage += c.SelfDamage;
+        if (c.TargetKind != AutoTargetKind::Ally) {
+            st.Heal += c.HealAmount;
+            st.Shield += c.ShieldGain;
+        }
     }
     if (st.First < 0) {
         st.First = c.HandIndex;
@@ -835,7 +865,9 @@ inline void Search::BuildMainPattern(uint32_t low, uint32_t parent, size_t top, 
     MainState& st = _mainPrefix[low];
     st = _mainPrefix[parent];
     StepMain(top, !WholeResume && (bits & _primaryReaders) != 0 ? _prefix[low].Primary : -1, st);
-    UseStores();
+    // Another pattern's pass works on the stores. Where every pattern resumes from itself there
+    // is none: the listing puts them back once, when it ends.
+    if (!WholeResume) UseStores();
     if (!WholeResume) _mainResume[low] = bits;
     if (considerEach) Keep(st, bits);
 }
@@ -1114,6 +1146,7 @@ CardPlan Search::Run() {
                       static_cast<float>(c.DispelStacks) * AutoPlayTuning::DispelScore * _unit;
         slot.Special = c.PurgesDeck || c.Phase == AutoPhase::Dump || c.PowerGain != 0 ||
                        c.TargetKind == AutoTargetKind::Ally || c.TargetVulnerable > 0 || c.TargetDotPercent > 0;
+        slot.Sums = c.SelfDamage != 0 || (c.TargetKind != AutoTargetKind::Ally && (c.HealAmount != 0 || c.ShieldGain != 0));
         if (c.TargetDotPercent > 0) _dotMask |= 1u << i;
         if (c.TargetVulnerable > 0) _vulnMoves = true;
         if (c.PowerGain != 0) powerMoves = true;

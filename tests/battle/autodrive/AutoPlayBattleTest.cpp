@@ -16,6 +16,7 @@
 #include "catalog/lookup/SpecCatalog.h"
 #include "catalog/lookup/SpecLookup.h"
 #include "domain/card/CardEffectEstimate.h"
+#include "domain/creature/Creature.h"
 #include "managers/behaviors/GameBehaviors.h"
 #include "support/SourceTree.h"
 #include "tests/fixtures/AutoPlayBattleFixture.h"
@@ -97,6 +98,18 @@ TEST(AutoPlayCapture, RememberedBuffEffectsAnswerAsFreshOnes) {
     }
     tables::SpecCatalog::Bind(nullptr);
     EXPECT_TRUE(anyMoved);  // the tables were read at all
+}
+
+// No creature, or one that has not spawned and so has no stats yet, reads as nothing: the reads
+// never reach for a stat that is not there.
+TEST(AutoPlayCapture, ACreatureWithoutStatsReadsAsNothing) {
+    EXPECT_EQ(AutoPlayCapture::ReadCurrentHp(nullptr), 0);
+    EXPECT_EQ(AutoPlayCapture::ReadMaxHp(nullptr), 0);
+    EXPECT_EQ(AutoPlayCapture::ReadShield(nullptr), 0);
+    const domain::Creature unspawned;
+    ASSERT_EQ(unspawned.GetStats(), nullptr);
+    EXPECT_EQ(AutoPlayCapture::ReadMaxHp(&unspawned), 0);
+    EXPECT_EQ(AutoPlayCapture::ReadShield(&unspawned), 0);
 }
 
 TEST(AutoPlayController, RefusesToBeMadeWithoutItsPorts) {
