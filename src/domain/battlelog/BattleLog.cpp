@@ -291,6 +291,14 @@ inline void BattleLog::SetTemplate(Line& line, LogKey key) {
 }
 
 inline void BattleLog::Append(Line* line) {
+    // Growing the list and telling a listener are the rare cases (a headless battle has no
+    // listener): both are out of line, so the usual append saves no registers.
+    if (_entries.size() == _entries.capacity() || OnEntryAdded.HasSubscribers()) [[unlikely]]
+        return AppendAndTell(line);
+    _entries.push_back(line);
+}
+
+void BattleLog::AppendAndTell(Line* line) {
     _entries.push_back(line);
     OnEntryAdded.Raise(*line);
 }
@@ -398,7 +406,15 @@ void BattleLog::ArgBuff(const Buff& buff) {
 }
 
 inline void BattleLog::StoreArgs(Line& line) {
-    BattleLogSegmentView* stored = _argCount <= line.InlineArgs.size() ? line.InlineArgs.data() : _segments.Take(_argCount);
+    // A line's few arguments go to its own slots, copied whole (a fixed copy is a few moves, a
+    // copy of the count a call); the slots past the count are never read.
+    static_assert(kInlineArgs <= kMaxArgs);
+    if (_argCount <= line.InlineArgs.size()) [[likely]] {
+        std::copy_n(_args.begin(), line.InlineArgs.size(), line.InlineArgs.begin());
+        line.Args = {line.InlineArgs.data(), _argCount};
+        return;
+    }
+    BattleLogSegmentView* stored = _segments.Take(_argCount);
     std::copy_n(_args.begin(), _argCount, stored);
     line.Args = {stored, _argCount};
 }

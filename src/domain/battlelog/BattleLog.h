@@ -185,6 +185,7 @@ private:
     // A divider of a title already in the storage.
     void AddDivider(std::string_view storedTitle);
     void Append(Line* line);
+    void AppendAndTell(Line* line);
     // The name a line gives the creature now, stored (views hold until the next reset).
     std::string_view ShownName(const Creature* creature);
     // An enemy's name as ShownName gives it, made afresh and remembered in shown.
