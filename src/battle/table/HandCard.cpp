@@ -53,9 +53,11 @@ bool HandCard::CanInteract() const {
     domain::IBattleContext* context = table_->Context();
     if (!context) return false;
     const domain::IBattleQueue* queue = context->BattleHandler();
-    if (!queue) return false;
+    // Outside an ally's input window (every draw at a turn's start) the answer is no without
+    // asking who the caster is.
+    if (!queue || !queue->IsManualAllyTurn()) return false;
     const domain::Creature* caster = context->Caster();
-    if (!caster || !queue->IsManualAllyTurn()) return false;
+    if (!caster) return false;
     const ICardTableHost* host = table_->Host();
     if (host && host->IsBattleStartExecuting()) return false;
     return !caster->BuffHandler().IsApply(StunBuffCode);

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstring>
 #include <limits>
+#include <type_traits>
 #include <utility>
 #include <variant>
 
@@ -406,11 +407,11 @@ void BattleLog::ArgBuff(const Buff& buff) {
 }
 
 inline void BattleLog::StoreArgs(Line& line) {
-    // A line's few arguments go to its own slots, copied whole (a fixed copy is a few moves, a
-    // copy of the count a call); the slots past the count are never read.
-    static_assert(kInlineArgs <= kMaxArgs);
+    // A line's few arguments go to its own slots, copied whole (a fixed copy of storage apart is
+    // a few moves, a copy of the count a call); the slots past the count are never read.
+    static_assert(kInlineArgs <= kMaxArgs && std::is_trivially_copyable_v<BattleLogSegmentView>);
     if (_argCount <= line.InlineArgs.size()) [[likely]] {
-        std::copy_n(_args.begin(), line.InlineArgs.size(), line.InlineArgs.begin());
+        std::memcpy(line.InlineArgs.data(), _args.data(), sizeof line.InlineArgs);
         line.Args = {line.InlineArgs.data(), _argCount};
         return;
     }
