@@ -241,14 +241,21 @@ void BattleLog::ForgetTexts() {
     for (auto& shown : _shownEnemies) shown.Shown = {};
 }
 
-std::string_view BattleLog::KnownText(std::string_view key) {
+inline std::string_view BattleLog::KnownText(std::string_view key) {
     FollowLanguage();
     // Keys are mostly literals: a key is first looked for by the address it was last given from
-    // (its text still compared: the address may hold another key now), then by its text.
+    // (its text still compared: the address may hold another key now), then by its text. The
+    // search and the lookup (rare: once a key and language) are out of line, so the usual hit
+    // saves no registers for them.
     static_assert(std::tuple_size_v<decltype(_templateBySource)> == kAddressSlots);
     const size_t slot = AddressSlot(key.data());
     const int32_t hinted = _templateBySource[slot];
-    if (hinted >= 0 && _templates[static_cast<size_t>(hinted)].Key == key) return _templates[static_cast<size_t>(hinted)].Text;
+    if (hinted >= 0 && _templates[static_cast<size_t>(hinted)].Key == key) [[likely]]
+        return _templates[static_cast<size_t>(hinted)].Text;
+    return FindText(key, slot);
+}
+
+std::string_view BattleLog::FindText(std::string_view key, size_t slot) {
     for (size_t i = 0; i < _templates.size(); ++i) {
         if (_templates[i].Key == key) {
             _templateBySource[slot] = static_cast<int32_t>(i);
