@@ -10,6 +10,18 @@ namespace cb::battle {
 
 namespace {
 constexpr std::string_view StunBuffCode = "Stun";
+
+// Whether the caster may act on the table now, with the battle's queue already looked up.
+bool CanInteractWith(const UICardHands& table, domain::IBattleContext& context, const domain::IBattleQueue* queue) {
+    // Outside an ally's input window (every draw at a turn's start) the answer is no without
+    // asking who the caster is.
+    if (!queue || !queue->IsManualAllyTurn()) return false;
+    const domain::Creature* caster = context.Caster();
+    if (!caster) return false;
+    const ICardTableHost* host = table.Host();
+    if (host && host->IsBattleStartExecuting()) return false;
+    return !caster->BuffHandler().IsApply(StunBuffCode);
+}
 }  // namespace
 
 void HandCard::Bind(domain::Card* card) {
@@ -22,10 +34,11 @@ void HandCard::Bind(domain::Card* card) {
     manaTracking_ = true;
     hooked_ = false;
     selectionHook_ = false;
-    const domain::IBattleContext* context = table_->Context();
+    domain::IBattleContext* context = table_->Context();
     const domain::IBattleQueue* queue = context ? context->BattleHandler() : nullptr;
     initTurn_ = queue ? queue->TurnCount() : 0;
-    RefreshGray();
+    // RefreshGray, with the queue the turn was read from (the card is not excluded yet).
+    isGray_ = !card_ || !UsableNow(context && CanInteractWith(*table_, *context, queue));
 }
 
 void HandCard::Unbind() {
@@ -51,14 +64,7 @@ void HandCard::ChangeCard(domain::Card* card) {
 
 bool HandCard::CanInteract() const {
     domain::IBattleContext* context = table_->Context();
-    if (!context) return false;
-    const domain::IBattleQueue* queue = context->BattleHandler();
-    if (!queue) return false;
-    const domain::Creature* caster = context->Caster();
-    if (!caster || !queue->IsManualAllyTurn()) return false;
-    const ICardTableHost* host = table_->Host();
-    if (host && host->IsBattleStartExecuting()) return false;
-    return !caster->BuffHandler().IsApply(StunBuffCode);
+    return context && CanInteractWith(*table_, *context, context->BattleHandler());
 }
 
 bool HandCard::CanUseManually() const {

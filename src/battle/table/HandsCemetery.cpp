@@ -15,16 +15,22 @@
 
 namespace cb::battle {
 
-void HandsCemetery::EmitCount(int32_t type) const {
-    if (auto* observer = table_->Observer()) observer->EmitDynamicCountChanged(static_cast<domain::CardBhCountType>(type));
+namespace {
+void EmitCountTo(domain::IObserverService* observer, domain::CardBhCountType type) {
+    if (observer) observer->EmitDynamicCountChanged(type);
 }
+}  // namespace
+
+void HandsCemetery::EmitCount(int32_t type) const { EmitCountTo(table_->Observer(), static_cast<domain::CardBhCountType>(type)); }
 
 void HandsCemetery::AddCemetery(domain::Card* card, domain::CemeteryReason reason) {
     if (!card) return;
     cards_.push_back(card);
-    EmitCount(static_cast<int32_t>(domain::CardBhCountType::CemeteryCardCount));
-    domain::IBattleContext* context = table_->Context();
+    // Every discard passes here: the table's observer is looked up once for its count and its
+    // trigger.
     domain::IObserverService* observer = table_->Observer();
+    EmitCountTo(observer, domain::CardBhCountType::CemeteryCardCount);
+    domain::IBattleContext* context = table_->Context();
     switch (reason) {
         case domain::CemeteryReason::TurnEndDiscard:
             if (observer) {
@@ -37,7 +43,7 @@ void HandsCemetery::AddCemetery(domain::Card* card, domain::CemeteryReason reaso
         case domain::CemeteryReason::ActiveDiscard:
             ++turnActiveDiscardCount_;
             ++battleActiveDiscardCount_;
-            EmitCount(static_cast<int32_t>(domain::CardBhCountType::TurnActiveDiscardCount));
+            EmitCountTo(observer, domain::CardBhCountType::TurnActiveDiscardCount);
             if (observer) {
                 domain::BattleTriggerEvent event;
                 event.Type = tables::BattleTrigger::CardDiscard;

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstring>
 #include <limits>
+#include <type_traits>
 #include <utility>
 #include <variant>
 
@@ -240,14 +241,21 @@ void BattleLog::ForgetTexts() {
     for (auto& shown : _shownEnemies) shown.Shown = {};
 }
 
-std::string_view BattleLog::KnownText(std::string_view key) {
+inline std::string_view BattleLog::KnownText(std::string_view key) {
     FollowLanguage();
     // Keys are mostly literals: a key is first looked for by the address it was last given from
-    // (its text still compared: the address may hold another key now), then by its text.
+    // (its text still compared: the address may hold another key now), then by its text. The
+    // search and the lookup (rare: once a key and language) are out of line, so the usual hit
+    // saves no registers for them.
     static_assert(std::tuple_size_v<decltype(_templateBySource)> == kAddressSlots);
     const size_t slot = AddressSlot(key.data());
     const int32_t hinted = _templateBySource[slot];
-    if (hinted >= 0 && _templates[static_cast<size_t>(hinted)].Key == key) return _templates[static_cast<size_t>(hinted)].Text;
+    if (hinted >= 0 && _templates[static_cast<size_t>(hinted)].Key == key) [[likely]]
+        return _templates[static_cast<size_t>(hinted)].Text;
+    return FindText(key, slot);
+}
+
+std::string_view BattleLog::FindText(std::string_view key, size_t slot) {
     for (size_t i = 0; i < _templates.size(); ++i) {
         if (_templates[i].Key == key) {
             _templateBySource[slot] = static_cast<int32_t>(i);
@@ -291,6 +299,14 @@ inline void BattleLog::SetTemplate(Line& line, LogKey key) {
 }
 
 inline void BattleLog::Append(Line* line) {
+    // Growing the list and telling a listener are the rare cases (a headless battle has no
+    // listener): both are out of line, so the usual append saves no registers.
+    if (_entries.size() == _entries.capacity() || OnEntryAdded.HasSubscribers()) [[unlikely]]
+        return AppendAndTell(line);
+    _entries.push_back(line);
+}
+
+void BattleLog::AppendAndTell(Line* line) {
     _entries.push_back(line);
     OnEntryAdded.Raise(*line);
 }
@@ -398,7 +414,15 @@ void BattleLog::ArgBuff(const Buff& buff) {
 }
 
 inline void BattleLog::StoreArgs(Line& line) {
-    BattleLogSegmentView* stored = _argCount <= line.InlineArgs.size() ? line.InlineArgs.data() : _segments.Take(_argCount);
+    // A line's few arguments go to its own slots, copied whole (a fixed copy of storage apart is
+    // a few moves, a copy of the count a call); the slots past the count are never read.
+    static_assert(kInlineArgs <= kMaxArgs && std::is_trivially_copyable_v<BattleLogSegmentView>);
+    if (_argCount <= line.InlineArgs.size()) [[likely]] {
+        std::memcpy(line.InlineArgs.data(), _args.data(), sizeof line.InlineArgs);
+        line.Args = {line.InlineArgs.data(), _argCount};
+        return;
+    }
+    BattleLogSegmentView* stored = _segments.Take(_argCount);
     std::copy_n(_args.begin(), _argCount, stored);
     line.Args = {stored, _argCount};
 }

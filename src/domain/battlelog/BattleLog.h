@@ -177,6 +177,9 @@ private:
     // The key's text in the current language, stored (looked up once a battle and language).
     std::string_view KnownText(std::string_view key);
     std::string_view KnownText(LogKey key);
+    // KnownText's search of the kept keys by text and, for a key not kept, its lookup (stored and
+    // kept); the key's address slot then points at it.
+    std::string_view FindText(std::string_view key, size_t slot);
     // The key's text in the current language, stored (KnownText's lookup, out of its inline path).
     std::string_view LookUpText(LogKey key);
     // Forgets the texts kept when the language or the table is no longer the one they came from.
@@ -185,6 +188,7 @@ private:
     // A divider of a title already in the storage.
     void AddDivider(std::string_view storedTitle);
     void Append(Line* line);
+    void AppendAndTell(Line* line);
     // The name a line gives the creature now, stored (views hold until the next reset).
     std::string_view ShownName(const Creature* creature);
     // An enemy's name as ShownName gives it, made afresh and remembered in shown.

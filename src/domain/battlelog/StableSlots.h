@@ -63,8 +63,15 @@ private:
         size_t Size = 0;
         size_t Made = 0;
     };
-    // The chunk the next count slots come from (from _used on), added when none has room.
+    // The chunk the next count slots come from (from _used on), added when none has room. The
+    // usual answer (the current chunk has room) is inline; moving on to the next chunk is not, so
+    // every take does not pay for its register saves.
     Chunk& Room(size_t count) {
+        if (_chunk < _chunkCount && _used + count <= _chunks[_chunk].Size) [[likely]]
+            return _chunks[_chunk];
+        return NextRoom(count);
+    }
+    [[gnu::noinline]] Chunk& NextRoom(size_t count) {
         while (_chunk < _chunkCount) {
             Chunk& chunk = _chunks[_chunk];
             if (_used + count <= chunk.Size) return chunk;

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <vector>
+
 #include "TableFixture.h"
 #include "domain/creature/Stats.h"
 
@@ -96,21 +99,32 @@ TEST(HandsDeckTest, TopIsLastAndRemovalsReportWhetherTheCardWasThere) {
 }
 
 TEST(HandsCemeteryTest, OnlyActiveDiscardsCountAndTriggerTheirReason) {
+    using domain::CardBhCountType;
     struct Case {
         CemeteryReason reason;
         int32_t counted;
         BattleTrigger trigger;
+        // The counts told to the observer, in order: the pile's size always, the turn's active
+        // discards only for an active discard.
+        std::vector<CardBhCountType> told;
     };
-    for (const Case c : {Case{CemeteryReason::Use, 0, BattleTrigger::None},
-                         Case{CemeteryReason::ActiveDiscard, 1, BattleTrigger::CardDiscard},
-                         Case{CemeteryReason::TurnEndDiscard, 0, BattleTrigger::CardTurnEndDiscard}}) {
+    const std::vector<Case> cases = {
+        {CemeteryReason::Use, 0, BattleTrigger::None, {CardBhCountType::CemeteryCardCount}},
+        {CemeteryReason::ActiveDiscard, 1, BattleTrigger::CardDiscard,
+         {CardBhCountType::CemeteryCardCount, CardBhCountType::TurnActiveDiscardCount}},
+        {CemeteryReason::TurnEndDiscard, 0, BattleTrigger::CardTurnEndDiscard, {CardBhCountType::CemeteryCardCount}},
+    };
+    for (const Case& c : cases) {
         TableFixture f;
         Card* card = f.MakeCard("A");
+        const auto toldBefore = static_cast<std::ptrdiff_t>(f.observer.counts.size());
         f.table->Cemetery().AddCemetery(card, c.reason);
         EXPECT_EQ(f.table->Cemetery().TurnActiveDiscardCount(), c.counted) << domain::ToString(c.reason);
         EXPECT_EQ(f.table->Cemetery().BattleActiveDiscardCount(), c.counted);
         for (BattleTrigger type : {BattleTrigger::CardDiscard, BattleTrigger::CardTurnEndDiscard})
             EXPECT_EQ(f.observer.Count(type), type == c.trigger ? 1 : 0) << domain::ToString(c.reason);
+        EXPECT_EQ(std::vector<CardBhCountType>(f.observer.counts.begin() + toldBefore, f.observer.counts.end()), c.told)
+            << domain::ToString(c.reason);
     }
 }
 

@@ -319,6 +319,37 @@ TEST_F(BattleLogTest, LinesHoldWhileALongBattleGrowsTheLogAndTheNextBattleReadsA
     }
 }
 
+// A listener of new lines hears each line once, as it is added, in the order of the list: from
+// the line after it subscribed, across the list's growth, and nothing once it unsubscribed.
+TEST_F(BattleLogTest, AListenerHearsEveryLineAddedWhileItListensInOrder) {
+    UseLanguage(Language::English);
+    const auto record = [&](int i) {
+        if (i % 3 == 0) log->RecordCardDiscarded(i % 2 ? o().bash.get() : o().strike.get(), i % 2 == 0);
+        else if (i % 3 == 1) log->RecordShieldGained(*o().hero, i);
+        else log->RecordBuffBlocked(*o().hero, *o().weaken, *o().barrier);
+    };
+    for (int i = 0; i < 5; ++i) record(i);
+    std::vector<const BattleLogEntry*> heard;
+    std::vector<std::string> heardTexts;
+    auto onAdd = log->OnEntryAdded.Subscribe([&](const BattleLogEntry& entry) {
+        heard.push_back(&entry);
+        heardTexts.push_back(entry.Text());
+        EXPECT_EQ(log->Entries().back(), &entry) << "told once the line is in the list";
+    });
+    // Enough lines that the list grows several times while listened to.
+    for (int i = 5; i < 300; ++i) record(i);
+    onAdd.Dispose();
+    for (int i = 300; i < 310; ++i) record(i);
+    const auto& entries = log->Entries();
+    ASSERT_EQ(entries.size(), 310u);
+    ASSERT_EQ(heard.size(), 295u);
+    for (size_t i = 0; i < heard.size(); ++i) {
+        EXPECT_EQ(heard[i], entries[i + 5]) << "line " << i + 5;
+        EXPECT_EQ(heardTexts[i], entries[i + 5]->Text()) << "line " << i + 5;
+    }
+    EXPECT_EQ(heardTexts[1], "Turn end: discarded Strike.");
+}
+
 TEST_F(BattleLogTest, ACardLineTalliesItsHitsPerTargetAndIsRewrittenInPlace) {
     UseLanguage(Language::English);
     int32_t changed = 0;
