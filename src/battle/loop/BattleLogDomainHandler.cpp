@@ -10,15 +10,6 @@
 
 namespace cb::battle {
 
-namespace {
-// Whether OnBattleTrigger writes a line for a trigger of this type (the types of its switch).
-bool WritesLine(tables::BattleTrigger type) {
-    using tables::BattleTrigger;
-    return type == BattleTrigger::BuffApplied || type == BattleTrigger::CardDiscard || type == BattleTrigger::CardTurnEndDiscard ||
-           type == BattleTrigger::HandCardSelectStart || type == BattleTrigger::HandCardSelectPick;
-}
-}  // namespace
-
 async::Task<void> BattleLogDomainHandler::Slot::Handle(BattleEvent event, const BattleEventCtx& ctx, const async::CancellationToken&) {
     if (_opening) _owner.HandleOpening(event, ctx);
     else _owner.HandleClosing(event);
@@ -80,17 +71,14 @@ void BattleLogDomainHandler::HandleClosing(BattleEvent event) {
 void BattleLogDomainHandler::Subscribe() {
     Unsubscribe();
     if (domain::IObserverService* observer = _context.Observer())
-        _triggerSub = observer->OnBattleTriggerObs([this](const domain::BattleTriggerEvent& trigger) {
-            // Most triggers (every draw, every hit) write no line: they are told apart here,
-            // before the call that writes one.
-            if (WritesLine(trigger.Type)) OnBattleTrigger(trigger);
-        });
+        _triggerSub = observer->OnBattleTriggerObs([this](const domain::BattleTriggerEvent& trigger) { OnBattleTrigger(trigger); });
 }
 
 void BattleLogDomainHandler::Unsubscribe() { _triggerSub.Dispose(); }
 
 void BattleLogDomainHandler::OnBattleTrigger(const domain::BattleTriggerEvent& trigger) {
-    // The log is looked up only for a trigger that writes a line.
+    // Most triggers (every draw, every hit) write no line: the log is looked up only for one
+    // that does.
     using tables::BattleTrigger;
     switch (trigger.Type) {
         case BattleTrigger::BuffApplied:
