@@ -7,6 +7,24 @@ if(CB_UNITY)
   # frame that holds a type of a source's anonymous namespace.
   list(APPEND CB_WARNINGS $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
 endif()
+if(CB_PROFILE STREQUAL "generate")
+  # One thread writes the counters while the profile is recorded (the training runs are
+  # single-threaded), so the counters need no atomic updates.
+  add_compile_options(-fprofile-generate -fprofile-update=single)
+  add_link_options(-fprofile-generate)
+elseif(CB_PROFILE STREQUAL "use")
+  # Code the recorded runs never reached (tests, tools) keeps the build type's optimisation;
+  # files without a profile are expected. The profile's inlining shows GCC's flow warnings
+  # (-Wrestrict, -Wmaybe-uninitialized) paths no caller takes: they are printed, not fatal, in
+  # this build only; every other build keeps -Werror.
+  add_compile_options(-fprofile-use -fprofile-partial-training -Wno-missing-profile)
+  list(APPEND CB_WARNINGS -Wno-error)
+  # GCC names a coroutine frame's temporaries by a counter of each translation unit, so a link-time
+  # optimised link takes one inline coroutine's frames from two units for two types.
+  add_link_options(-Wno-odr)
+elseif(NOT CB_PROFILE STREQUAL "")
+  message(FATAL_ERROR "CB_PROFILE must be empty, generate or use (got '${CB_PROFILE}')")
+endif()
 # Single-precision rules must round the same on every machine.
 set(CB_FP_FLAGS -ffp-contract=off -fno-fast-math)
 
