@@ -119,7 +119,14 @@ bool HandCard::ApplyMode(domain::HandCardMode mode, bool clearPreviewMarks, cons
     if (previous == domain::HandCardMode::Use && mode != domain::HandCardMode::Use) table_->NotifyDragState(false);
     table_->OnCardMode(*this, mode);
     domain::IBattleContext* context = table_->Context();
-    if (card_) card_->OnHandCardMode(mode, context, clearPreviewMarks);
+    if (card_) {
+        // Every sweep back to origin meets mostly cards that already rest there.
+        if (previous == domain::HandCardMode::Origin && mode == domain::HandCardMode::Origin) {
+            card_->OnHandCardModeKeptOrigin(context, clearPreviewMarks);
+        } else {
+            card_->OnHandCardMode(mode, context, clearPreviewMarks);
+        }
+    }
     if (mode == domain::HandCardMode::Origin) {
         if (canInteract) {
             RefreshGray(*canInteract);

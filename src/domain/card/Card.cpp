@@ -677,9 +677,17 @@ void Card::OnPlayerRevived(IBattleContext* battle) {
 }
 
 void Card::OnHandCardMode(HandCardMode mode, IBattleContext* battle, bool clearPreviewMarks) {
+    RaiseHandMode(mode, battle, clearPreviewMarks);
+    CurrentParsed().ForEachBehavior([&](CardBehavior& behavior) { behavior.OnHandCardMode(*this, mode, battle); });
+}
+
+void Card::OnHandCardModeKeptOrigin(IBattleContext* battle, bool clearPreviewMarks) {
+    RaiseHandMode(HandCardMode::Origin, battle, clearPreviewMarks);
+}
+
+void Card::RaiseHandMode(HandCardMode mode, IBattleContext* battle, bool clearPreviewMarks) {
     handMode_.Raise(mode);
     if (battle && clearPreviewMarks) CardBattleState::ClearPreviewMarks(*battle);
-    CurrentParsed().ForEachBehavior([&](CardBehavior& behavior) { behavior.OnHandCardMode(*this, mode, battle); });
 }
 
 // ---- play support

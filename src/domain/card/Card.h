@@ -295,6 +295,10 @@ public:
     // Raises the mode event, clears the card preview marks (unless the caller has just done so
     // in the same sweep), then every behaviour of the current level reacts to the mode.
     void OnHandCardMode(HandCardMode mode, IBattleContext* battle, bool clearPreviewMarks = true);
+    // The same for a hand card put back to Origin while it already rests there: the mode event and
+    // the clearing, and no behaviour, since nothing changed for them to react to (every hand-mode
+    // reaction draws a preview on Use).
+    void OnHandCardModeKeptOrigin(IBattleContext* battle, bool clearPreviewMarks);
     // The turn the card last entered the hand (none before).
     std::optional<int32_t> HandTurn() const { return handTurn_; }
     bool HasExecutedThisBattle() const { return executed_; }
@@ -383,6 +387,8 @@ private:
     }
     const CardAbilityBehaviors& ReadAbility(int32_t abilityIndex) const;
     bool PassesUseChecksSlow(IHandCard* handCard, IBattleContext* battle) const;
+    // The mode event and the clearing of the preview marks (when asked) of a hand-mode change.
+    void RaiseHandMode(HandCardMode mode, IBattleContext* battle, bool clearPreviewMarks);
     bool FindHandSelectRequirement(IBattleContext* battle, int32_t& count, HandSelectMode& mode,
                                    std::string& actionVerb) const;
     // HasKeyword for a card with keywords.

@@ -64,7 +64,8 @@ public:
         (void)card;
         (void)battle;
     }
-    // The hand card changed its mode (previews are drawn in Use mode).
+    // The hand card changed its mode (previews are drawn in Use mode). A hand card put back to
+    // Origin while it already rests there is no change and is not reported.
     virtual void OnHandCardMode(Card& card, HandCardMode mode, IBattleContext* battle) {
         (void)card;
         (void)mode;

@@ -24,6 +24,12 @@ void HeadlessAniController::ReportEnd(const std::string& name) {
     });
 }
 
+void HeadlessAniController::Record(std::string_view kind, std::string_view name) {
+    std::string& call = calls.emplace_back();
+    call.reserve(kind.size() + name.size());
+    call.append(kind).append(name);
+}
+
 void HeadlessAniController::Play(std::string_view name, bool isLoop, bool isDupli, int32_t layer) {
     if (name.empty()) return;
     const std::string key(name);
@@ -34,7 +40,7 @@ void HeadlessAniController::Play(std::string_view name, bool isLoop, bool isDupl
             return;
         }
     }
-    calls.push_back("play:" + key);
+    Record("play:", key);
     playing_[layer] = key;
     if (isLoop || !HasState(key, layer)) return;
     if (holdEnds) {

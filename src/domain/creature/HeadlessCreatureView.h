@@ -85,7 +85,7 @@ public:
     HeadlessAniController(const HeadlessAniController&) = delete;
     HeadlessAniController& operator=(const HeadlessAniController&) = delete;
 
-    void SetTrigger(std::string_view triggerName) override { calls.push_back("trigger:" + std::string(triggerName)); }
+    void SetTrigger(std::string_view triggerName) override { Record("trigger:", triggerName); }
     void Play(std::string_view name, bool isLoop, bool isDupli, int32_t layer) override;
     bool HasState(std::string_view stateName, int32_t) const override {
         return !stateName.empty() && (states.empty() || states.find(stateName) != states.end());
@@ -108,6 +108,8 @@ public:
     bool HasOverride() const { return overrideController_ != nullptr; }
 
 private:
+    // Appends "<kind><name>" to calls, written in place.
+    void Record(std::string_view kind, std::string_view name);
     void InvokeEnd(const std::string& name);
     void ReportEnd(const std::string& name);
 

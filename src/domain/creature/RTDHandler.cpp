@@ -14,6 +14,7 @@ void RTDHandler::Reserve(const IDamageCard* card, int32_t damage) {
             return;
         }
     }
+    if (_entries.capacity() == 0) _entries.reserve(kFirstEntries);
     _entries.emplace_back(card, damage);
 }
 

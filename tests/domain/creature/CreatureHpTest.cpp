@@ -269,6 +269,23 @@ TEST_F(CreatureHpTest, ReserveAliveCountsEveryReservation) {
     EXPECT_TRUE(creature->IsReserveAlive());
 }
 
+// More cards in flight than a creature's first storage holds are all counted, each release
+// takes out its own card's, and the next creature (which may get the storage back) starts with
+// none.
+TEST_F(CreatureHpTest, ReservationsPastTheFirstStorageAndOnTheNextCreature) {
+    int cards[6] = {};
+    for (int round = 0; round < 2; ++round) {
+        auto creature = MakeCreature("a");
+        RTDHandler& rtd = creature->GetRTDHandler();
+        EXPECT_FALSE(rtd.HasEntries()) << round;
+        for (int i = 0; i < 6; ++i) rtd.Reserve(reinterpret_cast<const IDamageCard*>(&cards[i]), i + 1);
+        EXPECT_EQ(rtd.TotalReserved(), 21) << round;
+        EXPECT_TRUE(rtd.Release(reinterpret_cast<const IDamageCard*>(&cards[1])));
+        EXPECT_TRUE(rtd.Release(reinterpret_cast<const IDamageCard*>(&cards[5])));
+        EXPECT_EQ(rtd.TotalReserved(), 21 - 2 - 6) << round;
+    }
+}
+
 TEST_F(CreatureHpTest, DeathOnceAndRevive) {
     RecordingBattle battle;
     auto creature = MakeCreature("a", &battle);
