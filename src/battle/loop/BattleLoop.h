@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -133,7 +134,8 @@ private:
     TurnPhase _currentPhase = TurnPhase::None;
     bool _allyInputOpen = false;
     bool _isRunning = false;
-    std::unique_ptr<async::CancellationTokenSource> _battleCts;
+    // The running battle's source, held in place: a battle made per fight allocates none for it.
+    std::optional<async::CancellationTokenSource> _battleCts;
     async::CompletionSource<void> _endTurnSignal;
     BattleOutcome _outcome = BattleOutcome::None;
     int32_t _turnCount = 0;
