@@ -30,6 +30,7 @@
 #include "domain/creature/AllyRoundOrder.h"
 #include "platform/async/CancellationTokenSource.h"
 #include "platform/async/CompletionSource.h"
+#include "platform/async/KeptBlocks.h"
 #include "platform/engine/Ref.h"
 
 namespace cb::domain {
@@ -50,7 +51,8 @@ public:
     virtual void ReleaseBattle() = 0;
 };
 
-class BattleLoop final : public IBattleLoop {
+// Made per battle: its storage is kept per thread for the next battle's loop.
+class BattleLoop final : public IBattleLoop, public async::KeptStorage<BattleLoop, 2> {
 public:
     using TurnPhase = BattleTurnPhase;
     enum class BattleOutcome : int32_t { None = 0, Victory = 1, Defeat = 2, Error = 3 };
