@@ -1,5 +1,6 @@
 #include "battle/loop/BattleEventBus.h"
 
+#include <bit>
 #include <exception>
 #include <string>
 #include <utility>
@@ -32,22 +33,36 @@ size_t BattleEventBus::RouteOf(BattleEvent event) {
 BattleEventBus::BattleEventBus(std::vector<IBattleEventHandler*> handlers) : _handlers(std::move(handlers)) {
     // One list for every route, sized for the most and cut to what the routes use: a bus is built
     // per battle, so its routes cost one allocation. Each handler is asked for its events once;
-    // the answers wait at the list's end, past room for every route's entries.
+    // the answers wait at the list's end, past room for every route's entries. The routes are
+    // laid out by counting: each handler's events are walked twice (to size the routes, then to
+    // place its index), so the cost follows the entries, not handlers times routes, and within a
+    // route the indices stay in list order.
     const size_t count = _handlers.size();
     _calls.resize(count * (kRoutes + 1));
     uint32_t* calls = _calls.data();
     uint32_t* const events = calls + count * kRoutes;
-    for (size_t i = 0; i < count; ++i) events[i] = _handlers[i] ? _handlers[i]->HandledEvents().Bits() : 0;
+    constexpr size_t other = kRoutes - 1;  // any value outside the known ranges reaches every handler
+    std::array<uint32_t, kRoutes> next{};  // first each route's size, then where its next entry goes
+    for (size_t i = 0; i < count; ++i) {
+        events[i] = _handlers[i] ? BattleEventSet::FromBits(_handlers[i]->HandledEvents().Bits()).Bits() : 0;
+        for (uint32_t bits = events[i]; bits != 0; bits &= bits - 1) ++next[static_cast<size_t>(std::countr_zero(bits))];
+        if (_handlers[i]) ++next[other];
+    }
     uint32_t used = 0;
     for (size_t route = 0; route < kRoutes; ++route) {
-        // Any value outside the known ranges reaches every handler.
-        const bool other = route == kRoutes - 1;
+        _routes[route].Begin = used;
+        used += next[route];
+        next[route] = _routes[route].Begin;
+    }
+    for (size_t i = 0; i < count; ++i) {
+        for (uint32_t bits = events[i]; bits != 0; bits &= bits - 1)
+            calls[next[static_cast<size_t>(std::countr_zero(bits))]++] = static_cast<uint32_t>(i);
+        if (_handlers[i]) calls[next[other]++] = static_cast<uint32_t>(i);
+    }
+    for (size_t route = 0; route < kRoutes; ++route) {
         Route& into = _routes[route];
-        into.Begin = used;
-        for (size_t i = 0; i < count; ++i)
-            if (_handlers[i] && (other || BattleEventSet::FromBits(events[i]).HasPlace(route))) calls[used++] = static_cast<uint32_t>(i);
-        into.End = used;
-        into.CheckAtEnd = into.Begin == into.End ? count != 0 : calls[used - 1] + 1 < count;
+        into.End = next[route];
+        into.CheckAtEnd = into.Begin == into.End ? count != 0 : calls[into.End - 1] + 1 < count;
     }
     _calls.resize(used);
 }

@@ -13,10 +13,12 @@
 #include <vector>
 
 #include "battle/loop/BattleEvent.h"
+#include "platform/async/KeptBlocks.h"
 
 namespace cb::battle {
 
-class BattleEventBus {
+// A bus is made per battle: its storage is kept per thread for the next battle's.
+class BattleEventBus : public async::KeptStorage<BattleEventBus, 2> {
 public:
     static constexpr int32_t MaxReactiveDepth = 16;
 

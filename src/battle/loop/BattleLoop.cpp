@@ -95,7 +95,7 @@ async::Task<void> BattleLoop::FireBattleEnd() {
 
 async::Task<void> BattleLoop::RunBattle(async::CancellationToken ct, bool resume) {
     if (_battleCts) _battleCts->Cancel();
-    _battleCts = std::make_unique<async::CancellationTokenSource>(async::CancellationTokenSource::CreateLinkedTokenSource({ct}));
+    _battleCts.emplace(async::CancellationTokenSource::CreateLinkedTokenSource({ct}));
     const async::CancellationToken c = _battleCts->Token();
     if (!resume) {
         _turnCount = 0;

@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,6 +30,7 @@
 #include "domain/creature/AllyRoundOrder.h"
 #include "platform/async/CancellationTokenSource.h"
 #include "platform/async/CompletionSource.h"
+#include "platform/async/KeptBlocks.h"
 #include "platform/engine/Ref.h"
 
 namespace cb::domain {
@@ -49,7 +51,8 @@ public:
     virtual void ReleaseBattle() = 0;
 };
 
-class BattleLoop final : public IBattleLoop {
+// Made per battle: its storage is kept per thread for the next battle's loop.
+class BattleLoop final : public IBattleLoop, public async::KeptStorage<BattleLoop, 2> {
 public:
     using TurnPhase = BattleTurnPhase;
     enum class BattleOutcome : int32_t { None = 0, Victory = 1, Defeat = 2, Error = 3 };
@@ -133,7 +136,8 @@ private:
     TurnPhase _currentPhase = TurnPhase::None;
     bool _allyInputOpen = false;
     bool _isRunning = false;
-    std::unique_ptr<async::CancellationTokenSource> _battleCts;
+    // The running battle's source, held in place: a battle made per fight allocates none for it.
+    std::optional<async::CancellationTokenSource> _battleCts;
     async::CompletionSource<void> _endTurnSignal;
     BattleOutcome _outcome = BattleOutcome::None;
     int32_t _turnCount = 0;

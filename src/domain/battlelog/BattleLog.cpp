@@ -119,9 +119,11 @@ void TakeSpare(std::vector<V>& list, size_t capacity) {
     }
     list.reserve(capacity);
 }
+// Only the storage is kept: what the list holds goes with its log.
 template <class V>
 void KeepSpare(std::vector<V>& list) noexcept {
     if (auto* spare = detail::PerThread<SpareList<V>>::Get(); spare && spare->List.capacity() < list.capacity()) {
+        list.clear();
         spare->List = std::exchange(list, {});
     }
 }
@@ -154,17 +156,24 @@ struct KeptLogTexts {
 }  // namespace
 
 // A log often lives for one battle (a headless battle's context owns one): its lists start at the
-// size a usual battle needs instead of growing step by step through it.
+// size a usual battle needs instead of growing step by step through it, in the storage the log
+// before it on this thread left where that is large enough.
 BattleLog::BattleLog() {
     TakeSpare(_entries, 128);
     TakeSpare(_templates, std::size(kLogKeys) + 16);
-    _staged.reserve(16);
-    _openDamage.reserve(4);
+    TakeSpare(_staged, 16);
+    TakeSpare(_openDamage, 4);
+    TakeSpare(_shownEnemies, 4);
+    TakeSpare(_formatList, kMaxArgs);
 }
 
 BattleLog::~BattleLog() {
     KeepSpare(_entries);
     KeepSpare(_templates);
+    KeepSpare(_staged);
+    KeepSpare(_openDamage);
+    KeepSpare(_shownEnemies);
+    KeepSpare(_formatList);
 }
 
 bool BattleLog::Usable(const Creature* creature) { return creature && !creature->IsDestroyed(); }

@@ -153,14 +153,22 @@ async::Task<void> HeadlessBattleContext::RunBattleAsync(async::CancellationToken
     // Past the round limit the battle is ended from outside, as a caller's cancellation: no
     // battle end, and nothing of the battle stays subscribed.
     auto bound = async::CancellationTokenSource::CreateLinkedTokenSource({ct});
-    bool stuck = false;
-    auto roundWatch = battle_->OnTurnEnd.Subscribe([this, &bound, &stuck] {
-        const int32_t rounds = battle_->TurnCount() - 1;
-        if (stuck || rounds < services_.RoundLimit) return;
-        stuck = true;
+    // The watch reaches its state through one pointer: a handler that small is held inside the
+    // subscription, so watching the rounds costs a battle no allocation.
+    struct RoundWatch {
+        HeadlessBattleContext* self;
+        async::CancellationTokenSource* bound;
+        bool stuck = false;
+    } watch{this, &bound};
+    bool& stuck = watch.stuck;
+    auto roundWatch = battle_->OnTurnEnd.Subscribe([&watch] {
+        HeadlessBattleContext& self = *watch.self;
+        const int32_t rounds = self.battle_->TurnCount() - 1;
+        if (watch.stuck || rounds < self.services_.RoundLimit) return;
+        watch.stuck = true;
         log::Error("[HeadlessBattleContext] the battle is stuck after " + std::to_string(rounds) + " rounds (seed " +
-                   std::to_string(services_.Seed) + ")");
-        bound.Cancel();
+                   std::to_string(self.services_.Seed) + ")");
+        watch.bound->Cancel();
     });
     std::exception_ptr failure;
     try {

@@ -503,6 +503,28 @@ TEST_F(BattleLogTest, EachBattlesLogNamesInTheLanguageAndTableOfItsBattle) {
     EXPECT_EQ(battle(), (std::vector<std::string>{"Foe #1 fell.", "Slime fell.", "Hero gained 4 shield."}));
 }
 
+// A log made per battle takes the storage of its lists from the log that ended before it on the
+// thread: nothing that log held (its open card line and tallies, the names it showed, its
+// staged segments) reaches the next one, even when it ended with a line still open.
+TEST_F(BattleLogTest, ALogMadeAfterOneEndedMidLineStartsFromNothingOfIt) {
+    UseLanguage(Language::English);
+    log->RecordCardUsed(o().hero.get(), o().strike.get());
+    log->RecordDamage(*o().hero, *o().goblinA, o().strike.get(), 5);
+    log->RecordDamage(*o().hero, *o().goblinB, o().strike.get(), 7);
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"Used Strike: 5 damage to Goblin, 7 to Goblin 2."}));
+    for (int32_t battle = 0; battle < 2; ++battle) {
+        SCOPED_TRACE("battle " + std::to_string(battle));
+        log = std::make_unique<BattleLog>();
+        log->ResetForBattle();
+        EXPECT_TRUE(log->Entries().empty());
+        log->RecordDamage(*o().hero, *o().goblinA, o().strike.get(), 3);
+        log->RecordCardUsed(o().hero.get(), o().strike.get());
+        log->RecordDamage(*o().hero, *o().goblinA, o().strike.get(), 2);
+        log->RecordDamage(*o().hero, *o().slime, o().strike.get(), 4);
+        EXPECT_EQ(Lines(), (std::vector<std::string>{"Goblin took 3 damage.", "Used Strike: 2 damage to Goblin, 4 to Slime."}));
+    }
+}
+
 // Amounts read as written out, whatever their number of digits (on either side of the three
 // digits of the usual amounts) or sign.
 TEST_F(BattleLogTest, AmountsReadInFullAtEveryLength) {
