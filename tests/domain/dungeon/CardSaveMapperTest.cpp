@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "domain/card/CardAbility.h"
@@ -62,6 +63,26 @@ TEST(CardSaveMapper, ARunCardsStateRoundTripsOntoAFreshCard) {
     EXPECT_TRUE(resumed->HasKeyword<CKeyRestrict>());
     EXPECT_FALSE(resumed->HasKeyword<CKeyVolatile>());
     EXPECT_EQ(CardSaveMapper::Capture(resumed.get()), state);
+}
+
+// A state captured over another card's state keeps nothing of it: each member, the lists and
+// the added keywords included, is that of the card captured last, as a fresh capture gives it.
+TEST(CardSaveMapper, ACaptureOverAnotherCardsStateKeepsNothingOfIt) {
+    auto changed = MakeCard("Strike");
+    changed->SetEnhance(2);
+    changed->SetDiscount(1);
+    changed->AddKeyword(std::make_unique<CKeyRestrict>());
+    changed->RemoveKeyword(CKeyVolatile());
+    changed->RestoreEnhanceGrants({{"relic:a", 1}, {"event:b", 2}});
+    auto plain = MakeCard("Defend");
+    CardSaveState state;
+    CardSaveMapper::CaptureInto(*changed, state);
+    EXPECT_EQ(state, *CardSaveMapper::Capture(changed.get()));
+    EXPECT_EQ(state.EnhanceGrantKeys, (std::vector<std::string>{"relic:a", "event:b"}));
+    CardSaveMapper::CaptureInto(*plain, state);
+    EXPECT_EQ(state, CardSaveState("Defend"));
+    CardSaveMapper::CaptureInto(*changed, state);
+    EXPECT_EQ(state, *CardSaveMapper::Capture(changed.get()));
 }
 
 TEST(CardSaveMapper, MissingMismatchedAndDamagedStatesLoseNothingElse) {
