@@ -42,12 +42,18 @@ std::unique_ptr<Card> MakeCard(const std::string& code) {
     return std::make_unique<Card>(row, CardAbility::Select(code, abilities), TextResolver{}, &Registry());
 }
 
+// A Strike the run enhanced to level 2, discounted by 1, gave Restrict and took Volatile from.
+std::unique_ptr<Card> MakeChangedCard() {
+    auto card = MakeCard("Strike");
+    card->SetEnhance(2);
+    card->SetDiscount(1);
+    card->AddKeyword(std::make_unique<CKeyRestrict>());
+    card->RemoveKeyword(CKeyVolatile());
+    return card;
+}
+
 TEST(CardSaveMapper, ARunCardsStateRoundTripsOntoAFreshCard) {
-    auto played = MakeCard("Strike");
-    played->SetEnhance(2);
-    played->SetDiscount(1);
-    played->AddKeyword(std::make_unique<CKeyRestrict>());
-    played->RemoveKeyword(CKeyVolatile());
+    auto played = MakeChangedCard();
     const auto state = CardSaveMapper::Capture(played.get());
     ASSERT_TRUE(state.has_value());
     EXPECT_EQ(state->Code, "Strike");
@@ -68,11 +74,7 @@ TEST(CardSaveMapper, ARunCardsStateRoundTripsOntoAFreshCard) {
 // A state captured over another card's state keeps nothing of it: each member, the lists and
 // the added keywords included, is that of the card captured last, as a fresh capture gives it.
 TEST(CardSaveMapper, ACaptureOverAnotherCardsStateKeepsNothingOfIt) {
-    auto changed = MakeCard("Strike");
-    changed->SetEnhance(2);
-    changed->SetDiscount(1);
-    changed->AddKeyword(std::make_unique<CKeyRestrict>());
-    changed->RemoveKeyword(CKeyVolatile());
+    auto changed = MakeChangedCard();
     changed->RestoreEnhanceGrants({{"relic:a", 1}, {"event:b", 2}});
     auto plain = MakeCard("Defend");
     CardSaveState state;
