@@ -11,18 +11,26 @@ namespace cb::domain::CardSaveMapper {
 
 std::optional<CardSaveState> Capture(const Card* card) {
     if (card == nullptr) return std::nullopt;
-    CardSaveState state(card->CodeName().str());
-    state.Enhance = card->Enhance();
-    state.Discount = card->Discount();
-    if (!card->RuntimeAddedKeywords().empty()) {
-        state.AddedKeywordsJson = ::cb::tables::BehaviorJsonContract::SerializeCompact(card->RuntimeAddedKeywords());
-    }
-    state.RemovedKeywordTypes = card->RuntimeRemovedKeywordTypes();
-    for (const auto& [key, levels] : card->EnhanceGrants()) {
+    CardSaveState state;
+    CaptureInto(*card, state);
+    return state;
+}
+
+void CaptureInto(const Card& card, CardSaveState& state) {
+    state.Code.assign(card.CodeName().view());
+    state.Enhance = card.Enhance();
+    state.Discount = card.Discount();
+    if (card.RuntimeAddedKeywords().empty()) state.AddedKeywordsJson.reset();
+    else state.AddedKeywordsJson = ::cb::tables::BehaviorJsonContract::SerializeCompact(card.RuntimeAddedKeywords());
+    // Most cards removed nothing: an empty list is cleared, not assigned.
+    if (const auto& removed = card.RuntimeRemovedKeywordTypes(); removed.empty()) state.RemovedKeywordTypes.clear();
+    else state.RemovedKeywordTypes = removed;
+    state.EnhanceGrantKeys.clear();
+    state.EnhanceGrantLevels.clear();
+    for (const auto& [key, levels] : card.EnhanceGrants()) {
         state.EnhanceGrantKeys.push_back(key);
         state.EnhanceGrantLevels.push_back(levels);
     }
-    return state;
 }
 
 void Apply(Card* card, const CardSaveState* state, const ::cb::tables::BehaviorTypeRegistry& registry) {

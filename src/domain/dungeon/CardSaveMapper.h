@@ -12,6 +12,9 @@ namespace cb::domain::CardSaveMapper {
 
 // The card's state; none for no card.
 std::optional<CardSaveState> Capture(const Card* card);
+// The card's state written over state, whose storage is reused: a save captures every deck card
+// into the list it is kept in, without a state made and moved per card.
+void CaptureInto(const Card& card, CardSaveState& state);
 
 // Restores the state onto a card of the same code: the saved added keywords are added (adding a
 // keyword whose type was removed lifts the removal), the removed keyword types replaced, then the

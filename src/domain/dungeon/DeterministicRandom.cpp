@@ -1,8 +1,12 @@
 #include "domain/dungeon/DeterministicRandom.h"
 
+#include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <numbers>
+#include <stdexcept>
+#include <system_error>
 
 #include "core/common/Utf8.h"
 #include "platform/base/Log.h"
@@ -19,9 +23,16 @@ void Mix(uint32_t& h, uint32_t unit) { h = (h ^ unit) * kFnvPrime; }
 
 namespace {
 
-// Mixes the text's UTF-16 code units (converted from UTF-8), each as one 16-bit value.
+// Mixes the text's UTF-16 code units (converted from UTF-8), each as one 16-bit value. An
+// ASCII byte is its own code unit: tags are ASCII, so only other bytes go through the decoder.
 void MixText(uint32_t& h, std::string_view text) {
     for (size_t i = 0; i < text.size();) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (byte < 0x80) {
+            Mix(h, byte);
+            ++i;
+            continue;
+        }
         size_t length = 1;
         const char32_t cp = core::utf8::DecodeAt(text, i, length);
         i += length;
@@ -43,6 +54,21 @@ int32_t DeterministicRandom::HashCombine(int32_t seed, std::optional<std::string
     for (int shift = 0; shift < 32; shift += 8) Mix(h, (s >> shift) & 0xFFu);
     if (tag) MixText(h, *tag);
     return static_cast<int32_t>(h);
+}
+
+StreamTag& StreamTag::Append(std::string_view text) {
+    if (text.size() > kCapacity - size_) throw std::length_error("a stream tag is longer than its buffer");
+    if (text.empty()) return *this;
+    std::memcpy(text_.data() + size_, text.data(), text.size());
+    size_ += text.size();
+    return *this;
+}
+
+StreamTag& StreamTag::Append(int32_t value) {
+    const auto written = std::to_chars(text_.data() + size_, text_.data() + kCapacity, value);
+    if (written.ec != std::errc()) throw std::length_error("a stream tag is longer than its buffer");
+    size_ = static_cast<size_t>(written.ptr - text_.data());
+    return *this;
 }
 
 int32_t DeterministicRandom::TextHash(std::string_view text) {

@@ -4,6 +4,8 @@
 // any order. The map generator runs on these ("anchor", "route", "assigner", "mystery_roll"), and
 // per-node picks use "mystery_select_{id}" / "force_next_select_{id}" on a map's encounter seed.
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -75,6 +77,23 @@ private:
     SeededRandom random_;
     bool hasSpare_ = false;
     double spare_ = 0.0;
+};
+
+// A stream tag of texts and numbers ("path_choice_", a chapter, "_", a node id) written one
+// after another into a fixed buffer, the numbers as std::to_string writes them: a stream made
+// for each path choice or room pick is named without a heap text. A tag past the buffer's
+// length throws std::length_error.
+class StreamTag {
+public:
+    explicit StreamTag(std::string_view text) { Append(text); }
+    StreamTag& Append(std::string_view text);
+    StreamTag& Append(int32_t value);
+    std::string_view View() const { return {text_.data(), size_}; }
+
+private:
+    static constexpr size_t kCapacity = 64;
+    std::array<char, kCapacity> text_;
+    size_t size_ = 0;
 };
 
 // The seed a group of named streams is made from, for a caller that never draws from the root

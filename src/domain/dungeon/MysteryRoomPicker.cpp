@@ -35,7 +35,7 @@ std::optional<std::string> MysteryRoomPicker::Pick(const Codes* source, const Co
                                                    const std::string& excludeCode, int32_t encounterSeed, int32_t nodeId) {
     const auto picks = Candidates(source, createdEnterOnceCodes, excludeCode);
     if (!picks || picks->empty()) return std::nullopt;
-    DeterministicRandom stream = StreamRoot(encounterSeed).CreateStream("mystery_select_" + std::to_string(nodeId));
+    DeterministicRandom stream = StreamRoot(encounterSeed).CreateStream(StreamTag("mystery_select_").Append(nodeId).View());
     return (*picks)[static_cast<size_t>(stream.Next(0, static_cast<int32_t>(picks->size())))];
 }
 

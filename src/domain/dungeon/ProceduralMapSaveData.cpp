@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <span>
@@ -36,6 +38,55 @@ constexpr auto kPlainChars = [] {
     return plain;
 }();
 bool IsPlainChar(char c) { return kPlainChars[static_cast<unsigned char>(c)]; }
+
+// Whether any of the eight bytes of w is not a plain character, eight at a time: a byte with
+// its high bit set, one below a space, the delete character, the quote or the backslash. Each
+// test is exact (the borrow of a byte below the limit, or a zero byte of w xor-ed with one
+// character), so the answer is the one the table gives byte by byte.
+[[gnu::always_inline]] inline bool HasUnplainByte(uint64_t w) {
+    constexpr uint64_t kOnes = 0x0101010101010101u;
+    constexpr uint64_t kHighs = 0x8080808080808080u;
+    const auto hasZero = [](uint64_t v) { return (v - kOnes) & ~v & kHighs; };
+    const uint64_t below = (w - kOnes * 0x20u) & ~w & kHighs;
+    return ((w & kHighs) | below | hasZero(w ^ (kOnes * 0x7Fu)) | hasZero(w ^ (kOnes * 0x22u)) |
+            hasZero(w ^ (kOnes * 0x5Cu))) != 0;
+}
+
+// The library's shortest digits of the last non-whole values written on this thread, by their
+// bits: a run writes the same odds and amplifier fractions save after save, and the digits
+// search is most of a save's number writing. A pure function's answers kept, so a text does not
+// depend on which values were written before it.
+struct ShortestDigits {
+    static constexpr size_t kSlots = 8;
+    static constexpr size_t kLongest = 32;  // the library's longest double is 24 characters
+    std::array<uint64_t, kSlots> bits{};
+    std::array<std::array<char, kLongest>, kSlots> text{};
+    std::array<uint8_t, kSlots> size{};  // 0: a slot not used yet
+    size_t next = 0;
+};
+
+// Writes the library's shortest form of value at out (room for 64 characters) and returns the
+// end. Out of line: the whole values most saved numbers are take no frame for it.
+[[gnu::noinline]] char* WriteShortest(char* out, double value) {
+    thread_local ShortestDigits kept;
+    const auto bits = std::bit_cast<uint64_t>(value);
+    for (size_t i = 0; i < ShortestDigits::kSlots; ++i) {
+        if (kept.size[i] != 0 && kept.bits[i] == bits) {
+            std::memcpy(out, kept.text[i].data(), kept.size[i]);
+            return out + kept.size[i];
+        }
+    }
+    char* const end = nlohmann::detail::to_chars(out, out + 64, value);
+    const auto n = static_cast<size_t>(end - out);
+    if (n > 0 && n <= ShortestDigits::kLongest) {
+        const size_t slot = kept.next;
+        kept.next = (slot + 1) % ShortestDigits::kSlots;
+        kept.bits[slot] = bits;
+        std::memcpy(kept.text[slot].data(), out, n);
+        kept.size[slot] = static_cast<uint8_t>(n);
+    }
+    return end;
+}
 
 class SaveText {
 public:
@@ -101,7 +152,7 @@ public:
             size_ = static_cast<size_t>(out - buffer_.data());
             return;
         }
-        size_ = static_cast<size_t>(nlohmann::detail::to_chars(out, out + 64, widened) - buffer_.data());
+        size_ = static_cast<size_t>(WriteShortest(out, widened) - buffer_.data());
     }
     void Text(std::string_view value) {
         Comma();
@@ -112,7 +163,7 @@ public:
             out[value.size()] = '"';
             size_ += value.size() + 2;
         } else {
-            Put(SaveJson(std::string(value)).dump());
+            PutEscaped(value);
         }
     }
     template <typename T>
@@ -146,11 +197,31 @@ public:
 
 private:
     // A text of plain characters only: copied without escaping.
+    // Eight bytes at a time; the last word overlaps the one before it, and a text shorter than a
+    // word is read as pieces that overlap, the rest of the word filled with a plain character
+    // (a byte read twice is tested twice, which changes nothing).
     static bool IsPlain(std::string_view value) {
-        for (const char c : value)
-            if (!IsPlainChar(c)) return false;
-        return true;
+        const char* const at = value.data();
+        const size_t n = value.size();
+        if (n >= 8) {
+            for (size_t i = 0; i + 8 <= n; i += 8)
+                if (HasUnplainByte(Load<uint64_t>(at + i))) return false;
+            return n % 8 == 0 || !HasUnplainByte(Load<uint64_t>(at + n - 8));
+        }
+        if (n >= 4) return !HasUnplainByte(Load<uint32_t>(at) | uint64_t{Load<uint32_t>(at + n - 4)} << 32);
+        if (n == 0) return true;
+        const auto byte = [at](size_t i) { return uint64_t{static_cast<unsigned char>(at[i])}; };
+        constexpr uint64_t kPlainFill = 0x6161616161000000u;  // 'a' past the three bytes read
+        return !HasUnplainByte(kPlainFill | byte(0) | byte(n / 2) << 8 | byte(n - 1) << 16);
     }
+    template <typename Word>
+    static Word Load(const char* at) {
+        Word word;
+        std::memcpy(&word, at, sizeof word);
+        return word;
+    }
+    // A text with characters to escape, through the library (rare in a save: out of line).
+    [[gnu::noinline]] void PutEscaped(std::string_view value) { Put(SaveJson(std::string(value)).dump()); }
     // Room for n more characters at the end of the text (written, then counted by the caller).
     // The check is inline at every piece written; the growth, which a save rarely needs past the
     // first buffer, is out of line.

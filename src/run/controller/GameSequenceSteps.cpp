@@ -99,8 +99,8 @@ async::Task<void> GameSequencePath::EnterAsync(RunController& controller) {
         const domain::DungeonData* dungeon = controller.Field().CurrentChapterDungeon();
         if (dungeon && dungeon->ForceNextSelect && controller.Field().CurrentNode() && !next.empty()) {
             const int32_t seed = session && session->Map() ? session->Map()->EncounterSeed() : 0;
-            auto stream = domain::StreamRoot(seed).CreateStream("force_next_select_" +
-                                                                std::to_string(controller.Field().CurrentNode()->Id()));
+            auto stream = domain::StreamRoot(seed).CreateStream(
+                domain::StreamTag("force_next_select_").Append(controller.Field().CurrentNode()->Id()).View());
             domain::MapNode* picked = next[static_cast<size_t>(stream.Next(0, static_cast<int32_t>(next.size())))];
             controller.SaveSession();
             if (controller.VisitNode(picked)) {

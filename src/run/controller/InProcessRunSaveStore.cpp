@@ -25,7 +25,7 @@ int32_t SeededPathChooser::PickIndex(const domain::ProceduralMapSession& session
     const domain::DungeonMap* map = session.Map();
     const int32_t seed = map ? map->EncounterSeed() : 0;
     auto stream = domain::StreamRoot(seed).CreateStream(
-        "path_choice_" + std::to_string(session.ChapterIndex()) + "_" + std::to_string(session.CurrentNodeId()));
+        domain::StreamTag("path_choice_").Append(session.ChapterIndex()).Append("_").Append(session.CurrentNodeId()).View());
     return stream.Next(0, count);
 }
 

@@ -391,7 +391,7 @@ void RunController::CaptureInventorySnapshot(domain::ProceduralMapSaveData& reco
     record.CardCodeNames.reserve(record.CardCodeNames.size() + runtime.Cards().size());
     for (const domain::Card* card : runtime.Cards()) {
         if (!card) continue;
-        if (auto state = domain::CardSaveMapper::Capture(card)) record.CardStates.push_back(std::move(*state));
+        domain::CardSaveMapper::CaptureInto(*card, record.CardStates.emplace_back());
         record.CardCodeNames.emplace_back(card->CodeName().view());
     }
     std::vector<const domain::Relics*> relics;

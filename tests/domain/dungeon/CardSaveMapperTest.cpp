@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "domain/card/CardAbility.h"
@@ -41,12 +42,18 @@ std::unique_ptr<Card> MakeCard(const std::string& code) {
     return std::make_unique<Card>(row, CardAbility::Select(code, abilities), TextResolver{}, &Registry());
 }
 
+// A Strike the run enhanced to level 2, discounted by 1, gave Restrict and took Volatile from.
+std::unique_ptr<Card> MakeChangedCard() {
+    auto card = MakeCard("Strike");
+    card->SetEnhance(2);
+    card->SetDiscount(1);
+    card->AddKeyword(std::make_unique<CKeyRestrict>());
+    card->RemoveKeyword(CKeyVolatile());
+    return card;
+}
+
 TEST(CardSaveMapper, ARunCardsStateRoundTripsOntoAFreshCard) {
-    auto played = MakeCard("Strike");
-    played->SetEnhance(2);
-    played->SetDiscount(1);
-    played->AddKeyword(std::make_unique<CKeyRestrict>());
-    played->RemoveKeyword(CKeyVolatile());
+    auto played = MakeChangedCard();
     const auto state = CardSaveMapper::Capture(played.get());
     ASSERT_TRUE(state.has_value());
     EXPECT_EQ(state->Code, "Strike");
@@ -62,6 +69,22 @@ TEST(CardSaveMapper, ARunCardsStateRoundTripsOntoAFreshCard) {
     EXPECT_TRUE(resumed->HasKeyword<CKeyRestrict>());
     EXPECT_FALSE(resumed->HasKeyword<CKeyVolatile>());
     EXPECT_EQ(CardSaveMapper::Capture(resumed.get()), state);
+}
+
+// A state captured over another card's state keeps nothing of it: each member, the lists and
+// the added keywords included, is that of the card captured last, as a fresh capture gives it.
+TEST(CardSaveMapper, ACaptureOverAnotherCardsStateKeepsNothingOfIt) {
+    auto changed = MakeChangedCard();
+    changed->RestoreEnhanceGrants({{"relic:a", 1}, {"event:b", 2}});
+    auto plain = MakeCard("Defend");
+    CardSaveState state;
+    CardSaveMapper::CaptureInto(*changed, state);
+    EXPECT_EQ(state, *CardSaveMapper::Capture(changed.get()));
+    EXPECT_EQ(state.EnhanceGrantKeys, (std::vector<std::string>{"relic:a", "event:b"}));
+    CardSaveMapper::CaptureInto(*plain, state);
+    EXPECT_EQ(state, CardSaveState("Defend"));
+    CardSaveMapper::CaptureInto(*changed, state);
+    EXPECT_EQ(state, *CardSaveMapper::Capture(changed.get()));
 }
 
 TEST(CardSaveMapper, MissingMismatchedAndDamagedStatesLoseNothingElse) {

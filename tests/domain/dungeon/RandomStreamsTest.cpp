@@ -170,10 +170,33 @@ TEST(DeterministicRandom, HashCombineIsFnv1aOverSeedBytesAndUtf16Units) {
         {0, "\xEA\xB0\x80", 286997519},
         // Beyond the basic plane: the two surrogate units.
         {7, "a\xF0\x9F\x98\x80", 1302311588},
+        // ASCII on both sides of a multi-byte character: each byte its own unit, the character one.
+        {3, "x\xEA\xB0\x80y_12", 994613117},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(DeterministicRandom::HashCombine(c.Seed, c.Tag), c.Expected) << (c.Tag ? *c.Tag : "(none)");
     }
+}
+
+// A tag built from pieces is the text the pieces make, numbers written as std::to_string writes
+// them, so its streams are those the concatenated text names; a tag past the buffer is refused.
+TEST(StreamTag, IsTheTextOfItsPiecesAndNamesTheSameStream) {
+    struct Case {
+        int32_t First;
+        int32_t Second;
+    } cases[] = {{0, 0}, {2, -14}, {INT32_MIN, INT32_MAX}, {-1, 1000000}};
+    for (const Case& c : cases) {
+        const std::string expected = "path_choice_" + std::to_string(c.First) + "_" + std::to_string(c.Second);
+        const StreamTag tag = StreamTag("path_choice_").Append(c.First).Append("_").Append(c.Second);
+        EXPECT_EQ(tag.View(), expected);
+        EXPECT_EQ(StreamRoot(-9).StreamSeed(tag.View()), DeterministicRandom::HashCombine(-9, expected)) << expected;
+    }
+    EXPECT_EQ(StreamRoot(-9).StreamSeed(StreamTag("path_choice_").Append(2).Append("_").Append(-14).View()), 415814928);
+    StreamTag full(std::string(60, 'a'));
+    EXPECT_THROW(full.Append(12345), std::length_error);
+    EXPECT_THROW(full.Append("bcdef"), std::length_error);
+    EXPECT_EQ(full.Append("bcd").View(), std::string(60, 'a') + "bcd");
+    EXPECT_THROW(StreamTag(std::string(65, 'a')), std::length_error);
 }
 
 TEST(DeterministicRandom, SubStreamsDependOnlyOnSeedAndTag) {

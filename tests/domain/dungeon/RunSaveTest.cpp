@@ -251,6 +251,61 @@ TEST(RunSave, SavedNumbersAreTheJsonLibrarysOwnDigits) {
     EXPECT_EQ(nlohmann::ordered_json::parse(text).dump(), text);
 }
 
+// Non-whole values are written from the digits kept for the last ones written: values written
+// again, more of them than are kept and in turns, and ones that differ in their last bit only,
+// must each still come out as the library writes them.
+TEST(RunSave, RepeatedDecimalsAreTheJsonLibrarysOwnDigits) {
+    std::vector<float> distinct;
+    for (int32_t i = 1; i <= 20; ++i) distinct.push_back(static_cast<float>(i) / 7.0f);
+    distinct.push_back(std::nextafter(0.1f, 1.0f));
+    distinct.push_back(std::nextafter(0.1f, 0.0f));  // differs from 0.1f in the last bit alone
+    distinct.push_back(0.1f);
+    distinct.push_back(-0.1f);
+    std::vector<float> values;
+    for (int32_t round = 0; round < 3; ++round) values.insert(values.end(), distinct.begin(), distinct.end());
+    for (int32_t i = 0; i < 30; ++i) values.push_back(distinct[static_cast<size_t>(i % 3)]);
+    nlohmann::ordered_json expected = nlohmann::ordered_json::array();
+    for (const float v : values) expected.push_back(static_cast<double>(v));
+    ProceduralMapSaveData record;
+    record.RelicStatBonusValues = values;
+    record.MysteryOddsState.SetOddsMonster(0.1f);
+    for (int32_t save = 0; save < 2; ++save) {
+        const std::string text = record.ToJson();
+        EXPECT_NE(text.find("\"RelicStatBonusValues\":" + expected.dump() + ","), std::string::npos) << text;
+        EXPECT_EQ(nlohmann::ordered_json::parse(text).dump(), text);
+    }
+}
+
+// Texts are checked for characters needing escapes a word at a time (short ones as overlapping
+// pieces): each such character, at every place of a text of every length up to two words and a
+// tail, must be escaped as the library does, and texts of plain characters only (the ends of the
+// plain range included) written as the library writes them.
+TEST(RunSave, EveryCharacterNeedingAnEscapeIsFoundWhereverItIs) {
+    const std::string plain = " ~!#[]{}az09AZ_-.";  // 17 plain characters
+    const char special[] = {'"', '\\', '\x01', '\x1f', '\x7f', '\n', '\0'};
+    std::vector<std::string> texts;
+    for (size_t length = 0; length <= plain.size(); ++length) {
+        texts.push_back(plain.substr(0, length));
+        for (const char c : special) {
+            for (size_t at = 0; at < length; ++at) {
+                std::string text = plain.substr(0, length);
+                text[at] = c;
+                texts.push_back(std::move(text));
+            }
+        }
+    }
+    // UTF-8 text (bytes with the high bit set) in each word and in the tail.
+    for (const size_t at : {size_t{0}, size_t{9}, size_t{15}}) texts.push_back(plain.substr(0, at) + "\xea\xb3\xa8" + plain.substr(at));
+    ProceduralMapSaveData record;
+    record.RelicCodeNames = texts;
+    const std::string text = record.ToJson();
+    EXPECT_NE(text.find("\"RelicCodeNames\":" + nlohmann::ordered_json(texts).dump() + ","), std::string::npos) << text;
+    ProceduralMapSaveData back;
+    std::string error;
+    ASSERT_TRUE(ProceduralMapSaveData::TryParse(text, back, error)) << error;
+    EXPECT_EQ(back.RelicCodeNames, texts);
+}
+
 // The save text is written without a JSON document; it must be exactly what the JSON library
 // writes for the same values, and read back to the same record.
 TEST(RunSave, TheSaveTextIsTheJsonLibrarysOwnTextOfTheRecord) {
