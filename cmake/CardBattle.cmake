@@ -15,8 +15,8 @@ if(CB_PROFILE STREQUAL "generate")
 elseif(CB_PROFILE STREQUAL "use")
   # Code the recorded runs never reached (tests, tools) keeps the build type's optimisation;
   # files without a profile are expected. The profile's inlining shows GCC's flow warnings
-  # (-Wrestrict, -Wmaybe-uninitialized) paths no caller takes: they are printed, not fatal, in
-  # this build only; every other build keeps -Werror.
+  # (-Wrestrict, -Wstringop-overflow in the standard library's string copies) paths no caller
+  # takes: they are printed, not fatal, in this build only; every other build keeps -Werror.
   add_compile_options(-fprofile-use -fprofile-partial-training -Wno-missing-profile)
   list(APPEND CB_WARNINGS -Wno-error)
   # GCC names a coroutine frame's temporaries by a counter of each translation unit, so a link-time
