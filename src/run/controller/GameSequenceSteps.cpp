@@ -206,6 +206,9 @@ void GameSequenceBattle::OnExit(RunController& controller) {
     HeadlessBattleContext& context = controller.Context();
     battle::GameBattleHandler* facade = context.BattleHandler();
     if (facade->IsBattleRunning()) facade->NotifyDefeat();
+    // A buddy's turn still open here (the step left while the loop ran) would keep the buddy's
+    // piles and mana on the card table into the next battle.
+    controller.Buddies().CleanupActiveTurn();
     facade->SetIsBattleStartExecuting(false);
     for (domain::Creature* enemy : context.AliveEnemies()) ClearBuffsDetached(*enemy);
     facade->Clear();
