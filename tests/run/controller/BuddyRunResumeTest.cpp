@@ -12,7 +12,6 @@
 #include <utility>
 #include <vector>
 
-#include "domain/battlelog/BattleLog.h"
 #include "domain/dungeon/MapNode.h"
 #include "domain/dungeon/ProceduralMapSession.h"
 #include "platform/base/Log.h"
