@@ -601,6 +601,17 @@ private:
     std::vector<std::string> codes_;
 };
 
+// A revive offer the test answers.
+class HeldOffer final : public IReviveOffer {
+public:
+    async::Task<ReviveAnswer> OfferAsync(float, async::CancellationToken) override {
+        ++offers;
+        return answer.Task();
+    }
+    async::CompletionSource<ReviveAnswer> answer;
+    int32_t offers = 0;
+};
+
 // What the deadly event's panels saw, kept beyond each panel's walk.
 struct DeadlyEventRecord {
     int32_t panels = 0;
@@ -710,22 +721,56 @@ TEST_F(WholeRunTest, AHeroKilledByARoomsEventIsOfferedTheReviveAndTheRoomEndsOnl
     }
 }
 
+TEST_F(WholeRunTest, AReviveDecidedAfterTheDeadlyEventsWalkEndedEndsTheHeldRoomOnce) {
+    (void)domain::RegisterMysteryGraphNodes(tables::BehaviorTypeRegistry::Shared());
+    roomLimit = 2;
+    HeldOffer offer;
+    RoomMakingChooser chooser(domain::MapRoomType::Treasure, {"Fountain"});
+    DeadlyEventRecord event;
+    RunControllerServices services = Services(7, std::make_pair(1234, 5678));
+    services.Results = &results;
+    services.ReviveOffer = &offer;
+    services.PathChooser = &chooser;
+    RunController* run = nullptr;
+    services.MakeMysteryView = [&](int32_t) -> std::unique_ptr<domain::IMysteryView> {
+        return std::make_unique<DeadlyEventView>(run->Hero(), event);
+    };
+    RunController controller(std::move(services));
+    run = &controller;
+    ASSERT_TRUE(controller.Initialize(Lobby()));
+    log::LogCapture capture;
+    controller.Begin();
+    ASSERT_TRUE(clock.RunUntil([&] { return offer.offers > 0 || controller.Ended(); }, 2000000));
+    (void)clock.StepFrames(60);
+    // The walk is over and the offer open: the room's end waits in its reward step.
+    EXPECT_TRUE(event.struck);
+    EXPECT_EQ(event.callsAfterDeath, 0);
+    EXPECT_TRUE(controller.Revive().IsResolvingDeath());
+    EXPECT_EQ(controller.Trace().back(), "DefaultSequenceBooty");
+    EXPECT_EQ(controller.RoomsEnded(), 1);
+    EXPECT_EQ(chooser.choices, 1);
+
+    offer.answer.TrySetResult(ReviveAnswer::Revive);
+    ASSERT_TRUE(clock.RunUntil([&] { return controller.Ended() || controller.RoomsEnded() >= 2; }, 2000000));
+    clock.RunUntilIdle();
+    EXPECT_EQ(capture.Count(log::Level::Error, "[SafetyNet]"), 0);
+    EXPECT_EQ(controller.Revives(), 1);
+    EXPECT_EQ(controller.RoomsEnded(), 2);
+    EXPECT_FALSE(controller.Ended());
+    const std::vector<std::string>& trace = controller.Trace();
+    const auto revived = std::find(trace.begin(), trace.end(), "Revived");
+    ASSERT_NE(revived, trace.end());
+    EXPECT_EQ(*std::prev(revived), "DefaultSequenceBooty");
+    EXPECT_EQ(*std::next(revived), "DefaultSequencePath");
+    // The held room end ran once: one walk back to the map after the treasure room.
+    EXPECT_EQ(std::count(revived, trace.end(), std::string("DefaultSequencePath")), 1);
+}
+
 }  // namespace
 }  // namespace cb::run
 
 namespace cb::run {
 namespace {
-
-// A revive offer the test answers.
-class HeldOffer final : public IReviveOffer {
-public:
-    async::Task<ReviveAnswer> OfferAsync(float, async::CancellationToken) override {
-        ++offers;
-        return answer.Task();
-    }
-    async::CompletionSource<ReviveAnswer> answer;
-    int32_t offers = 0;
-};
 
 // A shop whose visit costs the hero every HP left.
 class DeadlyShop final : public IShopVisit {
