@@ -651,8 +651,39 @@ private:
     DeadlyEventRecord& record_;
 };
 
-TEST_F(WholeRunTest, AHeroKilledByARoomsEventIsOfferedTheReviveAndTheRoomEndsOnlyAfterIt) {
-    (void)domain::RegisterMysteryGraphNodes(tables::BehaviorTypeRegistry::Shared());
+// Runs whose first room is a treasure room with the fountain's event, whose panel costs the hero
+// every HP left at its first step; one more room ends after it.
+class DeadlyEventRunTest : public WholeRunTest {
+protected:
+    DeadlyEventRunTest() {
+        (void)domain::RegisterMysteryGraphNodes(tables::BehaviorTypeRegistry::Shared());
+        roomLimit = 2;
+    }
+    // A new run over the offer (none: a death ends the run), begun.
+    RunController& Begin(IReviveOffer* offer) {
+        run.reset();
+        saves.Delete();
+        event = {};
+        chooser.emplace(domain::MapRoomType::Treasure, std::vector<std::string>{"Fountain"});
+        RunControllerServices services = Services(7, std::make_pair(1234, 5678));
+        services.Results = &results;
+        services.ReviveOffer = offer;
+        services.PathChooser = &*chooser;
+        services.MakeMysteryView = [this](int32_t) -> std::unique_ptr<domain::IMysteryView> {
+            return std::make_unique<DeadlyEventView>(run->Hero(), event);
+        };
+        run = std::make_unique<RunController>(std::move(services));
+        EXPECT_TRUE(run->Initialize(Lobby()));
+        run->Begin();
+        return *run;
+    }
+
+    std::optional<RoomMakingChooser> chooser;
+    DeadlyEventRecord event;
+    std::unique_ptr<RunController> run;
+};
+
+TEST_F(DeadlyEventRunTest, AHeroKilledByARoomsEventIsOfferedTheReviveAndTheRoomEndsOnlyAfterIt) {
     using Policy = PolicyReviveOffer::Policy;
     struct Case {
         const char* name;
@@ -665,32 +696,15 @@ TEST_F(WholeRunTest, AHeroKilledByARoomsEventIsOfferedTheReviveAndTheRoomEndsOnl
         {"give up", Policy::GiveUp, 1, false},
         {"no offer", std::nullopt, 0, false},
     };
-    // The treasure room, then one more room: a revived hero walks on to it.
-    roomLimit = 2;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::optional<PolicyReviveOffer> offer;
         if (c.policy) offer.emplace(*c.policy);
-        saves.Delete();
-        // The treasure room's event is the fountain.
-        RoomMakingChooser chooser(domain::MapRoomType::Treasure, {"Fountain"});
-        DeadlyEventRecord event;
-        RunControllerServices services = Services(7, std::make_pair(1234, 5678));
-        services.Results = &results;
-        services.ReviveOffer = offer ? &*offer : nullptr;
-        services.PathChooser = &chooser;
-        RunController* run = nullptr;
-        services.MakeMysteryView = [&](int32_t) -> std::unique_ptr<domain::IMysteryView> {
-            return std::make_unique<DeadlyEventView>(run->Hero(), event);
-        };
-        RunController controller(std::move(services));
-        run = &controller;
-        ASSERT_TRUE(controller.Initialize(Lobby()));
         log::LogCapture capture;
-        controller.Begin();
+        RunController& controller = Begin(offer ? &*offer : nullptr);
         ASSERT_TRUE(clock.RunUntil([&] { return controller.Ended() || controller.RoomsEnded() >= 2; }, 2000000));
         clock.RunUntilIdle();
-        ASSERT_TRUE(chooser.made);
+        ASSERT_TRUE(chooser->made);
         ASSERT_EQ(event.panels, 1) << "the treasure room played no event";
         EXPECT_TRUE(event.struck);
         // The death ended the walk: the dead hero chose nothing more and took nothing from it.
@@ -721,25 +735,10 @@ TEST_F(WholeRunTest, AHeroKilledByARoomsEventIsOfferedTheReviveAndTheRoomEndsOnl
     }
 }
 
-TEST_F(WholeRunTest, AReviveDecidedAfterTheDeadlyEventsWalkEndedEndsTheHeldRoomOnce) {
-    (void)domain::RegisterMysteryGraphNodes(tables::BehaviorTypeRegistry::Shared());
-    roomLimit = 2;
+TEST_F(DeadlyEventRunTest, AReviveDecidedAfterTheDeadlyEventsWalkEndedEndsTheHeldRoomOnce) {
     HeldOffer offer;
-    RoomMakingChooser chooser(domain::MapRoomType::Treasure, {"Fountain"});
-    DeadlyEventRecord event;
-    RunControllerServices services = Services(7, std::make_pair(1234, 5678));
-    services.Results = &results;
-    services.ReviveOffer = &offer;
-    services.PathChooser = &chooser;
-    RunController* run = nullptr;
-    services.MakeMysteryView = [&](int32_t) -> std::unique_ptr<domain::IMysteryView> {
-        return std::make_unique<DeadlyEventView>(run->Hero(), event);
-    };
-    RunController controller(std::move(services));
-    run = &controller;
-    ASSERT_TRUE(controller.Initialize(Lobby()));
     log::LogCapture capture;
-    controller.Begin();
+    RunController& controller = Begin(&offer);
     ASSERT_TRUE(clock.RunUntil([&] { return offer.offers > 0 || controller.Ended(); }, 2000000));
     (void)clock.StepFrames(60);
     // The walk is over and the offer open: the room's end waits in its reward step.
@@ -748,7 +747,7 @@ TEST_F(WholeRunTest, AReviveDecidedAfterTheDeadlyEventsWalkEndedEndsTheHeldRoomO
     EXPECT_TRUE(controller.Revive().IsResolvingDeath());
     EXPECT_EQ(controller.Trace().back(), "DefaultSequenceBooty");
     EXPECT_EQ(controller.RoomsEnded(), 1);
-    EXPECT_EQ(chooser.choices, 1);
+    EXPECT_EQ(chooser->choices, 1);
 
     offer.answer.TrySetResult(ReviveAnswer::Revive);
     ASSERT_TRUE(clock.RunUntil([&] { return controller.Ended() || controller.RoomsEnded() >= 2; }, 2000000));
