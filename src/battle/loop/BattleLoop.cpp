@@ -136,6 +136,7 @@ async::Task<void> BattleLoop::RunBattle(async::CancellationToken ct, bool resume
     }
     _isRunning = false;
     _currentPhase = TurnPhase::None;
+    ReleaseOpenBuddyTurn();
     if (_outcome != BattleOutcome::Defeat && !_battleEndFired && !ct.IsCancellationRequested()) {
         auto end = FireBattleEnd();
         co_await end;
@@ -363,12 +364,20 @@ async::Task<void> BattleLoop::BuddyPhase(std::string code, async::CancellationTo
     } else {
         { auto awaited = async::Delay(BUDDY_TURN_PACING, async::DelayType::Unscaled, c); co_await awaited; }
     }
+    _buddyTurnOpen = true;
     { auto awaited = _bus->Fire(BattleEvent::BuddyTurnStart, BattleEventCtx::ForBuddyActor(code), c); co_await async::PassCancel(awaited); }
     _allyInputOpen = true;
     EnableAllyInput(false);
     { auto awaited = AllyTurnWindow(code, c); co_await async::PassCancel(awaited); }
     if (IBattleTelemetry* telemetry = _context.Telemetry()) telemetry->CaptureAllyTurnEnd(code);
     { auto awaited = _bus->Fire(BattleEvent::BuddyTurnEnd, BattleEventCtx::ForBuddyActor(code), c); co_await async::PassCancel(awaited); }
+    _buddyTurnOpen = false;
+}
+
+void BattleLoop::ReleaseOpenBuddyTurn() {
+    if (!_buddyTurnOpen) return;
+    _buddyTurnOpen = false;
+    if (IAllyRoster* roster = _context.AllyRoster()) roster->ReleaseActiveTurn();
 }
 
 async::Task<void> BattleLoop::AllyTurnWindow(std::string_view buddyCode, const async::CancellationToken& c) {

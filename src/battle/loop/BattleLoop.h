@@ -129,6 +129,8 @@ private:
     void EnableAllyInput(bool player);
     void SnapshotEnemies();
     async::Task<void> FireBattleEnd();
+    // Closes a buddy's turn that the battle's end interrupted (nothing when none is open).
+    void ReleaseOpenBuddyTurn();
 
     IBattleLoopContext& _context;
     std::unique_ptr<BattleEventBus> _bus;
@@ -142,6 +144,10 @@ private:
     BattleOutcome _outcome = BattleOutcome::None;
     int32_t _turnCount = 0;
     bool _battleEndFired = false;
+    // A buddy's turn began and its end has not run: a battle that stops inside the turn (the
+    // last enemy falls to the buddy's card, the hero dies, the battle is cancelled) still hands
+    // the buddy's piles back and the hero's mana and draw return for the next battle.
+    bool _buddyTurnOpen = false;
 
     // Reused from round to round, so a steady round allocates no lists.
     domain::AllyRoundOrder::Order _roundOrder;

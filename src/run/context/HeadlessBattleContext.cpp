@@ -198,6 +198,14 @@ void HeadlessBattleContext::DestroyCreature(domain::Creature& creature) {
 }
 
 void HeadlessBattleContext::HandleDefeat() {
+    if (defeatHook_) {
+        defeatHook_();
+        return;
+    }
+    StopBattleForDefeat();
+}
+
+void HeadlessBattleContext::StopBattleForDefeat() {
     if (defeatHandled_) return;
     defeatHandled_ = true;
     battle_->NotifyDefeat();

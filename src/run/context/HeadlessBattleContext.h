@@ -14,6 +14,7 @@
 // then clears the battle, then unbinds itself as the current battle.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -121,9 +122,12 @@ public:
 
     // ---- queue and flow
     battle::GameBattleHandler* BattleHandler() const override { return battle_.get(); }
-    // Outside a run there is no revive: the battle ends as a defeat, then its end is raised.
-    // Once per battle.
+    // Every death of the hero comes here. With a defeat hook (a run's revive flow) the hook
+    // decides what the death leads to; without one there is no revive: StopBattleForDefeat.
     void HandleDefeat() override;
+    void SetDefeatHook(std::function<void()> hook) { defeatHook_ = std::move(hook); }
+    // The battle ends as a defeat, then its end is raised. Once per battle.
+    void StopBattleForDefeat();
 
     // ---- hand area, field, run data
     domain::IHands* UICardHands() const override { return table_ ? table_ : cardTable_.get(); }
@@ -192,6 +196,7 @@ private:
     std::unique_ptr<battle::BattleHandlerTableHost> tableHost_;
     std::unique_ptr<battle::UICardHands> cardTable_;
     bool defeatHandled_ = false;
+    std::function<void()> defeatHook_;
     battle::IAllyRoster* roster_ = nullptr;
     battle::IAutoPlayDriver* autoPlay_ = nullptr;
     HeadlessBattleEnd lastEnd_ = HeadlessBattleEnd::None;

@@ -68,18 +68,31 @@ void GameSequenceRestore::OnEnter(RunController& controller) {
 
 // ---- path
 
-void GameSequencePath::OnEnter(RunController& controller) {
+bool GameSequencePath::DeathLeftUnrouted(RunController& controller) {
     // A hero who died with nobody resolving the death would otherwise wait on the map forever.
-    if (controller.Hero().IsDying()) {
-        log::Error("[SafetyNet] 사망 상태로 Path 진입 — 패배 라우팅 유실. 결과창 강제 전환");
-        controller.Sequence().ChangeResultState(false, false);
-        return;
-    }
+    if (!controller.Hero().IsDying() || controller.Revive().IsResolvingDeath()) return false;
+    log::Error("[SafetyNet] 사망 상태로 Path 진입 — 패배 라우팅 유실. 결과창 강제 전환");
+    controller.Sequence().ChangeResultState(false, false);
+    return true;
+}
+
+void GameSequencePath::OnEnter(RunController& controller) {
+    if (DeathLeftUnrouted(controller)) return;
     RunEntryAsync([this, &controller] { return EnterAsync(controller); }, "EnterAsync");
 }
 
 async::Task<void> GameSequencePath::EnterAsync(RunController& controller) {
     const async::CancellationToken ct = controller.Lifetime();
+    // A death still being resolved (its revive offer open) keeps the map closed: the revive
+    // brings the hero back to it, a give-up ends the run from here.
+    while (controller.Revive().IsResolvingDeath()) {
+        {
+            auto frame = async::NextFrame(ct);
+            co_await frame;
+        }
+        if (controller.Sequence().CurrentState() != this) co_return;
+    }
+    if (DeathLeftUnrouted(controller)) co_return;
     for (;;) {
         ct.ThrowIfCancellationRequested();
         if (controller.Sequence().CurrentState() != this) co_return;
@@ -206,6 +219,9 @@ void GameSequenceBattle::OnExit(RunController& controller) {
     HeadlessBattleContext& context = controller.Context();
     battle::GameBattleHandler* facade = context.BattleHandler();
     if (facade->IsBattleRunning()) facade->NotifyDefeat();
+    // A buddy's turn still open here (the step left while the loop ran) would keep the buddy's
+    // piles and mana on the card table into the next battle.
+    controller.Buddies().CleanupActiveTurn();
     facade->SetIsBattleStartExecuting(false);
     for (domain::Creature* enemy : context.AliveEnemies()) ClearBuffsDetached(*enemy);
     facade->Clear();
@@ -230,9 +246,10 @@ void GameSequenceRest::OnEnter(RunController& controller) {
 async::Task<void> GameSequenceRest::EnterAsync(RunController& controller) {
     for (domain::Relics* relic : controller.RunRelics())
         core::TaskExtensions::FireAndLog(relic->ExecuteRest(&controller.Context(), controller.Lifetime()), "EnterAsync", __FILE__, __LINE__);
-    auto event = controller.PlayRoomEventAsync();
+    auto event = controller.PlayRoomEventAsync([this, &controller] {
+        if (controller.Sequence().CurrentState() == this) controller.Sequence().ChangeState(StepSlot::DungeonRoomEnd);
+    });
     co_await event;
-    if (controller.Sequence().CurrentState() == this) controller.Sequence().ChangeState(StepSlot::DungeonRoomEnd);
 }
 
 void GameSequenceShop::OnEnter(RunController& controller) {
@@ -276,12 +293,15 @@ async::Task<void> GameSequenceBooty::EnterAsync(RunController& controller) {
     }
     // A rest site's event belongs to its rest step; every other room plays its event here.
     const domain::MapNode* node = controller.Field().CurrentNode();
-    if (!node || domain::MapRoomTypeMapper::ToLegacy(node) != domain::RoomType::Rest) {
-        auto event = controller.PlayRoomEventAsync();
-        co_await event;
-        if (controller.Sequence().CurrentState() != this) co_return;
+    const auto route = [this, &controller] {
+        if (controller.Sequence().CurrentState() == this) Route(controller);
+    };
+    if (node && domain::MapRoomTypeMapper::ToLegacy(node) == domain::RoomType::Rest) {
+        route();
+        co_return;
     }
-    Route(controller);
+    auto event = controller.PlayRoomEventAsync(route);
+    co_await event;
 }
 
 void GameSequenceBooty::Route(RunController& controller) {

@@ -48,6 +48,10 @@ public:
     void OnExit(RunController&) override {}
     void OnUpdate(RunController&) override {}
     virtual async::Task<void> EnterAsync(RunController& controller);
+
+private:
+    // The safety net: a dying hero whose death nobody resolves ends the run in failure (true).
+    static bool DeathLeftUnrouted(RunController& controller);
 };
 class DefaultSequencePath final : public GameSequencePath {
 public:

@@ -102,6 +102,7 @@ RunController::RunController(RunControllerServices services)
         player_ = std::move(autoPlay);
     }
     context_->SetAutoPlay(player_.get());
+    context_->SetDefeatHook([this] { OnHeroDefeat(); });
     buddies_.Bind(HeadlessRosterServices(*context_, services_.Battle.Records, context_->Spec(), &buddyShuffle_));
     Field().SetBuddies(&buddies_);
     if (!services_.Results) {
@@ -121,7 +122,8 @@ RunController::~RunController() {
     lifetime_.Cancel();
     sequence_.OnStepChanged = nullptr;
     if (sequence_.CurrentState()) (void)sequence_.ChangeState(nullptr);
-    // The context forgets the driver and the roster before they go.
+    // The context forgets the driver, the roster and this run's revive flow before they go.
+    context_->SetDefeatHook(nullptr);
     context_->SetAutoPlay(nullptr);
     context_->SetAllyRoster(nullptr);
     Field().SetBuddies(nullptr);
@@ -595,19 +597,68 @@ async::Task<std::shared_ptr<const domain::MysteryDefinition>> RunController::Res
     co_return def;
 }
 
-async::Task<void> RunController::PlayRoomEventAsync() {
+async::Task<void> RunController::PlayRoomEventAsync(std::function<void()> completion) {
     const domain::MapNode* node = Field().CurrentNode();
-    if (!node) co_return;
-    const domain::MapRoomType type = domain::MapBootyResolver::GetEffectiveRoomType(*node);
-    if (type != domain::MapRoomType::Mystery && type != domain::MapRoomType::Treasure && type != domain::MapRoomType::Rest) co_return;
-    auto resolving = ResolveMysteryRoomAsync();
-    std::shared_ptr<const domain::MysteryDefinition> room = co_await resolving;
-    if (!room) co_return;
+    std::shared_ptr<const domain::MysteryDefinition> room;
+    if (node) {
+        const domain::MapRoomType type = domain::MapBootyResolver::GetEffectiveRoomType(*node);
+        if (type == domain::MapRoomType::Mystery || type == domain::MapRoomType::Treasure || type == domain::MapRoomType::Rest) {
+            auto resolving = ResolveMysteryRoomAsync();
+            room = co_await resolving;
+        }
+    }
+    if (!room) {
+        if (completion) completion();
+        co_return;
+    }
     const int32_t roomSeed = ComputeMysteryRoomSeed(static_cast<int64_t>(visited_.size()), services_.Battle.Seed, room->CodeName);
     std::unique_ptr<domain::IMysteryView> view =
         services_.MakeMysteryView ? services_.MakeMysteryView(roomSeed) : std::make_unique<SeededMysteryView>(roomSeed);
-    auto walking = domain::MysteryWalker::RunAsync(room, view.get(), roomSeed, Lifetime());
-    co_await walking;
+    pendingEventCompletion_ = std::move(completion);
+    deathHeldCompletion_ = nullptr;
+    resumeWhenWalkEnds_ = false;
+    eventAbortedForDeath_ = false;
+    eventWalk_.emplace(async::CancellationTokenSource::CreateLinkedTokenSource({Lifetime()}));
+    auto walking = domain::MysteryWalker::RunAsync(room, view.get(), roomSeed, eventWalk_->Token());
+    // The walk ends on its own, or a death ends it: read from the task, never thrown.
+    co_await async::Settled(walking);
+    eventWalk_.reset();
+    const bool endedByDeath = walking.IsCanceled() && eventAbortedForDeath_ && !Lifetime().IsCancellationRequested();
+    if (!walking.IsCompletedSuccessfully() && !endedByDeath) {
+        pendingEventCompletion_ = nullptr;
+        deathHeldCompletion_ = nullptr;
+        co_await walking;
+    }
+    if (auto done = std::exchange(pendingEventCompletion_, nullptr)) {
+        done();
+        co_return;
+    }
+    // A revive that came while the aborted walk still unwound: the room ends now.
+    if (std::exchange(resumeWhenWalkEnds_, false))
+        if (auto held = std::exchange(deathHeldCompletion_, nullptr)) held();
+}
+
+void RunController::AbortEventRoomForDeath() {
+    if (!pendingEventCompletion_) return;
+    deathHeldCompletion_ = std::exchange(pendingEventCompletion_, nullptr);
+    eventAbortedForDeath_ = true;
+    if (eventWalk_) eventWalk_->Cancel();
+}
+
+void RunController::ResumeEventRoomAfterRevive() {
+    if (!deathHeldCompletion_) return;
+    // The death may have come from inside the walk, which has not returned yet: the step moves
+    // on only once the walk is over.
+    if (eventWalk_) {
+        resumeWhenWalkEnds_ = true;
+        return;
+    }
+    std::exchange(deathHeldCompletion_, nullptr)();
+}
+
+void RunController::OnHeroDefeat() {
+    if (reviveHost_.IsBattleStepCurrent()) context_->StopBattleForDefeat();
+    else revive_.HandleDefeat();
 }
 
 bool RunController::AdvanceCampaignChapter(std::string& error) {

@@ -166,8 +166,15 @@ public:
     async::Task<void> TakeRewardsAsync(BootySession& session);
     // The current room's event (a mystery, treasure or rest node's special room: the pinned one,
     // else one picked from the node's codes or its room type's pool and pinned), walked to its
-    // end through the event panel. Nothing for other rooms or when none resolves.
-    async::Task<void> PlayRoomEventAsync();
+    // end through the event panel, then `completion` (what the step does when the room ends).
+    // Without an event the completion runs at once. A hero who dies in the walk aborts it: the
+    // completion is held back (AbortEventRoomForDeath) and runs only after a revive
+    // (ResumeEventRoomAfterRevive); a run that fails instead never runs it.
+    async::Task<void> PlayRoomEventAsync(std::function<void()> completion);
+    // Holds back an open event room's completion and ends its walk; nothing without one.
+    void AbortEventRoomForDeath();
+    // Runs the completion a death held back; nothing without one.
+    void ResumeEventRoomAfterRevive();
     // The campaign's next chapter: a new map session (seeded from this run's seeds and the
     // chapter), carried over from the finished one, current and saved. False with the reason.
     bool AdvanceCampaignChapter(std::string& error);
@@ -175,7 +182,8 @@ public:
     void FailRun(std::string_view step, std::string_view error);
     // Hands the outcome to the result presenter, then takes the buddies off the stage.
     async::Task<void> PresentResultAsync(bool isSuccess, bool isQuit);
-    // The hero's death in a battle: the revive flow decides (an offer, or the run's failure).
+    // The hero's death, handed on by the battle step once its loop has stopped: the revive flow
+    // decides (an offer, or the run's failure).
     void HandleDefeat() { revive_.HandleDefeat(); }
     const ReviveHandler& Revive() const { return revive_; }
     int32_t Revives() const { return revives_; }
@@ -222,8 +230,7 @@ private:
         bool IsBattleStepCurrent() const override;
         void NotifyDefeat() override;
         void PlaySfx(std::string_view) override {}
-        // A headless event room has no panel to abort: its walk ends with the hero's death.
-        void AbortEventRoomForDeath() override {}
+        void AbortEventRoomForDeath() override { run_.AbortEventRoomForDeath(); }
         bool HasRunData() const override;
         bool ReviveUsed() const override;
         void MarkReviveUsed() override;
@@ -233,7 +240,7 @@ private:
         float HeroMaxHp() const override;
         async::Task<void> RevivePlayerAsync(int32_t hp) override;
         void ResumeBattleAfterRevive() override;
-        void ResumeEventRoomAfterRevive() override {}
+        void ResumeEventRoomAfterRevive() override { run_.ResumeEventRoomAfterRevive(); }
         void ReportRevived() override;
         void LogError(std::string_view message) override;
 
@@ -241,6 +248,10 @@ private:
         RunController& run_;
     };
 
+    // Every death of the hero, from the context's defeat hook. In the battle step the battle
+    // stops and the step hands the defeat on once its loop has ended; anywhere else nothing
+    // runs that could stop, and the revive flow takes the death at once.
+    void OnHeroDefeat();
     void OnStepTick();
     async::Task<void> WatchStepsAsync();
     void RebuildMapService();
@@ -274,6 +285,13 @@ private:
     std::vector<std::string> errors_;
     std::optional<std::string> stuck_;
     std::string runError_;
+    // The open event room: what its step runs when the room ends, the same taken aside while
+    // the hero is dead, and the walk a death ends.
+    std::function<void()> pendingEventCompletion_;
+    std::function<void()> deathHeldCompletion_;
+    std::optional<async::CancellationTokenSource> eventWalk_;
+    bool eventAbortedForDeath_ = false;
+    bool resumeWhenWalkEnds_ = false;
     ReviveHost reviveHost_{*this};
     ReviveHandler revive_;
     int32_t revives_ = 0;

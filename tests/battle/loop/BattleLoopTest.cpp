@@ -474,6 +474,70 @@ TEST_F(BattleLoopTest, TheCallersCancellationEndsTheLoopQuietlyWithoutBattleEnd)
     EXPECT_FALSE(loop->IsRunning());
 }
 
+// A battle that stops inside a buddy's turn never reaches its BuddyTurnEnd: the loop itself
+// releases the turn, exactly once, before anything of the battle's end; a stop in the hero's own
+// phase, or a buddy turn that ended normally, releases nothing more.
+TEST_F(BattleLoopTest, ABattleThatStopsInsideABuddysTurnReleasesThatTurnOnce) {
+    enum class Stop { Victory, Defeat, Cancel };
+    struct Case {
+        const char* name;
+        Stop stop;
+        BattleEvent at;  // the turn in which the battle stops
+        int releases;
+    };
+    const Case cases[] = {
+        {"victory on the buddy's card", Stop::Victory, BattleEvent::BuddyTurnStart, 1},
+        {"the hero dies in the buddy's turn", Stop::Defeat, BattleEvent::BuddyTurnStart, 1},
+        {"cancelled in the buddy's turn", Stop::Cancel, BattleEvent::BuddyTurnStart, 1},
+        {"victory in the hero's turn", Stop::Victory, BattleEvent::PlayerTurnStart, 0},
+        {"the hero dies in the enemies' turn", Stop::Defeat, BattleEvent::EnemyTurnStart, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        trace.clear();
+        enemyObjects.clear();
+        context.enemies.clear();
+        AddHero();
+        AddEnemy("Slime");
+        RosterDouble roster;
+        roster.trace = &trace;
+        roster.order = {domain::AllyActor::Player(), domain::AllyActor::OfBuddy("Ann")};
+        context.roster = &roster;
+        MakeLoop();
+        endTurns = false;
+        async::CancellationTokenSource caller;
+        onEvent = [&](BattleEvent event, const BattleEventCtx&) {
+            // Every turn but the stopping one ends at once.
+            if (event != c.at) {
+                if (event == BattleEvent::PlayerTurnStart || event == BattleEvent::BuddyTurnStart) loop->EndPlayerTurn();
+                return;
+            }
+            if (c.stop == Stop::Victory) {
+                KillAllEnemies();
+                loop->NotifyVictory();
+            } else if (c.stop == Stop::Defeat) {
+                loop->NotifyDefeat();
+            } else {
+                caller.Cancel();
+            }
+        };
+        run = loop->RunBattle(caller.Token(), false);
+        ASSERT_TRUE(clock.RunUntil([&] { return run.IsCompleted(); }));
+        EXPECT_NO_THROW(run.Result());
+        EXPECT_EQ(Count("release"), c.releases);
+        EXPECT_EQ(Count("BuddyTurnEnd:Ann"), c.at == BattleEvent::EnemyTurnStart ? 1 : 0);
+        if (c.releases > 0 && c.stop == Stop::Victory) {
+            // Released before the battle's end is told, so its listeners find the hero's piles.
+            const auto release = std::find(trace.begin(), trace.end(), "release");
+            const auto end = std::find(trace.begin(), trace.end(), "BattleEnd");
+            ASSERT_NE(end, trace.end());
+            EXPECT_LT(release, end);
+        }
+        context.roster = nullptr;
+        loop.reset();
+    }
+}
+
 // Records what the loop reports of each ally turn's end and of a round cut short by victory.
 class TelemetryRecorder final : public IBattleTelemetry {
 public:

@@ -20,10 +20,13 @@
 #include "domain/dungeon/IDungeonSource.h"
 #include "domain/dungeon/MapNode.h"
 #include "domain/dungeon/ProceduralMapSession.h"
+#include "domain/graph/mystery/IMysteryView.h"
+#include "domain/graph/mystery/MysteryGraphRegistration.h"
 #include "platform/async/CompletionSource.h"
 #include "platform/base/Log.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/World.h"
+#include "run/controller/IPathChooser.h"
 #include "run/controller/RunController.h"
 #include "run/rooms/IReviveOffer.h"
 #include "run/rooms/RunSeams.h"
@@ -570,6 +573,258 @@ TEST_F(WholeRunTest, ARevivedHeroGetsTheReviveEffectAndFightsOnOnlyOnceItHasPlay
     EXPECT_FALSE(controller.EndedInSuccess());
     EXPECT_EQ(controller.Revives(), 1);
     EXPECT_EQ(effects.plays.size(), 1u) << "the spent revive plays no second effect";
+}
+
+
+// Takes the first offered node, made a room of the given type and room codes; later choices take
+// the first offered node as it is.
+class RoomMakingChooser final : public IPathChooser {
+public:
+    RoomMakingChooser(domain::MapRoomType type, std::vector<std::string> codes) : type_(type), codes_(std::move(codes)) {}
+    async::Task<domain::MapNode*> ChooseAsync(const domain::ProceduralMapSession&, const std::vector<domain::MapNode*>& offered,
+                                              async::CancellationToken) override {
+        ++choices;
+        domain::MapNode* node = offered.empty() ? nullptr : offered.front();
+        if (node && !made) {
+            node->SetRoomType(type_);
+            node->SetResolvedType(std::nullopt);
+            node->RoomCodes = codes_;
+            made = true;
+        }
+        return async::Task<domain::MapNode*>::FromResult(node);
+    }
+    bool made = false;
+    int32_t choices = 0;
+
+private:
+    domain::MapRoomType type_;
+    std::vector<std::string> codes_;
+};
+
+// A revive offer the test answers.
+class HeldOffer final : public IReviveOffer {
+public:
+    async::Task<ReviveAnswer> OfferAsync(float, async::CancellationToken) override {
+        ++offers;
+        return answer.Task();
+    }
+    async::CompletionSource<ReviveAnswer> answer;
+    int32_t offers = 0;
+};
+
+// What the deadly event's panels saw, kept beyond each panel's walk.
+struct DeadlyEventRecord {
+    int32_t panels = 0;
+    bool struck = false;
+    int32_t callsAfterDeath = 0;
+};
+
+// The event panel of a room whose first step costs the hero every HP left; records what the walk
+// asks of it afterwards.
+class DeadlyEventView final : public domain::IMysteryView {
+public:
+    DeadlyEventView(domain::Player& hero, DeadlyEventRecord& record) : hero_(hero), record_(record) { ++record_.panels; }
+    async::Task<void> ShowLineAsync(std::string, domain::DialogueType, domain::EventNpcAniName, async::CancellationToken) override {
+        Strike();
+        return async::Task<void>::CompletedTask();
+    }
+    async::Task<int32_t> PickAsync(std::vector<domain::MROption>, async::CancellationToken) override {
+        Strike();
+        return async::Task<int32_t>::FromResult(0);
+    }
+    void PlayNpcAnim(domain::EventNpcAniName) override {}
+    async::Task<void> EndAsync(async::CancellationToken) override {
+        Strike();
+        return async::Task<void>::CompletedTask();
+    }
+
+private:
+    void Strike() {
+        if (record_.struck) {
+            ++record_.callsAfterDeath;
+            return;
+        }
+        record_.struck = true;
+        hero_.SetCurrentHp(0);
+    }
+    domain::Player& hero_;
+    DeadlyEventRecord& record_;
+};
+
+// Runs whose first room is a treasure room with the fountain's event, whose panel costs the hero
+// every HP left at its first step; one more room ends after it.
+class DeadlyEventRunTest : public WholeRunTest {
+protected:
+    DeadlyEventRunTest() {
+        (void)domain::RegisterMysteryGraphNodes(tables::BehaviorTypeRegistry::Shared());
+        roomLimit = 2;
+    }
+    // A new run over the offer (none: a death ends the run), begun.
+    RunController& Begin(IReviveOffer* offer) {
+        run.reset();
+        saves.Delete();
+        event = {};
+        chooser.emplace(domain::MapRoomType::Treasure, std::vector<std::string>{"Fountain"});
+        RunControllerServices services = Services(7, std::make_pair(1234, 5678));
+        services.Results = &results;
+        services.ReviveOffer = offer;
+        services.PathChooser = &*chooser;
+        services.MakeMysteryView = [this](int32_t) -> std::unique_ptr<domain::IMysteryView> {
+            return std::make_unique<DeadlyEventView>(run->Hero(), event);
+        };
+        run = std::make_unique<RunController>(std::move(services));
+        EXPECT_TRUE(run->Initialize(Lobby()));
+        run->Begin();
+        return *run;
+    }
+
+    std::optional<RoomMakingChooser> chooser;
+    DeadlyEventRecord event;
+    std::unique_ptr<RunController> run;
+};
+
+TEST_F(DeadlyEventRunTest, AHeroKilledByARoomsEventIsOfferedTheReviveAndTheRoomEndsOnlyAfterIt) {
+    using Policy = PolicyReviveOffer::Policy;
+    struct Case {
+        const char* name;
+        std::optional<Policy> policy;
+        int32_t offers;
+        bool revived;
+    };
+    const Case cases[] = {
+        {"revive", Policy::Revive, 1, true},
+        {"give up", Policy::GiveUp, 1, false},
+        {"no offer", std::nullopt, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::optional<PolicyReviveOffer> offer;
+        if (c.policy) offer.emplace(*c.policy);
+        log::LogCapture capture;
+        RunController& controller = Begin(offer ? &*offer : nullptr);
+        ASSERT_TRUE(clock.RunUntil([&] { return controller.Ended() || controller.RoomsEnded() >= 2; }, 2000000));
+        clock.RunUntilIdle();
+        ASSERT_TRUE(chooser->made);
+        ASSERT_EQ(event.panels, 1) << "the treasure room played no event";
+        EXPECT_TRUE(event.struck);
+        // The death ended the walk: the dead hero chose nothing more and took nothing from it.
+        EXPECT_EQ(event.callsAfterDeath, 0);
+        EXPECT_EQ(offer ? offer->Offers() : 0, c.offers);
+        EXPECT_EQ(controller.Revives(), c.revived ? 1 : 0);
+        // The death reached the revive flow, never the map's safety net.
+        EXPECT_EQ(capture.Count(log::Level::Error, "[SafetyNet]"), 0);
+        EXPECT_FALSE(controller.Revive().IsResolvingDeath());
+        const std::vector<std::string>& trace = controller.Trace();
+        const auto booty = std::find(trace.begin(), trace.end(), "DefaultSequenceBooty");
+        ASSERT_NE(booty, trace.end());
+        if (c.revived) {
+            // The held room end ran once after the revive: back to the map, on to the next room.
+            EXPECT_FALSE(controller.Ended());
+            EXPECT_EQ(controller.RoomsEnded(), 2);
+            EXPECT_GE(controller.Hero().CurrentHp(), 1.0f);
+            ASSERT_NE(std::find(booty, trace.end(), "Revived"), trace.end());
+            EXPECT_EQ(*std::next(std::find(booty, trace.end(), "Revived")), "DefaultSequencePath");
+        } else {
+            // The room never ended: from its reward step straight to the failure.
+            ASSERT_TRUE(controller.Ended());
+            EXPECT_FALSE(controller.EndedInSuccess());
+            EXPECT_EQ(controller.RoomsEnded(), 1);
+            EXPECT_EQ(std::vector<std::string>(booty, trace.end()),
+                      (std::vector<std::string>{"DefaultSequenceBooty", "DefaultSequenceResult"}));
+        }
+    }
+}
+
+TEST_F(DeadlyEventRunTest, AReviveDecidedAfterTheDeadlyEventsWalkEndedEndsTheHeldRoomOnce) {
+    HeldOffer offer;
+    log::LogCapture capture;
+    RunController& controller = Begin(&offer);
+    ASSERT_TRUE(clock.RunUntil([&] { return offer.offers > 0 || controller.Ended(); }, 2000000));
+    (void)clock.StepFrames(60);
+    // The walk is over and the offer open: the room's end waits in its reward step.
+    EXPECT_TRUE(event.struck);
+    EXPECT_EQ(event.callsAfterDeath, 0);
+    EXPECT_TRUE(controller.Revive().IsResolvingDeath());
+    EXPECT_EQ(controller.Trace().back(), "DefaultSequenceBooty");
+    EXPECT_EQ(controller.RoomsEnded(), 1);
+    EXPECT_EQ(chooser->choices, 1);
+
+    offer.answer.TrySetResult(ReviveAnswer::Revive);
+    ASSERT_TRUE(clock.RunUntil([&] { return controller.Ended() || controller.RoomsEnded() >= 2; }, 2000000));
+    clock.RunUntilIdle();
+    EXPECT_EQ(capture.Count(log::Level::Error, "[SafetyNet]"), 0);
+    EXPECT_EQ(controller.Revives(), 1);
+    EXPECT_EQ(controller.RoomsEnded(), 2);
+    EXPECT_FALSE(controller.Ended());
+    const std::vector<std::string>& trace = controller.Trace();
+    const auto revived = std::find(trace.begin(), trace.end(), "Revived");
+    ASSERT_NE(revived, trace.end());
+    EXPECT_EQ(*std::prev(revived), "DefaultSequenceBooty");
+    EXPECT_EQ(*std::next(revived), "DefaultSequencePath");
+    // The held room end ran once: one walk back to the map after the treasure room.
+    EXPECT_EQ(std::count(revived, trace.end(), std::string("DefaultSequencePath")), 1);
+}
+
+}  // namespace
+}  // namespace cb::run
+
+namespace cb::run {
+namespace {
+
+// A shop whose visit costs the hero every HP left.
+class DeadlyShop final : public IShopVisit {
+public:
+    explicit DeadlyShop(RunController*& run) : run_(run) {}
+    async::Task<void> VisitAsync(int32_t, async::CancellationToken) override {
+        run_->Hero().SetCurrentHp(0);
+        return async::Task<void>::CompletedTask();
+    }
+
+private:
+    RunController*& run_;
+};
+
+TEST_F(WholeRunTest, AHeroKilledOutsideAnEventWaitsOffTheMapWhileTheReviveIsOffered) {
+    // The shop room, then one more room: a revived hero walks on to it.
+    roomLimit = 2;
+    for (const ReviveAnswer answer : {ReviveAnswer::Revive, ReviveAnswer::GiveUp}) {
+        const bool revive = answer == ReviveAnswer::Revive;
+        SCOPED_TRACE(revive ? "revive" : "give up");
+        saves.Delete();
+        RoomMakingChooser chooser(domain::MapRoomType::Shop, {});
+        HeldOffer offer;
+        RunController* run = nullptr;
+        DeadlyShop shop(run);
+        RunControllerServices services = Services(7, std::make_pair(1234, 5678));
+        services.Results = &results;
+        services.ReviveOffer = &offer;
+        services.PathChooser = &chooser;
+        services.Shop = &shop;
+        RunController controller(std::move(services));
+        run = &controller;
+        ASSERT_TRUE(controller.Initialize(Lobby()));
+        log::LogCapture capture;
+        controller.Begin();
+        // The shop's room ends and the run comes back to the map, where it waits for the answer.
+        ASSERT_TRUE(clock.RunUntil([&] { return controller.Trace().back() == "DefaultSequencePath" && controller.RoomsEnded() == 1; },
+                                   2000000));
+        (void)clock.StepFrames(60);
+        EXPECT_EQ(offer.offers, 1);
+        EXPECT_TRUE(controller.Revive().IsResolvingDeath());
+        EXPECT_EQ(controller.Trace().back(), "DefaultSequencePath");
+        EXPECT_EQ(chooser.choices, 1) << "the map offered a room to a dead hero";
+        EXPECT_FALSE(controller.Ended());
+        EXPECT_EQ(capture.Count(log::Level::Error, "[SafetyNet]"), 0);
+
+        offer.answer.TrySetResult(answer);
+        ASSERT_TRUE(clock.RunUntil([&] { return controller.Ended() || controller.RoomsEnded() >= 2; }, 2000000));
+        clock.RunUntilIdle();
+        EXPECT_EQ(capture.Count(log::Level::Error, "[SafetyNet]"), 0);
+        EXPECT_EQ(controller.Revives(), revive ? 1 : 0);
+        EXPECT_EQ(controller.RoomsEnded(), revive ? 2 : 1);
+        EXPECT_EQ(controller.Ended(), !revive);
+        EXPECT_FALSE(controller.EndedInSuccess());
+    }
 }
 
 }  // namespace
