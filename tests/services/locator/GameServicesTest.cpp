@@ -247,6 +247,19 @@ TEST_F(GameServicesTest, FillsTheDrawServiceWhenRegistered) {
     EXPECT_EQ(GameServices::Gacha(), nullptr);
 }
 
+TEST_F(GameServicesTest, AMemberIsItsAccessPoint) {
+    // A member bound alone through its point is what the locator gives (and only that member);
+    // Clear unbinds it, so a required read fails naming the point.
+    FakeSweep sweep;
+    StaticAccessPoint<"GameServices.Sweep", ISweepService*>::Bind(&sweep);
+    EXPECT_EQ(GameServices::Sweep(), &sweep);
+    EXPECT_EQ(GameServices::DungeonSave(), nullptr);
+    EXPECT_FALSE(GameServices::IsInitialized());
+    GameServices::Clear();
+    EXPECT_FALSE(GameServices::SweepPoint::IsBound());
+    EXPECT_THROW(GameServices::SweepPoint::Required(), UnboundAccessPoint);
+}
+
 TEST_F(GameServicesTest, ShutdownClearsThenRunsTheRebootStepsInOrder) {
     FakeSweep sweep;
     di::Container container;
