@@ -44,28 +44,33 @@ template <AccessPointName Name, class Value>
 class StaticAccessPoint {
 public:
     // Makes the value current (replacing, and for an owning value destroying, any earlier one).
-    static void Bind(Value value) { slot_ = std::move(value); }
+    static void Bind(Value value) { Slot() = std::move(value); }
     // Makes the value current and hands back the earlier one, for a caller that must finish it
     // (dispose, drain) while the new one is already in place.
-    static Value Exchange(Value value) { return std::exchange(slot_, std::move(value)); }
+    static Value Exchange(Value value) { return std::exchange(Slot(), std::move(value)); }
     // Back to unbound.
-    static void Reset() { slot_ = Value{}; }
-    static bool IsBound() { return static_cast<bool>(slot_); }
+    static void Reset() { Slot() = Value{}; }
+    static bool IsBound() { return static_cast<bool>(Slot()); }
     // The bound value, or the empty one when nothing is bound.
-    static const Value& Get() { return slot_; }
+    static const Value& Get() { return Slot(); }
     // The bound value; throws UnboundAccessPoint naming the point when nothing is bound.
     static const Value& Required() {
         if (!IsBound()) {
             throw UnboundAccessPoint(std::string(Name.View()) + " is read, but nothing is bound to it");
         }
-        return slot_;
+        return Slot();
     }
 
 protected:
     StaticAccessPoint() = default;
 
 private:
-    static inline Value slot_{};
+    // Made on first use, so a point bound or read while other statics are still being set up
+    // (a std::function value is not constant-initialised) never sees its slot initialised late.
+    static Value& Slot() {
+        static Value slot{};
+        return slot;
+    }
 };
 
 // A point whose value is a record of ports (a struct of pointers and functions, each of which may
