@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/base/Log.h"
+#include "platform/base/StaticAccessPoint.h"
 #include "platform/reactive/Subject.h"
 
 namespace cb::core {
@@ -13,9 +14,12 @@ namespace {
 
 using Stream = reactive::Subject<EventBusNotification>;
 
-std::unique_ptr<Stream>& Current() {
-    static std::unique_ptr<Stream> stream = std::make_unique<Stream>();
-    return stream;
+// Owns the stream; made on first use, so it is never read unbound.
+using StreamPoint = StaticAccessPoint<"EventBus.Stream", std::unique_ptr<Stream>>;
+
+Stream& Current() {
+    if (!StreamPoint::IsBound()) StreamPoint::Bind(std::make_unique<Stream>());
+    return *StreamPoint::Get();
 }
 
 void LogFailure(const std::string& key, const std::exception_ptr& failure) noexcept {
@@ -35,7 +39,7 @@ void LogFailure(const std::string& key, const std::exception_ptr& failure) noexc
 
 reactive::Subscription EventBusStream::Subscribe(Handler onNext) const {
     if (!onNext) return {};
-    return Current()->Subscribe([handler = std::move(onNext)](const EventBusNotification& notification) {
+    return Current().Subscribe([handler = std::move(onNext)](const EventBusNotification& notification) {
         try {
             handler(notification);
         } catch (...) {
@@ -46,13 +50,12 @@ reactive::Subscription EventBusStream::Subscribe(Handler onNext) const {
 
 void EventBus::Notify(std::string_view eventKey, int32_t count) {
     if (count < 1 || eventKey.empty()) return;
-    Current()->OnNext(EventBusNotification{std::string(eventKey), count});
+    Current().OnNext(EventBusNotification{std::string(eventKey), count});
 }
 
 void EventBus::ResetStatics() {
-    std::unique_ptr<Stream>& stream = Current();
-    std::unique_ptr<Stream> old = std::exchange(stream, std::make_unique<Stream>());
-    old->Dispose();
+    const std::unique_ptr<Stream> old = StreamPoint::Exchange(std::make_unique<Stream>());
+    if (old) old->Dispose();
 }
 
 }  // namespace cb::core

@@ -7,26 +7,25 @@
 #include "core/routines/RoutineWaits.h"
 #include "platform/async/Awaitables.h"
 #include "platform/base/Log.h"
+#include "platform/base/StaticAccessPoint.h"
 
 namespace cb::core {
 
 namespace {
-std::unique_ptr<CoroutineBehaviour>& HostSlot() {
-    static std::unique_ptr<CoroutineBehaviour> host;
-    return host;
-}
+// The host RuntimeInit makes; the point owns it.
+using HostPoint = StaticAccessPoint<"VantorelCoroutine.Host", std::unique_ptr<CoroutineBehaviour>>;
 }  // namespace
 
-bool VantorelCoroutine::IsValid() { return HostSlot() && !HostSlot()->IsDestroyed(); }
+bool VantorelCoroutine::IsValid() { return HostPoint::IsBound() && !HostPoint::Get()->IsDestroyed(); }
 
-void VantorelCoroutine::RuntimeInit() { HostSlot() = std::make_unique<CoroutineBehaviour>(); }
+void VantorelCoroutine::RuntimeInit() { HostPoint::Bind(std::make_unique<CoroutineBehaviour>()); }
 
 void VantorelCoroutine::StartCoroutine(Routine routine) {
     if (!IsValid()) {
         log::Error("[VantorelCoroutine] No host: the routine was not started (RuntimeInit has not run or the host was destroyed)");
         return;
     }
-    (void)HostSlot()->StartCoroutine(std::move(routine));
+    (void)HostPoint::Get()->StartCoroutine(std::move(routine));
 }
 
 void VantorelCoroutine::CallWaitForCondition(std::function<bool()> condition, std::function<void()> callback) {
@@ -41,12 +40,10 @@ void VantorelCoroutine::CallWaitForSeconds(float seconds, std::function<void()> 
     }
 }
 
-CoroutineBehaviour* VantorelCoroutine::Host() { return HostSlot().get(); }
+CoroutineBehaviour* VantorelCoroutine::Host() { return HostPoint::Get().get(); }
 
-void VantorelCoroutine::ResetForTest() {
-    auto host = std::move(HostSlot());
-    HostSlot().reset();
-    host.reset();
-}
+// The point is empty before the old host is destroyed (a unique_ptr's reset stores first), so
+// code the host's destruction runs sees no host.
+void VantorelCoroutine::ResetForTest() { HostPoint::Reset(); }
 
 }  // namespace cb::core

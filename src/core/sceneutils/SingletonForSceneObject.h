@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "core/sceneutils/ISingleton.h"
+#include "platform/base/StaticAccessPoint.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Ref.h"
@@ -20,18 +21,18 @@ public:
     // The registered instance; when there is none, a new object with the engine's default name
     // and a T on it (T wakes, and so registers, before this returns). Needs a current World.
     static T* Instance() {
-        if (!_instance) {
+        if (!InstancePoint::IsBound()) {
             engine::World* world = engine::World::Current();
             if (!world) throw std::logic_error("SingletonForSceneObject::Instance: no World is bound");
             world->CreateGameObject().template AddComponent<T>();
         }
-        return _instance.Get();
+        return InstancePoint::Get().Get();
     }
     // Whether a registered instance exists that the engine has not destroyed.
-    static bool IsInstanceCreated() { return static_cast<bool>(_instance); }
+    static bool IsInstanceCreated() { return InstancePoint::IsBound(); }
     // Destroys the registered instance's object when this is the registered instance.
     void Release() {
-        if (T* registered = _instance.Get(); registered && IsThis(registered)) GetWorld().Destroy(GetGameObject());
+        if (T* registered = InstancePoint::Get().Get(); registered && IsThis(registered)) GetWorld().Destroy(GetGameObject());
     }
     [[deprecated("더 이상 사용되지 않습니다. 싱글톤 인스턴스는 자동으로 관리됩니다.")]] static void ReloadDomain() {}
 
@@ -40,22 +41,24 @@ protected:
     virtual void VantorelOnDestroy() {}
 
     void Awake() final {
-        if (!_instance) _instance = static_cast<T*>(this);
+        if (!InstancePoint::IsBound()) InstancePoint::Bind(static_cast<T*>(this));
         // A second instance waking is neither registered nor removed; the registered one is
         // woken and marked again.
-        SingletonForSceneObject& registered = *_instance.Get();
+        SingletonForSceneObject& registered = *InstancePoint::Get().Get();
         registered.VantorelAwake();
         GetWorld().DontDestroyOnLoad(registered.GetGameObject());
     }
     void OnDestroy() final {
-        T* registered = _instance.Get();
+        T* registered = InstancePoint::Get().Get();
         VantorelOnDestroy();
-        if (registered && IsThis(registered)) _instance.Reset();
+        if (registered && IsThis(registered)) InstancePoint::Reset();
     }
 
 private:
     bool IsThis(T* registered) const { return static_cast<const SingletonForSceneObject*>(registered) == this; }
-    static inline engine::Ref<T> _instance;
+    // One slot per T: the value type tells them apart under the one name. A destroyed
+    // instance reads as unbound (the handle tests false).
+    using InstancePoint = StaticAccessPoint<"SingletonForSceneObject", engine::Ref<T>>;
 };
 
 }  // namespace cb::core

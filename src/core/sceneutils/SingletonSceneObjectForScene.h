@@ -4,6 +4,7 @@
 // Main thread only.
 
 #include "core/sceneutils/ISingleton.h"
+#include "platform/base/StaticAccessPoint.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Ref.h"
@@ -14,8 +15,8 @@ namespace cb::core {
 template <class T>
 class SingletonSceneObjectForScene : public engine::Component, public ISingleton {
 public:
-    static T* Instance() { return _instance.Get(); }
-    static bool IsInstanceCreated() { return static_cast<bool>(_instance); }
+    static T* Instance() { return InstancePoint::Get().Get(); }
+    static bool IsInstanceCreated() { return InstancePoint::IsBound(); }
 
 protected:
     virtual void VantorelAwake() {}
@@ -24,20 +25,21 @@ protected:
     void Awake() final {
         // The newest instance wins; the older component goes (its object stays) without its
         // VantorelOnDestroy, since it is no longer the registered one when it is destroyed.
-        if (T* old = _instance.Get(); old && !IsThis(old)) GetWorld().Destroy(static_cast<engine::Component&>(*old));
-        _instance = static_cast<T*>(this);
+        if (T* old = InstancePoint::Get().Get(); old && !IsThis(old)) GetWorld().Destroy(static_cast<engine::Component&>(*old));
+        InstancePoint::Bind(static_cast<T*>(this));
         VantorelAwake();
     }
     void OnDestroy() final {
-        if (T* registered = _instance.Get(); registered && IsThis(registered)) {
+        if (T* registered = InstancePoint::Get().Get(); registered && IsThis(registered)) {
             VantorelOnDestroy();
-            _instance.Reset();
+            InstancePoint::Reset();
         }
     }
 
 private:
     bool IsThis(T* registered) const { return static_cast<const SingletonSceneObjectForScene*>(registered) == this; }
-    static inline engine::Ref<T> _instance;
+    // One slot per T: the value type tells them apart under the one name.
+    using InstancePoint = StaticAccessPoint<"SingletonSceneObjectForScene", engine::Ref<T>>;
 };
 
 }  // namespace cb::core

@@ -5,12 +5,13 @@
 #include <string_view>
 
 #include "platform/base/Log.h"
+#include "platform/base/StaticAccessPoint.h"
 #include "platform/device/PlatformError.h"
 
 namespace cb::core {
 
 namespace {
-device::DeviceServices g_services;
+using Devices = PortsAccessPoint<"StreamingVideoCandidates.Devices", device::DeviceServices>;
 
 char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
@@ -29,7 +30,7 @@ T& Need(T* service, const char* what) {
 }
 }  // namespace
 
-void StreamingVideoCandidates::Bind(const device::DeviceServices& services) { g_services = services; }
+void StreamingVideoCandidates::Bind(const device::DeviceServices& services) { Devices::Bind(services); }
 
 std::array<std::string, 2> StreamingVideoCandidates::Build(bool lowTier, bool hardwareHevc, const std::string& highFile,
                                                           const std::string& lowFile) {
@@ -47,8 +48,8 @@ std::array<std::string, 2> StreamingVideoCandidates::BuildForThisDevice(const st
 
 bool StreamingVideoCandidates::IsLowTier() {
     try {
-        if (Need(g_services.System, "system information").SystemMemoryMb() <= LowTierMemoryMb) return true;
-        auto& screen = Need(g_services.Screen, "screen");
+        if (Need(Devices::BoundOrEmpty().System, "system information").SystemMemoryMb() <= LowTierMemoryMb) return true;
+        auto& screen = Need(Devices::BoundOrEmpty().Screen, "screen");
         const int32_t longSide = std::max(screen.Width(), screen.Height());
         return longSide < LowTierScreenLongSide;
     } catch (const std::exception& e) {
@@ -59,7 +60,7 @@ bool StreamingVideoCandidates::IsLowTier() {
 
 int32_t StreamingVideoCandidates::AndroidSdkInt() {
     try {
-        return Need(g_services.System, "system information").ApiLevel();
+        return Need(Devices::BoundOrEmpty().System, "system information").ApiLevel();
     } catch (const std::exception&) {
         return 0;
     }
@@ -79,7 +80,7 @@ bool StreamingVideoCandidates::IsHardwareAccelerated(const device::MediaCodecInf
 
 bool StreamingVideoCandidates::HasHardwareHevcDecoder() {
     try {
-        auto infos = Need(g_services.MediaCodecs, "media codec list").CodecInfos();
+        auto infos = Need(Devices::BoundOrEmpty().MediaCodecs, "media codec list").CodecInfos();
         if (!infos) return false;
         const int32_t sdk = AndroidSdkInt();
         for (const auto& entry : *infos) {

@@ -13,6 +13,7 @@
 #include "net/session/ISessionInfo.h"
 #include "platform/async/CancellationToken.h"
 #include "platform/async/CancellationTokenSource.h"
+#include "platform/base/StaticAccessPoint.h"
 
 namespace cb::net {
 
@@ -63,21 +64,19 @@ template <class T>
 class SingletonForTessarine : public NetClientManagerBase {
 public:
     static T& Instance() {
-        if (!Slot()) Slot() = std::make_unique<T>();
-        return *Slot();
+        if (!InstancePoint::IsBound()) InstancePoint::Bind(std::make_unique<T>());
+        return *InstancePoint::Get();
     }
-    static bool IsInstanceCreated() { return Slot() != nullptr; }
+    static bool IsInstanceCreated() { return InstancePoint::IsBound(); }
     // Drops the instance (stopping it first). For tests.
     static void ResetForTesting() {
-        if (Slot()) Slot()->Shutdown();
-        Slot().reset();
+        if (InstancePoint::IsBound()) InstancePoint::Get()->Shutdown();
+        InstancePoint::Reset();
     }
 
 private:
-    static std::unique_ptr<T>& Slot() {
-        static std::unique_ptr<T> instance;
-        return instance;
-    }
+    // One slot per manager type: the value type tells them apart under the one name.
+    using InstancePoint = StaticAccessPoint<"NetClientManager", std::unique_ptr<T>>;
 };
 
 }  // namespace cb::net

@@ -10,11 +10,13 @@
 //   IconAtlas::Reset();            // tests, reboot
 //
 // The value is anything with an empty state that tests false: a raw pointer, a std::function, a
-// std::unique_ptr (the point then owns what is bound). Required is for readers where any default
+// std::unique_ptr (the point then owns what is bound), a std::optional of a record of ports
+// (PortsAccessPoint below). Required is for readers where any default
 // would be wrong (a version code, the shipped database): the failure names the point. Not
 // synchronised: points are bound before the frame loop starts and read on its thread; a battle's
 // own state is never one (it belongs to the battle).
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -42,25 +44,49 @@ template <AccessPointName Name, class Value>
 class StaticAccessPoint {
 public:
     // Makes the value current (replacing, and for an owning value destroying, any earlier one).
-    static void Bind(Value value) { slot_ = std::move(value); }
+    static void Bind(Value value) { Slot() = std::move(value); }
+    // Makes the value current and hands back the earlier one, for a caller that must finish it
+    // (dispose, drain) while the new one is already in place.
+    static Value Exchange(Value value) { return std::exchange(Slot(), std::move(value)); }
     // Back to unbound.
-    static void Reset() { slot_ = Value{}; }
-    static bool IsBound() { return static_cast<bool>(slot_); }
+    static void Reset() { Slot() = Value{}; }
+    static bool IsBound() { return static_cast<bool>(Slot()); }
     // The bound value, or the empty one when nothing is bound.
-    static const Value& Get() { return slot_; }
+    static const Value& Get() { return Slot(); }
     // The bound value; throws UnboundAccessPoint naming the point when nothing is bound.
     static const Value& Required() {
         if (!IsBound()) {
             throw UnboundAccessPoint(std::string(Name.View()) + " is read, but nothing is bound to it");
         }
-        return slot_;
+        return Slot();
     }
 
 protected:
     StaticAccessPoint() = default;
 
 private:
-    static inline Value slot_{};
+    // Made on first use, so a point bound or read while other statics are still being set up
+    // (a std::function value is not constant-initialised) never sees its slot initialised late.
+    static Value& Slot() {
+        static Value slot{};
+        return slot;
+    }
+};
+
+// A point whose value is a record of ports (a struct of pointers and functions, each of which may
+// be empty), bound whole. Readers that treat a missing port as "not there" read BoundOrEmpty: the
+// bound record, or, unbound, a record with every port empty.
+template <AccessPointName Name, class Ports>
+class PortsAccessPoint : public StaticAccessPoint<Name, std::optional<Ports>> {
+public:
+    static const Ports& BoundOrEmpty() {
+        static const Ports none{};
+        const auto& bound = StaticAccessPoint<Name, std::optional<Ports>>::Get();
+        return bound ? *bound : none;
+    }
+
+protected:
+    PortsAccessPoint() = default;
 };
 
 }  // namespace cb

@@ -7,11 +7,13 @@
 #include <stdexcept>
 
 #include "platform/base/Log.h"
+#include "platform/base/StaticAccessPoint.h"
 
 namespace cb::engine {
 
 namespace {
-World* g_current = nullptr;
+// The first world made is current until it goes or another is made current.
+using CurrentWorld = StaticAccessPoint<"World.Current", World*>;
 constexpr std::array<std::string_view, 2> ModeNames = {"Single", "Additive"};
 
 void CollectPreOrder(GameObject& go, std::vector<Ref<GameObject>>& out) {
@@ -49,18 +51,18 @@ std::optional<LoadSceneMode> LoadSceneModeFromName(std::string_view name) {
 World::World() {
     persistent_ = &AddScene(Scene::PersistentSceneName, true);
     activeScene_ = &AddScene(InitialSceneName, false);
-    if (!g_current) g_current = this;
+    if (!CurrentWorld::IsBound()) CurrentWorld::Bind(this);
 }
 
 World::~World() {
-    if (g_current == this) g_current = nullptr;
+    if (CurrentWorld::Get() == this) CurrentWorld::Reset();
     // Free without callbacks: the program is going away (Quit runs the callbacks).
     while (!scenes_.empty()) scenes_.pop_back();
 }
 
-World* World::Current() { return g_current; }
+World* World::Current() { return CurrentWorld::Get(); }
 
-void World::SetCurrent(World* world) { g_current = world; }
+void World::SetCurrent(World* world) { CurrentWorld::Bind(world); }
 
 Scene& World::AddScene(std::string address, bool persistent) {
     scenes_.push_back(std::make_unique<Scene>(std::move(address), persistent));

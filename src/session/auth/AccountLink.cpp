@@ -9,6 +9,7 @@
 #include "platform/async/Async.h"
 #include "platform/base/IPreferences.h"
 #include "platform/base/Log.h"
+#include "platform/base/StaticAccessPoint.h"
 #include "platform/device/IPlatformSignIn.h"
 #include "session/gate/NetGate.h"
 
@@ -28,10 +29,9 @@ LinkState& LinkStateSlot() {
     return state;
 }
 
-AccountLink::Ports& LinkPortSlot() {
-    static AccountLink::Ports ports;
-    return ports;
-}
+using LinkPorts = PortsAccessPoint<"AccountLink.Ports", AccountLink::Ports>;
+
+const AccountLink::Ports& LinkPortSlot() { return LinkPorts::BoundOrEmpty(); }
 
 Event<>& LinkedEvent() {
     static Event<> event;
@@ -96,7 +96,7 @@ std::string_view LinkResultName(AccountLink::LinkResult result) {
     return "Failed";
 }
 
-void AccountLink::BindPorts(Ports ports) { LinkPortSlot() = std::move(ports); }
+void AccountLink::BindPorts(Ports ports) { LinkPorts::Bind(std::move(ports)); }
 
 void AccountLink::ResetStatics() {
     LinkStateSlot() = LinkState{};

@@ -5,6 +5,7 @@
 #include "core/sceneutils/VantorelAuth.h"
 #include "net/api/records/AuthRecords.h"
 #include "platform/base/Log.h"
+#include "platform/base/StaticAccessPoint.h"
 #include "session/gate/NetGate.h"
 
 namespace cb::session {
@@ -34,10 +35,9 @@ Event<>& NicknameEvent() {
     return event;
 }
 
-AuthHandler::Ports& PortSlot() {
-    static AuthHandler::Ports ports;
-    return ports;
-}
+using AuthPorts = PortsAccessPoint<"AuthHandler.Ports", AuthHandler::Ports>;
+
+const AuthHandler::Ports& PortSlot() { return AuthPorts::BoundOrEmpty(); }
 
 AuthHandler::LoginOutcome ErrorOutcome() { return {}; }
 
@@ -52,7 +52,7 @@ std::string_view AuthPlatformName(AuthPlatform platform) {
     return "Unknown";
 }
 
-void AuthHandler::BindPorts(Ports ports) { PortSlot() = std::move(ports); }
+void AuthHandler::BindPorts(Ports ports) { AuthPorts::Bind(std::move(ports)); }
 
 async::Task<AuthHandler::LoginOutcome> AuthHandler::LoginAsGuestAsync(async::CancellationToken ct) {
     const auto& guestId = PortSlot().GuestAuthId;

@@ -2,6 +2,7 @@
 
 #include "core/clock/ServerClock.h"
 #include "platform/base/Log.h"
+#include "platform/base/StaticAccessPoint.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/World.h"
 #include "session/gate/NetGate.h"
@@ -9,23 +10,21 @@
 namespace cb::session {
 
 namespace {
-ServerClockHost*& InstanceSlot() {
-    static ServerClockHost* instance = nullptr;
-    return instance;
-}
+// The one host spawned into the world; it unbinds itself when destroyed.
+using HostPoint = StaticAccessPoint<"ServerClockHost", ServerClockHost*>;
 }  // namespace
 
 void ServerClockHost::Spawn(engine::World& world) {
-    if (InstanceSlot()) return;
+    if (HostPoint::IsBound()) return;
     engine::GameObject& object = world.CreateGameObject(ObjectName);
     world.DontDestroyOnLoad(object);
-    InstanceSlot() = &object.AddComponent<ServerClockHost>();
+    HostPoint::Bind(&object.AddComponent<ServerClockHost>());
 }
 
-ServerClockHost* ServerClockHost::Instance() { return InstanceSlot(); }
+ServerClockHost* ServerClockHost::Instance() { return HostPoint::Get(); }
 
 void ServerClockHost::OnDestroy() {
-    if (InstanceSlot() == this) InstanceSlot() = nullptr;
+    if (HostPoint::Get() == this) HostPoint::Reset();
 }
 
 ServerClockHost::~ServerClockHost() { OnDestroy(); }

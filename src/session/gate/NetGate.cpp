@@ -12,6 +12,7 @@
 #include "platform/async/Async.h"
 #include "platform/async/ExceptionText.h"
 #include "platform/base/Log.h"
+#include "platform/base/StaticAccessPoint.h"
 #include "text/language/ExtensionLocalization.h"
 
 namespace cb::session {
@@ -37,10 +38,9 @@ GateState& State() {
     return state;
 }
 
-NetGatePorts& PortSlot() {
-    static NetGatePorts ports;
-    return ports;
-}
+using GatePorts = PortsAccessPoint<"NetGate.Ports", NetGatePorts>;
+
+const NetGatePorts& PortSlot() { return GatePorts::BoundOrEmpty(); }
 
 const char* BoolText(bool value) { return value ? "True" : "False"; }
 
@@ -560,7 +560,7 @@ bool NetGate::IsKickInProgress() { return State().KickInProgress; }
 bool NetGate::IsReconnecting() { return State().ReconnectFlight.IsActive(); }
 int32_t NetGate::GuardCount() { return State().GuardCount; }
 
-void NetGate::BindPorts(NetGatePorts ports) { PortSlot() = std::move(ports); }
+void NetGate::BindPorts(NetGatePorts ports) { GatePorts::Bind(std::move(ports)); }
 const NetGatePorts& NetGate::Ports() { return PortSlot(); }
 
 // --- popups ---

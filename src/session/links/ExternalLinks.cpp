@@ -4,6 +4,7 @@
 #include "catalog/lookup/SpecLookup.h"
 #include "catalog/lookup/SpecManager.h"
 #include "platform/base/Log.h"
+#include "platform/base/StaticAccessPoint.h"
 #include "platform/device/IBrowser.h"
 
 namespace cb::session {
@@ -15,10 +16,9 @@ struct Bound {
     device::IBrowser* Browser = nullptr;
 };
 
-Bound& Slot() {
-    static Bound bound;
-    return bound;
-}
+using LinkPorts = PortsAccessPoint<"ExternalLinks.Ports", Bound>;
+
+const Bound& Slot() { return LinkPorts::BoundOrEmpty(); }
 
 bool HasWebScheme(std::string_view url) {
     auto startsWith = [url](std::string_view prefix) {
@@ -68,6 +68,8 @@ void ExternalLinks::Open(const std::optional<std::string>& url) {
     if (device::IBrowser* browser = Slot().Browser) browser->OpenUrl(*url);
 }
 
-void ExternalLinks::Bind(tables::SpecManager* manager, device::IBrowser* browser) { Slot() = {manager, browser}; }
+void ExternalLinks::Bind(tables::SpecManager* manager, device::IBrowser* browser) {
+    LinkPorts::Bind(Bound{manager, browser});
+}
 
 }  // namespace cb::session

@@ -10,6 +10,7 @@
 #include "platform/async/CompletionSource.h"
 #include "platform/base/IPreferences.h"
 #include "platform/base/Log.h"
+#include "platform/base/StaticAccessPoint.h"
 #include "platform/device/IBrowser.h"
 #include "session/gate/NetGate.h"
 #include "text/language/DateText.h"
@@ -76,10 +77,9 @@ async::Task<VersionCheckHandler::Result> VersionCheckHandler::RunCheckAsync(asyn
 
 namespace {
 
-VersionGate::Ports& PortSlot() {
-    static VersionGate::Ports ports;
-    return ports;
-}
+using GatePorts = PortsAccessPoint<"VersionGate.Ports", VersionGate::Ports>;
+
+const VersionGate::Ports& PortSlot() { return GatePorts::BoundOrEmpty(); }
 
 std::string AppVersion() {
     const auto& source = PortSlot().AppVersion;
@@ -100,7 +100,7 @@ std::optional<net::api::DateTimeOffset> ParseUtc(const std::string& text) {
 
 }  // namespace
 
-void VersionGate::BindPorts(Ports ports) { PortSlot() = std::move(ports); }
+void VersionGate::BindPorts(Ports ports) { GatePorts::Bind(std::move(ports)); }
 
 std::string VersionGate::StoreUrl() { return PortSlot().StoreUrl; }
 

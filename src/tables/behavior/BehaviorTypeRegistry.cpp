@@ -3,19 +3,21 @@
 #include <memory>
 
 #include "platform/base/Log.h"
+#include "platform/base/StaticAccessPoint.h"
 
 namespace cb::tables {
 
 namespace {
-std::unique_ptr<BehaviorTypeRegistry>& SharedSlot() {
-    static std::unique_ptr<BehaviorTypeRegistry> shared = std::make_unique<BehaviorTypeRegistry>();
-    return shared;
-}
+// Owns the shared registry; made on first use, so it is never read unbound.
+using SharedPoint = StaticAccessPoint<"BehaviorTypeRegistry.Shared", std::unique_ptr<BehaviorTypeRegistry>>;
 }  // namespace
 
-BehaviorTypeRegistry& BehaviorTypeRegistry::Shared() { return *SharedSlot(); }
+BehaviorTypeRegistry& BehaviorTypeRegistry::Shared() {
+    if (!SharedPoint::IsBound()) SharedPoint::Bind(std::make_unique<BehaviorTypeRegistry>());
+    return *SharedPoint::Get();
+}
 
-void BehaviorTypeRegistry::ResetShared() { SharedSlot() = std::make_unique<BehaviorTypeRegistry>(); }
+void BehaviorTypeRegistry::ResetShared() { SharedPoint::Bind(std::make_unique<BehaviorTypeRegistry>()); }
 
 bool BehaviorTypeRegistry::Refuse(std::string message, const std::string& name) {
     cb::log::Error("[BehaviorTypeRegistry] " + message);

@@ -2,44 +2,31 @@
 
 namespace cb::tables {
 
-void RuntimeSpecDataCacheFallback::Register(const SpecCacheFallback& fallback) {
-    GetSpecVersion = fallback.GetSpecVersion;
-    GetSpecBinary = fallback.GetSpecBinary;
-    GetSpecString = fallback.GetSpecString;
-    GetLevelVersion = fallback.GetLevelVersion;
-    GetLevel = fallback.GetLevel;
-    GetAllLevelVersionAll = fallback.GetAllLevelVersionAll;
-    GetAllLevelVersionByGroup = fallback.GetAllLevelVersionByGroup;
-    GetAllLevelCountByGroup = fallback.GetAllLevelCountByGroup;
-    GetAllLevelIdByGroup = fallback.GetAllLevelIdByGroup;
+namespace {
+
+// Asks the bound query when it is called, or answers `absent` without one.
+template <class Query, class Absent>
+Query Late(Query SpecCacheFallback::*query, Absent absent) {
+    return [query, absent](const auto&... args) {
+        const Query& bound = RuntimeSpecDataCacheFallback::BoundOrEmpty().*query;
+        return bound ? bound(args...) : decltype(bound(args...))(absent);
+    };
 }
 
+}  // namespace
+
 SpecCacheFallback RuntimeSpecDataCacheFallback::Registered() {
-    using F = RuntimeSpecDataCacheFallback;
+    using S = SpecCacheFallback;
     SpecCacheFallback f;
-    f.GetSpecVersion = [](SpecType type) { return F::GetSpecVersion ? F::GetSpecVersion(type) : 0; };
-    f.GetSpecBinary = [](SpecType type) {
-        return F::GetSpecBinary ? F::GetSpecBinary(type) : std::optional<std::vector<uint8_t>>();
-    };
-    f.GetSpecString = [](SpecType type) {
-        return F::GetSpecString ? F::GetSpecString(type) : std::optional<std::string>();
-    };
-    f.GetLevelVersion = [](const std::string& group, const std::string& levelId) {
-        return F::GetLevelVersion ? F::GetLevelVersion(group, levelId) : 0;
-    };
-    f.GetLevel = [](const std::string& group, const std::string& levelId) {
-        return F::GetLevel ? F::GetLevel(group, levelId) : std::optional<std::string>();
-    };
-    f.GetAllLevelVersionAll = [] { return F::GetAllLevelVersionAll ? F::GetAllLevelVersionAll() : LevelVersionMap(); };
-    f.GetAllLevelVersionByGroup = [](const std::string& group) {
-        return F::GetAllLevelVersionByGroup ? F::GetAllLevelVersionByGroup(group) : LevelIdVersionMap();
-    };
-    f.GetAllLevelCountByGroup = [](const std::string& group) {
-        return F::GetAllLevelCountByGroup ? F::GetAllLevelCountByGroup(group) : 0;
-    };
-    f.GetAllLevelIdByGroup = [](const std::string& group) {
-        return F::GetAllLevelIdByGroup ? F::GetAllLevelIdByGroup(group) : std::optional<std::vector<std::string>>();
-    };
+    f.GetSpecVersion = Late(&S::GetSpecVersion, 0);
+    f.GetSpecBinary = Late(&S::GetSpecBinary, std::nullopt);
+    f.GetSpecString = Late(&S::GetSpecString, std::nullopt);
+    f.GetLevelVersion = Late(&S::GetLevelVersion, 0);
+    f.GetLevel = Late(&S::GetLevel, std::nullopt);
+    f.GetAllLevelVersionAll = Late(&S::GetAllLevelVersionAll, LevelVersionMap());
+    f.GetAllLevelVersionByGroup = Late(&S::GetAllLevelVersionByGroup, LevelIdVersionMap());
+    f.GetAllLevelCountByGroup = Late(&S::GetAllLevelCountByGroup, 0);
+    f.GetAllLevelIdByGroup = Late(&S::GetAllLevelIdByGroup, std::nullopt);
     return f;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
-// The static registry of the runtime cache's shipped side: nine function slots, empty until the
-// runtime cache binding registers the shipped database's queries (RuntimeSpecDataCache::Bind).
-// An empty slot contributes nothing (version 0, none). Reset empties them (tests).
+// The static access point of the runtime cache's shipped side: one set of nine queries, unbound
+// until the runtime cache binding registers the shipped database's (RuntimeSpecDataCache::Bind).
+// An empty query contributes nothing (version 0, none). Reset unbinds it (tests).
 //
 // The cache itself reads only the fallback it was made with; Registered() is the one that asks
 // these slots, for a cache bound at the program's edge or in a test's set-up.
@@ -10,32 +10,24 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "platform/base/StaticAccessPoint.h"
 #include "tables/store/LevelVersionMaps.h"
 #include "tables/store/SpecCacheFallback.h"
 #include "tables/store/SpecEnums.h"
 
 namespace cb::tables {
 
-class RuntimeSpecDataCacheFallback {
+class RuntimeSpecDataCacheFallback
+    : public PortsAccessPoint<"RuntimeSpecDataCacheFallback", SpecCacheFallback> {
 public:
-    static inline std::function<int32_t(SpecType)> GetSpecVersion;
-    static inline std::function<std::optional<std::vector<uint8_t>>(SpecType)> GetSpecBinary;
-    static inline std::function<std::optional<std::string>(SpecType)> GetSpecString;
-    static inline std::function<int32_t(const std::string&, const std::string&)> GetLevelVersion;
-    static inline std::function<std::optional<std::string>(const std::string&, const std::string&)> GetLevel;
-    static inline std::function<LevelVersionMap()> GetAllLevelVersionAll;
-    static inline std::function<LevelIdVersionMap(const std::string&)> GetAllLevelVersionByGroup;
-    static inline std::function<int32_t(const std::string&)> GetAllLevelCountByGroup;
-    static inline std::function<std::optional<std::vector<std::string>>(const std::string&)> GetAllLevelIdByGroup;
-
-    // Fills the nine slots with the fallback's queries.
-    static void Register(const SpecCacheFallback& fallback);
-    // A fallback whose queries call these slots at the moment they are called; an empty slot
-    // then answers as an absent query would (version 0, none, empty).
+    // Makes the fallback's queries the shipped side (Bind under the name the binding uses).
+    static void Register(SpecCacheFallback fallback) { Bind(std::move(fallback)); }
+    // A fallback whose queries ask the bound one at the moment they are called; unbound, or with
+    // that query empty, they answer as an absent query would (version 0, none, empty).
     static SpecCacheFallback Registered();
-    static void Reset() { Register(SpecCacheFallback{}); }
 };
 
 }  // namespace cb::tables

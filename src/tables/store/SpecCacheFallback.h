@@ -2,7 +2,7 @@
 // The shipped side of the runtime cache's source rule, as the cache is given it: nine queries of
 // the shipped data, each may be empty. An empty query contributes nothing (version 0, none).
 // ShippedFallback makes the nine from a shipped table database; RuntimeSpecDataCacheFallback::
-// Registered() makes nine that ask the static slots the binding fills.
+// Registered() makes nine that ask the access point the binding fills.
 
 #include <cstdint>
 #include <functional>

@@ -3,6 +3,7 @@
 #include <ctime>
 
 #include "platform/base/Log.h"
+#include "platform/base/StaticAccessPoint.h"
 #include "text/language/DisplayLanguage.h"
 #include "text/language/ExtensionLocalization.h"
 #include "text/language/LocalizationManager.h"
@@ -17,10 +18,8 @@ std::chrono::seconds HostOffset(std::chrono::sys_seconds utc) {
     return std::chrono::seconds(local.tm_gmtoff);
 }
 
-DateText::UtcOffsetProvider& Provider() {
-    static DateText::UtcOffsetProvider provider = HostOffset;
-    return provider;
-}
+// Unbound: the host's own zone.
+using OffsetPoint = StaticAccessPoint<"DateText.UtcOffset", DateText::UtcOffsetProvider>;
 
 }  // namespace
 
@@ -53,12 +52,13 @@ CivilDateTime DateTimeValue::Fields() const {
 }
 
 void DateText::SetUtcOffsetProvider(UtcOffsetProvider provider) {
-    Provider() = provider ? std::move(provider) : UtcOffsetProvider(HostOffset);
+    OffsetPoint::Bind(std::move(provider));
 }
 
 DateTimeValue DateText::ToLocal(const DateTimeValue& date) {
     if (date.Kind == DateTimeKind::Local) return date;
-    const auto offset = Provider()(std::chrono::floor<std::chrono::seconds>(date.Wall));
+    const auto wall = std::chrono::floor<std::chrono::seconds>(date.Wall);
+    const auto offset = OffsetPoint::IsBound() ? OffsetPoint::Get()(wall) : HostOffset(wall);
     return DateTimeValue{date.Wall + offset, DateTimeKind::Local};
 }
 

@@ -27,6 +27,13 @@ struct Owned {
 };
 using OwningPoint = StaticAccessPoint<"Test.Owning", std::unique_ptr<Owned>>;
 
+// A record of ports, each of which may be empty.
+struct Ports {
+    Port* Target = nullptr;
+    std::function<int()> Count;
+};
+using PortsPoint = PortsAccessPoint<"Test.Ports", Ports>;
+
 class StaticAccessPointTest : public ::testing::Test {
 protected:
     void TearDown() override {
@@ -34,6 +41,7 @@ protected:
         OtherPoint::Reset();
         FunctionPoint::Reset();
         OwningPoint::Reset();
+        PortsPoint::Reset();
     }
 };
 
@@ -73,6 +81,37 @@ TEST_F(StaticAccessPointTest, AnOwningPointDestroysWhatItHeldOnRebindAndReset) {
     OwningPoint::Reset();
     EXPECT_EQ(destroyed, 2);
     EXPECT_THROW((void)OwningPoint::Required(), std::logic_error);
+}
+
+TEST_F(StaticAccessPointTest, ExchangeHandsBackTheEarlierValueWithTheNewOneInPlace) {
+    int destroyed = 0;
+    EXPECT_EQ(OwningPoint::Exchange(std::make_unique<Owned>(destroyed)), nullptr) << "nothing was bound";
+    Owned* first = OwningPoint::Get().get();
+    std::unique_ptr<Owned> earlier = OwningPoint::Exchange(std::make_unique<Owned>(destroyed));
+    EXPECT_EQ(earlier.get(), first);
+    EXPECT_EQ(destroyed, 0) << "the earlier value is the caller's to finish";
+    EXPECT_TRUE(OwningPoint::IsBound());
+    EXPECT_NE(OwningPoint::Get().get(), first);
+    earlier.reset();
+    EXPECT_EQ(destroyed, 1);
+}
+
+TEST_F(StaticAccessPointTest, APortsPointReadsTheBoundRecordOrOneWithEveryPortEmpty) {
+    EXPECT_FALSE(PortsPoint::IsBound());
+    EXPECT_EQ(PortsPoint::BoundOrEmpty().Target, nullptr);
+    EXPECT_FALSE(PortsPoint::BoundOrEmpty().Count);
+    Port port{4};
+    PortsPoint::Bind(Ports{&port, [] { return 9; }});
+    EXPECT_TRUE(PortsPoint::IsBound());
+    EXPECT_EQ(PortsPoint::BoundOrEmpty().Target, &port);
+    EXPECT_EQ(PortsPoint::BoundOrEmpty().Count(), 9);
+    // Bound whole: a second record replaces the first, ports it leaves empty included.
+    PortsPoint::Bind(Ports{nullptr, [] { return 1; }});
+    EXPECT_EQ(PortsPoint::BoundOrEmpty().Target, nullptr);
+    EXPECT_EQ(PortsPoint::Required()->Count(), 1);
+    PortsPoint::Reset();
+    EXPECT_FALSE(PortsPoint::BoundOrEmpty().Count);
+    EXPECT_THROW((void)PortsPoint::Required(), UnboundAccessPoint);
 }
 
 }  // namespace

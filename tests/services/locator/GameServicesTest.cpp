@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -148,6 +150,15 @@ private:
     cb::Event<> changed_;
 };
 
+// A factory that notes when the container makes its service.
+template <class Service, class Fake>
+std::function<std::unique_ptr<Service>(di::Container&)> Recording(std::vector<std::string>& made, std::string name) {
+    return [&made, name](di::Container&) -> std::unique_ptr<Service> {
+        made.push_back(name);
+        return std::make_unique<Fake>();
+    };
+}
+
 class GameServicesTest : public ::testing::Test {
 protected:
     void TearDown() override {
@@ -245,6 +256,35 @@ TEST_F(GameServicesTest, FillsTheDrawServiceWhenRegistered) {
     EXPECT_EQ(GameServices::Subscribe(), nullptr);  // not registered in this scope
     GameServices::Clear();
     EXPECT_EQ(GameServices::Gacha(), nullptr);
+}
+
+TEST_F(GameServicesTest, ResolvesInTheLocatorsOrderWhateverTheRegistrationOrder) {
+    // Resolving builds a lazily made service, so the members' order is the order services come
+    // to life in; registered here in reverse.
+    std::vector<std::string> made;
+    di::Container container;
+    container.RegisterFactory<ISubscribeService>(Recording<ISubscribeService, FakeSubscribe>(made, "subscribe"));
+    container.RegisterFactory<IRankingService>(Recording<IRankingService, FakeRanking>(made, "ranking"));
+    container.RegisterFactory<ICouponService>(Recording<ICouponService, FakeCoupon>(made, "coupon"));
+    container.RegisterFactory<ISweepService>(Recording<ISweepService, FakeSweep>(made, "sweep"));
+    container.RegisterFactory<IGachaService>(Recording<IGachaService, FakeGacha>(made, "gacha"));
+    container.RegisterFactory<ICurrencyService>(Recording<ICurrencyService, FakeCurrency>(made, "currency"));
+    GameServices::Initialize(container);
+    EXPECT_EQ(made, (std::vector<std::string>{"currency", "gacha", "sweep", "coupon", "ranking", "subscribe"}));
+    EXPECT_NE(GameServices::Ranking(), nullptr);
+}
+
+TEST_F(GameServicesTest, AMemberIsItsAccessPoint) {
+    // A member bound alone through its point is what the locator gives (and only that member);
+    // Clear unbinds it, so a required read fails naming the point.
+    FakeSweep sweep;
+    StaticAccessPoint<"GameServices.Sweep", ISweepService*>::Bind(&sweep);
+    EXPECT_EQ(GameServices::Sweep(), &sweep);
+    EXPECT_EQ(GameServices::DungeonSave(), nullptr);
+    EXPECT_FALSE(GameServices::IsInitialized());
+    GameServices::Clear();
+    EXPECT_FALSE(GameServices::SweepPoint::IsBound());
+    EXPECT_THROW(GameServices::SweepPoint::Required(), UnboundAccessPoint);
 }
 
 TEST_F(GameServicesTest, ShutdownClearsThenRunsTheRebootStepsInOrder) {

@@ -222,7 +222,7 @@ TEST_F(LocalLoads, TheLoadsReadTheDatabasesTheyAreGivenAndNothingBound) {
     Ship(9, PayloadWithCard(90));
     ASSERT_EQ(SpecDataResourceLoader::Instance(), nullptr);
     ASSERT_EQ(RuntimeSpecDataCache::Instance(), nullptr);
-    ASSERT_FALSE(RuntimeSpecDataCacheFallback::GetSpecVersion);
+    ASSERT_FALSE(RuntimeSpecDataCacheFallback::IsBound());
     SpecDataResourceLoader shipped(std::make_unique<StreamingDbLoader>(Package(), Data(), "1.0.0", prefs_),
                                    SpecDbKeySettings{});
     struct Recorded final : ISpecVersionSink {

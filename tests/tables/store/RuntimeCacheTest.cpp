@@ -56,10 +56,12 @@ TEST_P(SourceRule, PicksTheCacheWhenItsVersionIsAtLeastOneAndNotBelowTheShippedO
     F::Reset();
     if (c.Shipped) {
         const int32_t shipped = *c.Shipped;
-        F::GetSpecVersion = [shipped](SpecType type) { return type == SpecType::Game ? shipped : 0; };
-        F::GetSpecBinary = [](SpecType type) -> std::optional<Bytes> {
+        SpecCacheFallback fallback;
+        fallback.GetSpecVersion = [shipped](SpecType type) { return type == SpecType::Game ? shipped : 0; };
+        fallback.GetSpecBinary = [](SpecType type) -> std::optional<Bytes> {
             return type == SpecType::Game ? std::optional<Bytes>(PayloadOf("shipped")) : std::nullopt;
         };
+        F::Register(std::move(fallback));
     }
     if (c.Cached) {
         ASSERT_TRUE(Runtime().SaveSpecGame(*c.Cached, PayloadOf("cache")));
@@ -88,6 +90,30 @@ INSTANTIATE_TEST_SUITE_P(
                       RuleCase{"NegativeCacheWithSlot", -3, 5, SpecDataSource::All, 5, "shipped"}),
     [](const auto& info) { return std::string(info.param.Name); });
 
+TEST(RegisteredFallback, AsksWhatIsBoundWhenCalledAndAnswersAbsentOtherwise) {
+    F::Reset();
+    const SpecCacheFallback late = F::Registered();  // made before anything is bound
+    EXPECT_EQ(late.GetSpecVersion(SpecType::Game), 0);
+    EXPECT_FALSE(late.GetLevel("g", "a").has_value());
+    EXPECT_TRUE(late.GetAllLevelVersionAll().empty());
+
+    SpecCacheFallback shipped;
+    shipped.GetSpecVersion = [](SpecType type) { return type == SpecType::Game ? 7 : 1; };
+    shipped.GetLevel = [](const std::string& g, const std::string& l) -> std::optional<std::string> {
+        return g + "/" + l;
+    };
+    F::Register(std::move(shipped));
+    EXPECT_EQ(late.GetSpecVersion(SpecType::Game), 7);
+    EXPECT_EQ(late.GetSpecVersion(SpecType::Language), 1);
+    EXPECT_EQ(late.GetLevel("g", "a"), "g/a");
+    // A query the bound fallback leaves empty still answers as absent.
+    EXPECT_EQ(late.GetAllLevelCountByGroup("g"), 0);
+    EXPECT_FALSE(late.GetAllLevelIdByGroup("g").has_value());
+
+    F::Reset();
+    EXPECT_EQ(late.GetSpecVersion(SpecType::Game), 0);
+}
+
 TEST_F(RuntimeCache, EndToEndWithTheShippedDatabaseAndALowerSave) {
     WriteShippedDb(PackagedDb(), ShippedContent::Usual(10, PayloadOf("shipped-10"), 2, "shipped language"));
     BindShipped();
@@ -103,8 +129,9 @@ TEST_F(RuntimeCache, EndToEndWithTheShippedDatabaseAndALowerSave) {
     EXPECT_EQ(Runtime().GetSpecGameVersion(SpecDataSource::All), 10);
     EXPECT_EQ(Runtime().GetSpecGame(SpecDataSource::All), PayloadOf("shipped-10"));
     // Fallback slots for kinds without such data.
-    EXPECT_EQ(F::GetSpecVersion(SpecType::LevelData), 0);
-    EXPECT_FALSE(F::GetSpecBinary(SpecType::Language).has_value());
+    ASSERT_TRUE(F::IsBound());
+    EXPECT_EQ(F::Get()->GetSpecVersion(SpecType::LevelData), 0);
+    EXPECT_FALSE(F::Get()->GetSpecBinary(SpecType::Language).has_value());
 }
 
 TEST_F(RuntimeCache, EmptySavesAreRefusedAndNeverHideTheShippedTables) {
@@ -267,16 +294,18 @@ TEST_F(RuntimeCache, ACrashDuringASaveLeavesTheOldOrTheNewPair) {
 TEST_F(RuntimeCache, LevelDataFollowsTheSourceRuleAndMergesVersions) {
     BindRuntime();
     F::Reset();
-    F::GetLevelVersion = [](const std::string& g, const std::string& l) {
+    SpecCacheFallback fallback;
+    fallback.GetLevelVersion = [](const std::string& g, const std::string& l) {
         return g == "g" && l == "a" ? 3 : (g == "g" && l == "c" ? 3 : 0);
     };
-    F::GetLevel = [](const std::string&, const std::string& l) -> std::optional<std::string> {
+    fallback.GetLevel = [](const std::string&, const std::string& l) -> std::optional<std::string> {
         return "shipped " + l;
     };
-    F::GetAllLevelIdByGroup = [](const std::string&) -> std::optional<std::vector<std::string>> {
+    fallback.GetAllLevelIdByGroup = [](const std::string&) -> std::optional<std::vector<std::string>> {
         return std::vector<std::string>{"a", "c"};
     };
-    F::GetAllLevelVersionByGroup = [](const std::string&) { return LevelIdVersionMap{{"a", 3}, {"c", 3}}; };
+    fallback.GetAllLevelVersionByGroup = [](const std::string&) { return LevelIdVersionMap{{"a", 3}, {"c", 3}}; };
+    F::Register(std::move(fallback));
     ASSERT_TRUE(Runtime().SaveLevelData("g", "a", 3, "cached a"));
     ASSERT_TRUE(Runtime().SaveLevelData("g", "c", 2, "cached c"));
     ASSERT_TRUE(Runtime().SaveLevelData("g", "B", 1, "cached B"));
