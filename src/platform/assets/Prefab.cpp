@@ -563,10 +563,13 @@ std::vector<TypeEntry> MakeRegistry() {
     }
     {
         TypeEntry e{"Label", Adder<ui::Label>(), {}, {}};
-        e.fields.insert(Field<ui::Label>("text", [](Build&, ui::Label& l, const json& v, const std::string&) {
+        e.fields.insert(Field<ui::Label>("text", [](Build& b, ui::Label& l, const json& v, const std::string&) {
             std::string s;
             auto err = ReadString(v, s);
-            if (err.empty()) l.SetText(s);
+            if (!err.empty()) return err;
+            if (b.context.text)
+                if (std::optional<std::string> shown = b.context.text(s)) s = std::move(*shown);
+            l.SetText(std::move(s));
             return err;
         }));
         e.fields.insert(Field<ui::Label>("fontSize", [](Build&, ui::Label& l, const json& v, const std::string&) -> std::string {

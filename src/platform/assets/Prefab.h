@@ -48,9 +48,14 @@ struct PrefabError {
 
 // What building needs from outside: the documents by address (the text, none when nothing is
 // there) and the screen the safe area reads.
+// The text a label shows for a text key of its document ("Code.Common.Ok"), in the language
+// chosen; none leaves the document's text as it stands.
+using PrefabTextLookup = std::function<std::optional<std::string>(const std::string& key)>;
+
 struct PrefabContext {
     std::function<std::optional<std::string>(const std::string& address)> load;
     device::IScreen* screen = nullptr;
+    PrefabTextLookup text = nullptr;  // unset: every text as the document has it
 };
 
 class PrefabRegistry;

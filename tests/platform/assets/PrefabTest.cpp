@@ -112,6 +112,37 @@ TEST(PrefabRegistryTest, AnAnimatorTakesItsControllerByAddress) {
     }
 }
 
+// A label's text goes through the context's text lookup: a key it knows shows its text, any
+// other text (a key it does not know, plain text) stays as the document has it, and without a
+// lookup every text stays.
+TEST(PrefabRegistryTest, ALabelShowsTheTextOfItsKeyWhenTheLookupKnowsIt) {
+    engine::World world;
+    PrefabContext context;
+    context.text = [](const std::string& key) -> std::optional<std::string> {
+        if (key == "Code.Common.Ok") return std::string("OK");
+        return std::nullopt;
+    };
+    const PrefabContext plain;
+    struct Case {
+        const char* text;
+        const PrefabContext* context;
+        const char* shown;
+    } cases[] = {
+        {"Code.Common.Ok", &context, "OK"},
+        {"Code.Common.Missing", &context, "Code.Common.Missing"},
+        {"Hello", &context, "Hello"},
+        {"Code.Common.Ok", &plain, "Code.Common.Ok"},
+    };
+    for (const Case& c : cases) {
+        const PrefabBuild b = BuildPrefabText(
+            world, "Test/Text", std::string(R"({"root": {"components": [{"$type": "Label", "text": ")") + c.text + R"("}]}})", *c.context);
+        ASSERT_TRUE(b.Ok()) << b.errors[0].Text();
+        const auto* label = b.root->GetComponent<ui::Label>();
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->Text(), c.shown) << c.text;
+    }
+}
+
 TEST(PrefabRegistryTest, ComponentsWakeOnceTheWholeTreeIsBuilt) {
     ASSERT_EQ(RegisterPrefabComponent<WakeProbe>("WakeProbe"), "");
     engine::World world;
