@@ -37,7 +37,12 @@ struct Harness {
     backend::BackendAnswer LastAnswer;  // the answer to the input last run
 
     Harness() {
-        Folder = std::filesystem::temp_directory_path() / ("cb_fuzz_backend_" + std::to_string(::getpid()));
+        // Every input commits to the store (its reset at least): in memory where the system has a
+        // memory file system, a disk's syncs would set the pace of the whole run.
+        std::error_code noShm;
+        const std::filesystem::path base =
+            std::filesystem::is_directory("/dev/shm", noShm) ? std::filesystem::path("/dev/shm") : std::filesystem::temp_directory_path();
+        Folder = base / ("cb_fuzz_backend_" + std::to_string(::getpid()));
         std::filesystem::remove_all(Folder);
         std::filesystem::create_directories(Folder);
         Store = backend::BackendStore::Open(Folder / "backend.db");
