@@ -13,7 +13,9 @@
 // type has a factory, no name twice); its other members are its fields. Fields that name other
 // objects take a path below the component's own object ("Viewport/Content"); sprites and nested
 // prefabs are addresses. A child with "prefab" is that document's root, named and placed by the
-// child's own members.
+// child's own members. The effect components take what the effects sampler takes: "UiMaterial"
+// ("effect", "color", "floats"), "ParticleEmitter" ("settings", "seed"; it plays once built) and
+// "UiParticleGraphic" (draws its object's emitter on the canvas).
 //
 // Faults never stop a build: a document that does not parse becomes a placeholder (an image
 // labelled with the address) and the error names the file and line; a bad member is skipped
