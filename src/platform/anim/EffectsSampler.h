@@ -31,7 +31,7 @@ struct EffectsSamplerScene {
 
 Result<EffectsSamplerScene> BuildEffectsSampler(engine::World& world, std::string_view json, std::string_view file);
 
-// The pieces of the document that prefab documents take too: an emitter's "settings" object
+// What prefab documents take from this format too: an emitter's "settings" object
 // from its JSON text (a failure names the JSON path below path, or none for an empty path), and a material effect by name.
 Result<ParticleSettings> ParseParticleSettings(std::string_view json, std::string_view path);
 Result<MaterialEffect> MaterialEffectNamed(std::string_view name);
