@@ -4,6 +4,9 @@
 //   METHOD\nTARGET\nname: value\n...\n\nBODY
 // A header "x-sign: 1" makes the harness log in and encrypt and sign the body under that
 // session (so mutated JSON reaches the routes' own rules).
+//
+// Every input starts from an empty store and an empty test-control log, and what the core logs
+// is discarded: nothing grows from input to input, and a finding replays from its input alone.
 
 #include <chrono>
 #include <cstdint>
@@ -17,7 +20,7 @@
 #include "BackendCore.h"
 #include "BackendStore.h"
 #include "IBackendClock.h"
-#include "platform/base/Log.h"
+#include "fuzz/Quiet.h"
 #include "platform/io/PayloadCipher.h"
 #include "platform/io/PayloadSigner.h"
 #include "platform/io/SessionKeys.h"
@@ -31,9 +34,15 @@ struct Harness {
     backend::ManualBackendClock Clock{1'767'225'600'000};
     std::unique_ptr<backend::BackendCore> Core;
     std::string SessionId;
+    backend::BackendAnswer LastAnswer;  // the answer to the input last run
 
     Harness() {
-        Folder = std::filesystem::temp_directory_path() / ("cb_fuzz_backend_" + std::to_string(::getpid()));
+        // Every input commits to the store (its reset at least): in memory where the system has a
+        // memory file system, a disk's syncs would set the pace of the whole run.
+        std::error_code noShm;
+        const std::filesystem::path base =
+            std::filesystem::is_directory("/dev/shm", noShm) ? std::filesystem::path("/dev/shm") : std::filesystem::temp_directory_path();
+        Folder = base / ("cb_fuzz_backend_" + std::to_string(::getpid()));
         std::filesystem::remove_all(Folder);
         std::filesystem::create_directories(Folder);
         Store = backend::BackendStore::Open(Folder / "backend.db");
@@ -55,6 +64,15 @@ struct Harness {
         std::filesystem::remove_all(Folder, ignored);
     }
 
+    // The store, the test control's log, faults and settings emptied, as the reset route does.
+    void Reset() {
+        backend::BackendRequest reset;
+        reset.Method = "POST";
+        reset.Target = "/_test/reset";
+        if (Core->Handle(reset).Status != 200) std::abort();
+        SessionId.clear();
+    }
+
     void EnsureSession() {
         backend::BackendRequest login;
         login.Method = "POST";
@@ -69,7 +87,6 @@ struct Harness {
 };
 
 inline Harness& SharedHarness() {
-    static log::LogCapture quiet;
     static Harness harness;
     return harness;
 }
@@ -99,7 +116,9 @@ inline backend::BackendRequest Parse(std::string_view text) {
 }
 
 inline int FuzzOne(const uint8_t* data, size_t size) {
+    const ::cb::fuzz::QuietScope quiet;
     Harness& harness = SharedHarness();
+    harness.Reset();
     backend::BackendRequest request = Parse(std::string_view(reinterpret_cast<const char*>(data), size));
     if (request.Header("x-sign") == "1") {
         if (harness.SessionId.empty()) harness.EnsureSession();
@@ -112,11 +131,10 @@ inline int FuzzOne(const uint8_t* data, size_t size) {
             request.Headers["x-signature"] = io::PayloadSigner::Sign(keys.HmacKey, stamp, request.Body);
         }
     }
-    // A reset would log the harness out; a fault that holds or exits is the listener's, not
-    // the core's, and is carried out only there.
-    const backend::BackendAnswer answer = harness.Core->Handle(request);
-    if (answer.Status < 100 || answer.Status > 599) std::abort();
-    if (request.Target.rfind("/_test/reset", 0) == 0) harness.SessionId.clear();
+    // A fault that holds or exits is the listener's, not the core's, and is carried out only
+    // there.
+    harness.LastAnswer = harness.Core->Handle(request);
+    if (harness.LastAnswer.Status < 100 || harness.LastAnswer.Status > 599) std::abort();
     harness.Clock.Advance(1000);
     return 0;
 }

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 
 #include "platform/assets/Assets.h"
@@ -17,20 +18,20 @@ inline int FuzzOne(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
     auto read = ::cb::assets::ContentCatalog::Parse(text, "content_catalog.json");
     if (!read.Ok()) {
-        if (read.Error.rfind("content_catalog.json: line ", 0) != 0) return 1;
+        if (read.Error.rfind("content_catalog.json: line ", 0) != 0) std::abort();
     } else {
         const auto& catalog = read.Value;
         auto back = ::cb::assets::ContentCatalog::Parse(catalog.ToJson(), "again.json");
-        if (!back.Ok() || back.Value.Entries() != catalog.Entries()) return 1;
+        if (!back.Ok() || back.Value.Entries() != catalog.Entries()) std::abort();
         for (const auto& e : catalog.Entries()) {
-            if (catalog.Find(e.address) != &e) return 1;
+            if (catalog.Find(e.address) != &e) std::abort();
             for (const auto& label : e.labels)
-                if (catalog.LocateLabels({label}, ::cb::assets::MergeMode::Union).empty()) return 1;
+                if (catalog.LocateLabels({label}, ::cb::assets::MergeMode::Union).empty()) std::abort();
         }
     }
     // The same text as an atlas description (its texture is never there: an error, or none).
     auto atlas = ::cb::assets::ParseAtlas("Fuzz/Atlas", "Fuzz/Atlas.atlas.json", text, "/nonexistent");
-    if (atlas.Ok() || atlas.Error.rfind("Fuzz/Atlas.atlas.json: line ", 0) != 0) return 1;
+    if (atlas.Ok() || atlas.Error.rfind("Fuzz/Atlas.atlas.json: line ", 0) != 0) std::abort();
     return 0;
 }
 

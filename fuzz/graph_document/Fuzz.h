@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 
@@ -20,7 +21,10 @@ inline int FuzzOne(const uint8_t* data, size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     ::cb::domain::GraphFindings findings;
     const auto document = ::cb::domain::GraphDocumentReader::Parse(text, "fuzz.json", findings);
-    if (!document) return findings.HasErrors() ? 0 : 1;  // a refusal always says why
+    if (!document) {
+        if (!findings.HasErrors()) std::abort();  // a refusal always says why
+        return 0;
+    }
     ::cb::domain::GraphShape shape;
     for (const auto& node : document->Nodes) {
         ::cb::domain::GraphNodeShape nodeShape;
@@ -32,7 +36,8 @@ inline int FuzzOne(const uint8_t* data, size_t size) {
     }
     ::cb::domain::GraphLint::CheckShape(*document, shape, findings);
     const std::string dot = ::cb::domain::GraphLint::ToDot(*document, shape);
-    return dot.empty() ? 1 : 0;
+    if (dot.empty()) std::abort();
+    return 0;
 }
 
 }  // namespace cb::fuzz::graph_document

@@ -11,7 +11,7 @@
 
 #include "managers/save/KeyHash.h"
 #include "managers/save/SaveDataManager.h"
-#include "managers/save/SaveFileFormat.h"
+#include "managers/save/CryptoStream.h"
 #include "fuzz/Quiet.h"
 
 namespace cb::fuzz::local_save {
@@ -26,8 +26,8 @@ void CheckPayload(std::span<const uint8_t> payload, Read read, Write write, uint
     const auto written = write(record.Value);
     const auto again = read(written);
     if (!again.Ok() || !(again.Value == record.Value)) std::abort();
-    const auto file = managers::SaveFileFormat::Encode(written, key);
-    const auto decoded = managers::SaveFileFormat::Decode(file, key);
+    const auto file = managers::CryptoStream::Encode(written, key);
+    const auto decoded = managers::CryptoStream::Decode(file, key);
     if (!decoded.Ok() || decoded.Value != written) std::abort();
 }
 
@@ -49,7 +49,7 @@ inline int FuzzOne(const uint8_t* data, size_t size) {
     // The bytes as a whole file of either save.
     const std::string_view file(reinterpret_cast<const char*>(data), size);
     for (const uint64_t key : {dataKey, itemKey}) {
-        const auto payload = managers::SaveFileFormat::Decode(file, key);
+        const auto payload = managers::CryptoStream::Decode(file, key);
         if (!payload.Ok()) {
             if (payload.Error.empty()) std::abort();
             continue;

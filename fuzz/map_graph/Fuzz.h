@@ -28,7 +28,10 @@ inline int FuzzOne(const uint8_t* data, size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     GraphFindings findings;
     const auto document = GraphDocumentReader::Parse(text, "fuzz.json", findings);
-    if (!document) return findings.HasErrors() ? 0 : 1;  // a refusal always says why
+    if (!document) {
+        if (!findings.HasErrors()) std::abort();  // a refusal always says why
+        return 0;
+    }
 
     const DungeonMapGraphKind kind(registry);
     const GraphShape shape = kind.Check(*document, findings);

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 
 #include "platform/assets/Prefab.h"
@@ -18,9 +19,9 @@ inline int FuzzOne(const uint8_t* data, size_t size) {
     ::cb::assets::PrefabContext context;
     context.load = [&](const std::string&) -> std::optional<std::string> { return text; };
     const auto built = ::cb::assets::BuildPrefabText(world, "Fuzz/Doc", text, context);
-    if (!built.root) return 1;
+    if (!built.root) std::abort();
     for (const auto& e : built.errors)
-        if (e.file.empty() || e.where.empty() || e.message.empty()) return 1;  // every error says where and why
+        if (e.file.empty() || e.where.empty() || e.message.empty()) std::abort();  // every error says where and why
     world.EndFrame();
     return 0;
 }

@@ -8,6 +8,7 @@
 #include <iostream>
 #include <memory>
 #include <span>
+#include <utility>
 
 #include "app/CommandLine.h"
 #include "app/MapCommand.h"
@@ -23,6 +24,8 @@
 #include "managers/assets/PackagedContent.h"
 #include "managers/behaviors/GameBehaviors.h"
 #include "managers/config/IODatabaseManager.h"
+#include "platform/io/SecureRandom.h"
+#include "session/auth/AccountLink.h"
 #include "tables/behavior/BehaviorTypeRegistry.h"
 #include "tables/manager/SpecDataManager.h"
 #include "tables/manager/SpecVersion.h"
@@ -207,6 +210,10 @@ const Command* FindCommand(std::string_view name) {
 int32_t ClockSeedFrom(int64_t millisecondsSinceEpoch) { return static_cast<int32_t>(millisecondsSinceEpoch & 0x7fffffff); }
 
 int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, int32_t clockSeed) {
+    // A guest id names an account for good, so it comes from the secure generator.
+    session::AccountLink::Ports linkPorts = session::AccountLink::BoundPorts();
+    linkPorts.NewGuid = [] { return io::SecureRandom::NewGuid(); };
+    session::AccountLink::BindPorts(std::move(linkPorts));
     const Command* command = nullptr;
     try {
         CommandLine line;

@@ -2,6 +2,9 @@
 #include "app/UiStartup.h"
 
 #include <charconv>
+#include <fstream>
+#include <map>
+#include <sstream>
 #include <ostream>
 
 #include "ingame/card/CardPrefabComponents.h"
@@ -12,6 +15,7 @@
 #include "platform/render/Fonts.h"
 #include "platform/render/Screenshot.h"
 #include "platform/ui/Canvas.h"
+#include "text/language/LanguageDataParser.h"
 #include "ui/framework/IUIService.h"
 #include "ui/framework/PrefabComponents.h"
 #include "ui/framework/PrefabDocumentAssets.h"
@@ -29,7 +33,23 @@ struct RenderRequest {
     double Time = 0;
     std::optional<std::filesystem::path> Content;
     bool Popup = false;  // the address is a popup key, opened through the popup service
+    std::string Language = "en-US";  // the language of the documents' text keys
 };
+
+// The texts of the language table beside the documents (text/language.json) in one language,
+// by key; empty when the folder has no table, so the documents' texts show as they stand.
+std::map<std::string, std::string> ReadLanguageTexts(const std::filesystem::path& content, const std::string& language) {
+    std::ifstream in(content / "text" / "language.json", std::ios::binary);
+    if (!in) return {};
+    std::stringstream whole;
+    whole << in.rdbuf();
+    std::map<std::string, std::string> texts;
+    for (const auto& [key, row] : text::LanguageDataParser::Parse(whole.str(), "LocalizationTable")) {
+        const auto cell = row.find(language);
+        if (cell != row.end() && cell->second && !cell->second->empty()) texts.emplace(key, *cell->second);
+    }
+    return texts;
+}
 
 // Numbers separated by sep, all of them; UsageError naming the option otherwise.
 std::vector<double> RenderNumbers(std::string_view option, const std::string& text, char sep, size_t count) {
@@ -76,6 +96,10 @@ RenderRequest ReadRenderRequest(const std::vector<std::string>& args) {
             r.Popup = true;
         } else if (a == "--content") {
             r.Content = OptionValue(args, i, "a folder");
+        } else if (a == "--lang") {
+            r.Language = OptionValue(args, i, "a language");
+            if (r.Language != "en-US" && r.Language != "ko-KR")
+                throw UsageError("--lang: '" + r.Language + "' is not a language of the table (en-US, ko-KR)");
         } else if (a.starts_with("--")) {
             throw UsageError("unknown option '" + a + "'");
         } else {
@@ -109,6 +133,13 @@ int RenderCommand(const CommandLine& line, std::ostream& out, std::ostream& err)
     const managers::PackagedContent documents(content);
     context.load = [&](const std::string& address) { return documents.ReadDocument(address); };
     context.screen = &screen;
+    // Text keys show their text in the language asked for; a key the table lacks stays visible.
+    const std::map<std::string, std::string> texts = ReadLanguageTexts(content, r.Language);
+    context.text = [&texts](const std::string& key) -> std::optional<std::string> {
+        const auto it = texts.find(key);
+        if (it == texts.end()) return std::nullopt;
+        return it->second;
+    };
     size_t contentErrors = 0;
     // The popup service and its documents live as long as the frames run.
     std::optional<ui::PrefabDocumentAssets> popupDocuments;
@@ -119,7 +150,7 @@ int RenderCommand(const CommandLine& line, std::ostream& out, std::ostream& err)
     };
     std::optional<UnbindPopupService> unbindPopups;
     if (r.Popup) {
-        popupDocuments.emplace(world, context.load, &screen);
+        popupDocuments.emplace(world, context.load, &screen, context.text);
         popups.emplace(world, *popupDocuments, [&](std::string address) -> async::Task<bool> {
             co_return documents.Resolve(address).has_value();
         });

@@ -8,11 +8,14 @@
 #include <map>
 #include <fstream>
 #include <optional>
+#include <regex>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/base/Log.h"
+#include "platform/base/MemoryPreferences.h"
+#include "session/auth/AccountLink.h"
 #include "support/Corpus.h"
 #include "tables/payload/SpecPayloadWriter.h"
 #include "tests/fixtures/StoreFixture.h"
@@ -232,6 +235,31 @@ TEST(AppCommandLine, RefusesBadArguments) {
     const auto help = RunApp({"--help"});
     EXPECT_EQ(help.Code, 0);
     EXPECT_NE(help.Out.find("lz4-unpack"), std::string::npos);
+}
+
+// The program binds the guest id's generator before any command: the ids it gives are random
+// version-4 GUIDs, and starting over stores one of them.
+TEST(AppCommandLine, BindsTheSecureGuidPortAtStart) {
+    session::AccountLink::BindPorts({});
+    EXPECT_EQ(RunApp({"--help"}).Code, 0);
+    const auto newGuid = session::AccountLink::BoundPorts().NewGuid;
+    ASSERT_TRUE(newGuid);
+    const std::regex form("[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}");
+    const std::string first = newGuid();
+    EXPECT_TRUE(std::regex_match(first, form)) << first;
+    EXPECT_NE(newGuid(), first);
+
+    MemoryPreferences preferences;
+    session::AccountLink::Ports ports = session::AccountLink::BoundPorts();
+    ports.Preferences = &preferences;
+    session::AccountLink::BindPorts(ports);
+    auto startOver = session::AccountLink::StartNewGuestAsync();
+    ASSERT_TRUE(startOver.IsCompleted());
+    startOver.Result();
+    const std::string stored = preferences.GetString(session::AccountLink::PREF_GUEST_ID, "");
+    ASSERT_TRUE(stored.starts_with("Account_")) << stored;
+    EXPECT_TRUE(std::regex_match(stored.substr(8), form)) << stored;
+    session::AccountLink::BindPorts({});
 }
 
 TEST(AppCommandLine, Lz4PackAndUnpackRoundTrip) {

@@ -1,6 +1,7 @@
 // The framework's popups as `cardbattle render --popup` draws them: opened through the popup
-// service from a copy of the shipped documents whose text keys are replaced by Korean fixture
-// texts, compared with screenshot goldens (tests/app/golden; CB_UPDATE_GOLDENS=1 rewrites them).
+// service from a copy of the shipped documents and language table, their text keys drawn as the
+// table's texts, compared with screenshot goldens (tests/app/golden; CB_UPDATE_GOLDENS=1
+// rewrites them).
 
 #include <filesystem>
 #include <fstream>
@@ -19,39 +20,10 @@
 namespace cb::app {
 namespace {
 
-std::string ReadFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-struct Fixture {
-    std::string key;
-    std::vector<std::pair<std::string, std::string>> texts;  // "Code." key -> fixture text
-};
-
-const std::vector<Fixture>& Fixtures() {
-    static const std::vector<Fixture> fixtures{
-        {"UIYesNoMessage",
-         {{"Code.Common.YesNoDescription", "던전을 포기하시겠습니까?\n획득한 보상은 사라집니다."},
-          {"Code.Common.Yes", "예"},
-          {"Code.Common.No", "아니오"}}},
-        {"UIOkMessage", {{"Code.Common.OkDescription", "서버 점검 중입니다.\n잠시 후 다시 접속해 주세요."}, {"Code.Common.Ok", "확인"}}},
-        {"YesNoToggleMessage",
-         {{"Code.Common.YesNoToggleTitle", "남은 카드가 있습니다"},
-          {"Code.Common.YesNoToggleMessage", "사용할 수 있는 카드가 남아 있습니다.\n턴을 종료할까요?"},
-          {"Code.Common.DontShowAgain", "다시 보지 않기"},
-          {"Code.Common.Cancel", "취소"},
-          {"Code.Common.Ok", "확인"}}},
-        {"UIInfo", {{"Code.Common.RelicName", "불꽃의 반지"}, {"Code.Common.RelicDescription", "전투 시작 시 힘을 2 얻습니다."}}},
-        {"UIDungeonResume",
-         {{"Code.Common.DungeonResumeTitle", "진행 중인 던전이 있습니다"},
-          {"Code.Common.DungeonResume", "이어하기"},
-          {"Code.Common.DungeonAbort", "포기하기"}}},
-        {"UIToast", {{"Code.Common.Toast", "우편함에 보상이 도착했습니다."}}},
-    };
-    return fixtures;
+// The framework's popups, each drawn with the texts of its keys in the language table.
+const std::vector<std::string>& PopupKeys() {
+    static const std::vector<std::string> keys{"UIYesNoMessage", "UIOkMessage", "YesNoToggleMessage", "UIInfo", "UIDungeonResume", "UIToast"};
+    return keys;
 }
 
 class PopupScreenshotTest : public ::testing::Test {
@@ -61,21 +33,8 @@ protected:
         dir = std::filesystem::temp_directory_path() / ("cb_popup_shots_" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir);
         const std::filesystem::path content = testsupport::SourcePath("content");
-        for (const char* folder : {"Common", "Ui"})
+        for (const char* folder : {"Common", "Ui", "text"})
             std::filesystem::copy(content / folder, dir / folder, std::filesystem::copy_options::recursive);
-        for (const Fixture& f : Fixtures()) {
-            const std::filesystem::path file = dir / "Common" / (f.key + ".json");
-            std::string text = ReadFile(file);
-            for (const auto& [code, korean] : f.texts) {
-                const std::string quoted = "\"" + code + "\"";
-                const size_t at = text.find(quoted);
-                ASSERT_NE(at, std::string::npos) << file << " has no text " << code;
-                std::string escaped;
-                for (char c : korean) escaped += c == '\n' ? std::string("\\n") : std::string(1, c);
-                text.replace(at, quoted.size(), "\"" + escaped + "\"");
-            }
-            std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
-        }
     }
     void TearDown() override { std::filesystem::remove_all(dir); }
     int Render(std::vector<std::string> args, std::string* out, std::string* err) {
@@ -92,17 +51,34 @@ protected:
 };
 
 TEST_F(PopupScreenshotTest, EachPopupOpensThroughTheServiceAndMatchesItsGolden) {
-    for (const Fixture& f : Fixtures()) {
-        SCOPED_TRACE(f.key);
-        const std::string png = (dir / (f.key + ".png")).string();
+    for (const std::string& key : PopupKeys()) {
+        SCOPED_TRACE(key);
+        const std::string png = (dir / (key + ".png")).string();
         std::string out, err;
         // Past the opening clip, so the popup stands at its full size.
-        ASSERT_EQ(Render({f.key, "--popup", "--out", png, "--size", "540x1080", "--time", "0.5"}, &out, &err), 0) << err;
-        EXPECT_NE(out.find("popup " + f.key + " opened on the Middle layer (sorting order 1000)"), std::string::npos) << out;
+        ASSERT_EQ(Render({key, "--popup", "--out", png, "--size", "540x1080", "--time", "0.5"}, &out, &err), 0) << err;
+        EXPECT_NE(out.find("popup " + key + " opened on the Middle layer (sorting order 1000)"), std::string::npos) << out;
         const auto pixels = render::LoadPng(png);
         ASSERT_TRUE(pixels);
-        EXPECT_EQ(render::test::CheckGolden(*pixels, "popup_" + f.key, 24, 0.002, "tests/app/golden"), "");
+        EXPECT_EQ(render::test::CheckGolden(*pixels, "popup_" + key, 24, 0.002, "tests/app/golden"), "");
     }
+}
+
+// The same popup in Korean: its own golden, and not the English picture.
+TEST_F(PopupScreenshotTest, ThePopupTextsFollowTheLanguageAsked) {
+    std::string out, err;
+    const std::string korean = (dir / "ko.png").string();
+    const std::string english = (dir / "en.png").string();
+    ASSERT_EQ(Render({"UIYesNoMessage", "--popup", "--out", korean, "--size", "540x1080", "--time", "0.5", "--lang", "ko-KR"}, &out, &err), 0)
+        << err;
+    ASSERT_EQ(Render({"UIYesNoMessage", "--popup", "--out", english, "--size", "540x1080", "--time", "0.5"}, &out, &err), 0) << err;
+    const auto koPixels = render::LoadPng(korean);
+    const auto enPixels = render::LoadPng(english);
+    ASSERT_TRUE(koPixels && enPixels);
+    EXPECT_EQ(render::test::CheckGolden(*koPixels, "popup_UIYesNoMessage_ko-KR", 24, 0.002, "tests/app/golden"), "");
+    EXPECT_NE(koPixels->rgba, enPixels->rgba);
+    EXPECT_EQ(Render({"UIYesNoMessage", "--popup", "--out", korean, "--lang", "fr-FR"}, &out, &err), 2);
+    EXPECT_NE(err.find("--lang: 'fr-FR' is not a language of the table"), std::string::npos) << err;
 }
 
 TEST_F(PopupScreenshotTest, AKeyWithoutADocumentOpensNothingAndSaysSo) {

@@ -9,13 +9,35 @@ namespace cb::fuzz::backend_request {
 namespace {
 
 TEST(BackendRequestCorpus, EveryRequestGetsAnAnswer) {
+    int signedInputs = 0;
     for (const auto& file : testsupport::LoadCorpus("backend_request")) {
         SCOPED_TRACE(file.Name);
         EXPECT_EQ(FuzzOne(file.Bytes.data(), file.Bytes.size()), 0);
+        // A signed input reached the routes under a session the harness logged in for it.
+        const std::string text(file.Bytes.begin(), file.Bytes.end());
+        if (Parse(text).Header("x-sign") != "1") continue;
+        ++signedInputs;
+        EXPECT_FALSE(SharedHarness().SessionId.empty());
+        EXPECT_NE(SharedHarness().LastAnswer.Status, 401) << SharedHarness().LastAnswer.BodyText();
     }
-    // The signed inputs reached the routes: the diff applied under the harness's session.
-    Harness& harness = SharedHarness();
-    ASSERT_FALSE(harness.SessionId.empty());
+    EXPECT_GT(signedInputs, 0);
+}
+
+int FuzzText(const std::string& text) { return FuzzOne(reinterpret_cast<const uint8_t*>(text.data()), text.size()); }
+
+// Every input starts from an empty store and test-control log: what one input left is not
+// there for the next, so the fuzzer's state does not grow and a finding replays on its own.
+TEST(BackendRequestCorpus, NoInputSeesWhatAnEarlierInputLeft) {
+    const std::string login = "POST\n/api/auth/authenticate\n\n{\"authPlatformList\":[{\"authId\":\"a\",\"platform\":\"guest\"}]}";
+    const std::string mail = "POST\n/_test/mail\n\n{\"playerId\":\"P1\",\"rewards\":[{\"itemId\":1,\"count\":5}]}";
+    const std::string log = "GET\n/_test/log\n\n";
+    ASSERT_EQ(FuzzText(login), 0);
+    ASSERT_EQ(SharedHarness().LastAnswer.Status, 200) << SharedHarness().LastAnswer.BodyText();
+    ASSERT_EQ(FuzzText(mail), 0);
+    ASSERT_EQ(FuzzText(log), 0);
+    ASSERT_EQ(SharedHarness().LastAnswer.Status, 200);
+    EXPECT_EQ(SharedHarness().LastAnswer.BodyText().find("authenticate"), std::string::npos) << SharedHarness().LastAnswer.BodyText();
+    EXPECT_TRUE(SharedHarness().Store->KeysWithPrefix("").empty());
 }
 
 TEST(BackendRequestCorpus, TheTextFormSplitsMethodTargetHeadersAndBody) {

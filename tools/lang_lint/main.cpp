@@ -1,11 +1,14 @@
-// lang_lint [--glyphs RANGES] LANGUAGE_JSON...
+// lang_lint [--glyphs RANGES] [--prefabs DIR]... LANGUAGE_JSON...
 //
 // Checks language tables as the build ships them: the file must be a JSON object of sheets,
 // each an array of row objects with a unique non-empty "Key"; every text must be translated
 // into every locale, drawable by the font and keep the markup tokens of the Korean source.
-// Stale notes are reported as warnings. Exit status 1 on any error, 2 on bad usage.
+// Stale notes are reported as warnings. Every text key ("Code.") of a prefab document under a
+// --prefabs folder must be a key of the tables. Exit status 1 on any error, 2 on bad usage.
 
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <map>
@@ -104,7 +107,8 @@ bool ReadGlyphRanges(const std::string& path, std::set<char32_t>& allowed) {
     return ok;
 }
 
-void LintFile(Reporter& report, const std::set<char32_t>& allowed) {
+// keys: every key of the table is added to it.
+void LintFile(Reporter& report, const std::set<char32_t>& allowed, std::set<std::string>& keys) {
     std::string text;
     if (!ReadFile(report.File, text)) {
         report.Error("file", "cannot read the language table");
@@ -149,6 +153,7 @@ void LintFile(Reporter& report, const std::set<char32_t>& allowed) {
                 continue;
             }
             rowOfKey.emplace(keyText, rowNumber);
+            keys.insert(keyText);
             auto& byLanguage = texts[keyText];
             for (const auto& language : kLanguages) {
                 const auto value = row.find(language);
@@ -181,24 +186,55 @@ void LintFile(Reporter& report, const std::set<char32_t>& allowed) {
     }
 }
 
+// Every text key of the documents under the folder must be a key of the tables; each one that is
+// not is an error naming the document, the member and the key.
+int LintPrefabKeys(const std::filesystem::path& folder, const std::set<std::string>& keys) {
+    std::error_code error;
+    if (!std::filesystem::is_directory(folder, error)) {
+        std::cerr << folder.string() << ": error: not a folder of prefab documents\n";
+        return 1;
+    }
+    std::vector<std::filesystem::path> documents;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+        if (entry.is_regular_file() && entry.path().extension() == ".json") documents.push_back(entry.path());
+    std::sort(documents.begin(), documents.end());
+    int errors = 0;
+    for (const auto& document : documents) {
+        std::string text;
+        if (!ReadFile(document.string(), text)) continue;
+        for (const auto& found : LocalizationLint::DocumentTextKeys(text)) {
+            if (keys.contains(found.Key)) continue;
+            std::cerr << document.string() << ": " << found.Path << ": error: the text key '" << found.Key
+                      << "' is not in the language table\n";
+            ++errors;
+        }
+    }
+    std::cout << folder.string() << ": " << (errors == 0 ? "ok" : "FAILED") << " (" << documents.size()
+              << " prefab documents, " << errors << " unknown text keys)\n";
+    return errors;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     std::vector<std::string> files;
+    std::vector<std::string> prefabFolders;
     std::string glyphs;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--glyphs" && i + 1 < argc) {
             glyphs = argv[++i];
+        } else if (arg == "--prefabs" && i + 1 < argc) {
+            prefabFolders.push_back(argv[++i]);
         } else if (arg.rfind("--", 0) == 0) {
-            std::cerr << "usage: lang_lint [--glyphs RANGES] LANGUAGE_JSON...\n";
+            std::cerr << "usage: lang_lint [--glyphs RANGES] [--prefabs DIR]... LANGUAGE_JSON...\n";
             return 2;
         } else {
             files.push_back(arg);
         }
     }
     if (files.empty()) {
-        std::cerr << "usage: lang_lint [--glyphs RANGES] LANGUAGE_JSON...\n";
+        std::cerr << "usage: lang_lint [--glyphs RANGES] [--prefabs DIR]... LANGUAGE_JSON...\n";
         return 2;
     }
     std::set<char32_t> allowed;
@@ -209,12 +245,14 @@ int main(int argc, char** argv) {
         return 1;
     }
     int errors = 0;
+    std::set<std::string> keys;
     for (const auto& file : files) {
         Reporter report{file};
-        LintFile(report, allowed);
+        LintFile(report, allowed, keys);
         errors += report.Errors;
         std::cout << file << ": " << (report.Errors == 0 ? "ok" : "FAILED") << " (" << report.Errors << " errors, "
                   << report.Warnings << " warnings)\n";
     }
+    for (const auto& folder : prefabFolders) errors += LintPrefabKeys(folder, keys);
     return errors == 0 ? 0 : 1;
 }

@@ -15,7 +15,7 @@
 
 #include "platform/base/Event.h"
 #include "platform/engine/Ref.h"
-#include "ui/speach/SpeachLayout.h"
+#include "ui/speach/SpeachPlacement.h"
 #include "ui/speach/SpeachRow.h"
 
 namespace cb::engine {

@@ -44,11 +44,11 @@ void CardLongPress::Apply() {
 }
 
 void CardLongPress::Show() {
-    if (CardViewModel* model = LiveModel()) model->ExtraDescriptionView(true, ui::SpeachLayout::Popup);
+    if (CardViewModel* model = LiveModel()) model->ExtraDescriptionView(true, ui::SpeachPlacement::Popup);
 }
 
 void CardLongPress::Hide() {
-    if (CardViewModel* model = LiveModel()) model->ExtraDescriptionView(false, ui::SpeachLayout::Popup);
+    if (CardViewModel* model = LiveModel()) model->ExtraDescriptionView(false, ui::SpeachPlacement::Popup);
 }
 
 void CardLongPress::OnDisable() {

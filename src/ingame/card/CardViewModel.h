@@ -15,7 +15,7 @@
 #include "platform/reactive/ReactiveCommand.h"
 #include "platform/reactive/ReactiveProperty.h"
 #include "platform/reactive/Subject.h"
-#include "ui/speach/SpeachLayout.h"
+#include "ui/speach/SpeachPlacement.h"
 
 namespace cb::domain {
 class Card;

@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "managers/save/KeyHash.h"
-#include "managers/save/SaveFileFormat.h"
+#include "managers/save/CryptoStream.h"
 #include "platform/base/Log.h"
 #include "platform/engine/AtomicFile.h"
 #include "platform/engine/IFileSystem.h"
@@ -11,7 +11,7 @@
 namespace cb::managers {
 
 bool LocalData::Save(const std::filesystem::path& path, std::span<const uint8_t> payload) {
-    const std::string file = SaveFileFormat::Encode(payload, FileKey(path.string()));
+    const std::string file = CryptoStream::Encode(payload, FileKey(path.string()));
     if (!engine::AtomicFile::Write(fs_, path, file)) {
         log::Error("[LocalData] 저장 실패: " + path.string());
         return false;
@@ -28,7 +28,7 @@ LocalData::LoadStatus LocalData::Load(const std::filesystem::path& path, const R
         log::Error("[LocalData] 읽기 실패: " + path.string());
         return LoadStatus::Refused;
     }
-    auto payload = SaveFileFormat::Decode(*file, FileKey(path.string()));
+    auto payload = CryptoStream::Decode(*file, FileKey(path.string()));
     if (!payload.Ok()) {
         error = payload.Error;
     } else {

@@ -1,5 +1,5 @@
 #pragma once
-// One object per file in the persistent data folder, in the save file layout (SaveFileFormat)
+// One object per file in the persistent data folder, scrambled and checksummed (CryptoStream)
 // with the key of the file's own name. Nothing leaves it as an error: failures are logged and
 // give false or nothing.
 //

@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "managers/observer/IObserverService.h"
-#include "managers/save/SaveFileFormat.h"
+#include "managers/save/CryptoStream.h"
 #include "platform/engine/IFileSystem.h"
 #include "tables/wire/MsgPackReader.h"
 #include "tables/wire/MsgPackWriter.h"
@@ -18,7 +18,7 @@ Result<T> ReadWhole(std::span<const uint8_t> payload, ReadBody body) {
     try {
         tables::MsgPackReader reader(payload);
         T value = body(reader);
-        if (!reader.AtEnd()) return Result<T>::Failure(std::string(SaveFileFormat::ShortMessage));
+        if (!reader.AtEnd()) return Result<T>::Failure(std::string(CryptoStream::ShortMessage));
         return Result<T>::Success(std::move(value));
     } catch (const tables::MsgPackError& e) {
         return Result<T>::Failure(e.what());

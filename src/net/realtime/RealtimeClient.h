@@ -20,6 +20,7 @@
 #include <nlohmann/json.hpp>
 
 #include "net/common/RealtimeClientOptions.h"
+#include "net/realtime/IRealtimeClient.h"
 #include "net/realtime/RealtimeChannel.h"
 #include "net/realtime/RealtimeSendResult.h"
 #include "net/realtime/RealtimeTransport.h"
@@ -48,7 +49,7 @@ struct RealtimeClientSources {
     std::function<int64_t()> NowUnixMs;
 };
 
-class RealtimeClient : public std::enable_shared_from_this<RealtimeClient> {
+class RealtimeClient final : public IRealtimeClient, public std::enable_shared_from_this<RealtimeClient> {
 public:
     static constexpr const char* RealtimePath = "/ws";
     static constexpr float GracefulCloseTimeoutSeconds = 3.0f;
@@ -64,32 +65,25 @@ public:
     RealtimeClient(const RealtimeClient&) = delete;
     RealtimeClient& operator=(const RealtimeClient&) = delete;
 
-    Event<> OnConnected;
-    Event<RealtimeCloseCode> OnDisconnected;
-    Event<int32_t> OnReconnecting;
-    Event<const std::string&> OnTransportError;
-    Event<> OnAuthenticationLost;
-    Event<const RealtimeMessage&> OnMessage;
-
-    bool IsConnected() const;
-    int32_t LatencyMs() const noexcept { return latencyMs_; }
+    bool IsConnected() const override;
+    int32_t LatencyMs() const noexcept override { return latencyMs_; }
     int32_t PongCount() const noexcept { return pongCount_; }
     const RealtimeClientOptions& Options() const noexcept { return options_; }
 
     // Starts the run when none is active; completes when the client stops for good.
-    async::Task<void> ConnectAsync();
+    async::Task<void> ConnectAsync() override;
     // Stops the run and closes the connection gracefully (at most 3 s before it is cancelled).
-    async::Task<void> CloseAsync();
+    async::Task<void> CloseAsync() override;
     // Stops without waiting; nothing starts or restarts afterwards.
-    void Dispose();
+    void Dispose() override;
 
     // ArgumentError "channelId must not be empty." for an empty id.
     // The same channel while it is open; a new, empty one after it was closed.
-    std::shared_ptr<RealtimeChannel> Channel(const std::string& channelId);
+    std::shared_ptr<RealtimeChannel> Channel(const std::string& channelId) override;
     void RemoveChannel(const RealtimeChannel& channel);
 
     // ArgumentNullError "frame" for a JSON null. A frame without "reqId" gains a fresh one.
-    async::Task<RealtimeSendResult> SendAsync(nlohmann::json frame);
+    async::Task<RealtimeSendResult> SendAsync(nlohmann::json frame) override;
     // Any record with a to_json: converted first (a failure raises OnTransportError).
     template <class T>
     async::Task<RealtimeSendResult> SendRecordAsync(const T& record) {

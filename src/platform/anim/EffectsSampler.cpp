@@ -209,4 +209,27 @@ Result<EffectsSamplerScene> BuildEffectsSampler(engine::World& world, std::strin
     return R::Success(scene);
 }
 
+Result<ParticleSettings> ParseParticleSettings(std::string_view text, std::string_view path) {
+    using R = Result<ParticleSettings>;
+    const json j = json::parse(text.begin(), text.end(), nullptr, false);
+    const auto at = [](const std::string& where, const std::string& what) { return where.empty() ? what : where + ": " + what; };
+    if (j.is_discarded()) return R::Failure(at(std::string(path), "not JSON"));
+    try {
+        return R::Success(ReadParticles(j, std::string(path)));
+    } catch (const JsonReadError& e) {
+        return R::Failure(at(e.path, e.what));
+    } catch (const json::exception& e) {
+        return R::Failure(at(std::string(path), e.what()));
+    }
+}
+
+Result<MaterialEffect> MaterialEffectNamed(std::string_view name) {
+    using R = Result<MaterialEffect>;
+    try {
+        return R::Success(EffectOf(std::string(name), ""));
+    } catch (const JsonReadError& e) {
+        return R::Failure(e.what);
+    }
+}
+
 }  // namespace cb::anim

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/anim/ParticleEmitter.h"
+#include "platform/anim/UiMaterial.h"
 #include "platform/base/Result.h"
 
 namespace cb::engine {
@@ -28,5 +30,10 @@ struct EffectsSamplerScene {
 };
 
 Result<EffectsSamplerScene> BuildEffectsSampler(engine::World& world, std::string_view json, std::string_view file);
+
+// What prefab documents take from this format too: an emitter's "settings" object
+// from its JSON text (a failure names the JSON path below path, or none for an empty path), and a material effect by name.
+Result<ParticleSettings> ParseParticleSettings(std::string_view json, std::string_view path);
+Result<MaterialEffect> MaterialEffectNamed(std::string_view name);
 
 }  // namespace cb::anim

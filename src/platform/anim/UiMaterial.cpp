@@ -2,15 +2,30 @@
 
 namespace cb::anim {
 
-UiMaterial::UiMaterial(MaterialEffect effect) : effect_(effect) {
+namespace {
+
+// Each effect's named floats at their starting values.
+std::vector<std::pair<std::string, float>> DefaultFloats(MaterialEffect effect) {
     switch (effect) {
         case MaterialEffect::None: break;
-        case MaterialEffect::Glow: floats_ = {{"_GlowStrength", 1.0f}}; break;
-        case MaterialEffect::Dissolve: floats_ = {{"_Threshold", 0.0f}, {"_Aspect", 1.0f}}; break;
-        case MaterialEffect::Wipe: floats_ = {{"_Progress", 1.0f}, {"_Direction", 180.0f}}; break;
-        case MaterialEffect::GradientSweep: floats_ = {{"_Offset", -1.0f}, {"_Width", 0.25f}}; break;
-        case MaterialEffect::Outline: floats_ = {{"_OutlineWidth", 2.0f}}; break;
+        case MaterialEffect::Glow: return {{"_GlowStrength", 1.0f}};
+        case MaterialEffect::Dissolve: return {{"_Threshold", 0.0f}, {"_Aspect", 1.0f}};
+        case MaterialEffect::Wipe: return {{"_Progress", 1.0f}, {"_Direction", 180.0f}};
+        case MaterialEffect::GradientSweep: return {{"_Offset", -1.0f}, {"_Width", 0.25f}};
+        case MaterialEffect::Outline: return {{"_OutlineWidth", 2.0f}};
     }
+    return {};
+}
+
+}  // namespace
+
+UiMaterial::UiMaterial(MaterialEffect effect) : effect_(effect), floats_(DefaultFloats(effect)) {}
+
+void UiMaterial::SetEffect(MaterialEffect effect) {
+    if (effect == effect_) return;
+    effect_ = effect;
+    floats_ = DefaultFloats(effect);
+    ++version_;
 }
 
 bool UiMaterial::HasFloat(std::string_view name) const {

@@ -27,6 +27,8 @@ public:
     explicit UiMaterial(MaterialEffect effect = MaterialEffect::None);
 
     MaterialEffect Effect() const { return effect_; }
+    // Another effect, with its floats at their starting values (no change for the same one).
+    void SetEffect(MaterialEffect effect);
     bool HasFloat(std::string_view name) const;
     float GetFloat(std::string_view name) const;
     void SetFloat(std::string_view name, float value);

@@ -10,6 +10,10 @@
 
 #include "platform/anim/AnimationJson.h"
 #include "platform/anim/Animator.h"
+#include "platform/anim/EffectsSampler.h"
+#include "platform/anim/ParticleEmitter.h"
+#include "platform/anim/UiMaterial.h"
+#include "platform/anim/UiParticleGraphic.h"
 #include "platform/engine/World.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Controls.h"
@@ -563,10 +567,13 @@ std::vector<TypeEntry> MakeRegistry() {
     }
     {
         TypeEntry e{"Label", Adder<ui::Label>(), {}, {}};
-        e.fields.insert(Field<ui::Label>("text", [](Build&, ui::Label& l, const json& v, const std::string&) {
+        e.fields.insert(Field<ui::Label>("text", [](Build& b, ui::Label& l, const json& v, const std::string&) {
             std::string s;
             auto err = ReadString(v, s);
-            if (err.empty()) l.SetText(s);
+            if (!err.empty()) return err;
+            if (b.context.text)
+                if (std::optional<std::string> shown = b.context.text(s)) s = std::move(*shown);
+            l.SetText(std::move(s));
             return err;
         }));
         e.fields.insert(Field<ui::Label>("fontSize", [](Build&, ui::Label& l, const json& v, const std::string&) -> std::string {
@@ -868,6 +875,59 @@ std::vector<TypeEntry> MakeRegistry() {
         }));
         add(std::move(e));
     }
+    {
+        // A graphic's material effect ("Dissolve", ...), its effect colour and named floats; the
+        // effect comes first, as setting it puts the floats at their starting values.
+        TypeEntry e{"UiMaterial", Adder<anim::UiMaterial>(), {}, {}};
+        e.fields.insert(Field<anim::UiMaterial>("effect", [](Build&, anim::UiMaterial& m, const json& v, const std::string&) {
+            std::string name;
+            if (!ReadString(v, name).empty()) return std::string("not an effect name");
+            auto effect = anim::MaterialEffectNamed(name);
+            if (!effect.Ok()) return effect.Error;
+            m.SetEffect(effect.Value);
+            return std::string();
+        }));
+        e.fields.insert(Field<anim::UiMaterial>("color", [](Build&, anim::UiMaterial& m, const json& v, const std::string&) {
+            ui::Color c;
+            auto err = ReadColor(v, c);
+            if (err.empty()) m.SetEffectColor(c);
+            return err;
+        }));
+        e.fields.insert(Field<anim::UiMaterial>("floats", [](Build&, anim::UiMaterial& m, const json& v, const std::string&) -> std::string {
+            if (!v.is_object()) return "not an object of numbers";
+            for (const auto& [name, value] : v.items()) {
+                float f = 0;
+                if (auto err = ReadFloat(value, f); !err.empty()) return name + ": " + err;
+                if (!m.HasFloat(name)) return "no float \"" + name + "\" in this effect";
+                m.SetFloat(name, f);
+            }
+            return {};
+        }));
+        add(std::move(e));
+    }
+    {
+        // A particle emitter (its settings as the effects sampler reads them, and its seed); a
+        // document's emitter plays from the start.
+        TypeEntry e{"ParticleEmitter", Adder<anim::ParticleEmitter>(), {}, {}};
+        e.fields.insert(Field<anim::ParticleEmitter>("settings", [](Build&, anim::ParticleEmitter& p, const json& v, const std::string&) {
+            // The builder names the member; the reader names what is wrong below it.
+            auto settings = anim::ParseParticleSettings(v.dump(), "");
+            if (!settings.Ok()) return settings.Error;
+            p.Settings() = std::move(settings.Value);
+            return std::string();
+        }));
+        e.fields.insert(Field<anim::ParticleEmitter>("seed", [](Build&, anim::ParticleEmitter& p, const json& v, const std::string&) -> std::string {
+            int seed = 0;
+            auto err = ReadInt(v, seed);
+            if (!err.empty()) return err;
+            if (seed < 0) return "below 0";
+            p.SetSeed(static_cast<uint32_t>(seed));
+            return {};
+        }));
+        e.finish = [](Build&, engine::Component& c) { As<anim::ParticleEmitter>(c).Play(); };
+        add(std::move(e));
+    }
+    add(TypeEntry{"UiParticleGraphic", Adder<anim::UiParticleGraphic>(), {}, {}});
     return r;
 }
 

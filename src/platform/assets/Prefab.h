@@ -13,7 +13,9 @@
 // type has a factory, no name twice); its other members are its fields. Fields that name other
 // objects take a path below the component's own object ("Viewport/Content"); sprites and nested
 // prefabs are addresses. A child with "prefab" is that document's root, named and placed by the
-// child's own members.
+// child's own members. The effect components take what the effects sampler takes: "UiMaterial"
+// ("effect", "color", "floats"), "ParticleEmitter" ("settings", "seed"; it plays once built) and
+// "UiParticleGraphic" (draws its object's emitter on the canvas).
 //
 // Faults never stop a build: a document that does not parse becomes a placeholder (an image
 // labelled with the address) and the error names the file and line; a bad member is skipped
@@ -48,9 +50,14 @@ struct PrefabError {
 
 // What building needs from outside: the documents by address (the text, none when nothing is
 // there) and the screen the safe area reads.
+// The text a label shows for a text key of its document ("Code.Common.Ok"), in the language
+// chosen; none leaves the document's text as it stands.
+using PrefabTextLookup = std::function<std::optional<std::string>(const std::string& key)>;
+
 struct PrefabContext {
     std::function<std::optional<std::string>(const std::string& address)> load;
     device::IScreen* screen = nullptr;
+    PrefabTextLookup text = nullptr;  // unset: every text as the document has it
 };
 
 class PrefabRegistry;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace cb::io {
@@ -14,6 +15,9 @@ public:
     // Fills the buffer; throws std::runtime_error when the generator cannot give bytes.
     static void Fill(std::span<uint8_t> buffer);
     static std::vector<uint8_t> Bytes(std::size_t count);
+    // A random GUID in its 36-character lowercase hyphenated form: version 4, variant 1, so
+    // 122 of its 128 bits come from the generator. Throws as Fill does.
+    static std::string NewGuid();
 };
 
 }  // namespace cb::io

@@ -330,9 +330,10 @@ void CampaignSequenceChapterAdvance::OnEnter(RunController& controller) {
 
 async::Task<void> CampaignSequenceChapterAdvance::EnterAsync(RunController& controller) {
     controller.Field().ChapterCleanup();
-    std::string error;
-    if (!controller.AdvanceCampaignChapter(error)) {
-        controller.FailRun(Name(), error);
+    auto advancing = controller.AdvanceCampaignChapterAsync();
+    const Result<void> advanced = co_await advancing;
+    if (!advanced.Ok()) {
+        controller.FailRun(Name(), advanced.Error);
         co_return;
     }
     auto setting = controller.SettingAsync();

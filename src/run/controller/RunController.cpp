@@ -661,28 +661,30 @@ void RunController::OnHeroDefeat() {
     else revive_.HandleDefeat();
 }
 
-bool RunController::AdvanceCampaignChapter(std::string& error) {
+async::Task<Result<void>> RunController::AdvanceCampaignChapterAsync() {
     GameProceduralMapHandler& field = Field();
     const domain::Campaign* campaign = field.Campaign();
-    if (!campaign || !start_.Campaign) {
-        error = "not a campaign run";
-        return false;
-    }
+    if (!campaign || !start_.Campaign) co_return Result<void>::Failure(ErrorKind::Unavailable, "not a campaign run");
     const int32_t next = field.CampaignChapterIndex() + 1;
-    if (next >= campaign->ChapterCount()) {
-        error = "no chapter after " + std::to_string(next - 1) + " of " + std::to_string(campaign->ChapterCount());
-        return false;
-    }
-    auto chapter = campaign->GetChapter(next);
-    if (!chapter) {
-        error = "chapter " + std::to_string(next) + " of '" + campaign->CodeName() + "' does not resolve";
-        return false;
-    }
+    if (next >= campaign->ChapterCount())
+        co_return Result<void>::Failure(ErrorKind::NotFound, "no chapter after " + std::to_string(next - 1) + " of " +
+                                                                 std::to_string(campaign->ChapterCount()));
+    Result<void> prepared = PrepareNextChapter();
+    if (!prepared.Ok()) co_return prepared;
+    SaveSession();
+    co_return Result<void>::Success();
+}
+
+Result<void> RunController::PrepareNextChapter() {
+    GameProceduralMapHandler& field = Field();
+    const domain::Campaign* campaign = field.Campaign();
+    const int32_t next = field.CampaignChapterIndex() + 1;
+    auto chapter = campaign ? campaign->GetChapter(next) : nullptr;
+    if (!chapter)
+        return Result<void>::Failure(ErrorKind::NotFound, "chapter " + std::to_string(next) + " of '" +
+                                                              (campaign ? campaign->CodeName() : std::string()) + "' does not resolve");
     domain::ProceduralMapSession* old = field.Session();
-    if (!old) {
-        error = "no map session to advance from";
-        return false;
-    }
+    if (!old) return Result<void>::Failure(ErrorKind::Unavailable, "no map session to advance from");
     const domain::ProceduralMapSaveData previous = old->Save();
     // The next map's seeds follow from this run's, so a run replays chapter after chapter.
     text::ValueHash hash("chapter_seed");
@@ -692,20 +694,13 @@ bool RunController::AdvanceCampaignChapter(std::string& error) {
     field.SetCurrentChapterDungeon(std::move(chapter));
     RefreshStageOffset();
     RebuildMapService();
-    if (!mapService_) {
-        error = "no map service for chapter " + std::to_string(next);
-        return false;
-    }
+    if (!mapService_) return Result<void>::Failure(ErrorKind::Unavailable, "no map service for chapter " + std::to_string(next));
     std::unique_ptr<domain::ProceduralMapSession> session = mapService_->CreateSession(next, seeds.first, seeds.second, &previous);
-    if (!session) {
-        error = "no map for chapter " + std::to_string(next);
-        return false;
-    }
+    if (!session) return Result<void>::Failure(ErrorKind::NotFound, "no map for chapter " + std::to_string(next));
     field.SetSession(std::move(session));
     visited_.clear();
     field.SetCurrentNodeInternal(GetCurrentMapNode());
-    SaveSession();
-    return true;
+    return Result<void>::Success();
 }
 
 void RunController::FailRun(std::string_view step, std::string_view error) {

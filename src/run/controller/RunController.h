@@ -31,6 +31,7 @@
 #include "domain/dungeon/IProceduralMapService.h"
 #include "domain/dungeon/StartEventBehavior.h"
 #include "platform/async/CancellationTokenSource.h"
+#include "platform/base/Result.h"
 #include "run/context/BuddyRosterPort.h"
 #include "run/context/HeadlessBattleContext.h"
 #include "run/controller/DungeonSequenceConfig.h"
@@ -175,9 +176,14 @@ public:
     void AbortEventRoomForDeath();
     // Runs the completion a death held back; nothing without one.
     void ResumeEventRoomAfterRevive();
-    // The campaign's next chapter: a new map session (seeded from this run's seeds and the
-    // chapter), carried over from the finished one, current and saved. False with the reason.
-    bool AdvanceCampaignChapter(std::string& error);
+    // The campaign's next chapter, as the chapter advance step takes it: refused without a
+    // campaign or a chapter after this one; otherwise PrepareNextChapter, then the new chapter's
+    // run save stored. The save store is local, so the task has finished when it is returned.
+    async::Task<Result<void>> AdvanceCampaignChapterAsync();
+    // The local half of the advance: the next chapter current, with a new map session (seeded
+    // from this run's seeds and the chapter) carried over from the finished one, no room visited
+    // yet. Fails when the chapter, its map service or its map cannot be made.
+    Result<void> PrepareNextChapter();
     // Ends the run in failure on an error of the named step (the save is kept).
     void FailRun(std::string_view step, std::string_view error);
     // Hands the outcome to the result presenter, then takes the buddies off the stage.

@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include <random>
+#include <stdexcept>
 
 #include "net/api/clients/IAuthClient.h"
 #include "net/api/records/AuthRecords.h"
@@ -63,13 +63,11 @@ bool ConsumeFlag(std::string_view key) {
 }
 
 std::string NewGuid() {
-    if (const auto& source = LinkPortSlot().NewGuid) return source();
-    static std::mt19937_64 generator{std::random_device{}()};
-    const uint64_t high = generator();
-    const uint64_t low = generator();
-    // Version 4, variant 1.
-    return fmt::format("{:08x}-{:04x}-4{:03x}-{:04x}-{:012x}", high >> 32, (high >> 16) & 0xffff, high & 0xfff,
-                       0x8000 | ((low >> 48) & 0x3fff), low & 0xffffffffffffULL);
+    // A guest id names an account on the backend for good: only the secure source bound at
+    // start may make one, never a fallback that could repeat across devices.
+    const auto& source = LinkPortSlot().NewGuid;
+    if (!source) throw std::logic_error("[AccountLink] No NewGuid port is bound: a new guest id cannot be made");
+    return source();
 }
 
 net::api::IAuthClient* AuthClient() {
@@ -97,6 +95,7 @@ std::string_view LinkResultName(AccountLink::LinkResult result) {
 }
 
 void AccountLink::BindPorts(Ports ports) { LinkPorts::Bind(std::move(ports)); }
+const AccountLink::Ports& AccountLink::BoundPorts() { return LinkPortSlot(); }
 
 void AccountLink::ResetStatics() {
     LinkStateSlot() = LinkState{};

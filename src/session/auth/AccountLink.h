@@ -65,11 +65,12 @@ public:
         NetSessionClients Clients;
         // The device's unique identifier as the platform reports it.
         std::function<std::string()> DeviceId;
-        // A new GUID in its 36-character hyphenated form (a generator seeded once per process
-        // when empty).
+        // A new random GUID in its 36-character hyphenated form; starting a new guest without
+        // it is a fault.
         std::function<std::string()> NewGuid;
     };
     static void BindPorts(Ports ports);
+    static const Ports& BoundPorts();
     static void ResetStatics();
 
     // Device state.

@@ -1,6 +1,7 @@
 #include "text/language/LocalizationLint.h"
 
 #include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
 #include "text/language/Regex.h"
 #include "core/common/Utf8.h"
@@ -124,6 +125,32 @@ std::string LocalizationLint::Report(const std::vector<LintViolation>& violation
     for (const auto& [kind, n] : kinds) report += "\n  " + std::string(LintKindName(kind)) + ": " + std::to_string(n);
     for (const auto& v : violations) report += "\n  " + v.ToString();
     return report;
+}
+
+namespace {
+
+void CollectTextKeys(const nlohmann::ordered_json& node, const std::string& path, std::vector<DocumentTextKey>& out) {
+    if (node.is_object()) {
+        for (const auto& [name, value] : node.items()) {
+            const std::string at = path + "/" + name;
+            if (name == "text" && value.is_string() && value.get_ref<const std::string&>().starts_with("Code.")) {
+                out.push_back({at, value.get<std::string>()});
+            } else {
+                CollectTextKeys(value, at, out);
+            }
+        }
+    } else if (node.is_array()) {
+        for (size_t i = 0; i < node.size(); ++i) CollectTextKeys(node[i], path + "/" + std::to_string(i), out);
+    }
+}
+
+}  // namespace
+
+std::vector<DocumentTextKey> LocalizationLint::DocumentTextKeys(std::string_view documentJson) {
+    std::vector<DocumentTextKey> out;
+    const auto document = nlohmann::ordered_json::parse(documentJson, nullptr, false);
+    if (!document.is_discarded()) CollectTextKeys(document, "", out);
+    return out;
 }
 
 }  // namespace cb::text

@@ -25,6 +25,14 @@ struct LintViolation {
     bool operator==(const LintViolation&) const = default;
 };
 
+// A text key that a document shows: a "text" member holding a "Code." key, and the JSON path of
+// that member ("/root/children/2/components/0/text").
+struct DocumentTextKey {
+    std::string Path;
+    std::string Key;
+    bool operator==(const DocumentTextKey&) const = default;
+};
+
 class LocalizationLint {
 public:
     static constexpr std::string_view TokenPattern = "\\$\\[[^\\]]*\\]|<[^>]*>";
@@ -35,6 +43,9 @@ public:
                                             const std::vector<std::string>& languages,
                                             std::string_view sourceLanguage = "ko-KR");
     static std::string Report(const std::vector<LintViolation>& violations);
+    // Every text key of a prefab document, in document order; none when the text is not JSON
+    // (the prefab checks report that).
+    static std::vector<DocumentTextKey> DocumentTextKeys(std::string_view documentJson);
     // Every markup token of the text, in order.
     static std::vector<std::string> Tokens(std::string_view text);
 };

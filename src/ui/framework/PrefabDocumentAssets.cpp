@@ -9,7 +9,7 @@ engine::GameObject* PrefabDocumentAssets::Build(const std::string& address, engi
     // The builder makes a placeholder for an unknown address; the service makes nothing then.
     const std::optional<std::string> text = load_ ? load_(address) : std::nullopt;
     if (!text) return nullptr;
-    assets::PrefabContext context{load_, screen_};
+    assets::PrefabContext context{load_, screen_, texts_};
     assets::PrefabBuild built = assets::BuildPrefabText(world_, address, *text, context, parent);
     for (const assets::PrefabError& e : built.errors) errors_.push_back(e.Text());
     return built.root;

@@ -26,9 +26,11 @@ namespace cb::ui {
 class PrefabDocumentAssets final : public managers::IAddressableService {
 public:
     using Loader = std::function<std::optional<std::string>(const std::string& address)>;
+    // The text shown for a label's text key (none: the document's text as it stands).
+    using TextLookup = std::function<std::optional<std::string>(const std::string& key)>;
 
-    PrefabDocumentAssets(engine::World& world, Loader load, device::IScreen* screen = nullptr)
-        : world_(world), load_(std::move(load)), screen_(screen) {}
+    PrefabDocumentAssets(engine::World& world, Loader load, device::IScreen* screen = nullptr, TextLookup texts = {})
+        : world_(world), load_(std::move(load)), screen_(screen), texts_(std::move(texts)) {}
 
     using IAddressableService::InstantiateAsync;
     using IAddressableService::InstantiateAtAsync;
@@ -60,6 +62,7 @@ private:
     engine::World& world_;
     Loader load_;
     device::IScreen* screen_;
+    TextLookup texts_;
     std::vector<std::string> errors_;
 };
 

@@ -99,7 +99,7 @@ SpeachDirection SpeachViewBase::Place(const RectTransform* anchor, std::span<con
         a.xMin = std::min(a.xMin, c.x), a.yMin = std::min(a.yMin, c.y);
         a.xMax = std::max(a.xMax, c.x), a.yMax = std::max(a.yMax, c.y);
     }
-    const BubblePlacement p = SpeachLayout::Place(a, size, Bounds(), gap * s, before, total, order);
+    const BubblePlacement p = SpeachPlacement::Place(a, size, Bounds(), gap * s, before, total, order);
     RectTransform& root = RectTransform::Of(GetGameObject());
     const Vector3 local = root.InverseTransformPoint({p.centre.x, p.centre.y, 0});
     const Vector2 rootCentre{(0.5f - root.Pivot().x) * root.Size().x, (0.5f - root.Pivot().y) * root.Size().y};

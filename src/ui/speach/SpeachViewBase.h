@@ -1,6 +1,6 @@
 #pragma once
 // The base of the speech bubbles: a body ("Bubble", a direct child of the view's root) placed
-// beside an anchor in screen space inside the safe area (SpeachLayout), on its own canvas sorted
+// beside an anchor in screen space inside the safe area (SpeachPlacement), on its own canvas sorted
 // above every popup. A tap on the bubble or the start of a drag on it asks to close: the
 // handlers of OnCloseRequested decide (the card description presenter hides its whole stack),
 // else the bubble hides itself. A shown bubble hides when the active scene changes.
@@ -12,7 +12,7 @@
 #include "platform/base/Subscription.h"
 #include "platform/ui/EventSystem.h"
 #include "ui/framework/UIBase.h"
-#include "ui/speach/SpeachLayout.h"
+#include "ui/speach/SpeachPlacement.h"
 
 namespace cb::ui {
 
@@ -23,7 +23,7 @@ public:
     float gap = 24;           // from the anchor and between stacked bubbles, reference units
     float screenMargin = 24;  // kept from the safe area's edges, reference units
     int sortingOrder = 32767;
-    std::vector<SpeachDirection> priority{std::begin(SpeachLayout::DefaultPriority), std::end(SpeachLayout::DefaultPriority)};
+    std::vector<SpeachDirection> priority{std::begin(SpeachPlacement::DefaultPriority), std::end(SpeachPlacement::DefaultPriority)};
 
     Event<> OnCloseRequested;
 

@@ -168,7 +168,7 @@ TEST_F(CardDescPresenterTest, RowsComeFromTheCardsExtraInfosWithContent) {
 TEST_F(CardDescPresenterTest, ACardsBubblesFillThePoolsInRowOrderAndStackOnOneSide) {
     CardView& face = Face(330, 0);  // near the right edge: no room on the right
     auto card = MakeCard("C", "$[stat:Atk] $[card:Fire]", links);
-    CardDescPresenter::Show(*card, Anchor(face), ui::SpeachLayout::HandCard, &atlas);
+    CardDescPresenter::Show(*card, Anchor(face), ui::SpeachPlacement::HandCard, &atlas);
     const auto& views = CardDescPresenter::Views();
     ASSERT_EQ(views.size(), 2u);
     auto* text = dynamic_cast<ui::SpeachView*>(views[0]);
@@ -235,10 +235,10 @@ TEST_F(CardDescPresenterTest, OnlyTheLatestShowFillsBubblesAndHideAlwaysRaisesOn
 
     CardView& face = Face(0, 0);
     assets.gate.emplace();
-    CardDescPresenter::Show(TextRows(1), Anchor(face), ui::SpeachLayout::Popup);
+    CardDescPresenter::Show(TextRows(1), Anchor(face), ui::SpeachPlacement::Popup);
     std::vector<ui::SpeachRow> second = TextRows(2);
     second[1].Title = "Second";
-    CardDescPresenter::Show(second, Anchor(face), ui::SpeachLayout::Popup);
+    CardDescPresenter::Show(second, Anchor(face), ui::SpeachPlacement::Popup);
     EXPECT_TRUE(CardDescPresenter::Views().empty()) << "the pools are still loading";
     assets.Open();
     ASSERT_EQ(CardDescPresenter::Views().size(), 2u);
@@ -248,7 +248,7 @@ TEST_F(CardDescPresenterTest, OnlyTheLatestShowFillsBubblesAndHideAlwaysRaisesOn
     EXPECT_EQ(hidden, 3) << "each show hides first";
 
     assets.gate.emplace();
-    CardDescPresenter::Show(TextRows(3), Anchor(face), ui::SpeachLayout::Popup);
+    CardDescPresenter::Show(TextRows(3), Anchor(face), ui::SpeachPlacement::Popup);
     CardDescPresenter::Hide();
     assets.Open();
     EXPECT_TRUE(CardDescPresenter::Views().empty()) << "a hide drops a show still loading";
@@ -258,7 +258,7 @@ TEST_F(CardDescPresenterTest, OnlyTheLatestShowFillsBubblesAndHideAlwaysRaisesOn
 TEST_F(CardDescPresenterTest, ATapClosesTheStackAndAnchorsDecideWhatFollows) {
     CardView& face = Face(0, -300);
     CardView& other = Face(0, 300);
-    CardDescPresenter::Show(TextRows(2), Anchor(face), ui::SpeachLayout::Popup);
+    CardDescPresenter::Show(TextRows(2), Anchor(face), ui::SpeachPlacement::Popup);
     ASSERT_EQ(CardDescPresenter::Views().size(), 2u);
     CardDescPresenter::HideIfAnchor(Anchor(other));
     EXPECT_EQ(CardDescPresenter::Views().size(), 2u) << "another anchor leaves the bubbles";
@@ -272,7 +272,7 @@ TEST_F(CardDescPresenterTest, ATapClosesTheStackAndAnchorsDecideWhatFollows) {
     CardDescPresenter::Views()[1]->OnPointerClick(tap);
     EXPECT_TRUE(CardDescPresenter::Views().empty()) << "a tap on one bubble closes the whole stack";
 
-    CardDescPresenter::Show(TextRows(1), Anchor(face), ui::SpeachLayout::Popup);
+    CardDescPresenter::Show(TextRows(1), Anchor(face), ui::SpeachPlacement::Popup);
     ui::SpeachViewBase* shown = CardDescPresenter::Views().at(0);
     world.Destroy(face.GetGameObject());
     world.Tick(FrameTime{});
@@ -287,7 +287,7 @@ TEST_F(CardDescPresenterTest, ATapClosesTheStackAndAnchorsDecideWhatFollows) {
 
 TEST_F(CardDescPresenterTest, ADestroyedBubbleEndsTheStackInsteadOfBeingPlaced) {
     CardView& face = Face(0, -300);
-    CardDescPresenter::Show(TextRows(2), Anchor(face), ui::SpeachLayout::Popup);
+    CardDescPresenter::Show(TextRows(2), Anchor(face), ui::SpeachPlacement::Popup);
     ASSERT_EQ(CardDescPresenter::Views().size(), 2u);
     ui::SpeachViewBase* kept = CardDescPresenter::Views()[0];
     world.Destroy(CardDescPresenter::Views()[1]->GetGameObject());
@@ -303,19 +303,19 @@ TEST_F(CardDescPresenterTest, ADestroyedBubbleEndsTheStackInsteadOfBeingPlaced) 
 TEST_F(CardDescPresenterTest, FaultsAreLoggedAndShowNothing) {
     CardView& face = Face(0, 0);
     log::LogCapture logs;
-    CardDescPresenter::Show({}, Anchor(face), ui::SpeachLayout::Popup);
-    CardDescPresenter::Show(TextRows(1), nullptr, ui::SpeachLayout::Popup);
+    CardDescPresenter::Show({}, Anchor(face), ui::SpeachPlacement::Popup);
+    CardDescPresenter::Show(TextRows(1), nullptr, ui::SpeachPlacement::Popup);
     EXPECT_EQ(logs.Count(log::Level::Error, "CardDescPresenter.Show: anchor is null"), 1);
 
     assets.factories.erase(kCardBubble);
     std::vector<ui::SpeachRow> rows = TextRows(1);
     rows.push_back(ui::SpeachRow::ForCard(fire));
-    CardDescPresenter::Show(rows, Anchor(face), ui::SpeachLayout::Popup, &atlas);
+    CardDescPresenter::Show(rows, Anchor(face), ui::SpeachPlacement::Popup, &atlas);
     EXPECT_EQ(logs.Count(log::Level::Error, "[CardDescPresenter] 말풍선 풀 부족 (text 1/1, card 0/1)"), 1);
     EXPECT_TRUE(CardDescPresenter::Views().empty());
 
     ui::UIServiceAccess::Reset();
-    CardDescPresenter::Show(TextRows(1), Anchor(face), ui::SpeachLayout::Popup);
+    CardDescPresenter::Show(TextRows(1), Anchor(face), ui::SpeachPlacement::Popup);
     EXPECT_EQ(logs.Count(log::Level::Error, "[CardDescPresenter] the overlay host or its configuration is not ready"), 1);
     EXPECT_TRUE(CardDescPresenter::Views().empty());
 }
@@ -355,7 +355,7 @@ TEST_F(CardDescPresenterTest, ACardBubbleWithMissingPartsOrArgumentsLogsAndStays
 TEST_F(CardDescPresenterTest, ShownBubblesHideWhenTheActiveSceneChanges) {
     world.SceneBuilders().Register("Battle", [](engine::World&, engine::Scene&) {});
     CardView& face = Face(0, 0);
-    CardDescPresenter::Show(TextRows(2), Anchor(face), ui::SpeachLayout::Popup);
+    CardDescPresenter::Show(TextRows(2), Anchor(face), ui::SpeachPlacement::Popup);
     const std::vector<ui::SpeachViewBase*> shown = CardDescPresenter::Views();
     ASSERT_EQ(shown.size(), 2u);
     ASSERT_TRUE(world.LoadScene("Battle"));
@@ -436,7 +436,7 @@ TEST_F(CardDescPresenterTest, ALongPressOpensTheBubblesBelowTheCardAndReleaseClo
     EXPECT_TRUE(CardDescPresenter::Views().empty());
 
     // Unbinding the face hides bubbles anchored on it.
-    face.ViewModel()->ExtraDescriptionView(true, ui::SpeachLayout::Popup);
+    face.ViewModel()->ExtraDescriptionView(true, ui::SpeachPlacement::Popup);
     ASSERT_EQ(CardDescPresenter::Views().size(), 1u);
     face.Deinitialize();
     EXPECT_TRUE(CardDescPresenter::Views().empty());
@@ -451,7 +451,7 @@ TEST_F(CardDescPresenterTest, ABubbleStackBesideACardMatchesItsGolden) {
     rows.emplace_back(std::nullopt, "Attack", "Raises the damage of every hit.");
     rows.emplace_back(std::nullopt, "Burn", "Deals damage at the start of each turn.");
     rows.push_back(ui::SpeachRow::ForCard(fire));
-    CardDescPresenter::Show(rows, Anchor(face), ui::SpeachLayout::HandCard, &atlas);
+    CardDescPresenter::Show(rows, Anchor(face), ui::SpeachPlacement::HandCard, &atlas);
     ASSERT_EQ(CardDescPresenter::Views().size(), 3u);
     world.Tick(FrameTime{});
 

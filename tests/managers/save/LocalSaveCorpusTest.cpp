@@ -25,19 +25,19 @@ TEST(LocalSaveCorpus, FilesWrittenElsewhereReadBack) {
         checked += file.Name == "player_data.dat" || file.Name == "player_item.dat" || file.Name == "damaged.dat";
         const std::string_view bytes(reinterpret_cast<const char*>(file.Bytes.data()), file.Bytes.size());
         if (file.Name == "player_data.dat") {
-            const auto payload = SaveFileFormat::Decode(bytes, FileKey("PlayerData.dat"));
+            const auto payload = CryptoStream::Decode(bytes, FileKey("PlayerData.dat"));
             ASSERT_TRUE(payload.Ok()) << payload.Error;
             const auto data = SaveDataCodec::ReadPlayerData(payload.Value);
             ASSERT_TRUE(data.Ok()) << data.Error;
             EXPECT_EQ(data.Value.Exp, 42);
         } else if (file.Name == "player_item.dat") {
-            const auto payload = SaveFileFormat::Decode(bytes, FileKey("PlayerItem.dat"));
+            const auto payload = CryptoStream::Decode(bytes, FileKey("PlayerItem.dat"));
             ASSERT_TRUE(payload.Ok()) << payload.Error;
             const auto items = SaveDataCodec::ReadItems(payload.Value);
             ASSERT_TRUE(items.Ok()) << items.Error;
             EXPECT_EQ(items.Value, (std::vector<PlayerItemData>{{"Gold", 5}, {"Gem", -1}}));
         } else if (file.Name == "damaged.dat") {
-            EXPECT_EQ(SaveFileFormat::Decode(bytes, FileKey("PlayerItem.dat")).Error, SaveFileFormat::CorruptMessage);
+            EXPECT_EQ(CryptoStream::Decode(bytes, FileKey("PlayerItem.dat")).Error, CryptoStream::CorruptMessage);
         }
     }
     EXPECT_EQ(checked, 3);

@@ -7,7 +7,7 @@
 #include "managers/save/KeyHash.h"
 #include "managers/save/LocalData.h"
 #include "managers/save/SaveDataManager.h"
-#include "managers/save/SaveFileFormat.h"
+#include "managers/save/CryptoStream.h"
 #include "platform/base/Log.h"
 #include "tests/fixtures/CrashingFileSystem.h"
 
@@ -21,11 +21,11 @@ const std::string kData = "/data/PlayerData.dat";
 const std::string kItems = "/data/PlayerItem.dat";
 
 std::string FileOf(const PlayerData& data, const std::string& path = kData) {
-    return SaveFileFormat::Encode(SaveDataCodec::Write(data), FileKey(path));
+    return CryptoStream::Encode(SaveDataCodec::Write(data), FileKey(path));
 }
 
 std::string FileOf(const std::vector<PlayerItemData>& items) {
-    return SaveFileFormat::Encode(SaveDataCodec::Write(items), FileKey(kItems));
+    return CryptoStream::Encode(SaveDataCodec::Write(items), FileKey(kItems));
 }
 
 struct Hub {
@@ -108,7 +108,7 @@ TEST(SaveDataManagerTest, APayloadTheReaderDoesNotReadToItsEndIsRefused) {
     };
     for (const auto& [name, payload] : cases) {
         CrashingFileSystem fs;
-        fs.Seed(kData, SaveFileFormat::Encode(payload, FileKey(kData)));
+        fs.Seed(kData, CryptoStream::Encode(payload, FileKey(kData)));
         log::LogCapture capture;
         SaveDataManager saves(fs, kFolder);
         saves.SetPlayerData({99});

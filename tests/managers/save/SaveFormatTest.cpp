@@ -7,7 +7,7 @@
 
 #include "managers/save/Crc32.h"
 #include "managers/save/KeyHash.h"
-#include "managers/save/SaveFileFormat.h"
+#include "managers/save/CryptoStream.h"
 
 namespace cb::managers {
 namespace {
@@ -70,15 +70,15 @@ TEST(KeyHashTest, TheFileKeyComesFromTheLowerCasedNameAlone) {
     EXPECT_NE(FileKey("/data/PlayerItem.dat"), FileKey("/data/PlayerData.dat"));
 }
 
-TEST(SaveFileFormatTest, ThePayloadIsXoredWithTheRepeatingKeyAndTheTrailerIsTheLittleEndianCrc) {
+TEST(CryptoStreamTest, ThePayloadIsXoredWithTheRepeatingKeyAndTheTrailerIsTheLittleEndianCrc) {
     const std::vector<uint8_t> payload = Bytes("0123456789abcdefXYZ");
     const uint64_t key = 0x0807060504030201ull;
-    const std::string file = SaveFileFormat::Encode(payload, key);
+    const std::string file = CryptoStream::Encode(payload, key);
     ASSERT_EQ(file.size(), payload.size() + 4);
     for (size_t p = 0; p < payload.size(); ++p) EXPECT_EQ(static_cast<uint8_t>(file[p]), payload[p] ^ static_cast<uint8_t>(p % 8 + 1)) << p;
     const uint32_t crc = Crc32::Of(payload);
     for (int i = 0; i < 4; ++i) EXPECT_EQ(static_cast<uint8_t>(file[payload.size() + i]), static_cast<uint8_t>(crc >> (8 * i)));
-    const auto back = SaveFileFormat::Decode(file, key);
+    const auto back = CryptoStream::Decode(file, key);
     ASSERT_TRUE(back.Ok());
     EXPECT_EQ(back.Value, payload);
 }
@@ -91,12 +91,12 @@ struct DecodeCase {
     const char* Error;  // empty: reads
 };
 
-TEST(SaveFileFormatTest, EdgeCasesOfReading) {
+TEST(CryptoStreamTest, EdgeCasesOfReading) {
     const uint64_t key = FileKey("PlayerData.dat");
-    const std::string good = SaveFileFormat::Encode(Bytes("\x91\x05"), key);
+    const std::string good = CryptoStream::Encode(Bytes("\x91\x05"), key);
     std::vector<DecodeCase> cases = {
         {"intact", good, key, ""},
-        {"exactly four bytes: an empty payload", SaveFileFormat::Encode({}, key), key, ""},
+        {"exactly four bytes: an empty payload", CryptoStream::Encode({}, key), key, ""},
         {"empty file", "", key, "스트림이 완전히 읽히지 않아"},
         {"three bytes", good.substr(0, 3), key, "스트림이 완전히 읽히지 않아"},
         {"another name's key", good, FileKey("PlayerItem.dat"), "데이터가 손상되었습니다."},
@@ -111,7 +111,7 @@ TEST(SaveFileFormatTest, EdgeCasesOfReading) {
             cases.push_back({"bit flip", flipped, key, "데이터가 손상되었습니다."});
         }
     for (const DecodeCase& c : cases) {
-        const auto read = SaveFileFormat::Decode(c.File, c.Key);
+        const auto read = CryptoStream::Decode(c.File, c.Key);
         if (std::string_view(c.Error).empty()) {
             EXPECT_TRUE(read.Ok()) << c.Name << ": " << read.Error;
         } else {
@@ -121,11 +121,11 @@ TEST(SaveFileFormatTest, EdgeCasesOfReading) {
     }
 }
 
-TEST(SaveFileFormatTest, TwoNamesDifferingOnlyInCaseGiveOneFileAndAnotherNameOnlyAnotherPayload) {
+TEST(CryptoStreamTest, TwoNamesDifferingOnlyInCaseGiveOneFileAndAnotherNameOnlyAnotherPayload) {
     const std::vector<uint8_t> payload = Bytes("same object");
-    const std::string lower = SaveFileFormat::Encode(payload, FileKey("playerdata.dat"));
-    EXPECT_EQ(SaveFileFormat::Encode(payload, FileKey("PLAYERDATA.DAT")), lower);
-    const std::string other = SaveFileFormat::Encode(payload, FileKey("PlayerItem.dat"));
+    const std::string lower = CryptoStream::Encode(payload, FileKey("playerdata.dat"));
+    EXPECT_EQ(CryptoStream::Encode(payload, FileKey("PLAYERDATA.DAT")), lower);
+    const std::string other = CryptoStream::Encode(payload, FileKey("PlayerItem.dat"));
     EXPECT_NE(other.substr(0, payload.size()), lower.substr(0, payload.size()));
     EXPECT_EQ(other.substr(payload.size()), lower.substr(payload.size()));
 }

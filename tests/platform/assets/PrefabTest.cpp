@@ -8,6 +8,8 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/anim/Animator.h"
+#include "platform/anim/ParticleEmitter.h"
+#include "platform/anim/UiMaterial.h"
 #include "platform/assets/Prefab.h"
 #include "platform/device/DesktopScreen.h"
 #include "platform/engine/World.h"
@@ -109,6 +111,75 @@ TEST(PrefabRegistryTest, AnAnimatorTakesItsControllerByAddress) {
             EXPECT_NE(b.errors[0].Text().find(c.error), std::string::npos) << b.errors[0].Text();
             EXPECT_EQ(animator->Controller(), nullptr);
         }
+    }
+}
+
+// A label's text goes through the context's text lookup: a key it knows shows its text, any
+// other text (a key it does not know, plain text) stays as the document has it, and without a
+// lookup every text stays.
+TEST(PrefabRegistryTest, ALabelShowsTheTextOfItsKeyWhenTheLookupKnowsIt) {
+    engine::World world;
+    PrefabContext context;
+    context.text = [](const std::string& key) -> std::optional<std::string> {
+        if (key == "Code.Common.Ok") return std::string("OK");
+        return std::nullopt;
+    };
+    const PrefabContext plain;
+    struct Case {
+        const char* text;
+        const PrefabContext* context;
+        const char* shown;
+    } cases[] = {
+        {"Code.Common.Ok", &context, "OK"},
+        {"Code.Common.Missing", &context, "Code.Common.Missing"},
+        {"Hello", &context, "Hello"},
+        {"Code.Common.Ok", &plain, "Code.Common.Ok"},
+    };
+    for (const Case& c : cases) {
+        const PrefabBuild b = BuildPrefabText(
+            world, "Test/Text", std::string(R"({"root": {"components": [{"$type": "Label", "text": ")") + c.text + R"("}]}})", *c.context);
+        ASSERT_TRUE(b.Ok()) << b.errors[0].Text();
+        const auto* label = b.root->GetComponent<ui::Label>();
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->Text(), c.shown) << c.text;
+    }
+}
+
+// The effect components: a material takes its effect before its floats, an emitter its settings
+// and seed and plays; every mistake names the member and what is wrong.
+TEST(PrefabRegistryTest, EffectComponentsReadTheirMembersOrSayWhy) {
+    engine::World world;
+    const PrefabContext context;
+    const auto build = [&](const std::string& components) {
+        return BuildPrefabText(world, "Test/Fx", R"({"root": {"components": [)" + components + "]}}", context);
+    };
+    const PrefabBuild good = build(R"({"$type": "UiMaterial", "effect": "Wipe", "floats": {"_Progress": 0.25}, "color": [1, 0, 0, 1]},
+        {"$type": "ParticleEmitter", "seed": 9, "settings": {"bursts": [[0, 5]], "lifetimeMin": 1}}, {"$type": "UiParticleGraphic"})");
+    ASSERT_TRUE(good.Ok()) << good.errors[0].Text();
+    const auto* material = good.root->GetComponent<anim::UiMaterial>();
+    ASSERT_NE(material, nullptr);
+    EXPECT_EQ(material->Effect(), anim::MaterialEffect::Wipe);
+    EXPECT_FLOAT_EQ(material->GetFloat("_Progress"), 0.25f);
+    EXPECT_FLOAT_EQ(material->GetFloat("_Direction"), 180.0f);
+    auto* emitter = good.root->GetComponent<anim::ParticleEmitter>();
+    ASSERT_NE(emitter, nullptr);
+    EXPECT_EQ(emitter->Seed(), 9u);
+    EXPECT_TRUE(emitter->IsPlaying());
+
+    struct Case {
+        const char* components;
+        const char* error;
+    } cases[] = {
+        {R"({"$type": "UiMaterial", "effect": "Blur"})", "/root/components/0/effect: unknown effect \"Blur\""},
+        {R"({"$type": "UiMaterial", "effect": "Wipe", "floats": {"_Threshold": 1}})", "/root/components/0/floats: no float \"_Threshold\""},
+        {R"({"$type": "UiMaterial", "floats": {"_Progress": "half"}})", "/root/components/0/floats: "},
+        {R"({"$type": "ParticleEmitter", "settings": {"bursts": [[0.3]]}})", "/root/components/0/settings: /bursts/0: an array of 2 numbers"},
+        {R"({"$type": "ParticleEmitter", "seed": -1})", "/root/components/0/seed: below 0"},
+    };
+    for (const Case& c : cases) {
+        const PrefabBuild b = build(c.components);
+        ASSERT_EQ(b.errors.size(), 1u) << c.components;
+        EXPECT_NE(b.errors[0].Text().find(c.error), std::string::npos) << b.errors[0].Text();
     }
 }
 
@@ -257,8 +328,12 @@ TEST(PrefabContentTest, TheSamplerBuildsCleanlyAndUsesEveryComponentType) {
     };
     visit(visit, nlohmann::json::parse(*ReadContent("Samples/UISampler")));
     visit(visit, nlohmann::json::parse(*ReadContent("Samples/UIBadge")));
+    // The effect components are the effects sampler's, which builds cleanly too.
+    const PrefabBuild effects = BuildPrefab(world, "Samples/EffectsSampler", context);
+    for (const auto& e : effects.errors) ADD_FAILURE() << e.Text();
+    visit(visit, nlohmann::json::parse(*ReadContent("Samples/EffectsSampler")));
     for (const std::string& type : PrefabComponentTypes())
-        EXPECT_TRUE(used.count(type) || kAddedTypes.count(type)) << type << " is not in the sampler";
+        EXPECT_TRUE(used.count(type) || kAddedTypes.count(type)) << type << " is not in a sampler";
     // Paths resolved: the scroll view found its content and bar.
     auto* scroll = Find(*b.root, "Safe/Body/Scroll")->GetComponent<ui::ScrollRect>();
     ASSERT_NE(scroll, nullptr);

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -86,6 +89,33 @@ TEST(SecureRandom, FillsBuffersWithDifferentBytesEachTime) {
     for (int i = 0; i < 8; ++i) seen.insert(SecureRandom::Bytes(16));
     EXPECT_EQ(seen.size(), 8u);  // 128-bit collisions do not happen
     EXPECT_TRUE(SecureRandom::Bytes(0).empty());
+}
+
+// A version-4 GUID: the version nibble is 4 and the variant bits are 10; the other 122 bits are
+// the generator's, so over a few hundred ids each of them is seen both set and clear.
+TEST(SecureRandom, NewGuidIsVersionFourWithEveryOtherBitRandom) {
+    const std::regex form("[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}");
+    std::set<std::string> seen;
+    std::array<int, 128> ones{};
+    constexpr int kCount = 256;
+    for (int i = 0; i < kCount; ++i) {
+        const std::string guid = SecureRandom::NewGuid();
+        ASSERT_TRUE(std::regex_match(guid, form)) << guid;
+        seen.insert(guid);
+        std::string hex = guid;
+        std::erase(hex, '-');
+        for (std::size_t nibble = 0; nibble < 32; ++nibble) {
+            const int value = std::stoi(hex.substr(nibble, 1), nullptr, 16);
+            for (int bit = 0; bit < 4; ++bit) ones[nibble * 4 + static_cast<std::size_t>(bit)] += (value >> (3 - bit)) & 1;
+        }
+    }
+    EXPECT_EQ(seen.size(), static_cast<std::size_t>(kCount));
+    for (std::size_t bit = 0; bit < ones.size(); ++bit) {
+        const bool fixed = (bit >= 48 && bit < 52) || bit == 64 || bit == 65;
+        if (fixed) continue;
+        EXPECT_GT(ones[bit], 0) << "bit " << bit << " never set";
+        EXPECT_LT(ones[bit], kCount) << "bit " << bit << " never clear";
+    }
 }
 
 }  // namespace

@@ -184,5 +184,19 @@ TEST_F(AccountLinkTest, WithdrawalRestoreAndStartingOver) {
     EXPECT_EQ(world.ports.Reboot.Reboots, 1);
 }
 
+// Without the bound generator no guest id is made up: starting over fails and the stored id,
+// the device link and the reboot are all left as they were.
+TEST_F(AccountLinkTest, StartingOverWithoutTheGuidPortChangesNothing) {
+    AccountLink::Ports ports = AccountLink::BoundPorts();
+    ports.NewGuid = nullptr;
+    AccountLink::BindPorts(ports);
+    preferences.SetString(AccountLink::PREF_GUEST_ID, "Account_kept");
+    AccountLink::MarkDeviceLinked(AccountLink::Platform::Gpgs);
+    EXPECT_THROW(world.Run(AccountLink::StartNewGuestAsync()), std::logic_error);
+    EXPECT_EQ(AccountLink::GuestAuthId(), "Account_kept");
+    EXPECT_EQ(AccountLink::DeviceLinkedPlatform(), AccountLink::Platform::Gpgs);
+    EXPECT_EQ(world.ports.Reboot.Reboots, 0);
+}
+
 }  // namespace
 }  // namespace cb::session

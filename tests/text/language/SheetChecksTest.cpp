@@ -125,5 +125,18 @@ TEST(LocalizationLintTest, TokensAndReport) {
               "  [Untranslated] C (en-US) — 문구 없음");
 }
 
+// The text keys of a prefab document are its "text" members that hold a "Code." key, wherever
+// they sit, each with its JSON path; other texts and other members are not keys.
+TEST(LocalizationLintTest, DocumentTextKeysAreTheCodeTextsWithTheirPaths) {
+    const std::string document = R"({"root": {"name": "Code.Common.NotAText", "components": [
+        {"$type": "Label", "text": "Code.Common.Yes"}, {"$type": "Label", "text": "plain"}],
+        "children": [{"components": [{"$type": "Label", "text": "Code.Common.No", "key": "Code.Common.Other"}]},
+                     {"components": [{"$type": "InputField", "text": ""}]}]}})";
+    const std::vector<DocumentTextKey> expected{{"/root/components/0/text", "Code.Common.Yes"},
+                                                {"/root/children/0/components/0/text", "Code.Common.No"}};
+    EXPECT_EQ(LocalizationLint::DocumentTextKeys(document), expected);
+    EXPECT_TRUE(LocalizationLint::DocumentTextKeys("{\"root\": ").empty());
+}
+
 }  // namespace
 }  // namespace cb::text

@@ -85,7 +85,7 @@ void NetClientManager::ClearClients() {
     realtime_.reset();
 }
 
-std::shared_ptr<RealtimeClient> NetClientManager::Realtime() {
+std::shared_ptr<IRealtimeClient> NetClientManager::Realtime() {
     if (!IsStarted() || !InternalConfig()) throw InvalidOperationError("NetClientManager is not started. Call Startup first.");
     if (!realtime_) realtime_ = RealtimeClient::Create(InternalConfig(), InternalConfig()->ClientConfig().Realtime);
     return realtime_;

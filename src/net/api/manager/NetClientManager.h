@@ -35,6 +35,7 @@ class IWebRequestFacility;
 class IWebSocketFacility;
 }
 namespace cb::net {
+class IRealtimeClient;
 class RealtimeClient;
 }
 
@@ -92,7 +93,7 @@ public:
 
     // Made on first read with the configuration's realtime settings; InvalidOperationError
     // "NetClientManager is not started. Call Startup first." while stopped.
-    std::shared_ptr<RealtimeClient> Realtime();
+    std::shared_ptr<IRealtimeClient> Realtime();
 
     void SetAnalyze(std::unique_ptr<IAnalyzeClient> client) { analyze_ = std::move(client); }
     void SetAuth(std::unique_ptr<IAuthClient> client) { auth_ = std::move(client); }

@@ -80,7 +80,10 @@ TEST_F(NetClientManagerTest, TheRealtimeClientIsMadeOnFirstReadAndDisposedAtShut
     const auto realtime = Manager().Realtime();
     ASSERT_NE(realtime, nullptr);
     EXPECT_EQ(Manager().Realtime(), realtime);
-    EXPECT_EQ(realtime->Options().AppPingIntervalSeconds, 10.0f);
+    // The one implementation, made with the configuration's realtime settings.
+    const auto client = std::dynamic_pointer_cast<RealtimeClient>(realtime);
+    ASSERT_NE(client, nullptr);
+    EXPECT_EQ(client->Options().AppPingIntervalSeconds, 10.0f);
     Manager().Shutdown();
     EXPECT_THROW(Manager().Realtime(), InvalidOperationError);
     // Disposed: it neither connects nor restarts.

@@ -1,4 +1,4 @@
-#include "ui/speach/SpeachLayout.h"
+#include "ui/speach/SpeachPlacement.h"
 
 #include <algorithm>
 
@@ -13,7 +13,7 @@ float Clamp(float centre, float half, float lo, float hi) {
 
 }  // namespace
 
-BubblePlacement SpeachLayout::Place(const ScreenRect& a, Vector2 size, const ScreenRect& b, float gap, float before,
+BubblePlacement SpeachPlacement::Place(const ScreenRect& a, Vector2 size, const ScreenRect& b, float gap, float before,
                                     float total, std::span<const SpeachDirection> order) {
     if (order.empty()) order = DefaultPriority;
     if (total <= 0) total = size.y;
@@ -55,7 +55,7 @@ BubblePlacement SpeachLayout::Place(const ScreenRect& a, Vector2 size, const Scr
     return {side, c};
 }
 
-std::vector<BubblePlacement> SpeachLayout::Stack(const ScreenRect& anchor, std::span<const Vector2> sizes,
+std::vector<BubblePlacement> SpeachPlacement::Stack(const ScreenRect& anchor, std::span<const Vector2> sizes,
                                                  const ScreenRect& bounds, float gap, std::span<const SpeachDirection> order) {
     std::vector<BubblePlacement> out;
     if (sizes.empty()) return out;

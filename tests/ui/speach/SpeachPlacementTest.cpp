@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "ui/speach/SpeachLayout.h"
+#include "ui/speach/SpeachPlacement.h"
 
 namespace cb::ui::test {
 namespace {
@@ -13,7 +13,7 @@ using D = SpeachDirection;
 const ScreenRect kScreen{0, 0, 1080, 2160};
 constexpr float kGap = 24;
 
-TEST(SpeachLayoutTest, TheFirstSideWithRoomWinsElseTheRoomiest) {
+TEST(SpeachPlacementTest, TheFirstSideWithRoomWinsElseTheRoomiest) {
     struct Case {
         const char* what;
         ScreenRect anchor;
@@ -29,27 +29,27 @@ TEST(SpeachLayoutTest, TheFirstSideWithRoomWinsElseTheRoomiest) {
         {"no room above", {300, 1900, 500, 2100}, {}, D::Down},
     };
     for (const Case& c : cases) {
-        const BubblePlacement p = SpeachLayout::Place(c.anchor, {300, 200}, kScreen, kGap, 0, 0, c.order);
+        const BubblePlacement p = SpeachPlacement::Place(c.anchor, {300, 200}, kScreen, kGap, 0, 0, c.order);
         EXPECT_EQ(p.side, c.side) << c.what;
     }
 }
 
-TEST(SpeachLayoutTest, ABubbleSitsBesideItsAnchorAndStaysInsideTheBounds) {
+TEST(SpeachPlacementTest, ABubbleSitsBesideItsAnchorAndStaysInsideTheBounds) {
     // Right of the anchor, centred on its middle.
-    BubblePlacement p = SpeachLayout::Place({300, 1000, 500, 1200}, {300, 200}, kScreen, kGap, 0, 0, SpeachLayout::HandCard);
+    BubblePlacement p = SpeachPlacement::Place({300, 1000, 500, 1200}, {300, 200}, kScreen, kGap, 0, 0, SpeachPlacement::HandCard);
     EXPECT_FLOAT_EQ(p.centre.x, 500 + 24 + 150);
     EXPECT_FLOAT_EQ(p.centre.y, 1100);
     // Above an anchor at the left edge: pushed in to keep its whole width on screen.
-    p = SpeachLayout::Place({0, 1000, 100, 1200}, {300, 200}, kScreen, kGap, 0, 0, SpeachLayout::MysteryRoom);
+    p = SpeachPlacement::Place({0, 1000, 100, 1200}, {300, 200}, kScreen, kGap, 0, 0, SpeachPlacement::MysteryRoom);
     EXPECT_FLOAT_EQ(p.centre.x, 150);
     EXPECT_FLOAT_EQ(p.centre.y, 1200 + 24 + 100);
     // Larger than the bounds: centred in them.
-    p = SpeachLayout::Place({0, 1000, 100, 1200}, {1200, 2400}, kScreen, kGap, 0, 0, {});
+    p = SpeachPlacement::Place({0, 1000, 100, 1200}, {1200, 2400}, kScreen, kGap, 0, 0, {});
     EXPECT_FLOAT_EQ(p.centre.x, 540);
     EXPECT_FLOAT_EQ(p.centre.y, 1080);
 }
 
-TEST(SpeachLayoutTest, AStackChoosesItsSideByItsWholeHeight) {
+TEST(SpeachPlacementTest, AStackChoosesItsSideByItsWholeHeight) {
     const std::vector<Vector2> sizes(3, Vector2{300, 200});  // 648 high with its gaps
     struct Case {
         float anchorTop;
@@ -58,7 +58,7 @@ TEST(SpeachLayoutTest, AStackChoosesItsSideByItsWholeHeight) {
     };
     for (const Case& c : {Case{1400, D::Up, {1524, 1748, 1972}}, Case{1500, D::Down, {1176, 952, 728}}}) {
         const ScreenRect anchor{400, c.anchorTop - 200, 600, c.anchorTop};
-        const std::vector<BubblePlacement> stack = SpeachLayout::Stack(anchor, sizes, kScreen, kGap, std::vector<D>{D::Up, D::Down});
+        const std::vector<BubblePlacement> stack = SpeachPlacement::Stack(anchor, sizes, kScreen, kGap, std::vector<D>{D::Up, D::Down});
         ASSERT_EQ(stack.size(), 3u);
         for (size_t i = 0; i < 3; ++i) {
             EXPECT_EQ(stack[i].side, c.side) << c.anchorTop << " " << i;
@@ -68,10 +68,10 @@ TEST(SpeachLayoutTest, AStackChoosesItsSideByItsWholeHeight) {
     }
     // Beside the anchor the stack is centred on its middle, the first bubble on top.
     const std::vector<BubblePlacement> side =
-        SpeachLayout::Stack({300, 1000, 500, 1200}, sizes, kScreen, kGap, SpeachLayout::HandCard);
+        SpeachPlacement::Stack({300, 1000, 500, 1200}, sizes, kScreen, kGap, SpeachPlacement::HandCard);
     EXPECT_FLOAT_EQ(side[0].centre.y, 1100 + 324 - 100);
     EXPECT_FLOAT_EQ(side[2].centre.y, 1100 - 324 + 100);
-    EXPECT_TRUE(SpeachLayout::Stack({}, {}, kScreen, kGap, {}).empty());
+    EXPECT_TRUE(SpeachPlacement::Stack({}, {}, kScreen, kGap, {}).empty());
 }
 
 }  // namespace

@@ -24,7 +24,7 @@ struct BubblePlacement {
     Vector2 centre{};
 };
 
-class SpeachLayout {
+class SpeachPlacement {
 public:
     static constexpr SpeachDirection DefaultPriority[] = {SpeachDirection::Up, SpeachDirection::Down, SpeachDirection::Right,
                                                           SpeachDirection::Left};

@@ -1,10 +1,10 @@
-#include "managers/save/SaveFileFormat.h"
+#include "managers/save/CryptoStream.h"
 
 #include "managers/save/Crc32.h"
 
 namespace cb::managers {
 
-std::string SaveFileFormat::Encode(std::span<const uint8_t> payload, uint64_t key) {
+std::string CryptoStream::Encode(std::span<const uint8_t> payload, uint64_t key) {
     std::string file;
     file.resize(payload.size() + 4);
     for (size_t p = 0; p < payload.size(); ++p)
@@ -14,7 +14,7 @@ std::string SaveFileFormat::Encode(std::span<const uint8_t> payload, uint64_t ke
     return file;
 }
 
-Result<std::vector<uint8_t>> SaveFileFormat::Decode(std::string_view file, uint64_t key) {
+Result<std::vector<uint8_t>> CryptoStream::Decode(std::string_view file, uint64_t key) {
     using R = Result<std::vector<uint8_t>>;
     if (file.size() < 4) return R::Failure(std::string(ShortMessage));
     const size_t n = file.size() - 4;
