@@ -16,6 +16,8 @@
 #include <variant>
 #include <vector>
 
+#include "app/BattleLogPrinter.h"
+#include "app/LogLanguage.h"
 #include "app/SampleProfile.h"
 #include "app/ShippedTables.h"
 #include "app/SummaryFormat.h"
@@ -89,6 +91,8 @@ RunsRequest ReadRunsRequest(const std::vector<std::string>& args) {
                 throw UsageError("--threads: " + std::to_string(request.Threads) + " is not in 1.." + std::to_string(kMaxThreads));
         } else if (args[i] == "--log") {
             request.Log = true;
+        } else if (args[i] == "--max-rounds") {
+            throw UsageError("--max-rounds is for single battles: it needs --battles, not --runs");
         } else {
             throw UsageError((args[i].starts_with("-") ? "unknown option '" : "unexpected argument '") + args[i] + "'");
         }
@@ -211,9 +215,19 @@ public:
         start.Campaign = campaign_;
         if (!controller.Initialize(start)) return outcome;
         outcome.Started = true;
+        // Each battle's lines under its room, in the language bound for the log; the run's hash
+        // reads the lines' keys, the same whatever the language.
+        std::optional<BattleLogPrinter> printer;
         if (log) {
             out << "run " << index << " seed " << seed << " map seeds " << controller.MapSeed() << " " << controller.EncounterSeed() << "\n";
-            controller.OnStep = [&out, &controller](std::string_view step) {
+            printer.emplace(out, "      ", [&controller] {
+                const auto* handler = controller.Context().BattleHandler();
+                return handler ? handler->TurnCount() : 0;
+            });
+            printer->Follow(controller.Context().BattleLog());
+            controller.OnStep = [&out, &controller, &printer](std::string_view step) {
+                // A step after a battle: its lines are all final (the next battle resets them).
+                printer->Flush();
                 const domain::MapNode* node = controller.Field().CurrentNode();
                 if (step == "DefaultSequenceRoomSetup" && node)
                     out << "  room " << controller.Field().CampaignChapterIndex() << ":" << node->Id() << " " << domain::ToString(node->RoomType())
@@ -234,6 +248,8 @@ public:
         for (const std::string& step : controller.Trace())
             if (step == "DefaultSequenceBattle") ++outcome.Battles;
         if (log) {
+            printer->Flush();
+            controller.OnStep = nullptr;
             out << "  end " << (outcome.Stuck ? "stuck" : outcome.Success ? "success" : "failure") << " chapter "
                 << controller.Field().CampaignChapterIndex() << " rooms " << outcome.Rooms << " battles " << outcome.Battles
                 << " revives " << controller.Revives() << "\n";
@@ -242,7 +258,7 @@ public:
         trace.Add(static_cast<int64_t>(outcome.Rooms)).Add(static_cast<int64_t>(outcome.Battles));
         trace.Add(static_cast<int64_t>(controller.Field().CampaignChapterIndex())).Add(controller.Hero().CurrentHp());
         for (const domain::MapNode* node : controller.VisitedNodes()) trace.Add(static_cast<int64_t>(node->Id()));
-        for (const auto& entry : controller.Context().BattleLog().Entries()) trace.Add(std::string_view(entry->Text()));
+        for (const auto& entry : controller.Context().BattleLog().Entries()) trace.Add(entry->Key());
         outcome.Log = std::move(out).str();
         return outcome;
     }
@@ -454,6 +470,8 @@ int RunSimulateCommand(const CommandLine& line, std::ostream& out, std::ostream&
     int code = 0;
     const auto loaded = ShippedTables::Open(line.Options, err, code);
     if (!loaded) return code;
+    std::unique_ptr<LogLanguage> language;
+    if (request.Log && !(language = LogLanguage::Bind(*loaded, line.Options.Language, err))) return kExitFailure;
     tables::SpecLookup& lookup = *loaded->Service().Lookup();
     const auto& campaigns = lookup.AllCampaigns();
     const tables::CampaignRow* row = nullptr;

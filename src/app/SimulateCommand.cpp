@@ -6,10 +6,13 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "app/BattleLogPrinter.h"
+#include "app/LogLanguage.h"
 #include "app/RunSimulateCommand.h"
 #include "app/SampleProfile.h"
 #include "app/ShippedTables.h"
@@ -79,6 +82,8 @@ SimulateRequest ReadSimulateRequest(const std::vector<std::string>& args) {
             if (request.MaxRounds < 1) throw UsageError("--max-rounds: " + std::to_string(request.MaxRounds) + " is below 1");
         } else if (args[i] == "--log") {
             request.Log = true;
+        } else if (args[i] == "--revive") {
+            throw UsageError("--revive is for whole runs: it needs --runs, not --battles");
         } else {
             throw UsageError((args[i].starts_with("-") ? "unknown option '" : "unexpected argument '") + args[i] + "'");
         }
@@ -146,17 +151,6 @@ struct Outcome {
     run::HeadlessBattleEnd End = run::HeadlessBattleEnd::None;
     int32_t Rounds = 0;
 };
-
-// One log entry as the command prints and hashes it: the entry's text (its keys: no language is
-// bound here) and the codes of the cards, buffs, relics and actions it names.
-std::string EntryLine(const domain::BattleLogEntry& entry) {
-    std::string line = entry.Text();
-    for (const auto& segment : entry.Segments()) {
-        if (!segment.Token) continue;
-        line += " [" + (segment.Token->Code.empty() ? segment.Token->ActionTitle : segment.Token->Code) + "]";
-    }
-    return line;
-}
 
 class Simulator {
 public:
@@ -267,26 +261,20 @@ public:
         }
         context.CardTable().Open();
         outcome.Started = true;
+        // The log as it is recorded, in the language bound for it; the summary's hash reads the
+        // lines' keys, which are the same whatever the language.
+        std::optional<BattleLogPrinter> printer;
+        if (request_.Log) {
+            printer.emplace(out, "  ", [&context] { return context.BattleHandler() ? context.BattleHandler()->TurnCount() : 0; });
+            printer->Follow(context.BattleLog());
+        }
         async::CancellationTokenSource caller;
         auto running = context.RunBattleAsync(caller.Token());
-        size_t printed = 0;
-        int32_t turn = -1;
-        const auto printNew = [&] {
-            if (!request_.Log) return;
-            const auto* handler = context.BattleHandler();
-            const int32_t now = handler ? handler->TurnCount() : 0;
-            if (now != turn) {
-                turn = now;
-                out << "  turn " << turn << "\n";
-            }
-            const auto& entries = context.BattleLog().Entries();
-            for (; printed < entries.size(); ++printed) out << "    " << EntryLine(*entries[printed]) << "\n";
-        };
         // A later wave's enemies, named in the log as they join.
         std::vector<const domain::Creature*> known(enemies.size());
         for (size_t i = 0; i < enemies.size(); ++i) known[i] = enemies[i].get();
         const Subscription joined = context.Field().SubscribeEnemiesChanged([&] {
-            if (!request_.Log) return;
+            if (!printer) return;
             std::string names;
             for (const domain::Creature* creature : context.Field().Enemies()) {
                 if (std::find(known.begin(), known.end(), creature) != known.end()) continue;
@@ -294,30 +282,23 @@ public:
                 const auto* enemy = dynamic_cast<const domain::Enemy*>(creature);
                 names += " " + (enemy ? enemy->EnemyTypeCode : std::string("?"));
             }
-            if (names.empty()) return;
-            printNew();
-            out << "    joined:" << names << "\n";
+            if (!names.empty()) printer->Note("joined:" + names);
         });
-        const bool ended = clock_.RunUntil(
-            [&] {
-                printNew();
-                return running.IsCompleted();
-            },
-            kFrameBudget);
+        const bool ended = clock_.RunUntil([&] { return running.IsCompleted(); }, kFrameBudget);
         if (!ended) {
             caller.Cancel();
             clock_.RunUntil([&] { return running.IsCompleted(); }, 1000);
             outcome.End = run::HeadlessBattleEnd::Stuck;
         } else {
             clock_.RunUntilIdle();
-            printNew();
             outcome.End = context.LastEnd();
         }
         outcome.Rounds = context.BattleHandler() ? context.BattleHandler()->TurnCount() - 1 : 0;
         trace.Add(static_cast<int64_t>(seed)).Add(std::string_view(run::ToString(outcome.End)));
         trace.Add(static_cast<int64_t>(outcome.Rounds)).Add(static_cast<int64_t>(hero.CurrentHp()));
         for (const auto& enemy : enemies) trace.Add(enemy->CurrentHp());
-        for (const auto& entry : context.BattleLog().Entries()) trace.Add(std::string_view(EntryLine(*entry)));
+        if (printer) printer->Flush();
+        for (const auto& entry : context.BattleLog().Entries()) trace.Add(entry->Key());
         return outcome;
     }
 
@@ -342,11 +323,15 @@ int32_t SimulatedBattleSeed(int32_t seed, int32_t index) {
 }
 
 int SimulateCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
+    const bool singleBattles = std::find(line.Args.begin(), line.Args.end(), "--battles") != line.Args.end();
+    if (singleBattles && IsRunSimulation(line.Args)) throw UsageError("--battles and --runs cannot be combined: give one of them");
     if (IsRunSimulation(line.Args)) return RunSimulateCommand(line, out, err);
     const SimulateRequest request = ReadSimulateRequest(line.Args);
     int code = 0;
     const auto loaded = ShippedTables::Open(line.Options, err, code);
     if (!loaded) return code;
+    std::unique_ptr<LogLanguage> language;
+    if (request.Log && !(language = LogLanguage::Bind(*loaded, line.Options.Language, err))) return kExitFailure;
     tables::SpecLookup& lookup = *loaded->Service().Lookup();
     const auto& campaigns = lookup.AllCampaigns();
     if (!campaigns || campaigns->empty()) {

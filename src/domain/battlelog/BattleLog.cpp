@@ -305,6 +305,7 @@ std::string_view BattleLog::LookUpText(LogKey key) {
 inline void BattleLog::SetTemplate(Line& line, LogKey key) {
     line.Template = KnownText(key);
     line.Language = _textsLanguage;
+    line.SetKey(kLogKeys[static_cast<size_t>(key)]);
 }
 
 inline void BattleLog::Append(Line* line) {
@@ -671,11 +672,12 @@ void BattleLog::RecordDivider(std::string_view title) {
     AddDivider(StoreText(title));
 }
 
-void BattleLog::AddDivider(std::string_view storedTitle) {
+void BattleLog::AddDivider(std::string_view storedTitle, std::string_view storedKey) {
     CloseOpenLine();
     Line* line = NewLine(BattleLogEntryKind::Divider, BattleLogCategory::Divider, false);
     line->InlineArgs[0] = {storedTitle, nullptr, BattleLogStyle::None};
     line->SetSegments({line->InlineArgs.data(), 1});
+    line->SetKey(storedKey.empty() ? storedTitle : storedKey);
     Append(line);
 }
 
@@ -683,15 +685,17 @@ void BattleLog::RecordDividerOf(std::string_view key, std::span<const core::Form
     if (!_recording) return;
     const std::string_view text = KnownText(key);
     if (text.empty()) return;  // no title, whatever the arguments
-    if (args.empty()) return AddDivider(text);
+    if (args.empty()) return AddDivider(text, StoreText(key));
     // A title is never empty; one that may format to nothing is formatted now to know.
     if (!HasLiteralText(text)) {
         _formatScratch.assign(text);
         cb::text::ExtensionLocalization::FormatInto(_formatted, _formatScratch, args, _textsLanguage);
-        return RecordDivider(_formatted);
+        if (_formatted.empty()) return;
+        return AddDivider(StoreText(_formatted), StoreText(key));
     }
     CloseOpenLine();
     Line* line = NewLine(BattleLogEntryKind::Divider, BattleLogCategory::Divider, false);
+    line->SetKey(StoreText(key));
     line->Template = text;
     line->Language = _textsLanguage;
     StoredFormatArg* stored = _formatArgs.Take(args.size());

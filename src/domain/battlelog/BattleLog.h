@@ -132,6 +132,7 @@ private:
         using BattleLogEntry::BattleLogEntry;
         using BattleLogEntry::SetPending;
         using BattleLogEntry::SetSegments;
+        using BattleLogEntry::SetKey;
         // The key's text in the language of the record.
         std::string_view Template;
         localization::SystemLanguage Language = localization::SystemLanguage::English;
@@ -185,8 +186,8 @@ private:
     // Forgets the texts kept when the language or the table is no longer the one they came from.
     void FollowLanguage();
     void ForgetTexts();
-    // A divider of a title already in the storage.
-    void AddDivider(std::string_view storedTitle);
+    // A divider of a title already in the storage, keyed by the stored key (none: the title).
+    void AddDivider(std::string_view storedTitle, std::string_view storedKey = {});
     void Append(Line* line);
     void AppendAndTell(Line* line);
     // The name a line gives the creature now, stored (views hold until the next reset).
