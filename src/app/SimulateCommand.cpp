@@ -7,11 +7,13 @@
 #include <iterator>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "app/BattleLogPrinter.h"
+#include "app/InOrderWorkers.h"
 #include "app/LogLanguage.h"
 #include "app/RunSimulateCommand.h"
 #include "app/SampleProfile.h"
@@ -62,6 +64,7 @@ struct SimulateRequest {
     int32_t Seed = 0;
     bool Log = false;
     int32_t MaxRounds = 200;
+    int32_t Threads = 1;
 };
 
 SimulateRequest ReadSimulateRequest(const std::vector<std::string>& args) {
@@ -82,6 +85,8 @@ SimulateRequest ReadSimulateRequest(const std::vector<std::string>& args) {
             if (request.MaxRounds < 1) throw UsageError("--max-rounds: " + std::to_string(request.MaxRounds) + " is below 1");
         } else if (args[i] == "--log") {
             request.Log = true;
+        } else if (args[i] == "--threads") {
+            request.Threads = ThreadsArgument(args, i);
         } else if (args[i] == "--revive") {
             throw UsageError("--revive is for whole runs: it needs --runs, not --battles");
         } else {
@@ -146,27 +151,60 @@ bool AuthoredRoomSamples(const std::filesystem::path& package, const domain::Cam
     return true;
 }
 
+// A battle as the summary takes it: what it printed (with --log) and adds to the hash, kept
+// until its turn when battles are played on several threads.
 struct Outcome {
     bool Started = false;
     run::HeadlessBattleEnd End = run::HeadlessBattleEnd::None;
     int32_t Rounds = 0;
+    std::string Log;
+    TraceItems Trace;
+    // Why the battle could not be played at all (a worker that could not be set up).
+    std::string Error;
 };
+
+// The behaviour types every battle reads; registered once, before any worker starts.
+void RegisterBattleBehaviors() {
+    (void)managers::GameBehaviors::Register(tables::BehaviorTypeRegistry::Shared());
+    (void)domain::RegisterEnemyGraphNodes(tables::BehaviorTypeRegistry::Shared());
+}
 
 class Simulator {
 public:
     Simulator(tables::SpecLookup& lookup, const domain::Campaign& campaign, const std::filesystem::path& package, const SimulateRequest& request,
-              SampleProfile profile)
-        : lookup_(lookup), campaign_(campaign), documents_(package), request_(request), profile_(std::move(profile)) {
-        (void)managers::GameBehaviors::Register(tables::BehaviorTypeRegistry::Shared());
-        (void)domain::RegisterEnemyGraphNodes(tables::BehaviorTypeRegistry::Shared());
+              const std::vector<SampleBattle>& samples, SampleProfile profile)
+        : lookup_(lookup), campaign_(campaign), documents_(package), request_(request), samples_(samples), profile_(std::move(profile)) {
         domain::EnemyLookup::Clear();
     }
     ~Simulator() { domain::EnemyLookup::Clear(); }
     Simulator(const Simulator&) = delete;
     Simulator& operator=(const Simulator&) = delete;
 
-    Outcome Fight(const SampleBattle& sample, int32_t seed, text::ValueHash& trace, std::ostream& out) {
+    // Battle `index` of the request: its heading, its log and its end (with --log).
+    Outcome Play(int32_t index) {
+        const int32_t seed = SimulatedBattleSeed(request_.Seed, index);
+        const SampleBattle& sample = samples_[static_cast<size_t>(seed) % samples_.size()];
+        std::ostringstream out;
+        if (request_.Log) {
+            out << "battle " << index << " seed " << seed << " " << sample.Chapter << " " << core::EnumName(sample.Type) << ":";
+            for (const auto& enemy : sample.Wave.Enemies) out << " " << enemy;
+            for (const auto& wave : sample.ExtraWaves) {
+                out << " /";
+                for (const auto& enemy : wave.Enemies) out << " " << enemy;
+            }
+            out << "\n";
+        }
+        Outcome outcome = Fight(sample, seed, out);
+        if (outcome.End == run::HeadlessBattleEnd::Stuck) out << "stuck: battle " << index << " seed " << seed << "\n";
+        if (request_.Log && outcome.Started) out << "  end " << run::ToString(outcome.End) << " after " << outcome.Rounds << " rounds\n";
+        outcome.Log = std::move(out).str();
+        return outcome;
+    }
+
+private:
+    Outcome Fight(const SampleBattle& sample, int32_t seed, std::ostream& out) {
         Outcome outcome;
+        TraceItems& trace = outcome.Trace;
         // The room as the field sees it: its type, the campaign's scaling at the first stage and
         // the waves after the opening one, which the field spawns as each is cleared. Made before
         // the context, whose field points at it to the end.
@@ -302,11 +340,11 @@ public:
         return outcome;
     }
 
-private:
     tables::SpecLookup& lookup_;
     const domain::Campaign& campaign_;
     managers::PackagedContent documents_;
     const SimulateRequest& request_;
+    const std::vector<SampleBattle>& samples_;
     const SampleProfile profile_;
     loop::FrameLoop frames_{30};
     loop::VirtualClock clock_{frames_};
@@ -369,34 +407,52 @@ int SimulateCommand(const CommandLine& line, std::ostream& out, std::ostream& er
     SampleProfile profile;
     if (!LoadSampleProfile(line.Options.Package, profile, err)) return kExitFailure;
 
-    Simulator simulator(lookup, campaign, line.Options.Package, request, std::move(profile));
+    RegisterBattleBehaviors();
     text::ValueHash trace("simulate");
     int64_t wins = 0, turns = 0;
     std::vector<int32_t> stuck;
-    for (int32_t i = 0; i < request.Battles; ++i) {
-        const int32_t seed = SimulatedBattleSeed(request.Seed, i);
-        const SampleBattle& sample = samples[static_cast<size_t>(seed) % samples.size()];
-        if (request.Log) {
-            out << "battle " << i << " seed " << seed << " " << sample.Chapter << " " << core::EnumName(sample.Type) << ":";
-            for (const auto& enemy : sample.Wave.Enemies) out << " " << enemy;
-            for (const auto& wave : sample.ExtraWaves) {
-                out << " /";
-                for (const auto& enemy : wave.Enemies) out << " " << enemy;
-            }
-            out << "\n";
-        }
-        const Outcome outcome = simulator.Fight(sample, seed, trace, out);
+    // Takes battle i's outcome, in battle order however the battles were played.
+    const auto take = [&](int32_t i, const Outcome& outcome) {
+        out << outcome.Log;
         if (!outcome.Started) {
-            err << "cardbattle: battle " << i << " (seed " << seed << ") cannot start\n";
-            return kExitFailure;
+            err << "cardbattle: battle " << i << " (seed " << SimulatedBattleSeed(request.Seed, i) << ") cannot start"
+                << (outcome.Error.empty() ? "" : ": " + outcome.Error) << "\n";
+            return false;
         }
+        outcome.Trace.AddTo(trace);
         if (outcome.End == run::HeadlessBattleEnd::Victory) ++wins;
-        if (outcome.End == run::HeadlessBattleEnd::Stuck) {
-            stuck.push_back(seed);
-            out << "stuck: battle " << i << " seed " << seed << "\n";
-        }
+        if (outcome.End == run::HeadlessBattleEnd::Stuck) stuck.push_back(SimulatedBattleSeed(request.Seed, i));
         turns += outcome.Rounds;
-        if (request.Log) out << "  end " << run::ToString(outcome.End) << " after " << outcome.Rounds << " rounds\n";
+        return true;
+    };
+    if (request.Threads == 1) {
+        Simulator simulator(lookup, campaign, line.Options.Package, request, samples, profile);
+        for (int32_t i = 0; i < request.Battles; ++i)
+            if (!take(i, simulator.Play(i))) return kExitFailure;
+    } else {
+        // Each worker with its own catalog lookup, clock and simulator.
+        struct Worker {
+            Worker(const tables::SpecLookup& shared, tables::SpecDataManager* spec, const domain::Campaign& campaign,
+                   const std::filesystem::path& package, const SimulateRequest& request, const std::vector<SampleBattle>& samples,
+                   const SampleProfile& profile)
+                : Catalog(shared, spec), Battles(*Catalog.Lookup(), campaign, package, request, samples, profile) {}
+            ThreadCatalog Catalog;
+            Simulator Battles;
+        };
+        tables::SpecDataManager* spec = loaded->Service().Spec();
+        const bool ok = PlayInOrder<Outcome>(
+            request.Battles, request.Threads,
+            [&](std::string&) -> std::function<Outcome(int32_t)> {
+                auto worker = std::make_shared<Worker>(lookup, spec, campaign, line.Options.Package, request, samples, profile);
+                return [worker](int32_t index) { return worker->Battles.Play(index); };
+            },
+            [](std::string error) {
+                Outcome outcome;
+                outcome.Error = std::move(error);
+                return outcome;
+            },
+            [&](int32_t i, Outcome outcome) { return take(i, outcome); });
+        if (!ok) return kExitFailure;
     }
     const double battles = request.Battles;
     out << "battles=" << request.Battles << " wins=" << wins << " win_rate=" << Fixed(static_cast<double>(wins) / battles, 4)

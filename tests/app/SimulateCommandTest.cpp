@@ -78,6 +78,7 @@ TEST_F(AppSimulate, BadInvocationsPrintTheUsageAndExitTwo) {
         {{"--battles", "2", "--seed", "1", "--fast"}, "unknown option '--fast'"},
         {{"--battles", "2", "--seed", "1", "extra"}, "unexpected argument 'extra'"},
         {{"--battles", "2", "--seed", "1", "--revive", "ad"}, "--revive is for whole runs: it needs --runs, not --battles"},
+        {{"--battles", "2", "--seed", "1", "--threads", "0"}, "--threads: 0 is not in 1..64"},
         {{"--battles", "2", "--seed", "4294967296"}, "--seed: 4294967296 is out of range (-2147483648..2147483647)"},
         {{"--battles", "99999999999", "--seed", "1"}, "--battles: 99999999999 is out of range"},
     };
@@ -474,6 +475,23 @@ TEST_F(AppSimulate, ARunRevivedByTheAdFightsOnAndNoRunIsStuck) {
     for (size_t at = revived.Out.find("revives 1\n"); at != std::string::npos; at = revived.Out.find("revives 1\n", at + 1)) ++revives;
     EXPECT_GE(revives, 1u) << revived.Out;
     EXPECT_NE(summary, LastLine(Simulate({"--runs", "8", "--seed", "1", "--revive", "never"}).Out));
+}
+
+// Battles take workers as runs do: more battles than the workers may play ahead, logged, and
+// the output is one thread's to the byte, the golden summary included.
+TEST_F(AppSimulate, BattlesOnSeveralThreadsPrintWhatOneThreadPrints) {
+    const std::vector<std::string> args{"--battles", "64", "--seed", "45", "--log"};
+    const Ran single = Simulate(args);
+    ASSERT_EQ(single.Code, 0) << single.Err;
+    for (const char* threads : {"2", "4"}) {
+        std::vector<std::string> threaded = args;
+        threaded.insert(threaded.end(), {"--threads", threads});
+        const Ran ran = Simulate(threaded);
+        ASSERT_EQ(ran.Code, 0) << threads << ": " << ran.Err;
+        EXPECT_EQ(ran.Out, single.Out) << threads;
+    }
+    EXPECT_EQ(LastLine(Simulate({"--battles", "64", "--seed", "45", "--threads", "3"}).Out),
+              "battles=64 wins=45 win_rate=0.7031 avg_turns=3.61 stuck=0 hash=368725f97c9cd853");
 }
 
 TEST_F(AppSimulate, RunsOnSeveralThreadsPrintWhatOneThreadPrints) {
