@@ -10,6 +10,8 @@
 #include <optional>
 #include <sstream>
 
+#include <unistd.h>
+
 #include <nlohmann/json.hpp>
 
 #include "platform/base/Log.h"
@@ -233,6 +235,21 @@ TEST(AppCommandLine, RefusesBadArguments) {
     const auto help = RunApp({"--help"});
     EXPECT_EQ(help.Code, 0);
     EXPECT_NE(help.Out.find("lz4-unpack"), std::string::npos);
+}
+
+// A data folder that cannot be written is refused in one line naming it, before the tables'
+// copy is tried (which would fail with the store's own lines). Root writes anywhere: there is
+// nothing to refuse then.
+TEST(AppCommandLine, AReadOnlyDataFolderFailsInOneLine) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root may write into a read-only folder";
+    testsupport::TempDir dir;
+    const auto data = dir.Path() / "data";
+    std::filesystem::create_directories(data);
+    std::filesystem::permissions(data, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    const auto result = RunApp({"report", "--data", data.string()});
+    std::filesystem::permissions(data, std::filesystem::perms::owner_all);
+    EXPECT_EQ(result.Code, 1);
+    EXPECT_EQ(result.Err, "cardbattle: --data: " + data.string() + " is not writable\n");
 }
 
 // The refusal leaves the input as it was (a packed block written over it would lose it), also

@@ -188,6 +188,48 @@ TEST_F(BattleLogTest, BattleEventsToLogLinesInBothLanguages) {
     }
 }
 
+// A line keeps the key it was made from whatever the language it reads in, so a record of the
+// battle that must not depend on the language (a simulation's hash) can read it; a keyed divider
+// keeps its key, a plain divider its title.
+TEST_F(BattleLogTest, EveryLineKeepsItsKeyWhateverTheLanguage) {
+    const std::vector<std::string> expected = {
+        "전투 시작", "Code.BattleLog.TurnStart", "Code.BattleLog.EnemyTurn", "Code.BattleLog.CardUsedDamage1",
+        "Code.BattleLog.BuffAppliedOnce", "Code.BattleLog.BuffApplied", "Code.BattleLog.ShieldGained", "Code.BattleLog.Healed",
+        "Code.BattleLog.EnemyActionDamage1", "Code.BattleLog.ActionSkippedBy", "Code.BattleLog.BuffEnded", "Code.BattleLog.BuffBlocked",
+        "Code.BattleLog.RelicTriggered", "Code.BattleLog.CardDiscardedTurnEnd", "Code.BattleLog.Revive", "Code.BattleLog.Death"};
+    std::vector<std::string> texts;
+    for (const Language language : {Language::Korean, Language::English}) {
+        UseLanguage(language);
+        log->RecordDivider("전투 시작");
+        const core::FormatArg turn[] = {int64_t{2}};
+        log->RecordDividerOf("Code.BattleLog.TurnStart", turn);
+        log->RecordDividerOf("Code.BattleLog.EnemyTurn", {});
+        Objects& o = *objects;
+        log->RecordCardUsed(o.hero.get(), o.strike.get());
+        log->RecordDamage(*o.hero, *o.slime, o.strike.get(), 6);
+        log->RecordBuffApplied(o.slime.get(), o.weaken.get());
+        o.stun->Internal_SetStack(3);
+        log->RecordBuffApplied(o.goblinA.get(), o.stun.get());
+        log->RecordShieldGained(*o.hero, 5);
+        log->RecordHeal(*o.buddy, 12);
+        log->RecordEnemyAction(*o.goblinA, nullptr, "Club", "");
+        log->RecordDamage(*o.goblinA, *o.hero, nullptr, 7);
+        log->RecordActionSkipped(o.slime.get(), o.stun.get());
+        log->RecordBuffEnded(*o.slime, *o.weaken);
+        log->RecordBuffBlocked(*o.hero, *o.weaken, *o.barrier);
+        log->RecordRelicTriggered(o.ironHeart.get());
+        log->RecordCardDiscarded(o.bash.get(), true);
+        log->RecordRevive(o.buddy.get(), 30);
+        log->RecordDeath(*o.slime);
+        std::vector<std::string> keys;
+        for (const auto& entry : log->Entries()) keys.emplace_back(entry->Key());
+        EXPECT_EQ(keys, expected) << (language == Language::Korean ? "Korean" : "English");
+        texts.push_back(log->Entries()[1]->Text() + " / " + log->Entries()[3]->Text());
+    }
+    // The texts are the languages' own.
+    EXPECT_EQ(texts, (std::vector<std::string>{"2턴 시작 / 타격 사용: 슬라임에게 6 피해", "Turn 2 begins / Used Strike: 6 damage to Slime."}));
+}
+
 // The token of a line's first segment that has one.
 const BattleLogToken* TokenOf(const BattleLogEntry& entry) {
     for (const auto& segment : entry.Segments())
