@@ -124,8 +124,9 @@ TEST_F(AppSimulate, NoSampleBattleIsStuckOverTenThousandSeeds) {
         << LastLine(r.Out);
 }
 
-// The log reads in the language asked for: the card, its target and the damage, the enemies'
-// moves, buffs, deaths and the turns' ends, with the names the battle gives; never a text key.
+// The log reads in the language asked for: who played the card, its target, the damage and the
+// HP left, the enemies' moves, buffs, deaths and the turns' ends, with the names the battle
+// gives; never a text key.
 // The summary is the same in every language and without the log.
 TEST_F(AppSimulate, TheLogReadsInTheLanguageAskedForAndKeepsTheSummary) {
     const Ran plain = Simulate({"--battles", "1", "--seed", "3"});
@@ -136,11 +137,11 @@ TEST_F(AppSimulate, TheLogReadsInTheLanguageAskedForAndKeepsTheSummary) {
     };
     const std::vector<Case> cases = {
         {{},
-         {R"(\n    Used Strike: \d+ damage to Goblin( \d)?\.\n)", R"(\n    Goblin( \d)? uses Attack: \d+ damage( in all)? to Player)",
+         {R"(\n    Player used Strike: \d+ damage to Goblin( \d)? \(\d+ HP left\)\.\n)", R"(\n    Goblin( \d)? uses Attack: \d+ damage( in all)? to Player)",
           R"(\n    Applied Burn x3 to Goblin( \d)?\.\n)", R"(\n    Goblin( \d)? fell\.\n)", R"(\n    Turn 1 ends\n)",
           R"(\n    [A-Z][a-z]+'s turn\n)"}},
-        {{"--lang", "ko"}, {R"(\n    타격 사용: 고블린( \d)?에게 \d+ 피해\n)", R"(\n    1턴 종료\n)", R"(쓰러졌습니다\.\n)"}},
-        {{"--lang", "en-US"}, {R"(\n    Used Strike: \d+ damage to Goblin( \d)?\.\n)"}},
+        {{"--lang", "ko"}, {R"(\n    플레이어의 타격 사용: 고블린( \d)?에게 \d+ 피해 \(남은 체력 \d+\)\n)", R"(\n    1턴 종료\n)", R"(쓰러졌습니다\.\n)"}},
+        {{"--lang", "en-US"}, {R"(\n    Player used Strike: \d+ damage to Goblin( \d)? \(\d+ HP left\)\.\n)"}},
     };
     for (const Case& c : cases) {
         std::vector<std::string> args{"--battles", "1", "--seed", "3", "--log"};
@@ -162,7 +163,7 @@ TEST_F(AppSimulate, TheRunLogShowsEachBattlesTurnsUnderItsRoom) {
     ASSERT_EQ(r.Code, 0) << r.Err;
     EXPECT_TRUE(std::regex_search(r.Out, std::regex(R"(\n  room 0:\d+ \w+\n(  deck [^\n]+\n)?    battle\n      turn 1\n        Battle start\n        Turn 1 begins\n)")))
         << r.Out.substr(0, 3000);
-    EXPECT_TRUE(std::regex_search(r.Out, std::regex(R"(\n        Used [^\n]+: \d+ damage to [^\n]+\.\n)"))) << r.Out.substr(0, 3000);
+    EXPECT_TRUE(std::regex_search(r.Out, std::regex(R"(\n        [^\n]+ used [^\n]+: \d+ damage to [^\n]+ \(\d+ HP left\)\.\n)"))) << r.Out.substr(0, 3000);
     EXPECT_TRUE(std::regex_search(r.Out, std::regex(R"(\n      turn 2\n        Turn 2 begins\n)"))) << r.Out.substr(0, 3000);
     EXPECT_NE(r.Out.find("        Battle end\n"), std::string::npos);
     EXPECT_EQ(r.Out.find("Code."), std::string::npos);

@@ -105,9 +105,9 @@ private:
         Count
     };
 
-    // The most arguments a line has (an enemy's action with two targets: the enemy, the action,
-    // two names and two totals).
-    static constexpr size_t kMaxArgs = 6;
+    // The most arguments a line has (an action with two targets: the card and its caster, or the
+    // enemy and its action, two names, two totals and the HP each target has left).
+    static constexpr size_t kMaxArgs = 8;
     // Most lines have up to three (a card's use on one target); a line's slots are made as the
     // log first grows, so each one kept in the line costs every line.
     static constexpr size_t kInlineArgs = 3;
@@ -149,6 +149,8 @@ private:
         // The name last shown (stored), for a target removed since.
         std::string_view LastName;
         int64_t Total = 0;
+        // The target's HP after its last hit.
+        int64_t HpLeft = 0;
     };
 
     // The name each enemy was last shown by (stored), with what it was made from: the enemy's
