@@ -4,8 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
+#include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -164,6 +168,28 @@ protected:
     std::unique_ptr<Objects> objects;
     std::unique_ptr<BattleLog> log;
 };
+
+// Every key of a battle log line written anywhere in the game (the log's own, the dividers its
+// callers write) has its text in both languages of the shipped table, so no line shows a key.
+TEST(BattleLogKeys, EveryKeyTheGameLogsHasItsTextInEveryLanguage) {
+    std::set<std::string> keys;
+    const std::regex literal(R"re("(Code\.BattleLog\.[A-Za-z0-9]+|Code\.Dungeon\.Wave)")re");
+    for (const auto& file : std::filesystem::recursive_directory_iterator(cb::testsupport::SourceDir() + "/src")) {
+        const auto extension = file.path().extension();
+        if (extension != ".cpp" && extension != ".h") continue;
+        const std::string text = ReadFile(file.path().string());
+        for (auto it = std::sregex_iterator(text.begin(), text.end(), literal); it != std::sregex_iterator(); ++it) keys.insert((*it)[1]);
+    }
+    ASSERT_GE(keys.size(), 38u) << "the log's own keys and its dividers";
+    const auto table = nlohmann::json::parse(ReadFile(cb::testsupport::SourceDir() + "/content/text/language.json"));
+    std::map<std::string, nlohmann::json> rows;
+    for (const auto& row : table["LocalizationTable"]) rows[row.value("Key", "")] = row;
+    for (const std::string& key : keys) {
+        const auto row = rows.find(key);
+        ASSERT_NE(row, rows.end()) << key << " is not in the language table";
+        for (const char* locale : {"ko-KR", "en-US"}) EXPECT_FALSE(row->second.value(locale, "").empty()) << key << " " << locale;
+    }
+}
 
 TEST_F(BattleLogTest, BattleEventsToLogLinesInBothLanguages) {
     struct Case {
