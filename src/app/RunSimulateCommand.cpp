@@ -419,7 +419,11 @@ int RunSimulateCommand(const CommandLine& line, std::ostream& out, std::ostream&
     return 0;
 }
 
-std::string ReplayCommand(int32_t seed) { return "cardbattle simulate --runs 1 --seed " + std::to_string(seed) + " --log"; }
+std::string ReplayCommand(int32_t seed, std::string_view language) {
+    std::string command = "cardbattle simulate --runs 1 --seed " + std::to_string(seed) + " --log";
+    if (language != ProgramOptions{}.Language) command += " --lang " + std::string(language);
+    return command;
+}
 
 int PlayOneRunCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
     NoMoreArguments(line.Args, 0);
@@ -427,7 +431,7 @@ int PlayOneRunCommand(const CommandLine& line, std::ostream& out, std::ostream& 
     run.Args = {"--runs", "1", "--seed", std::to_string(line.ClockSeed), "--log"};
     out << "cardbattle " << CB_APP_VERSION << ": one auto-played run of the sample campaign, seed " << line.ClockSeed << "\n";
     const int code = RunSimulateCommand(run, out, err);
-    if (code == 0) out << "replay: " << ReplayCommand(line.ClockSeed) << "\n";
+    if (code == 0) out << "replay: " << ReplayCommand(line.ClockSeed, line.Options.Language) << "\n";
     return code;
 }
 

@@ -564,6 +564,14 @@ TEST_F(AppSimulate, TheDefaultJobPlaysOneLoggedRunThatItsReplayLinePlaysAgain) {
         EXPECT_NE(job.Out.find("\nruns=1 completed=1 "), std::string::npos) << job.Out;
     }
     EXPECT_NE(Program({}, 2).Out, Program({}, 1).Out);
+    // A job logged in another language names it, so its replay prints the same lines.
+    const Ran korean = Program({"--lang", "ko"}, 5);
+    ASSERT_EQ(korean.Code, 0) << korean.Err;
+    const std::string replay = LastLine(korean.Out);
+    EXPECT_EQ(replay, "replay: cardbattle simulate --runs 1 --seed 5 --log --lang ko");
+    const Ran again = Program(CommandWords(replay.substr(8)), 0);
+    EXPECT_NE(again.Out.find("1턴 시작\n"), std::string::npos) << again.Out.substr(0, 2000);
+    EXPECT_NE(korean.Out.find(again.Out), std::string::npos);
 }
 
 TEST_F(AppSimulate, TheDefaultJobTakesNoArgumentsAndFailsAsItsRunWould) {
