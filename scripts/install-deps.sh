@@ -26,13 +26,15 @@ SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 echo "[install-deps] installing: ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
-# While apt works it shows one line per package (downloaded, then set up) and every error or
-# warning line at once; when it fails its whole output follows.
+# While apt works it shows a line per package at each stage (downloaded, unpacked, set up: the
+# unpacking of a large set takes minutes) and every error or warning line at once; when it fails
+# its whole output follows.
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
 progress() {
   sed -u -n -E \
     -e 's/^Get:[0-9]+ [^ ]+ [^ ]+ [^ ]+ ([^ ]+) [^ ]+ ([^ ]+) .*/[install-deps] downloaded \1 \2/p' \
+    -e 's/^Unpacking ([^ ]+) .*/[install-deps] unpacking \1/p' \
     -e 's/^Setting up ([^ ]+) .*/[install-deps] set up \1/p' \
     -e 's/^([EW]: .*)/[install-deps] \1/p'
 }

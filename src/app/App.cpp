@@ -7,10 +7,14 @@
 #include <iomanip>
 #include <iostream>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <span>
 #include <utility>
+#include <unistd.h>
 
 #include "app/CommandLine.h"
+#include "app/LogLanguage.h"
 #include "app/MapCommand.h"
 #include "app/RenderCommand.h"
 #include "app/RunSimulateCommand.h"
@@ -26,6 +30,7 @@
 #include "managers/config/IODatabaseManager.h"
 #include "platform/io/SecureRandom.h"
 #include "session/auth/AccountLink.h"
+#include "platform/base/Log.h"
 #include "tables/behavior/BehaviorTypeRegistry.h"
 #include "tables/manager/SpecDataManager.h"
 #include "tables/manager/SpecVersion.h"
@@ -132,6 +137,10 @@ int Lz4(bool pack, const CommandLine& line, std::ostream& out, std::ostream& err
     const auto& args = line.Args;
     if (args.size() < 2) throw UsageError(std::string(pack ? "lz4-pack" : "lz4-unpack") + " needs IN and OUT");
     NoMoreArguments(args, 2);
+    // Writing over the input would lose it before it is read whole: one file by two names too.
+    std::error_code ec;
+    if (std::filesystem::equivalent(args[0], args[1], ec))
+        throw UsageError("OUT: " + args[1] + " is the same file as IN " + args[0] + ": writing it would destroy the input");
     std::string text;
     if (!ReadFileArgument("IN", args[0], text, err)) return kExitFailure;
     const std::vector<uint8_t> input(text.begin(), text.end());
@@ -181,11 +190,11 @@ void PrintCommandUsage(const Command& command, std::ostream& os) {
     os << "usage: cardbattle";
     if (!command.Name.empty()) os << " " << command.Name;
     if (!command.Arguments.empty()) os << " " << command.Arguments;
-    os << " [--data DIR] [--package DIR]\n";
+    os << " [--data DIR] [--package DIR] [--lang CODE] [--verbose]\n";
 }
 
 void PrintUsage(std::ostream& os) {
-    os << "usage: cardbattle [--data DIR] [--package DIR] [COMMAND ARGUMENTS...]\n";
+    os << "usage: cardbattle [--data DIR] [--package DIR] [--lang CODE] [--verbose] [COMMAND ARGUMENTS...]\n";
     for (const Command& command : kCommands) {
         std::string synopsis = "cardbattle";
         if (!command.Name.empty()) synopsis += " " + std::string(command.Name);
@@ -195,6 +204,8 @@ void PrintUsage(std::ostream& os) {
     os << "options (before or after the command):\n"
           "  --data DIR     persistent data folder (default $XDG_DATA_HOME/cardbattle or ~/.local/share/cardbattle)\n"
           "  --package DIR  packaged read-only files, holding \"specdata\" (default: the build's content folder)\n"
+          "  --lang CODE    the language of battle logs and rendered texts: en (default) or ko\n"
+          "  --verbose      the engine's info lines too (by default only its warnings and errors)\n"
           "  --help         this text\n";
 }
 
@@ -203,6 +214,57 @@ const Command* FindCommand(std::string_view name) {
         if (command.Name == name) return &command;
     }
     return nullptr;
+}
+
+// The engine's log while a command runs: its warnings and errors, and with --verbose its info
+// lines too, one line each on the command's error stream (runs on worker threads write to it as
+// well). A sink installed before (a test's capture) keeps taking every line.
+class CommandLog {
+public:
+    CommandLog(std::ostream& err, bool verbose) : err_(err), verbose_(verbose) {
+        log::Sink previous = log::SetSink([this](log::Level level, std::string_view message) { Write(level, message); });
+        if (previous) {
+            (void)log::SetSink(std::move(previous));
+        } else {
+            installed_ = true;
+        }
+    }
+    ~CommandLog() {
+        if (installed_) (void)log::SetSink({});
+    }
+    CommandLog(const CommandLog&) = delete;
+    CommandLog& operator=(const CommandLog&) = delete;
+
+private:
+    void Write(log::Level level, std::string_view message) {
+        if (level == log::Level::Info && !verbose_) return;
+        const std::scoped_lock lock(mutex_);
+        err_ << log::LevelName(level) << ": " << message << "\n";
+    }
+
+    std::ostream& err_;
+    const bool verbose_;
+    bool installed_ = false;
+    std::mutex mutex_;
+};
+
+// Why the folder a program option names cannot serve, or nothing: the package folder must be
+// there, the data folder is made when missing, and it must take writes (the tables are copied
+// into it).
+std::optional<std::string> FolderProblem(const std::filesystem::path& folder, bool isData) {
+    std::error_code ec;
+    const auto status = std::filesystem::status(folder, ec);
+    if (!std::filesystem::exists(status)) {
+        if (!isData) return folder.string() + " does not exist";
+        std::filesystem::path parent = std::filesystem::absolute(folder, ec).parent_path();
+        while (!parent.empty() && !std::filesystem::exists(parent, ec) && parent != parent.parent_path()) parent = parent.parent_path();
+        if (!parent.empty() && std::filesystem::is_directory(parent, ec) && ::access(parent.c_str(), W_OK) != 0)
+            return folder.string() + " cannot be made: " + parent.string() + " is not writable";
+        return std::nullopt;
+    }
+    if (!std::filesystem::is_directory(status)) return folder.string() + " is not a folder";
+    if (isData && ::access(folder.c_str(), W_OK) != 0) return folder.string() + " is not writable";
+    return std::nullopt;
 }
 
 }  // namespace
@@ -220,6 +282,7 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         line.ClockSeed = clockSeed;
         line.Options.Package = CB_PACKAGE_DIR;
         std::vector<std::string> words;
+        bool packageGiven = false;
         for (size_t i = 0; i < args.size(); ++i) {
             if (args[i] == "--help" || args[i] == "-h") {
                 PrintUsage(out);
@@ -229,16 +292,34 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
                 line.Options.Data = std::filesystem::path(OptionValue(args, i, "a folder"));
             } else if (args[i] == "--package") {
                 line.Options.Package = OptionValue(args, i, "a folder");
+                packageGiven = true;
+            } else if (args[i] == "--lang") {
+                line.Options.Language = OptionValue(args, i, "a language");
+                if (!IsLogLanguageCode(line.Options.Language))
+                    throw UsageError("--lang: '" + line.Options.Language + "' is not a language of the table: " + LogLanguageCodes());
+            } else if (args[i] == "--verbose") {
+                line.Options.Verbose = true;
             } else {
                 words.push_back(args[i]);
             }
         }
+        const CommandLog engineLog(err, line.Options.Verbose);
         const std::string name = words.empty() ? std::string() : words.front();
         command = FindCommand(name);
         if (command == nullptr) {
             throw UsageError((name.starts_with("-") ? "unknown option '" : "unknown command '") + name + "'");
         }
         if (!words.empty()) line.Args.assign(words.begin() + 1, words.end());
+        // A folder the user named that cannot serve fails whatever else is at hand (a data folder
+        // holding tables from before does not stand in for a missing package).
+        const std::pair<const char*, std::optional<std::string>> folders[] = {
+            {"--package", packageGiven ? FolderProblem(line.Options.Package, false) : std::nullopt},
+            {"--data", line.Options.Data ? FolderProblem(*line.Options.Data, true) : std::nullopt}};
+        for (const auto& [option, problem] : folders) {
+            if (!problem) continue;
+            err << "cardbattle: " << option << ": " << *problem << "\n";
+            return kExitFailure;
+        }
         return command->Run(line, out, err);
     } catch (const UsageError& e) {
         err << "cardbattle: " << e.what() << "\n";

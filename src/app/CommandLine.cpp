@@ -1,6 +1,8 @@
 #include "app/CommandLine.h"
 
+#include <algorithm>
 #include <fstream>
+#include <limits>
 #include <iterator>
 #include <ostream>
 #include <system_error>
@@ -11,10 +13,16 @@ namespace cb::app {
 
 int32_t WholeNumberArgument(std::string_view name, const std::string& text) {
     int32_t value = 0;
-    if (!core::CommonHelper::IntTryParse(text, value)) {
-        throw UsageError(std::string(name) + ": '" + text + "' is not a whole number");
+    if (core::CommonHelper::IntTryParse(text, value)) return value;
+    // Digits that do not fit are a number all the same: say so, not that it is none.
+    const size_t digits = text.starts_with('-') || text.starts_with('+') ? 1 : 0;
+    const bool allDigits = text.size() > digits && std::all_of(text.begin() + static_cast<std::ptrdiff_t>(digits), text.end(),
+                                                               [](char c) { return c >= '0' && c <= '9'; });
+    if (allDigits) {
+        throw UsageError(std::string(name) + ": " + text + " is out of range (" + std::to_string(std::numeric_limits<int32_t>::min()) +
+                         ".." + std::to_string(std::numeric_limits<int32_t>::max()) + ")");
     }
-    return value;
+    throw UsageError(std::string(name) + ": '" + text + "' is not a whole number");
 }
 
 const std::string& OptionValue(const std::vector<std::string>& args, size_t& i, std::string_view what) {

@@ -21,12 +21,16 @@ namespace cb::app {
 inline constexpr int kExitFailure = 1;
 inline constexpr int kExitUsage = 2;
 
-// The options every command reads (--data DIR, --package DIR).
+// The options every command reads (--data DIR, --package DIR, --lang CODE, --verbose).
 struct ProgramOptions {
     // The persistent data folder; none: the per-user default.
     std::optional<std::filesystem::path> Data;
     // The packaged read-only files (the shipped table database, the configuration assets).
     std::filesystem::path Package;
+    // The language battle logs are printed in (a code of the shipped language table).
+    std::string Language = "en";
+    // The engine's info lines are written too, not only its warnings and errors.
+    bool Verbose = false;
 };
 
 // One command's invocation: the program options and the words after the command's name, with
@@ -46,7 +50,8 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// The text as a 32-bit whole number; UsageError "<name>: '<text>' is not a whole number".
+// The text as a 32-bit whole number; UsageError "<name>: '<text>' is not a whole number", or
+// "<name>: <text> is out of range (..)" for digits beyond 32 bits.
 int32_t WholeNumberArgument(std::string_view name, const std::string& text);
 
 // The value after the option at args[i] (advancing i); UsageError "<option> needs <what>" when

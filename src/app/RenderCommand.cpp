@@ -1,4 +1,5 @@
 #include "app/RenderCommand.h"
+#include "app/LogLanguage.h"
 #include "app/UiStartup.h"
 
 #include <charconv>
@@ -33,7 +34,6 @@ struct RenderRequest {
     double Time = 0;
     std::optional<std::filesystem::path> Content;
     bool Popup = false;  // the address is a popup key, opened through the popup service
-    std::string Language = "en-US";  // the language of the documents' text keys
 };
 
 // The texts of the language table beside the documents (text/language.json) in one language,
@@ -96,10 +96,6 @@ RenderRequest ReadRenderRequest(const std::vector<std::string>& args) {
             r.Popup = true;
         } else if (a == "--content") {
             r.Content = OptionValue(args, i, "a folder");
-        } else if (a == "--lang") {
-            r.Language = OptionValue(args, i, "a language");
-            if (r.Language != "en-US" && r.Language != "ko-KR")
-                throw UsageError("--lang: '" + r.Language + "' is not a language of the table (en-US, ko-KR)");
         } else if (a.starts_with("--")) {
             throw UsageError("unknown option '" + a + "'");
         } else {
@@ -134,7 +130,7 @@ int RenderCommand(const CommandLine& line, std::ostream& out, std::ostream& err)
     context.load = [&](const std::string& address) { return documents.ReadDocument(address); };
     context.screen = &screen;
     // Text keys show their text in the language asked for; a key the table lacks stays visible.
-    const std::map<std::string, std::string> texts = ReadLanguageTexts(content, r.Language);
+    const std::map<std::string, std::string> texts = ReadLanguageTexts(content, std::string(LanguageLocale(line.Options.Language)));
     context.text = [&texts](const std::string& key) -> std::optional<std::string> {
         const auto it = texts.find(key);
         if (it == texts.end()) return std::nullopt;

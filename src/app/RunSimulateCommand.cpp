@@ -16,6 +16,9 @@
 #include <variant>
 #include <vector>
 
+#include "app/BattleLogPrinter.h"
+#include "app/InOrderWorkers.h"
+#include "app/LogLanguage.h"
 #include "app/SampleProfile.h"
 #include "app/ShippedTables.h"
 #include "app/SummaryFormat.h"
@@ -54,9 +57,6 @@ namespace {
 constexpr int32_t kMaxRuns = 100000;
 // Frames a run may take before it counts as stuck (a stuck battle ends sooner, by rounds).
 constexpr int kRunFrameBudget = 4000000;
-constexpr int32_t kMaxThreads = 64;
-// Runs played ahead of the one being summarised, per worker (bounds what waits in memory).
-constexpr int32_t kRunsAheadPerThread = 4;
 
 struct RunsRequest {
     int32_t Runs = 0;
@@ -84,11 +84,11 @@ RunsRequest ReadRunsRequest(const std::vector<std::string>& args) {
             if (mode != "ad" && mode != "never") throw UsageError("--revive: '" + mode + "' is neither ad nor never");
             request.ReviveByAd = mode == "ad";
         } else if (args[i] == "--threads") {
-            request.Threads = WholeNumberArgument("--threads", OptionValue(args, i, "a number of threads"));
-            if (request.Threads < 1 || request.Threads > kMaxThreads)
-                throw UsageError("--threads: " + std::to_string(request.Threads) + " is not in 1.." + std::to_string(kMaxThreads));
+            request.Threads = ThreadsArgument(args, i);
         } else if (args[i] == "--log") {
             request.Log = true;
+        } else if (args[i] == "--max-rounds") {
+            throw UsageError("--max-rounds is for single battles: it needs --battles, not --runs");
         } else {
             throw UsageError((args[i].starts_with("-") ? "unknown option '" : "unexpected argument '") + args[i] + "'");
         }
@@ -119,30 +119,6 @@ private:
     std::map<std::string, std::shared_ptr<const domain::DungeonData>, std::less<>> generated_;
 };
 
-// What a run adds to the summary hash, kept so that runs played on other threads are hashed in
-// run order, exactly as one thread would have.
-class RunTrace {
-public:
-    RunTrace& Add(int64_t value) {
-        items_.emplace_back(value);
-        return *this;
-    }
-    RunTrace& Add(float value) {
-        items_.emplace_back(value);
-        return *this;
-    }
-    RunTrace& Add(std::string_view text) {
-        items_.emplace_back(std::string(text));
-        return *this;
-    }
-    void AddTo(text::ValueHash& hash) const {
-        for (const auto& item : items_) std::visit([&hash](const auto& value) { hash.Add(value); }, item);
-    }
-
-private:
-    std::vector<std::variant<int64_t, float, std::string>> items_;
-};
-
 struct RunOutcome {
     bool Started = false;
     bool Ended = false;
@@ -152,7 +128,7 @@ struct RunOutcome {
     int32_t Battles = 0;
     std::string Error;
     std::string Log;
-    RunTrace Trace;
+    TraceItems Trace;
 };
 
 class RunSimulator {
@@ -188,7 +164,7 @@ public:
     RunOutcome Play(int32_t index, int32_t seed, bool reviveByAd, bool log) {
         RunOutcome outcome;
         std::ostringstream out;
-        RunTrace& trace = outcome.Trace;
+        TraceItems& trace = outcome.Trace;
         run::InProcessRunSaveStore saves;
         run::PolicyReviveOffer offer(run::PolicyReviveOffer::Policy::Revive);
         run::RecordingResultPresenter results([&saves] { saves.Delete(); });
@@ -211,9 +187,19 @@ public:
         start.Campaign = campaign_;
         if (!controller.Initialize(start)) return outcome;
         outcome.Started = true;
+        // Each battle's lines under its room, in the language bound for the log; the run's hash
+        // reads the lines' keys, the same whatever the language.
+        std::optional<BattleLogPrinter> printer;
         if (log) {
             out << "run " << index << " seed " << seed << " map seeds " << controller.MapSeed() << " " << controller.EncounterSeed() << "\n";
-            controller.OnStep = [&out, &controller](std::string_view step) {
+            printer.emplace(out, "      ", [&controller] {
+                const auto* handler = controller.Context().BattleHandler();
+                return handler ? handler->TurnCount() : 0;
+            });
+            printer->Follow(controller.Context().BattleLog());
+            controller.OnStep = [&out, &controller, &printer](std::string_view step) {
+                // A step after a battle: its lines are all final (the next battle resets them).
+                printer->Flush();
                 const domain::MapNode* node = controller.Field().CurrentNode();
                 if (step == "DefaultSequenceRoomSetup" && node)
                     out << "  room " << controller.Field().CampaignChapterIndex() << ":" << node->Id() << " " << domain::ToString(node->RoomType())
@@ -234,6 +220,8 @@ public:
         for (const std::string& step : controller.Trace())
             if (step == "DefaultSequenceBattle") ++outcome.Battles;
         if (log) {
+            printer->Flush();
+            controller.OnStep = nullptr;
             out << "  end " << (outcome.Stuck ? "stuck" : outcome.Success ? "success" : "failure") << " chapter "
                 << controller.Field().CampaignChapterIndex() << " rooms " << outcome.Rooms << " battles " << outcome.Battles
                 << " revives " << controller.Revives() << "\n";
@@ -242,7 +230,7 @@ public:
         trace.Add(static_cast<int64_t>(outcome.Rooms)).Add(static_cast<int64_t>(outcome.Battles));
         trace.Add(static_cast<int64_t>(controller.Field().CampaignChapterIndex())).Add(controller.Hero().CurrentHp());
         for (const domain::MapNode* node : controller.VisitedNodes()) trace.Add(static_cast<int64_t>(node->Id()));
-        for (const auto& entry : controller.Context().BattleLog().Entries()) trace.Add(std::string_view(entry->Text()));
+        for (const auto& entry : controller.Context().BattleLog().Entries()) trace.Add(entry->Key());
         outcome.Log = std::move(out).str();
         return outcome;
     }
@@ -329,110 +317,34 @@ private:
     int64_t completed_ = 0, wins_ = 0, floors_ = 0, battles_ = 0, stuck_ = 0;
 };
 
-// A worker thread's own lookup over the loaded tables, bound as the catalog for that thread
-// only: the lookup makes its objects on first request, so threads must not share one.
-class ThreadCatalog final : public tables::ISpecCatalogSource {
-public:
-    ThreadCatalog(const tables::SpecLookup& shared, tables::SpecDataManager* spec) : spec_(spec) {
-        lookup_.Build(shared.Tables());
-        tables::SpecCatalog::BindForThisThread(this);
-    }
-    ~ThreadCatalog() override { tables::SpecCatalog::BindForThisThread(nullptr); }
-    ThreadCatalog(const ThreadCatalog&) = delete;
-    ThreadCatalog& operator=(const ThreadCatalog&) = delete;
-    tables::SpecDataManager* Spec() override { return spec_; }
-    tables::SpecLookup* Lookup() override { return &lookup_; }
-    bool IsLoaded() const override { return true; }
-
-private:
-    tables::SpecDataManager* spec_;
-    tables::SpecLookup lookup_;
-};
-
-// Hands run indices to workers, a bounded number ahead of the summary, and gives finished runs
-// back in run order.
-class RunQueue {
-public:
-    RunQueue(int32_t runs, int32_t ahead) : runs_(runs), ahead_(ahead) {}
-
-    // The next run to play, or none when all are handed out or the summary stopped.
-    std::optional<int32_t> Next() {
-        std::unique_lock lock(mutex_);
-        changed_.wait(lock, [&] { return stopped_ || next_ >= runs_ || next_ < taken_ + ahead_; });
-        if (stopped_ || next_ >= runs_) return std::nullopt;
-        return next_++;
-    }
-    void Finish(int32_t index, RunOutcome outcome) {
-        const std::scoped_lock lock(mutex_);
-        finished_.emplace(index, std::move(outcome));
-        changed_.notify_all();
-    }
-    // Waits for run `index` (every earlier one already taken).
-    RunOutcome Take(int32_t index) {
-        std::unique_lock lock(mutex_);
-        changed_.wait(lock, [&] { return finished_.contains(index); });
-        auto node = finished_.extract(index);
-        taken_ = index + 1;
-        changed_.notify_all();
-        return std::move(node.mapped());
-    }
-    void Stop() {
-        const std::scoped_lock lock(mutex_);
-        stopped_ = true;
-        changed_.notify_all();
-    }
-
-private:
-    const int32_t runs_;
-    const int32_t ahead_;
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    int32_t next_ = 0;
-    int32_t taken_ = 0;
-    bool stopped_ = false;
-    std::map<int32_t, RunOutcome> finished_;
-};
-
 // Plays the request's runs on its threads, each with its own catalog, chapters and clock; the
 // summary takes them in run order.
 bool PlayOnThreads(const RunsRequest& request, const tables::SpecLookup& shared, tables::SpecDataManager* spec, const RunInputs& inputs,
                    RunSummary& summary) {
-    RunQueue queue(request.Runs, request.Threads * kRunsAheadPerThread);
-    std::vector<std::thread> workers;
-    workers.reserve(static_cast<size_t>(request.Threads));
-    for (int32_t t = 0; t < request.Threads; ++t) {
-        workers.emplace_back([&] {
-            std::optional<ThreadCatalog> catalog;
-            std::optional<RunWorld> world;
-            std::string setupError;
-            try {
-                catalog.emplace(shared, spec);
-                world.emplace(*catalog->Lookup(), inputs);
-                if (!world->Simulator.PrimeChapterGraphs()) setupError = kMapsDoNotLoad;
-            } catch (const std::exception& e) {
-                setupError = e.what();
+    struct Worker {
+        Worker(const tables::SpecLookup& shared, tables::SpecDataManager* spec, const RunInputs& inputs)
+            : Catalog(shared, spec), World(*Catalog.Lookup(), inputs) {}
+        ThreadCatalog Catalog;
+        RunWorld World;
+    };
+    return PlayInOrder<RunOutcome>(
+        request.Runs, request.Threads,
+        [&](std::string& error) -> std::function<RunOutcome(int32_t)> {
+            auto worker = std::make_shared<Worker>(shared, spec, inputs);
+            if (!worker->World.Simulator.PrimeChapterGraphs()) {
+                error = kMapsDoNotLoad;
+                return {};
             }
-            while (const auto index = queue.Next()) {
-                RunOutcome outcome;
-                if (setupError.empty()) {
-                    try {
-                        outcome = world->Simulator.Play(*index, SimulatedRunSeed(request.Seed, *index), request.ReviveByAd, request.Log);
-                    } catch (const std::exception& e) {
-                        outcome = RunOutcome{};
-                        outcome.Error = e.what();
-                    }
-                } else {
-                    outcome.Error = setupError;
-                }
-                queue.Finish(*index, std::move(outcome));
-            }
-        });
-    }
-    bool ok = true;
-    for (int32_t i = 0; i < request.Runs && ok; ++i) ok = summary.Take(i, SimulatedRunSeed(request.Seed, i), queue.Take(i));
-    queue.Stop();
-    for (auto& worker : workers) worker.join();
-    return ok;
+            return [worker, &request](int32_t index) {
+                return worker->World.Simulator.Play(index, SimulatedRunSeed(request.Seed, index), request.ReviveByAd, request.Log);
+            };
+        },
+        [](std::string error) {
+            RunOutcome outcome;
+            outcome.Error = std::move(error);
+            return outcome;
+        },
+        [&](int32_t index, RunOutcome outcome) { return summary.Take(index, SimulatedRunSeed(request.Seed, index), outcome); });
 }
 
 }  // namespace
@@ -454,6 +366,8 @@ int RunSimulateCommand(const CommandLine& line, std::ostream& out, std::ostream&
     int code = 0;
     const auto loaded = ShippedTables::Open(line.Options, err, code);
     if (!loaded) return code;
+    std::unique_ptr<LogLanguage> language;
+    if (request.Log && !(language = LogLanguage::Bind(*loaded, line.Options.Language, err))) return kExitFailure;
     tables::SpecLookup& lookup = *loaded->Service().Lookup();
     const auto& campaigns = lookup.AllCampaigns();
     const tables::CampaignRow* row = nullptr;
@@ -505,7 +419,11 @@ int RunSimulateCommand(const CommandLine& line, std::ostream& out, std::ostream&
     return 0;
 }
 
-std::string ReplayCommand(int32_t seed) { return "cardbattle simulate --runs 1 --seed " + std::to_string(seed) + " --log"; }
+std::string ReplayCommand(int32_t seed, std::string_view language) {
+    std::string command = "cardbattle simulate --runs 1 --seed " + std::to_string(seed) + " --log";
+    if (language != ProgramOptions{}.Language) command += " --lang " + std::string(language);
+    return command;
+}
 
 int PlayOneRunCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
     NoMoreArguments(line.Args, 0);
@@ -513,7 +431,7 @@ int PlayOneRunCommand(const CommandLine& line, std::ostream& out, std::ostream& 
     run.Args = {"--runs", "1", "--seed", std::to_string(line.ClockSeed), "--log"};
     out << "cardbattle " << CB_APP_VERSION << ": one auto-played run of the sample campaign, seed " << line.ClockSeed << "\n";
     const int code = RunSimulateCommand(run, out, err);
-    if (code == 0) out << "replay: " << ReplayCommand(line.ClockSeed) << "\n";
+    if (code == 0) out << "replay: " << ReplayCommand(line.ClockSeed, line.Options.Language) << "\n";
     return code;
 }
 

@@ -24,8 +24,9 @@ int32_t SimulatedRunSeed(int32_t seed, int32_t index);
 
 int RunSimulateCommand(const CommandLine& line, std::ostream& out, std::ostream& err);
 
-// The command that replays one run from its seed: "cardbattle simulate --runs 1 --seed S --log".
-std::string ReplayCommand(int32_t seed);
+// The command that replays one run from its seed: "cardbattle simulate --runs 1 --seed S --log",
+// with " --lang CODE" when its log was printed in another language than the default.
+std::string ReplayCommand(int32_t seed, std::string_view language = "en");
 
 // The default job: one run played from the line's clock seed exactly as ReplayCommand(seed)
 // plays it, printed by the same printer after a heading line, then "replay: <command>".

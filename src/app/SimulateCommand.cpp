@@ -6,10 +6,15 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <optional>
+#include <sstream>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "app/BattleLogPrinter.h"
+#include "app/InOrderWorkers.h"
+#include "app/LogLanguage.h"
 #include "app/RunSimulateCommand.h"
 #include "app/SampleProfile.h"
 #include "app/ShippedTables.h"
@@ -59,6 +64,7 @@ struct SimulateRequest {
     int32_t Seed = 0;
     bool Log = false;
     int32_t MaxRounds = 200;
+    int32_t Threads = 1;
 };
 
 SimulateRequest ReadSimulateRequest(const std::vector<std::string>& args) {
@@ -79,6 +85,10 @@ SimulateRequest ReadSimulateRequest(const std::vector<std::string>& args) {
             if (request.MaxRounds < 1) throw UsageError("--max-rounds: " + std::to_string(request.MaxRounds) + " is below 1");
         } else if (args[i] == "--log") {
             request.Log = true;
+        } else if (args[i] == "--threads") {
+            request.Threads = ThreadsArgument(args, i);
+        } else if (args[i] == "--revive") {
+            throw UsageError("--revive is for whole runs: it needs --runs, not --battles");
         } else {
             throw UsageError((args[i].starts_with("-") ? "unknown option '" : "unexpected argument '") + args[i] + "'");
         }
@@ -141,38 +151,60 @@ bool AuthoredRoomSamples(const std::filesystem::path& package, const domain::Cam
     return true;
 }
 
+// A battle as the summary takes it: what it printed (with --log) and adds to the hash, kept
+// until its turn when battles are played on several threads.
 struct Outcome {
     bool Started = false;
     run::HeadlessBattleEnd End = run::HeadlessBattleEnd::None;
     int32_t Rounds = 0;
+    std::string Log;
+    TraceItems Trace;
+    // Why the battle could not be played at all (a worker that could not be set up).
+    std::string Error;
 };
 
-// One log entry as the command prints and hashes it: the entry's text (its keys: no language is
-// bound here) and the codes of the cards, buffs, relics and actions it names.
-std::string EntryLine(const domain::BattleLogEntry& entry) {
-    std::string line = entry.Text();
-    for (const auto& segment : entry.Segments()) {
-        if (!segment.Token) continue;
-        line += " [" + (segment.Token->Code.empty() ? segment.Token->ActionTitle : segment.Token->Code) + "]";
-    }
-    return line;
+// The behaviour types every battle reads; registered once, before any worker starts.
+void RegisterBattleBehaviors() {
+    (void)managers::GameBehaviors::Register(tables::BehaviorTypeRegistry::Shared());
+    (void)domain::RegisterEnemyGraphNodes(tables::BehaviorTypeRegistry::Shared());
 }
 
 class Simulator {
 public:
     Simulator(tables::SpecLookup& lookup, const domain::Campaign& campaign, const std::filesystem::path& package, const SimulateRequest& request,
-              SampleProfile profile)
-        : lookup_(lookup), campaign_(campaign), documents_(package), request_(request), profile_(std::move(profile)) {
-        (void)managers::GameBehaviors::Register(tables::BehaviorTypeRegistry::Shared());
-        (void)domain::RegisterEnemyGraphNodes(tables::BehaviorTypeRegistry::Shared());
+              const std::vector<SampleBattle>& samples, SampleProfile profile)
+        : lookup_(lookup), campaign_(campaign), documents_(package), request_(request), samples_(samples), profile_(std::move(profile)) {
         domain::EnemyLookup::Clear();
     }
     ~Simulator() { domain::EnemyLookup::Clear(); }
     Simulator(const Simulator&) = delete;
     Simulator& operator=(const Simulator&) = delete;
 
-    Outcome Fight(const SampleBattle& sample, int32_t seed, text::ValueHash& trace, std::ostream& out) {
+    // Battle `index` of the request: its heading, its log and its end (with --log).
+    Outcome Play(int32_t index) {
+        const int32_t seed = SimulatedBattleSeed(request_.Seed, index);
+        const SampleBattle& sample = samples_[static_cast<size_t>(seed) % samples_.size()];
+        std::ostringstream out;
+        if (request_.Log) {
+            out << "battle " << index << " seed " << seed << " " << sample.Chapter << " " << core::EnumName(sample.Type) << ":";
+            for (const auto& enemy : sample.Wave.Enemies) out << " " << enemy;
+            for (const auto& wave : sample.ExtraWaves) {
+                out << " /";
+                for (const auto& enemy : wave.Enemies) out << " " << enemy;
+            }
+            out << "\n";
+        }
+        Outcome outcome = Fight(sample, seed, out);
+        if (outcome.End == run::HeadlessBattleEnd::Stuck) out << "stuck: battle " << index << " seed " << seed << "\n";
+        if (request_.Log && outcome.Started) out << "  end " << run::ToString(outcome.End) << " after " << outcome.Rounds << " rounds\n";
+        outcome.Log = std::move(out).str();
+        return outcome;
+    }
+
+private:
+    Outcome Fight(const SampleBattle& sample, int32_t seed, std::ostream& out) {
         Outcome outcome;
+        TraceItems& trace = outcome.Trace;
         // The room as the field sees it: its type, the campaign's scaling at the first stage and
         // the waves after the opening one, which the field spawns as each is cleared. Made before
         // the context, whose field points at it to the end.
@@ -267,26 +299,20 @@ public:
         }
         context.CardTable().Open();
         outcome.Started = true;
+        // The log as it is recorded, in the language bound for it; the summary's hash reads the
+        // lines' keys, which are the same whatever the language.
+        std::optional<BattleLogPrinter> printer;
+        if (request_.Log) {
+            printer.emplace(out, "  ", [&context] { return context.BattleHandler() ? context.BattleHandler()->TurnCount() : 0; });
+            printer->Follow(context.BattleLog());
+        }
         async::CancellationTokenSource caller;
         auto running = context.RunBattleAsync(caller.Token());
-        size_t printed = 0;
-        int32_t turn = -1;
-        const auto printNew = [&] {
-            if (!request_.Log) return;
-            const auto* handler = context.BattleHandler();
-            const int32_t now = handler ? handler->TurnCount() : 0;
-            if (now != turn) {
-                turn = now;
-                out << "  turn " << turn << "\n";
-            }
-            const auto& entries = context.BattleLog().Entries();
-            for (; printed < entries.size(); ++printed) out << "    " << EntryLine(*entries[printed]) << "\n";
-        };
         // A later wave's enemies, named in the log as they join.
         std::vector<const domain::Creature*> known(enemies.size());
         for (size_t i = 0; i < enemies.size(); ++i) known[i] = enemies[i].get();
         const Subscription joined = context.Field().SubscribeEnemiesChanged([&] {
-            if (!request_.Log) return;
+            if (!printer) return;
             std::string names;
             for (const domain::Creature* creature : context.Field().Enemies()) {
                 if (std::find(known.begin(), known.end(), creature) != known.end()) continue;
@@ -294,38 +320,31 @@ public:
                 const auto* enemy = dynamic_cast<const domain::Enemy*>(creature);
                 names += " " + (enemy ? enemy->EnemyTypeCode : std::string("?"));
             }
-            if (names.empty()) return;
-            printNew();
-            out << "    joined:" << names << "\n";
+            if (!names.empty()) printer->Note("joined:" + names);
         });
-        const bool ended = clock_.RunUntil(
-            [&] {
-                printNew();
-                return running.IsCompleted();
-            },
-            kFrameBudget);
+        const bool ended = clock_.RunUntil([&] { return running.IsCompleted(); }, kFrameBudget);
         if (!ended) {
             caller.Cancel();
             clock_.RunUntil([&] { return running.IsCompleted(); }, 1000);
             outcome.End = run::HeadlessBattleEnd::Stuck;
         } else {
             clock_.RunUntilIdle();
-            printNew();
             outcome.End = context.LastEnd();
         }
         outcome.Rounds = context.BattleHandler() ? context.BattleHandler()->TurnCount() - 1 : 0;
         trace.Add(static_cast<int64_t>(seed)).Add(std::string_view(run::ToString(outcome.End)));
         trace.Add(static_cast<int64_t>(outcome.Rounds)).Add(static_cast<int64_t>(hero.CurrentHp()));
         for (const auto& enemy : enemies) trace.Add(enemy->CurrentHp());
-        for (const auto& entry : context.BattleLog().Entries()) trace.Add(std::string_view(EntryLine(*entry)));
+        if (printer) printer->Flush();
+        for (const auto& entry : context.BattleLog().Entries()) trace.Add(entry->Key());
         return outcome;
     }
 
-private:
     tables::SpecLookup& lookup_;
     const domain::Campaign& campaign_;
     managers::PackagedContent documents_;
     const SimulateRequest& request_;
+    const std::vector<SampleBattle>& samples_;
     const SampleProfile profile_;
     loop::FrameLoop frames_{30};
     loop::VirtualClock clock_{frames_};
@@ -342,11 +361,15 @@ int32_t SimulatedBattleSeed(int32_t seed, int32_t index) {
 }
 
 int SimulateCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
+    const bool singleBattles = std::find(line.Args.begin(), line.Args.end(), "--battles") != line.Args.end();
+    if (singleBattles && IsRunSimulation(line.Args)) throw UsageError("--battles and --runs cannot be combined: give one of them");
     if (IsRunSimulation(line.Args)) return RunSimulateCommand(line, out, err);
     const SimulateRequest request = ReadSimulateRequest(line.Args);
     int code = 0;
     const auto loaded = ShippedTables::Open(line.Options, err, code);
     if (!loaded) return code;
+    std::unique_ptr<LogLanguage> language;
+    if (request.Log && !(language = LogLanguage::Bind(*loaded, line.Options.Language, err))) return kExitFailure;
     tables::SpecLookup& lookup = *loaded->Service().Lookup();
     const auto& campaigns = lookup.AllCampaigns();
     if (!campaigns || campaigns->empty()) {
@@ -384,34 +407,52 @@ int SimulateCommand(const CommandLine& line, std::ostream& out, std::ostream& er
     SampleProfile profile;
     if (!LoadSampleProfile(line.Options.Package, profile, err)) return kExitFailure;
 
-    Simulator simulator(lookup, campaign, line.Options.Package, request, std::move(profile));
+    RegisterBattleBehaviors();
     text::ValueHash trace("simulate");
     int64_t wins = 0, turns = 0;
     std::vector<int32_t> stuck;
-    for (int32_t i = 0; i < request.Battles; ++i) {
-        const int32_t seed = SimulatedBattleSeed(request.Seed, i);
-        const SampleBattle& sample = samples[static_cast<size_t>(seed) % samples.size()];
-        if (request.Log) {
-            out << "battle " << i << " seed " << seed << " " << sample.Chapter << " " << core::EnumName(sample.Type) << ":";
-            for (const auto& enemy : sample.Wave.Enemies) out << " " << enemy;
-            for (const auto& wave : sample.ExtraWaves) {
-                out << " /";
-                for (const auto& enemy : wave.Enemies) out << " " << enemy;
-            }
-            out << "\n";
-        }
-        const Outcome outcome = simulator.Fight(sample, seed, trace, out);
+    // Takes battle i's outcome, in battle order however the battles were played.
+    const auto take = [&](int32_t i, const Outcome& outcome) {
+        out << outcome.Log;
         if (!outcome.Started) {
-            err << "cardbattle: battle " << i << " (seed " << seed << ") cannot start\n";
-            return kExitFailure;
+            err << "cardbattle: battle " << i << " (seed " << SimulatedBattleSeed(request.Seed, i) << ") cannot start"
+                << (outcome.Error.empty() ? "" : ": " + outcome.Error) << "\n";
+            return false;
         }
+        outcome.Trace.AddTo(trace);
         if (outcome.End == run::HeadlessBattleEnd::Victory) ++wins;
-        if (outcome.End == run::HeadlessBattleEnd::Stuck) {
-            stuck.push_back(seed);
-            out << "stuck: battle " << i << " seed " << seed << "\n";
-        }
+        if (outcome.End == run::HeadlessBattleEnd::Stuck) stuck.push_back(SimulatedBattleSeed(request.Seed, i));
         turns += outcome.Rounds;
-        if (request.Log) out << "  end " << run::ToString(outcome.End) << " after " << outcome.Rounds << " rounds\n";
+        return true;
+    };
+    if (request.Threads == 1) {
+        Simulator simulator(lookup, campaign, line.Options.Package, request, samples, profile);
+        for (int32_t i = 0; i < request.Battles; ++i)
+            if (!take(i, simulator.Play(i))) return kExitFailure;
+    } else {
+        // Each worker with its own catalog lookup, clock and simulator.
+        struct Worker {
+            Worker(const tables::SpecLookup& shared, tables::SpecDataManager* spec, const domain::Campaign& campaign,
+                   const std::filesystem::path& package, const SimulateRequest& request, const std::vector<SampleBattle>& samples,
+                   const SampleProfile& profile)
+                : Catalog(shared, spec), Battles(*Catalog.Lookup(), campaign, package, request, samples, profile) {}
+            ThreadCatalog Catalog;
+            Simulator Battles;
+        };
+        tables::SpecDataManager* spec = loaded->Service().Spec();
+        const bool ok = PlayInOrder<Outcome>(
+            request.Battles, request.Threads,
+            [&](std::string&) -> std::function<Outcome(int32_t)> {
+                auto worker = std::make_shared<Worker>(lookup, spec, campaign, line.Options.Package, request, samples, profile);
+                return [worker](int32_t index) { return worker->Battles.Play(index); };
+            },
+            [](std::string error) {
+                Outcome outcome;
+                outcome.Error = std::move(error);
+                return outcome;
+            },
+            [&](int32_t i, Outcome outcome) { return take(i, outcome); });
+        if (!ok) return kExitFailure;
     }
     const double battles = request.Battles;
     out << "battles=" << request.Battles << " wins=" << wins << " win_rate=" << Fixed(static_cast<double>(wins) / battles, 4)

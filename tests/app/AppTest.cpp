@@ -11,6 +11,8 @@
 #include <regex>
 #include <sstream>
 
+#include <unistd.h>
+
 #include <nlohmann/json.hpp>
 
 #include "platform/base/Log.h"
@@ -110,6 +112,7 @@ TEST_F(AppReport, LoadsTheShippedTablesFromTheCopyInTheDataFolderAndReportsThem)
 
 TEST_F(AppReport, AMissingOrUnreadableShippedDatabaseFailsWithItsPath) {
     log::LogCapture capture;
+    std::filesystem::create_directories(Package());
     auto result = RunApp({"report", "--data", Data().string(), "--package", Package().string()});
     EXPECT_EQ(result.Code, 1);
     EXPECT_NE(result.Err.find((Package() / "specdata").string()), std::string::npos) << result.Err;
@@ -260,6 +263,38 @@ TEST(AppCommandLine, BindsTheSecureGuidPortAtStart) {
     ASSERT_TRUE(stored.starts_with("Account_")) << stored;
     EXPECT_TRUE(std::regex_match(stored.substr(8), form)) << stored;
     session::AccountLink::BindPorts({});
+}
+
+// A data folder that cannot be written is refused in one line naming it, before the tables'
+// copy is tried (which would fail with the store's own lines). Root writes anywhere: there is
+// nothing to refuse then.
+TEST(AppCommandLine, AReadOnlyDataFolderFailsInOneLine) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root may write into a read-only folder";
+    testsupport::TempDir dir;
+    const auto data = dir.Path() / "data";
+    std::filesystem::create_directories(data);
+    std::filesystem::permissions(data, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    const auto result = RunApp({"report", "--data", data.string()});
+    std::filesystem::permissions(data, std::filesystem::perms::owner_all);
+    EXPECT_EQ(result.Code, 1);
+    EXPECT_EQ(result.Err, "cardbattle: --data: " + data.string() + " is not writable\n");
+}
+
+// The refusal leaves the input as it was (a packed block written over it would lose it), also
+// when OUT is a link to it.
+TEST(AppCommandLine, Lz4PackRefusesToWriteOverItsInput) {
+    testsupport::TempDir dir;
+    const auto plain = dir.Path() / "plain.txt";
+    std::ofstream(plain, std::ios::binary) << "cards cards cards cards";
+    const auto before = testsupport::ReadFileBytes(plain);
+    const auto link = dir.Path() / "link.txt";
+    std::filesystem::create_symlink(plain, link);
+    for (const auto& out : {plain, link}) {
+        const auto result = RunApp({"lz4-pack", plain.string(), out.string()});
+        EXPECT_EQ(result.Code, 2) << out;
+        EXPECT_NE(result.Err.find("is the same file as IN"), std::string::npos) << result.Err;
+        EXPECT_EQ(testsupport::ReadFileBytes(plain), before) << out;
+    }
 }
 
 TEST(AppCommandLine, Lz4PackAndUnpackRoundTrip) {
@@ -431,6 +466,21 @@ TEST(AppCommandLine, BadInvocationsNameTheArgumentAndExitWithTheirCode) {
          "--config: cannot read " + folder + ": it is a folder, not a file"},
         {{"map", "0", "1", "--data", data, "--config", missing}, 1, "--config: cannot read " + missing + ": it does not exist"},
         {{"map", "0", "1", "--data", fresh, "--package", emptyPackage}, 1, "the game tables could not be loaded"},
+        // Digits beyond 32 bits are out of range, not "not a number".
+        {{"map", "Chapter_01", "99999999999999999999", "--data", data}, 2,
+         "seed: 99999999999999999999 is out of range (-2147483648..2147483647)"},
+        {{"map", "0", "-2147483649", "--data", data}, 2, "seed: -2147483649 is out of range"},
+        {{"map", "0", "1", "--data", data, "--encounter", "4294967296"}, 2, "--encounter: 4294967296 is out of range"},
+        // A folder option that names no folder fails, whatever the data folder already holds.
+        {{"report", "--data", data, "--package", missing}, 1, "--package: " + missing + " does not exist"},
+        {{"report", "--data", data, "--package", file}, 1, "--package: " + file + " is not a folder"},
+        {{"report", "--data", file}, 1, "--data: " + file + " is not a folder"},
+        {{"report", "--lang", "fr"}, 2, "--lang: 'fr' is not a language of the table: en (en-US), ko (ko-KR)"},
+        {{"report", "--lang"}, 2, "--lang needs a language"},
+        // Packing a file onto itself would destroy it, by whatever path it is named.
+        {{"lz4-pack", file, file}, 2, "OUT: " + file + " is the same file as IN " + file},
+        {{"lz4-pack", file, (dir.Path() / "folder" / ".." / "file.txt").string()}, 2,
+         "OUT: " + (dir.Path() / "folder" / ".." / "file.txt").string() + " is the same file as IN " + file},
     };
     for (const Case& c : cases) {
         const RunResult r = RunApp(c.Args);

@@ -77,6 +77,10 @@ TEST_F(AppSimulate, BadInvocationsPrintTheUsageAndExitTwo) {
         {{"--battles", "2", "--seed", "1", "--max-rounds"}, "--max-rounds needs a number of rounds"},
         {{"--battles", "2", "--seed", "1", "--fast"}, "unknown option '--fast'"},
         {{"--battles", "2", "--seed", "1", "extra"}, "unexpected argument 'extra'"},
+        {{"--battles", "2", "--seed", "1", "--revive", "ad"}, "--revive is for whole runs: it needs --runs, not --battles"},
+        {{"--battles", "2", "--seed", "1", "--threads", "0"}, "--threads: 0 is not in 1..64"},
+        {{"--battles", "2", "--seed", "4294967296"}, "--seed: 4294967296 is out of range (-2147483648..2147483647)"},
+        {{"--battles", "99999999999", "--seed", "1"}, "--battles: 99999999999 is out of range"},
     };
     for (const Case& c : cases) {
         const Ran r = Simulate(c.Args);
@@ -120,11 +124,69 @@ TEST_F(AppSimulate, NoSampleBattleIsStuckOverTenThousandSeeds) {
         << LastLine(r.Out);
 }
 
+// The log reads in the language asked for: who played the card, its target, the damage and the
+// HP left, the enemies' moves, buffs, deaths and the turns' ends, with the names the battle
+// gives; never a text key.
+// The summary is the same in every language and without the log.
+TEST_F(AppSimulate, TheLogReadsInTheLanguageAskedForAndKeepsTheSummary) {
+    const Ran plain = Simulate({"--battles", "1", "--seed", "3"});
+    ASSERT_EQ(plain.Code, 0) << plain.Err;
+    struct Case {
+        std::vector<std::string> Language;
+        std::vector<std::string> Patterns;
+    };
+    const std::vector<Case> cases = {
+        {{},
+         {R"(\n    Player used Strike: \d+ damage to Goblin( \d)? \(\d+ HP left\)\.\n)", R"(\n    Goblin( \d)? uses Attack: \d+ damage( in all)? to Player)",
+          R"(\n    Applied Burn x3 to Goblin( \d)?\.\n)", R"(\n    Goblin( \d)? fell\.\n)", R"(\n    Turn 1 ends\n)",
+          R"(\n    [A-Z][a-z]+'s turn\n)"}},
+        {{"--lang", "ko"}, {R"(\n    플레이어의 타격 사용: 고블린( \d)?에게 \d+ 피해 \(남은 체력 \d+\)\n)", R"(\n    1턴 종료\n)", R"(쓰러졌습니다\.\n)"}},
+        {{"--lang", "en-US"}, {R"(\n    Player used Strike: \d+ damage to Goblin( \d)? \(\d+ HP left\)\.\n)"}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args{"--battles", "1", "--seed", "3", "--log"};
+        args.insert(args.end(), c.Language.begin(), c.Language.end());
+        const Ran r = Simulate(args);
+        ASSERT_EQ(r.Code, 0) << r.Err;
+        EXPECT_TRUE(r.Err.empty()) << r.Err;
+        for (const std::string& pattern : c.Patterns) EXPECT_TRUE(std::regex_search(r.Out, std::regex(pattern))) << pattern << "\n" << r.Out;
+        EXPECT_EQ(r.Out.find("Code."), std::string::npos) << r.Out;
+        EXPECT_EQ(LastLine(r.Out), LastLine(plain.Out)) << ::testing::PrintToString(c.Language);
+    }
+}
+
+// A whole run's log shows each battle turn by turn under its room, the battle's lines deeper
+// than its turns; the summary is the one the run gives without the log.
+TEST_F(AppSimulate, TheRunLogShowsEachBattlesTurnsUnderItsRoom) {
+    const Ran plain = Simulate({"--runs", "2", "--seed", "3"});
+    const Ran r = Simulate({"--runs", "2", "--seed", "3", "--log"});
+    ASSERT_EQ(r.Code, 0) << r.Err;
+    EXPECT_TRUE(std::regex_search(r.Out, std::regex(R"(\n  room 0:\d+ \w+\n(  deck [^\n]+\n)?    battle\n      turn 1\n        Battle start\n        Turn 1 begins\n)")))
+        << r.Out.substr(0, 3000);
+    EXPECT_TRUE(std::regex_search(r.Out, std::regex(R"(\n        [^\n]+ used [^\n]+: \d+ damage to [^\n]+ \(\d+ HP left\)\.\n)"))) << r.Out.substr(0, 3000);
+    EXPECT_TRUE(std::regex_search(r.Out, std::regex(R"(\n      turn 2\n        Turn 2 begins\n)"))) << r.Out.substr(0, 3000);
+    EXPECT_NE(r.Out.find("        Battle end\n"), std::string::npos);
+    EXPECT_EQ(r.Out.find("Code."), std::string::npos);
+    EXPECT_EQ(LastLine(r.Out), LastLine(plain.Out));
+}
+
+// Commands write the engine's warnings and errors only; a headless run has nothing to warn about
+// that holds for every run. --verbose shows the info lines too.
+TEST_F(AppSimulate, RunsWriteNothingToTheErrorStreamUnlessVerbose) {
+    const Ran quiet = Simulate({"--runs", "200", "--seed", "1"});
+    ASSERT_EQ(quiet.Code, 0) << quiet.Err;
+    EXPECT_EQ(quiet.Err, "");
+    const Ran verbose = Simulate({"--runs", "2", "--seed", "1", "--verbose"});
+    ASSERT_EQ(verbose.Code, 0) << verbose.Err;
+    EXPECT_NE(verbose.Err.find("info: "), std::string::npos) << verbose.Err;
+    EXPECT_EQ(LastLine(verbose.Out), LastLine(Simulate({"--runs", "2", "--seed", "1"}).Out));
+}
+
 // The sample profile's two buddies stand beside the hero and take their own turns.
 TEST_F(AppSimulate, TheSampleBuddiesTakeTheirTurns) {
     const Ran r = Simulate({"--battles", "2", "--seed", "1", "--log"});
     ASSERT_EQ(r.Code, 0) << r.Err;
-    EXPECT_NE(r.Out.find("Code.BattleLog.BuddyTurn\n"), std::string::npos) << r.Out.substr(0, 2000);
+    EXPECT_TRUE(std::regex_search(r.Out, std::regex(R"(\n    [^\n]+'s turn\n)"))) << r.Out.substr(0, 2000);
 }
 
 // Besides the pool groups, the authored chapter's battle rooms are played with all their waves
@@ -144,6 +206,10 @@ struct LoggedBattle {
     std::vector<std::string> Lines;
     std::string End;
 };
+
+// A logged line saying a creature fell; a wave's divider ("Wave 2/2").
+bool IsDeath(const std::string& line) { return line.starts_with("    ") && line.ends_with(" fell."); }
+bool IsWaveDivider(const std::string& line) { return line.starts_with("    Wave "); }
 
 std::vector<LoggedBattle> SplitBattles(const std::string& out) {
     std::vector<LoggedBattle> battles;
@@ -176,7 +242,7 @@ TEST_F(AppSimulate, AMultiWaveRoomBringsItsNextWaveAndIsWonOnlyOnceAllAreCleared
         const Room* room = nullptr;
         for (const Room& candidate : rooms)
             if (battle.Header.ends_with(candidate.header)) room = &candidate;
-        const auto divider = std::find(battle.Lines.begin(), battle.Lines.end(), "    Code.Dungeon.Wave");
+        const auto divider = std::find_if(battle.Lines.begin(), battle.Lines.end(), IsWaveDivider);
         if (room == nullptr) {
             ++singleWave;
             EXPECT_EQ(divider, battle.Lines.end()) << battle.Header;
@@ -186,8 +252,8 @@ TEST_F(AppSimulate, AMultiWaveRoomBringsItsNextWaveAndIsWonOnlyOnceAllAreCleared
         std::vector<std::string> joined;
         int deathsBefore = 0, deaths = 0;
         for (auto it = battle.Lines.begin(); it != battle.Lines.end(); ++it) {
-            if (*it == "    Code.BattleLog.Death") ++deaths;
-            if (it < divider && *it == "    Code.BattleLog.Death") ++deathsBefore;
+            if (IsDeath(*it)) ++deaths;
+            if (it < divider && IsDeath(*it)) ++deathsBefore;
             if (it > divider && it->starts_with("    joined: ")) joined.push_back(it->substr(12));
         }
         if (divider != battle.Lines.end()) {
@@ -232,7 +298,7 @@ TEST_F(AppSimulate, AWonMultiWaveRoomClearedEveryWave) {
         std::vector<std::string> joined;
         for (const std::string& line : battle.Lines)
             if (line.starts_with("    joined: ")) joined.push_back(line.substr(12));
-        const auto deaths = std::count(battle.Lines.begin(), battle.Lines.end(), "    Code.BattleLog.Death");
+        const auto deaths = std::count_if(battle.Lines.begin(), battle.Lines.end(), IsDeath);
         EXPECT_EQ(joined, (std::vector<std::string>{"Slime", "Bat"})) << battle.Header;
         EXPECT_GE(deaths, 3) << battle.Header << ": won before every enemy of both waves fell";
     }
@@ -370,7 +436,10 @@ TEST_F(AppSimulate, BadRunInvocationsPrintTheUsageAndExitTwo) {
         {{"--runs", "2", "--seed"}, "--seed needs a seed"},
         {{"--runs", "2", "--seed", "1", "--revive"}, "--revive needs ad or never"},
         {{"--runs", "2", "--seed", "1", "--revive", "always"}, "--revive: 'always' is neither ad nor never"},
-        {{"--runs", "2", "--seed", "1", "--battles", "3"}, "unknown option '--battles'"},
+        {{"--runs", "2", "--seed", "1", "--battles", "3"}, "--battles and --runs cannot be combined"},
+        {{"--battles", "5", "--seed", "2", "--runs", "3"}, "--battles and --runs cannot be combined"},
+        {{"--runs", "2", "--seed", "1", "--max-rounds", "3"}, "--max-rounds is for single battles: it needs --battles, not --runs"},
+        {{"--runs", "2", "--seed", "4294967296"}, "--seed: 4294967296 is out of range (-2147483648..2147483647)"},
         {{"--runs", "2", "--seed", "1", "extra"}, "unexpected argument 'extra'"},
         {{"--runs", "2", "--seed", "1", "--threads"}, "--threads needs a number of threads"},
         {{"--runs", "2", "--seed", "1", "--threads", "0"}, "--threads: 0 is not in 1..64"},
@@ -407,6 +476,23 @@ TEST_F(AppSimulate, ARunRevivedByTheAdFightsOnAndNoRunIsStuck) {
     for (size_t at = revived.Out.find("revives 1\n"); at != std::string::npos; at = revived.Out.find("revives 1\n", at + 1)) ++revives;
     EXPECT_GE(revives, 1u) << revived.Out;
     EXPECT_NE(summary, LastLine(Simulate({"--runs", "8", "--seed", "1", "--revive", "never"}).Out));
+}
+
+// Battles take workers as runs do: more battles than the workers may play ahead, logged, and
+// the output is one thread's to the byte, the golden summary included.
+TEST_F(AppSimulate, BattlesOnSeveralThreadsPrintWhatOneThreadPrints) {
+    const std::vector<std::string> args{"--battles", "64", "--seed", "45", "--log"};
+    const Ran single = Simulate(args);
+    ASSERT_EQ(single.Code, 0) << single.Err;
+    for (const char* threads : {"2", "4"}) {
+        std::vector<std::string> threaded = args;
+        threaded.insert(threaded.end(), {"--threads", threads});
+        const Ran ran = Simulate(threaded);
+        ASSERT_EQ(ran.Code, 0) << threads << ": " << ran.Err;
+        EXPECT_EQ(ran.Out, single.Out) << threads;
+    }
+    EXPECT_EQ(LastLine(Simulate({"--battles", "64", "--seed", "45", "--threads", "3"}).Out),
+              "battles=64 wins=45 win_rate=0.7031 avg_turns=3.61 stuck=0 hash=368725f97c9cd853");
 }
 
 TEST_F(AppSimulate, RunsOnSeveralThreadsPrintWhatOneThreadPrints) {
@@ -478,6 +564,14 @@ TEST_F(AppSimulate, TheDefaultJobPlaysOneLoggedRunThatItsReplayLinePlaysAgain) {
         EXPECT_NE(job.Out.find("\nruns=1 completed=1 "), std::string::npos) << job.Out;
     }
     EXPECT_NE(Program({}, 2).Out, Program({}, 1).Out);
+    // A job logged in another language names it, so its replay prints the same lines.
+    const Ran korean = Program({"--lang", "ko"}, 5);
+    ASSERT_EQ(korean.Code, 0) << korean.Err;
+    const std::string replay = LastLine(korean.Out);
+    EXPECT_EQ(replay, "replay: cardbattle simulate --runs 1 --seed 5 --log --lang ko");
+    const Ran again = Program(CommandWords(replay.substr(8)), 0);
+    EXPECT_NE(again.Out.find("1턴 시작\n"), std::string::npos) << again.Out.substr(0, 2000);
+    EXPECT_NE(korean.Out.find(again.Out), std::string::npos);
 }
 
 TEST_F(AppSimulate, TheDefaultJobTakesNoArgumentsAndFailsAsItsRunWould) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <type_traits>
@@ -27,6 +28,9 @@ namespace {
 int32_t Clamp32(int64_t value) {
     return static_cast<int32_t>(std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
+
+// The HP a hit left its target with, as the log shows it: a whole number, never below 0.
+int64_t HpLeftOf(const Creature& target) { return std::max<int64_t>(0, std::llround(target.CurrentHp())); }
 
 // A text that formats to something whatever its arguments: it has a character outside its
 // placeholders (a literal brace, a particle marker and a format error all leave one).
@@ -305,6 +309,7 @@ std::string_view BattleLog::LookUpText(LogKey key) {
 inline void BattleLog::SetTemplate(Line& line, LogKey key) {
     line.Template = KnownText(key);
     line.Language = _textsLanguage;
+    line.SetKey(kLogKeys[static_cast<size_t>(key)]);
 }
 
 inline void BattleLog::Append(Line* line) {
@@ -593,20 +598,31 @@ void BattleLog::RewriteOpenLine() {
     for (auto& tally : _openDamage) {
         if (const Creature* target = tally.Target.Get()) tally.LastName = ShownName(target);
     }
+    // After the arguments each key has always had come the ones that say who acted and where the
+    // hits left their targets: a card line's caster (an enemy's line opens with it), then the HP
+    // each named target has left.
+    const auto caster = [&] {
+        if (!enemyAction) ArgName(_openActor.Get());
+    };
     const size_t n = _openDamage.size();
     LogKey key;
     if (n == 0) {
         key = enemyAction ? LogKey::EnemyAction : LogKey::CardUsed;
+        caster();
     } else if (n == 1) {
         key = enemyAction ? LogKey::EnemyActionDamage1 : LogKey::CardUsedDamage1;
         PushArg({_openDamage[0].LastName, nullptr, BattleLogStyle::None});
         ArgNumber(_openDamage[0].Total, BattleLogStyle::Value);
+        caster();
+        ArgNumber(_openDamage[0].HpLeft);
     } else if (n == 2) {
         key = enemyAction ? LogKey::EnemyActionDamage2 : LogKey::CardUsedDamage2;
         for (const auto& tally : _openDamage) {
             PushArg({tally.LastName, nullptr, BattleLogStyle::None});
             ArgNumber(tally.Total, BattleLogStyle::Value);
         }
+        caster();
+        for (const auto& tally : _openDamage) ArgNumber(tally.HpLeft);
     } else {
         key = enemyAction ? LogKey::EnemyActionDamageMany : LogKey::CardUsedDamageMany;
         int64_t sum = 0;
@@ -614,6 +630,7 @@ void BattleLog::RewriteOpenLine() {
         PushArg({_openDamage[0].LastName, nullptr, BattleLogStyle::None});
         ArgNumber(static_cast<int64_t>(n) - 1);
         ArgNumber(sum, BattleLogStyle::Value);
+        caster();
     }
     SetTemplate(*_openEntry, key);
     StoreArgs(*_openEntry);
@@ -654,6 +671,7 @@ void BattleLog::RecordDamage(Creature& attacker, Creature& target, const IDamage
             it = _openDamage.end() - 1;
         }
         it->Total += damage;
+        it->HpLeft = HpLeftOf(target);
         RewriteOpenLine();
         OnEntryChanged.Raise(*_openEntry);
         return;
@@ -661,6 +679,7 @@ void BattleLog::RecordDamage(Creature& attacker, Creature& target, const IDamage
     ClearArgs();
     ArgName(&target);
     ArgNumber(damage, BattleLogStyle::Value);
+    ArgNumber(HpLeftOf(target));
     AddLine(BattleLogCategory::Damage, LogKey::DamageTaken);
 }
 
@@ -671,11 +690,12 @@ void BattleLog::RecordDivider(std::string_view title) {
     AddDivider(StoreText(title));
 }
 
-void BattleLog::AddDivider(std::string_view storedTitle) {
+void BattleLog::AddDivider(std::string_view storedTitle, std::string_view storedKey) {
     CloseOpenLine();
     Line* line = NewLine(BattleLogEntryKind::Divider, BattleLogCategory::Divider, false);
     line->InlineArgs[0] = {storedTitle, nullptr, BattleLogStyle::None};
     line->SetSegments({line->InlineArgs.data(), 1});
+    line->SetKey(storedKey.empty() ? storedTitle : storedKey);
     Append(line);
 }
 
@@ -683,15 +703,17 @@ void BattleLog::RecordDividerOf(std::string_view key, std::span<const core::Form
     if (!_recording) return;
     const std::string_view text = KnownText(key);
     if (text.empty()) return;  // no title, whatever the arguments
-    if (args.empty()) return AddDivider(text);
+    if (args.empty()) return AddDivider(text, StoreText(key));
     // A title is never empty; one that may format to nothing is formatted now to know.
     if (!HasLiteralText(text)) {
         _formatScratch.assign(text);
         cb::text::ExtensionLocalization::FormatInto(_formatted, _formatScratch, args, _textsLanguage);
-        return RecordDivider(_formatted);
+        if (_formatted.empty()) return;
+        return AddDivider(StoreText(_formatted), StoreText(key));
     }
     CloseOpenLine();
     Line* line = NewLine(BattleLogEntryKind::Divider, BattleLogCategory::Divider, false);
+    line->SetKey(StoreText(key));
     line->Template = text;
     line->Language = _textsLanguage;
     StoredFormatArg* stored = _formatArgs.Take(args.size());

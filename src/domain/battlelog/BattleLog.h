@@ -105,9 +105,9 @@ private:
         Count
     };
 
-    // The most arguments a line has (an enemy's action with two targets: the enemy, the action,
-    // two names and two totals).
-    static constexpr size_t kMaxArgs = 6;
+    // The most arguments a line has (an action with two targets: the card and its caster, or the
+    // enemy and its action, two names, two totals and the HP each target has left).
+    static constexpr size_t kMaxArgs = 8;
     // Most lines have up to three (a card's use on one target); a line's slots are made as the
     // log first grows, so each one kept in the line costs every line.
     static constexpr size_t kInlineArgs = 3;
@@ -132,6 +132,7 @@ private:
         using BattleLogEntry::BattleLogEntry;
         using BattleLogEntry::SetPending;
         using BattleLogEntry::SetSegments;
+        using BattleLogEntry::SetKey;
         // The key's text in the language of the record.
         std::string_view Template;
         localization::SystemLanguage Language = localization::SystemLanguage::English;
@@ -148,6 +149,8 @@ private:
         // The name last shown (stored), for a target removed since.
         std::string_view LastName;
         int64_t Total = 0;
+        // The target's HP after its last hit.
+        int64_t HpLeft = 0;
     };
 
     // The name each enemy was last shown by (stored), with what it was made from: the enemy's
@@ -185,8 +188,8 @@ private:
     // Forgets the texts kept when the language or the table is no longer the one they came from.
     void FollowLanguage();
     void ForgetTexts();
-    // A divider of a title already in the storage.
-    void AddDivider(std::string_view storedTitle);
+    // A divider of a title already in the storage, keyed by the stored key (none: the title).
+    void AddDivider(std::string_view storedTitle, std::string_view storedKey = {});
     void Append(Line* line);
     void AppendAndTell(Line* line);
     // The name a line gives the creature now, stored (views hold until the next reset).

@@ -113,6 +113,9 @@ public:
     }
     // The segments' texts joined (what a plain list shows).
     std::string Text() const;
+    // The text key the line was made from (a plain divider: its title): the same in every
+    // language, so what a record of the battle keeps when the shown texts must not matter.
+    std::string_view Key() const { return _key; }
 
     BattleLogEntryKind Kind = BattleLogEntryKind::Line;
     BattleLogCategory Category = BattleLogCategory::Divider;
@@ -129,8 +132,11 @@ protected:
         _builder = nullptr;
     }
     void SetPending(SegmentBuilder* builder) const { _builder = builder; }
+    // The key lives as long as the line (a literal or the log's storage).
+    void SetKey(std::string_view key) { _key = key; }
 
 private:
+    std::string_view _key;
     mutable std::span<const BattleLogSegmentView> _segments;
     mutable SegmentBuilder* _builder = nullptr;
 };

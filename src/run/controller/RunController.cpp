@@ -796,8 +796,9 @@ void RunController::ReviveHost::LogError(std::string_view message) { run_.Report
 // ---- start events
 
 async::Task<void> RunController::FillPlayerUltimateChargeAsync(async::CancellationToken) {
-    // The ultimate gauge lives in the hand screen, which a headless run has not got.
-    log::Warning("[RunController] no ultimate gauge in a headless run: the charge is not filled");
+    // The ultimate gauge lives in the hand screen, which a headless run has not got. Every run
+    // here is headless, as asked: nothing to warn about, a note for whoever asks for notes.
+    log::Info("[RunController] no ultimate gauge in a headless run: the charge is not filled");
     co_return;
 }
 

@@ -17,7 +17,6 @@
 #include "platform/base/Log.h"
 #include "run/data/GameUserData.h"
 #include "run/field/BuddyBattleHandler.h"
-#include "text/language/ExtensionLocalization.h"
 
 namespace cb::run {
 
@@ -222,8 +221,11 @@ async::Task<int32_t> GameProceduralMapHandler::SpawnWaveEnemiesAsync(domain::Det
     auto resolving = battle::EnemySpawner::ResolveWave(std::move(wave), services_.Context, ct);
     std::optional<battle::EnemySpawner::DeterministicSpawnData> data = co_await std::move(resolving);
     if (!data) co_return 0;
-    if (domain::IBattleLogService* log = services_.Context ? services_.Context->Log() : nullptr)
-        log->RecordDivider(text::LocalizeFormat("Code.Dungeon.Wave", waveNumber, TotalWaveCount()));
+    if (domain::IBattleLogService* log = services_.Context ? services_.Context->Log() : nullptr) {
+        // Keyed, so the line is the same wave in every language.
+        const core::FormatArg args[] = {int64_t{waveNumber}, int64_t{TotalWaveCount()}};
+        log->RecordDividerOf("Code.Dungeon.Wave", args);
+    }
     auto spawning = battle::EnemySpawner::SpawnRuntimeEnemiesAsync(
         std::move(data->Enemies), this, SpawnEnv(), 1.0f, 1.0f, std::move(data->HpOffsets), std::move(data->AtkOffsets),
         battle::EnemySpawner::RUNTIME_STAGGER_SECONDS, true, ct);

@@ -151,7 +151,8 @@ bool StreamingDbLoader::TryCopyStreamingAssetTo(const std::filesystem::path& des
     }
     std::string error;
     if (!io::AtomicFile::WriteAll(destination, bytes, &error)) {
-        cb::log::Error("[StreamingDbLoader] 파일 복사 실패: " + error);
+        cb::log::Error("[StreamingDbLoader] Copying the shipped table database into " + destination.parent_path().string() +
+                       " failed: " + error);
         return false;
     }
     return true;

@@ -4,8 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
+#include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -165,19 +169,41 @@ protected:
     std::unique_ptr<BattleLog> log;
 };
 
+// Every key of a battle log line written anywhere in the game (the log's own, the dividers its
+// callers write) has its text in both languages of the shipped table, so no line shows a key.
+TEST(BattleLogKeys, EveryKeyTheGameLogsHasItsTextInEveryLanguage) {
+    std::set<std::string> keys;
+    const std::regex literal(R"re("(Code\.BattleLog\.[A-Za-z0-9]+|Code\.Dungeon\.Wave)")re");
+    for (const auto& file : std::filesystem::recursive_directory_iterator(cb::testsupport::SourceDir() + "/src")) {
+        const auto extension = file.path().extension();
+        if (extension != ".cpp" && extension != ".h") continue;
+        const std::string text = ReadFile(file.path().string());
+        for (auto it = std::sregex_iterator(text.begin(), text.end(), literal); it != std::sregex_iterator(); ++it) keys.insert((*it)[1]);
+    }
+    ASSERT_GE(keys.size(), 38u) << "the log's own keys and its dividers";
+    const auto table = nlohmann::json::parse(ReadFile(cb::testsupport::SourceDir() + "/content/text/language.json"));
+    std::map<std::string, nlohmann::json> rows;
+    for (const auto& row : table["LocalizationTable"]) rows[row.value("Key", "")] = row;
+    for (const std::string& key : keys) {
+        const auto row = rows.find(key);
+        ASSERT_NE(row, rows.end()) << key << " is not in the language table";
+        for (const char* locale : {"ko-KR", "en-US"}) EXPECT_FALSE(row->second.value(locale, "").empty()) << key << " " << locale;
+    }
+}
+
 TEST_F(BattleLogTest, BattleEventsToLogLinesInBothLanguages) {
     struct Case {
         Language Lang;
         std::vector<std::string> Expected;
     } cases[] = {
         {Language::Korean,
-         {"전투 시작", "타격 사용: 슬라임에게 6 피해", "슬라임에게 약화를 부여했습니다.", "고블린에게 기절 3중첩을 부여했습니다.",
-          "플레이어가 방어도 5를 얻었습니다.", "키츠가 체력을 12 회복했습니다.", "고블린의 Club: 플레이어에게 7 피해",
+         {"전투 시작", "플레이어의 타격 사용: 슬라임에게 6 피해 (남은 체력 0)", "슬라임에게 약화를 부여했습니다.", "고블린에게 기절 3중첩을 부여했습니다.",
+          "플레이어가 방어도 5를 얻었습니다.", "키츠가 체력을 12 회복했습니다.", "고블린의 Club: 플레이어에게 7 피해 (남은 체력 0)",
           "슬라임은 기절 때문에 행동하지 못했습니다.", "슬라임의 약화가 끝났습니다.", "플레이어의 방벽이 약화를 막았습니다.", "강철 심장 발동",
           "턴 종료: 강타를 버렸습니다.", "키츠가 체력 30으로 되살아났습니다.", "슬라임이 쓰러졌습니다."}},
         {Language::English,
-         {"Battle start", "Used Strike: 6 damage to Slime.", "Applied Weak to Slime.", "Applied Stun x3 to Goblin.",
-          "Player gained 5 shield.", "Kitsu recovered 12 HP.", "Goblin uses Club: 7 damage to Player.", "Slime could not act because of Stun.",
+         {"Battle start", "Player used Strike: 6 damage to Slime (0 HP left).", "Applied Weak to Slime.", "Applied Stun x3 to Goblin.",
+          "Player gained 5 shield.", "Kitsu recovered 12 HP.", "Goblin uses Club: 7 damage to Player (0 HP left).", "Slime could not act because of Stun.",
           "Weak on Slime ended.", "Player's Barrier blocked Weak.", "Iron Heart triggered.", "Turn end: discarded Bash.",
           "Kitsu revived with 30 HP.", "Slime fell."}},
     };
@@ -186,6 +212,68 @@ TEST_F(BattleLogTest, BattleEventsToLogLinesInBothLanguages) {
         PlayBattle();
         EXPECT_EQ(Lines(), c.Expected) << (c.Lang == Language::Korean ? "Korean" : "English");
     }
+}
+
+// A hit's line says where it left its target: the HP after the target's last hit (a tally shows
+// each target's own, a fraction rounded), and who played the card.
+TEST_F(BattleLogTest, DamageLinesShowTheHpEachTargetHasLeftAndWhoPlayedTheCard) {
+    UseLanguage(Language::English);
+    o().buddy->SetCurrentHp(180);
+    log->RecordCardUsed(o().hero.get(), o().strike.get());
+    const BattleLogEntry& line = *log->Entries().back();
+    log->RecordDamage(*o().hero, *o().buddy, o().strike.get(), 5);
+    EXPECT_EQ(line.Text(), "Player used Strike: 5 damage to Kitsu (180 HP left).");
+    o().buddy->SetCurrentHp(150.6f);
+    log->RecordDamage(*o().hero, *o().slime, o().strike.get(), 7);
+    log->RecordDamage(*o().hero, *o().buddy, o().strike.get(), 4);
+    EXPECT_EQ(line.Text(), "Player used Strike: 9 damage to Kitsu (151 HP left), 7 to Slime (0 HP left).");
+    o().buddy->SetCurrentHp(42);
+    log->RecordDamage(*o().goblinB, *o().buddy, nullptr, 8);
+    EXPECT_EQ(log->Entries().back()->Text(), "Kitsu took 8 damage (42 HP left).");
+    log->RecordCardUsed(o().buddy.get(), o().bash.get());
+    EXPECT_EQ(log->Entries().back()->Text(), "Kitsu used Bash.");
+}
+
+// A line keeps the key it was made from whatever the language it reads in, so a record of the
+// battle that must not depend on the language (a simulation's hash) can read it; a keyed divider
+// keeps its key, a plain divider its title.
+TEST_F(BattleLogTest, EveryLineKeepsItsKeyWhateverTheLanguage) {
+    const std::vector<std::string> expected = {
+        "전투 시작", "Code.BattleLog.TurnStart", "Code.BattleLog.EnemyTurn", "Code.BattleLog.CardUsedDamage1",
+        "Code.BattleLog.BuffAppliedOnce", "Code.BattleLog.BuffApplied", "Code.BattleLog.ShieldGained", "Code.BattleLog.Healed",
+        "Code.BattleLog.EnemyActionDamage1", "Code.BattleLog.ActionSkippedBy", "Code.BattleLog.BuffEnded", "Code.BattleLog.BuffBlocked",
+        "Code.BattleLog.RelicTriggered", "Code.BattleLog.CardDiscardedTurnEnd", "Code.BattleLog.Revive", "Code.BattleLog.Death"};
+    std::vector<std::string> texts;
+    for (const Language language : {Language::Korean, Language::English}) {
+        UseLanguage(language);
+        log->RecordDivider("전투 시작");
+        const core::FormatArg turn[] = {int64_t{2}};
+        log->RecordDividerOf("Code.BattleLog.TurnStart", turn);
+        log->RecordDividerOf("Code.BattleLog.EnemyTurn", {});
+        Objects& o = *objects;
+        log->RecordCardUsed(o.hero.get(), o.strike.get());
+        log->RecordDamage(*o.hero, *o.slime, o.strike.get(), 6);
+        log->RecordBuffApplied(o.slime.get(), o.weaken.get());
+        o.stun->Internal_SetStack(3);
+        log->RecordBuffApplied(o.goblinA.get(), o.stun.get());
+        log->RecordShieldGained(*o.hero, 5);
+        log->RecordHeal(*o.buddy, 12);
+        log->RecordEnemyAction(*o.goblinA, nullptr, "Club", "");
+        log->RecordDamage(*o.goblinA, *o.hero, nullptr, 7);
+        log->RecordActionSkipped(o.slime.get(), o.stun.get());
+        log->RecordBuffEnded(*o.slime, *o.weaken);
+        log->RecordBuffBlocked(*o.hero, *o.weaken, *o.barrier);
+        log->RecordRelicTriggered(o.ironHeart.get());
+        log->RecordCardDiscarded(o.bash.get(), true);
+        log->RecordRevive(o.buddy.get(), 30);
+        log->RecordDeath(*o.slime);
+        std::vector<std::string> keys;
+        for (const auto& entry : log->Entries()) keys.emplace_back(entry->Key());
+        EXPECT_EQ(keys, expected) << (language == Language::Korean ? "Korean" : "English");
+        texts.push_back(log->Entries()[1]->Text() + " / " + log->Entries()[3]->Text());
+    }
+    // The texts are the languages' own.
+    EXPECT_EQ(texts, (std::vector<std::string>{"2턴 시작 / 플레이어의 타격 사용: 슬라임에게 6 피해 (남은 체력 0)", "Turn 2 begins / Player used Strike: 6 damage to Slime (0 HP left)."}));
 }
 
 // The token of a line's first segment that has one.
@@ -356,30 +444,32 @@ TEST_F(BattleLogTest, ACardLineTalliesItsHitsPerTargetAndIsRewrittenInPlace) {
     auto onChange = log->OnEntryChanged.Subscribe([&](const BattleLogEntry&) { ++changed; });
     log->RecordCardUsed(o().hero.get(), o().strike.get());
     const BattleLogEntry& line = *log->Entries().back();
-    EXPECT_EQ(line.Text(), "Used Strike.");
+    EXPECT_EQ(line.Text(), "Player used Strike.");
     log->RecordDamage(*o().hero, *o().goblinA, o().strike.get(), 5);
     log->RecordDamage(*o().hero, *o().slime, o().strike.get(), 7);
     log->RecordDamage(*o().hero, *o().goblinA, o().strike.get(), 3);
     EXPECT_EQ(changed, 3);
     EXPECT_EQ(log->Entries().size(), 1u);
-    EXPECT_EQ(line.Text(), "Used Strike: 8 damage to Goblin, 7 to Slime.");
+    EXPECT_EQ(line.Text(), "Player used Strike: 8 damage to Goblin (0 HP left), 7 to Slime (0 HP left).");
     EXPECT_EQ(line.Version, 4) << "written when opened, rewritten at each hit";
-    ASSERT_EQ(line.Segments().size(), 11u);
-    EXPECT_EQ(line.Segments()[1].Token->Kind, BattleLogTokenKind::Card);
-    EXPECT_EQ(line.Segments()[1].Token->SourceCard, o().strike.get());
-    EXPECT_EQ(line.Segments()[3].Style, BattleLogStyle::Value);
-    EXPECT_EQ(line.Segments()[3].Text, "8");
+    // "Player", " used ", the card, ": ", "8", ...: the caster first, then the card's token.
+    ASSERT_EQ(line.Segments().size(), 16u);
+    EXPECT_EQ(line.Segments()[0].Text, "Player");
+    EXPECT_EQ(line.Segments()[2].Token->Kind, BattleLogTokenKind::Card);
+    EXPECT_EQ(line.Segments()[2].Token->SourceCard, o().strike.get());
+    EXPECT_EQ(line.Segments()[4].Style, BattleLogStyle::Value);
+    EXPECT_EQ(line.Segments()[4].Text, "8");
 
     // A hit from something else while the card's line is open gets a line of its own.
     log->RecordDamage(*o().goblinB, *o().hero, nullptr, 4);
     ASSERT_EQ(log->Entries().size(), 2u);
-    EXPECT_EQ(log->Entries()[1]->Text(), "Player took 4 damage.");
+    EXPECT_EQ(log->Entries()[1]->Text(), "Player took 4 damage (0 HP left).");
     EXPECT_TRUE(log->Entries()[1]->WasActionLineOpen);
     EXPECT_EQ(line.Version, 4) << "the card line is unchanged";
 
     log->RecordDamage(*o().hero, *o().nameless, o().strike.get(), 1);
     log->RecordDamage(*o().hero, *o().buddy, o().strike.get(), 2);
-    EXPECT_EQ(line.Text(), "Used Strike: 18 damage in all to Goblin and 3 more.");
+    EXPECT_EQ(line.Text(), "Player used Strike: 18 damage in all to Goblin and 3 more.");
 }
 
 // A line is built when read, from what its record kept: reading it early, late, after every
@@ -394,18 +484,18 @@ TEST_F(BattleLogTest, AnActionLineReadBetweenHitsShowsEachTallyAndTheLastOnceItC
     const auto first = line.Segments();
     EXPECT_EQ(line.Segments().data(), first.data()) << "a line read twice unchanged is built once";
     log->RecordDamage(*o().hero, *o().goblinA, o().strike.get(), 5);
-    EXPECT_EQ(line.Text(), "Used Strike: 5 damage to Goblin.");
+    EXPECT_EQ(line.Text(), "Player used Strike: 5 damage to Goblin (0 HP left).");
     log->RecordDamage(*o().hero, *o().goblinA, o().strike.get(), 2);
     log->RecordDamage(*o().hero, *o().slime, o().strike.get(), 1);  // not read before the next hit
     log->RecordDamage(*o().hero, *o().slime, o().strike.get(), 1);
-    EXPECT_EQ(line.Text(), "Used Strike: 7 damage to Goblin, 2 to Slime.");
+    EXPECT_EQ(line.Text(), "Player used Strike: 7 damage to Goblin (0 HP left), 2 to Slime (0 HP left).");
     EXPECT_EQ(line.Version, 5);
     log->RecordDivider("Turn end");
     log->RecordDamage(*o().hero, *o().goblinA, o().strike.get(), 9);
-    EXPECT_EQ(line.Text(), "Used Strike: 7 damage to Goblin, 2 to Slime.") << "a closed line takes no more hits";
-    EXPECT_EQ(seen, (std::vector<std::string>{"+Used Strike.", "~Used Strike: 5 damage to Goblin.", "~Used Strike: 7 damage to Goblin.",
-                                              "~Used Strike: 7 damage to Goblin, 1 to Slime.",
-                                              "~Used Strike: 7 damage to Goblin, 2 to Slime.", "+Turn end", "+Goblin took 9 damage."}));
+    EXPECT_EQ(line.Text(), "Player used Strike: 7 damage to Goblin (0 HP left), 2 to Slime (0 HP left).") << "a closed line takes no more hits";
+    EXPECT_EQ(seen, (std::vector<std::string>{"+Player used Strike.", "~Player used Strike: 5 damage to Goblin (0 HP left).", "~Player used Strike: 7 damage to Goblin (0 HP left).",
+                                              "~Player used Strike: 7 damage to Goblin (0 HP left), 1 to Slime (0 HP left).",
+                                              "~Player used Strike: 7 damage to Goblin (0 HP left), 2 to Slime (0 HP left).", "+Turn end", "+Goblin took 9 damage (0 HP left)."}));
 }
 
 TEST_F(BattleLogTest, LinesKeepTheNamesShownWhenRecordedAfterCreaturesAreRenumberedOrRemoved) {
@@ -423,8 +513,8 @@ TEST_F(BattleLogTest, LinesKeepTheNamesShownWhenRecordedAfterCreaturesAreRenumbe
     goner->Destroy();
     goner.reset();
     log->RecordHeal(*o().goblinA, 1);
-    EXPECT_EQ(Lines(), (std::vector<std::string>{"Goblin recovered 4 HP.", "Slime uses Splash: 3 damage to Player.", "Slime fell.",
-                                                 "Used Bash: 6 damage to Slime 2.", "Goblin 2 gained 2 shield.", "Goblin 1 recovered 1 HP."}));
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"Goblin recovered 4 HP.", "Slime uses Splash: 3 damage to Player (0 HP left).", "Slime fell.",
+                                                 "Player used Bash: 6 damage to Slime 2 (0 HP left).", "Goblin 2 gained 2 shield.", "Goblin 1 recovered 1 HP."}));
 }
 
 TEST_F(BattleLogTest, ALineKeepsTheLanguageItWasRecordedIn) {
@@ -440,7 +530,7 @@ TEST_F(BattleLogTest, ALineKeepsTheLanguageItWasRecordedIn) {
     log->RecordDividerOf("Code.BattleLog.TurnEnd", std::vector<core::FormatArg>{2});
     log->RecordShieldGained(*o().hero, 5);
     EXPECT_EQ(Lines(), (std::vector<std::string>{"2턴 시작", "플레이어가 방어도 5를 얻었습니다.",
-                                                 "Used 타격: 6 damage to Slime, 1 to Goblin.", "Turn 2 ends", "Player gained 5 shield."}));
+                                                 "Player used 타격: 6 damage to Slime (0 HP left), 1 to Goblin (0 HP left).", "Turn 2 ends", "Player gained 5 shield."}));
     ASSERT_TRUE(Run(text::LocalizationManager::ChangeLanguageAsync(Language::Korean)).Ok());
     EXPECT_EQ(log->Entries()[3]->Text(), "Turn 2 ends") << "read again after switching back";
 }
@@ -511,7 +601,7 @@ TEST_F(BattleLogTest, ALogMadeAfterOneEndedMidLineStartsFromNothingOfIt) {
     log->RecordCardUsed(o().hero.get(), o().strike.get());
     log->RecordDamage(*o().hero, *o().goblinA, o().strike.get(), 5);
     log->RecordDamage(*o().hero, *o().goblinB, o().strike.get(), 7);
-    EXPECT_EQ(Lines(), (std::vector<std::string>{"Used Strike: 5 damage to Goblin, 7 to Goblin 2."}));
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"Player used Strike: 5 damage to Goblin (0 HP left), 7 to Goblin 2 (0 HP left)."}));
     for (int32_t battle = 0; battle < 2; ++battle) {
         SCOPED_TRACE("battle " + std::to_string(battle));
         log = std::make_unique<BattleLog>();
@@ -521,7 +611,7 @@ TEST_F(BattleLogTest, ALogMadeAfterOneEndedMidLineStartsFromNothingOfIt) {
         log->RecordCardUsed(o().hero.get(), o().strike.get());
         log->RecordDamage(*o().hero, *o().goblinA, o().strike.get(), 2);
         log->RecordDamage(*o().hero, *o().slime, o().strike.get(), 4);
-        EXPECT_EQ(Lines(), (std::vector<std::string>{"Goblin took 3 damage.", "Used Strike: 2 damage to Goblin, 4 to Slime."}));
+        EXPECT_EQ(Lines(), (std::vector<std::string>{"Goblin took 3 damage (0 HP left).", "Player used Strike: 2 damage to Goblin (0 HP left), 4 to Slime (0 HP left)."}));
     }
 }
 
@@ -534,7 +624,7 @@ TEST_F(BattleLogTest, AmountsReadInFullAtEveryLength) {
         EXPECT_EQ(log->Entries().back()->Text(), "Player gained " + std::to_string(amount) + " shield.");
         log->RecordCardUsed(o().hero.get(), o().strike.get());
         log->RecordDamage(*o().hero, *o().slime, o().strike.get(), amount);
-        EXPECT_EQ(log->Entries().back()->Text(), "Used Strike: " + std::to_string(amount) + " damage to Slime.");
+        EXPECT_EQ(log->Entries().back()->Text(), "Player used Strike: " + std::to_string(amount) + " damage to Slime (0 HP left).");
     }
     for (const int32_t hp : {0, -3, -1000}) {
         log->RecordRevive(o().buddy.get(), hp);
@@ -600,11 +690,11 @@ TEST_F(BattleLogTest, EnemyActionLinesCollectTheActorsOwnHits) {
     log->RecordDamage(*o().slime, *o().buddy, nullptr, 4);
     log->RecordDamage(*o().slime, *o().hero, o().bash.get(), 9);  // a card's hit is not the action's
     ASSERT_EQ(log->Entries().size(), 2u);
-    EXPECT_EQ(log->Entries()[0]->Text(), "슬라임의 몸통 박치기: 플레이어에게 3, 키츠에게 4 피해");
-    EXPECT_EQ(log->Entries()[1]->Text(), "플레이어가 9 피해를 입었습니다.");
+    EXPECT_EQ(log->Entries()[0]->Text(), "슬라임의 몸통 박치기: 플레이어에게 3 피해 (남은 체력 0), 키츠에게 4 피해 (남은 체력 200)");
+    EXPECT_EQ(log->Entries()[1]->Text(), "플레이어가 9 피해를 입었습니다. 남은 체력 0");
     log->RecordDivider("턴 종료");
     log->RecordDamage(*o().slime, *o().hero, nullptr, 2);
-    EXPECT_EQ(log->Entries().back()->Text(), "플레이어가 2 피해를 입었습니다.") << "a divider closes the action line";
+    EXPECT_EQ(log->Entries().back()->Text(), "플레이어가 2 피해를 입었습니다. 남은 체력 0") << "a divider closes the action line";
     EXPECT_FALSE(log->Entries().back()->WasActionLineOpen);
 }
 

@@ -1,0 +1,171 @@
+#pragma once
+// Plays a simulation's items (battles, runs) on several worker threads and takes their outcomes
+// in item order, so that what a command prints and hashes is what one thread playing them in
+// order gives: each item's figures are kept (TraceItems) and added to the summary hash when the
+// item is taken. A worker reads the tables through a lookup of its own (ThreadCatalog): a lookup
+// makes its objects on first request, so threads must not share one.
+
+#include <condition_variable>
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "app/CommandLine.h"
+#include "catalog/lookup/ISpecCatalogSource.h"
+#include "catalog/lookup/SpecCatalog.h"
+#include "catalog/lookup/SpecLookup.h"
+#include "text/tokens/ValueHash.h"
+
+namespace cb::app {
+
+// What an item adds to the summary hash, kept until the item is taken.
+class TraceItems {
+public:
+    TraceItems& Add(int64_t value) {
+        items_.emplace_back(value);
+        return *this;
+    }
+    TraceItems& Add(float value) {
+        items_.emplace_back(value);
+        return *this;
+    }
+    TraceItems& Add(std::string_view text) {
+        items_.emplace_back(std::string(text));
+        return *this;
+    }
+    void AddTo(text::ValueHash& hash) const {
+        for (const auto& item : items_) std::visit([&hash](const auto& value) { hash.Add(value); }, item);
+    }
+
+private:
+    std::vector<std::variant<int64_t, float, std::string>> items_;
+};
+
+// A worker thread's own lookup over the loaded tables, bound as the catalog for that thread only.
+class ThreadCatalog final : public tables::ISpecCatalogSource {
+public:
+    ThreadCatalog(const tables::SpecLookup& shared, tables::SpecDataManager* spec) : spec_(spec) {
+        lookup_.Build(shared.Tables());
+        tables::SpecCatalog::BindForThisThread(this);
+    }
+    ~ThreadCatalog() override { tables::SpecCatalog::BindForThisThread(nullptr); }
+    ThreadCatalog(const ThreadCatalog&) = delete;
+    ThreadCatalog& operator=(const ThreadCatalog&) = delete;
+    tables::SpecDataManager* Spec() override { return spec_; }
+    tables::SpecLookup* Lookup() override { return &lookup_; }
+    bool IsLoaded() const override { return true; }
+
+private:
+    tables::SpecDataManager* spec_;
+    tables::SpecLookup lookup_;
+};
+
+// Hands item indices to workers, a bounded number ahead of the one being taken, and gives
+// finished items back in item order.
+template <class Outcome>
+class InOrderQueue {
+public:
+    InOrderQueue(int32_t count, int32_t ahead) : count_(count), ahead_(ahead) {}
+
+    // The next item to play, or none when all are handed out or the taker stopped.
+    std::optional<int32_t> Next() {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [&] { return stopped_ || next_ >= count_ || next_ < taken_ + ahead_; });
+        if (stopped_ || next_ >= count_) return std::nullopt;
+        return next_++;
+    }
+    void Finish(int32_t index, Outcome outcome) {
+        const std::scoped_lock lock(mutex_);
+        finished_.emplace(index, std::move(outcome));
+        changed_.notify_all();
+    }
+    // Waits for item `index` (every earlier one already taken).
+    Outcome Take(int32_t index) {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [&] { return finished_.contains(index); });
+        auto node = finished_.extract(index);
+        taken_ = index + 1;
+        changed_.notify_all();
+        return std::move(node.mapped());
+    }
+    void Stop() {
+        const std::scoped_lock lock(mutex_);
+        stopped_ = true;
+        changed_.notify_all();
+    }
+
+private:
+    const int32_t count_;
+    const int32_t ahead_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    int32_t next_ = 0;
+    int32_t taken_ = 0;
+    bool stopped_ = false;
+    std::map<int32_t, Outcome> finished_;
+};
+
+inline constexpr int32_t kMaxThreads = 64;
+
+// The number of workers after --threads at args[i] (advancing i); UsageError outside 1..kMaxThreads.
+inline int32_t ThreadsArgument(const std::vector<std::string>& args, size_t& i) {
+    const int32_t threads = WholeNumberArgument("--threads", OptionValue(args, i, "a number of threads"));
+    if (threads < 1 || threads > kMaxThreads)
+        throw UsageError("--threads: " + std::to_string(threads) + " is not in 1.." + std::to_string(kMaxThreads));
+    return threads;
+}
+
+// Items played ahead of the one being taken, per worker (bounds what waits in memory).
+inline constexpr int32_t kItemsAheadPerThread = 4;
+
+// Plays items 0..count-1 on `threads` workers and hands each outcome to `take` on the calling
+// thread, in item order, until `take` says to stop (false, returned). Each worker makes its
+// player once, on its own thread (`makePlayer`: empty with the reason in its argument when it
+// cannot be made); an item whose player is missing or throws is `failed(reason)` instead.
+template <class Outcome>
+bool PlayInOrder(int32_t count, int32_t threads, const std::function<std::function<Outcome(int32_t)>(std::string&)>& makePlayer,
+                 const std::function<Outcome(std::string)>& failed, const std::function<bool(int32_t, Outcome)>& take) {
+    InOrderQueue<Outcome> queue(count, threads * kItemsAheadPerThread);
+    std::vector<std::thread> workers;
+    workers.reserve(static_cast<size_t>(threads));
+    for (int32_t t = 0; t < threads; ++t) {
+        workers.emplace_back([&] {
+            std::string setupError;
+            std::function<Outcome(int32_t)> play;
+            try {
+                play = makePlayer(setupError);
+            } catch (const std::exception& e) {
+                setupError = e.what();
+            }
+            while (const auto index = queue.Next()) {
+                Outcome outcome;
+                if (!play) {
+                    outcome = failed(setupError);
+                } else {
+                    try {
+                        outcome = play(*index);
+                    } catch (const std::exception& e) {
+                        outcome = failed(e.what());
+                    }
+                }
+                queue.Finish(*index, std::move(outcome));
+            }
+        });
+    }
+    bool ok = true;
+    for (int32_t i = 0; i < count && ok; ++i) ok = take(i, queue.Take(i));
+    queue.Stop();
+    for (auto& worker : workers) worker.join();
+    return ok;
+}
+
+}  // namespace cb::app
