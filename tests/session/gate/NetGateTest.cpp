@@ -465,22 +465,22 @@ TEST_F(NetGateTest, TheTypedFormKeepsTheLastAnswersData) {
     NetGate::CallOf<int> call = [&]() {
         net::ApiResultOf<int> answer;
         static_cast<net::ApiResult&>(answer) = Answer(++hits == 1 ? 401 : 200, "SESSION_INVALID");
-        answer.Response = hits * 10;
+        answer.Value = hits * 10;
         return async::Task<net::ApiResultOf<int>>::FromResult(answer);
     };
     auto task = NetGate::RunAsync<int>(call, NetCallKind::Read, false, true, false, {}, "Typed");
     const NetCallResultOf<int> result = pump.Run(std::move(task));
     ASSERT_TRUE(result.IsSuccess());
-    EXPECT_EQ(result.Response, 20);
+    EXPECT_EQ(result.Value, 20);
 
     NetGate::CallOf<int> failing = [&]() {
         net::ApiResultOf<int> answer;
         static_cast<net::ApiResult&>(answer) = Answer(409, "CONFLICT");
-        answer.Response = 5;
+        answer.Value = 5;
         return async::Task<net::ApiResultOf<int>>::FromResult(answer);
     };
     auto failed = NetGate::RunAsync<int>(failing, NetCallKind::Read, false, true, false, {}, "Typed");
-    EXPECT_FALSE(pump.Run(std::move(failed)).Response.has_value());
+    EXPECT_FALSE(pump.Run(std::move(failed)).Value.has_value());
 }
 
 TEST_F(NetGateTest, AnOutsideMaintenanceNoticeKicksOnlyWhenInteractive) {
