@@ -47,6 +47,8 @@ cb::ErrorKind ErrorKindOf(const ApiReply& reply) {
             std::rethrow_exception(reply.Exception);
         } catch (const ArgumentError&) {
             return cb::ErrorKind::InvalidInput;
+        } catch (const InvalidOperationError&) {
+            return cb::ErrorKind::Unavailable;
         } catch (...) {
         }
     }

@@ -48,8 +48,9 @@ using ApiResultOf = cb::Result<std::optional<T>, ApiReply>;
 
 // The kind of failure an answer is: None for a success; Cancelled for a cancellation; Conflict
 // for 409, Unavailable for 503, Server for any other status the server gave (a failed business
-// code on a 2xx answer included); InvalidInput for an argument refused before sending; Network
-// when no status came back.
+// code on a 2xx answer included); InvalidInput for an argument refused before sending,
+// Unavailable for a call the client refused in its state (not started, no session, disposed);
+// Network for every other failure without a status (the transport, an unreadable answer).
 cb::ErrorKind ErrorKindOf(const ApiReply& reply);
 
 // Sets the result's Kind and Error from its answer: what every maker of an ApiResult calls once

@@ -96,6 +96,7 @@ TEST_F(ChainThroughClientTest, ASecuredRouteWithoutASessionSendsNothing) {
     EXPECT_FALSE(result.IsSuccess());
     EXPECT_EQ(result.StatusCode, 0);
     EXPECT_EQ(result.ErrorMessage(), "No active session. Call authenticate first.");
+    EXPECT_EQ(result.Kind, ErrorKind::Unavailable);
     EXPECT_TRUE(backend.Requests().empty());
 }
 
@@ -151,6 +152,11 @@ TEST_F(ChainThroughClientTest, BadAnswersFailCleanly) {
         EXPECT_FALSE(result.IsSuccess()) << c.Name;
         EXPECT_EQ(result.ErrorMessage(), c.Message) << c.Name;
         EXPECT_EQ(result.StatusCode, c.Status) << c.Name;
+        // The common vocabulary says the same: a failure with a status is the server's, one
+        // without is a failed exchange; the text is the failure's message.
+        EXPECT_FALSE(result.Ok()) << c.Name;
+        EXPECT_EQ(result.Kind, c.Status == 0 ? ErrorKind::Network : ErrorKind::Server) << c.Name;
+        EXPECT_EQ(result.Error, c.Message) << c.Name;
         EXPECT_FALSE(result.Value.has_value()) << c.Name;
         EXPECT_EQ(SessionNow(), SessionA) << c.Name;
     }
