@@ -19,6 +19,7 @@ net::ApiResultOf<Out> Converted(const net::ApiResultOf<In>& in, Convert convert)
 net::ApiResult NotStarted() {
     net::ApiResult result;
     result.Exception = NotStartedFailure();
+    net::Settle(result);
     return result;
 }
 
