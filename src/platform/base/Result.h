@@ -66,6 +66,10 @@ inline std::pair<ErrorKind, std::string> FailureOf(ErrorKind kind, std::string e
 }
 }  // namespace detail
 
+// Whether a detail decides success by its own members (a server answer's status).
+template <class Detail>
+concept HasOwnSuccessRule = requires(const Detail& d) { d.IsSuccess(); };
+
 template <class T, class Detail = NoDetail>
 struct Result;
 
@@ -75,14 +79,19 @@ struct [[nodiscard]] Result<void, Detail> : Detail {
     ErrorKind Kind = ErrorKind::None;  // None on success
 
     bool Ok() const {
-        if constexpr (requires(const Detail& d) { d.IsSuccess(); }) {
+        if constexpr (HasOwnSuccessRule<Detail>) {
             return Kind == ErrorKind::None && Detail::IsSuccess();
         } else {
             return Kind == ErrorKind::None;
         }
     }
 
-    static Result Success() { return {}; }
+    // Not offered where the detail decides success: a bare success of such a result would not be Ok.
+    static Result Success()
+        requires(!HasOwnSuccessRule<Detail>)
+    {
+        return {};
+    }
     static Result Failure(ErrorKind kind, std::string error) {
         Result r;
         r.Fail(kind, std::move(error));
@@ -104,7 +113,9 @@ template <class T, class Detail>
 struct [[nodiscard]] Result : Result<void, Detail> {
     T Value{};  // meaningful only when Ok()
 
-    static Result Success(T value) {
+    static Result Success(T value)
+        requires(!HasOwnSuccessRule<Detail>)
+    {
         Result r;
         r.Value = std::move(value);
         return r;

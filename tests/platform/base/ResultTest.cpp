@@ -72,6 +72,11 @@ struct NoteDetail {
     std::string Note;
 };
 
+template <class R>
+concept CanSucceedBare = requires { R::Success(); };
+template <class R, class V>
+concept CanSucceedWith = requires(V v) { R::Success(v); };
+
 TEST(Result, ADetailWithItsOwnSuccessRuleHasTheLastWordOnOk) {
     struct Case {
         int status;
@@ -95,6 +100,11 @@ TEST(Result, ADetailWithItsOwnSuccessRuleHasTheLastWordOnOk) {
         plain.Kind = c.kind;
         EXPECT_EQ(plain.Ok(), c.ok);
     }
+    // Where the detail decides, a bare Success() would not be Ok, so there is none to call.
+    static_assert(!CanSucceedWith<Result<int, AnswerDetail>, int>);
+    static_assert(!CanSucceedBare<Result<void, AnswerDetail>>);
+    static_assert(CanSucceedWith<Result<int, NoteDetail>, int>);
+    static_assert(CanSucceedBare<Result<void, NoteDetail>>);
     // A detail without a rule leaves Ok() to Kind alone.
     EXPECT_TRUE((Result<int, NoteDetail>::Success(1).Ok()));
     EXPECT_FALSE((Result<int, NoteDetail>::Failure(ErrorKind::Network, "down").Ok()));
