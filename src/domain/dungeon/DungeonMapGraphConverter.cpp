@@ -14,7 +14,6 @@ namespace cb::domain {
 
 namespace {
 
-using Result = DungeonMapGraphConverter::Result;
 
 std::string Quoted(std::string_view code) { return "'" + std::string(code) + "'"; }
 
@@ -37,8 +36,8 @@ DeterministicWaveRow FilterWave(const EnemyWave& wave) {
 
 }  // namespace
 
-Result DungeonMapGraphConverter::Convert(const DungeonMapGraph* graph, std::string_view code) {
-    Result r;
+DungeonMapGraphConverter::Conversion DungeonMapGraphConverter::Convert(const DungeonMapGraph* graph, std::string_view code) {
+    Conversion r;
     if (graph == nullptr) {
         r.Errors.emplace_back("graph == null");
         return r;

@@ -24,7 +24,7 @@ class DungeonMapGraphConverter {
 public:
     static constexpr float LaneUnitsPerColumn = RoomNode::LaneUnitsPerColumn;
 
-    struct Result {
+    struct Conversion {
         std::string Code;
         std::vector<DeterministicMapRow> Maps;  // ordered by node id
         std::vector<DeterministicCardDrawRow> CardDraws;
@@ -35,7 +35,7 @@ public:
         bool Ok() const { return Errors.empty(); }
     };
 
-    static Result Convert(const DungeonMapGraph* graph, std::string_view code);
+    static Conversion Convert(const DungeonMapGraph* graph, std::string_view code);
 };
 
 }  // namespace cb::domain

@@ -74,6 +74,7 @@ void FillSuccess(ApiResult& result, const EnvelopeCapture& capture) {
     result.StatusCode = capture.StatusCode;
     result.ResponseStatus = capture.Status;
     result.ErrorInfo = capture.Error;
+    Settle(result);
 }
 
 void FillFailure(ApiResult& result, std::exception_ptr failure, const EnvelopeCapture& capture) {
@@ -89,6 +90,7 @@ void FillFailure(ApiResult& result, std::exception_ptr failure, const EnvelopeCa
         result.StatusCode = error.StatusCode();
     } catch (...) {
     }
+    Settle(result);
 }
 
 }  // namespace detail

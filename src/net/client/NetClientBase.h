@@ -113,7 +113,7 @@ async::Task<ApiResultOf<T>> NetClientBase::RunForResultAsync(Core core) {
     try {
         T value = co_await core();
         const EnvelopeCapture capture = ConsumeEnvelopeCapture();
-        result.Response = std::move(value);
+        result.Value = std::move(value);
         detail::FillSuccess(result, capture);
         co_return result;
     } catch (...) {

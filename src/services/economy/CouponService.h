@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "services/contracts/EconomyServices.h"
+#include "session/gate/NetCallResult.h"
 
 namespace cb::net::api {
 class ICouponClient;
@@ -19,10 +20,6 @@ class ICouponClient;
 
 namespace cb::profile {
 class UserCurrencyData;
-}
-
-namespace cb::session {
-struct NetCallResult;
 }
 
 namespace cb::services {

@@ -103,9 +103,9 @@ Task<bool> MailService::RunLoadAsync() {
         NetGate::CallOf<net::api::PostListResponse> call = [this, &request] { return client_.ListAsync(&request); };
         const auto result = co_await NetGate::RunAsync<net::api::PostListResponse>(
             call, NetCallKind::Read, false, true, true, async::CancellationToken{}, "LoadAsync");
-        if (result.IsSuccess() && result.Response && result.Response->Items) {
+        if (result.IsSuccess() && result.Value && result.Value->Items) {
             const std::string language = language_ ? language_() : std::string();
-            for (const auto& item : *result.Response->Items) loaded.push_back(Convert(item, language));
+            for (const auto& item : *result.Value->Items) loaded.push_back(Convert(item, language));
         }
     }
     mails_ = std::move(loaded);
@@ -156,13 +156,13 @@ Task<std::vector<text::ObtainableItem>> MailService::ClaimAllAsync() {
     NetGate::CallOf<net::api::PostRewardAllResponse> call = [this, &request] { return client_.RewardAllAsync(&request); };
     const auto result = co_await NetGate::RunAsync<net::api::PostRewardAllResponse>(
         call, NetCallKind::Mutation, true, true, true, async::CancellationToken{}, "ClaimAllAsync");
-    if (!result.IsSuccess() || !result.Response || !result.Response->Claimed) {
+    if (!result.IsSuccess() || !result.Value || !result.Value->Claimed) {
         co_await inventory_.ResyncAsync();
         co_return std::vector<text::ObtainableItem>{};
     }
     std::vector<text::ObtainableItem> gathered;
     std::vector<std::pair<int64_t, std::vector<text::ObtainableItem>>> claimed;
-    for (const int64_t id : *result.Response->Claimed) {
+    for (const int64_t id : *result.Value->Claimed) {
         Mail* mail = Find(id);
         if (!mail) continue;
         mail->Status = MailStatus::Rewarded;

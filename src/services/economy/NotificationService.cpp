@@ -60,7 +60,7 @@ Task<bool> NotificationService::RunLoadAsync() {
             call, session::NetCallKind::Read, false, true, true, async::CancellationToken{}, "LoadAsync");
         if (result.IsSuccess()) {
             std::vector<net::api::AnnouncementResponse> items;
-            if (result.Response && result.Response->Items) items = std::move(*result.Response->Items);
+            if (result.Value && result.Value->Items) items = std::move(*result.Value->Items);
             net::api::SortNoticesForDisplay(items);
             for (const auto& item : items) loaded.push_back(Convert(item));
             seen_.Prune(loaded);

@@ -134,10 +134,10 @@ Task<RankingBoardResponse> RankingService::GetBoardAsync(RankingBoardRequest req
     RankingBoardResponse response;
     response.Succeed();
     response.Entries.emplace();
-    if (listResult.Response && listResult.Response->Items) {
-        for (const auto& item : *listResult.Response->Items) response.Entries->push_back(ToDto(item));
+    if (listResult.Value && listResult.Value->Items) {
+        for (const auto& item : *listResult.Value->Items) response.Entries->push_back(ToDto(item));
     }
-    if (ownResult.IsSuccess() && ownResult.Response) response.MyEntry = ToDto(*ownResult.Response);
+    if (ownResult.IsSuccess() && ownResult.Value) response.MyEntry = ToDto(*ownResult.Value);
     co_return response;
 }
 

@@ -6,9 +6,7 @@
 #include <optional>
 #include <string>
 
-namespace cb::session {
-struct NetCallResult;
-}
+#include "session/gate/NetCallResult.h"
 
 namespace cb::services {
 

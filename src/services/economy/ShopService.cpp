@@ -119,7 +119,7 @@ Task<PurchaseResponse> ShopService::PurchaseWithServerAsync(const profile::ShopP
         co_return Failed<PurchaseResponse>(ErrorCodeOf(result), "구매 실패: " + message);
     }
     const net::api::InventoryEventEntity* event =
-        result.Response && result.Response->InventoryEvent ? &*result.Response->InventoryEvent : nullptr;
+        result.Value && result.Value->InventoryEvent ? &*result.Value->InventoryEvent : nullptr;
     co_return co_await ApplyClientSideAsync(product, event);
 }
 

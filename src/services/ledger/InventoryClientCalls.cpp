@@ -39,8 +39,8 @@ async::Task<net::ApiResultOf<InventoryDiffAnswer>> InventoryClientCalls::DiffAsy
     auto raw = co_await client_.DiffAsync(&request);
     net::ApiResultOf<InventoryDiffAnswer> result;
     static_cast<net::ApiResult&>(result) = raw;
-    if (raw.IsSuccess() && raw.Response) {
-        result.Response = InventoryDiffAnswer{AfterCounts(raw.Response->Rewards), AfterCounts(raw.Response->Consumes)};
+    if (raw.IsSuccess() && raw.Value) {
+        result.Value = InventoryDiffAnswer{AfterCounts(raw.Value->Rewards), AfterCounts(raw.Value->Consumes)};
     }
     co_return result;
 }
@@ -52,12 +52,12 @@ async::Task<net::ApiResultOf<InventoryListPage>> InventoryClientCalls::ListAsync
     auto raw = co_await client_.ListAsync(&request);
     net::ApiResultOf<InventoryListPage> result;
     static_cast<net::ApiResult&>(result) = raw;
-    if (raw.IsSuccess() && raw.Response) {
+    if (raw.IsSuccess() && raw.Value) {
         InventoryListPage listed;
-        if (raw.Response->Items) {
-            for (const auto& item : *raw.Response->Items) listed.Items.push_back({item.ItemId, item.Count});
+        if (raw.Value->Items) {
+            for (const auto& item : *raw.Value->Items) listed.Items.push_back({item.ItemId, item.Count});
         }
-        result.Response = std::move(listed);
+        result.Value = std::move(listed);
     }
     co_return result;
 }

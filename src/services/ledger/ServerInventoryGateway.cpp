@@ -287,8 +287,8 @@ async::Task<SettleOutcome> ServerInventoryGateway::RunDiffAsync(Items rewards, I
     }
 
     if (localApply) localApply();
-    if (result.Response) {
-        ApplyAfterCounts(*result.Response);
+    if (result.Value) {
+        ApplyAfterCounts(*result.Value);
     } else {
         co_await HydrateAsync();
     }
@@ -325,7 +325,7 @@ async::Task<ServerInventoryGateway::Resolution> ServerInventoryGateway::ResolveE
     if (result.IsSuccess()) {
         // The diff does not stand: what it carried is pending again, then the refund's counts apply.
         RestoreDeferred(entry.Deferred, false, fromEarlierRun);
-        if (result.Response) ApplyAfterCounts(*result.Response);
+        if (result.Value) ApplyAfterCounts(*result.Value);
         decided_.insert(entry.RequestId);
         journal_.DeleteFile();
         log::Info("[ServerInventory] 미완결 소비 작업 상쇄 완료(소비분 환불): " + entry.RequestId);
@@ -376,11 +376,11 @@ async::Task<bool> ServerInventoryGateway::HydrateAsync() {
     std::vector<InventoryLine> collected;
     for (int32_t page = 0; page < kMaxPages; ++page) {
         auto result = co_await transport_.ListAsync(page, PageLimit);
-        if (!result.IsSuccess() || !result.Response) {
+        if (!result.IsSuccess() || !result.Value) {
             log::Warning("[ServerInventory] 원장 조회 실패(로컬 캐시로 계속): " + Describe(result));
             co_return false;
         }
-        const auto& items = result.Response->Items;
+        const auto& items = result.Value->Items;
         collected.insert(collected.end(), items.begin(), items.end());
         if (static_cast<int32_t>(items.size()) <= PageLimit - 1) break;
     }

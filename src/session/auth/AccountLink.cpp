@@ -309,9 +309,9 @@ async::Task<void> AccountLink::RefreshLinkedAsync(async::CancellationToken ct) {
         NetGate::RunAsync<std::vector<net::api::AuthDataResponse>>(call, NetCallKind::Read, false, true, false, ct,
                                                                    "RefreshLinkedAsync");
     const NetCallResultOf<std::vector<net::api::AuthDataResponse>> result = co_await std::move(gated);
-    if (result.IsSuccess() && result.Response) {
+    if (result.IsSuccess() && result.Value) {
         std::vector<AuthPlatform> linked;
-        for (const auto& entry : *result.Response) {
+        for (const auto& entry : *result.Value) {
             if (entry.Platform == AuthPlatform::Gpgs || entry.Platform == AuthPlatform::GameCenter) linked.push_back(entry.Platform);
         }
         ReplaceLinked(std::move(linked));

@@ -90,7 +90,7 @@ async::Task<AuthHandler::LoginOutcome> AuthHandler::LoginAsync(AuthPlatform plat
         async::Task<NetCallResultOf<AuthenticateAnswer>> gated =
             NetGate::RunAsync<AuthenticateAnswer>(call, NetCallKind::Read, false, false, false, ct, "LoginAsync");
         const NetCallResultOf<AuthenticateAnswer> result = co_await std::move(gated);
-        if (!result.IsSuccess() || !result.Response) {
+        if (!result.IsSuccess() || !result.Value) {
             log::Warning(fmt::format("[Auth] 인증 실패: {} {}", result.ErrorType.value_or(""), result.Message.value_or("")));
             LoginOutcome failed;
             failed.Block = result.Block;
@@ -98,7 +98,7 @@ async::Task<AuthHandler::LoginOutcome> AuthHandler::LoginAsync(AuthPlatform plat
             failed.ErrorCode = result.ErrorType;
             co_return failed;
         }
-        const AuthenticateAnswer& answer = *result.Response;
+        const AuthenticateAnswer& answer = *result.Value;
         state.Uid = answer.Uid;
         state.PlayerId = answer.PlayerId;
         state.ServerId = answer.ServerId;
@@ -114,7 +114,7 @@ async::Task<AuthHandler::LoginOutcome> AuthHandler::LoginAsync(AuthPlatform plat
             }
         }
         LoginOutcome ok;
-        ok.Status = Result::Ok;
+        ok.Status = LoginStatus::Ok;
         co_return ok;
     } catch (const std::exception& e) {
         log::Warning(std::string("[Auth] 예외: ") + e.what());
@@ -131,17 +131,17 @@ async::Task<void> AuthHandler::FetchNicknameAsync() {
     async::Task<NetCallResultOf<PlayerAnswer>> gated =
         NetGate::RunAsync<PlayerAnswer>(call, NetCallKind::Read, false, true, false, {}, "FetchNicknameAsync");
     const NetCallResultOf<PlayerAnswer> result = co_await std::move(gated);
-    if (!result.IsSuccess() || !result.Response) {
+    if (!result.IsSuccess() || !result.Value) {
         log::Info(fmt::format("[Auth] 닉네임 조회 실패 ({}/{}) — 이번 세션은 PlayerId 표시, 다음 부팅 재시도",
                               NetOutcomeName(result.Outcome), result.ErrorType.value_or("")));
         co_return;
     }
-    state.Nickname = result.Response->Nickname;
+    state.Nickname = result.Value->Nickname;
 }
 
-async::Task<AuthHandler::ChangeResult> AuthHandler::ChangeNicknameAsync(std::string nickname) {
+async::Task<AuthHandler::ChangeOutcome> AuthHandler::ChangeNicknameAsync(std::string nickname) {
     IAuthApi* api = PortSlot().Api;
-    if (!api) co_return ChangeResult::Error;
+    if (!api) co_return ChangeOutcome::Error;
     const std::string playerId = State().PlayerId.value_or("");
     const int32_t serverId = State().ServerId;
     NetGate::Call call = [api, playerId, serverId, nickname]() { return api->PatchPlayerAsync(playerId, serverId, nickname); };
@@ -151,9 +151,9 @@ async::Task<AuthHandler::ChangeResult> AuthHandler::ChangeNicknameAsync(std::str
     if (result.IsSuccess()) {
         State().Nickname = nickname;
         NicknameEvent().Raise();
-        co_return ChangeResult::Ok;
+        co_return ChangeOutcome::Ok;
     }
-    co_return result.Outcome == NetOutcome::DefinitiveReject ? ChangeResult::Rejected : ChangeResult::Error;
+    co_return result.Outcome == NetOutcome::DefinitiveReject ? ChangeOutcome::Rejected : ChangeOutcome::Error;
 }
 
 void AuthHandler::ResetForReboot() {

@@ -64,15 +64,15 @@ public:
 
 class AuthHandler {
 public:
-    enum class Result : int32_t { Ok = 0, Error = 1 };
-    enum class ChangeResult : int32_t { Ok = 0, Rejected = 1, Error = 2 };
+    enum class LoginStatus : int32_t { Ok = 0, Error = 1 };
+    enum class ChangeOutcome : int32_t { Ok = 0, Rejected = 1, Error = 2 };
 
     struct LoginOutcome {
-        Result Status = Result::Error;
+        LoginStatus Status = LoginStatus::Error;
         NetBlock Block = NetBlock::None;
         int64_t PurgeAt = 0;
         std::optional<std::string> ErrorCode;
-        bool IsOk() const noexcept { return Status == Result::Ok; }
+        bool IsOk() const noexcept { return Status == LoginStatus::Ok; }
     };
 
     struct Ports {
@@ -89,7 +89,7 @@ public:
     // The credentials of the latest successful login again (a guest login when none succeeded).
     static async::Task<LoginOutcome> ReloginAsync(async::CancellationToken ct);
     static async::Task<void> FetchNicknameAsync();
-    static async::Task<ChangeResult> ChangeNicknameAsync(std::string nickname);
+    static async::Task<ChangeOutcome> ChangeNicknameAsync(std::string nickname);
 
     static void ResetForReboot();
     static void ResetStatics();

@@ -12,13 +12,14 @@ template <class Out, class In, class Convert>
 net::ApiResultOf<Out> Converted(const net::ApiResultOf<In>& in, Convert convert) {
     net::ApiResultOf<Out> out;
     static_cast<net::ApiResult&>(out) = static_cast<const net::ApiResult&>(in);
-    if (in.Response) out.Response = convert(*in.Response);
+    if (in.Value) out.Value = convert(*in.Value);
     return out;
 }
 
 net::ApiResult NotStarted() {
     net::ApiResult result;
     result.Exception = NotStartedFailure();
+    net::Settle(result);
     return result;
 }
 
@@ -77,9 +78,9 @@ async::Task<net::ApiResultOf<PlayerAnswer>> NetAuthApi::GetPlayerAsync(std::stri
     async::Task<net::ApiResultOf<net::api::PlayerGetResponse>> call = client->GetAsync(playerId);
     const net::ApiResultOf<net::api::PlayerGetResponse> answer = co_await std::move(call);
     static_cast<net::ApiResult&>(out) = static_cast<const net::ApiResult&>(answer);
-    if (answer.Response && answer.Response->Item) {
-        const net::api::PlayerInfo& item = *answer.Response->Item;
-        out.Response = PlayerAnswer{item.PlayerId.value_or(""), item.Nickname.value_or(""), item.ServerId};
+    if (answer.Value && answer.Value->Item) {
+        const net::api::PlayerInfo& item = *answer.Value->Item;
+        out.Value = PlayerAnswer{item.PlayerId.value_or(""), item.Nickname.value_or(""), item.ServerId};
     }
     co_return out;
 }
@@ -105,9 +106,9 @@ async::Task<GateProbeAnswer> CheckVersionProbeAsync(net::api::ILobbyClient* lobb
     const net::ApiResultOf<net::api::CheckVersionResponse> answer = co_await std::move(call);
     GateProbeAnswer probe;
     probe.Result = static_cast<const net::ApiResult&>(answer);
-    if (answer.Response) {
-        probe.IsUnderMaintenance = answer.Response->IsUnderMaintenance;
-        probe.ForceUpdate = answer.Response->UpdateStatus == net::api::UpdateStatus::FORCE;
+    if (answer.Value) {
+        probe.IsUnderMaintenance = answer.Value->IsUnderMaintenance;
+        probe.ForceUpdate = answer.Value->UpdateStatus == net::api::UpdateStatus::FORCE;
     }
     co_return probe;
 }

@@ -1,12 +1,17 @@
 #pragma once
-// What one gated server call came to: an outcome (did it take effect?) and a blocking condition
-// (what the gate or the boot must do about it), with the answer's status, error type, message and
-// raw error body for callers that read more from them.
+// What one gated server call came to: the project's one result shape (cb::Result) whose detail
+// is the gate's verdict: an outcome (did it take effect?) and a blocking condition (what the gate
+// or the boot must do about it), with the answer's status, error type, message and raw error body
+// for callers that read more from them. Kind and Error say the same in the common vocabulary
+// (Unavailable for a maintenance or a kick in progress, the answer's own kind otherwise);
+// NetCallResultOf<T> holds the answer's data in Value, set only on success.
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "platform/base/Result.h"
 
 namespace cb::session {
 
@@ -33,8 +38,7 @@ std::optional<NetOutcome> NetOutcomeFromName(std::string_view name);
 std::string_view NetBlockName(NetBlock block);
 std::optional<NetBlock> NetBlockFromName(std::string_view name);
 
-class NetCallResult {
-public:
+struct NetCallReply {
     NetOutcome Outcome = NetOutcome::Unknown;
     NetBlock Block = NetBlock::None;
     std::optional<std::string> ErrorType;
@@ -42,15 +46,11 @@ public:
     std::optional<std::string> Message;
     std::optional<std::string> ErrorBody;
 
-    virtual ~NetCallResult() = default;
     bool IsSuccess() const noexcept { return Outcome == NetOutcome::Success; }
 };
 
-// The gated call's answer data: set only on success.
+using NetCallResult = cb::Result<void, NetCallReply>;
 template <class T>
-class NetCallResultOf : public NetCallResult {
-public:
-    std::optional<T> Response;
-};
+using NetCallResultOf = cb::Result<std::optional<T>, NetCallReply>;
 
 }  // namespace cb::session

@@ -83,6 +83,7 @@ NetCallResult KickRefusal() {
     refused.Block = NetBlock::None;
     refused.ErrorType = std::string(NetGate::KickInProgress);
     refused.StatusCode = 0;
+    refused.Fail(ErrorKind::Unavailable, std::string(NetGate::KickInProgress));
     return refused;
 }
 
@@ -400,6 +401,9 @@ NetCallResult NetGate::Classify(const net::ApiResult* raw, const std::exception_
             result.ErrorType = async::ExceptionTypeName(thrown);
             result.Message = async::ExceptionMessage(thrown);
         }
+        // The operations never throw: a call that did is a fault, unless it was cancelled.
+        result.Fail(async::IsCancellation(thrown) ? ErrorKind::Cancelled : ErrorKind::Internal,
+                    result.Message.value_or("the call gave no answer"));
         return result;
     }
     core::ServerClock::Sync(raw->ResponseStatus ? raw->ResponseStatus->Timestamp : 0);
@@ -420,6 +424,8 @@ NetCallResult NetGate::Classify(const net::ApiResult* raw, const std::exception_
     } else {
         result.Outcome = NetOutcome::Unknown;
     }
+    result.Fail(result.Block == NetBlock::Maintenance ? ErrorKind::Unavailable : net::ErrorKindOf(*raw),
+                result.Message.value_or(result.ErrorType.value_or("")));
     return result;
 }
 

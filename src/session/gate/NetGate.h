@@ -59,7 +59,7 @@ public:
         NetCallResult result = co_await RunAsync(plain, kind, guard, sessionRecovery, allowReconnect, ct, std::move(caller));
         NetCallResultOf<T> typed;
         static_cast<NetCallResult&>(typed) = result;
-        if (result.IsSuccess()) typed.Response = std::move(*last);
+        if (result.IsSuccess()) typed.Value = std::move(*last);
         co_return typed;
     }
 
@@ -100,7 +100,7 @@ private:
     static async::Task<net::ApiResult> Relay(const CallOf<T>& call, std::shared_ptr<std::optional<T>> last) {
         async::Task<net::ApiResultOf<T>> task = call();
         net::ApiResultOf<T> answer = co_await std::move(task);
-        *last = answer.Response;
+        *last = answer.Value;
         co_return static_cast<net::ApiResult>(answer);
     }
 };

@@ -81,11 +81,11 @@ async::Task<PlayerDataSyncHandler::LoadResult> PlayerDataSyncHandler::LoadAllAsy
         if (!result.IsSuccess()) {
             log::Warning(fmt::format("[PlayerDataSync] ListAsync 실패: {} {}", result.ErrorType.value_or(""),
                                      result.Message.value_or("")));
-            co_return LoadResult{Result::Error, result.Block};
+            co_return LoadResult{SyncOutcome::Error, result.Block};
         }
         std::vector<profile::UserDataText> texts;
-        if (result.Response && result.Response->ItemList) {
-            for (const auto& item : *result.Response->ItemList) {
+        if (result.Value && result.Value->ItemList) {
+            for (const auto& item : *result.Value->ItemList) {
                 if (!item.Category) continue;
                 profile::IUserData* record = registry_.Find(*item.Category);
                 if (!record) continue;
@@ -100,12 +100,12 @@ async::Task<PlayerDataSyncHandler::LoadResult> PlayerDataSyncHandler::LoadAllAsy
                 if (!snapshot.WasDirty) snapshot.Record->ClearDirty();
             }
             log::Warning(fmt::format("[PlayerDataSync] 읽을 수 없는 기록 {}개 — 모든 기록을 이전 상태로 되돌림", refused.size()));
-            co_return LoadResult{Result::Error, NetBlock::None};
+            co_return LoadResult{SyncOutcome::Error, NetBlock::None};
         }
         co_return LoadResult{};
     } catch (const std::exception& e) {
         log::Warning(std::string("[PlayerDataSync] 예외: ") + e.what());
-        co_return LoadResult{Result::Error, NetBlock::None};
+        co_return LoadResult{SyncOutcome::Error, NetBlock::None};
     }
 }
 
@@ -129,7 +129,7 @@ async::Task<NetCallResult> PlayerDataSyncHandler::SendAsync(const std::vector<pr
     co_return co_await std::move(gated);
 }
 
-async::Task<PlayerDataSyncHandler::Result> PlayerDataSyncHandler::SaveAsync(std::vector<profile::UserDataText> texts,
+async::Task<PlayerDataSyncHandler::SyncOutcome> PlayerDataSyncHandler::SaveAsync(std::vector<profile::UserDataText> texts,
                                                                             async::CancellationToken ct, const char* caller,
                                                                             const char* failureLine) {
     std::vector<std::string> rejected;
@@ -137,13 +137,13 @@ async::Task<PlayerDataSyncHandler::Result> PlayerDataSyncHandler::SaveAsync(std:
     for (const auto& category : rejected) {
         log::Warning(fmt::format("[PlayerDataSync] {} 저장 불가 — 백엔드 한도를 넘음, 변경 표시 유지", category));
     }
-    Result outcome = rejected.empty() ? Result::Ok : Result::Error;
+    SyncOutcome outcome = rejected.empty() ? SyncOutcome::Ok : SyncOutcome::Error;
     for (const auto& batch : batches) {
         async::Task<NetCallResult> send = SendAsync(batch, ct, caller);
         const NetCallResult result = co_await std::move(send);
         if (!result.IsSuccess()) {
             log::Warning(fmt::format("{}{} {}", failureLine, result.ErrorType.value_or(""), result.Message.value_or("")));
-            co_return Result::Error;
+            co_return SyncOutcome::Error;
         }
         std::vector<std::string> delivered;
         for (const auto& text : batch) {
@@ -155,21 +155,21 @@ async::Task<PlayerDataSyncHandler::Result> PlayerDataSyncHandler::SaveAsync(std:
     co_return outcome;
 }
 
-async::Task<PlayerDataSyncHandler::Result> PlayerDataSyncHandler::SaveDirtyAsync(async::CancellationToken ct) {
-    if (!IsStarted()) co_return Result::Ok;
+async::Task<PlayerDataSyncHandler::SyncOutcome> PlayerDataSyncHandler::SaveDirtyAsync(async::CancellationToken ct) {
+    if (!IsStarted()) co_return SyncOutcome::Ok;
     try {
         std::vector<profile::UserDataText> dirty = registry_.CollectDirty();
-        if (dirty.empty()) co_return Result::Ok;
-        async::Task<Result> save = SaveAsync(std::move(dirty), ct, "SaveDirtyAsync", "[PlayerDataSync] SaveDirtyAsync 실패: ");
+        if (dirty.empty()) co_return SyncOutcome::Ok;
+        async::Task<SyncOutcome> save = SaveAsync(std::move(dirty), ct, "SaveDirtyAsync", "[PlayerDataSync] SaveDirtyAsync 실패: ");
         co_return co_await std::move(save);
     } catch (const std::exception& e) {
         log::Warning(std::string("[PlayerDataSync] 저장 예외: ") + e.what());
-        co_return Result::Error;
+        co_return SyncOutcome::Error;
     }
 }
 
-async::Task<PlayerDataSyncHandler::Result> PlayerDataSyncHandler::SaveAllAsync(async::CancellationToken ct) {
-    if (!IsStarted()) co_return Result::Ok;
+async::Task<PlayerDataSyncHandler::SyncOutcome> PlayerDataSyncHandler::SaveAllAsync(async::CancellationToken ct) {
+    if (!IsStarted()) co_return SyncOutcome::Ok;
     try {
         std::vector<profile::UserDataText> all;
         for (profile::IUserData* record : registry_.GetAll()) {
@@ -177,12 +177,12 @@ async::Task<PlayerDataSyncHandler::Result> PlayerDataSyncHandler::SaveAllAsync(a
             if (record->IsLoadFailed()) continue;
             all.push_back({std::string(record->Category()), record->ToJson()});
         }
-        if (all.empty()) co_return Result::Ok;
-        async::Task<Result> save = SaveAsync(std::move(all), ct, "SaveAllAsync", "[PlayerDataSync] 전체 저장 실패: ");
+        if (all.empty()) co_return SyncOutcome::Ok;
+        async::Task<SyncOutcome> save = SaveAsync(std::move(all), ct, "SaveAllAsync", "[PlayerDataSync] 전체 저장 실패: ");
         co_return co_await std::move(save);
     } catch (const std::exception& e) {
         log::Warning(std::string("[PlayerDataSync] 전체 저장 예외: ") + e.what());
-        co_return Result::Error;
+        co_return SyncOutcome::Error;
     }
 }
 

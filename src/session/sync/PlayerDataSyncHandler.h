@@ -33,9 +33,9 @@ namespace cb::session {
 
 class PlayerDataSyncHandler {
 public:
-    enum class Result : int32_t { Ok = 0, Error = 1 };
+    enum class SyncOutcome : int32_t { Ok = 0, Error = 1 };
     struct LoadResult {
-        Result Status = Result::Ok;
+        SyncOutcome Status = SyncOutcome::Ok;
         NetBlock Block = NetBlock::None;
     };
 
@@ -46,8 +46,8 @@ public:
     PlayerDataSyncHandler(profile::UserDataRegistry& registry, NetSessionClients clients);
 
     async::Task<LoadResult> LoadAllAsync(async::CancellationToken ct);
-    async::Task<Result> SaveDirtyAsync(async::CancellationToken ct);
-    async::Task<Result> SaveAllAsync(async::CancellationToken ct);
+    async::Task<SyncOutcome> SaveDirtyAsync(async::CancellationToken ct);
+    async::Task<SyncOutcome> SaveAllAsync(async::CancellationToken ct);
 
     // The texts split into requests within the limits; texts that break a limit on their own
     // go to rejected.
@@ -56,7 +56,7 @@ public:
 
 private:
     bool IsStarted() const;
-    async::Task<Result> SaveAsync(std::vector<profile::UserDataText> texts, async::CancellationToken ct,
+    async::Task<SyncOutcome> SaveAsync(std::vector<profile::UserDataText> texts, async::CancellationToken ct,
                                   const char* caller, const char* failureLine);
     async::Task<NetCallResult> SendAsync(const std::vector<profile::UserDataText>& texts, async::CancellationToken ct,
                                          const char* caller);

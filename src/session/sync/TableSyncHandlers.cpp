@@ -44,9 +44,9 @@ async::Task<SpecSyncHandler::SyncResult> SpecSyncHandler::SyncGameSpecAsync(int3
                                                                             async::CancellationToken ct) {
     if (!Started(clients_)) {
         log::Warning("[SpecSync] NetClientManager가 시작되지 않았습니다.");
-        co_return SyncResult{Result::Error, NetBlock::None};
+        co_return SyncResult{SyncOutcome::Error, NetBlock::None};
     }
-    if (specVersion == 0) co_return SyncResult{Result::Skipped, NetBlock::None};
+    if (specVersion == 0) co_return SyncResult{SyncOutcome::Skipped, NetBlock::None};
     try {
         if (cache_.GetSpecGameVersion(tables::SpecDataSource::All) == specVersion) {
             const auto local = cache_.GetSpecGame(tables::SpecDataSource::All);
@@ -59,27 +59,27 @@ async::Task<SpecSyncHandler::SyncResult> SpecSyncHandler::SyncGameSpecAsync(int3
         async::Task<NetCallResultOf<net::api::SpecDataResponse>> fetch =
             DownloadAsync(clients_, specVersion, download, ct, "SyncGameSpecAsync");
         const NetCallResultOf<net::api::SpecDataResponse> result = co_await std::move(fetch);
-        if (result.IsSuccess() && result.Response && result.Response->Data) {
-            const std::vector<uint8_t>& payload = *result.Response->Data;
+        if (result.IsSuccess() && result.Value && result.Value->Data) {
+            const std::vector<uint8_t>& payload = *result.Value->Data;
             if (!load_(specVersion, payload)) {
                 log::Warning("[SpecSync] Spec 로드 실패 — 캐시하지 않는다.");
-                co_return SyncResult{Result::Error, NetBlock::None};
+                co_return SyncResult{SyncOutcome::Error, NetBlock::None};
             }
             cache_.SaveSpecGame(specVersion, payload);
             co_return SyncResult{};
         }
         log::Warning(fmt::format("[SpecSync] Spec 다운로드 실패({})", result.ErrorType.value_or("")));
-        co_return SyncResult{Result::Error, result.Block};
+        co_return SyncResult{SyncOutcome::Error, result.Block};
     } catch (const std::exception& e) {
         log::Warning(fmt::format("[SpecSync] 예외: {}, 로컬 데이터 사용", e.what()));
-        co_return SyncResult{Result::Error, NetBlock::None};
+        co_return SyncResult{SyncOutcome::Error, NetBlock::None};
     }
 }
 
 LanguageSyncHandler::LanguageSyncHandler(tables::IRuntimeSpecDataCache& cache, Applier apply, NetSessionClients clients)
     : cache_(cache), apply_(std::move(apply)), clients_(std::move(clients)) {}
 
-async::Task<LanguageSyncHandler::Result> LanguageSyncHandler::SyncLanguageAsync(int32_t languageVersion,
+async::Task<LanguageSyncHandler::SyncOutcome> LanguageSyncHandler::SyncLanguageAsync(int32_t languageVersion,
                                                                                async::CancellationToken ct) {
     try {
         std::string json;
@@ -93,8 +93,8 @@ async::Task<LanguageSyncHandler::Result> LanguageSyncHandler::SyncLanguageAsync(
                 async::Task<NetCallResultOf<net::api::SpecDataResponse>> fetch =
                     DownloadAsync(clients_, languageVersion, download, ct, "SyncLanguageAsync");
                 const NetCallResultOf<net::api::SpecDataResponse> result = co_await std::move(fetch);
-                if (result.IsSuccess() && result.Response && result.Response->Data) {
-                    std::string decoded = result.Response->GetDataAsString();
+                if (result.IsSuccess() && result.Value && result.Value->Data) {
+                    std::string decoded = result.Value->GetDataAsString();
                     if (decoded.empty()) {
                         log::Warning("[LangSync] 언어 데이터 디코드 실패, 캐시 데이터 사용");
                     } else {
@@ -110,15 +110,15 @@ async::Task<LanguageSyncHandler::Result> LanguageSyncHandler::SyncLanguageAsync(
             }
         }
         if (json.empty()) json = cache_.GetSpecLanguage(tables::SpecDataSource::All).value_or("");
-        if (json.empty()) co_return Result::Skipped;
+        if (json.empty()) co_return SyncOutcome::Skipped;
         if (apply_) {
             async::Task<void> applied = apply_(json);
             co_await std::move(applied);
         }
-        co_return Result::Ok;
+        co_return SyncOutcome::Ok;
     } catch (const std::exception& e) {
         log::Warning(fmt::format("[LangSync] 예외: {}, 캐시/빌트인 데이터 사용", e.what()));
-        co_return Result::Error;
+        co_return SyncOutcome::Error;
     }
 }
 

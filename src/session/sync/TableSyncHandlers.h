@@ -23,9 +23,9 @@ namespace cb::session {
 
 class SpecSyncHandler {
 public:
-    enum class Result : int32_t { Ok = 0, Skipped = 1, Error = 2 };
+    enum class SyncOutcome : int32_t { Ok = 0, Skipped = 1, Error = 2 };
     struct SyncResult {
-        Result Status = Result::Ok;
+        SyncOutcome Status = SyncOutcome::Ok;
         NetBlock Block = NetBlock::None;
     };
     // The table manager's load of one payload (SpecManager::Load).
@@ -42,13 +42,13 @@ private:
 
 class LanguageSyncHandler {
 public:
-    enum class Result : int32_t { Ok = 0, Skipped = 1, Error = 2 };
+    enum class SyncOutcome : int32_t { Ok = 0, Skipped = 1, Error = 2 };
     // Hands the language JSON to the localization (the table postprocessor's source and the
     // patch of the selected locale's loaded tables).
     using Applier = std::function<async::Task<void>(const std::string& languageJson)>;
 
     LanguageSyncHandler(tables::IRuntimeSpecDataCache& cache, Applier apply, NetSessionClients clients);
-    async::Task<Result> SyncLanguageAsync(int32_t languageVersion, async::CancellationToken ct);
+    async::Task<SyncOutcome> SyncLanguageAsync(int32_t languageVersion, async::CancellationToken ct);
 
 private:
     tables::IRuntimeSpecDataCache& cache_;

@@ -23,16 +23,16 @@ namespace cb::session {
 VersionCheckHandler::VersionCheckHandler(NetSessionClients clients, AnswerSink onAnswer)
     : clients_(std::move(clients)), onAnswer_(std::move(onAnswer)) {}
 
-async::Task<VersionCheckHandler::Result> VersionCheckHandler::CheckAsync(async::CancellationToken ct) {
-    async::Task<Result> check = RunCheckAsync(std::move(ct));
-    lastResult_ = co_await std::move(check);
-    co_return lastResult_;
+async::Task<VersionCheckHandler::CheckOutcome> VersionCheckHandler::CheckAsync(async::CancellationToken ct) {
+    async::Task<CheckOutcome> check = RunCheckAsync(std::move(ct));
+    lastOutcome_ = co_await std::move(check);
+    co_return lastOutcome_;
 }
 
-async::Task<VersionCheckHandler::Result> VersionCheckHandler::RunCheckAsync(async::CancellationToken ct) {
+async::Task<VersionCheckHandler::CheckOutcome> VersionCheckHandler::RunCheckAsync(async::CancellationToken ct) {
     if (!clients_.IsStarted || !clients_.IsStarted()) {
         log::Warning("[VersionCheck] NetClientManager가 시작되지 않았습니다.");
-        co_return Result::Error;
+        co_return CheckOutcome::Error;
     }
     try {
         const NetSessionClients& clients = clients_;
@@ -47,29 +47,29 @@ async::Task<VersionCheckHandler::Result> VersionCheckHandler::RunCheckAsync(asyn
         async::Task<NetCallResultOf<net::api::CheckVersionResponse>> gated =
             NetGate::RunAsync<net::api::CheckVersionResponse>(call, NetCallKind::Read, false, false, false, ct, "CheckAsync");
         const NetCallResultOf<net::api::CheckVersionResponse> result = co_await std::move(gated);
-        if (!result.IsSuccess() || !result.Response) {
+        if (!result.IsSuccess() || !result.Value) {
             log::Warning(fmt::format("[VersionCheck] 실패: {} {}", result.ErrorType.value_or(""), result.Message.value_or("")));
             lastErrorType_ = result.ErrorType;
-            co_return Result::Error;
+            co_return CheckOutcome::Error;
         }
-        const net::api::CheckVersionResponse& answer = *result.Response;
+        const net::api::CheckVersionResponse& answer = *result.Value;
         lastErrorType_.reset();
         specVersion_ = answer.SpecVersion;
         languageVersion_ = answer.LanguageVersion;
         etcSpecVersion_ = answer.EtcSpecVersion;
         maintenanceEndAt_ = answer.MaintenanceEndAt;
         if (onAnswer_) onAnswer_(answer);
-        if (answer.IsUnderMaintenance) co_return Result::UnderMaintenance;
+        if (answer.IsUnderMaintenance) co_return CheckOutcome::UnderMaintenance;
         switch (answer.UpdateStatus) {
-            case net::api::UpdateStatus::FORCE: co_return Result::ForceUpdate;
-            case net::api::UpdateStatus::OPTIONAL: co_return Result::OptionalUpdate;
+            case net::api::UpdateStatus::FORCE: co_return CheckOutcome::ForceUpdate;
+            case net::api::UpdateStatus::OPTIONAL: co_return CheckOutcome::OptionalUpdate;
             case net::api::UpdateStatus::UNSPECIFIED:
             case net::api::UpdateStatus::NEEDLESS: break;
         }
-        co_return Result::Ok;
+        co_return CheckOutcome::Ok;
     } catch (const std::exception& e) {
         log::Warning(std::string("[VersionCheck] 예외: ") + e.what());
-        co_return Result::Error;
+        co_return CheckOutcome::Error;
     }
 }
 
@@ -160,19 +160,19 @@ void VersionGate::SkipOptional() {
     preferences->Save();
 }
 
-async::Task<VersionGate::Result> VersionGate::ShowAsync(Kind kind, std::optional<std::string> maintenanceEndAt,
+async::Task<VersionGate::PopupOutcome> VersionGate::ShowAsync(Kind kind, std::optional<std::string> maintenanceEndAt,
                                                         std::optional<std::string> errorCode) {
     IVersionGateView* view = PortSlot().View;
-    if (!view) co_return Result::Unavailable;
+    if (!view) co_return PopupOutcome::Unavailable;
     IVersionGatePopup* popup = nullptr;
     try {
         async::Task<IVersionGatePopup*> open = view->OpenAsync();
         popup = co_await std::move(open);
     } catch (const std::exception& e) {
         log::Error(fmt::format("[VersionGate] 팝업 로드 실패: {}", e.what()));
-        co_return Result::Unavailable;
+        co_return PopupOutcome::Unavailable;
     }
-    if (!popup) co_return Result::Unavailable;
+    if (!popup) co_return PopupOutcome::Unavailable;
 
     const std::string store = StoreUrl();
     const bool hasStoreUrl = !store.empty();
@@ -180,7 +180,7 @@ async::Task<VersionGate::Result> VersionGate::ShowAsync(Kind kind, std::optional
     const bool retryButton = kind == Kind::Maintenance || kind == Kind::SpecFailed || (kind == Kind::ForceUpdate && !hasStoreUrl);
     const bool laterButton = kind == Kind::OptionalUpdate;
 
-    auto completion = std::make_shared<async::CompletionSource<Result>>();
+    auto completion = std::make_shared<async::CompletionSource<PopupOutcome>>();
     VersionGatePopup fill;
     fill.Message = Message(kind);
     if (kind == Kind::Maintenance) fill.ScheduleText = ScheduleText(maintenanceEndAt);
@@ -190,14 +190,14 @@ async::Task<VersionGate::Result> VersionGate::ShowAsync(Kind kind, std::optional
             if (device::IBrowser* browser = PortSlot().Browser) browser->OpenUrl(store);
         };
     }
-    if (retryButton) fill.Retry = [completion] { completion->TrySetResult(Result::Retry); };
-    if (laterButton) fill.Later = [completion] { completion->TrySetResult(Result::Later); };
+    if (retryButton) fill.Retry = [completion] { completion->TrySetResult(PopupOutcome::Retry); };
+    if (laterButton) fill.Later = [completion] { completion->TrySetResult(PopupOutcome::Later); };
     if (IGateAnalytics* analytics = NetGate::Ports().Analytics) {
         analytics->SendSystemPopup(VersionGateKindName(kind), GateAction(retryButton, laterButton), errorCode.value_or(""),
                                    retryButton);
     }
     popup->UISet(std::move(fill));
-    async::Task<Result> choice = completion->Task();
+    async::Task<PopupOutcome> choice = completion->Task();
     // Only the popup's buttons keep the answer alive, so a popup dropped unanswered ends the wait
     // and leaves no cycle between this frame and its answer behind.
     completion.reset();

@@ -32,15 +32,15 @@ namespace cb::session {
 
 class VersionCheckHandler {
 public:
-    enum class Result : int32_t { Ok = 0, UnderMaintenance = 1, ForceUpdate = 2, OptionalUpdate = 3, Error = 4 };
+    enum class CheckOutcome : int32_t { Ok = 0, UnderMaintenance = 1, ForceUpdate = 2, OptionalUpdate = 3, Error = 4 };
     // Receives each successful answer (analytics takes its experiments from it).
     using AnswerSink = std::function<void(const net::api::CheckVersionResponse&)>;
 
     explicit VersionCheckHandler(NetSessionClients clients, AnswerSink onAnswer = {});
 
-    async::Task<Result> CheckAsync(async::CancellationToken ct);
+    async::Task<CheckOutcome> CheckAsync(async::CancellationToken ct);
 
-    Result LastResult() const { return lastResult_; }
+    CheckOutcome LastOutcome() const { return lastOutcome_; }
     int32_t SpecVersion() const { return specVersion_; }
     int32_t LanguageVersion() const { return languageVersion_; }
     int32_t EtcSpecVersion() const { return etcSpecVersion_; }
@@ -48,11 +48,11 @@ public:
     const std::optional<std::string>& LastErrorType() const { return lastErrorType_; }
 
 private:
-    async::Task<Result> RunCheckAsync(async::CancellationToken ct);
+    async::Task<CheckOutcome> RunCheckAsync(async::CancellationToken ct);
 
     NetSessionClients clients_;
     AnswerSink onAnswer_;
-    Result lastResult_ = Result::Ok;
+    CheckOutcome lastOutcome_ = CheckOutcome::Ok;
     int32_t specVersion_ = 0;
     int32_t languageVersion_ = 0;
     int32_t etcSpecVersion_ = 0;
@@ -86,7 +86,7 @@ public:
 class VersionGate {
 public:
     using Kind = VersionGateKind;
-    enum class Result : int32_t { Retry = 0, Later = 1, Unavailable = 2 };
+    enum class PopupOutcome : int32_t { Retry = 0, Later = 1, Unavailable = 2 };
 
     static constexpr std::string_view PopupKey = "UIVersionGate";
     static constexpr std::string_view OptionalSkipKey = "version_gate_optional_skipped";
@@ -105,7 +105,7 @@ public:
     };
     static void BindPorts(Ports ports);
 
-    static async::Task<Result> ShowAsync(Kind kind, std::optional<std::string> maintenanceEndAt,
+    static async::Task<PopupOutcome> ShowAsync(Kind kind, std::optional<std::string> maintenanceEndAt,
                                          std::optional<std::string> errorCode);
     static bool IsOptionalSkipped();
     static void SkipOptional();

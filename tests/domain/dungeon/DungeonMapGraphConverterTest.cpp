@@ -31,7 +31,7 @@ struct GraphBuilder {
     SpecialRoomNode& Special(size_t at) { return dynamic_cast<SpecialRoomNode&>(At(at)); }
 };
 
-const DeterministicMapRow* RowOf(const Converter::Result& r, int32_t id) {
+const DeterministicMapRow* RowOf(const Converter::Conversion& r, int32_t id) {
     for (const auto& row : r.Maps) {
         if (row.NodeId == id) return &row;
     }

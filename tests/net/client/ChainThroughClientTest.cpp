@@ -43,7 +43,7 @@ TEST_F(ChainThroughClientTest, EveryRequestCarriesTheCommonHeadersAndSecuredOnes
     backend.On("/api/player/patch", [](const Seen&) { return Answer(200, Envelope(200, R"({"ok":true})")); });
     const auto result = Send(manager, "PATCH", "api/player/patch", R"({"nickname":"Hana"})");
     ASSERT_TRUE(result.IsSuccess()) << result.ErrorMessage();
-    EXPECT_EQ(result.Response->Members.dump(), R"({"ok":true})");
+    EXPECT_EQ(result.Value->Members.dump(), R"({"ok":true})");
 
     ASSERT_EQ(backend.Requests().size(), 2u);
     const Seen& signIn = backend.Requests()[0];
@@ -83,7 +83,8 @@ TEST_F(ChainThroughClientTest, ARequestWithAnIdKeepsItAndARecordKeepsItsIdWhenSe
     for (int i = 0; i < 2; ++i) {
         auto request = std::make_unique<HttpRequestMessage>("POST", client.BaseUrl() + "api/lobby/check-version");
         client.ApplyRequestId(*request, &record);
-        RunTask(client.SendForResultAsync<testnet::ObjectRecord>(std::move(request), 200, "ObjectRecord", {}));
+        // Only the stamped request ids matter here, not what the backend answered.
+        static_cast<void>(RunTask(client.SendForResultAsync<testnet::ObjectRecord>(std::move(request), 200, "ObjectRecord", {})));
     }
     ASSERT_EQ(record.RequestId().size(), 26u);
     EXPECT_EQ(backend.Requests()[0].Header("request-id"), record.RequestId());
@@ -95,6 +96,7 @@ TEST_F(ChainThroughClientTest, ASecuredRouteWithoutASessionSendsNothing) {
     EXPECT_FALSE(result.IsSuccess());
     EXPECT_EQ(result.StatusCode, 0);
     EXPECT_EQ(result.ErrorMessage(), "No active session. Call authenticate first.");
+    EXPECT_EQ(result.Kind, ErrorKind::Unavailable);
     EXPECT_TRUE(backend.Requests().empty());
 }
 
@@ -150,7 +152,12 @@ TEST_F(ChainThroughClientTest, BadAnswersFailCleanly) {
         EXPECT_FALSE(result.IsSuccess()) << c.Name;
         EXPECT_EQ(result.ErrorMessage(), c.Message) << c.Name;
         EXPECT_EQ(result.StatusCode, c.Status) << c.Name;
-        EXPECT_FALSE(result.Response.has_value()) << c.Name;
+        // The common vocabulary says the same: a failure with a status is the server's, one
+        // without is a failed exchange; the text is the failure's message.
+        EXPECT_FALSE(result.Ok()) << c.Name;
+        EXPECT_EQ(result.Kind, c.Status == 0 ? ErrorKind::Network : ErrorKind::Server) << c.Name;
+        EXPECT_EQ(result.Error, c.Message) << c.Name;
+        EXPECT_FALSE(result.Value.has_value()) << c.Name;
         EXPECT_EQ(SessionNow(), SessionA) << c.Name;
     }
     EXPECT_EQ(sessionChanges, 0);
@@ -323,7 +330,7 @@ TEST_F(ChainThroughClientTest, TwoXxEnvelopesAreUnwrappedToTheirData) {
         const auto result = Send(manager, "GET", "api/spec/data");
         EXPECT_EQ(result.IsSuccess(), c.Success) << c.Name << ": " << result.ErrorMessage();
         if (c.Success) {
-            EXPECT_EQ(result.Response->Members.dump(), c.Data) << c.Name;
+            EXPECT_EQ(result.Value->Members.dump(), c.Data) << c.Name;
         } else {
             EXPECT_EQ(result.ErrorMessage(), c.Message) << c.Name;
             EXPECT_EQ(result.StatusCode, 200) << c.Name;

@@ -47,19 +47,19 @@ TEST_F(LocalBackendInProcessTest, VersionCheckSignInAndASecuredRoundTrip) {
     ASSERT_TRUE(version.IsSuccess()) << version.ErrorMessage();
     ASSERT_NE(version.ResponseStatus, nullptr);
     EXPECT_EQ(version.ResponseStatus->Code, 200);
-    EXPECT_TRUE(version.Response->Members.contains("updateStatus"));
+    EXPECT_TRUE(version.Value->Members.contains("updateStatus"));
 
     EXPECT_EQ(manager.Session(), nullptr);
     const auto signIn = fixture.Send(manager, "POST", "api/auth/authenticate",
                                      R"({"authPlatformList":[{"authId":"device-42","platform":"guest"}]})");
     ASSERT_TRUE(signIn.IsSuccess()) << signIn.ErrorMessage();
     ASSERT_NE(manager.Session(), nullptr);
-    EXPECT_EQ(manager.Session()->SessionId(), signIn.Response->Members["sessionId"].get<std::string>());
+    EXPECT_EQ(manager.Session()->SessionId(), signIn.Value->Members["sessionId"].get<std::string>());
     EXPECT_GT(manager.Session()->Uid(), 0);
 
     const auto list = fixture.Send(manager, "GET", "api/inventory/list?page=0&limit=100");
     ASSERT_TRUE(list.IsSuccess()) << list.ErrorMessage();
-    EXPECT_TRUE(list.Response->Members.contains("items"));
+    EXPECT_TRUE(list.Value->Members.contains("items"));
 }
 
 TEST_F(LocalBackendInProcessTest, TheBackendsSignedRefusalsReachTheResult) {
@@ -102,7 +102,7 @@ TEST_F(LocalBackendInProcessTest, TheBackendsDeliveryFaultsFailCleanly) {
         EXPECT_FALSE(list.IsSuccess()) << c.Kind;
         EXPECT_EQ(list.ErrorMessage(), c.Message) << c.Kind;
         EXPECT_EQ(list.StatusCode, c.Status) << c.Kind;
-        EXPECT_FALSE(list.Response.has_value()) << c.Kind;
+        EXPECT_FALSE(list.Value.has_value()) << c.Kind;
         ASSERT_NE(manager.Session(), nullptr);
         EXPECT_EQ(manager.Session()->SessionId(), session) << c.Kind;
     }

@@ -77,11 +77,11 @@ TEST_F(LoopbackTest, VersionCheckSignInAndASecuredRoundTripOverVerifiedHttps) {
     Start(true);
     const auto version = Send("POST", "api/lobby/check-version");
     ASSERT_TRUE(version.IsSuccess()) << version.ErrorMessage();
-    EXPECT_TRUE(version.Response->Members.contains("updateStatus"));
+    EXPECT_TRUE(version.Value->Members.contains("updateStatus"));
     SignIn();
     const auto list = Send("GET", "api/inventory/list?page=0&limit=100");
     ASSERT_TRUE(list.IsSuccess()) << list.ErrorMessage();
-    EXPECT_TRUE(list.Response->Members.contains("items"));
+    EXPECT_TRUE(list.Value->Members.contains("items"));
 }
 
 TEST_F(LoopbackTest, AnUntrustedCertificateIsAConnectionError) {
@@ -100,7 +100,7 @@ TEST_F(LoopbackTest, AnAnswerCutHalfWayIsAConnectionError) {
     EXPECT_FALSE(list.IsSuccess());
     EXPECT_EQ(list.StatusCode, 0);
     EXPECT_EQ(list.ErrorMessage().rfind("Connection error: ", 0), 0u) << list.ErrorMessage();
-    EXPECT_FALSE(list.Response.has_value());
+    EXPECT_FALSE(list.Value.has_value());
 }
 
 TEST_F(LoopbackTest, AServerKilledMidAnswerIsAConnectionError) {

@@ -3,6 +3,8 @@
 #include "net/common/ApiException.h"
 #include "net/common/ApiResultErrorData.h"
 #include "net/common/InternalClientConfig.h"
+#include "net/common/NetErrors.h"
+#include "platform/async/OperationCanceledException.h"
 #include "tables/manager/SpecVersion.h"
 
 namespace cb::net {
@@ -25,6 +27,50 @@ TEST(ApiResult, SuccessIsA2xxStatusWithoutFailure) {
     EXPECT_FALSE(result.IsSuccess());
     result = ApiResult{};
     EXPECT_FALSE(result.IsSuccess());
+}
+
+// Every answer settles into the common vocabulary: a kind a caller can decide on and the
+// failure's message as the text, while the answer's own members stay as they were.
+TEST(ApiResult, SettlingGivesEachAnswerItsKindAndMessage) {
+    struct Case {
+        const char* Name;
+        int32_t Status;
+        std::exception_ptr Failure;
+        ErrorKind Kind;
+        std::string Error;
+    };
+    const auto api = [](const char* text, int32_t status) { return std::make_exception_ptr(ApiException(text, status)); };
+    const Case cases[] = {
+        {"a 204", 204, nullptr, ErrorKind::None, ""},
+        {"a 2xx business failure", 200, api("Business failure", 200), ErrorKind::Server, "Business failure"},
+        {"a 500", 500, api("server broke", 500), ErrorKind::Server, "server broke"},
+        {"a 401", 401, api("unauthorised", 401), ErrorKind::Server, "unauthorised"},
+        {"a 409", 409, api("NICKNAME_CONFLICT", 409), ErrorKind::Conflict, "NICKNAME_CONFLICT"},
+        {"a 503", 503, api("down", 503), ErrorKind::Unavailable, "down"},
+        {"the transport", 0, std::make_exception_ptr(HttpRequestError("Connection error: refused")), ErrorKind::Network,
+         "Connection error: refused"},
+        {"a cancellation", 0, std::make_exception_ptr(async::OperationCanceledException()), ErrorKind::Cancelled,
+         "The operation was canceled."},
+        {"an argument refused", 0, std::make_exception_ptr(ArgumentNullError("inventoryId")), ErrorKind::InvalidInput, ""},
+        {"no session", 0, std::make_exception_ptr(InvalidOperationError("No active session.")), ErrorKind::Unavailable,
+         "No active session."},
+        {"no status, no failure", 0, nullptr, ErrorKind::Network, "ApiResult failure (StatusCode=0)."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ApiResultOf<int> result;
+        result.StatusCode = c.Status;
+        result.Exception = c.Failure;
+        Settle(result);
+        EXPECT_EQ(result.Kind, c.Kind);
+        EXPECT_EQ(result.Ok(), c.Kind == ErrorKind::None);
+        EXPECT_EQ(result.Ok(), result.IsSuccess());
+        EXPECT_EQ(result.StatusCode, c.Status);
+        if (!c.Error.empty()) {
+            EXPECT_EQ(result.Error, c.Error);
+        }
+        EXPECT_EQ(result.Error, result.ErrorMessage());
+    }
 }
 
 TEST(ApiResult, ThrowIfErrorWithoutFailureNamesTheStatus) {

@@ -151,8 +151,8 @@ protected:
         auto task = inventory_->ListAsync(&list);
         const auto page = world_->fixture.RunTask(std::move(task));
         EXPECT_TRUE(page.IsSuccess()) << page.ErrorMessage();
-        if (!page.Response || !page.Response->Items) return -1;
-        for (const auto& entry : *page.Response->Items) {
+        if (!page.Value || !page.Value->Items) return -1;
+        for (const auto& entry : *page.Value->Items) {
             if (entry.ItemId == Coin) return entry.Count;
         }
         return 0;

@@ -250,8 +250,8 @@ protected:
         EXPECT_TRUE(page.IsSuccess()) << page.StatusCode << " " << page.ErrorMessage();
         std::map<int32_t, int64_t> counts;
         for (const auto& [id, code] : served.CodeOf) counts[id] = 0;
-        if (page.Response && page.Response->Items) {
-            for (const auto& entry : *page.Response->Items) {
+        if (page.Value && page.Value->Items) {
+            for (const auto& entry : *page.Value->Items) {
                 if (counts.count(entry.ItemId)) counts[entry.ItemId] = entry.Count;
             }
         }

@@ -32,7 +32,7 @@ template <class T>
 net::ApiResultOf<T> Ok(T body) {
     net::ApiResultOf<T> result;
     result.StatusCode = 200;
-    result.Response = std::move(body);
+    result.Value = std::move(body);
     return result;
 }
 

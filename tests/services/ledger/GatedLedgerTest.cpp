@@ -56,8 +56,8 @@ protected:
     std::map<int32_t, int64_t> ServerCounts() {
         std::map<int32_t, int64_t> counts;
         auto page = world_->Run(calls_->ListAsync(0, 100));
-        if (page.Response) {
-            for (const auto& item : page.Response->Items) counts[item.ItemId] = item.Count;
+        if (page.Value) {
+            for (const auto& item : page.Value->Items) counts[item.ItemId] = item.Count;
         }
         return counts;
     }

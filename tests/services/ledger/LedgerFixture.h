@@ -213,7 +213,7 @@ public:
             co_return result;
         }
         result.Outcome = NetOutcome::Success;
-        if (delivery != Delivery::DeliverNoData) result.Response = answer.Data;
+        if (delivery != Delivery::DeliverNoData) result.Value = answer.Data;
         co_return result;
     }
 
@@ -227,11 +227,11 @@ public:
         }
         result.Outcome = NetOutcome::Success;
         if (ListOverride.empty()) {
-            result.Response = server_.Page(page, limit);
+            result.Value = server_.Page(page, limit);
         } else {
             InventoryServer listed;
             listed.Counts = ListOverride;
-            result.Response = listed.Page(page, limit);
+            result.Value = listed.Page(page, limit);
         }
         co_return result;
     }

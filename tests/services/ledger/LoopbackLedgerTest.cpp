@@ -129,8 +129,8 @@ protected:
     int64_t ServerCoins() {
         const auto page = Run(calls->ListAsync(0, 100));
         EXPECT_TRUE(page.IsSuccess()) << page.StatusCode << " " << page.ErrorMessage();
-        if (page.Response) {
-            for (const auto& item : page.Response->Items) {
+        if (page.Value) {
+            for (const auto& item : page.Value->Items) {
                 if (item.ItemId == kCoin) return item.Count;
             }
         }

@@ -123,10 +123,10 @@ TEST_F(AuthHandlerTest, NicknameReadOnceAndChanges) {
 
     int raised = 0;
     const Subscription subscription = AuthHandler::NicknameChanged().Subscribe([&] { ++raised; });
-    EXPECT_EQ(pump.Run(AuthHandler::ChangeNicknameAsync("")), AuthHandler::ChangeResult::Rejected);
+    EXPECT_EQ(pump.Run(AuthHandler::ChangeNicknameAsync("")), AuthHandler::ChangeOutcome::Rejected);
     EXPECT_EQ(AuthHandler::Nickname(), "Mira");
     EXPECT_EQ(raised, 0);
-    EXPECT_EQ(pump.Run(AuthHandler::ChangeNicknameAsync("Juno")), AuthHandler::ChangeResult::Ok);
+    EXPECT_EQ(pump.Run(AuthHandler::ChangeNicknameAsync("Juno")), AuthHandler::ChangeOutcome::Ok);
     EXPECT_EQ(AuthHandler::Nickname(), "Juno");
     EXPECT_EQ(raised, 1);
 
@@ -159,8 +159,8 @@ TEST(AuthAgainstBackend, GuestLoginNicknameAndAWithdrawnAccountsPurgeTime) {
 
     world.Run(AuthHandler::FetchNicknameAsync());
     ASSERT_TRUE(AuthHandler::Nickname().has_value());
-    EXPECT_EQ(world.Run(AuthHandler::ChangeNicknameAsync("Juno")), AuthHandler::ChangeResult::Ok);
-    EXPECT_EQ(world.Run(AuthHandler::ChangeNicknameAsync("")), AuthHandler::ChangeResult::Rejected);
+    EXPECT_EQ(world.Run(AuthHandler::ChangeNicknameAsync("Juno")), AuthHandler::ChangeOutcome::Ok);
+    EXPECT_EQ(world.Run(AuthHandler::ChangeNicknameAsync("")), AuthHandler::ChangeOutcome::Rejected);
     AuthHandler::ResetStatics();
     ASSERT_TRUE(world.Run(AuthHandler::LoginAsGuestAsync({})).IsOk());
     EXPECT_FALSE(AuthHandler::IsNewUser());

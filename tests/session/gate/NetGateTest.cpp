@@ -69,22 +69,26 @@ TEST(NetGateClassify, OutcomeAndBlockOfEachKindOfAnswer) {
         bool Envelope;
         NetOutcome Outcome;
         NetBlock Block;
+        ErrorKind Kind;
     };
     const Case cases[] = {
-        {"2xx", 200, "", true, NetOutcome::Success, NetBlock::None},
-        {"409 unknown type", 409, "SOMETHING_ELSE", true, NetOutcome::DefinitiveReject, NetBlock::None},
-        {"401 typed", 401, "SESSION_INVALID", true, NetOutcome::DefinitiveReject, NetBlock::Session},
-        {"401 untyped", 401, "", true, NetOutcome::DefinitiveReject, NetBlock::Session},
-        {"401 unsigned", 401, "", false, NetOutcome::Unknown, NetBlock::Session},
-        {"400 unsigned", 400, "", false, NetOutcome::Unknown, NetBlock::None},
-        {"503 maintenance", 503, "SERVER_UNDER_MAINTENANCE", true, NetOutcome::Unknown, NetBlock::Maintenance},
-        {"400 maintenance", 400, "SERVER_UNDER_MAINTENANCE", true, NetOutcome::DefinitiveReject, NetBlock::Maintenance},
-        {"500", 500, "INTERNAL_ERROR", true, NetOutcome::Unknown, NetBlock::None},
-        {"0", 0, "", false, NetOutcome::Unknown, NetBlock::None},
-        {"302", 302, "", true, NetOutcome::Unknown, NetBlock::None},
-        {"superseded", 401, "SESSION_SUPERSEDED", true, NetOutcome::DefinitiveReject, NetBlock::Superseded},
-        {"banned", 403, "USER_BANNED", true, NetOutcome::DefinitiveReject, NetBlock::Banned},
-        {"skew", 401, "HMAC_TIMESTAMP_EXPIRED", true, NetOutcome::DefinitiveReject, NetBlock::ClockSkew},
+        {"2xx", 200, "", true, NetOutcome::Success, NetBlock::None, ErrorKind::None},
+        {"409 unknown type", 409, "SOMETHING_ELSE", true, NetOutcome::DefinitiveReject, NetBlock::None, ErrorKind::Conflict},
+        {"401 typed", 401, "SESSION_INVALID", true, NetOutcome::DefinitiveReject, NetBlock::Session, ErrorKind::Server},
+        {"401 untyped", 401, "", true, NetOutcome::DefinitiveReject, NetBlock::Session, ErrorKind::Server},
+        {"401 unsigned", 401, "", false, NetOutcome::Unknown, NetBlock::Session, ErrorKind::Server},
+        {"400 unsigned", 400, "", false, NetOutcome::Unknown, NetBlock::None, ErrorKind::Server},
+        {"503 maintenance", 503, "SERVER_UNDER_MAINTENANCE", true, NetOutcome::Unknown, NetBlock::Maintenance,
+         ErrorKind::Unavailable},
+        // A maintenance is Unavailable whatever status carried it.
+        {"400 maintenance", 400, "SERVER_UNDER_MAINTENANCE", true, NetOutcome::DefinitiveReject, NetBlock::Maintenance,
+         ErrorKind::Unavailable},
+        {"500", 500, "INTERNAL_ERROR", true, NetOutcome::Unknown, NetBlock::None, ErrorKind::Server},
+        {"0", 0, "", false, NetOutcome::Unknown, NetBlock::None, ErrorKind::Network},
+        {"302", 302, "", true, NetOutcome::Unknown, NetBlock::None, ErrorKind::Server},
+        {"superseded", 401, "SESSION_SUPERSEDED", true, NetOutcome::DefinitiveReject, NetBlock::Superseded, ErrorKind::Server},
+        {"banned", 403, "USER_BANNED", true, NetOutcome::DefinitiveReject, NetBlock::Banned, ErrorKind::Server},
+        {"skew", 401, "HMAC_TIMESTAMP_EXPIRED", true, NetOutcome::DefinitiveReject, NetBlock::ClockSkew, ErrorKind::Server},
     };
     for (const Case& c : cases) {
         const net::ApiResult raw = Answer(c.Status, c.ErrorType, c.Envelope);
@@ -92,6 +96,11 @@ TEST(NetGateClassify, OutcomeAndBlockOfEachKindOfAnswer) {
         EXPECT_EQ(result.Outcome, c.Outcome) << c.Name;
         EXPECT_EQ(result.Block, c.Block) << c.Name;
         EXPECT_EQ(result.StatusCode, c.Status) << c.Name;
+        // The common vocabulary agrees with the verdict: Ok exactly on Success, a kind and a
+        // text on every failure.
+        EXPECT_EQ(result.Kind, c.Kind) << c.Name;
+        EXPECT_EQ(result.Ok(), c.Outcome == NetOutcome::Success) << c.Name;
+        EXPECT_EQ(result.Error.empty(), c.Outcome == NetOutcome::Success) << c.Name;
         if (c.Outcome == NetOutcome::Success) {
             EXPECT_FALSE(result.ErrorType || result.Message || result.ErrorBody) << c.Name;
         }
@@ -105,10 +114,16 @@ TEST(NetGateClassify, ThrownCallsCancellationsAndBrokenAnswers) {
     EXPECT_EQ(threw.ErrorType, "std::runtime_error");
     EXPECT_EQ(threw.Message, "boom");
     EXPECT_EQ(threw.StatusCode, 0);
+    // The operations never throw, so one that did is a fault of ours; a thrown cancellation is not.
+    EXPECT_EQ(threw.Kind, ErrorKind::Internal);
+    EXPECT_EQ(threw.Error, "boom");
+    const auto stopped = std::make_exception_ptr(async::OperationCanceledException());
+    EXPECT_EQ(NetGate::Classify(nullptr, stopped, {}).Kind, ErrorKind::Cancelled);
 
     const NetCallResult none = NetGate::Classify(nullptr, nullptr, {});
     EXPECT_EQ(none.Outcome, NetOutcome::Unknown);
     EXPECT_FALSE(none.ErrorType.has_value());
+    EXPECT_FALSE(none.Ok());
 
     // A 4xx whose exception is a cancellation is Unknown only when the caller's token fired.
     async::CancellationTokenSource source;
@@ -117,6 +132,7 @@ TEST(NetGateClassify, ThrownCallsCancellationsAndBrokenAnswers) {
     EXPECT_EQ(NetGate::Classify(&cancelled, nullptr, source.Token()).Outcome, NetOutcome::DefinitiveReject);
     source.Cancel();
     EXPECT_EQ(NetGate::Classify(&cancelled, nullptr, source.Token()).Outcome, NetOutcome::Unknown);
+    EXPECT_EQ(NetGate::Classify(&cancelled, nullptr, source.Token()).Kind, ErrorKind::Cancelled);
 
     // An answer that arrived but could not be read: its message and the inner one.
     net::ApiResult unreadable = Answer(200);
@@ -442,6 +458,8 @@ TEST_F(NetGateTest, ACancelledTokenOrAKickStopsTheGate) {
     EXPECT_EQ(refused.Outcome, NetOutcome::DefinitiveReject);
     EXPECT_EQ(refused.ErrorType, "KICK_IN_PROGRESS");
     EXPECT_EQ(refused.StatusCode, 0);
+    EXPECT_EQ(refused.Kind, ErrorKind::Unavailable);
+    EXPECT_EQ(refused.Error, "KICK_IN_PROGRESS");
     EXPECT_EQ(during.Hits, 0);
 }
 
@@ -465,22 +483,22 @@ TEST_F(NetGateTest, TheTypedFormKeepsTheLastAnswersData) {
     NetGate::CallOf<int> call = [&]() {
         net::ApiResultOf<int> answer;
         static_cast<net::ApiResult&>(answer) = Answer(++hits == 1 ? 401 : 200, "SESSION_INVALID");
-        answer.Response = hits * 10;
+        answer.Value = hits * 10;
         return async::Task<net::ApiResultOf<int>>::FromResult(answer);
     };
     auto task = NetGate::RunAsync<int>(call, NetCallKind::Read, false, true, false, {}, "Typed");
     const NetCallResultOf<int> result = pump.Run(std::move(task));
     ASSERT_TRUE(result.IsSuccess());
-    EXPECT_EQ(result.Response, 20);
+    EXPECT_EQ(result.Value, 20);
 
     NetGate::CallOf<int> failing = [&]() {
         net::ApiResultOf<int> answer;
         static_cast<net::ApiResult&>(answer) = Answer(409, "CONFLICT");
-        answer.Response = 5;
+        answer.Value = 5;
         return async::Task<net::ApiResultOf<int>>::FromResult(answer);
     };
     auto failed = NetGate::RunAsync<int>(failing, NetCallKind::Read, false, true, false, {}, "Typed");
-    EXPECT_FALSE(pump.Run(std::move(failed)).Response.has_value());
+    EXPECT_FALSE(pump.Run(std::move(failed)).Value.has_value());
 }
 
 TEST_F(NetGateTest, AnOutsideMaintenanceNoticeKicksOnlyWhenInteractive) {

@@ -55,7 +55,7 @@ struct Profile {
 class PlayerDataSyncTest : public ::testing::Test {
 protected:
     PlayerDataSyncTest() { world.Boot(false); }
-    PlayerDataSyncHandler::Result SaveDirty(PlayerDataSyncHandler& handler) { return world.Run(handler.SaveDirtyAsync({})); }
+    PlayerDataSyncHandler::SyncOutcome SaveDirty(PlayerDataSyncHandler& handler) { return world.Run(handler.SaveDirtyAsync({})); }
 
     testsession::GateBackendWorld world;
     Profile profile;
@@ -63,12 +63,12 @@ protected:
 };
 
 TEST_F(PlayerDataSyncTest, ChangedRecordsAreSavedAndLoadBackIntoAFreshProfile) {
-    EXPECT_EQ(SaveDirty(sync), PlayerDataSyncHandler::Result::Ok);
+    EXPECT_EQ(SaveDirty(sync), PlayerDataSyncHandler::SyncOutcome::Ok);
     EXPECT_EQ(world.Hits[SetRoute], 0);  // nothing dirty, nothing sent
 
     profile.currency->Internal_Set(R"({"gold":5})");
     profile.buddy->Internal_Set(R"({"b":1})");
-    EXPECT_EQ(SaveDirty(sync), PlayerDataSyncHandler::Result::Ok);
+    EXPECT_EQ(SaveDirty(sync), PlayerDataSyncHandler::SyncOutcome::Ok);
     EXPECT_EQ(world.Hits[SetRoute], 1);
     EXPECT_FALSE(profile.currency->IsDirty());
     EXPECT_FALSE(profile.buddy->IsDirty());
@@ -78,7 +78,7 @@ TEST_F(PlayerDataSyncTest, ChangedRecordsAreSavedAndLoadBackIntoAFreshProfile) {
     int reloaded = 0;
     const Subscription subscription = fresh.registry.OnDataReloaded.Subscribe([&] { ++reloaded; });
     const auto loaded = world.Run(boot.LoadAllAsync({}));
-    EXPECT_EQ(loaded.Status, PlayerDataSyncHandler::Result::Ok);
+    EXPECT_EQ(loaded.Status, PlayerDataSyncHandler::SyncOutcome::Ok);
     EXPECT_EQ(fresh.currency->ToJson(), R"({"gold":5})");
     EXPECT_EQ(fresh.buddy->ToJson(), R"({"b":1})");
     EXPECT_EQ(fresh.card->ToJson(), "{}");  // not on the server: left as it was
@@ -86,17 +86,17 @@ TEST_F(PlayerDataSyncTest, ChangedRecordsAreSavedAndLoadBackIntoAFreshProfile) {
 
     // Save all sends every record, dirty or not.
     world.Hits.clear();
-    EXPECT_EQ(world.Run(boot.SaveAllAsync({})), PlayerDataSyncHandler::Result::Ok);
+    EXPECT_EQ(world.Run(boot.SaveAllAsync({})), PlayerDataSyncHandler::SyncOutcome::Ok);
     EXPECT_EQ(world.Hits[SetRoute], 1);
 }
 
 TEST_F(PlayerDataSyncTest, AFailedSaveKeepsItsRecordsForTheNextSave) {
     profile.card->Internal_Set(R"({"c":1})");
     world.Arm(SetRoute, "500");
-    EXPECT_EQ(SaveDirty(sync), PlayerDataSyncHandler::Result::Error);
+    EXPECT_EQ(SaveDirty(sync), PlayerDataSyncHandler::SyncOutcome::Error);
     EXPECT_TRUE(profile.card->IsDirty());
     EXPECT_TRUE(world.logs.Contains("[PlayerDataSync] SaveDirtyAsync 실패: INTERNAL_ERROR"));
-    EXPECT_EQ(SaveDirty(sync), PlayerDataSyncHandler::Result::Ok);
+    EXPECT_EQ(SaveDirty(sync), PlayerDataSyncHandler::SyncOutcome::Ok);
     EXPECT_FALSE(profile.card->IsDirty());
     EXPECT_EQ(world.Hits[SetRoute], 2);
 }
@@ -104,7 +104,7 @@ TEST_F(PlayerDataSyncTest, AFailedSaveKeepsItsRecordsForTheNextSave) {
 TEST_F(PlayerDataSyncTest, AReRunAfterALostSessionKeepsTheRequestId) {
     profile.card->Internal_Set(R"({"c":2})");
     world.Arm(SetRoute, "401", R"("nth":1,"errorType":"SESSION_INVALID")");
-    EXPECT_EQ(SaveDirty(sync), PlayerDataSyncHandler::Result::Ok);
+    EXPECT_EQ(SaveDirty(sync), PlayerDataSyncHandler::SyncOutcome::Ok);
     const auto& ids = world.RequestIds[SetRoute];
     ASSERT_EQ(ids.size(), 2u);
     EXPECT_EQ(ids[0], ids[1]);
@@ -116,9 +116,9 @@ TEST_F(PlayerDataSyncTest, AChangeWhileTheSaveIsInFlightGoesWithTheNextSave) {
     profile.currency->Internal_Set(R"({"gold":1})");
     auto save = sync.SaveDirtyAsync({});
     profile.currency->Internal_Set(R"({"gold":2})");
-    EXPECT_EQ(world.Run(std::move(save)), PlayerDataSyncHandler::Result::Ok);
+    EXPECT_EQ(world.Run(std::move(save)), PlayerDataSyncHandler::SyncOutcome::Ok);
     EXPECT_TRUE(profile.currency->IsDirty());
-    EXPECT_EQ(SaveDirty(sync), PlayerDataSyncHandler::Result::Ok);
+    EXPECT_EQ(SaveDirty(sync), PlayerDataSyncHandler::SyncOutcome::Ok);
     EXPECT_FALSE(profile.currency->IsDirty());
     Profile fresh;
     PlayerDataSyncHandler boot(fresh.registry, world.Clients());
@@ -131,21 +131,21 @@ TEST_F(PlayerDataSyncTest, WithoutAStartedClientNothingIsSentAndNothingForgotten
     stopped.IsStarted = [] { return false; };
     PlayerDataSyncHandler offline(profile.registry, stopped);
     profile.card->Internal_Set(R"({"c":3})");
-    EXPECT_EQ(world.Run(offline.SaveDirtyAsync({})), PlayerDataSyncHandler::Result::Ok);
-    EXPECT_EQ(world.Run(offline.SaveAllAsync({})), PlayerDataSyncHandler::Result::Ok);
-    EXPECT_EQ(world.Run(offline.LoadAllAsync({})).Status, PlayerDataSyncHandler::Result::Ok);
+    EXPECT_EQ(world.Run(offline.SaveDirtyAsync({})), PlayerDataSyncHandler::SyncOutcome::Ok);
+    EXPECT_EQ(world.Run(offline.SaveAllAsync({})), PlayerDataSyncHandler::SyncOutcome::Ok);
+    EXPECT_EQ(world.Run(offline.LoadAllAsync({})).Status, PlayerDataSyncHandler::SyncOutcome::Ok);
     EXPECT_EQ(world.Hits[SetRoute] + world.Hits[ListRoute], 0);
     EXPECT_TRUE(profile.card->IsDirty());
     EXPECT_EQ(profile.card->ToJson(), R"({"c":3})");
     // Once started, the change goes out.
-    EXPECT_EQ(SaveDirty(sync), PlayerDataSyncHandler::Result::Ok);
+    EXPECT_EQ(SaveDirty(sync), PlayerDataSyncHandler::SyncOutcome::Ok);
     EXPECT_EQ(world.Hits[SetRoute], 1);
 }
 
 TEST_F(PlayerDataSyncTest, ARecordTooLargeIsReportedWithoutBlockingTheOthers) {
     profile.buddy->Internal_Set(R"({"blob":")" + std::string(PlayerDataSyncHandler::MaxBodyBytes, 'x') + R"("})");
     profile.card->Internal_Set(R"({"c":4})");
-    EXPECT_EQ(SaveDirty(sync), PlayerDataSyncHandler::Result::Error);
+    EXPECT_EQ(SaveDirty(sync), PlayerDataSyncHandler::SyncOutcome::Error);
     EXPECT_TRUE(profile.buddy->IsDirty());
     EXPECT_FALSE(profile.card->IsDirty());
     EXPECT_EQ(world.Hits[SetRoute], 1);
@@ -185,14 +185,14 @@ TEST_F(PlayerDataSyncTest, ALoadThatFailsHalfWayChangesNoRecord) {
     // The server holds a good currency and a buddy text the record refuses.
     profile.currency->Internal_Set(R"({"gold":9})");
     profile.buddy->Internal_Set(R"({"bad":true})");
-    ASSERT_EQ(SaveDirty(sync), PlayerDataSyncHandler::Result::Ok);
+    ASSERT_EQ(SaveDirty(sync), PlayerDataSyncHandler::SyncOutcome::Ok);
 
     Profile local;
     local.currency->Internal_Set(R"({"gold":1})");
     local.currency->ClearDirty();
     PlayerDataSyncHandler boot(local.registry, world.Clients());
     const auto loaded = world.Run(boot.LoadAllAsync({}));
-    EXPECT_EQ(loaded.Status, PlayerDataSyncHandler::Result::Error);
+    EXPECT_EQ(loaded.Status, PlayerDataSyncHandler::SyncOutcome::Error);
     EXPECT_EQ(local.currency->ToJson(), R"({"gold":1})");
     EXPECT_FALSE(local.currency->IsDirty());
     EXPECT_EQ(local.buddy->ToJson(), "{}");
@@ -200,7 +200,7 @@ TEST_F(PlayerDataSyncTest, ALoadThatFailsHalfWayChangesNoRecord) {
     // A blocked load reports its block.
     world.Control("/_test/maintenance", R"({"on":true})");
     const auto blocked = world.Run(boot.LoadAllAsync({}));
-    EXPECT_EQ(blocked.Status, PlayerDataSyncHandler::Result::Error);
+    EXPECT_EQ(blocked.Status, PlayerDataSyncHandler::SyncOutcome::Error);
     EXPECT_EQ(blocked.Block, NetBlock::Maintenance);
 }
 

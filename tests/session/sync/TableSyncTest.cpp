@@ -63,7 +63,7 @@ protected:
         world.Boot(false);
     }
     SpecSyncHandler::SyncResult SyncSpec(int32_t version) { return world.Run(spec.SyncGameSpecAsync(version, {})); }
-    LanguageSyncHandler::Result SyncLanguage(int32_t version) { return world.Run(language.SyncLanguageAsync(version, {})); }
+    LanguageSyncHandler::SyncOutcome SyncLanguage(int32_t version) { return world.Run(language.SyncLanguageAsync(version, {})); }
 
     testsession::GateBackendWorld world;
     MemoryCache cache;
@@ -89,17 +89,17 @@ TEST_F(TableSyncTest, GameTablesFromTheCacheOrDownloaded) {
         const char* Name;
         int32_t CachedVersion;
         const char* Cached;
-        SpecSyncHandler::Result Status;
+        SpecSyncHandler::SyncOutcome Status;
         int Downloads;
         std::vector<std::string> Loaded;
         int Saves;
     };
     const Case cases[] = {
-        {"version 0", 7, "cached", SpecSyncHandler::Result::Skipped, 0, {}, 0},
-        {"cache at the server's version", 7, "cached", SpecSyncHandler::Result::Ok, 0, {"cached"}, 0},
-        {"older cache", 6, "cached", SpecSyncHandler::Result::Ok, 1, {"server-payload-v7"}, 1},
-        {"newer cache", 8, "cached", SpecSyncHandler::Result::Ok, 1, {"server-payload-v7"}, 1},
-        {"cache that fails to load", 7, "broken", SpecSyncHandler::Result::Ok, 1, {"broken", "server-payload-v7"}, 1},
+        {"version 0", 7, "cached", SpecSyncHandler::SyncOutcome::Skipped, 0, {}, 0},
+        {"cache at the server's version", 7, "cached", SpecSyncHandler::SyncOutcome::Ok, 0, {"cached"}, 0},
+        {"older cache", 6, "cached", SpecSyncHandler::SyncOutcome::Ok, 1, {"server-payload-v7"}, 1},
+        {"newer cache", 8, "cached", SpecSyncHandler::SyncOutcome::Ok, 1, {"server-payload-v7"}, 1},
+        {"cache that fails to load", 7, "broken", SpecSyncHandler::SyncOutcome::Ok, 1, {"broken", "server-payload-v7"}, 1},
     };
     for (const Case& c : cases) {
         cache = MemoryCache{};
@@ -122,14 +122,14 @@ TEST_F(TableSyncTest, GameTablesFromTheCacheOrDownloaded) {
 
 TEST_F(TableSyncTest, ADownloadThatFailsToLoadOrArrivesNotIsNeverCached) {
     loadsSucceed = false;
-    EXPECT_EQ(SyncSpec(7).Status, SpecSyncHandler::Result::Error);
+    EXPECT_EQ(SyncSpec(7).Status, SpecSyncHandler::SyncOutcome::Error);
     EXPECT_EQ(cache.GameSaves, 0);
     EXPECT_TRUE(world.logs.Contains("[SpecSync] Spec 로드 실패 — 캐시하지 않는다."));
 
     loadsSucceed = true;
     world.Control("/_test/maintenance", R"({"on":true})");
     const auto blocked = SyncSpec(7);
-    EXPECT_EQ(blocked.Status, SpecSyncHandler::Result::Error);
+    EXPECT_EQ(blocked.Status, SpecSyncHandler::SyncOutcome::Error);
     EXPECT_EQ(blocked.Block, NetBlock::Maintenance);
     EXPECT_EQ(cache.GameSaves, 0);
 }
@@ -137,13 +137,13 @@ TEST_F(TableSyncTest, ADownloadThatFailsToLoadOrArrivesNotIsNeverCached) {
 TEST_F(TableSyncTest, TheLanguageTableIsDownloadedCachedAndApplied) {
     cache.LanguageVersion = 2;
     cache.Language = R"({"Code.A":"a2"})";
-    EXPECT_EQ(SyncLanguage(3), LanguageSyncHandler::Result::Ok);
+    EXPECT_EQ(SyncLanguage(3), LanguageSyncHandler::SyncOutcome::Ok);
     ASSERT_EQ(applied.size(), 1u);
     EXPECT_EQ(applied[0], R"({"Code.A":"a3"})");
     EXPECT_EQ(cache.LanguageVersion, 3);
     // At the server's version: no download, the cached table applies.
     world.Hits.clear();
-    EXPECT_EQ(SyncLanguage(3), LanguageSyncHandler::Result::Ok);
+    EXPECT_EQ(SyncLanguage(3), LanguageSyncHandler::SyncOutcome::Ok);
     EXPECT_EQ(world.Hits["/api/spec/language"], 0);
     EXPECT_EQ(applied.back(), R"({"Code.A":"a3"})");
 }
@@ -151,22 +151,22 @@ TEST_F(TableSyncTest, TheLanguageTableIsDownloadedCachedAndApplied) {
 TEST_F(TableSyncTest, TheLanguageFallsBackAndNeverFails) {
     // Version 0: the local table, no download.
     cache.Language = R"({"Code.A":"local"})";
-    EXPECT_EQ(SyncLanguage(0), LanguageSyncHandler::Result::Ok);
+    EXPECT_EQ(SyncLanguage(0), LanguageSyncHandler::SyncOutcome::Ok);
     EXPECT_EQ(applied.back(), R"({"Code.A":"local"})");
     // A download that decodes to nothing: the cached table.
     world.host.content.LanguageBlock = Bytes("not lz4");
-    EXPECT_EQ(SyncLanguage(3), LanguageSyncHandler::Result::Ok);
+    EXPECT_EQ(SyncLanguage(3), LanguageSyncHandler::SyncOutcome::Ok);
     EXPECT_EQ(applied.back(), R"({"Code.A":"local"})");
     // A failed download, and no local table at all: skipped.
     cache.Language.reset();
     world.Control("/_test/maintenance", R"({"on":true})");
-    EXPECT_EQ(SyncLanguage(3), LanguageSyncHandler::Result::Skipped);
+    EXPECT_EQ(SyncLanguage(3), LanguageSyncHandler::SyncOutcome::Skipped);
     EXPECT_TRUE(world.logs.Contains("[LangSync] 언어 데이터 다운로드 실패(SERVER_UNDER_MAINTENANCE), 캐시 데이터 사용"));
     // A cache that refuses the save still applies the downloaded text.
     world.Control("/_test/maintenance", R"({"on":false})");
     world.host.content.LanguageBlock = core::LZ4SizePrefixedBlock::Compress(Bytes(R"({"Code.A":"a3"})"));
     cache.FailLanguageSave = true;
-    EXPECT_EQ(SyncLanguage(3), LanguageSyncHandler::Result::Ok);
+    EXPECT_EQ(SyncLanguage(3), LanguageSyncHandler::SyncOutcome::Ok);
     EXPECT_EQ(applied.back(), R"({"Code.A":"a3"})");
     EXPECT_TRUE(world.logs.Contains("[LangSync] 언어 데이터 캐시 저장 실패"));
 }

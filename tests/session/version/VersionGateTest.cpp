@@ -17,14 +17,14 @@ TEST(VersionCheckAgainstBackend, TheAnswerBecomesTheBootsResult) {
         const char* Name;
         const char* Versions;  // the backend's minimum and latest app versions
         bool Maintenance;
-        VersionCheckHandler::Result Expected;
+        VersionCheckHandler::CheckOutcome Expected;
     };
     const Case cases[] = {
-        {"current", R"({"minimum":"1.0.0","latest":"1.2.3"})", false, VersionCheckHandler::Result::Ok},
-        {"optional", R"({"minimum":"1.0.0","latest":"1.3.0"})", false, VersionCheckHandler::Result::OptionalUpdate},
-        {"force", R"({"minimum":"1.10.0","latest":"1.10.0"})", false, VersionCheckHandler::Result::ForceUpdate},
+        {"current", R"({"minimum":"1.0.0","latest":"1.2.3"})", false, VersionCheckHandler::CheckOutcome::Ok},
+        {"optional", R"({"minimum":"1.0.0","latest":"1.3.0"})", false, VersionCheckHandler::CheckOutcome::OptionalUpdate},
+        {"force", R"({"minimum":"1.10.0","latest":"1.10.0"})", false, VersionCheckHandler::CheckOutcome::ForceUpdate},
         {"maintenance wins over force", R"({"minimum":"2.0.0","latest":"2.0.0"})", true,
-         VersionCheckHandler::Result::UnderMaintenance},
+         VersionCheckHandler::CheckOutcome::UnderMaintenance},
     };
     for (const Case& c : cases) {
         testsession::GateBackendWorld world;
@@ -35,7 +35,7 @@ TEST(VersionCheckAgainstBackend, TheAnswerBecomesTheBootsResult) {
         int answers = 0;
         VersionCheckHandler check(world.Clients(), [&](const net::api::CheckVersionResponse&) { ++answers; });
         EXPECT_EQ(world.Run(check.CheckAsync({})), c.Expected) << c.Name;
-        EXPECT_EQ(check.LastResult(), c.Expected) << c.Name;
+        EXPECT_EQ(check.LastOutcome(), c.Expected) << c.Name;
         EXPECT_EQ(check.SpecVersion(), 11) << c.Name;
         EXPECT_EQ(check.LanguageVersion(), 4) << c.Name;
         EXPECT_FALSE(check.LastErrorType().has_value()) << c.Name;
@@ -47,9 +47,9 @@ TEST(VersionCheckAgainstBackend, AFailedCheckKeepsTheEarlierVersions) {
     testsession::GateBackendWorld world;
     world.host.content.SpecVersion = 11;
     VersionCheckHandler check(world.Clients());
-    ASSERT_EQ(world.Run(check.CheckAsync({})), VersionCheckHandler::Result::Ok);
+    ASSERT_EQ(world.Run(check.CheckAsync({})), VersionCheckHandler::CheckOutcome::Ok);
     world.Arm("/api/lobby/check-version", "503");
-    EXPECT_EQ(world.Run(check.CheckAsync({})), VersionCheckHandler::Result::Error);
+    EXPECT_EQ(world.Run(check.CheckAsync({})), VersionCheckHandler::CheckOutcome::Error);
     EXPECT_EQ(check.SpecVersion(), 11);
     EXPECT_EQ(check.LastErrorType(), "SERVER_UNDER_MAINTENANCE");
     // Not started: nothing sent.
@@ -57,7 +57,7 @@ TEST(VersionCheckAgainstBackend, AFailedCheckKeepsTheEarlierVersions) {
     stopped.IsStarted = [] { return false; };
     VersionCheckHandler offline(stopped);
     world.Hits.clear();
-    EXPECT_EQ(world.Run(offline.CheckAsync({})), VersionCheckHandler::Result::Error);
+    EXPECT_EQ(world.Run(offline.CheckAsync({})), VersionCheckHandler::CheckOutcome::Error);
     EXPECT_EQ(world.Hits["/api/lobby/check-version"], 0);
 }
 
@@ -139,10 +139,10 @@ TEST_F(VersionGateTest, TheButtonsOfEachKind) {
         EXPECT_EQ(gate.Analytics.Popups.back().ErrorCode, "E1");
         if (popup.Retry) {
             view.Popup.Click(&VersionGatePopup::Retry);
-            EXPECT_EQ(pump.Run(std::move(shown)), VersionGate::Result::Retry) << name;
+            EXPECT_EQ(pump.Run(std::move(shown)), VersionGate::PopupOutcome::Retry) << name;
         } else if (popup.Later) {
             view.Popup.Click(&VersionGatePopup::Later);
-            EXPECT_EQ(pump.Run(std::move(shown)), VersionGate::Result::Later) << name;
+            EXPECT_EQ(pump.Run(std::move(shown)), VersionGate::PopupOutcome::Later) << name;
         } else {
             // A forced update with a store page never ends: only the store or leaving the app.
             pump.RunFor(1.0);
@@ -159,22 +159,22 @@ TEST_F(VersionGateTest, TheStoreButtonOpensTheStoreAndKeepsThePopup) {
     EXPECT_TRUE(view.Popup.Open);
     EXPECT_FALSE(shown.IsCompleted());
     view.Popup.Click(&VersionGatePopup::Later);
-    EXPECT_EQ(pump.Run(std::move(shown)), VersionGate::Result::Later);
+    EXPECT_EQ(pump.Run(std::move(shown)), VersionGate::PopupOutcome::Later);
     EXPECT_FALSE(view.Popup.Open);
 }
 
 TEST_F(VersionGateTest, APopupThatCannotBeShownIsUnavailable) {
     view.Missing = true;
     EXPECT_EQ(pump.Run(VersionGate::ShowAsync(VersionGateKind::Maintenance, std::nullopt, std::nullopt)),
-              VersionGate::Result::Unavailable);
+              VersionGate::PopupOutcome::Unavailable);
     view.Missing = false;
     view.Throw = true;
     EXPECT_EQ(pump.Run(VersionGate::ShowAsync(VersionGateKind::Maintenance, std::nullopt, std::nullopt)),
-              VersionGate::Result::Unavailable);
+              VersionGate::PopupOutcome::Unavailable);
     EXPECT_TRUE(logs.Contains("[VersionGate] 팝업 로드 실패: no asset"));
     VersionGate::BindPorts({});
     EXPECT_EQ(pump.Run(VersionGate::ShowAsync(VersionGateKind::Maintenance, std::nullopt, std::nullopt)),
-              VersionGate::Result::Unavailable);
+              VersionGate::PopupOutcome::Unavailable);
 }
 
 TEST_F(VersionGateTest, TheMaintenanceScheduleLine) {

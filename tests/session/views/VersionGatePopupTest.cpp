@@ -49,7 +49,7 @@ TEST(VersionGatePopup, ButtonsScheduleAndClosing) {
     EXPECT_TRUE(widgets.Retry);
     EXPECT_FALSE(widgets.Store || widgets.Later);
     popup.ClickRetry();
-    EXPECT_EQ(pump.Run(std::move(maintenance)), VersionGate::Result::Retry);
+    EXPECT_EQ(pump.Run(std::move(maintenance)), VersionGate::PopupOutcome::Retry);
     EXPECT_EQ(widgets.Closes, 1);
 
     auto optional = VersionGate::ShowAsync(VersionGateKind::OptionalUpdate, std::nullopt, std::nullopt);
@@ -60,7 +60,7 @@ TEST(VersionGatePopup, ButtonsScheduleAndClosing) {
     EXPECT_FALSE(optional.IsCompleted());  // the store leaves the popup open
     EXPECT_EQ(widgets.Closes, 1);
     popup.ClickLater();
-    EXPECT_EQ(pump.Run(std::move(optional)), VersionGate::Result::Later);
+    EXPECT_EQ(pump.Run(std::move(optional)), VersionGate::PopupOutcome::Later);
     EXPECT_EQ(widgets.Closes, 2);
     VersionGate::BindPorts({});
 }

@@ -34,8 +34,8 @@ std::vector<std::string> EnemyGraphReader::SelfContainingCombos(const EnemyGraph
     return ids;
 }
 
-EnemyGraphReader::Result EnemyGraphReader::Convert(std::shared_ptr<EnemyGraph> graph, const std::string& code) {
-    Result result;
+EnemyGraphReader::Conversion EnemyGraphReader::Convert(std::shared_ptr<EnemyGraph> graph, const std::string& code) {
+    Conversion result;
     if (!CheckGraphHead(graph.get(), code, "prime(root) 노드 없음 — 노드 하나를 Make Start로 지정해야 함", "MoveNode", result.Errors)) return result;
     if (const auto combos = SelfContainingCombos(*graph); !combos.empty()) {
         result.Errors.push_back("'" + code + "': combo '" + combos.front() + "' contains itself through its member ports");

@@ -14,14 +14,14 @@ namespace cb::domain {
 
 class EnemyGraphReader {
 public:
-    struct Result {
+    struct Conversion {
         std::shared_ptr<EnemyDefinition> Definition;
         std::vector<std::string> Errors;
         std::vector<std::string> Warnings;  // never filled for enemy graphs
         bool Ok() const { return Errors.empty() && Definition != nullptr; }
     };
 
-    static Result Convert(std::shared_ptr<EnemyGraph> graph, const std::string& code);
+    static Conversion Convert(std::shared_ptr<EnemyGraph> graph, const std::string& code);
     // The ids of combos that contain themselves through their member ports.
     static std::vector<std::string> SelfContainingCombos(const EnemyGraph& graph);
 };

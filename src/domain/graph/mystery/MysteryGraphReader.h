@@ -31,15 +31,15 @@ public:
 
 class MysteryGraphReader {
 public:
-    struct Result {
+    struct Conversion {
         std::shared_ptr<MysteryDefinition> Definition;
         std::vector<std::string> Errors;
         std::vector<std::string> Warnings;
         bool Ok() const { return Errors.empty() && Definition != nullptr; }
     };
 
-    static Result Convert(std::shared_ptr<MysteryGraph> graph, const std::string& code);
-    static void ValidateStructure(const MysteryGraph& graph, Result& result);
+    static Conversion Convert(std::shared_ptr<MysteryGraph> graph, const std::string& code);
+    static void ValidateStructure(const MysteryGraph& graph, Conversion& result);
 };
 
 }  // namespace cb::domain

@@ -71,7 +71,7 @@ Outcome OutcomeOf(const Result& result) {
     outcome.Status = result.StatusCode;
     outcome.Message = result.ErrorMessage();
     outcome.ErrorType = result.ErrorInfo ? result.ErrorInfo->ErrorType : "";
-    if constexpr (requires { result.Response; }) outcome.HasResponse = result.Response.has_value();
+    if constexpr (requires { result.Value; }) outcome.HasResponse = result.Value.has_value();
     if (result.Exception) {
         try {
             std::rethrow_exception(result.Exception);

@@ -238,11 +238,12 @@ TEST_F(OperationTableTest, ARecordSentAgainCarriesTheSameRequestId) {
     save.PlayerDatas->Set("user_currency", "{}");
     EXPECT_FALSE(RunTask(clients->PlayerData.SetAsync(&save)).IsSuccess());
     EXPECT_FALSE(RunTask(clients->PlayerData.SetAsync(&save)).IsSuccess());
-    RunTask(clients->Auth.ListAsync());
-    RunTask(clients->Auth.ListAsync());
+    EXPECT_TRUE(RunTask(clients->Auth.ListAsync()).Ok());
+    EXPECT_TRUE(RunTask(clients->Auth.ListAsync()).Ok());
     PlayerDataSetRequest pinned;
     pinned.SetRequestId("ledger-entry-1");
-    RunTask(clients->PlayerData.SetAsync(&pinned));
+    // Only the request id it was sent with matters here, not how the backend answered it.
+    static_cast<void>(RunTask(clients->PlayerData.SetAsync(&pinned)));
     const auto& seen = backend.Requests();
     const std::size_t n = seen.size();
     ASSERT_EQ(save.RequestId().size(), 26u);

@@ -65,7 +65,7 @@ protected:
         list.Limit = 100;
         const auto page = Run(clients->Inventory.ListAsync(&list));
         EXPECT_TRUE(page.IsSuccess()) << page.ErrorMessage();
-        for (const auto& entry : *page.Response->Items) {
+        for (const auto& entry : *page.Value->Items) {
             if (entry.ItemId == itemId) return entry.Count;
         }
         return 0;
@@ -84,9 +84,9 @@ ConsumeItemDto Consume(int32_t itemId, int32_t count) { return ConsumeItemDto{st
 TEST_F(ServerFeaturesInProcessTest, ADiffAppliesOncePerRequestIdAndItsAfterCountsRead) {
     const auto first = Diff("a1b2c3d4e5f6a7b8c9d0e1f2a3b4c5d6", {Reward(Coin, 30)}, {Consume(Dia, 10)});
     ASSERT_TRUE(first.IsSuccess()) << first.ErrorMessage();
-    ASSERT_EQ(first.Response->Rewards->size(), 1u);
-    EXPECT_EQ(first.Response->Rewards->front().AfterCount, 530);
-    EXPECT_EQ(first.Response->Consumes->front().AfterCount, 90);
+    ASSERT_EQ(first.Value->Rewards->size(), 1u);
+    EXPECT_EQ(first.Value->Rewards->front().AfterCount, 530);
+    EXPECT_EQ(first.Value->Consumes->front().AfterCount, 90);
     const auto again = Diff("a1b2c3d4e5f6a7b8c9d0e1f2a3b4c5d6", {Reward(Coin, 30)}, {Consume(Dia, 10)});
     ASSERT_TRUE(again.IsSuccess()) << again.ErrorMessage();
     EXPECT_EQ(Balance(Coin), 530);
@@ -131,7 +131,7 @@ TEST_F(ServerFeaturesInProcessTest, ListingPagesComeFullThenShort) {
         list.Limit = 100;
         const auto result = Run(clients->Inventory.ListAsync(&list));
         ASSERT_TRUE(result.IsSuccess()) << result.ErrorMessage();
-        sizes.push_back(result.Response->Items->size());
+        sizes.push_back(result.Value->Items->size());
     }
     EXPECT_EQ(sizes, (std::vector<std::size_t>{100, 99, 0}));
 }
@@ -146,8 +146,8 @@ TEST_F(ServerFeaturesInProcessTest, SeededMailListsReadsAndClaimsOnceAndExpiredM
     list.Limit = 100;
     const auto listed = Run(clients->Post.ListAsync(&list));
     ASSERT_TRUE(listed.IsSuccess()) << listed.ErrorMessage();
-    ASSERT_EQ(listed.Response->Items->size(), 3u);
-    EXPECT_EQ(listed.Response->Items->front().PostStatus, PostStatus::_0);
+    ASSERT_EQ(listed.Value->Items->size(), 3u);
+    EXPECT_EQ(listed.Value->Items->front().PostStatus, PostStatus::_0);
 
     PostActionRequest read;
     read.PostId = gift;
@@ -156,7 +156,7 @@ TEST_F(ServerFeaturesInProcessTest, SeededMailListsReadsAndClaimsOnceAndExpiredM
     claim.PostId = gift;
     const auto claimed = Run(clients->Post.RewardAsync(&claim));
     ASSERT_TRUE(claimed.IsSuccess()) << claimed.ErrorMessage();
-    EXPECT_EQ(claimed.Response->InventoryEvent->Rewards->front().AfterCount, 507);
+    EXPECT_EQ(claimed.Value->InventoryEvent->Rewards->front().AfterCount, 507);
     PostActionRequest twice;
     twice.PostId = gift;
     const auto again = Run(clients->Post.RewardAsync(&twice));
@@ -174,7 +174,7 @@ TEST_F(ServerFeaturesInProcessTest, SeededMailListsReadsAndClaimsOnceAndExpiredM
     PostRewardAllRequest all;
     const auto everything = Run(clients->Post.RewardAllAsync(&all));
     ASSERT_TRUE(everything.IsSuccess()) << everything.ErrorMessage();
-    EXPECT_EQ(*everything.Response->Claimed, (std::vector<int64_t>{more}));
+    EXPECT_EQ(*everything.Value->Claimed, (std::vector<int64_t>{more}));
     EXPECT_EQ(Balance(Dia), 103);
     const auto status = Run(clients->Post.StatusAsync());
     EXPECT_TRUE(status.IsSuccess()) << status.ErrorMessage();
@@ -235,19 +235,19 @@ TEST_F(ServerFeaturesInProcessTest, TheLeaderboardKeepsTheBestScoreAndTheProfile
     own.PlayerRankId = "campaign";
     const auto mine = Run(clients->Leaderboard.GetPlayerAsync(&own));
     ASSERT_TRUE(mine.IsSuccess()) << mine.ErrorMessage();
-    EXPECT_EQ(mine.Response->Score, 120.0f);
-    EXPECT_EQ(mine.Response->Rank, 1);
-    EXPECT_EQ(mine.Response->PlayerId, playerId);
-    ASSERT_TRUE(mine.Response->PlayerProfile.has_value());
-    EXPECT_EQ(json::parse(*mine.Response->PlayerProfile)["n"], nickname);
+    EXPECT_EQ(mine.Value->Score, 120.0f);
+    EXPECT_EQ(mine.Value->Rank, 1);
+    EXPECT_EQ(mine.Value->PlayerId, playerId);
+    ASSERT_TRUE(mine.Value->PlayerProfile.has_value());
+    EXPECT_EQ(json::parse(*mine.Value->PlayerProfile)["n"], nickname);
 
     LeaderboardListRequest list;
     list.PlayerRankId = "campaign";
     list.Limit = 30;
     const auto page = Run(clients->Leaderboard.ListPlayerAsync(&list));
     ASSERT_TRUE(page.IsSuccess()) << page.ErrorMessage();
-    ASSERT_EQ(page.Response->Items->size(), 1u);
-    EXPECT_EQ(page.Response->Items->front().Score, 120.0f);
+    ASSERT_EQ(page.Value->Items->size(), 1u);
+    EXPECT_EQ(page.Value->Items->front().Score, 120.0f);
 
     LeaderboardGetRequest empty;
     empty.PlayerRankId = "dungeon_D1";
@@ -264,8 +264,8 @@ TEST_F(ServerFeaturesInProcessTest, NoticesInTheirWindowAreListed) {
     list.Limit = 50;
     const auto page = Run(clients->Announcement.ListAsync(&list));
     ASSERT_TRUE(page.IsSuccess()) << page.ErrorMessage();
-    ASSERT_EQ(page.Response->Items->size(), 1u);
-    const AnnouncementResponse& notice = page.Response->Items->front();
+    ASSERT_EQ(page.Value->Items->size(), 1u);
+    const AnnouncementResponse& notice = page.Value->Items->front();
     EXPECT_EQ(notice.AnnouncementId, "n1");
     EXPECT_EQ(notice.Priority, 2);
     ASSERT_TRUE(notice.LocalizedContent.has_value());

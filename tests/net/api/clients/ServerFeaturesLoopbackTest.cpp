@@ -67,19 +67,19 @@ TEST_F(ServerFeaturesLoopbackTest, InventoryMailCouponRankingNoticeAndLevelRound
     list.Limit = 100;
     const auto before = Run(clients->Inventory.ListAsync(&list));
     ASSERT_TRUE(before.IsSuccess()) << before.ErrorMessage();
-    ASSERT_FALSE(before.Response->Items->empty());
-    const InventoryItemResponse first = before.Response->Items->front();
+    ASSERT_FALSE(before.Value->Items->empty());
+    const InventoryItemResponse first = before.Value->Items->front();
 
     InventoryDiffRequest diff;
     diff.Rewards = std::vector<RewardItemDto>{{std::nullopt, first.ItemId, 3, {}}};
     const auto changed = Run(clients->Inventory.DiffAsync(&diff));
     ASSERT_TRUE(changed.IsSuccess()) << changed.ErrorMessage();
-    EXPECT_EQ(changed.Response->Rewards->front().AfterCount, first.Count + 3);
+    EXPECT_EQ(changed.Value->Rewards->front().AfterCount, first.Count + 3);
     // The same body object keeps the id drawn for it: the repeat applies nothing.
     EXPECT_EQ(diff.RequestId().size(), 26u);
     const auto repeated = Run(clients->Inventory.DiffAsync(&diff));
     ASSERT_TRUE(repeated.IsSuccess()) << repeated.ErrorMessage();
-    EXPECT_EQ(repeated.Response->Rewards->front().AfterCount, first.Count + 3);
+    EXPECT_EQ(repeated.Value->Rewards->front().AfterCount, first.Count + 3);
 
     PostListRequest mail;
     mail.Limit = 100;
@@ -99,7 +99,7 @@ TEST_F(ServerFeaturesLoopbackTest, InventoryMailCouponRankingNoticeAndLevelRound
     own.PlayerRankId = "campaign";
     const auto entry = Run(clients->Leaderboard.GetPlayerAsync(&own));
     ASSERT_TRUE(entry.IsSuccess()) << entry.ErrorMessage();
-    EXPECT_EQ(entry.Response->Score, 10'203.0f);
+    EXPECT_EQ(entry.Value->Score, 10'203.0f);
 
     AnnouncementListRequest notices;
     notices.Limit = 50;

@@ -84,32 +84,32 @@ protected:
 TEST_F(LocalBackendGameCallsTest, TheGamesBootCallsAndTheirRecords) {
     const auto version = Run(Manager().Lobby()->CheckVersionAsync());
     ASSERT_TRUE(version.IsSuccess()) << version.ErrorMessage();
-    EXPECT_EQ(version.Response->SpecVersion, 5);
-    EXPECT_EQ(version.Response->LanguageVersion, 3);
-    EXPECT_EQ(version.Response->UpdateStatus, UpdateStatus::NEEDLESS);
-    EXPECT_FALSE(version.Response->IsUnderMaintenance);
+    EXPECT_EQ(version.Value->SpecVersion, 5);
+    EXPECT_EQ(version.Value->LanguageVersion, 3);
+    EXPECT_EQ(version.Value->UpdateStatus, UpdateStatus::NEEDLESS);
+    EXPECT_FALSE(version.Value->IsUnderMaintenance);
     ASSERT_NE(version.ResponseStatus, nullptr);
     EXPECT_EQ(version.ResponseStatus->Timestamp, testnet::BackendStartMilliseconds / 1000);
 
     const auto login = Login("device-42");
     ASSERT_TRUE(login.IsSuccess()) << login.ErrorMessage();
-    EXPECT_TRUE(login.Response->IsNewUser);
-    EXPECT_GT(login.Response->Uid, 0);
+    EXPECT_TRUE(login.Value->IsNewUser);
+    EXPECT_GT(login.Value->Uid, 0);
     ASSERT_NE(Manager().Session(), nullptr);
-    EXPECT_EQ(Manager().Session()->SessionId(), login.Response->SessionId);
-    const std::string playerId = login.Response->PlayerId.value_or("");
+    EXPECT_EQ(Manager().Session()->SessionId(), login.Value->SessionId);
+    const std::string playerId = login.Value->PlayerId.value_or("");
 
     // The game tables: the size-prefixed LZ4 block of the payload, loaded by the table manager.
     SpecGetRequest tables;
-    tables.Version = version.Response->SpecVersion;
+    tables.Version = version.Value->SpecVersion;
     const auto download = Run(Manager().Spec()->GetSpecDataAsync(&tables));
     ASSERT_TRUE(download.IsSuccess()) << download.ErrorMessage();
-    ASSERT_TRUE(download.Response->Data.has_value());
-    EXPECT_EQ(*download.Response->Data, host.content.SpecBlock);
+    ASSERT_TRUE(download.Value->Data.has_value());
+    EXPECT_EQ(*download.Value->Data, host.content.SpecBlock);
     // Loaded the way the game loads it: the manager records the version, which the secured
     // calls then tell the backend (the shop refuses a purchase without it).
     tables::SpecDataManager specs(&tables::SpecVersion::Sink());
-    ASSERT_TRUE(specs.Load(tables.Version, *download.Response->Data));
+    ASSERT_TRUE(specs.Load(tables.Version, *download.Value->Data));
     EXPECT_EQ(tables::SpecVersion::Game(), 5);
     // A block whose size prefix is above the LZ4 limit decodes to nothing: the load fails and
     // the loaded tables and version stay.
@@ -120,37 +120,37 @@ TEST_F(LocalBackendGameCallsTest, TheGamesBootCallsAndTheirRecords) {
     ASSERT_NE(specs.ServerItem(), nullptr);
     EXPECT_EQ(specs.ServerItem()->All().size(), 2u);
     SpecGetRequest language;
-    language.Version = version.Response->LanguageVersion;
+    language.Version = version.Value->LanguageVersion;
     const auto texts = Run(Manager().Spec()->GetLanguageDataAsync(&language));
     ASSERT_TRUE(texts.IsSuccess()) << texts.ErrorMessage();
-    EXPECT_EQ(texts.Response->GetDataAsString(), LanguageJson);
+    EXPECT_EQ(texts.Value->GetDataAsString(), LanguageJson);
 
     // The nickname: read, changed, read again.
     const auto player = Run(Manager().Player()->GetAsync(playerId));
     ASSERT_TRUE(player.IsSuccess()) << player.ErrorMessage();
-    EXPECT_EQ(player.Response->Item->PlayerId, playerId);
+    EXPECT_EQ(player.Value->Item->PlayerId, playerId);
     PlayerPatchRequest rename;
     rename.PlayerId = playerId;
-    rename.ServerId = login.Response->ServerId;
+    rename.ServerId = login.Value->ServerId;
     rename.Nickname = "Hana";
     const auto renamed = Run(Manager().Player()->PatchAsync(&rename));
     ASSERT_TRUE(renamed.IsSuccess()) << renamed.ErrorMessage();
-    EXPECT_EQ(Run(Manager().Player()->GetAsync(playerId)).Response->Item->Nickname, "Hana");
+    EXPECT_EQ(Run(Manager().Player()->GetAsync(playerId)).Value->Item->Nickname, "Hana");
 
     // The profile: nothing stored on the first boot, then one category saved and listed.
     const std::vector<std::string> categories{"user_currency", "user_card"};
     const auto empty = Run(Manager().PlayerData()->ListAsync(categories));
     ASSERT_TRUE(empty.IsSuccess()) << empty.ErrorMessage();
-    EXPECT_TRUE(empty.Response->ItemList->empty());
+    EXPECT_TRUE(empty.Value->ItemList->empty());
     PlayerDataSetRequest save;
     save.PlayerDatas->Set("user_currency", R"({"Gold":5})");
     const auto saved = Run(Manager().PlayerData()->SetAsync(&save));
     ASSERT_TRUE(saved.IsSuccess()) << saved.ErrorMessage();
     const auto listed = Run(Manager().PlayerData()->ListAsync(categories));
     ASSERT_TRUE(listed.IsSuccess()) << listed.ErrorMessage();
-    ASSERT_EQ(listed.Response->ItemList->size(), 1u);
-    EXPECT_EQ(listed.Response->ItemList->at(0).Category, "user_currency");
-    EXPECT_EQ(nlohmann::json::parse(listed.Response->ItemList->at(0).Data.value_or("null")),
+    ASSERT_EQ(listed.Value->ItemList->size(), 1u);
+    EXPECT_EQ(listed.Value->ItemList->at(0).Category, "user_currency");
+    EXPECT_EQ(nlohmann::json::parse(listed.Value->ItemList->at(0).Data.value_or("null")),
               nlohmann::json::parse(R"({"Gold":5})"));
 
     // A purchase settled by the backend, then one of a product it does not have.
@@ -158,8 +158,8 @@ TEST_F(LocalBackendGameCallsTest, TheGamesBootCallsAndTheirRecords) {
     purchase.ShopId = "SS_Coin";
     const auto bought = Run(Manager().Shop()->PurchaseAsync(&purchase));
     ASSERT_TRUE(bought.IsSuccess()) << bought.ErrorMessage();
-    ASSERT_TRUE(bought.Response->InventoryEvent.has_value());
-    const auto& event = *bought.Response->InventoryEvent;
+    ASSERT_TRUE(bought.Value->InventoryEvent.has_value());
+    const auto& event = *bought.Value->InventoryEvent;
     ASSERT_EQ(event.Consumes->size(), 1u);
     EXPECT_EQ(event.Consumes->at(0).ItemId, 2);
     EXPECT_EQ(event.Consumes->at(0).AfterCount, 90);
@@ -187,7 +187,7 @@ TEST_F(LocalBackendGameCallsTest, APlayerDataSaveAboveOneMegabyteIsRefusedWith41
     // Nothing of it was stored.
     const auto listed = Run(Manager().PlayerData()->ListAsync(std::vector<std::string>{"user_blob"}));
     ASSERT_TRUE(listed.IsSuccess()) << listed.ErrorMessage();
-    EXPECT_TRUE(listed.Response->ItemList->empty());
+    EXPECT_TRUE(listed.Value->ItemList->empty());
 }
 
 TEST_F(LocalBackendGameCallsTest, LinkingWithdrawalAndRestore) {
@@ -201,7 +201,7 @@ TEST_F(LocalBackendGameCallsTest, LinkingWithdrawalAndRestore) {
     const auto platforms = Run(Manager().Auth()->ListAsync());
     ASSERT_TRUE(platforms.IsSuccess()) << platforms.ErrorMessage();
     bool hasGpgs = false;
-    for (const auto& entry : *platforms.Response) hasGpgs = hasGpgs || entry.Platform == AuthPlatform::Gpgs;
+    for (const auto& entry : *platforms.Value) hasGpgs = hasGpgs || entry.Platform == AuthPlatform::Gpgs;
     EXPECT_TRUE(hasGpgs);
 
     // Another active account cannot link the same platform account.
@@ -246,7 +246,7 @@ TEST_F(LocalBackendGameCallsTest, LinkingWithdrawalAndRestore) {
 TEST_F(LocalBackendGameCallsTest, TheOperationsTheGameNeverCallsReachTheirRoutes) {
     const auto login = Login("device-7");
     ASSERT_TRUE(login.IsSuccess());
-    const std::string playerId = login.Response->PlayerId.value_or("");
+    const std::string playerId = login.Value->PlayerId.value_or("");
     struct Case {
         const char* Name;
         std::function<async::Task<ApiResult>()> Call;
@@ -259,15 +259,15 @@ TEST_F(LocalBackendGameCallsTest, TheOperationsTheGameNeverCallsReachTheirRoutes
     facebook.Token = "t";
     facebook.Nonce = "n";
     PlayerCreateRequest create;
-    create.ServerId = login.Response->ServerId;
+    create.ServerId = login.Value->ServerId;
     create.Nickname = "Second";
     PlayerCheckNicknameRequest check;
-    check.ServerId = login.Response->ServerId;
+    check.ServerId = login.Value->ServerId;
     check.Nickname = "Free";
     PlayerListRequest players;
     players.Limit = 10;
     ServerJoinRequest join;
-    join.ServerId = login.Response->ServerId;
+    join.ServerId = login.Value->ServerId;
     join.PlayerId = playerId;
     SpecGetRequest etc;
     SpecChunkRequest chunks;
@@ -327,8 +327,8 @@ TEST_F(LocalBackendGameCallsTest, NoSecretInAnyLog) {
         link.Platform = AuthPlatform::Gpgs;
         (void)Run(Manager().Auth()->CreateAsync(&link));
         (void)Run(Manager().Auth()->ListAsync());
-        (void)Run(Manager().Player()->GetAsync(login.Response->PlayerId));
-        const std::string session = login.Response->SessionId.value_or("?");
+        (void)Run(Manager().Player()->GetAsync(login.Value->PlayerId));
+        const std::string session = login.Value->SessionId.value_or("?");
         for (const auto& entry : logs.Entries()) {
             EXPECT_EQ(entry.Message.find(session), std::string::npos) << entry.Message;
             EXPECT_EQ(entry.Message.find("device-secret-1"), std::string::npos) << entry.Message;

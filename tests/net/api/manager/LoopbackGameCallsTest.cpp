@@ -57,38 +57,38 @@ protected:
 TEST_F(LoopbackGameCallsTest, TheGamesCallsOverHttps) {
     const auto version = Run(Manager().Lobby()->CheckVersionAsync());
     ASSERT_TRUE(version.IsSuccess()) << version.ErrorMessage();
-    ASSERT_GT(version.Response->SpecVersion, 0);
+    ASSERT_GT(version.Value->SpecVersion, 0);
 
     const auto login = Login("loopback-device");
     ASSERT_TRUE(login.IsSuccess()) << login.ErrorMessage();
-    const std::string playerId = login.Response->PlayerId.value_or("");
+    const std::string playerId = login.Value->PlayerId.value_or("");
 
     SpecGetRequest tables;
-    tables.Version = version.Response->SpecVersion;
+    tables.Version = version.Value->SpecVersion;
     const auto download = Run(Manager().Spec()->GetSpecDataAsync(&tables));
     ASSERT_TRUE(download.IsSuccess()) << download.ErrorMessage();
-    ASSERT_TRUE(download.Response->Data.has_value());
+    ASSERT_TRUE(download.Value->Data.has_value());
     tables::SpecDataManager specs(&tables::SpecVersion::Sink());
-    ASSERT_TRUE(specs.Load(tables.Version, *download.Response->Data));
+    ASSERT_TRUE(specs.Load(tables.Version, *download.Value->Data));
     ASSERT_NE(specs.ServerShop(), nullptr);
     ASSERT_FALSE(specs.ServerShop()->All().empty());
     EXPECT_EQ(tables::SpecVersion::Game(), tables.Version);
-    if (version.Response->LanguageVersion != 0) {
+    if (version.Value->LanguageVersion != 0) {
         SpecGetRequest language;
-        language.Version = version.Response->LanguageVersion;
+        language.Version = version.Value->LanguageVersion;
         const auto texts = Run(Manager().Spec()->GetLanguageDataAsync(&language));
         ASSERT_TRUE(texts.IsSuccess()) << texts.ErrorMessage();
-        EXPECT_TRUE(nlohmann::json::accept(texts.Response->GetDataAsString()));
+        EXPECT_TRUE(nlohmann::json::accept(texts.Value->GetDataAsString()));
     }
 
     PlayerPatchRequest rename;
     rename.PlayerId = playerId;
-    rename.ServerId = login.Response->ServerId;
+    rename.ServerId = login.Value->ServerId;
     rename.Nickname = "Loop";
     ASSERT_TRUE(Run(Manager().Player()->PatchAsync(&rename)).IsSuccess());
     const auto player = Run(Manager().Player()->GetAsync(playerId));
     ASSERT_TRUE(player.IsSuccess()) << player.ErrorMessage();
-    EXPECT_EQ(player.Response->Item->Nickname, "Loop");
+    EXPECT_EQ(player.Value->Item->Nickname, "Loop");
     CreateAuthRequest link;
     link.AuthId = "loopback-gpgs";
     link.Platform = AuthPlatform::Gpgs;
@@ -96,21 +96,21 @@ TEST_F(LoopbackGameCallsTest, TheGamesCallsOverHttps) {
     ASSERT_TRUE(linked.IsSuccess()) << linked.ErrorMessage();
     const auto platforms = Run(Manager().Auth()->ListAsync());
     ASSERT_TRUE(platforms.IsSuccess()) << platforms.ErrorMessage();
-    EXPECT_FALSE(platforms.Response->empty());
+    EXPECT_FALSE(platforms.Value->empty());
     PlayerDataSetRequest save;
     save.PlayerDatas->Set("user_currency", R"({"Gold":5})");
     ASSERT_TRUE(Run(Manager().PlayerData()->SetAsync(&save)).IsSuccess());
     const auto listed = Run(Manager().PlayerData()->ListAsync(std::vector<std::string>{"user_currency"}));
     ASSERT_TRUE(listed.IsSuccess()) << listed.ErrorMessage();
-    ASSERT_EQ(listed.Response->ItemList->size(), 1u);
+    ASSERT_EQ(listed.Value->ItemList->size(), 1u);
 
     // The first product of the served shop, paid with a new account's starting counts.
     ShopPurchaseRequest purchase;
     purchase.ShopId = std::string(specs.ServerShop()->All().front().Id.view());
     const auto bought = Run(Manager().Shop()->PurchaseAsync(&purchase));
     ASSERT_TRUE(bought.IsSuccess()) << bought.ErrorMessage();
-    ASSERT_TRUE(bought.Response->InventoryEvent.has_value());
-    EXPECT_FALSE(bought.Response->InventoryEvent->Consumes->empty());
+    ASSERT_TRUE(bought.Value->InventoryEvent.has_value());
+    EXPECT_FALSE(bought.Value->InventoryEvent->Consumes->empty());
 
     ASSERT_TRUE(Run(Manager().Auth()->UnregisterAsync()).IsSuccess());
     const auto inactive = Login("loopback-device");

@@ -56,7 +56,7 @@ TEST_F(NetClientManagerTest, StartupMakesEveryClientOverOneSessionAndShutdownDro
     ASSERT_TRUE(RunTask(Manager().Auth()->AuthenticateAsync(&login)).IsSuccess());
     const auto player = RunTask(Manager().Player()->GetAsync("p-7"));
     ASSERT_TRUE(player.IsSuccess()) << player.ErrorMessage();
-    EXPECT_EQ(player.Response->Item->Nickname, "Hana");
+    EXPECT_EQ(player.Value->Item->Nickname, "Hana");
     const Seen& seen = backend.Requests().back();
     EXPECT_EQ(seen.Header("x-session-id"), testnet::SessionA);
     EXPECT_TRUE(seen.SignatureValid);
@@ -97,12 +97,12 @@ TEST_F(NetClientManagerTest, TheRealtimeClientIsMadeOnFirstReadAndDisposedAtShut
 TEST_F(NetClientManagerTest, AScopedRequestIdReplacesTheClientsOwn) {
     Manager().Startup();
     backend.On("/api/lobby/check-version", [](const Seen&) { return Answer(200, Envelope(200, "{}")); });
-    RunTask(Manager().Lobby()->CheckVersionAsync());
+    EXPECT_TRUE(RunTask(Manager().Lobby()->CheckVersionAsync()).Ok());
     {
         const auto scope = RequestIdHandler::Scope("0123456789abcdef0123456789abcdef");
-        RunTask(Manager().Lobby()->CheckVersionAsync());
+        EXPECT_TRUE(RunTask(Manager().Lobby()->CheckVersionAsync()).Ok());
     }
-    RunTask(Manager().Lobby()->CheckVersionAsync());
+    EXPECT_TRUE(RunTask(Manager().Lobby()->CheckVersionAsync()).Ok());
     const auto& requests = backend.Requests();
     ASSERT_EQ(requests.size(), 3u);
     EXPECT_EQ(requests[1].Header("request-id"), "0123456789abcdef0123456789abcdef");
