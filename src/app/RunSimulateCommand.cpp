@@ -284,6 +284,14 @@ struct RunWorld {
     RunSimulator Simulator;
 };
 
+// The runs by floors reached, fewest first, one "floors:count" pair for each number of floors
+// some run reached: "floors: 3:12 4:30 17:2".
+std::string FloorsLine(const std::map<int32_t, int64_t>& reached) {
+    std::string line = "floors:";
+    for (const auto& [floors, runs] : reached) line += " " + std::to_string(floors) + ":" + std::to_string(runs);
+    return line;
+}
+
 // Summarises runs taken in run order; the last line is the same however the runs were played.
 class RunSummary {
 public:
@@ -309,11 +317,13 @@ public:
             if (!outcome.Error.empty()) out_ << "failed: run " << index << " seed " << seed << ": " << outcome.Error << "\n";
         }
         floors_ += outcome.Rooms;
+        ++reached_[outcome.Rooms];
         battles_ += outcome.Battles;
         return true;
     }
 
     void Print() const {
+        out_ << FloorsLine(reached_) << "\n";
         const double runs = request_.Runs;
         out_ << "runs=" << request_.Runs << " completed=" << completed_ << " win_rate=" << Fixed(static_cast<double>(wins_) / runs, 4)
              << " avg_floors=" << Fixed(static_cast<double>(floors_) / runs, 2)
@@ -327,6 +337,8 @@ private:
     std::ostream& err_;
     text::ValueHash trace_{"simulate_runs"};
     int64_t completed_ = 0, wins_ = 0, floors_ = 0, battles_ = 0, stuck_ = 0;
+    // Runs by the floors (rooms ended) they reached.
+    std::map<int32_t, int64_t> reached_;
 };
 
 // A worker thread's own lookup over the loaded tables, bound as the catalog for that thread
