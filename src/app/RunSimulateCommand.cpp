@@ -23,6 +23,7 @@
 #include "catalog/lookup/SpecCatalog.h"
 #include "catalog/lookup/SpecLookup.h"
 #include "catalog/lookup/SpecManager.h"
+#include "domain/config/CreaturePrefabConfig.h"
 #include "domain/config/EncounterPoolConfig.h"
 #include "domain/dungeon/Campaign.h"
 #include "domain/dungeon/DungeonData.h"
@@ -159,9 +160,9 @@ class RunSimulator {
 public:
     RunSimulator(tables::SpecLookup& lookup, std::shared_ptr<const domain::Campaign> campaign, const std::filesystem::path& package,
                  std::shared_ptr<const domain::EncounterPoolConfig> pools, std::shared_ptr<const domain::MapGenerationConfig> mapConfig,
-                 std::shared_ptr<const SampleProfile> profile)
+                 std::shared_ptr<const SampleProfile> profile, std::shared_ptr<const domain::CreaturePrefabConfig> prefabs)
         : lookup_(lookup), campaign_(std::move(campaign)), documents_(package), pools_(std::move(pools)), mapConfig_(std::move(mapConfig)),
-          profile_(std::move(profile)) {
+          profile_(std::move(profile)), prefabs_(std::move(prefabs)) {
         if (profile_) records_.emplace(*profile_);
         domain::EnemyLookup::Clear();
     }
@@ -197,6 +198,7 @@ public:
         services.Battle.Observer = &hub_;
         services.Battle.Lookup = &lookup_;
         services.Battle.Addressable = &documents_;
+        services.Battle.CreaturePrefabs = prefabs_.get();
         services.Battle.Seed = seed;
         // The sample player's formation: its buddies fight beside the hero.
         services.Battle.Records = records_ ? &*records_ : nullptr;
@@ -254,6 +256,7 @@ private:
     std::shared_ptr<const domain::EncounterPoolConfig> pools_;
     std::shared_ptr<const domain::MapGenerationConfig> mapConfig_;
     std::shared_ptr<const SampleProfile> profile_;
+    std::shared_ptr<const domain::CreaturePrefabConfig> prefabs_;
     std::optional<ProfileRecords> records_;
     loop::FrameLoop frames_{30};
     loop::VirtualClock clock_{frames_};
@@ -269,6 +272,7 @@ struct RunInputs {
     std::shared_ptr<const domain::EncounterPoolConfig> Pools;
     std::shared_ptr<const domain::MapGenerationConfig> MapConfig;
     std::shared_ptr<const SampleProfile> Profile;
+    std::shared_ptr<const domain::CreaturePrefabConfig> CreaturePrefabs;
 };
 
 constexpr const char* kMapsDoNotLoad = "the campaign's chapter maps do not load";
@@ -279,7 +283,7 @@ struct RunWorld {
     RunWorld(tables::SpecLookup& lookup, const RunInputs& inputs)
         : Chapters(lookup),
           Simulator(lookup, std::make_shared<const domain::Campaign>(domain::Campaign::FromSpec(*inputs.Row, &Chapters)), inputs.Package,
-                    inputs.Pools, inputs.MapConfig, inputs.Profile) {}
+                    inputs.Pools, inputs.MapConfig, inputs.Profile, inputs.CreaturePrefabs) {}
     SampleChapters Chapters;
     RunSimulator Simulator;
 };
@@ -447,6 +451,20 @@ bool PlayOnThreads(const RunsRequest& request, const tables::SpecLookup& shared,
     return ok;
 }
 
+// The creatures' object templates of the package (which give the spirits theirs); null, with the
+// error written, when they do not read.
+std::shared_ptr<const domain::CreaturePrefabConfig> LoadCreaturePrefabs(const std::filesystem::path& package, std::ostream& err) {
+    std::string text;
+    const auto path = package / "config" / (std::string(domain::CreaturePrefabConfig::KEY) + ".json");
+    if (!ReadFileArgument("the creature templates", path, text, err)) return nullptr;
+    auto prefabs = domain::CreaturePrefabConfig::FromJson(text);
+    if (!prefabs.Ok()) {
+        err << "cardbattle: the creature templates " << path.string() << " are refused: " << prefabs.Error << "\n";
+        return nullptr;
+    }
+    return std::make_shared<const domain::CreaturePrefabConfig>(std::move(prefabs.Value));
+}
+
 }  // namespace
 
 bool IsRunSimulation(const std::vector<std::string>& args) {
@@ -496,8 +514,11 @@ int RunSimulateCommand(const CommandLine& line, std::ostream& out, std::ostream&
 
     auto profile = std::make_shared<SampleProfile>();
     if (!LoadSampleProfile(line.Options.Package, *profile, err)) return kExitFailure;
+    auto prefabs = LoadCreaturePrefabs(line.Options.Package, err);
+    if (!prefabs) return kExitFailure;
     const RunInputs inputs{row, line.Options.Package, std::make_shared<const domain::EncounterPoolConfig>(std::move(pools.Value)),
-                           std::make_shared<const domain::MapGenerationConfig>(std::move(*mapConfig)), std::move(profile)};
+                           std::make_shared<const domain::MapGenerationConfig>(std::move(*mapConfig)), std::move(profile),
+                           std::move(prefabs)};
     RunSimulator::RegisterBehaviors();
     RunSummary summary(request, out, err);
     if (request.Threads == 1) {

@@ -14,6 +14,7 @@
 #include <set>
 #include <sstream>
 
+#include "platform/base/Log.h"
 #include "support/Corpus.h"
 #include "support/SourceTree.h"
 #include "tables/payload/SpecPayloadWriter.h"
@@ -517,6 +518,32 @@ TEST_F(AppSimulate, TheBotWinsSomeSampleRunsAndManyReachTheLastChapter) {
     EXPECT_LE(wins, 72) << "wins " << wins << " of 120";
     EXPECT_GE(lastChapter, 30) << "last chapter reached by " << lastChapter << " of 120";
     EXPECT_NE(LastLine(logged.Out).find(" win_rate=" + Fixed(wins / 120.0, 4) + " "), std::string::npos) << LastLine(logged.Out);
+}
+
+// The sample's spirits take part: runs that took the Spirit Bell summon its Ember Wisp and are
+// never refused for a missing spirit template, and without the template the same runs are
+// refused their spirits and play differently.
+TEST_F(AppSimulate, SampleRunsSummonTheirSpiritsAndAPackageWithoutTheSpiritTemplateRefusesThem) {
+    const std::string refused = "[SpiritHandler] CreaturePrefabConfig 또는 SpiritPrefabRef가 없습니다";
+    const std::vector<std::string> args{"--runs", "40", "--seed", "1"};
+    std::string shipped;
+    {
+        log::LogCapture capture;
+        const Ran r = Simulate(args);
+        ASSERT_EQ(r.Code, 0) << r.Err;
+        EXPECT_EQ(capture.Count(log::Level::Error, refused), 0);
+        shipped = LastLine(r.Out);
+    }
+    const auto package = home_.Path() / "package";
+    std::filesystem::copy(CB_APP_TEST_PACKAGE, package, std::filesystem::copy_options::recursive);
+    std::ofstream(package / "config" / "CreaturePrefabConfig.json", std::ios::binary | std::ios::trunc) << R"({"_spiritPrefabRef": ""})";
+    std::vector<std::string> without = args;
+    without.insert(without.end(), {"--package", package.string(), "--data", (home_.Path() / "data").string()});
+    log::LogCapture capture;
+    const Ran r = Simulate(without);
+    ASSERT_EQ(r.Code, 0) << r.Err;
+    EXPECT_GT(capture.Count(log::Level::Error, refused), 0) << "no run of the range holds a spirit: pick another";
+    EXPECT_NE(LastLine(r.Out), shipped);
 }
 
 Ran Program(const std::vector<std::string>& args, int32_t clockSeed) {
