@@ -17,11 +17,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void WriteFile(const fs::path& path, const std::string& text) {
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << text;
-}
-
 tables::SpiritRow Spirit(int32_t id, const char* code, const char* animator) {
     tables::SpiritRow row{};
     row.Id = id;
@@ -33,11 +28,11 @@ tables::SpiritRow Spirit(int32_t id, const char* code, const char* animator) {
 class SpiritCheck : public ::testing::Test {
 protected:
     void SetUp() override {
-        WriteFile(Dir() / "Samples" / "Body.json", R"({"root": {"name": "Body"}})");
-        WriteFile(Dir() / "config" / "GameBalanceSO.json", "{}");
+        testsupport::WriteFileText(Dir() / "Samples" / "Body.json", R"({"root": {"name": "Body"}})");
+        testsupport::WriteFileText(Dir() / "config" / "GameBalanceSO.json", "{}");
     }
     void Templates(const std::string& spiritRef) {
-        WriteFile(Dir() / "config" / "CreaturePrefabConfig.json", R"({"_spiritPrefabRef": ")" + spiritRef + R"("})");
+        testsupport::WriteFileText(Dir() / "config" / "CreaturePrefabConfig.json", R"({"_spiritPrefabRef": ")" + spiritRef + R"("})");
     }
     std::vector<std::string> Messages() {
         std::vector<std::string> out;
@@ -98,7 +93,7 @@ TEST_F(SpiritCheck, WithoutSpiritsNoTemplateIsNeeded) {
 
 // A creature template file that does not read is the configuration check's mistake, not this one's.
 TEST_F(SpiritCheck, AnUnreadableTemplateFileIsLeftToTheConfigurationCheck) {
-    WriteFile(Dir() / "config" / "CreaturePrefabConfig.json", "{not json");
+    testsupport::WriteFileText(Dir() / "config" / "CreaturePrefabConfig.json", "{not json");
     rows.Spirit = {Spirit(1, "Wisp", "Spirit/Wisp")};
     EXPECT_TRUE(Messages().empty());
 }
