@@ -26,6 +26,7 @@
 #include "catalog/lookup/SpecCatalog.h"
 #include "catalog/lookup/SpecLookup.h"
 #include "catalog/lookup/SpecManager.h"
+#include "domain/config/CreaturePrefabConfig.h"
 #include "domain/config/EncounterPoolConfig.h"
 #include "domain/dungeon/Campaign.h"
 #include "domain/dungeon/DungeonData.h"
@@ -135,9 +136,9 @@ class RunSimulator {
 public:
     RunSimulator(tables::SpecLookup& lookup, std::shared_ptr<const domain::Campaign> campaign, const std::filesystem::path& package,
                  std::shared_ptr<const domain::EncounterPoolConfig> pools, std::shared_ptr<const domain::MapGenerationConfig> mapConfig,
-                 std::shared_ptr<const SampleProfile> profile)
+                 std::shared_ptr<const SampleProfile> profile, std::shared_ptr<const domain::CreaturePrefabConfig> prefabs)
         : lookup_(lookup), campaign_(std::move(campaign)), documents_(package), pools_(std::move(pools)), mapConfig_(std::move(mapConfig)),
-          profile_(std::move(profile)) {
+          profile_(std::move(profile)), prefabs_(std::move(prefabs)) {
         if (profile_) records_.emplace(*profile_);
         domain::EnemyLookup::Clear();
     }
@@ -173,6 +174,7 @@ public:
         services.Battle.Observer = &hub_;
         services.Battle.Lookup = &lookup_;
         services.Battle.Addressable = &documents_;
+        services.Battle.CreaturePrefabs = prefabs_.get();
         services.Battle.Seed = seed;
         // The sample player's formation: its buddies fight beside the hero.
         services.Battle.Records = records_ ? &*records_ : nullptr;
@@ -242,6 +244,7 @@ private:
     std::shared_ptr<const domain::EncounterPoolConfig> pools_;
     std::shared_ptr<const domain::MapGenerationConfig> mapConfig_;
     std::shared_ptr<const SampleProfile> profile_;
+    std::shared_ptr<const domain::CreaturePrefabConfig> prefabs_;
     std::optional<ProfileRecords> records_;
     loop::FrameLoop frames_{30};
     loop::VirtualClock clock_{frames_};
@@ -257,6 +260,7 @@ struct RunInputs {
     std::shared_ptr<const domain::EncounterPoolConfig> Pools;
     std::shared_ptr<const domain::MapGenerationConfig> MapConfig;
     std::shared_ptr<const SampleProfile> Profile;
+    std::shared_ptr<const domain::CreaturePrefabConfig> CreaturePrefabs;
 };
 
 constexpr const char* kMapsDoNotLoad = "the campaign's chapter maps do not load";
@@ -267,10 +271,18 @@ struct RunWorld {
     RunWorld(tables::SpecLookup& lookup, const RunInputs& inputs)
         : Chapters(lookup),
           Simulator(lookup, std::make_shared<const domain::Campaign>(domain::Campaign::FromSpec(*inputs.Row, &Chapters)), inputs.Package,
-                    inputs.Pools, inputs.MapConfig, inputs.Profile) {}
+                    inputs.Pools, inputs.MapConfig, inputs.Profile, inputs.CreaturePrefabs) {}
     SampleChapters Chapters;
     RunSimulator Simulator;
 };
+
+// The runs by floors reached, fewest first, one "floors:count" pair for each number of floors
+// some run reached: "floors: 3:12 4:30 17:2".
+std::string FloorsLine(const std::map<int32_t, int64_t>& reached) {
+    std::string line = "floors:";
+    for (const auto& [floors, runs] : reached) line += " " + std::to_string(floors) + ":" + std::to_string(runs);
+    return line;
+}
 
 // Summarises runs taken in run order; the last line is the same however the runs were played.
 class RunSummary {
@@ -297,11 +309,13 @@ public:
             if (!outcome.Error.empty()) out_ << "failed: run " << index << " seed " << seed << ": " << outcome.Error << "\n";
         }
         floors_ += outcome.Rooms;
+        ++reached_[outcome.Rooms];
         battles_ += outcome.Battles;
         return true;
     }
 
     void Print() const {
+        out_ << FloorsLine(reached_) << "\n";
         const double runs = request_.Runs;
         out_ << "runs=" << request_.Runs << " completed=" << completed_ << " win_rate=" << Fixed(static_cast<double>(wins_) / runs, 4)
              << " avg_floors=" << Fixed(static_cast<double>(floors_) / runs, 2)
@@ -315,6 +329,8 @@ private:
     std::ostream& err_;
     text::ValueHash trace_{"simulate_runs"};
     int64_t completed_ = 0, wins_ = 0, floors_ = 0, battles_ = 0, stuck_ = 0;
+    // Runs by the floors (rooms ended) they reached.
+    std::map<int32_t, int64_t> reached_;
 };
 
 // Plays the request's runs on its threads, each with its own catalog, chapters and clock; the
@@ -345,6 +361,20 @@ bool PlayOnThreads(const RunsRequest& request, const tables::SpecLookup& shared,
             return outcome;
         },
         [&](int32_t index, RunOutcome outcome) { return summary.Take(index, SimulatedRunSeed(request.Seed, index), outcome); });
+}
+
+// The creatures' object templates of the package (which give the spirits theirs); null, with the
+// error written, when they do not read.
+std::shared_ptr<const domain::CreaturePrefabConfig> LoadCreaturePrefabs(const std::filesystem::path& package, std::ostream& err) {
+    std::string text;
+    const auto path = package / "config" / (std::string(domain::CreaturePrefabConfig::KEY) + ".json");
+    if (!ReadFileArgument("the creature templates", path, text, err)) return nullptr;
+    auto prefabs = domain::CreaturePrefabConfig::FromJson(text);
+    if (!prefabs.Ok()) {
+        err << "cardbattle: the creature templates " << path.string() << " are refused: " << prefabs.Error << "\n";
+        return nullptr;
+    }
+    return std::make_shared<const domain::CreaturePrefabConfig>(std::move(prefabs.Value));
 }
 
 }  // namespace
@@ -398,8 +428,11 @@ int RunSimulateCommand(const CommandLine& line, std::ostream& out, std::ostream&
 
     auto profile = std::make_shared<SampleProfile>();
     if (!LoadSampleProfile(line.Options.Package, *profile, err)) return kExitFailure;
+    auto prefabs = LoadCreaturePrefabs(line.Options.Package, err);
+    if (!prefabs) return kExitFailure;
     const RunInputs inputs{row, line.Options.Package, std::make_shared<const domain::EncounterPoolConfig>(std::move(pools.Value)),
-                           std::make_shared<const domain::MapGenerationConfig>(std::move(*mapConfig)), std::move(profile)};
+                           std::make_shared<const domain::MapGenerationConfig>(std::move(*mapConfig)), std::move(profile),
+                           std::move(prefabs)};
     RunSimulator::RegisterBehaviors();
     RunSummary summary(request, out, err);
     if (request.Threads == 1) {

@@ -1,17 +1,20 @@
 #include "app/App.h"
 #include "app/RunSimulateCommand.h"
 #include "app/SimulateCommand.h"
+#include "app/SummaryFormat.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <regex>
 #include <set>
 #include <sstream>
 
+#include "platform/base/Log.h"
 #include "support/Corpus.h"
 #include "support/SourceTree.h"
 #include "tables/payload/SpecPayloadWriter.h"
@@ -526,6 +529,107 @@ TEST_F(AppSimulate, TheRunLogShowsEachRunsRoomsAndBattlesAndKeepsTheSummary) {
     EXPECT_NE(logged.Out.find("    battle\n"), std::string::npos) << logged.Out;
     EXPECT_TRUE(std::regex_search(logged.Out, std::regex(R"(\n  end (success|failure|stuck) chapter \d+ rooms \d+ battles \d+ revives [01]\n)")))
         << logged.Out;
+}
+
+// The lines of a run log's "  end ..." lines: (outcome, chapter, rooms) per run, in run order.
+struct RunEnd {
+    std::string Outcome;
+    int Chapter = 0;
+    int Rooms = 0;
+};
+std::vector<RunEnd> RunEnds(const std::string& log) {
+    static const std::regex end(R"(\n  end (success|failure|stuck) chapter (\d+) rooms (\d+) battles)");
+    std::vector<RunEnd> ends;
+    for (std::sregex_iterator it(log.begin(), log.end(), end), last; it != last; ++it)
+        ends.push_back({(*it)[1].str(), std::stoi((*it)[2].str()), std::stoi((*it)[3].str())});
+    return ends;
+}
+
+// The line before the last one.
+std::string LineBeforeLast(const std::string& text) {
+    const std::string last = LastLine(text);
+    const size_t lastStart = text.rfind(last);
+    if (lastStart == std::string::npos || lastStart == 0) return {};
+    return LastLine(text.substr(0, lastStart));
+}
+
+TEST_F(AppSimulate, TheFloorsLineCountsEveryRunByTheFloorsItReachedAboveTheSummary) {
+    const Ran logged = Simulate({"--runs", "20", "--seed", "5", "--log"});
+    ASSERT_EQ(logged.Code, 0) << logged.Err;
+    const std::vector<RunEnd> ends = RunEnds(logged.Out);
+    ASSERT_EQ(ends.size(), 20u) << logged.Out;
+    std::map<int, int> expected;
+    for (const RunEnd& end : ends) ++expected[end.Rooms];
+    ASSERT_GE(expected.size(), 2u) << "the seed range should spread over several floors";
+
+    const std::string floors = LineBeforeLast(logged.Out);
+    ASSERT_TRUE(std::regex_match(floors, std::regex(R"(floors:( \d+:\d+)+)"))) << floors;
+    std::map<int, int> shown;
+    int previous = -1;
+    std::istringstream pairs(floors.substr(std::string("floors:").size()));
+    for (std::string pair; pairs >> pair;) {
+        const int at = std::stoi(pair.substr(0, pair.find(':')));
+        EXPECT_GT(at, previous) << "fewest floors first, each once: " << floors;
+        previous = at;
+        shown[at] = std::stoi(pair.substr(pair.find(':') + 1));
+    }
+    EXPECT_EQ(shown, expected) << floors;
+
+    // The plain output has the same two last lines; the summary stays the last.
+    const Ran plain = Simulate({"--runs", "20", "--seed", "5"});
+    EXPECT_EQ(LineBeforeLast(plain.Out), floors);
+    EXPECT_EQ(LastLine(plain.Out), LastLine(logged.Out));
+    EXPECT_EQ(LastLine(plain.Out).rfind("runs=20 ", 0), 0u) << plain.Out;
+}
+
+// The sample campaign is winnable and long: over a fixed seed range the bot wins some whole runs
+// but not most, and many runs reach the campaign's last chapter (the third, index 2).
+TEST_F(AppSimulate, TheBotWinsSomeSampleRunsAndManyReachTheLastChapter) {
+    const Ran logged = Simulate({"--runs", "120", "--seed", "1", "--log"});
+    ASSERT_EQ(logged.Code, 0) << logged.Err;
+    const std::vector<RunEnd> ends = RunEnds(logged.Out);
+    ASSERT_EQ(ends.size(), 120u);
+    int wins = 0, lastChapter = 0, stuck = 0;
+    for (const RunEnd& end : ends) {
+        if (end.Outcome == "success") {
+            ++wins;
+            EXPECT_EQ(end.Chapter, 2) << "a run is won only in the last chapter";
+        }
+        if (end.Outcome == "stuck") ++stuck;
+        if (end.Chapter == 2) ++lastChapter;
+    }
+    EXPECT_EQ(stuck, 0);
+    // Between 10% and 60% of the runs won, at least a quarter reaching the last chapter.
+    EXPECT_GE(wins, 12) << "wins " << wins << " of 120";
+    EXPECT_LE(wins, 72) << "wins " << wins << " of 120";
+    EXPECT_GE(lastChapter, 30) << "last chapter reached by " << lastChapter << " of 120";
+    EXPECT_NE(LastLine(logged.Out).find(" win_rate=" + Fixed(wins / 120.0, 4) + " "), std::string::npos) << LastLine(logged.Out);
+}
+
+// The sample's spirits take part: runs that took the Spirit Bell summon its Ember Wisp and are
+// never refused for a missing spirit template, and without the template the same runs are
+// refused their spirits and play differently.
+TEST_F(AppSimulate, SampleRunsSummonTheirSpiritsAndAPackageWithoutTheSpiritTemplateRefusesThem) {
+    const std::string refused = "[SpiritHandler] CreaturePrefabConfig 또는 SpiritPrefabRef가 없습니다";
+    const std::vector<std::string> args{"--runs", "40", "--seed", "1"};
+    std::string shipped;
+    {
+        log::LogCapture capture;
+        const Ran r = Simulate(args);
+        ASSERT_EQ(r.Code, 0) << r.Err;
+        EXPECT_EQ(capture.Count(log::Level::Error, refused), 0);
+        shipped = LastLine(r.Out);
+    }
+    const auto package = home_.Path() / "package";
+    std::filesystem::copy(CB_APP_TEST_PACKAGE, package, std::filesystem::copy_options::recursive);
+    std::ofstream(package / "config" / "CreaturePrefabConfig.json", std::ios::binary | std::ios::trunc) << R"({"_spiritPrefabRef": ""})";
+    std::vector<std::string> without = args;
+    without.insert(without.end(), {"--package", package.string(), "--data", (home_.Path() / "data").string()});
+    log::LogCapture capture;
+    const Ran r = Simulate(without);
+    ASSERT_EQ(r.Code, 0) << r.Err;
+    EXPECT_GT(capture.Count(log::Level::Error, refused), 0) << "no run of the range holds a spirit: pick another";
+    EXPECT_NE(LastLine(r.Out), shipped);
 }
 
 Ran Program(const std::vector<std::string>& args, int32_t clockSeed) {

@@ -18,22 +18,17 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void WritePoolFile(const fs::path& path, const std::string& text) {
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << text;
-}
-
 class PoolCheck : public ::testing::Test {
 protected:
     void SetUp() override {
         rows.Campaign = {tables::testing::MakeCampaign(1, "Tale", 1, "TaleA, TaleB")};
-        WritePoolFile(Dir() / "Maps" / "TaleA.json", "{}");  // authored: needs no pool
-        WritePoolFile(Dir() / "Common" / "Slime.json", R"({"graph": "EnemyGraph", "name": "Slime"})");
-        WritePoolFile(Dir() / "Common" / "Orc.json", R"({"graph": "EnemyGraph", "name": "Orc"})");
-        WritePoolFile(Dir() / "Common" / "Omen.json", R"({"graph": "MysteryGraph", "name": "Omen"})");
+        testsupport::WriteFileText(Dir() / "Maps" / "TaleA.json", "{}");  // authored: needs no pool
+        testsupport::WriteFileText(Dir() / "Common" / "Slime.json", R"({"graph": "EnemyGraph", "name": "Slime"})");
+        testsupport::WriteFileText(Dir() / "Common" / "Orc.json", R"({"graph": "EnemyGraph", "name": "Orc"})");
+        testsupport::WriteFileText(Dir() / "Common" / "Omen.json", R"({"graph": "MysteryGraph", "name": "Omen"})");
     }
     void Pools(const std::string& groupsOfBoss, const std::string& normalEnemies = R"(["Slime"])") {
-        WritePoolFile(Dir() / "config" / "EncounterPoolConfig.json",
+        testsupport::WriteFileText(Dir() / "config" / "EncounterPoolConfig.json",
                       R"({"Pools": [{"Chapter": "TaleB", "RoomType": "Normal", "Groups": [{"Enemies": )" + normalEnemies +
                           R"(}]}, {"Chapter": "TaleB", "RoomType": "Elite", "Groups": [{"Enemies": ["Orc"]}]},
                          {"Chapter": "TaleB", "RoomType": "Boss", "Groups": )" + groupsOfBoss + "}]}");

@@ -22,11 +22,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void Write(const fs::path& path, const std::string& text) {
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << text;
-}
-
 // A chapter: start, a battle with the booties, a mystery room with the room codes, then a shop
 // (when asked) and the boss.
 std::string Chapter(const std::string& name, const std::string& booties, const std::string& roomCodes, bool shop) {
@@ -55,16 +50,16 @@ protected:
                       tables::testing::MakeBooty(2, "Pick", R"([{"$type":"BootyBehaviorCardSelect","count":1}])")};
         rows.Campaign = {tables::testing::MakeCampaign(1, "Tale", 1, "TaleA")};
         // "Omen" sets "Hoard" as a follow-up, and "Hoard" grants gold.
-        Write(Dir() / "Common" / "Omen.json",
+        testsupport::WriteFileText(Dir() / "Common" / "Omen.json",
               R"({"graph": "MysteryGraph", "name": "Omen", "start": "e", "nodes": [{"id": "e", "$type": "MREffSetMysteryRoomNode", "FollowUpRoom": "Hoard"}]})");
-        Write(Dir() / "Common" / "Hoard.json",
+        testsupport::WriteFileText(Dir() / "Common" / "Hoard.json",
               R"({"graph": "MysteryGraph", "name": "Hoard", "start": "e", "nodes": [{"id": "e", "$type": "MREffCurrencyNode", "CurrencyCode": "Gold", "Amount": 30}]})");
-        Write(Dir() / "Common" / "Quiet.json",
+        testsupport::WriteFileText(Dir() / "Common" / "Quiet.json",
               R"({"graph": "MysteryGraph", "name": "Quiet", "start": "e", "nodes": [{"id": "e", "$type": "MREffHealNode", "HealPercent": 10}]})");
         Database(R"({"Graphs": ["Omen", "Hoard", "Quiet"]})");
     }
     fs::path Dir() const { return dir.Path(); }
-    void Database(const std::string& text) { Write(Dir() / "config" / "MysteryGraphDatabase.json", text); }
+    void Database(const std::string& text) { testsupport::WriteFileText(Dir() / "config" / "MysteryGraphDatabase.json", text); }
 
     testsupport::TempDir dir;
     tables::SpecRowSet rows;
@@ -95,7 +90,7 @@ TEST_F(GoldCheck, GoldWithNowhereToSpendItIsAMistakeNamingItsSource) {
         std::vector<std::string> readErrors;
         ASSERT_NE(domain::DungeonMapGraphLoader::FromDocument(chapter, "TaleA", Rooms(), readErrors), nullptr) << c.what;
         EXPECT_TRUE(readErrors.empty()) << c.what << ": " << ::testing::PrintToString(readErrors);
-        Write(Dir() / "Maps" / "TaleA.json", chapter);
+        testsupport::WriteFileText(Dir() / "Maps" / "TaleA.json", chapter);
         const auto errors = GoldAuthoringCheck::Check(rows, Dir());
         if (c.message.empty()) {
             EXPECT_TRUE(errors.empty()) << c.what << ": " << (errors.empty() ? "" : errors[0].ToString());
@@ -108,8 +103,8 @@ TEST_F(GoldCheck, GoldWithNowhereToSpendItIsAMistakeNamingItsSource) {
 }
 
 TEST_F(GoldCheck, ADungeonOutsideEveryCampaignIsNamedByItsMapFile) {
-    Write(Dir() / "Maps" / "TaleA.json", Chapter("TaleA", R"({"Code": "Pick"})", R"("Quiet")", true));
-    Write(Dir() / "Maps" / "Lone.json", Chapter("Lone", R"({"Code": "Pick"})", R"("Omen")", false));
+    testsupport::WriteFileText(Dir() / "Maps" / "TaleA.json", Chapter("TaleA", R"({"Code": "Pick"})", R"("Quiet")", true));
+    testsupport::WriteFileText(Dir() / "Maps" / "Lone.json", Chapter("Lone", R"({"Code": "Pick"})", R"("Omen")", false));
     const auto errors = GoldAuthoringCheck::Check(rows, Dir());
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0].File, (Dir() / "Maps" / "Lone.json").string());
@@ -117,7 +112,7 @@ TEST_F(GoldCheck, ADungeonOutsideEveryCampaignIsNamedByItsMapFile) {
 }
 
 TEST_F(GoldCheck, OnlyEventsTheDatabaseListsAreLookedAt) {
-    Write(Dir() / "Maps" / "TaleA.json", Chapter("TaleA", R"({"Code": "Pick"})", R"("Omen")", false));
+    testsupport::WriteFileText(Dir() / "Maps" / "TaleA.json", Chapter("TaleA", R"({"Code": "Pick"})", R"("Omen")", false));
     // Without "Hoard" in the list, the follow-up finds no event, as in the game.
     Database(R"({"Graphs": ["Omen", "Quiet"]})");
     EXPECT_TRUE(GoldAuthoringCheck::Check(rows, Dir()).empty());

@@ -18,6 +18,11 @@ std::vector<uint8_t> ReadFileBytes(const std::filesystem::path& path) {
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+void WriteFileText(const std::filesystem::path& path, const std::string& text) {
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+}
+
 std::vector<CorpusFile> LoadCorpus(const std::string& target) {
     const std::filesystem::path dir = std::filesystem::path(SourceDir()) / "fuzz" / target / "corpus";
     std::vector<CorpusFile> files;

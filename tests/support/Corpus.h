@@ -19,6 +19,8 @@ struct CorpusFile {
 std::vector<CorpusFile> LoadCorpus(const std::string& target);
 
 std::vector<uint8_t> ReadFileBytes(const std::filesystem::path& path);
+// Writes the text as the whole file, making its folders first.
+void WriteFileText(const std::filesystem::path& path, const std::string& text);
 
 // A fresh empty directory under the system's temporary folder, removed when dropped.
 class TempDir {

@@ -18,6 +18,7 @@
 #include "GoldAuthoringCheck.h"
 #include "LanguageCoverageCheck.h"
 #include "ShippedDbWriter.h"
+#include "SpiritTemplateCheck.h"
 #include "core/lz4/LZ4SizePrefixedBlock.h"
 #include "tables/payload/SpecPayloadWriter.h"
 #include "tables/store/SpecDbKeySettings.h"
@@ -102,6 +103,7 @@ int ContentBuilder::Run(const BuildOptions& options, std::ostream& out, std::ost
     if (const auto gold = GoldAuthoringCheck::Check(read.Rows, options.ContentDir); !gold.empty()) return Fail(err, gold);
     if (const auto configs = ConfigAssetCheck::Check(options.ContentDir); !configs.empty()) return Fail(err, configs);
     if (const auto pools = EncounterPoolCheck::Check(read.Rows, options.ContentDir); !pools.empty()) return Fail(err, pools);
+    if (const auto spirits = SpiritTemplateCheck::Check(read.Rows, options.ContentDir); !spirits.empty()) return Fail(err, spirits);
 
     // Registered card classes that no authored cell names are reported (not a mistake).
     if (const auto unused = BehaviorClassCheck::UnusedCardClasses(); !unused.empty()) {

@@ -6,11 +6,15 @@
 #include "battle/loop/BattleEventSystem.h"
 #include "catalog/lookup/SpecLookup.h"
 #include "core/routines/TaskExtensions.h"
+#include "domain/ally/SpiritCreature.h"
+#include "domain/buff/CreatureBuffHandler.h"
+#include "domain/config/CreaturePrefabConfig.h"
 #include "domain/config/GameBalanceSO.h"
 #include "domain/config/EncounterPoolConfig.h"
 #include "domain/context/IIODatabaseService.h"
 #include "domain/creature/Creature.h"
 #include "domain/creature/EffectHits.h"
+#include "domain/creature/HeadlessCreatureView.h"
 #include "domain/creature/Player.h"
 #include "managers/observer/MetaTrigger.h"
 #include "platform/base/Log.h"
@@ -85,10 +89,18 @@ void HeadlessBattleContext::WireCardTable() {
     cardTable_->Initialize(balance);
 }
 
+struct HeadlessBattleContext::MadeSpirit {
+    domain::HeadlessCreatureView View;
+    domain::SpiritCreature Spirit{std::make_unique<domain::CreatureBuffHandler>()};
+};
+
 HeadlessBattleContext::~HeadlessBattleContext() {
     // What was started without waiting holds this context: cancel it before anything goes.
     lifetime_.Cancel();
     battle_->Clear();
+    // The spirits go while what they reach is still here.
+    spirits_.Clear();
+    madeSpirits_.clear();
     if (domain::BattleContext::Current() == this) domain::BattleContext::SetCurrent(nullptr);
 }
 
@@ -189,7 +201,42 @@ async::Task<void> HeadlessBattleContext::RunBattleAsync(async::CancellationToken
             case battle::BattleLoop::BattleOutcome::None: break;
         }
     }
+    FreeGoneSpirits();
     if (failure) std::rethrow_exception(failure);
+}
+
+void HeadlessBattleContext::FreeGoneSpirits() {
+    // A spirit that left the field and is no longer the current one is reached only through
+    // weak handles now; until freed it would keep listening to the battle triggers.
+    const domain::SpiritCreature* current = spirits_.CurrentSpirit();
+    std::erase_if(madeSpirits_, [current](const std::unique_ptr<MadeSpirit>& made) {
+        return made->Spirit.IsDestroyed() && &made->Spirit != current;
+    });
+}
+
+bool HeadlessBattleContext::HasSpiritTemplate() const {
+    const domain::CreaturePrefabConfig* prefabs = services_.CreaturePrefabs;
+    if (!prefabs && IODatabase()) prefabs = IODatabase()->CreaturePrefabConfig();
+    return prefabs && !prefabs->SpiritPrefabRef().empty();
+}
+
+async::Task<domain::SpiritCreature*> HeadlessBattleContext::InstantiateSpiritAsync(Vector3 worldPosition, async::CancellationToken ct) {
+    if (ct.IsCancellationRequested() || !HasSpiritTemplate()) co_return nullptr;
+    auto made = std::make_unique<MadeSpirit>();
+    made->View.root.worldPosition = worldPosition;
+    made->Spirit.Construct(this);
+    made->Spirit.SetView(made->View.View());
+    domain::SpiritCreature* spirit = &made->Spirit;
+    madeSpirits_.push_back(std::move(made));
+    co_return spirit;
+}
+
+async::Task<domain::LoadedAnimatorOverride> HeadlessBattleContext::LoadAnimatorOverrideAsync(std::string address, async::CancellationToken) {
+    // Nothing is drawn here, so no clip needs replacing: the override is an empty one.
+    struct NoClipReplaced {};
+    domain::LoadedAnimatorOverride loaded;
+    if (!address.empty()) loaded.Controller = std::make_shared<NoClipReplaced>();
+    co_return loaded;
 }
 
 void HeadlessBattleContext::DestroyCreature(domain::Creature& creature) {

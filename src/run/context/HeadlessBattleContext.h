@@ -4,7 +4,8 @@
 // factory it is given), the run data, the card tracker, the battle log, the spirit and card
 // insert handlers, the run's seeded streams and the bot in place of the card choice screens and
 // reward presentations; cameras, intent markers and bars are none. Every random choice it makes
-// comes from its seed.
+// comes from its seed. A summoned spirit stands on a headless view, as the hero does; its looks
+// are not drawn, so its animator address loads as an override that replaces no clip.
 //
 // The sides are given (the hero and the room's enemies) or the room is set up by its field (the
 // run's map walker, GameProceduralMapHandler, with the spawner behind it). The field's last
@@ -33,6 +34,10 @@
 #include "run/data/SeededRandomSource.h"
 #include "run/field/GameProceduralMapHandler.h"
 
+namespace cb::domain {
+class CreaturePrefabConfig;
+}
+
 namespace cb::run {
 
 struct HeadlessBattleServices {
@@ -42,6 +47,9 @@ struct HeadlessBattleServices {
     tables::SpecLookup* Lookup = nullptr;
     const IRunPlayerRecords* Records = nullptr;
     domain::IIODatabaseService* IODatabase = nullptr;
+    // The creatures' object templates; null: the configuration database's (none without one).
+    // A spirit is summoned only where they name a spirit template.
+    const domain::CreaturePrefabConfig* CreaturePrefabs = nullptr;
     domain::IAddressableService* Addressable = nullptr;
     // Makes each battle's loop; empty: the battle loop of BattleEventSystem.
     battle::BattleLoopFactory LoopFactory;
@@ -119,6 +127,12 @@ public:
     // An enemy's removal: when no enemy is left alive, the battle ends as a victory.
     void DestroyCreature(domain::Creature& creature) override;
     domain::SpiritHandler* Spirits() const override { return &spirits_; }
+    // Whether the creature templates name a spirit object template.
+    bool HasSpiritTemplate() const override;
+    // A spirit on a headless view at the position, owned by the context until it has gone.
+    async::Task<domain::SpiritCreature*> InstantiateSpiritAsync(Vector3 worldPosition, async::CancellationToken ct) override;
+    // An override that replaces no clip for any address given; nothing for an empty one.
+    async::Task<domain::LoadedAnimatorOverride> LoadAnimatorOverrideAsync(std::string address, async::CancellationToken ct) override;
 
     // ---- queue and flow
     battle::GameBattleHandler* BattleHandler() const override { return battle_.get(); }
@@ -167,7 +181,10 @@ public:
     domain::IRewardFx* RewardFx() const override { return &CasePorts(); }
 
 private:
+    struct MadeSpirit;
     void WireCardTable();
+    // Frees the spirits made that have gone (after a battle, when none of them acts).
+    void FreeGoneSpirits();
 
     HeadlessBattleServices services_;
     async::CancellationTokenSource lifetime_;
@@ -200,6 +217,8 @@ private:
     battle::IAllyRoster* roster_ = nullptr;
     battle::IAutoPlayDriver* autoPlay_ = nullptr;
     HeadlessBattleEnd lastEnd_ = HeadlessBattleEnd::None;
+    // The spirits made, with their views: each freed once it has gone and its battle ended.
+    std::vector<std::unique_ptr<MadeSpirit>> madeSpirits_;
 };
 
 }  // namespace cb::run

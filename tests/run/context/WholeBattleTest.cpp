@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -13,6 +14,7 @@
 #include "battle/loop/BattleLoop.h"
 #include "battle/table/HandCard.h"
 #include "catalog/lookup/SpecLookup.h"
+#include "domain/config/CreaturePrefabConfig.h"
 #include "domain/creature/Enemy.h"
 #include "domain/creature/HeadlessCreatureView.h"
 #include "domain/creature/Player.h"
@@ -111,6 +113,20 @@ protected:
         jabAbility.ExecuteBehaviors = R"([{"$type": "CardBhApplyDamage", "damageValue": 40}])";
         rows.Card = {strike, jab};
         rows.Card_Ability = {ability, jabAbility};
+        // A spirit that strikes twice a turn and leaves after three turns, and the relic that
+        // summons it as each battle starts.
+        tables::SpiritRow wisp{};
+        wisp.Id = 1;
+        wisp.CodeName = "Wisp";
+        wisp.AnimatorAddress = "Spirit/Wisp";
+        wisp.ActionBehaviorsJson = R"([{"$type": "SpiritBhDamage", "targetMode": "LowestHp", "damagePercent": 80, "hitCount": 2}])";
+        wisp.DestroyConditionsJson = R"([{"$type": "SpiritDcActionCount", "maxActionCount": 3}])";
+        rows.Spirit = {wisp};
+        tables::RelicsRow bell{};
+        bell.Id = 1;
+        bell.CodeName = "Bell";
+        bell.BattleStartBehaviors = R"([{"$type": "RelicsBhSummonSpirit", "spirit": "Wisp"}])";
+        rows.Relics = {bell};
         test::AddSampleBuddyRows(rows, {"Strike,0,3", "Jab,0,2"});
         lookup.Build(tables::SpecTables::Build(std::move(rows)));
     }
@@ -127,6 +143,7 @@ protected:
             services.Addressable = &documents;
             services.Seed = seed;
             services.RoundLimit = roundLimit;
+            services.CreaturePrefabs = creaturePrefabs;
             FormationRecords records;
             records.formation = {"@player"};
             for (const auto& buddy : room.buddies) records.formation.push_back(buddy);
@@ -141,6 +158,7 @@ protected:
             (void)hero.Spawn("");
             context.SetPlayer(&hero);
             context.InitializeRunData(&hero, true);
+            for (const std::string& relic : relics) context.GameUserData()->AddRelics(*lookup.RelicsObject(relic));
             for (int i = 0; i < 10; ++i) context.GameUserData()->AddCard(*lookup.CardObject(i % 2 ? "Jab" : "Strike"), false);
             // The stage's death motion ends in the enemy's destruction; without motions the
             // destruction follows the death at once.
@@ -205,6 +223,9 @@ protected:
     managers::ObserverManager hub;
     domain::test::Documents documents;
     tables::SpecLookup lookup;
+    // The creature templates the battles are given (null: none) and the relics the hero holds.
+    const domain::CreaturePrefabConfig* creaturePrefabs = nullptr;
+    std::vector<std::string> relics;
 };
 
 TEST_F(WholeBattleTest, EverySampleRoomEndsWithTheSameTraceOnEveryRun) {
@@ -247,6 +268,41 @@ TEST_F(WholeBattleTest, SampleRoomsReplayTheirGoldenTraces) {
         EXPECT_EQ(result.end, golden.end) << golden.room.name << " seed " << golden.seed;
         EXPECT_EQ(result.rounds, golden.rounds) << golden.room.name << " seed " << golden.seed;
         EXPECT_EQ(result.hash, golden.hash) << golden.room.name << " seed " << golden.seed << std::hex << " hash 0x" << result.hash;
+    }
+}
+
+// A spirit takes part only where the creature templates give a spirit object template: then the
+// relic's spirit comes at the battle start and has its own phase each round until it leaves after
+// its third action; without one every summon is refused with the missing template named, and no
+// round has a spirit phase.
+TEST_F(WholeBattleTest, ASpiritSummonedAtTheBattleStartTakesItsTurnsOnlyWhereATemplateIsGiven) {
+    const Room room{"tough goblin", {{"Goblin", 400}}};
+    relics = {"Bell"};
+    const auto spiritTurns = [](const Result& result) {
+        return std::count(result.lines.begin(), result.lines.end(), "Code.BattleLog.SpiritTurn");
+    };
+    const char* const refused = "[SpiritHandler] CreaturePrefabConfig 또는 SpiritPrefabRef가 없습니다. Spirit=Wisp";
+
+    domain::CreaturePrefabConfig templates;
+    templates._spiritPrefabRef = "Samples/Spirit";
+    creaturePrefabs = &templates;
+    {
+        log::LogCapture capture;
+        const Result result = Fight(room, 7);
+        EXPECT_GE(result.rounds, 4) << "the spirit must have the time to leave";
+        EXPECT_EQ(spiritTurns(result), 3);
+        EXPECT_EQ(capture.Count(log::Level::Error, "[SpiritHandler]"), 0);
+        EXPECT_EQ(result.triggerListenersAfter, 0u);
+        EXPECT_EQ(result.battleListenersLeft, 0);
+    }
+    const domain::CreaturePrefabConfig none;
+    for (const domain::CreaturePrefabConfig* given : {&none, static_cast<const domain::CreaturePrefabConfig*>(nullptr)}) {
+        SCOPED_TRACE(given ? "an empty template" : "no templates");
+        creaturePrefabs = given;
+        log::LogCapture capture;
+        const Result result = Fight(room, 7);
+        EXPECT_EQ(spiritTurns(result), 0);
+        EXPECT_EQ(capture.Count(log::Level::Error, refused), 1);
     }
 }
 
