@@ -14,7 +14,7 @@
 namespace cb::domain {
 
 int32_t RelicsBattleBonus::CurrentSteps(const Relics& relics, IBattleContext* context) {
-    return CurrentSteps(relics, context, PlayerStackOf(context), CatalogBuffLookup());
+    return CurrentSteps(relics, context, PlayerStackOf(context), CatalogBuffLookup(context));
 }
 
 int32_t RelicsBattleBonus::CurrentSteps(const Relics& relics, IBattleContext* context, const StackFn& playerStack,
@@ -72,12 +72,8 @@ RelicsBattleBonus::StackFn RelicsBattleBonus::PlayerStackOf(IBattleContext* cont
     };
 }
 
-const RelicsBattleBonus::BuffLookup& RelicsBattleBonus::CatalogBuffLookup() {
-    static const BuffLookup lookup = [](std::string_view code) -> std::shared_ptr<const Buff> {
-        IBattleContext* context = BattleContext::Current();
-        return context ? context->BuffTemplate(code) : nullptr;
-    };
-    return lookup;
+RelicsBattleBonus::BuffLookup RelicsBattleBonus::CatalogBuffLookup(IBattleContext* context) {
+    return [context](std::string_view code) -> std::shared_ptr<const Buff> { return context ? context->BuffTemplate(code) : nullptr; };
 }
 
 }  // namespace cb::domain

@@ -36,8 +36,8 @@ public:
     static std::string FormatBadge(int32_t steps);
     // The stack count of a code on the context's player (0 without context, player or buffs).
     static StackFn PlayerStackOf(IBattleContext* context);
-    // The buff template of a code from the current battle context's tables (none without one).
-    static const BuffLookup& CatalogBuffLookup();
+    // The buff template of a code from the context's tables (none without a context).
+    static BuffLookup CatalogBuffLookup(IBattleContext* context);
 };
 
 }  // namespace cb::domain

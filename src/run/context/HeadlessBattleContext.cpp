@@ -89,10 +89,7 @@ HeadlessBattleContext::~HeadlessBattleContext() {
     // What was started without waiting holds this context: cancel it before anything goes.
     lifetime_.Cancel();
     battle_->Clear();
-    if (domain::BattleContext::Current() == this) domain::BattleContext::SetCurrent(nullptr);
 }
-
-void HeadlessBattleContext::Bind() { domain::BattleContext::SetCurrent(this); }
 
 void HeadlessBattleContext::InitializeRunData(domain::Player* hero, bool skipUserData) {
     RunDataServices run;

@@ -76,7 +76,6 @@ RunController::RunController(RunControllerServices services)
       hero_(std::make_unique<domain::CreatureBuffHandler>()),
       sequence_(*this),
       revive_(reviveHost_, services_.ReviveOffer) {
-    context_->Bind();
     if (services_.Pools) {
         GameProceduralMapHandler::Services field = Field().GetServices();
         field.Pools = services_.Pools;
@@ -606,7 +605,7 @@ async::Task<void> RunController::PlayRoomEventAsync() {
     const int32_t roomSeed = ComputeMysteryRoomSeed(static_cast<int64_t>(visited_.size()), services_.Battle.Seed, room->CodeName);
     std::unique_ptr<domain::IMysteryView> view =
         services_.MakeMysteryView ? services_.MakeMysteryView(roomSeed) : std::make_unique<SeededMysteryView>(roomSeed);
-    auto walking = domain::MysteryWalker::RunAsync(room, view.get(), roomSeed, Lifetime());
+    auto walking = domain::MysteryWalker::RunAsync(room, view.get(), roomSeed, context_.get(), Lifetime());
     co_await walking;
 }
 

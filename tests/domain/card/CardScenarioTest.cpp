@@ -360,7 +360,7 @@ TEST_F(CardScenarioTest, DescriptionInBattleShowsWhatThePlayDoes) {
     }
 }
 
-TEST_F(CardScenarioTest, DescriptionFollowsTheCurrentBattleOfItsCards) {
+TEST_F(CardScenarioTest, DescriptionIsInBattleOnlyInABattleThatHoldsTheCard) {
     auto row = AbilityRow("C", 0, 1, R"([{"$type":"CardBhApplyDamage","damageValue":60}])");
     row.Description = "$[battle]Now $[/battle]$[val:execute0.damageValue]";
     auto card = MakeCard("C", {row});
@@ -369,14 +369,15 @@ TEST_F(CardScenarioTest, DescriptionFollowsTheCurrentBattleOfItsCards) {
         Creature* Caster() const override { return hero; }
         std::vector<Card*> Cards() const override { return cards; }
         std::vector<Card*> cards;
-    } current;
-    current.hero = hero.get();
-    BattleContext::SetCurrent(&current);
-    EXPECT_EQ(card->GetDescription(0), "<color=#E59C40FF>60</color>") << "not one of the battle's cards";
-    current.cards = {card.get()};
-    EXPECT_EQ(card->GetDescription(0), "Now <color=#E59C40FF>6</color>");
-    BattleContext::SetCurrent(nullptr);
-    EXPECT_EQ(card->GetDescription(0), "<color=#E59C40FF>60</color>");
+    } battle;
+    battle.hero = hero.get();
+    EXPECT_EQ(card->BelongingBattle(&battle), nullptr);
+    EXPECT_EQ(card->BelongingBattle(nullptr), nullptr);
+    EXPECT_EQ(card->GetDescription(0, card->BelongingBattle(&battle)), "<color=#E59C40FF>60</color>") << "not one of the battle's cards";
+    battle.cards = {card.get()};
+    ASSERT_EQ(card->BelongingBattle(&battle), &battle);
+    EXPECT_EQ(card->GetDescription(0, card->BelongingBattle(&battle)), "Now <color=#E59C40FF>6</color>");
+    EXPECT_EQ(card->GetDescription(0), "<color=#E59C40FF>60</color>") << "the one-argument form is outside any battle";
 }
 
 }  // namespace

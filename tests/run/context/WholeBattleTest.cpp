@@ -132,7 +132,6 @@ protected:
             for (const auto& buddy : room.buddies) records.formation.push_back(buddy);
             services.Records = &records;
             HeadlessBattleContext context(std::move(services));
-            context.Bind();
             domain::HeadlessCreatureView heroView;
             domain::Player hero;
             hero.Construct(&context);

@@ -69,8 +69,8 @@ IntentMarkKey AttackNode::MarkKeyFor(const Creature* creature) const {
     return IntentMarkKey("enemy_intent_", Identity(), creature ? creature->InstanceId() : 0);
 }
 
-std::string AttackNode::ActionName() const { return text::ExtensionLocalization::Localize(NameKey); }
-std::string AttackNode::ActionDesc() const { return text::ExtensionLocalization::Localize(DescKey); }
+std::string AttackNode::ActionName(IBattleContext*) const { return text::ExtensionLocalization::Localize(NameKey); }
+std::string AttackNode::ActionDesc(IBattleContext*) const { return text::ExtensionLocalization::Localize(DescKey); }
 
 std::string AttackNode::GetScript(Creature& creature, IBattleContext*) const { return std::to_string(GetDamage(creature)); }
 

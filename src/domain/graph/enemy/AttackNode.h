@@ -63,8 +63,8 @@ public:
 
 protected:
     std::string IconName() const override { return "attack"; }
-    std::string ActionName() const override;
-    std::string ActionDesc() const override;
+    std::string ActionName(IBattleContext* context) const override;
+    std::string ActionDesc(IBattleContext* context) const override;
     std::string GetScript(Creature& creature, IBattleContext* context) const override;
     void OnProphesy(Creature& creature, IBattleContext* context) override;
     void OnRemoveProphesy(Creature& creature, IBattleContext* context) override;

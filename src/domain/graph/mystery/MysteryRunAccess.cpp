@@ -5,8 +5,6 @@
 
 namespace cb::domain {
 
-IBattleContext* MysteryRunAccess::Context() { return BattleContext::Current(); }
-
 IRunData* MysteryRunAccess::RunData(IBattleContext* context) { return context ? context->GameUserData() : nullptr; }
 
 std::shared_ptr<const Card> MysteryRunAccess::CardByCode(IBattleContext* context, std::string_view code) {
