@@ -8,6 +8,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "battle/loop/BattleLoop.h"
@@ -116,92 +117,143 @@ protected:
     }
     ~WholeBattleTest() override { domain::EnemyLookup::Clear(); }
 
+    // One whole battle on a frame loop, in steps, so that several can share a loop or run on
+    // threads of their own: made (its enemies read, its allies stood up), started, advanced by
+    // its loop's clock until Done(), then read and torn down by Finish(). Its observer hub is its
+    // own.
     // cancelAfter: the caller cancels the battle once that many rounds ended (-1: never).
-    Result Fight(const Room& room, int32_t seed, int32_t roundLimit = 200, int32_t cancelAfter = -1) {
-        Result result;
-        {
+    class Battle {
+    public:
+        Battle(WholeBattleTest& fixture, managers::TimeManager& time, loop::VirtualClock& clock, const Room& room, int32_t seed,
+               int32_t roundLimit = 200, int32_t cancelAfter = -1)
+            : parts_(std::make_unique<Parts>()) {
+            Parts& p = *parts_;
             HeadlessBattleServices services;
             services.Time = &time;
-            services.Observer = &hub;
-            services.Lookup = &lookup;
-            services.Addressable = &documents;
+            services.Observer = &hub_;
+            services.Lookup = &fixture.lookup;
+            services.Addressable = &fixture.documents;
             services.Seed = seed;
             services.RoundLimit = roundLimit;
-            FormationRecords records;
-            records.formation = {"@player"};
-            for (const auto& buddy : room.buddies) records.formation.push_back(buddy);
-            services.Records = &records;
-            HeadlessBattleContext context(std::move(services));
-            domain::HeadlessCreatureView heroView;
-            domain::Player hero;
+            p.records.formation = {"@player"};
+            for (const auto& buddy : room.buddies) p.records.formation.push_back(buddy);
+            services.Records = &p.records;
+            p.context = std::make_unique<HeadlessBattleContext>(std::move(services));
+            HeadlessBattleContext& context = *p.context;
+            domain::Player& hero = p.hero;
             hero.Construct(&context);
-            hero.SetView(heroView.View());
+            hero.SetView(p.heroView.View());
             hero.Initialize();
             (void)hero.Spawn("");
             context.SetPlayer(&hero);
             context.InitializeRunData(&hero, true);
-            for (int i = 0; i < 10; ++i) context.GameUserData()->AddCard(*lookup.CardObject(i % 2 ? "Jab" : "Strike"), false);
+            for (int i = 0; i < 10; ++i) context.GameUserData()->AddCard(*fixture.lookup.CardObject(i % 2 ? "Jab" : "Strike"), false);
             // The stage's death motion ends in the enemy's destruction; without motions the
             // destruction follows the death at once.
-            test::GivenEnemies given;
-            const std::string missing = given.Add(context, clock, room.enemies);
+            const std::string missing = p.given.Add(context, clock, room.enemies);
             EXPECT_EQ(missing, "") << "no graph for the enemy";
-            const auto& enemies = given.Enemies;
-            ScriptedPlayer player(context);
-            context.SetAutoPlay(&player);
+            p.player = std::make_unique<ScriptedPlayer>(context);
+            context.SetAutoPlay(p.player.get());
             // The allies of the formation, as the run's roster stands them up for a room.
-            SeededRandomSource shuffle(seed);
-            BuddyBattleHandler roster;
-            roster.Bind(HeadlessRosterServices(context, &records, &lookup, &shuffle));
-            BuddyRosterPort rosterPort(roster);
+            p.shuffle = std::make_unique<SeededRandomSource>(seed);
+            p.roster.Bind(HeadlessRosterServices(context, &p.records, &fixture.lookup, p.shuffle.get()));
+            p.rosterPort = std::make_unique<BuddyRosterPort>(p.roster);
             if (!room.buddies.empty()) {
-                auto residents = roster.EnsureResidentsAsync({});
+                auto residents = p.roster.EnsureResidentsAsync({});
                 clock.RunUntilIdle();
                 EXPECT_TRUE(residents.IsCompleted());
-                EXPECT_EQ(roster.Residents().size(), room.buddies.size());
-                context.SetAllyRoster(&rosterPort);
+                EXPECT_EQ(p.roster.Residents().size(), room.buddies.size());
+                context.SetAllyRoster(p.rosterPort.get());
             }
             context.CardTable().Open();
-            async::CancellationTokenSource caller;
-            auto cancelWatch = context.BattleHandler()->OnTurnEnd.Subscribe([&] {
-                if (context.BattleHandler()->TurnCount() - 1 == cancelAfter) caller.Cancel();
+            p.cancelWatch = context.BattleHandler()->OnTurnEnd.Subscribe([&p, cancelAfter] {
+                if (p.context->BattleHandler()->TurnCount() - 1 == cancelAfter) p.caller.Cancel();
             });
-            const size_t creatureListeners = hub.BattleTriggerSubscriberCount();
-            auto run = context.RunBattleAsync(caller.Token());
-            EXPECT_TRUE(clock.RunUntil([&] { return run.IsCompleted(); }, 200000));
-            if (!run.IsCompleted()) {
-                auto* l = context.BattleHandler()->Loop();
-                ADD_FAILURE() << "hung: phase " << ToString(l->CurrentPhase()) << " input " << l->AllyInputOpen() << " turns " << player.turns
-                              << " plays " << player.plays << " alive " << context.AliveEnemies().size() << " hero " << hero.CurrentHp()
-                              << " enemy0 hp " << enemies[0]->CurrentHp() << " dying " << enemies[0]->IsDying() << " destroyed "
-                              << enemies[0]->IsDestroyed() << " jobs " << context.BattleHandler()->JobCount() << " exec "
-                              << context.BattleHandler()->IsExecuting();
-                return result;
-            }
-            run.Result();
-            clock.RunUntilIdle();
-            result.battleListenersLeft = static_cast<int64_t>(hub.BattleTriggerSubscriberCount()) - static_cast<int64_t>(creatureListeners);
-            result.end = context.LastEnd();
-            result.rounds = context.BattleHandler()->TurnCount() - 1;
-            result.plays = player.plays;
-            result.turns = player.turns;
-            text::ValueHash hash("battle");
-            hash.Add(std::string_view(ToString(result.end))).Add(static_cast<int64_t>(result.rounds)).Add(hero.CurrentHp());
-            for (const auto& entry : context.BattleLog().Entries()) {
-                result.lines.push_back(entry->Text());
-                hash.Add(std::string_view(result.lines.back()));
-            }
-            result.hash = hash.Value();
         }
-        result.triggerListenersAfter = hub.BattleTriggerSubscriberCount();
-        return result;
+        void Start() {
+            parts_->creatureListeners = hub_.BattleTriggerSubscriberCount();
+            parts_->run = parts_->context->RunBattleAsync(parts_->caller.Token());
+        }
+        bool Done() const { return parts_->run.IsCompleted(); }
+        // What kept the battle from ending (its loop's phase, the scripted player's counts, the
+        // first enemy's state).
+        std::string HungState() const {
+            const Parts& p = *parts_;
+            HeadlessBattleContext& context = *p.context;
+            auto* l = context.BattleHandler()->Loop();
+            const auto& enemies = p.given.Enemies;
+            std::ostringstream out;
+            out << "hung: phase " << ToString(l->CurrentPhase()) << " input " << l->AllyInputOpen() << " turns " << p.player->turns
+                << " plays " << p.player->plays << " alive " << context.AliveEnemies().size() << " hero " << p.hero.CurrentHp();
+            if (!enemies.empty())
+                out << " enemy0 hp " << enemies[0]->CurrentHp() << " dying " << enemies[0]->IsDying() << " destroyed "
+                    << enemies[0]->IsDestroyed();
+            out << " jobs " << context.BattleHandler()->JobCount() << " exec " << context.BattleHandler()->IsExecuting();
+            return out.str();
+        }
+        // Once Done(): the battle's end, counts and trace; the battle is torn down after.
+        Result Finish(loop::VirtualClock& clock) {
+            Result result;
+            {
+                Parts& p = *parts_;
+                HeadlessBattleContext& context = *p.context;
+                p.run.Result();
+                clock.RunUntilIdle();
+                result.battleListenersLeft =
+                    static_cast<int64_t>(hub_.BattleTriggerSubscriberCount()) - static_cast<int64_t>(p.creatureListeners);
+                result.end = context.LastEnd();
+                result.rounds = context.BattleHandler()->TurnCount() - 1;
+                result.plays = p.player->plays;
+                result.turns = p.player->turns;
+                text::ValueHash hash("battle");
+                hash.Add(std::string_view(ToString(result.end))).Add(static_cast<int64_t>(result.rounds)).Add(p.hero.CurrentHp());
+                for (const auto& entry : context.BattleLog().Entries()) {
+                    result.lines.push_back(entry->Text());
+                    hash.Add(std::string_view(result.lines.back()));
+                }
+                result.hash = hash.Value();
+            }
+            parts_.reset();
+            result.triggerListenersAfter = hub_.BattleTriggerSubscriberCount();
+            return result;
+        }
+
+    private:
+        // Declared in the order they are set up; torn down in reverse, before the hub.
+        struct Parts {
+            FormationRecords records;
+            std::unique_ptr<HeadlessBattleContext> context;
+            domain::HeadlessCreatureView heroView;
+            domain::Player hero;
+            test::GivenEnemies given;
+            std::unique_ptr<ScriptedPlayer> player;
+            std::unique_ptr<SeededRandomSource> shuffle;
+            BuddyBattleHandler roster;
+            std::unique_ptr<BuddyRosterPort> rosterPort;
+            async::CancellationTokenSource caller;
+            Subscription cancelWatch;
+            size_t creatureListeners = 0;
+            async::Task<void> run;
+        };
+        managers::ObserverManager hub_;
+        std::unique_ptr<Parts> parts_;
+    };
+
+    Result Fight(const Room& room, int32_t seed, int32_t roundLimit = 200, int32_t cancelAfter = -1) {
+        Battle battle(*this, time, clock, room, seed, roundLimit, cancelAfter);
+        battle.Start();
+        EXPECT_TRUE(clock.RunUntil([&] { return battle.Done(); }, 200000));
+        if (!battle.Done()) {
+            ADD_FAILURE() << battle.HungState();
+            return {};
+        }
+        return battle.Finish(clock);
     }
 
     domain::test::CombatBindings bindings;
     loop::FrameLoop frames{30};
     loop::VirtualClock clock{frames};
     managers::TimeManager time{frames};
-    managers::ObserverManager hub;
     domain::test::Documents documents;
     tables::SpecLookup lookup;
 };
@@ -246,6 +298,81 @@ TEST_F(WholeBattleTest, SampleRoomsReplayTheirGoldenTraces) {
         EXPECT_EQ(result.end, golden.end) << golden.room.name << " seed " << golden.seed;
         EXPECT_EQ(result.rounds, golden.rounds) << golden.room.name << " seed " << golden.seed;
         EXPECT_EQ(result.hash, golden.hash) << golden.room.name << " seed " << golden.seed << std::hex << " hash 0x" << result.hash;
+    }
+}
+
+// Nothing of a battle is reached through its thread: two battles whose tasks share one frame
+// loop, and so take turns on its scheduler every frame, each end with the trace it has alone.
+TEST_F(WholeBattleTest, TwoBattlesTakingTurnsOnOneFrameLoopEachGiveWhatTheyGiveAlone) {
+    const Room three{"three enemies", {{"Slime", 60}, {"Goblin", 80}, {"Orc", 120}}};
+    const Room buddies{"three enemies, two buddies", {{"Slime", 60}, {"Goblin", 80}, {"Orc", 120}}, {"Kitsu", "Bram"}};
+    const struct Pair {
+        const char* name;
+        Room first;
+        int32_t firstSeed;
+        Room second;
+        int32_t secondSeed;
+    } pairs[] = {
+        {"one room, two seeds", three, 7, three, 8},
+        {"with and without buddies", buddies, 9, three, 7},
+    };
+    for (const Pair& pair : pairs) {
+        SCOPED_TRACE(pair.name);
+        const Result firstAlone = Fight(pair.first, pair.firstSeed);
+        const Result secondAlone = Fight(pair.second, pair.secondSeed);
+        Battle first(*this, time, clock, pair.first, pair.firstSeed);
+        Battle second(*this, time, clock, pair.second, pair.secondSeed);
+        first.Start();
+        second.Start();
+        int32_t framesBothRan = 0;
+        ASSERT_TRUE(clock.RunUntil(
+            [&] {
+                if (!first.Done() && !second.Done()) ++framesBothRan;
+                return first.Done() && second.Done();
+            },
+            400000))
+            << first.HungState() << " / " << second.HungState();
+        EXPECT_GT(framesBothRan, 10) << "the battles did not overlap";
+        const Result firstTogether = first.Finish(clock);
+        const Result secondTogether = second.Finish(clock);
+        EXPECT_EQ(firstTogether.lines, firstAlone.lines);
+        EXPECT_EQ(secondTogether.lines, secondAlone.lines);
+        EXPECT_EQ(firstTogether.hash, firstAlone.hash);
+        EXPECT_EQ(secondTogether.hash, secondAlone.hash);
+        EXPECT_EQ(firstTogether.end, firstAlone.end);
+        EXPECT_EQ(secondTogether.turns, secondAlone.turns);
+        EXPECT_EQ(firstTogether.battleListenersLeft, 0);
+        EXPECT_EQ(secondTogether.triggerListenersAfter, 0u);
+    }
+}
+
+// Each thread has its own frame loop; the tables, documents and enemy graphs are shared. Two
+// battles fought at once on two threads give the traces they give one after the other (the
+// thread sanitizer stage runs this one).
+TEST_F(WholeBattleTest, TwoBattlesOnTwoThreadsAtOnceEachGiveWhatTheyGiveAlone) {
+    const Room three{"three enemies", {{"Slime", 60}, {"Goblin", 80}, {"Orc", 120}}};
+    const Room buddies{"three enemies, two buddies", {{"Slime", 60}, {"Goblin", 80}, {"Orc", 120}}, {"Kitsu", "Bram"}};
+    const Result alone[] = {Fight(three, 7), Fight(buddies, 9)};
+    Result threaded[2];
+    bool ended[2] = {false, false};
+    const auto fightOnThread = [&](const Room& room, int32_t seed, Result& out, bool& done) {
+        loop::FrameLoop threadFrames{30};
+        loop::VirtualClock threadClock{threadFrames};
+        managers::TimeManager threadTime{threadFrames};
+        Battle battle(*this, threadTime, threadClock, room, seed);
+        battle.Start();
+        done = threadClock.RunUntil([&] { return battle.Done(); }, 200000);
+        if (done) out = battle.Finish(threadClock);
+    };
+    std::thread one([&] { fightOnThread(three, 7, threaded[0], ended[0]); });
+    std::thread two([&] { fightOnThread(buddies, 9, threaded[1], ended[1]); });
+    one.join();
+    two.join();
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(ended[i]) << "battle " << i << " hung";
+        EXPECT_EQ(threaded[i].lines, alone[i].lines) << i;
+        EXPECT_EQ(threaded[i].hash, alone[i].hash) << i;
+        EXPECT_EQ(threaded[i].end, alone[i].end) << i;
     }
 }
 
