@@ -1,8 +1,8 @@
 #pragma once
 // While any scope is open, each sound name may play once: the first request of a name passes,
 // later ones are refused until the outermost scope closes. Outside a scope every sound plays.
-// Per thread (a battle plays its sounds on its own thread); nested and overlapping scopes hold it
-// open together.
+// One belongs to each battle's stage, so the sounds of two battles (on one thread or several)
+// never refuse each other; nested and overlapping scopes of one battle hold it open together.
 
 #include <cstdint>
 #include <string>
@@ -11,17 +11,28 @@
 
 namespace cb::battle {
 
-class SfxDedupeScope {
+class SfxDedupe {
 public:
-    static void Begin();
-    static void End();
-    static bool ShouldPlay(std::string_view soundName);
-    static int32_t Depth() { return depth_; }
-    static void ResetStatics();
+    void Begin();
+    void End();
+    bool ShouldPlay(std::string_view soundName);
+    int32_t Depth() const { return depth_; }
+
+    // Keeps a scope open for as long as it lives.
+    class Scope {
+    public:
+        explicit Scope(SfxDedupe& sounds) : sounds_(sounds) { sounds_.Begin(); }
+        ~Scope() { sounds_.End(); }
+        Scope(const Scope&) = delete;
+        Scope& operator=(const Scope&) = delete;
+
+    private:
+        SfxDedupe& sounds_;
+    };
 
 private:
-    static inline thread_local int32_t depth_ = 0;
-    static inline thread_local std::unordered_set<std::string> played_;
+    int32_t depth_ = 0;
+    std::unordered_set<std::string> played_;
 };
 
 }  // namespace cb::battle

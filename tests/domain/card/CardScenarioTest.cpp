@@ -257,6 +257,7 @@ TEST_F(CardScenarioTest, ClearingPreviewMarksTouchesOnlyTheCardsMarks) {
         {"other keys only", {{{"intent_3", 6}}, {{"other", 2}}}, {{{"card", 8}}, {}}, 6, 2, 8, 0, 0, 0, 0, 0},
         {"card shield on the hero", {}, {{{"intent_5", 7}}, {{"shield_card", 4}}}, 0, 0, 7, 0, 0, 0, 1, 1},
     };
+    std::vector<Creature*> spare;  // kept over the cases, as a card keeps it over its mode changes
     for (const auto& c : cases) {
         SetUp();
         const auto put = [](Creature& creature, const Marks& marks) {
@@ -270,7 +271,7 @@ TEST_F(CardScenarioTest, ClearingPreviewMarksTouchesOnlyTheCardsMarks) {
         auto s2 = foe1->OnMarkShieldChanged.Subscribe([&](int32_t) { ++foeShield; });
         auto s3 = hero->OnMarkDamageChanged.Subscribe([&](int32_t, int32_t) { ++heroDamage; });
         auto s4 = hero->OnMarkShieldChanged.Subscribe([&](int32_t) { ++heroShield; });
-        CardBattleState::ClearPreviewMarks(battle);
+        CardBattleState::ClearPreviewMarks(battle, spare);
         EXPECT_EQ(foe1->TotalMarkDamage(), c.foeDamageLeft) << c.name;
         EXPECT_EQ(foe1->TotalMarkShield(), c.foeShieldLeft) << c.name;
         EXPECT_EQ(hero->TotalMarkDamage(), c.heroDamageLeft) << c.name;
