@@ -65,14 +65,14 @@ std::string RelicsBattleBonus::FormatBadge(int32_t steps) {
     return steps < 1 ? std::string() : core::NumberFormatExtensions::ToUnitString(steps);
 }
 
-RelicsBattleBonus::StackFn RelicsBattleBonus::PlayerStackOf(IBattleContext* context) {
+RelicsBattleBonus::StackFn RelicsBattleBonus::PlayerStackOf(const BattleSidesFacet* context) {
     return [context](std::string_view code) -> int32_t {
         Creature* player = context ? context->Player() : nullptr;
         return player ? player->BuffHandler().GetStack(code) : 0;
     };
 }
 
-RelicsBattleBonus::BuffLookup RelicsBattleBonus::CatalogBuffLookup(IBattleContext* context) {
+RelicsBattleBonus::BuffLookup RelicsBattleBonus::CatalogBuffLookup(const BattleRunDataFacet* context) {
     return [context](std::string_view code) -> std::shared_ptr<const Buff> { return context ? context->BuffTemplate(code) : nullptr; };
 }
 

@@ -19,17 +19,18 @@ namespace cb::domain {
 
 class Card;
 class Creature;
+class BattleSidesFacet;
 class IBattleContext;
 class IPlayerCombatant;
 
 class RelicsEffects {
 public:
-    static Creature* Player(IBattleContext* context);
-    static IPlayerCombatant* PlayerCombatant(IBattleContext* context);
+    static Creature* Player(const BattleSidesFacet* context);
+    static IPlayerCombatant* PlayerCombatant(const BattleSidesFacet* context);
     // The creature's Hp stat (its max HP), or null.
     static core::Stat* HpStat(Creature* creature);
     // The player's stat of that code, or null.
-    static core::Stat* PlayerStat(IBattleContext* context, std::string_view code);
+    static core::Stat* PlayerStat(const BattleSidesFacet* context, std::string_view code);
     // Heals the creature by amount (the player's heal amplifier applied when it is the player);
     // nothing for a dead or missing creature.
     static void Heal(IBattleContext* context, Creature* creature, float amount);

@@ -22,6 +22,8 @@
 namespace cb::domain {
 
 class Card;
+class BattleRunDataFacet;
+class BattleSidesFacet;
 class IBattleContext;
 class Relics;
 

@@ -21,7 +21,7 @@ const tb::BehaviorClassInfo& MRIfHpPercentNode::StaticClass() {
     return info;
 }
 
-float MRIfHpPercentNode::PlayerHpPercent(IBattleContext* context) {
+float MRIfHpPercentNode::PlayerHpPercent(const BattleSidesFacet* context) {
     const Creature* player = context ? context->Player() : nullptr;
     if (!player || player->MaxHp() <= 0) return 100.0f;
     return player->HpValue();
@@ -35,7 +35,7 @@ const tb::BehaviorClassInfo& MRIfGoldNode::StaticClass() {
     return info;
 }
 
-int64_t MRIfGoldNode::RunGold(IBattleContext* context) {
+int64_t MRIfGoldNode::RunGold(const BattleRunDataFacet* context) {
     const IRunData* run = context ? context->GameUserData() : nullptr;
     return run ? run->GetCurrencyCount("Gold") : 0;
 }

@@ -16,7 +16,7 @@ public:
     CompareOp Compare = CompareOp::LessEqual;
     float Threshold = 50;
     bool Evaluate(IBattleContext* context) const override;
-    static float PlayerHpPercent(IBattleContext* context);
+    static float PlayerHpPercent(const BattleSidesFacet* context);
 };
 
 // The run's count of the currency "Gold", compared with Threshold; 0 without a bound context or
@@ -27,7 +27,7 @@ public:
     CompareOp Compare = CompareOp::GreaterEqual;
     int32_t Threshold = 100;
     bool Evaluate(IBattleContext* context) const override;
-    static int64_t RunGold(IBattleContext* context);
+    static int64_t RunGold(const BattleRunDataFacet* context);
 };
 
 // Whether the run holds the relic of code RelicCode (ShouldHave) or not (ShouldHave cleared);

@@ -13,15 +13,15 @@ class Currency;
 namespace cb::domain {
 
 class Card;
-class IBattleContext;
+class BattleRunDataFacet;
 class IRunData;
 class Relics;
 
 struct MysteryRunAccess {
-    static IRunData* RunData(IBattleContext* context);
-    static std::shared_ptr<const Card> CardByCode(IBattleContext* context, std::string_view code);
-    static std::shared_ptr<const Relics> RelicByCode(IBattleContext* context, std::string_view code);
-    static std::shared_ptr<const profile::Currency> CurrencyByCode(IBattleContext* context, std::string_view code);
+    static IRunData* RunData(const BattleRunDataFacet* context);
+    static std::shared_ptr<const Card> CardByCode(const BattleRunDataFacet* context, std::string_view code);
+    static std::shared_ptr<const Relics> RelicByCode(const BattleRunDataFacet* context, std::string_view code);
+    static std::shared_ptr<const profile::Currency> CurrencyByCode(const BattleRunDataFacet* context, std::string_view code);
 };
 
 }  // namespace cb::domain
