@@ -40,7 +40,7 @@ void RelicsEffects::PushShield(IBattleContext* context, Creature* creature, floa
     creature->ShieldHandler().AddShield(amount, creature, suppressVisual);
 }
 
-std::string RelicsEffects::HealKey(IBattleContext* context, std::string_view key) {
+std::string RelicsEffects::HealKey(BattlePresentationFacet* context, std::string_view key) {
     if (!key.empty()) return std::string(key);
     const IInGameEffectSettings* settings = context ? context->EffectSettings() : nullptr;
     return settings ? std::string(settings->HealRef()) : std::string();

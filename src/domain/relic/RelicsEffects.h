@@ -20,6 +20,7 @@ namespace cb::domain {
 class Card;
 class Creature;
 class BattleSidesFacet;
+class BattlePresentationFacet;
 class IBattleContext;
 class IPlayerCombatant;
 
@@ -38,7 +39,7 @@ public:
     // is the player), added with the creature as granter.
     static void PushShield(IBattleContext* context, Creature* creature, float percent, bool suppressVisual);
     // The heal effect's key: the given one, else the battle's default heal effect.
-    static std::string HealKey(IBattleContext* context, std::string_view key);
+    static std::string HealKey(BattlePresentationFacet* context, std::string_view key);
     // Plays the effect from the player onto the targets with one hit and no hit action.
     static ::cb::async::Task<void> Play(IBattleContext* context, std::string key, std::vector<Creature*> targets,
                                         ::cb::async::CancellationToken ct);

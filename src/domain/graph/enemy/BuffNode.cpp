@@ -31,7 +31,7 @@ std::string_view ToString(EnemyBuffTarget target) {
 namespace {
 
 // The battle the node acts in or shows its intent in serves the templates of its tables.
-std::shared_ptr<const Buff> BuffTemplate(const std::string& code, IBattleContext* context) {
+std::shared_ptr<const Buff> BuffTemplate(const std::string& code, const BattleRunDataFacet* context) {
     if (!context || code.empty()) return nullptr;
     return context->BuffTemplate(code);
 }

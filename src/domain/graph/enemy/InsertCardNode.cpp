@@ -22,7 +22,7 @@ const tb::BehaviorClassInfo& InsertCardNode::StaticClass() {
 
 namespace {
 // The card template of the tables of the battle the node acts in or shows its intent in.
-std::shared_ptr<const Card> CardTemplate(const std::string& code, IBattleContext* context) {
+std::shared_ptr<const Card> CardTemplate(const std::string& code, const BattleRunDataFacet* context) {
     if (!context || code.empty()) return nullptr;
     return context->CardTemplate(code);
 }
