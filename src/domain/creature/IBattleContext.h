@@ -1,7 +1,7 @@
 #pragma once
 // The battle a creature belongs to, in facets: the rules facets (sides, queue, hand area, field,
-// run data, streams, log), which every battle serves in full, and the presentation facet, whose
-// members default to "nothing here". Callers reach every member through IBattleContext.
+// run data, streams, log), which every battle serves in full, and the presentation facet (members
+// default to "nothing here"). What reads one part takes that facet; what needs more, the whole.
 //
 // There is no ambient battle: a creature, card or behaviour reaches its battle only through the
 // context it was given, so two battles on one thread never see each other.
