@@ -105,7 +105,7 @@ void HitAll(Creature& source, const std::vector<Creature*>& targets, float damag
 }  // namespace
 
 async::Task<void> AttackNode::PlayAttackEffectAsync(Creature* source, std::vector<Creature*> targets, float damageValue,
-                                                    IBattleContext* context, async::CancellationToken ct) const {
+                                                    BattlePresentationFacet* context, async::CancellationToken ct) const {
     if (!source || targets.empty() || !context) co_return;
     if (EffectKey.empty()) {
         HitAll(*source, targets, damageValue);

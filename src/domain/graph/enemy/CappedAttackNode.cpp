@@ -23,7 +23,7 @@ const tb::BehaviorClassInfo& CappedAttackNode::StaticClass() {
     return info;
 }
 
-int32_t CappedAttackNode::CalcFinalDamage(const Creature* attacker, const IBattleContext* context) const {
+int32_t CappedAttackNode::CalcFinalDamage(const Creature* attacker, const BattleSidesFacet* context) const {
     if (!context || !attacker) return 0;
     const Creature* player = context->Player();
     if (!player) return 0;

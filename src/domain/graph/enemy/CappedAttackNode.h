@@ -13,6 +13,8 @@
 
 namespace cb::domain {
 
+class BattleSidesFacet;
+
 class CappedAttackNode : public ActionNode, public IDamageFloorSuppressible {
     CB_BEHAVIOR_CLASS()
 public:
@@ -25,7 +27,7 @@ public:
 
     float DamageValue() const { return DamageTierValue(Damage); }
     // 0 without a context, an attacker or a player.
-    int32_t CalcFinalDamage(const Creature* attacker, const IBattleContext* context) const;
+    int32_t CalcFinalDamage(const Creature* attacker, const BattleSidesFacet* context) const;
     bool IsSuppressedByDamageFloor(Creature& creature, IBattleContext* context) const override;
     const IDamageFloorSuppressible* AsDamageFloorSuppressible() const override { return this; }
     // "enemy_intent_capped_{node}_{creature}".

@@ -74,7 +74,7 @@ async::Task<void> RunRewards::GrantMana(IBattleContext* context, int32_t count) 
     return fx ? fx->ManaGain(before, zone->BaseMana()) : Done();
 }
 
-void RunRewards::GrantHandsCount(IBattleContext* context, int32_t count) {
+void RunRewards::GrantHandsCount(BattleSidesFacet* context, int32_t count) {
     Creature* player = context ? context->Player() : nullptr;
     Stats* stats = player ? player->GetStats() : nullptr;
     core::Stat* hands = stats ? stats->handsStat : nullptr;
