@@ -222,7 +222,6 @@ private:
         services.Seed = seed;
         services.RoundLimit = request_.MaxRounds;
         run::HeadlessBattleContext context(std::move(services));
-        context.Bind();
         context.Field().SetCurrentDifficulty(difficulty);
         context.Field().SetCurrentNodeInternal(&room);
         domain::HeadlessCreatureView heroView;

@@ -51,8 +51,8 @@ public:
     void AppendBehaviors(std::vector<domain::IEnemyAction*>& out) override { out.push_back(this); }
     core::IconSpritePtr GetIcon(domain::IBattleContext*) const override { return nullptr; }
     std::string GetDisplayScript(domain::Creature&, domain::IBattleContext*) const override { return {}; }
-    std::string DisplayName() const override { return "wait"; }
-    std::string Description() const override { return {}; }
+    std::string DisplayName(domain::IBattleContext*) const override { return "wait"; }
+    std::string Description(domain::IBattleContext*) const override { return {}; }
     int64_t performed = 0;
 };
 
@@ -114,7 +114,6 @@ struct Battle {
         services.Seed = 42;
         services.RoundLimit = 1 << 30;
         context = std::make_unique<run::HeadlessBattleContext>(std::move(services));
-        context->Bind();
         hero.Construct(context.get());
         hero.SetView(heroView.View());
         hero.Initialize();

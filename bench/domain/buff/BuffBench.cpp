@@ -30,7 +30,6 @@ constexpr int64_t kPasses = 1'000'000;
 struct Holder {
     explicit Holder(bool reacting) {
         cb::domain::RegisterBuffBehaviors(registry);
-        cb::domain::BattleContext::SetCurrent(&battle);
         creature = cb::domain::test::MakeCreature("holder", &battle, nullptr, std::make_unique<CreatureBuffHandler>());
         list = &dynamic_cast<CreatureBuffHandler&>(creature->BuffHandler());
         // Quiet buffs act at other timings (or none); reacting ones at the two turn timings.
@@ -49,7 +48,6 @@ struct Holder {
             if (!applied.IsCompletedSuccessfully() || !applied.Result()) std::abort();
         }
     }
-    ~Holder() { cb::domain::BattleContext::SetCurrent(nullptr); }
 
     cb::domain::test::CombatBindings bindings;
     cb::tables::BehaviorTypeRegistry registry;

@@ -5,7 +5,7 @@
 #include <exception>
 #include <utility>
 
-#include "battle/stage/SfxDedupeScope.h"
+#include "battle/stage/SfxDedupe.h"
 #include "domain/buff/AttachEffectPlayer.h"
 #include "domain/context/ICombatEffect.h"
 #include "domain/context/IEffectObjectSource.h"
@@ -23,15 +23,6 @@ using domain::EffectHits;
 using domain::EffectInstance;
 
 namespace {
-
-// Keeps the sound scope open for as long as it lives.
-class SoundScope {
-public:
-    SoundScope() { SfxDedupeScope::Begin(); }
-    ~SoundScope() { SfxDedupeScope::End(); }
-    SoundScope(const SoundScope&) = delete;
-    SoundScope& operator=(const SoundScope&) = delete;
-};
 
 // The hits of an effect that has no object, over a copy of the targets: a hit that removes a
 // creature from the caller's list must not move the walk.
@@ -117,12 +108,12 @@ Task<void> EffectPlayer::PlayAsync(std::string effectKey, domain::Creature* sour
 }
 
 Task<void> EffectPlayer::PlayEachAsync(std::string customKey, std::string fallbackKey, domain::Creature* source,
-                                       CreatureList targets, HitCallback onHit, domain::IBattleContext* context,
+                                       CreatureList targets, HitCallback onHit, domain::IBattleContext* context, SfxDedupe& sounds,
                                        CancellationToken ct, CancellationToken subjectLifetime) {
     // Without a context each play still lands its hit directly.
     if (targets.empty()) co_return;
     const std::string key = customKey.empty() ? std::move(fallbackKey) : std::move(customKey);
-    SoundScope scope;
+    SfxDedupe::Scope scope(sounds);
     std::vector<Task<void>> plays;
     for (domain::Creature* target : targets) {
         if (!EffectHits::IsHittable(target)) continue;

@@ -25,6 +25,8 @@ class IBattleContext;
 
 namespace cb::battle {
 
+class SfxDedupe;
+
 class EffectPlayer {
 public:
     using CreatureList = std::vector<domain::Creature*>;
@@ -46,10 +48,10 @@ public:
                                          int32_t hitCount, HitCallback&& onHit, domain::IBattleContext* context,
                                          const async::CancellationToken& ct, const async::CancellationToken& subjectLifetime = {});
     // One play per living target (one hit each) with the custom key, or the fallback key when
-    // the custom one is empty; all start at once inside one sound scope, closed however they end.
-    // Nothing for an empty target list.
+    // the custom one is empty; all start at once inside one scope of the battle's sounds, closed
+    // however they end. Nothing for an empty target list.
     static async::Task<void> PlayEachAsync(std::string customKey, std::string fallbackKey, domain::Creature* source,
-                                           CreatureList targets, HitCallback onHit, domain::IBattleContext* context,
+                                           CreatureList targets, HitCallback onHit, domain::IBattleContext* context, SfxDedupe& sounds,
                                            async::CancellationToken ct, async::CancellationToken subjectLifetime = {});
 };
 

@@ -10,7 +10,7 @@ namespace {
 bool Living(const Creature* creature) { return creature && !creature->IsDestroyed() && creature->IsAlive(); }
 }  // namespace
 
-std::vector<Creature*> SpiritTargeting::LivingEnemies(IBattleContext* context) {
+std::vector<Creature*> SpiritTargeting::LivingEnemies(BattleFieldFacet* context) {
     std::vector<Creature*> living;
     IEnemyField* field = context ? context->GameProceduralMapHandler() : nullptr;
     if (!field) return living;
@@ -42,8 +42,8 @@ Creature* SpiritTargeting::FindMaxBuffStackEnemy(IBattleContext* context, std::s
     return best;
 }
 
-Creature* SpiritTargeting::FindLowestHpRatioAlly(IBattleContext* context) { return context ? context->Player() : nullptr; }
+Creature* SpiritTargeting::FindLowestHpRatioAlly(BattleSidesFacet* context) { return context ? context->Player() : nullptr; }
 
-Creature* SpiritTargeting::GetSingleTargetOrPlayer(IBattleContext* context) { return context ? context->Player() : nullptr; }
+Creature* SpiritTargeting::GetSingleTargetOrPlayer(BattleSidesFacet* context) { return context ? context->Player() : nullptr; }
 
 }  // namespace cb::domain

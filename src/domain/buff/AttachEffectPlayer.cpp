@@ -28,7 +28,7 @@ bool Gone(const ::cb::engine::Ref<Creature>& creature) {
 
 Task<void> KeepAttached(::cb::engine::Ref<::cb::engine::GameObject> effectObject, ITargetAttachEffect* effect,
                         ::cb::engine::Ref<Creature> source, ::cb::engine::Ref<Creature> target,
-                        CancellationToken subjectLifetime, IBattleContext* context, CancellationToken token, int32_t hitCount,
+                        CancellationToken subjectLifetime, BattlePresentationFacet* context, CancellationToken token, int32_t hitCount,
                         ICombatEffect::HitAction onHit, std::shared_ptr<CompletionSource<void>> intro) {
     const std::vector<CancellationToken> links{subjectLifetime, token};
     auto linked = std::make_shared<CancellationTokenSource>(CancellationTokenSource::CreateLinkedTokenSource(links));

@@ -61,8 +61,7 @@ Creature* LivingHolder(const Buff& self) {
 
 IBattleContext* BuffBattle(const Buff& self) {
     Creature* holder = self.Holder();
-    IBattleContext* battle = holder ? holder->Context() : nullptr;
-    return battle ? battle : BattleContext::Current();
+    return holder ? holder->Context() : nullptr;
 }
 
 ::cb::async::Task<void> GrantHolderBuff(Buff& self, std::string_view code, int32_t stack, ::cb::async::CancellationToken token) {

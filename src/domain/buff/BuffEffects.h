@@ -32,7 +32,7 @@ int32_t DealBuffDamageOverTime(const Buff& self, float percent, DamageKind kind)
 CreatureBuffHandler* BuffListOf(Creature* creature);
 // The living holder (null when it is gone, destroyed or dead).
 Creature* LivingHolder(const Buff& self);
-// The battle of the holder (the current battle when it has none of its own).
+// The battle of the holder (null without a holder or when it was made outside a battle).
 IBattleContext* BuffBattle(const Buff& self);
 // Gives the living holder stacks of a buff: of the battle's buff of that code, applied through
 // the holder's own list with the buff's caster as caster; with an empty code, of this buff

@@ -94,7 +94,7 @@ void CreatureBuffHandler::OnBattleTrigger(const BattleTriggerEvent& event) {
     react();
 }
 
-IBattleContext* CreatureBuffHandler::Context() const { return context_ ? context_ : BattleContext::Current(); }
+IBattleContext* CreatureBuffHandler::Context() const { return context_; }
 
 bool CreatureBuffHandler::IsApply(std::string_view code) const { return GetBuff(code) != nullptr; }
 

@@ -58,7 +58,7 @@ public:
     CreatureBuffHandler& operator=(const CreatureBuffHandler&) = delete;
 
     // ---- set-up (ICreatureBuffList)
-    // Binds the list to its creature and battle (null: the current battle) and listens to the
+    // Binds the list to its creature and battle (null: no battle triggers or log) and listens to the
     // creature's hits dealt (timing ApplyDamage), hits taken (last attacker and damage of direct
     // hits, timing TakeDamage) and destroy (every buff ends), and to the battle's triggers
     // (Charge buffs count their ChargeTrigger; CardExecute and Draw are timings of every list).

@@ -134,7 +134,7 @@ void Card::Dispose() {
     disposed_ = true;
     SetOwnerCostPolicies(nullptr);
     dynamicCounts_ = {};
-    followsCounts_ = false;
+    countsSource_ = nullptr;
     modifiers_.clear();
     selectedHandCards_.clear();
     pendingEnds_.clear();
@@ -578,7 +578,7 @@ void Card::OnAddHand(IBattleContext* battle) {
     IBattleQueue* queue = battle ? battle->BattleHandler() : nullptr;
     if (queue) handTurn_ = queue->TurnCount();
     if (IObserverService* observer = battle ? battle->Observer() : nullptr) {
-        followsCounts_ = true;
+        countsSource_ = observer;
         if (descriptionInvalidated_) {
             ListenToCounts(*observer);
         } else if (dynamicCounts_.IsActive()) {
@@ -597,7 +597,7 @@ void Card::OnLeaveCemetery(IBattleContext* battle) {
     // Ended in place: the handle is then as a fresh one, without a temporary moved over it. Every
     // discard passes here and few cards are listening, so an ended handle is not touched.
     if (dynamicCounts_.IsActive()) dynamicCounts_.Dispose();
-    followsCounts_ = false;
+    countsSource_ = nullptr;
     if (HoldsList(CardTiming::LeaveCemetery)) PushList(CardTiming::LeaveCemetery, battle);
 }
 
@@ -687,7 +687,7 @@ void Card::OnHandCardModeKeptOrigin(IBattleContext* battle, bool clearPreviewMar
 
 void Card::RaiseHandMode(HandCardMode mode, IBattleContext* battle, bool clearPreviewMarks) {
     handMode_.Raise(mode);
-    if (battle && clearPreviewMarks) CardBattleState::ClearPreviewMarks(*battle);
+    if (battle && clearPreviewMarks) CardBattleState::ClearPreviewMarks(*battle, previewSpare_);
 }
 
 // ---- play support
@@ -793,16 +793,15 @@ std::string Card::DescriptionTextAt(int32_t enhance) const {
     return ResolveText(row_->Texts, key, ability.Description);
 }
 
-IBattleContext* Card::BelongingBattle() const {
-    IBattleContext* current = BattleContext::Current();
-    if (!current) return nullptr;
-    for (const Card* card : current->Cards()) {
-        if (card == this) return current;
+IBattleContext* Card::BelongingBattle(IBattleContext* battle) const {
+    if (!battle) return nullptr;
+    for (const Card* card : battle->Cards()) {
+        if (card == this) return battle;
     }
     return nullptr;
 }
 
-std::string Card::GetDescription(int32_t enhance) const { return GetDescription(enhance, BelongingBattle()); }
+std::string Card::GetDescription(int32_t enhance) const { return GetDescription(enhance, nullptr); }
 
 std::string Card::GetDescription(int32_t enhance, IBattleContext* battle) const {
     const std::string text = DescriptionTextAt(enhance);
@@ -858,10 +857,7 @@ std::vector<CardExtraInfo> Card::ExtraInfos() const {
 ::cb::reactive::Subject<bool>& Card::OnDescriptionInvalidated() {
     if (!descriptionInvalidated_) {
         descriptionInvalidated_ = std::make_unique<::cb::reactive::Subject<bool>>();
-        if (followsCounts_) {
-            IBattleContext* battle = BelongingBattle();
-            if (IObserverService* observer = battle ? battle->Observer() : nullptr) ListenToCounts(*observer);
-        }
+        if (countsSource_) ListenToCounts(*countsSource_);
     }
     return *descriptionInvalidated_;
 }

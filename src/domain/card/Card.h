@@ -346,7 +346,7 @@ public:
     // the named buffs' own numbers, and "×" written "x". In battle (a battle context given) the
     // dynamic counts show their current values, damage the damage one hit deals and shield the
     // shield gained, each coloured against the authored value when it differs. The one-argument
-    // form is in battle when the card is one of the current battle's cards.
+    // form is the description outside a battle.
     std::string GetDescription(int32_t enhance) const;
     std::string GetDescription(int32_t enhance, IBattleContext* battle) const;
     // The extra tooltip entries of the ability in use: its keywords, then what its description
@@ -358,7 +358,10 @@ public:
     static ::cb::text::CardNameLookup NameLookup(const CardTableLinks& links);
 
     // ---- presentation
-    // Raised with the sparkle flag when the description must be resolved again.
+    // The battle when this card is one of its cards, else null (what a card's view describes it in).
+    IBattleContext* BelongingBattle(IBattleContext* battle) const;
+    // Raised with the sparkle flag when the description must be resolved again; while the card
+    // is in the hand of a battle with an observer, also when a dynamic count changes.
     ::cb::reactive::Subject<bool>& OnDescriptionInvalidated();
     // The owner's state changed: invalidate the description without sparkle.
     void RefreshOwnerModifiers() { InvalidateDescription(false); }
@@ -422,8 +425,6 @@ private:
     void EndRecord(const ExecutionRecord& record, IBattleContext* battle);
     std::vector<Creature*> DefaultTargets(IBattleContext* battle) const;
     SharedTargetList SharePlayTargets(std::span<Creature* const> targets);
-    // The current battle when this card is one of its cards, else null.
-    IBattleContext* BelongingBattle() const;
     ::cb::async::Task<void> AwaitList(CardTiming timing, std::vector<Creature*> targets, IBattleContext* battle,
                                       ::cb::async::CancellationToken ct);
 
@@ -450,7 +451,10 @@ private:
     // card counts. Only a watched description listens (an unwatched one would tell nobody); a
     // description first watched inside that span starts listening then.
     ::cb::Subscription dynamicCounts_;
-    bool followsCounts_ = false;
+    // The observer of the battle whose hand holds the card (its counts change the description).
+    IObserverService* countsSource_ = nullptr;
+    // The living enemies' list a hand mode change clears the previews over, kept for the next.
+    std::vector<Creature*> previewSpare_;
     std::vector<std::pair<const void*, CardModifier>> modifiers_;
     std::vector<std::unique_ptr<CardKeyword>> addedKeywords_;
     std::vector<std::string> removedKeywordTypes_;

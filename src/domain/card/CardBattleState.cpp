@@ -6,7 +6,7 @@
 
 namespace cb::domain::CardBattleState {
 
-double LostHpPercent(IBattleContext& battle) {
+double LostHpPercent(BattleSidesFacet& battle) {
     const Creature* hero = battle.Player();
     if (!hero || hero->MaxHp() <= 0) return 0;
     const double lost = static_cast<double>(hero->MaxHp()) - static_cast<double>(hero->CurrentHp());
@@ -17,12 +17,11 @@ int32_t BuffStack(const Creature& creature, std::string_view buffCode) { return 
 bool HasBuff(const Creature& creature, std::string_view buffCode) { return creature.BuffHandler().IsApply(buffCode); }
 int32_t Shield(const Creature& creature) { return static_cast<int32_t>(creature.ShieldHandler().Shield()); }
 
-void ClearPreviewMarks(IBattleContext& battle) {
-    // Runs on every hand mode change and intent show, so the living enemies are read into a list
-    // kept per thread. It is taken out while in use: a clear reached again from inside the walk
-    // gets a list of its own instead of overwriting this one.
+void ClearPreviewMarks(BattleSidesFacet& battle, std::vector<Creature*>& spare) {
+    // Runs on every hand mode change and intent show, so the living enemies are read into the
+    // caller's kept list. It is taken out while in use: a clear reached again from inside the
+    // walk gets a list of its own instead of overwriting this one.
     // Most calls find no mark at all, so each creature is asked inline before the clears.
-    thread_local IBattleContext::CreatureList spare;
     IBattleContext::CreatureList enemies = std::move(spare);
     battle.CollectAliveEnemies(enemies);
     for (Creature* enemy : enemies) {

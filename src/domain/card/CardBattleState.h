@@ -11,6 +11,7 @@
 namespace cb::domain {
 
 class Creature;
+class BattleSidesFacet;
 class IBattleContext;
 
 namespace CardBattleState {
@@ -20,7 +21,7 @@ inline constexpr std::string_view DamageMark = "card";
 inline constexpr std::string_view ShieldMark = "shield_card";
 
 // The hero's missing HP in percent of the maximum (0 without a hero or with no maximum).
-double LostHpPercent(IBattleContext& battle);
+double LostHpPercent(BattleSidesFacet& battle);
 // The stacks of the buff code the creature holds (0 when it holds none).
 int32_t BuffStack(const Creature& creature, std::string_view buffCode);
 bool HasBuff(const Creature& creature, std::string_view buffCode);
@@ -30,8 +31,9 @@ int32_t Shield(const Creature& creature);
 // the others.
 std::vector<Creature*> ByTargetType(::cb::tables::CardTargetType type, IBattleContext* battle);
 // Takes the card previews off: the damage mark "card" and shield mark "shield_card" of every
-// living enemy, and "shield_card" of the hero, the caster and the ally buddies.
-void ClearPreviewMarks(IBattleContext& battle);
+// living enemy, and "shield_card" of the hero, the caster and the ally buddies. The living enemies
+// are read into the caller's spare list (its storage kept between calls).
+void ClearPreviewMarks(BattleSidesFacet& battle, std::vector<Creature*>& spare);
 
 }  // namespace CardBattleState
 

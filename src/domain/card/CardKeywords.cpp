@@ -31,7 +31,7 @@ CB_KEYWORD_CLASS(CKeyVanguard)
 CB_KEYWORD_CLASS(CKeyVolatile)
 #undef CB_KEYWORD_CLASS
 
-void VanishFromHand(IHandCard* handCard, IBattleContext* battle) {
+void VanishFromHand(IHandCard* handCard, BattleHandAreaFacet* battle) {
     IHands* hands = battle ? battle->UICardHands() : nullptr;
     IHandZone* zone = hands ? hands->HandsSort() : nullptr;
     if (zone && handCard) zone->RemoveHandVanish(handCard);

@@ -14,6 +14,8 @@
 
 namespace cb::domain {
 
+class BattleHandAreaFacet;
+
 class CKeyDispose final : public CardKeyword {
     CB_BEHAVIOR_CLASS()
 };
@@ -67,6 +69,6 @@ public:
 };
 
 // Vanishes the hand card from the hand (no discard pile); nothing without a hand.
-void VanishFromHand(IHandCard* handCard, IBattleContext* battle);
+void VanishFromHand(IHandCard* handCard, BattleHandAreaFacet* battle);
 
 }  // namespace cb::domain

@@ -7,20 +7,20 @@ namespace cb::domain {
 
 bool AllyScope::IsAlive(const Creature* creature) { return creature && !creature->IsDestroyed() && creature->CurrentHp() >= 1.0f; }
 
-void AllyScope::Fill(const IBattleContext* context, std::vector<Creature*>& result) {
+void AllyScope::Fill(const BattleSidesFacet* context, std::vector<Creature*>& result) {
     result.clear();
     if (!context) return;
     Fill(context->Player(), context->AllyBuddies(), [](const Creature* c) { return IsAlive(c); }, result);
 }
 
-void AllyScope::FillBuddies(const IBattleContext* context, std::vector<Creature*>& result) {
+void AllyScope::FillBuddies(const BattleSidesFacet* context, std::vector<Creature*>& result) {
     result.clear();
     if (!context) return;
     for (Creature* buddy : context->AllyBuddies())
         if (buddy && IsAlive(buddy)) result.push_back(buddy);
 }
 
-void EnemyTargetPool::Fill(const IBattleContext* context, std::vector<Creature*>& result) {
+void EnemyTargetPool::Fill(const BattleSidesFacet* context, std::vector<Creature*>& result) {
     result.clear();
     if (!context) return;
     Build(

@@ -8,6 +8,7 @@
 namespace cb::domain {
 
 class Creature;
+class BattleSidesFacet;
 class IBattleContext;
 
 class AllyScope {
@@ -22,9 +23,9 @@ public:
             if (buddy && isAlive(buddy)) result.push_back(buddy);
     }
     // With the battle's hero and buddies; an empty list without a battle.
-    static void Fill(const IBattleContext* context, std::vector<Creature*>& result);
+    static void Fill(const BattleSidesFacet* context, std::vector<Creature*>& result);
     // The battle's living buddies.
-    static void FillBuddies(const IBattleContext* context, std::vector<Creature*>& result);
+    static void FillBuddies(const BattleSidesFacet* context, std::vector<Creature*>& result);
     // Not null, not destroyed, current HP of 1 or more.
     static bool IsAlive(const Creature* creature);
 };
@@ -47,7 +48,7 @@ public:
         for (size_t i = result.size(); i-- > 0;)
             if (!isTaunting(result[i])) result.erase(result.begin() + static_cast<std::ptrdiff_t>(i));
     }
-    static void Fill(const IBattleContext* context, std::vector<Creature*>& result);
+    static void Fill(const BattleSidesFacet* context, std::vector<Creature*>& result);
 };
 
 }  // namespace cb::domain

@@ -52,18 +52,18 @@ int32_t BattleRandom::Range(BattleRoll roll, int32_t min, int32_t max) {
     return static_cast<int32_t>(min + std::clamp<int64_t>(offset, 0, span - 1));
 }
 
-BattleRandom& BattleRandom::Of(IBattleContext* context, BattleRoll roll) {
+BattleRandom& BattleRandom::Of(BattleStreamsFacet* context, BattleRoll roll) {
     if (!context) throw UnseededBattleRandom("[BattleRandom] a " + std::string(ToString(roll)) + " roll outside any battle");
     return context->Random();
 }
 
-double BattleRandom::UnitOf(IBattleContext* context, BattleRoll roll) { return Of(context, roll).Unit(roll); }
+double BattleRandom::UnitOf(BattleStreamsFacet* context, BattleRoll roll) { return Of(context, roll).Unit(roll); }
 
-int32_t BattleRandom::BelowOf(IBattleContext* context, BattleRoll roll, int32_t count) {
+int32_t BattleRandom::BelowOf(BattleStreamsFacet* context, BattleRoll roll, int32_t count) {
     return Of(context, roll).Below(roll, count);
 }
 
-int32_t BattleRandom::RangeOf(IBattleContext* context, BattleRoll roll, int32_t min, int32_t max) {
+int32_t BattleRandom::RangeOf(BattleStreamsFacet* context, BattleRoll roll, int32_t min, int32_t max) {
     return Of(context, roll).Range(roll, min, max);
 }
 

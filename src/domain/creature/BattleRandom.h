@@ -19,6 +19,7 @@
 
 namespace cb::domain {
 
+class BattleStreamsFacet;
 class IBattleContext;
 
 enum class BattleRoll : uint8_t { Hit = 0, EnemyRoute = 1, Relic = 2, Reward = 3 };
@@ -67,11 +68,11 @@ public:
 
     // The battle's random of a context; throws UnseededBattleRandom naming the kind without a
     // context (a roll outside any battle).
-    static BattleRandom& Of(IBattleContext* context, BattleRoll roll);
+    static BattleRandom& Of(BattleStreamsFacet* context, BattleRoll roll);
     // Unit, Below and Range of the context's battle random.
-    static double UnitOf(IBattleContext* context, BattleRoll roll);
-    static int32_t BelowOf(IBattleContext* context, BattleRoll roll, int32_t count);
-    static int32_t RangeOf(IBattleContext* context, BattleRoll roll, int32_t min, int32_t max);
+    static double UnitOf(BattleStreamsFacet* context, BattleRoll roll);
+    static int32_t BelowOf(BattleStreamsFacet* context, BattleRoll roll, int32_t count);
+    static int32_t RangeOf(BattleStreamsFacet* context, BattleRoll roll, int32_t min, int32_t max);
 
 private:
     static size_t Index(BattleRoll roll) { return static_cast<size_t>(roll); }

@@ -56,7 +56,7 @@ Creature::~Creature() {
     _hpHandler.Unsubscribe();
 }
 
-IBattleContext* Creature::Context() const { return _context ? _context : BattleContext::Current(); }
+IBattleContext* Creature::Context() const { return _context; }
 
 void Creature::Initialize() {
     if (_initialized) return;
@@ -86,7 +86,7 @@ async::Task<void> Creature::Spawn(std::string displayName) {
     _markRelay = _hpHandler.OnMarkDamageChanged.Subscribe(
         [this](int32_t sliderTotal, int32_t textTotal) { OnMarkDamageChanged.Raise(sliderTotal, textTotal); });
 
-    if (BattleContext::Current()) {
+    if (_context) {
         auto hpBar = SpawnHpBar();
         auto buffBar = SpawnBuffBar();
         co_await hpBar;

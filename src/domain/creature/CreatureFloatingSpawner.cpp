@@ -11,8 +11,7 @@
 namespace cb::domain {
 
 IBattleContext* CreatureFloatingSpawner::ResolveContext(const Creature* creature) {
-    if (creature) return creature->Context();
-    return BattleContext::Current();
+    return creature ? creature->Context() : nullptr;
 }
 
 float CreatureFloatingSpawner::PerspectiveScale(const Creature* creature) {

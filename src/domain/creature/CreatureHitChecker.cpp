@@ -13,7 +13,7 @@ bool Passes(const Creature& roller, float chance) {
 }
 }  // namespace
 
-float CreatureHitChecker::Roll(IBattleContext* battle) {
+float CreatureHitChecker::Roll(BattleStreamsFacet* battle) {
     return static_cast<float>(BattleRandom::UnitOf(battle, BattleRoll::Hit) * 100.0);
 }
 

@@ -6,6 +6,7 @@
 namespace cb::domain {
 
 class Creature;
+class BattleStreamsFacet;
 class IBattleContext;
 
 class CreatureHitChecker {
@@ -19,7 +20,7 @@ public:
 
     // A draw from 0 to 100 of the battle's hit stream: its [0, 1) draw times 100 in single
     // precision.
-    static float Roll(IBattleContext* battle);
+    static float Roll(BattleStreamsFacet* battle);
 };
 
 }  // namespace cb::domain

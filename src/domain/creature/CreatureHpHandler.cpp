@@ -75,7 +75,7 @@ void CreatureHpHandler::ChangeHp(float delta) {
 }
 
 void CreatureHpHandler::ShowHeal(int32_t healed) {
-    IBattleContext* context = _ownerCreature ? _ownerCreature->Context() : BattleContext::Current();
+    IBattleContext* context = _ownerCreature ? _ownerCreature->Context() : nullptr;
     if (!context) return;
     if (healed >= context->HealFloatingMinDisplay()) CreatureFloatingSpawner::SpawnHeal(_ownerCreature, healed);
 }

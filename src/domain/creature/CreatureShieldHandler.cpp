@@ -57,7 +57,7 @@ async::Task<void> CreatureShieldHandler::AddShieldAsync(float amount, ICombatant
 
 void CreatureShieldHandler::OnShieldStatChanged(float current, float previous) {
     if (!(current > previous)) return;
-    IBattleContext* context = _ownerCreature ? _ownerCreature->Context() : BattleContext::Current();
+    IBattleContext* context = _ownerCreature ? _ownerCreature->Context() : nullptr;
     if (context) context->PlaySfx("sfx_shield_effect");
     if (!_suppressNextAutoVfx) {
         // Without a shield effect to play no task is started (and nothing allocated).

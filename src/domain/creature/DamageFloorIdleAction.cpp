@@ -12,8 +12,8 @@ DamageFloorIdleAction& DamageFloorIdleAction::Instance() {
 
 core::IconSpritePtr DamageFloorIdleAction::GetIcon(IBattleContext*) const { return core::IconAtlas::Get("EnemyBehavior", "Idle"); }
 
-std::string DamageFloorIdleAction::DisplayName() const { return text::ExtensionLocalization::Localize(NameKey); }
+std::string DamageFloorIdleAction::DisplayName(IBattleContext*) const { return text::ExtensionLocalization::Localize(NameKey); }
 
-std::string DamageFloorIdleAction::Description() const { return text::ExtensionLocalization::Localize(DescKey); }
+std::string DamageFloorIdleAction::Description(IBattleContext*) const { return text::ExtensionLocalization::Localize(DescKey); }
 
 }  // namespace cb::domain

@@ -21,8 +21,8 @@ public:
     void AppendBehaviors(std::vector<IEnemyAction*>& out) override { out.push_back(this); }
     core::IconSpritePtr GetIcon(IBattleContext*) const override;
     std::string GetDisplayScript(Creature&, IBattleContext*) const override { return {}; }
-    std::string DisplayName() const override;
-    std::string Description() const override;
+    std::string DisplayName(IBattleContext* context) const override;
+    std::string Description(IBattleContext* context) const override;
 };
 
 }  // namespace cb::domain

@@ -97,7 +97,7 @@ async::Task<void> Enemy::ExecuteBehaviorAsync(const async::CancellationToken& ct
         if (!action) return async::Task<void>::CompletedTask();
         IBattleContext* context = Context();
         if (context && context->Log())
-            context->Log()->RecordEnemyAction(*this, action->GetIcon(context), action->DisplayName(), action->Description());
+            context->Log()->RecordEnemyAction(*this, action->GetIcon(context), action->DisplayName(context), action->Description(context));
         return action->PerformExecuteAsync(*this, _context, ct);
     } catch (...) {
         return async::Task<void>::FromException(std::current_exception());
@@ -141,22 +141,22 @@ void Enemy::Destroy() {
 
 void Enemy::TakeDamage(Creature* applyCreature, int32_t damage, bool isCritical, bool indirect, DamageKind kind) {
     Creature::TakeDamage(applyCreature, damage, isCritical, indirect, kind);
-    IBattleContext* current = BattleContext::Current();
-    if (current && current->Camera()) current->Camera()->Shake(false);
-    if (indirect) return;
-    if (IBattleContext* context = Context()) context->EmitEnemyTakeDamage(damage, applyCreature);
+    IBattleContext* context = Context();
+    if (context && context->Camera()) context->Camera()->Shake(false);
+    if (indirect || !context) return;
+    context->EmitEnemyTakeDamage(damage, applyCreature);
 }
 
 void Enemy::OnApplyBuff(Buff& buff, Creature* useCreature, Creature* takeCreature) {
     IBattleContext* context = Context();
     const async::CancellationToken token = LifetimeToken();
-    ForEachRunRelic([&](IRelicHooks& relic) { return relic.ExecuteEnemyBuffApply(buff, useCreature, takeCreature, context, token); });
+    ForEachRunRelic(context, [&](IRelicHooks& relic) { return relic.ExecuteEnemyBuffApply(buff, useCreature, takeCreature, context, token); });
 }
 
 void Enemy::OnTakeBuff(Buff& buff, Creature* useCreature, Creature* takeCreature) {
     IBattleContext* context = Context();
     const async::CancellationToken token = LifetimeToken();
-    ForEachRunRelic([&](IRelicHooks& relic) { return relic.ExecuteEnemyBuffTake(buff, useCreature, takeCreature, context, token); });
+    ForEachRunRelic(context, [&](IRelicHooks& relic) { return relic.ExecuteEnemyBuffTake(buff, useCreature, takeCreature, context, token); });
 }
 
 }  // namespace cb::domain

@@ -1,9 +1,10 @@
 #pragma once
 // The battle a creature belongs to, in facets: the rules facets (sides, queue, hand area, field,
-// run data, streams, log), which every battle serves in full, and the presentation facet, whose
-// members default to "nothing here". Callers reach every member through IBattleContext.
+// run data, streams, log), which every battle serves in full, and the presentation facet (members
+// default to "nothing here"). What reads one part takes that facet; what needs more, the whole.
 //
-// BattleContext::Current is the battle of the running in-run scene (null outside one).
+// There is no ambient battle: a creature, card or behaviour reaches its battle only through the
+// context it was given, so two battles on one thread never see each other.
 
 #include <cstdint>
 #include <functional>
@@ -320,17 +321,6 @@ public:
     using HitCallback = EffectHits::HitCallback;
 
     ~IBattleContext() override = default;
-};
-
-// The static access point to the battle of the running in-run scene: per thread, since each
-// battle binds itself on the thread that plays it.
-class BattleContext {
-public:
-    static IBattleContext* Current() { return current_; }
-    static void SetCurrent(IBattleContext* context) { current_ = context; }
-
-private:
-    static inline thread_local IBattleContext* current_ = nullptr;
 };
 
 }  // namespace cb::domain

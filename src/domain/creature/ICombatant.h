@@ -17,7 +17,7 @@ public:
     virtual Stats* GetStats() const = 0;
     virtual ICreatureBuffList& BuffHandler() const = 0;
     virtual CreatureShieldHandler& ShieldHandler() const = 0;
-    // The battle this combatant belongs to, else the current battle; null outside a battle.
+    // The battle this combatant was constructed in; null for one made outside any battle.
     virtual IBattleContext* Context() const = 0;
     // Current HP of 1 or more.
     virtual bool IsAlive() const = 0;

@@ -29,8 +29,9 @@ public:
     virtual core::IconSpritePtr GetIcon(IBattleContext* context) const = 0;
     // The short text on the intent marker.
     virtual std::string GetDisplayScript(Creature& creature, IBattleContext* context) const = 0;
-    virtual std::string DisplayName() const = 0;
-    virtual std::string Description() const = 0;
+    // The intent's texts, from the battle's tables where they name a buff or card.
+    virtual std::string DisplayName(IBattleContext* context) const = 0;
+    virtual std::string Description(IBattleContext* context) const = 0;
     // The action as one that a damage floor can make pointless, or none. Asked each time an
     // intent is set, so an answer from the action itself instead of a cast.
     virtual const IDamageFloorSuppressible* AsDamageFloorSuppressible() const { return nullptr; }

@@ -35,57 +35,57 @@ async::Task<void> Player::Spawn(std::string displayName) {
 
 void Player::ApplyDamage(Creature* takeCreature, float damageValue, const IDamageCard* sourceCard, bool derived, DamageKind kind) {
     Creature::ApplyDamage(takeCreature, damageValue, sourceCard, derived, kind);
-    if (derived || !takeCreature || !AnyRunRelic()) return;
     IBattleContext* context = Context();
+    if (derived || !takeCreature || !AnyRunRelic(context)) return;
     const async::CancellationToken token = LifetimeToken();
     if (LastApplyWasCritical())
-        ForEachRunRelic([&](IRelicHooks& relic) { return relic.ExecuteCriticalHit(takeCreature, context, token); });
-    ForEachRunRelic([&](IRelicHooks& relic) { return relic.ExecuteApplyDamage(takeCreature, damageValue, context, token); });
+        ForEachRunRelic(context, [&](IRelicHooks& relic) { return relic.ExecuteCriticalHit(takeCreature, context, token); });
+    ForEachRunRelic(context, [&](IRelicHooks& relic) { return relic.ExecuteApplyDamage(takeCreature, damageValue, context, token); });
 }
 
 void Player::TakeDamage(Creature* applyCreature, int32_t damage, bool isCritical, bool indirect, DamageKind kind) {
     Creature::TakeDamage(applyCreature, damage, isCritical, indirect, kind);
-    IBattleContext* current = BattleContext::Current();
-    if (current && current->Camera()) current->Camera()->Shake(true);
-    if (indirect) return;
     IBattleContext* context = Context();
-    if (AnyRunRelic()) {
+    if (context && context->Camera()) context->Camera()->Shake(true);
+    if (indirect) return;
+    if (AnyRunRelic(context)) {
         const async::CancellationToken token = LifetimeToken();
-        ForEachRunRelic([&](IRelicHooks& relic) { return relic.ExecuteTakeDamage(applyCreature, damage, context, token); });
+        ForEachRunRelic(context, [&](IRelicHooks& relic) { return relic.ExecuteTakeDamage(applyCreature, damage, context, token); });
     }
-    if (current) current->RaiseCardsTakeDamage();
-    if (context) context->EmitPlayerTakeDamage(damage, applyCreature);
+    if (context) {
+        context->RaiseCardsTakeDamage();
+        context->EmitPlayerTakeDamage(damage, applyCreature);
+    }
 }
 
 void Player::OnApplyBuff(Buff& buff, Creature* useCreature, Creature* takeCreature) {
     IBattleContext* context = Context();
     const async::CancellationToken token = LifetimeToken();
-    ForEachRunRelic([&](IRelicHooks& relic) { return relic.ExecutePlayerBuffApply(buff, useCreature, takeCreature, context, token); });
+    ForEachRunRelic(context, [&](IRelicHooks& relic) { return relic.ExecutePlayerBuffApply(buff, useCreature, takeCreature, context, token); });
 }
 
 void Player::OnTakeBuff(Buff& buff, Creature* useCreature, Creature* takeCreature) {
     IBattleContext* context = Context();
     const async::CancellationToken token = LifetimeToken();
-    ForEachRunRelic([&](IRelicHooks& relic) { return relic.ExecutePlayerBuffTake(buff, useCreature, takeCreature, context, token); });
+    ForEachRunRelic(context, [&](IRelicHooks& relic) { return relic.ExecutePlayerBuffTake(buff, useCreature, takeCreature, context, token); });
 }
 
 void Player::HandleEvade() {
     IBattleContext* context = Context();
     const async::CancellationToken token = LifetimeToken();
-    ForEachRunRelic([&](IRelicHooks& relic) { return relic.ExecuteEvasion(context, token); });
+    ForEachRunRelic(context, [&](IRelicHooks& relic) { return relic.ExecuteEvasion(context, token); });
 }
 
 void Player::OnChangedHp(float, float current) {
-    if (BattleContext::Current()) {
-        IBattleContext* context = Context();
-        const async::CancellationToken token = LifetimeToken();
-        ForEachRunRelic([&](IRelicHooks& relic) { return relic.ExecuteChangedHp(current, context, token); });
-    }
-    if (IBattleContext* context = Context()) context->EmitLostHpPercentChanged();
+    IBattleContext* context = Context();
+    if (!context) return;
+    const async::CancellationToken token = LifetimeToken();
+    ForEachRunRelic(context, [&](IRelicHooks& relic) { return relic.ExecuteChangedHp(current, context, token); });
+    context->EmitLostHpPercentChanged();
 }
 
 void Player::Death() {
-    if (IBattleContext* current = BattleContext::Current()) current->EmitPlayerDying(current->CurrentChapterDungeonCode());
+    if (IBattleContext* context = Context()) context->EmitPlayerDying(context->CurrentChapterDungeonCode());
     // A tutorial watching the dying trigger may have postponed the death meanwhile.
     if (_deathDeferred || CurrentHp() >= 1.0f) return;
     DefeatAfterDeath();
@@ -93,7 +93,7 @@ void Player::Death() {
 
 void Player::DefeatAfterDeath() {
     BaseDeath();
-    if (IBattleContext* current = BattleContext::Current()) current->HandleDefeat();
+    if (IBattleContext* context = Context()) context->HandleDefeat();
 }
 
 void Player::ResolveDeferredDeath() {

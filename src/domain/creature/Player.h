@@ -5,7 +5,7 @@
 // resurrection, self-damage by a percentage of maximum HP, a one-shot effect at the hero's
 // centre, skin names and the application of the player's profile stats.
 //
-// Relic hooks go over the relics of the current battle's run data in order; each is started
+// Relic hooks go over the relics of its own battle's run data in order; each is started
 // without waiting (a failure is logged), with the hero's lifetime token, so one failing relic
 // never stops the others or the caller.
 

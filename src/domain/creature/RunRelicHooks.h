@@ -1,5 +1,5 @@
 #pragma once
-// Starts one hook on every relic of the current battle's run data, in relic order, without
+// Starts one hook on every relic of the given battle's run data, in relic order, without
 // waiting: a failure is logged, a cancellation ignored, and one failing relic never stops the
 // others or the caller.
 
@@ -11,21 +11,20 @@
 
 namespace cb::domain {
 
-// The relics the hooks go to: none outside a battle or without run data.
-inline std::span<IRelicHooks* const> CurrentRunRelics() {
-    IBattleContext* current = BattleContext::Current();
-    IRunData* run = current ? current->GameUserData() : nullptr;
+// The relics the hooks go to: none without a battle or without run data.
+inline std::span<IRelicHooks* const> RunRelicsOf(const BattleRunDataFacet* battle) {
+    IRunData* run = battle ? battle->GameUserData() : nullptr;
     return run ? run->Relics() : std::span<IRelicHooks* const>{};
 }
 
 // Whether a hook would reach any relic: a caller can skip what it gathers for the hooks (a
 // lifetime token, say) when none would. Most hits land with no relic in the run.
-inline bool AnyRunRelic() { return !CurrentRunRelics().empty(); }
+inline bool AnyRunRelic(const BattleRunDataFacet* battle) { return !RunRelicsOf(battle).empty(); }
 
 // start(IRelicHooks&) gives the hook's task.
 template <class Start>
-void ForEachRunRelic(Start&& start) {
-    for (IRelicHooks* relic : CurrentRunRelics())
+void ForEachRunRelic(const BattleRunDataFacet* battle, Start&& start) {
+    for (IRelicHooks* relic : RunRelicsOf(battle))
         if (relic) core::TaskExtensions::FireAndLog(start(*relic));
 }
 

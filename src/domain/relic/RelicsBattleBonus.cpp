@@ -14,7 +14,7 @@
 namespace cb::domain {
 
 int32_t RelicsBattleBonus::CurrentSteps(const Relics& relics, IBattleContext* context) {
-    return CurrentSteps(relics, context, PlayerStackOf(context), CatalogBuffLookup());
+    return CurrentSteps(relics, context, PlayerStackOf(context), CatalogBuffLookup(context));
 }
 
 int32_t RelicsBattleBonus::CurrentSteps(const Relics& relics, IBattleContext* context, const StackFn& playerStack,
@@ -65,19 +65,15 @@ std::string RelicsBattleBonus::FormatBadge(int32_t steps) {
     return steps < 1 ? std::string() : core::NumberFormatExtensions::ToUnitString(steps);
 }
 
-RelicsBattleBonus::StackFn RelicsBattleBonus::PlayerStackOf(IBattleContext* context) {
+RelicsBattleBonus::StackFn RelicsBattleBonus::PlayerStackOf(const BattleSidesFacet* context) {
     return [context](std::string_view code) -> int32_t {
         Creature* player = context ? context->Player() : nullptr;
         return player ? player->BuffHandler().GetStack(code) : 0;
     };
 }
 
-const RelicsBattleBonus::BuffLookup& RelicsBattleBonus::CatalogBuffLookup() {
-    static const BuffLookup lookup = [](std::string_view code) -> std::shared_ptr<const Buff> {
-        IBattleContext* context = BattleContext::Current();
-        return context ? context->BuffTemplate(code) : nullptr;
-    };
-    return lookup;
+RelicsBattleBonus::BuffLookup RelicsBattleBonus::CatalogBuffLookup(const BattleRunDataFacet* context) {
+    return [context](std::string_view code) -> std::shared_ptr<const Buff> { return context ? context->BuffTemplate(code) : nullptr; };
 }
 
 }  // namespace cb::domain

@@ -12,6 +12,8 @@
 namespace cb::domain {
 
 class Buff;
+class BattleRunDataFacet;
+class BattleSidesFacet;
 class IBattleContext;
 class Relics;
 class RelicsBehavior;
@@ -35,9 +37,9 @@ public:
     // Empty below 1 step, else the short unit form.
     static std::string FormatBadge(int32_t steps);
     // The stack count of a code on the context's player (0 without context, player or buffs).
-    static StackFn PlayerStackOf(IBattleContext* context);
-    // The buff template of a code from the current battle context's tables (none without one).
-    static const BuffLookup& CatalogBuffLookup();
+    static StackFn PlayerStackOf(const BattleSidesFacet* context);
+    // The buff template of a code from the context's tables (none without a context).
+    static BuffLookup CatalogBuffLookup(const BattleRunDataFacet* context);
 };
 
 }  // namespace cb::domain

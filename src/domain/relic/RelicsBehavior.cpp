@@ -33,7 +33,7 @@ void RelicsBehavior::ResetBattleState(IBattleContext* context) {
     OnResetBattleState(context);
 }
 
-bool RelicsBehavior::CheckGates(IBattleContext* context) {
+bool RelicsBehavior::CheckGates(BattleQueueFacet* context) {
     if (isInactive_) return false;
     if (hasTriggeredOnce_ && isExecute_) return false;
     if (usesPerTurn_ > 0) {

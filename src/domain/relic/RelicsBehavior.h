@@ -29,6 +29,7 @@ namespace cb::domain {
 class BehaviorCondition;
 class Card;
 class Creature;
+class BattleQueueFacet;
 class IBattleContext;
 class Relics;
 
@@ -111,7 +112,7 @@ protected:
 private:
     friend struct RelicsBehaviorFieldTable;
 
-    bool CheckGates(IBattleContext* context);
+    bool CheckGates(BattleQueueFacet* context);
     void MarkTriggered(Relics& relics, IBattleContext* context);
 
     // Authored.

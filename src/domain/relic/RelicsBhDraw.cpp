@@ -1,5 +1,6 @@
 #include "domain/relic/RelicsBhDraw.h"
 
+#include "domain/creature/IBattleContext.h"
 #include "domain/relic/RelicsBehaviorFields.h"
 #include "domain/relic/RelicsResources.h"
 

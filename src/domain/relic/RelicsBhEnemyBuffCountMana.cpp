@@ -2,6 +2,7 @@
 
 #include "domain/creature/AllyScope.h"
 #include "domain/creature/Creature.h"
+#include "domain/creature/IBattleContext.h"
 #include "domain/relic/RelicsBehaviorFields.h"
 #include "domain/relic/RelicsBuffGrant.h"
 #include "domain/relic/RelicsResources.h"

@@ -53,7 +53,7 @@ void RelicsBhHpMax::ApplyHpMax(const Relics& relics, Creature* target, IBattleCo
     core::Stat* stat = RelicsEffects::HpStat(target);
     if (!stat) return;
     stat->SetBonusValue(core::StatKey(GetBonusKey(relics)), ComputeBonus(stat, ResolvePercent(context)));
-    if (target == RelicsEffects::Player(context ? context : BattleContext::Current())) return;
+    if (target == RelicsEffects::Player(context ? context : target->Context())) return;
     for (const auto& ally : appliedAllies_)
         if (ally.Get() == target) return;
     appliedAllies_.emplace_back(target);
@@ -75,7 +75,7 @@ void RelicsBhHpMax::ApplyHpMax(const Relics& relics, Creature* target, IBattleCo
 }
 
 void RelicsBhHpMax::ApplyToNewAlly(Relics& relics, Creature& ally) {
-    if (target_ != RelicsTarget::AllAllies || &ally == RelicsEffects::Player(BattleContext::Current())) return;
+    if (target_ != RelicsTarget::AllAllies || &ally == RelicsEffects::Player(ally.Context())) return;
     ApplyHpMax(relics, &ally, nullptr);
 }
 

@@ -17,7 +17,7 @@
 
 namespace cb::domain {
 
-std::shared_ptr<const Buff> RelicsBuffGrant::Template(IBattleContext* context, std::string_view code) {
+std::shared_ptr<const Buff> RelicsBuffGrant::Template(BattleRunDataFacet* context, std::string_view code) {
     if (!context || code.empty()) return nullptr;
     return context->BuffTemplate(code);
 }
@@ -82,7 +82,7 @@ void RelicsBuffGrant::TakeBack(const Buff& buffTemplate, Creature* holder, int32
     ::cb::core::TaskExtensions::FireAndLog(list->SubStack(buffTemplate, count), member, __FILE__, __LINE__);
 }
 
-std::vector<Creature*> RelicsBuffGrant::AliveEnemies(IBattleContext* context) {
+std::vector<Creature*> RelicsBuffGrant::AliveEnemies(BattleFieldFacet* context) {
     IEnemyField* field = context ? context->GameProceduralMapHandler() : nullptr;
     return field ? field->AliveEnemies() : std::vector<Creature*>{};
 }

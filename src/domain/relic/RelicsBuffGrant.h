@@ -18,12 +18,14 @@ namespace cb::domain {
 
 class Buff;
 class Creature;
+class BattleRunDataFacet;
+class BattleFieldFacet;
 class IBattleContext;
 
 class RelicsBuffGrant {
 public:
     // The buff template of the code in this battle's tables; none for an empty or unknown code.
-    static std::shared_ptr<const Buff> Template(IBattleContext* context, std::string_view code);
+    static std::shared_ptr<const Buff> Template(BattleRunDataFacet* context, std::string_view code);
     // One grant, giving the stacks the receiver took (0 when it refused the buff or nothing was
     // granted); a failure other than a cancellation is logged as "[<className>] 버프 적용 중
     // 예외: <failure>" and the grant completes. Nothing without a player or receiver.
@@ -48,7 +50,7 @@ public:
     // Whether the creature is alive (not gone, at least 1 HP).
     static bool IsAlive(const Creature* creature);
     // The room's living enemies (an empty list without a room).
-    static std::vector<Creature*> AliveEnemies(IBattleContext* context);
+    static std::vector<Creature*> AliveEnemies(BattleFieldFacet* context);
 };
 
 // What a behaviour granted and to whom since its last end, so that its take-back removes exactly

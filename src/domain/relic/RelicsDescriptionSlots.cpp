@@ -44,7 +44,7 @@ Json RelicsDescriptionSlots::Build(const Relics& relics, IBattleContext* context
     // The dynamic counts would be baked here against the context; the card count descriptors
     // keep their authored objects until the description pipeline offers that step.
     const RelicsBattleBonus::StackFn stacks = playerStack ? playerStack : RelicsBattleBonus::PlayerStackOf(context);
-    const RelicsBattleBonus::BuffLookup& lookup = buffLookup ? buffLookup : RelicsBattleBonus::CatalogBuffLookup();
+    const RelicsBattleBonus::BuffLookup lookup = buffLookup ? buffLookup : RelicsBattleBonus::CatalogBuffLookup(context);
 
     if (auto dm = map.find(std::string(Relics::DamageModifierPrefix)); dm != map.end() && dm->is_array()) {
         for (size_t i = 0; i < modifiers.size() && i < dm->size(); ++i)

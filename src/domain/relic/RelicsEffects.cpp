@@ -10,16 +10,16 @@
 
 namespace cb::domain {
 
-Creature* RelicsEffects::Player(IBattleContext* context) { return context ? context->Player() : nullptr; }
+Creature* RelicsEffects::Player(const BattleSidesFacet* context) { return context ? context->Player() : nullptr; }
 
-IPlayerCombatant* RelicsEffects::PlayerCombatant(IBattleContext* context) { return dynamic_cast<IPlayerCombatant*>(Player(context)); }
+IPlayerCombatant* RelicsEffects::PlayerCombatant(const BattleSidesFacet* context) { return dynamic_cast<IPlayerCombatant*>(Player(context)); }
 
 core::Stat* RelicsEffects::HpStat(Creature* creature) {
     Stats* stats = creature ? creature->GetStats() : nullptr;
     return stats ? stats->hpStat : nullptr;
 }
 
-core::Stat* RelicsEffects::PlayerStat(IBattleContext* context, std::string_view code) {
+core::Stat* RelicsEffects::PlayerStat(const BattleSidesFacet* context, std::string_view code) {
     Creature* player = Player(context);
     Stats* stats = player ? player->GetStats() : nullptr;
     return stats ? stats->GetStat(code) : nullptr;
@@ -40,7 +40,7 @@ void RelicsEffects::PushShield(IBattleContext* context, Creature* creature, floa
     creature->ShieldHandler().AddShield(amount, creature, suppressVisual);
 }
 
-std::string RelicsEffects::HealKey(IBattleContext* context, std::string_view key) {
+std::string RelicsEffects::HealKey(BattlePresentationFacet* context, std::string_view key) {
     if (!key.empty()) return std::string(key);
     const IInGameEffectSettings* settings = context ? context->EffectSettings() : nullptr;
     return settings ? std::string(settings->HealRef()) : std::string();

@@ -19,17 +19,19 @@ namespace cb::domain {
 
 class Card;
 class Creature;
+class BattleSidesFacet;
+class BattlePresentationFacet;
 class IBattleContext;
 class IPlayerCombatant;
 
 class RelicsEffects {
 public:
-    static Creature* Player(IBattleContext* context);
-    static IPlayerCombatant* PlayerCombatant(IBattleContext* context);
+    static Creature* Player(const BattleSidesFacet* context);
+    static IPlayerCombatant* PlayerCombatant(const BattleSidesFacet* context);
     // The creature's Hp stat (its max HP), or null.
     static core::Stat* HpStat(Creature* creature);
     // The player's stat of that code, or null.
-    static core::Stat* PlayerStat(IBattleContext* context, std::string_view code);
+    static core::Stat* PlayerStat(const BattleSidesFacet* context, std::string_view code);
     // Heals the creature by amount (the player's heal amplifier applied when it is the player);
     // nothing for a dead or missing creature.
     static void Heal(IBattleContext* context, Creature* creature, float amount);
@@ -37,7 +39,7 @@ public:
     // is the player), added with the creature as granter.
     static void PushShield(IBattleContext* context, Creature* creature, float percent, bool suppressVisual);
     // The heal effect's key: the given one, else the battle's default heal effect.
-    static std::string HealKey(IBattleContext* context, std::string_view key);
+    static std::string HealKey(BattlePresentationFacet* context, std::string_view key);
     // Plays the effect from the player onto the targets with one hit and no hit action.
     static ::cb::async::Task<void> Play(IBattleContext* context, std::string key, std::vector<Creature*> targets,
                                         ::cb::async::CancellationToken ct);

@@ -8,7 +8,7 @@
 
 namespace cb::domain {
 
-ProceduralMapSession* RelicsMysteryPins::SessionOf(IBattleContext* context) {
+ProceduralMapSession* RelicsMysteryPins::SessionOf(BattleFieldFacet* context) {
     IEnemyField* handler = context ? context->GameProceduralMapHandler() : nullptr;
     ProceduralMapSession* session = handler ? handler->Session() : nullptr;
     return session && session->Map() ? session : nullptr;
@@ -22,7 +22,7 @@ std::vector<const MapNode*> RelicsMysteryPins::OpenMysteryRooms(const Procedural
     return rooms;
 }
 
-int32_t RelicsMysteryPins::DrawIndex(IBattleContext* context, int32_t count) {
+int32_t RelicsMysteryPins::DrawIndex(BattleStreamsFacet* context, int32_t count) {
     ::cb::domain::DungeonRandom* random = context ? context->DungeonRandom() : nullptr;
     if (!random || count < 1) return 0;
     return random->Range(DungeonSeedType::Mystery, 0, count);

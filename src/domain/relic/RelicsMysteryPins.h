@@ -8,6 +8,8 @@
 
 namespace cb::domain {
 
+class BattleFieldFacet;
+class BattleStreamsFacet;
 class IBattleContext;
 class MapNode;
 class ProceduralMapSession;
@@ -15,12 +17,12 @@ class ProceduralMapSession;
 class RelicsMysteryPins {
 public:
     // The map session of the context's map handler when it has a map; null otherwise.
-    static ProceduralMapSession* SessionOf(IBattleContext* context);
+    static ProceduralMapSession* SessionOf(BattleFieldFacet* context);
     // The session's map nodes of room type Mystery without a pinned event, in node order.
     static std::vector<const MapNode*> OpenMysteryRooms(const ProceduralMapSession& session);
     // An index below count from the run's Mystery stream; 0 without streams (or for a count
     // below 1, without a draw).
-    static int32_t DrawIndex(IBattleContext* context, int32_t count);
+    static int32_t DrawIndex(BattleStreamsFacet* context, int32_t count);
 };
 
 }  // namespace cb::domain

@@ -13,7 +13,7 @@
 namespace cb::domain {
 
 namespace {
-Stats* PlayerStats(IBattleContext* context) {
+Stats* PlayerStats(BattleSidesFacet* context) {
     Creature* player = context ? context->Player() : nullptr;
     return player ? player->GetStats() : nullptr;
 }
@@ -33,19 +33,19 @@ void RelicsResources::RaiseDefault(core::Stat* stat, float amount) {
     if (stat && amount != 0) stat->SetDefaultValue(stat->DefaultValue() + amount);
 }
 
-void RelicsResources::Draw(IBattleContext* context, int32_t count) {
+void RelicsResources::Draw(BattleHandAreaFacet* context, int32_t count) {
     IHands* hands = context ? context->UICardHands() : nullptr;
     IHandZone* zone = hands ? hands->HandsSort() : nullptr;
     if (zone && count > 0) zone->Draw(count, DrawOrigin::Ability);
 }
 
-int32_t RelicsResources::CurrentMana(IBattleContext* context) {
+int32_t RelicsResources::CurrentMana(BattleHandAreaFacet* context) {
     IHands* hands = context ? context->UICardHands() : nullptr;
     IManaZone* mana = hands ? hands->HandsMana() : nullptr;
     return mana ? mana->CurrentMana() : 0;
 }
 
-int32_t RelicsResources::TurnPlays(IBattleContext* context) {
+int32_t RelicsResources::TurnPlays(BattleHandAreaFacet* context) {
     IHands* hands = context ? context->UICardHands() : nullptr;
     return hands ? static_cast<int32_t>(hands->CurrentTurnUseCards().size()) : 0;
 }

@@ -17,6 +17,7 @@ namespace cb::domain {
 
 class BuddyHandsState;
 class Creature;
+class BattleHandAreaFacet;
 class IBattleContext;
 
 class RelicsResources {
@@ -26,11 +27,11 @@ public:
     // Adds to the stat's default value (nothing without the stat).
     static void RaiseDefault(core::Stat* stat, float amount);
     // Starts an ability draw of count cards (nothing without a hand or for count below 1).
-    static void Draw(IBattleContext* context, int32_t count);
+    static void Draw(BattleHandAreaFacet* context, int32_t count);
     // The hand's mana now (0 without a hand).
-    static int32_t CurrentMana(IBattleContext* context);
+    static int32_t CurrentMana(BattleHandAreaFacet* context);
     // Entries of the turn's played-card record (one per resolution).
-    static int32_t TurnPlays(IBattleContext* context);
+    static int32_t TurnPlays(BattleHandAreaFacet* context);
     // A firing for all allies: grantPlayer for the player among allies, and for each buddy
     // with a hands state "count" more of the next-acting-turn bonus named by buddyBonus
     // (PendingBonusMana or PendingBonusHandCount), only when the effect has an end timing (a

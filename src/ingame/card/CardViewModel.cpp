@@ -30,11 +30,12 @@ void BindText(reactive::ReactiveProperty<std::string>& value, ICardTextTarget* t
 
 }  // namespace
 
-CardViewModel::CardViewModel(domain::Card& card, int32_t enhance, managers::IAtlasService* atlas)
+CardViewModel::CardViewModel(domain::Card& card, int32_t enhance, managers::IAtlasService* atlas, domain::IBattleContext* battle)
     : ButtonText(text::LocalizationManager::GetLocalizedString(SelectButtonTextKey)),
       card_(&card),
       enhance_(enhance),
-      atlas_(atlas) {
+      atlas_(atlas),
+      battle_(battle) {
     if (atlas_ == nullptr) throw std::invalid_argument("atlas");
     BindModel();
 }
@@ -69,7 +70,7 @@ void CardViewModel::BindModel() {
         RefreshCost();
     }));
     modelBindings_.Add(card_->OnDescriptionInvalidated().Subscribe([this](const bool& sparkle) {
-        Description.SetValue(card_->GetDescription(enhance_));
+        Description.SetValue(card_->GetDescription(enhance_, card_->BelongingBattle(battle_)));
         if (sparkle) descSparkle_.OnNext(reactive::Unit{});
     }));
     // Every later change of the cost text flashes the cost once; the first value does not.
@@ -83,7 +84,7 @@ void CardViewModel::BindModel() {
 void CardViewModel::RefreshAll() {
     RefreshCost();
     DisplayName.SetValue(card_->DisplayName());
-    Description.SetValue(card_->GetDescription(enhance_));
+    Description.SetValue(card_->GetDescription(enhance_, card_->BelongingBattle(battle_)));
     Icon.SetValue(card_->Icon());
     StarState.SetValue(StarsFor(enhance_));
     RefreshCardType();
@@ -118,7 +119,7 @@ void CardViewModel::RefreshGradeBinder() {
 }
 
 void CardViewModel::RefreshEnhanceDependent() {
-    Description.SetValue(card_->GetDescription(enhance_));
+    Description.SetValue(card_->GetDescription(enhance_, card_->BelongingBattle(battle_)));
     StarState.SetValue(StarsFor(enhance_));
     RefreshCardType();
 }

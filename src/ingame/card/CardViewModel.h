@@ -19,6 +19,7 @@
 
 namespace cb::domain {
 class Card;
+class IBattleContext;
 }
 
 namespace cb::managers {
@@ -35,8 +36,9 @@ public:
     static constexpr const char* SelectButtonTextKey = "Code.CardViewModel.Select";
 
     // A missing atlas is a caller's fault: std::invalid_argument naming "atlas". The card must
-    // outlive the model (or be replaced by Reinitialize first).
-    CardViewModel(domain::Card& card, int32_t enhance, managers::IAtlasService* atlas);
+    // outlive the model (or be replaced by Reinitialize first). The battle the card is shown in
+    // (null outside one) gives the in-battle description while the card is one of its cards.
+    CardViewModel(domain::Card& card, int32_t enhance, managers::IAtlasService* atlas, domain::IBattleContext* battle = nullptr);
     virtual ~CardViewModel();
     CardViewModel(const CardViewModel&) = delete;
     CardViewModel& operator=(const CardViewModel&) = delete;
@@ -103,6 +105,7 @@ private:
     domain::Card* card_;
     int32_t enhance_;
     managers::IAtlasService* atlas_;
+    domain::IBattleContext* battle_;
     ICardView* view_ = nullptr;
     reactive::CompositeDisposable modelBindings_;
     reactive::Subject<reactive::Unit> costSparkle_;

@@ -1,13 +1,13 @@
 #include "ingame/effects/OnEnableSoundPlayer.h"
 
-#include "battle/stage/SfxDedupeScope.h"
+#include "battle/stage/SfxDedupe.h"
 #include "managers/sound/ISoundService.h"
 
 namespace cb::ingame {
 
 void OnEnableSoundPlayer::OnEnable() {
     if (audioItemName_.empty() || !sound_) return;
-    if (!battle::SfxDedupeScope::ShouldPlay(audioItemName_)) return;
+    if (dedupe_ && !dedupe_->ShouldPlay(audioItemName_)) return;
     sound_->PlaySFX(audioItemName_);
 }
 

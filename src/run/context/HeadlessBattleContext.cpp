@@ -101,10 +101,7 @@ HeadlessBattleContext::~HeadlessBattleContext() {
     // The spirits go while what they reach is still here.
     spirits_.Clear();
     madeSpirits_.clear();
-    if (domain::BattleContext::Current() == this) domain::BattleContext::SetCurrent(nullptr);
 }
-
-void HeadlessBattleContext::Bind() { domain::BattleContext::SetCurrent(this); }
 
 void HeadlessBattleContext::InitializeRunData(domain::Player* hero, bool skipUserData) {
     RunDataServices run;

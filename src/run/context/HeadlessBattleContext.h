@@ -12,7 +12,8 @@
 // enemy destroyed with no wave left ends the battle as a victory; the hero's death (HandleDefeat) ends it as a defeat and
 // then raises the battle end, once. Teardown first cancels what the context started without
 // waiting (its lifetime token: the bot's presentations, a relic's detached currency grant),
-// then clears the battle, then unbinds itself as the current battle.
+// then clears the battle. Nothing reaches the context but through what it hands out (creatures
+// are constructed with it), so any number of them can run on one thread.
 
 #include <cstdint>
 #include <functional>
@@ -77,8 +78,6 @@ public:
     explicit HeadlessBattleContext(HeadlessBattleServices services);
     ~HeadlessBattleContext() override;
 
-    // Binds this context as BattleContext::Current (the teardown unbinds it).
-    void Bind();
     // The run data over this context (the card factory is the card tracker): the hero's stats
     // and the records' cards and relics unless skipUserData.
     void InitializeRunData(domain::Player* hero, bool skipUserData);

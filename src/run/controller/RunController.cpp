@@ -76,7 +76,6 @@ RunController::RunController(RunControllerServices services)
       hero_(std::make_unique<domain::CreatureBuffHandler>()),
       sequence_(*this),
       revive_(reviveHost_, services_.ReviveOffer) {
-    context_->Bind();
     if (services_.Pools) {
         GameProceduralMapHandler::Services field = Field().GetServices();
         field.Pools = services_.Pools;
@@ -619,7 +618,7 @@ async::Task<void> RunController::PlayRoomEventAsync(std::function<void()> comple
     resumeWhenWalkEnds_ = false;
     eventAbortedForDeath_ = false;
     eventWalk_.emplace(async::CancellationTokenSource::CreateLinkedTokenSource({Lifetime()}));
-    auto walking = domain::MysteryWalker::RunAsync(room, view.get(), roomSeed, eventWalk_->Token());
+    auto walking = domain::MysteryWalker::RunAsync(room, view.get(), roomSeed, context_.get(), eventWalk_->Token());
     // The walk ends on its own, or a death ends it: read from the task, never thrown.
     co_await async::Settled(walking);
     eventWalk_.reset();

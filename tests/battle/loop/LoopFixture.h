@@ -234,8 +234,8 @@ public:
     void AppendBehaviors(std::vector<domain::IEnemyAction*>& out) override { out.push_back(this); }
     core::IconSpritePtr GetIcon(domain::IBattleContext*) const override { return nullptr; }
     std::string GetDisplayScript(domain::Creature&, domain::IBattleContext*) const override { return name_; }
-    std::string DisplayName() const override { return name_; }
-    std::string Description() const override { return name_; }
+    std::string DisplayName(domain::IBattleContext*) const override { return name_; }
+    std::string Description(domain::IBattleContext*) const override { return name_; }
 
 private:
     std::string name_;
@@ -260,7 +260,6 @@ public:
 class LoopFixture : public ::testing::Test {
 protected:
     LoopFixture() : context(frames) {}
-    ~LoopFixture() override { domain::BattleContext::SetCurrent(nullptr); }
 
     domain::Player& AddHero() {
         heroObject = std::make_unique<domain::Player>();

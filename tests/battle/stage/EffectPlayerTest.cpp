@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "battle/stage/EffectBodyScale.h"
-#include "battle/stage/SfxDedupeScope.h"
+#include "battle/stage/SfxDedupe.h"
 #include "domain/context/ICombatEffect.h"
 #include "domain/context/IEffectObjectSource.h"
 #include "domain/creature/Creature.h"
@@ -27,14 +27,15 @@ using async::CancellationToken;
 using async::Task;
 using domain::Creature;
 
-// A combat effect that lands its hits itself (and asks for its sound); records its plays.
+// A combat effect that lands its hits itself (and asks its battle's sounds for its own); records
+// its plays.
 class PlayingEffect : public domain::ICombatEffect {
 public:
     Task<void> PlayAsync(Creature*, std::vector<Creature*> targets, int32_t hitCount, HitAction onHit, CancellationToken) override {
         ++plays;
         lastTargets = targets;
         lastHitCount = hitCount;
-        sounds.push_back(SfxDedupeScope::ShouldPlay("heal"));
+        sounds.push_back(battleSounds.ShouldPlay("heal"));
         if (onHit)
             for (Creature* target : targets) onHit(*target);
         return Task<void>::CompletedTask();
@@ -43,6 +44,7 @@ public:
     std::vector<Creature*> lastTargets;
     int32_t lastHitCount = 0;
     std::vector<bool> sounds;
+    SfxDedupe battleSounds;
 };
 
 class AttachingEffect final : public domain::ITargetAttachEffect {
@@ -95,12 +97,10 @@ public:
 class EffectPlayerTest : public ::testing::Test {
 protected:
     EffectPlayerTest() {
-        SfxDedupeScope::ResetStatics();
         scene.objects = &objects;
         for (const char* name : {"a", "b", "c"}) creatures.push_back(domain::test::MakeCreature(name, &scene));
         for (auto& creature : creatures) targets.push_back(creature.get());
     }
-    ~EffectPlayerTest() override { SfxDedupeScope::ResetStatics(); }
 
     EffectPlayer::HitCallback Recording() {
         return [this](Creature& target) { hits.push_back(target.DisplayName()); };
@@ -232,12 +232,12 @@ TEST_F(EffectPlayerTest, AnAttachEffectAdoptsOneCopyPerLivingTargetAndMakesNoneF
 
 TEST_F(EffectPlayerTest, PlayEachPlaysASharedSoundOnceWhileItRuns) {
     objects.made = Made::Playing;
-    EXPECT_TRUE(EffectPlayer::PlayEachAsync("", "Fx/Heal", nullptr, targets, Recording(), &scene, {}).IsCompletedSuccessfully());
+    EXPECT_TRUE(EffectPlayer::PlayEachAsync("", "Fx/Heal", nullptr, targets, Recording(), &scene, objects.playing.battleSounds, {}).IsCompletedSuccessfully());
     EXPECT_EQ(objects.keys, (std::vector<std::string>(3, "Fx/Heal")));
     EXPECT_EQ(objects.playing.sounds, (std::vector<bool>{true, false, false}));
     EXPECT_EQ(objects.playing.lastHitCount, 1);
-    EXPECT_EQ(SfxDedupeScope::Depth(), 0);
-    EXPECT_TRUE(EffectPlayer::PlayEachAsync("Fx/Custom", "Fx/Heal", nullptr, {targets[0]}, Recording(), &scene, {})
+    EXPECT_EQ(objects.playing.battleSounds.Depth(), 0);
+    EXPECT_TRUE(EffectPlayer::PlayEachAsync("Fx/Custom", "Fx/Heal", nullptr, {targets[0]}, Recording(), &scene, objects.playing.battleSounds, {})
                     .IsCompletedSuccessfully());
     EXPECT_EQ(objects.keys.back(), "Fx/Custom");
     EXPECT_EQ(objects.playing.sounds.back(), true);  // a new call plays the sound again
@@ -246,29 +246,46 @@ TEST_F(EffectPlayerTest, PlayEachPlaysASharedSoundOnceWhileItRuns) {
 TEST_F(EffectPlayerTest, PlayEachOverDeadTargetsLoadsNothingAndClosesItsScope) {
     objects.made = Made::Playing;
     for (Creature* target : targets) target->SetCurrentHp(0.0f);
-    EXPECT_TRUE(EffectPlayer::PlayEachAsync("", "Fx/Heal", nullptr, targets, Recording(), &scene, {}).IsCompletedSuccessfully());
+    EXPECT_TRUE(EffectPlayer::PlayEachAsync("", "Fx/Heal", nullptr, targets, Recording(), &scene, objects.playing.battleSounds, {}).IsCompletedSuccessfully());
     EXPECT_TRUE(objects.keys.empty());
     EXPECT_TRUE(hits.empty());
-    EXPECT_EQ(SfxDedupeScope::Depth(), 0);
+    EXPECT_EQ(objects.playing.battleSounds.Depth(), 0);
 }
 
-TEST(SfxDedupeScope, NamesPlayOnceUntilTheOutermostScopeCloses) {
-    SfxDedupeScope::ResetStatics();
-    EXPECT_TRUE(SfxDedupeScope::ShouldPlay("hit"));
-    EXPECT_TRUE(SfxDedupeScope::ShouldPlay("hit"));  // no scope: always
-    SfxDedupeScope::Begin();
-    SfxDedupeScope::Begin();
-    EXPECT_TRUE(SfxDedupeScope::ShouldPlay("hit"));
-    EXPECT_FALSE(SfxDedupeScope::ShouldPlay("hit"));
-    EXPECT_TRUE(SfxDedupeScope::ShouldPlay("Hit"));  // ordinal: case counts
-    SfxDedupeScope::End();
-    EXPECT_FALSE(SfxDedupeScope::ShouldPlay("hit"));  // the outer scope still holds it
-    SfxDedupeScope::End();
-    SfxDedupeScope::End();  // never below zero
-    EXPECT_EQ(SfxDedupeScope::Depth(), 0);
-    SfxDedupeScope::Begin();
-    EXPECT_TRUE(SfxDedupeScope::ShouldPlay("hit"));
-    SfxDedupeScope::ResetStatics();
+TEST(SfxDedupe, NamesPlayOnceUntilTheOutermostScopeCloses) {
+    SfxDedupe sounds;
+    EXPECT_TRUE(sounds.ShouldPlay("hit"));
+    EXPECT_TRUE(sounds.ShouldPlay("hit"));  // no scope: always
+    sounds.Begin();
+    sounds.Begin();
+    EXPECT_TRUE(sounds.ShouldPlay("hit"));
+    EXPECT_FALSE(sounds.ShouldPlay("hit"));
+    EXPECT_TRUE(sounds.ShouldPlay("Hit"));  // ordinal: case counts
+    sounds.End();
+    EXPECT_FALSE(sounds.ShouldPlay("hit"));  // the outer scope still holds it
+    sounds.End();
+    sounds.End();  // never below zero
+    EXPECT_EQ(sounds.Depth(), 0);
+    sounds.Begin();
+    EXPECT_TRUE(sounds.ShouldPlay("hit"));
+}
+
+TEST(SfxDedupe, AnotherBattlesOpenScopeRefusesNothing) {
+    // Two battles on one thread: the one playing an effect that spans frames holds its own
+    // scope open; the other's sounds still play.
+    SfxDedupe playing;
+    SfxDedupe other;
+    SfxDedupe::Scope held(playing);
+    EXPECT_TRUE(playing.ShouldPlay("hit"));
+    EXPECT_FALSE(playing.ShouldPlay("hit"));
+    EXPECT_TRUE(other.ShouldPlay("hit"));
+    EXPECT_TRUE(other.ShouldPlay("hit"));
+    {
+        SfxDedupe::Scope scope(other);
+        EXPECT_TRUE(other.ShouldPlay("hit")) << "a name the other battle played is not this one's";
+    }
+    EXPECT_EQ(other.Depth(), 0);
+    EXPECT_EQ(playing.Depth(), 1);
 }
 
 TEST(EffectBodyScale, ScalesFromTheFirstCapturedBaseNeverCumulatively) {

@@ -31,7 +31,6 @@ std::shared_ptr<const Buddy> MakeBuddy(int32_t hpPercent, int32_t atkPercent) {
 class BuddyCreatureTest : public ::testing::Test {
 protected:
     BuddyCreatureTest() {
-        BattleContext::SetCurrent(&battle);
         hero = MakeHero(battle, nullptr);
         battle.hero = hero.get();
     }

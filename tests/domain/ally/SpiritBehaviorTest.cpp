@@ -34,7 +34,6 @@ std::unique_ptr<T> Read(const std::string& json) {
 class SpiritBehaviorTest : public ::testing::Test {
 protected:
     SpiritBehaviorTest() {
-        BattleContext::SetCurrent(&battle);
         hero = MakeHero(battle, nullptr);
         battle.hero = hero.get();
         for (int i = 0; i < 3; ++i) {

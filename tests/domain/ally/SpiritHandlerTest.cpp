@@ -22,7 +22,6 @@ class SpiritHandlerTest : public ::testing::Test {
 protected:
     SpiritHandlerTest() {
         (void)AllyRegistry();
-        BattleContext::SetCurrent(&battle);
         hero = MakeHero(battle, &heroView);
         battle.hero = hero.get();
     }

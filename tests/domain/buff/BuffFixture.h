@@ -143,7 +143,6 @@ public:
 // the current one.
 struct Duel {
     explicit Duel(BuffBattle& battle) {
-        BattleContext::SetCurrent(&battle);
         hero = MakeCreature("hero", &battle, nullptr, std::make_unique<CreatureBuffHandler>());
         battle.hero = hero.get();
         foe = std::make_unique<FoeCreature>();

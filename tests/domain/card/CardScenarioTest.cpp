@@ -257,6 +257,7 @@ TEST_F(CardScenarioTest, ClearingPreviewMarksTouchesOnlyTheCardsMarks) {
         {"other keys only", {{{"intent_3", 6}}, {{"other", 2}}}, {{{"card", 8}}, {}}, 6, 2, 8, 0, 0, 0, 0, 0},
         {"card shield on the hero", {}, {{{"intent_5", 7}}, {{"shield_card", 4}}}, 0, 0, 7, 0, 0, 0, 1, 1},
     };
+    std::vector<Creature*> spare;  // kept over the cases, as a card keeps it over its mode changes
     for (const auto& c : cases) {
         SetUp();
         const auto put = [](Creature& creature, const Marks& marks) {
@@ -270,7 +271,7 @@ TEST_F(CardScenarioTest, ClearingPreviewMarksTouchesOnlyTheCardsMarks) {
         auto s2 = foe1->OnMarkShieldChanged.Subscribe([&](int32_t) { ++foeShield; });
         auto s3 = hero->OnMarkDamageChanged.Subscribe([&](int32_t, int32_t) { ++heroDamage; });
         auto s4 = hero->OnMarkShieldChanged.Subscribe([&](int32_t) { ++heroShield; });
-        CardBattleState::ClearPreviewMarks(battle);
+        CardBattleState::ClearPreviewMarks(battle, spare);
         EXPECT_EQ(foe1->TotalMarkDamage(), c.foeDamageLeft) << c.name;
         EXPECT_EQ(foe1->TotalMarkShield(), c.foeShieldLeft) << c.name;
         EXPECT_EQ(hero->TotalMarkDamage(), c.heroDamageLeft) << c.name;
@@ -360,7 +361,7 @@ TEST_F(CardScenarioTest, DescriptionInBattleShowsWhatThePlayDoes) {
     }
 }
 
-TEST_F(CardScenarioTest, DescriptionFollowsTheCurrentBattleOfItsCards) {
+TEST_F(CardScenarioTest, DescriptionIsInBattleOnlyInABattleThatHoldsTheCard) {
     auto row = AbilityRow("C", 0, 1, R"([{"$type":"CardBhApplyDamage","damageValue":60}])");
     row.Description = "$[battle]Now $[/battle]$[val:execute0.damageValue]";
     auto card = MakeCard("C", {row});
@@ -369,14 +370,15 @@ TEST_F(CardScenarioTest, DescriptionFollowsTheCurrentBattleOfItsCards) {
         Creature* Caster() const override { return hero; }
         std::vector<Card*> Cards() const override { return cards; }
         std::vector<Card*> cards;
-    } current;
-    current.hero = hero.get();
-    BattleContext::SetCurrent(&current);
-    EXPECT_EQ(card->GetDescription(0), "<color=#E59C40FF>60</color>") << "not one of the battle's cards";
-    current.cards = {card.get()};
-    EXPECT_EQ(card->GetDescription(0), "Now <color=#E59C40FF>6</color>");
-    BattleContext::SetCurrent(nullptr);
-    EXPECT_EQ(card->GetDescription(0), "<color=#E59C40FF>60</color>");
+    } battle;
+    battle.hero = hero.get();
+    EXPECT_EQ(card->BelongingBattle(&battle), nullptr);
+    EXPECT_EQ(card->BelongingBattle(nullptr), nullptr);
+    EXPECT_EQ(card->GetDescription(0, card->BelongingBattle(&battle)), "<color=#E59C40FF>60</color>") << "not one of the battle's cards";
+    battle.cards = {card.get()};
+    ASSERT_EQ(card->BelongingBattle(&battle), &battle);
+    EXPECT_EQ(card->GetDescription(0, card->BelongingBattle(&battle)), "Now <color=#E59C40FF>6</color>");
+    EXPECT_EQ(card->GetDescription(0), "<color=#E59C40FF>60</color>") << "the one-argument form is outside any battle";
 }
 
 }  // namespace

@@ -150,7 +150,6 @@ TEST_F(CardTest, AHeldCardsWatchedDescriptionFollowsTheDynamicCounts) {
     };
     FakeObserver observer;
     battle.observer = &observer;
-    BattleContext::SetCurrent(&battle);
     for (const auto& c : cases) {
         auto card = MakeCard("C", {AbilityRow("C", 0)});
         battle.cards = {card.get()};
@@ -178,7 +177,6 @@ TEST_F(CardTest, AHeldCardsWatchedDescriptionFollowsTheDynamicCounts) {
         EXPECT_EQ(heard, c.heardWhileHeld) << c.name << ": back on the pile";
         EXPECT_EQ(observer.counts.SubscriberCount(), 0) << c.name;
     }
-    BattleContext::SetCurrent(nullptr);
 }
 
 TEST_F(CardTest, KeywordsAddRemoveAndRestoreByClass) {

@@ -47,8 +47,8 @@ public:
     }
     core::IconSpritePtr GetIcon(IBattleContext*) const override { return nullptr; }
     std::string GetDisplayScript(Creature&, IBattleContext*) const override { return name_; }
-    std::string DisplayName() const override { return name_; }
-    std::string Description() const override { return name_ + " description"; }
+    std::string DisplayName(IBattleContext*) const override { return name_; }
+    std::string Description(IBattleContext*) const override { return name_ + " description"; }
     std::vector<IEnemyAction*> children;
 
 private:
@@ -154,7 +154,6 @@ public:
 class EnemyTest : public ::testing::Test {
 protected:
     EnemyTest() {
-        BattleContext::SetCurrent(&battle);
         enemy = MakeEnemy();
     }
     std::unique_ptr<Enemy> MakeEnemy() {
@@ -176,24 +175,12 @@ protected:
     std::unique_ptr<Enemy> enemy;
 };
 
-TEST_F(EnemyTest, EachThreadSeesOnlyTheBattleAndSchedulerItBound) {
-    ASSERT_EQ(BattleContext::Current(), &battle);
+TEST_F(EnemyTest, EachThreadSeesOnlyTheSchedulerItBound) {
     ASSERT_NE(async::Scheduler::Current(), nullptr);
-    IBattleContext* seenBefore = &battle;
-    IBattleContext* seenAfter = nullptr;
     async::Scheduler* schedulerThere = async::Scheduler::Current();
-    EnemyBattle other;
-    std::thread worker([&] {
-        seenBefore = BattleContext::Current();
-        schedulerThere = async::Scheduler::Current();
-        BattleContext::SetCurrent(&other);
-        seenAfter = BattleContext::Current();
-    });
+    std::thread worker([&] { schedulerThere = async::Scheduler::Current(); });
     worker.join();
-    EXPECT_EQ(seenBefore, nullptr);
     EXPECT_EQ(schedulerThere, nullptr);
-    EXPECT_EQ(seenAfter, &other);
-    EXPECT_EQ(BattleContext::Current(), &battle);
 }
 
 TEST_F(EnemyTest, SetProphesyTwiceLeavesOneSetOfMarkersForTheSameAction) {
@@ -285,7 +272,7 @@ TEST_F(EnemyTest, ACappedAttackThatWouldDealNothingBecomesTheIdleAction) {
     ASSERT_EQ(enemy->Prophesies().size(), 1u);
     (void)enemy->ExecuteBehaviorAsync(async::CancellationToken::None());
     ASSERT_FALSE(battle.log.lines.empty());
-    EXPECT_EQ(battle.log.lines.back(), "action  " + DamageFloorIdleAction::Instance().DisplayName());
+    EXPECT_EQ(battle.log.lines.back(), "action  " + DamageFloorIdleAction::Instance().DisplayName(&battle));
     EXPECT_TRUE(std::find(log.begin(), log.end(), "execute capped") == log.end());
 }
 

@@ -70,7 +70,6 @@ protected:
     PlayerTest() {
         relics.list = {&relic};
         battle.run = &relics;
-        BattleContext::SetCurrent(&battle);
         auto buffs = std::make_unique<FakeBuffList>();
         heroBuffs = buffs.get();
         heroBuffs->held.emplace_back("Strength", 2);

@@ -46,10 +46,8 @@ protected:
     ScriptedExchangeTest() {
         StatCatalog::BindList(ShippedStats());
         battle.battleRandom.Inject(BattleRoll::Hit, &rolls);
-        BattleContext::SetCurrent(&battle);
     }
     ~ScriptedExchangeTest() override {
-        BattleContext::SetCurrent(nullptr);
         StatCatalog::Bind({});
     }
 

@@ -111,11 +111,9 @@ void Acquire(Relics& relic, IBattleContext* context) {
 class RunMapRelicTest : public ::testing::Test {
 protected:
     RunMapRelicTest() {
-        BattleContext::SetCurrent(&battle);
         hero = test::MakeHero(battle, &heroView);
         battle.hero = hero.get();
     }
-    ~RunMapRelicTest() override { BattleContext::SetCurrent(nullptr); }
 
     test::CombatBindings bindings;
     RunBattle battle;

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "battle/stage/SfxDedupeScope.h"
+#include "battle/stage/SfxDedupe.h"
 #include "fixtures/UiFrameworkFakes.h"
 #include "ingame/effects/OnEnableSoundPlayer.h"
 #include "platform/engine/World.h"
@@ -11,14 +11,14 @@ namespace {
 struct SoundStage : ::testing::Test {
     engine::World world;
     ui::test::SoundRecorder sound;
-    void TearDown() override { battle::SfxDedupeScope::ResetStatics(); }
+    battle::SfxDedupe dedupe;
 
     // An inactive object with the player, set up before its first enabling.
     engine::GameObject& Effect(const std::string& audio, managers::ISoundService* service) {
         engine::GameObject& object = world.CreateGameObject("Effect");
         object.SetActive(false);
         auto& player = object.AddComponent<OnEnableSoundPlayer>();
-        player.Construct(service);
+        player.Construct(service, &dedupe);
         player.SetAudioItemName(audio);
         return object;
     }
@@ -42,11 +42,12 @@ TEST_F(SoundStage, NoNameOrNoServicePlaysNothing) {
 // Inside a scope a name plays once across objects; another name still plays, and once the
 // scope closes the name plays again.
 TEST_F(SoundStage, ADedupeScopeLetsEachNamePlayOnce) {
-    battle::SfxDedupeScope::Begin();
-    Effect("sfx_hit", &sound).SetActive(true);
-    Effect("sfx_hit", &sound).SetActive(true);
-    Effect("sfx_burn", &sound).SetActive(true);
-    battle::SfxDedupeScope::End();
+    {
+        const battle::SfxDedupe::Scope scope(dedupe);
+        Effect("sfx_hit", &sound).SetActive(true);
+        Effect("sfx_hit", &sound).SetActive(true);
+        Effect("sfx_burn", &sound).SetActive(true);
+    }
     Effect("sfx_hit", &sound).SetActive(true);
     EXPECT_EQ(sound.effects, (std::vector<std::string>{"sfx_hit", "sfx_burn", "sfx_hit"}));
 }

@@ -182,21 +182,6 @@ TEST_F(ContextTest, LazyPortsAreMadeOnce) {
     EXPECT_EQ(context.RewardTables(), tables);
 }
 
-TEST_F(ContextTest, TheCurrentBattleIsUnboundWhenTheContextEnds) {
-    ASSERT_EQ(domain::BattleContext::Current(), nullptr);
-    {
-        HeadlessBattleContext context(Services());
-        context.Bind();
-        EXPECT_EQ(domain::BattleContext::Current(), &context);
-    }
-    EXPECT_EQ(domain::BattleContext::Current(), nullptr);
-    // A context that is not the current one leaves the binding alone.
-    HeadlessBattleContext bound(Services());
-    bound.Bind();
-    { HeadlessBattleContext other(Services()); }
-    EXPECT_EQ(domain::BattleContext::Current(), &bound);
-}
-
 TEST_F(ContextTest, TheLastEnemysRemovalEndsTheBattleAsAVictory) {
     HeadlessBattleContext context(Services());
     auto hero = domain::test::MakeCreature("hero", &context);

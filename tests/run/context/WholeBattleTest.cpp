@@ -2,13 +2,14 @@
 // from BattleStart to a victory or a defeat through the real loop, handlers, card table and
 // enemy graphs.
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "battle/loop/BattleLoop.h"
@@ -113,6 +114,7 @@ protected:
         jabAbility.ExecuteBehaviors = R"([{"$type": "CardBhApplyDamage", "damageValue": 40}])";
         rows.Card = {strike, jab};
         rows.Card_Ability = {ability, jabAbility};
+        test::AddSampleBuddyRows(rows, {"Strike,0,3", "Jab,0,2"});
         // A spirit that strikes twice a turn and leaves after three turns, and the relic that
         // summons it as each battle starts.
         tables::SpiritRow wisp{};
@@ -127,100 +129,149 @@ protected:
         bell.CodeName = "Bell";
         bell.BattleStartBehaviors = R"([{"$type": "RelicsBhSummonSpirit", "spirit": "Wisp"}])";
         rows.Relics = {bell};
-        test::AddSampleBuddyRows(rows, {"Strike,0,3", "Jab,0,2"});
         lookup.Build(tables::SpecTables::Build(std::move(rows)));
     }
     ~WholeBattleTest() override { domain::EnemyLookup::Clear(); }
 
+    // One whole battle on a frame loop, in steps, so that several can share a loop or run on
+    // threads of their own: made (its enemies read, its allies stood up), started, advanced by
+    // its loop's clock until Done(), then read and torn down by Finish(). Its observer hub is its
+    // own.
     // cancelAfter: the caller cancels the battle once that many rounds ended (-1: never).
-    Result Fight(const Room& room, int32_t seed, int32_t roundLimit = 200, int32_t cancelAfter = -1) {
-        Result result;
-        {
+    class Battle {
+    public:
+        Battle(WholeBattleTest& fixture, managers::TimeManager& time, loop::VirtualClock& clock, const Room& room, int32_t seed,
+               int32_t roundLimit = 200, int32_t cancelAfter = -1)
+            : parts_(std::make_unique<Parts>()) {
+            Parts& p = *parts_;
             HeadlessBattleServices services;
             services.Time = &time;
-            services.Observer = &hub;
-            services.Lookup = &lookup;
-            services.Addressable = &documents;
+            services.Observer = &hub_;
+            services.Lookup = &fixture.lookup;
+            services.Addressable = &fixture.documents;
             services.Seed = seed;
             services.RoundLimit = roundLimit;
-            services.CreaturePrefabs = creaturePrefabs;
-            FormationRecords records;
-            records.formation = {"@player"};
-            for (const auto& buddy : room.buddies) records.formation.push_back(buddy);
-            services.Records = &records;
-            HeadlessBattleContext context(std::move(services));
-            context.Bind();
-            domain::HeadlessCreatureView heroView;
-            domain::Player hero;
+            services.CreaturePrefabs = fixture.creaturePrefabs;
+            p.records.formation = {"@player"};
+            for (const auto& buddy : room.buddies) p.records.formation.push_back(buddy);
+            services.Records = &p.records;
+            p.context = std::make_unique<HeadlessBattleContext>(std::move(services));
+            HeadlessBattleContext& context = *p.context;
+            domain::Player& hero = p.hero;
             hero.Construct(&context);
-            hero.SetView(heroView.View());
+            hero.SetView(p.heroView.View());
             hero.Initialize();
             (void)hero.Spawn("");
             context.SetPlayer(&hero);
             context.InitializeRunData(&hero, true);
-            for (const std::string& relic : relics) context.GameUserData()->AddRelics(*lookup.RelicsObject(relic));
-            for (int i = 0; i < 10; ++i) context.GameUserData()->AddCard(*lookup.CardObject(i % 2 ? "Jab" : "Strike"), false);
+            for (const std::string& relic : fixture.relics) context.GameUserData()->AddRelics(*fixture.lookup.RelicsObject(relic));
+            for (int i = 0; i < 10; ++i) context.GameUserData()->AddCard(*fixture.lookup.CardObject(i % 2 ? "Jab" : "Strike"), false);
             // The stage's death motion ends in the enemy's destruction; without motions the
             // destruction follows the death at once.
-            test::GivenEnemies given;
-            const std::string missing = given.Add(context, clock, room.enemies);
+            const std::string missing = p.given.Add(context, clock, room.enemies);
             EXPECT_EQ(missing, "") << "no graph for the enemy";
-            const auto& enemies = given.Enemies;
-            ScriptedPlayer player(context);
-            context.SetAutoPlay(&player);
+            p.player = std::make_unique<ScriptedPlayer>(context);
+            context.SetAutoPlay(p.player.get());
             // The allies of the formation, as the run's roster stands them up for a room.
-            SeededRandomSource shuffle(seed);
-            BuddyBattleHandler roster;
-            roster.Bind(HeadlessRosterServices(context, &records, &lookup, &shuffle));
-            BuddyRosterPort rosterPort(roster);
+            p.shuffle = std::make_unique<SeededRandomSource>(seed);
+            p.roster.Bind(HeadlessRosterServices(context, &p.records, &fixture.lookup, p.shuffle.get()));
+            p.rosterPort = std::make_unique<BuddyRosterPort>(p.roster);
             if (!room.buddies.empty()) {
-                auto residents = roster.EnsureResidentsAsync({});
+                auto residents = p.roster.EnsureResidentsAsync({});
                 clock.RunUntilIdle();
                 EXPECT_TRUE(residents.IsCompleted());
-                EXPECT_EQ(roster.Residents().size(), room.buddies.size());
-                context.SetAllyRoster(&rosterPort);
+                EXPECT_EQ(p.roster.Residents().size(), room.buddies.size());
+                context.SetAllyRoster(p.rosterPort.get());
             }
             context.CardTable().Open();
-            async::CancellationTokenSource caller;
-            auto cancelWatch = context.BattleHandler()->OnTurnEnd.Subscribe([&] {
-                if (context.BattleHandler()->TurnCount() - 1 == cancelAfter) caller.Cancel();
+            p.cancelWatch = context.BattleHandler()->OnTurnEnd.Subscribe([&p, cancelAfter] {
+                if (p.context->BattleHandler()->TurnCount() - 1 == cancelAfter) p.caller.Cancel();
             });
-            const size_t creatureListeners = hub.BattleTriggerSubscriberCount();
-            auto run = context.RunBattleAsync(caller.Token());
-            EXPECT_TRUE(clock.RunUntil([&] { return run.IsCompleted(); }, 200000));
-            if (!run.IsCompleted()) {
-                auto* l = context.BattleHandler()->Loop();
-                ADD_FAILURE() << "hung: phase " << ToString(l->CurrentPhase()) << " input " << l->AllyInputOpen() << " turns " << player.turns
-                              << " plays " << player.plays << " alive " << context.AliveEnemies().size() << " hero " << hero.CurrentHp()
-                              << " enemy0 hp " << enemies[0]->CurrentHp() << " dying " << enemies[0]->IsDying() << " destroyed "
-                              << enemies[0]->IsDestroyed() << " jobs " << context.BattleHandler()->JobCount() << " exec "
-                              << context.BattleHandler()->IsExecuting();
-                return result;
-            }
-            run.Result();
-            clock.RunUntilIdle();
-            result.battleListenersLeft = static_cast<int64_t>(hub.BattleTriggerSubscriberCount()) - static_cast<int64_t>(creatureListeners);
-            result.end = context.LastEnd();
-            result.rounds = context.BattleHandler()->TurnCount() - 1;
-            result.plays = player.plays;
-            result.turns = player.turns;
-            text::ValueHash hash("battle");
-            hash.Add(std::string_view(ToString(result.end))).Add(static_cast<int64_t>(result.rounds)).Add(hero.CurrentHp());
-            for (const auto& entry : context.BattleLog().Entries()) {
-                result.lines.push_back(entry->Text());
-                hash.Add(std::string_view(result.lines.back()));
-            }
-            result.hash = hash.Value();
         }
-        result.triggerListenersAfter = hub.BattleTriggerSubscriberCount();
-        return result;
+        void Start() {
+            parts_->creatureListeners = hub_.BattleTriggerSubscriberCount();
+            parts_->run = parts_->context->RunBattleAsync(parts_->caller.Token());
+        }
+        bool Done() const { return parts_->run.IsCompleted(); }
+        // What kept the battle from ending (its loop's phase, the scripted player's counts, the
+        // first enemy's state).
+        std::string HungState() const {
+            const Parts& p = *parts_;
+            HeadlessBattleContext& context = *p.context;
+            auto* l = context.BattleHandler()->Loop();
+            const auto& enemies = p.given.Enemies;
+            std::ostringstream out;
+            out << "hung: phase " << ToString(l->CurrentPhase()) << " input " << l->AllyInputOpen() << " turns " << p.player->turns
+                << " plays " << p.player->plays << " alive " << context.AliveEnemies().size() << " hero " << p.hero.CurrentHp();
+            if (!enemies.empty())
+                out << " enemy0 hp " << enemies[0]->CurrentHp() << " dying " << enemies[0]->IsDying() << " destroyed "
+                    << enemies[0]->IsDestroyed();
+            out << " jobs " << context.BattleHandler()->JobCount() << " exec " << context.BattleHandler()->IsExecuting();
+            return out.str();
+        }
+        // Once Done(): the battle's end, counts and trace; the battle is torn down after.
+        Result Finish(loop::VirtualClock& clock) {
+            Result result;
+            {
+                Parts& p = *parts_;
+                HeadlessBattleContext& context = *p.context;
+                p.run.Result();
+                clock.RunUntilIdle();
+                result.battleListenersLeft =
+                    static_cast<int64_t>(hub_.BattleTriggerSubscriberCount()) - static_cast<int64_t>(p.creatureListeners);
+                result.end = context.LastEnd();
+                result.rounds = context.BattleHandler()->TurnCount() - 1;
+                result.plays = p.player->plays;
+                result.turns = p.player->turns;
+                text::ValueHash hash("battle");
+                hash.Add(std::string_view(ToString(result.end))).Add(static_cast<int64_t>(result.rounds)).Add(p.hero.CurrentHp());
+                for (const auto& entry : context.BattleLog().Entries()) {
+                    result.lines.push_back(entry->Text());
+                    hash.Add(std::string_view(result.lines.back()));
+                }
+                result.hash = hash.Value();
+            }
+            parts_.reset();
+            result.triggerListenersAfter = hub_.BattleTriggerSubscriberCount();
+            return result;
+        }
+
+    private:
+        // Declared in the order they are set up; torn down in reverse, before the hub.
+        struct Parts {
+            FormationRecords records;
+            std::unique_ptr<HeadlessBattleContext> context;
+            domain::HeadlessCreatureView heroView;
+            domain::Player hero;
+            test::GivenEnemies given;
+            std::unique_ptr<ScriptedPlayer> player;
+            std::unique_ptr<SeededRandomSource> shuffle;
+            BuddyBattleHandler roster;
+            std::unique_ptr<BuddyRosterPort> rosterPort;
+            async::CancellationTokenSource caller;
+            Subscription cancelWatch;
+            size_t creatureListeners = 0;
+            async::Task<void> run;
+        };
+        managers::ObserverManager hub_;
+        std::unique_ptr<Parts> parts_;
+    };
+
+    Result Fight(const Room& room, int32_t seed, int32_t roundLimit = 200, int32_t cancelAfter = -1) {
+        Battle battle(*this, time, clock, room, seed, roundLimit, cancelAfter);
+        battle.Start();
+        EXPECT_TRUE(clock.RunUntil([&] { return battle.Done(); }, 200000));
+        if (!battle.Done()) {
+            ADD_FAILURE() << battle.HungState();
+            return {};
+        }
+        return battle.Finish(clock);
     }
 
     domain::test::CombatBindings bindings;
     loop::FrameLoop frames{30};
     loop::VirtualClock clock{frames};
     managers::TimeManager time{frames};
-    managers::ObserverManager hub;
     domain::test::Documents documents;
     tables::SpecLookup lookup;
     // The creature templates the battles are given (null: none) and the relics the hero holds.
@@ -271,38 +322,78 @@ TEST_F(WholeBattleTest, SampleRoomsReplayTheirGoldenTraces) {
     }
 }
 
-// A spirit takes part only where the creature templates give a spirit object template: then the
-// relic's spirit comes at the battle start and has its own phase each round until it leaves after
-// its third action; without one every summon is refused with the missing template named, and no
-// round has a spirit phase.
-TEST_F(WholeBattleTest, ASpiritSummonedAtTheBattleStartTakesItsTurnsOnlyWhereATemplateIsGiven) {
-    const Room room{"tough goblin", {{"Goblin", 400}}};
-    relics = {"Bell"};
-    const auto spiritTurns = [](const Result& result) {
-        return std::count(result.lines.begin(), result.lines.end(), "Code.BattleLog.SpiritTurn");
+// Nothing of a battle is reached through its thread: two battles whose tasks share one frame
+// loop, and so take turns on its scheduler every frame, each end with the trace it has alone.
+TEST_F(WholeBattleTest, TwoBattlesTakingTurnsOnOneFrameLoopEachGiveWhatTheyGiveAlone) {
+    const Room three{"three enemies", {{"Slime", 60}, {"Goblin", 80}, {"Orc", 120}}};
+    const Room buddies{"three enemies, two buddies", {{"Slime", 60}, {"Goblin", 80}, {"Orc", 120}}, {"Kitsu", "Bram"}};
+    const struct Pair {
+        const char* name;
+        Room first;
+        int32_t firstSeed;
+        Room second;
+        int32_t secondSeed;
+    } pairs[] = {
+        {"one room, two seeds", three, 7, three, 8},
+        {"with and without buddies", buddies, 9, three, 7},
     };
-    const char* const refused = "[SpiritHandler] CreaturePrefabConfig 또는 SpiritPrefabRef가 없습니다. Spirit=Wisp";
-
-    domain::CreaturePrefabConfig templates;
-    templates._spiritPrefabRef = "Samples/Spirit";
-    creaturePrefabs = &templates;
-    {
-        log::LogCapture capture;
-        const Result result = Fight(room, 7);
-        EXPECT_GE(result.rounds, 4) << "the spirit must have the time to leave";
-        EXPECT_EQ(spiritTurns(result), 3);
-        EXPECT_EQ(capture.Count(log::Level::Error, "[SpiritHandler]"), 0);
-        EXPECT_EQ(result.triggerListenersAfter, 0u);
-        EXPECT_EQ(result.battleListenersLeft, 0);
+    for (const Pair& pair : pairs) {
+        SCOPED_TRACE(pair.name);
+        const Result firstAlone = Fight(pair.first, pair.firstSeed);
+        const Result secondAlone = Fight(pair.second, pair.secondSeed);
+        Battle first(*this, time, clock, pair.first, pair.firstSeed);
+        Battle second(*this, time, clock, pair.second, pair.secondSeed);
+        first.Start();
+        second.Start();
+        int32_t framesBothRan = 0;
+        ASSERT_TRUE(clock.RunUntil(
+            [&] {
+                if (!first.Done() && !second.Done()) ++framesBothRan;
+                return first.Done() && second.Done();
+            },
+            400000))
+            << first.HungState() << " / " << second.HungState();
+        EXPECT_GT(framesBothRan, 10) << "the battles did not overlap";
+        const Result firstTogether = first.Finish(clock);
+        const Result secondTogether = second.Finish(clock);
+        EXPECT_EQ(firstTogether.lines, firstAlone.lines);
+        EXPECT_EQ(secondTogether.lines, secondAlone.lines);
+        EXPECT_EQ(firstTogether.hash, firstAlone.hash);
+        EXPECT_EQ(secondTogether.hash, secondAlone.hash);
+        EXPECT_EQ(firstTogether.end, firstAlone.end);
+        EXPECT_EQ(secondTogether.turns, secondAlone.turns);
+        EXPECT_EQ(firstTogether.battleListenersLeft, 0);
+        EXPECT_EQ(secondTogether.triggerListenersAfter, 0u);
     }
-    const domain::CreaturePrefabConfig none;
-    for (const domain::CreaturePrefabConfig* given : {&none, static_cast<const domain::CreaturePrefabConfig*>(nullptr)}) {
-        SCOPED_TRACE(given ? "an empty template" : "no templates");
-        creaturePrefabs = given;
-        log::LogCapture capture;
-        const Result result = Fight(room, 7);
-        EXPECT_EQ(spiritTurns(result), 0);
-        EXPECT_EQ(capture.Count(log::Level::Error, refused), 1);
+}
+
+// Each thread has its own frame loop; the tables, documents and enemy graphs are shared. Two
+// battles fought at once on two threads give the traces they give one after the other (the
+// thread sanitizer stage runs this one).
+TEST_F(WholeBattleTest, TwoBattlesOnTwoThreadsAtOnceEachGiveWhatTheyGiveAlone) {
+    const Room three{"three enemies", {{"Slime", 60}, {"Goblin", 80}, {"Orc", 120}}};
+    const Room buddies{"three enemies, two buddies", {{"Slime", 60}, {"Goblin", 80}, {"Orc", 120}}, {"Kitsu", "Bram"}};
+    const Result alone[] = {Fight(three, 7), Fight(buddies, 9)};
+    Result threaded[2];
+    bool ended[2] = {false, false};
+    const auto fightOnThread = [&](const Room& room, int32_t seed, Result& out, bool& done) {
+        loop::FrameLoop threadFrames{30};
+        loop::VirtualClock threadClock{threadFrames};
+        managers::TimeManager threadTime{threadFrames};
+        Battle battle(*this, threadTime, threadClock, room, seed);
+        battle.Start();
+        done = threadClock.RunUntil([&] { return battle.Done(); }, 200000);
+        if (done) out = battle.Finish(threadClock);
+    };
+    std::thread one([&] { fightOnThread(three, 7, threaded[0], ended[0]); });
+    std::thread two([&] { fightOnThread(buddies, 9, threaded[1], ended[1]); });
+    one.join();
+    two.join();
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(ended[i]) << "battle " << i << " hung";
+        EXPECT_EQ(threaded[i].lines, alone[i].lines) << i;
+        EXPECT_EQ(threaded[i].hash, alone[i].hash) << i;
+        EXPECT_EQ(threaded[i].end, alone[i].end) << i;
     }
 }
 
@@ -354,6 +445,42 @@ TEST_F(WholeBattleTest, ABattleOnAnEmptyFieldNeverStarts) {
     EXPECT_EQ(result.end, HeadlessBattleEnd::Error);
     EXPECT_EQ(result.rounds, 0);
     EXPECT_EQ(capture.Count(log::Level::Error, "[BattleLoop]"), 1);
+}
+
+
+// A spirit takes part only where the creature templates give a spirit object template: then the
+// relic's spirit comes at the battle start and has its own phase each round until it leaves after
+// its third action; without one every summon is refused with the missing template named, and no
+// round has a spirit phase.
+TEST_F(WholeBattleTest, ASpiritSummonedAtTheBattleStartTakesItsTurnsOnlyWhereATemplateIsGiven) {
+    const Room room{"tough goblin", {{"Goblin", 400}}};
+    relics = {"Bell"};
+    const auto spiritTurns = [](const Result& result) {
+        return std::count(result.lines.begin(), result.lines.end(), "Code.BattleLog.SpiritTurn");
+    };
+    const char* const refused = "[SpiritHandler] CreaturePrefabConfig 또는 SpiritPrefabRef가 없습니다. Spirit=Wisp";
+
+    domain::CreaturePrefabConfig templates;
+    templates._spiritPrefabRef = "Samples/Spirit";
+    creaturePrefabs = &templates;
+    {
+        log::LogCapture capture;
+        const Result result = Fight(room, 7);
+        EXPECT_GE(result.rounds, 4) << "the spirit must have the time to leave";
+        EXPECT_EQ(spiritTurns(result), 3);
+        EXPECT_EQ(capture.Count(log::Level::Error, "[SpiritHandler]"), 0);
+        EXPECT_EQ(result.triggerListenersAfter, 0u);
+        EXPECT_EQ(result.battleListenersLeft, 0);
+    }
+    const domain::CreaturePrefabConfig none;
+    for (const domain::CreaturePrefabConfig* given : {&none, static_cast<const domain::CreaturePrefabConfig*>(nullptr)}) {
+        SCOPED_TRACE(given ? "an empty template" : "no templates");
+        creaturePrefabs = given;
+        log::LogCapture capture;
+        const Result result = Fight(room, 7);
+        EXPECT_EQ(spiritTurns(result), 0);
+        EXPECT_EQ(capture.Count(log::Level::Error, refused), 1);
+    }
 }
 
 }  // namespace

@@ -25,8 +25,8 @@ public:
     // None without a context or without an icon name; otherwise the icon of AtlasName.
     core::IconSpritePtr GetIcon(IBattleContext* context) const override;
     std::string GetDisplayScript(Creature& creature, IBattleContext* context) const override { return GetScript(creature, context); }
-    std::string DisplayName() const override { return ActionName(); }
-    std::string Description() const override { return ActionDesc(); }
+    std::string DisplayName(IBattleContext* context) const override { return ActionName(context); }
+    std::string Description(IBattleContext* context) const override { return ActionDesc(context); }
 
     // ---- MoveNode
     MoveNode* GetNext() const override { return ChildAt(0); }
@@ -45,8 +45,8 @@ protected:
     virtual void OnRemoveProphesy(Creature&, IBattleContext*) {}
     virtual std::string AtlasName() const { return DefaultAtlas; }
     virtual std::string IconName() const { return {}; }
-    virtual std::string ActionName() const { return {}; }
-    virtual std::string ActionDesc() const { return {}; }
+    virtual std::string ActionName(IBattleContext*) const { return {}; }
+    virtual std::string ActionDesc(IBattleContext*) const { return {}; }
     virtual std::string GetScript(Creature&, IBattleContext*) const { return {}; }
 
 };

@@ -69,8 +69,8 @@ IntentMarkKey AttackNode::MarkKeyFor(const Creature* creature) const {
     return IntentMarkKey("enemy_intent_", Identity(), creature ? creature->InstanceId() : 0);
 }
 
-std::string AttackNode::ActionName() const { return text::ExtensionLocalization::Localize(NameKey); }
-std::string AttackNode::ActionDesc() const { return text::ExtensionLocalization::Localize(DescKey); }
+std::string AttackNode::ActionName(IBattleContext*) const { return text::ExtensionLocalization::Localize(NameKey); }
+std::string AttackNode::ActionDesc(IBattleContext*) const { return text::ExtensionLocalization::Localize(DescKey); }
 
 std::string AttackNode::GetScript(Creature& creature, IBattleContext*) const { return std::to_string(GetDamage(creature)); }
 
@@ -105,7 +105,7 @@ void HitAll(Creature& source, const std::vector<Creature*>& targets, float damag
 }  // namespace
 
 async::Task<void> AttackNode::PlayAttackEffectAsync(Creature* source, std::vector<Creature*> targets, float damageValue,
-                                                    IBattleContext* context, async::CancellationToken ct) const {
+                                                    BattlePresentationFacet* context, async::CancellationToken ct) const {
     if (!source || targets.empty() || !context) co_return;
     if (EffectKey.empty()) {
         HitAll(*source, targets, damageValue);

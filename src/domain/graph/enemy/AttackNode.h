@@ -15,6 +15,8 @@
 
 namespace cb::domain {
 
+class BattlePresentationFacet;
+
 enum class DamageTier : int32_t { Weak = 0, Medium = 1, Strong = 2 };
 std::string_view ToString(DamageTier tier);
 // The tier's damage value, a percentage of the attacker's attack: Medium 75, Strong 100, else 50.
@@ -59,12 +61,12 @@ public:
     IntentMarkKey MarkKeyFor(const Creature* creature) const;
     // Lands the hits on the targets: at once without EffectKey, else at the effect's hits.
     async::Task<void> PlayAttackEffectAsync(Creature* source, std::vector<Creature*> targets, float damageValue,
-                                            IBattleContext* context, async::CancellationToken ct) const;
+                                            BattlePresentationFacet* context, async::CancellationToken ct) const;
 
 protected:
     std::string IconName() const override { return "attack"; }
-    std::string ActionName() const override;
-    std::string ActionDesc() const override;
+    std::string ActionName(IBattleContext* context) const override;
+    std::string ActionDesc(IBattleContext* context) const override;
     std::string GetScript(Creature& creature, IBattleContext* context) const override;
     void OnProphesy(Creature& creature, IBattleContext* context) override;
     void OnRemoveProphesy(Creature& creature, IBattleContext* context) override;

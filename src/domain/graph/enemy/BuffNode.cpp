@@ -30,22 +30,20 @@ std::string_view ToString(EnemyBuffTarget target) {
 
 namespace {
 
-// The battle serves the templates of the current tables: the one the node acts in, or for the
-// intent's texts and icon (asked without a battle) the battle that is running.
-std::shared_ptr<const Buff> BuffTemplate(const std::string& code, IBattleContext* context = nullptr) {
-    if (!context) context = BattleContext::Current();
+// The battle the node acts in or shows its intent in serves the templates of its tables.
+std::shared_ptr<const Buff> BuffTemplate(const std::string& code, const BattleRunDataFacet* context) {
     if (!context || code.empty()) return nullptr;
     return context->BuffTemplate(code);
 }
 
-std::string BuffName(const std::string& code, const char* fallbackKey) {
-    const auto buff = BuffTemplate(code);
+std::string BuffName(const std::string& code, const char* fallbackKey, IBattleContext* context) {
+    const auto buff = BuffTemplate(code, context);
     if (buff && !buff->DisplayName().empty()) return buff->DisplayName();
     return text::ExtensionLocalization::Localize(fallbackKey);
 }
 
-std::string BuffDesc(const std::string& code, const char* fallbackKey) {
-    const auto buff = BuffTemplate(code);
+std::string BuffDesc(const std::string& code, const char* fallbackKey, IBattleContext* context) {
+    const auto buff = BuffTemplate(code, context);
     if (buff && !buff->Description().empty()) return buff->Description();
     return text::ExtensionLocalization::Localize(fallbackKey);
 }
@@ -79,8 +77,8 @@ const tb::BehaviorClassInfo& BuffNode::StaticClass() {
     return info;
 }
 
-std::string BuffNode::ActionName() const { return BuffName(Buff, NameKey); }
-std::string BuffNode::ActionDesc() const { return BuffDesc(Buff, DescKey); }
+std::string BuffNode::ActionName(IBattleContext* context) const { return BuffName(Buff, NameKey, context); }
+std::string BuffNode::ActionDesc(IBattleContext* context) const { return BuffDesc(Buff, DescKey, context); }
 core::IconSpritePtr BuffNode::GetIcon(IBattleContext* context) const {
     if (auto icon = BuffIcon(Buff, context)) return icon;
     return ActionNode::GetIcon(context);
@@ -136,8 +134,8 @@ const tb::BehaviorClassInfo& DebuffNode::StaticClass() {
     return info;
 }
 
-std::string DebuffNode::ActionName() const { return BuffName(Buff, NameKey); }
-std::string DebuffNode::ActionDesc() const { return BuffDesc(Buff, DescKey); }
+std::string DebuffNode::ActionName(IBattleContext* context) const { return BuffName(Buff, NameKey, context); }
+std::string DebuffNode::ActionDesc(IBattleContext* context) const { return BuffDesc(Buff, DescKey, context); }
 core::IconSpritePtr DebuffNode::GetIcon(IBattleContext* context) const {
     if (auto icon = BuffIcon(Buff, context)) return icon;
     return ActionNode::GetIcon(context);

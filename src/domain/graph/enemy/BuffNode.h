@@ -33,8 +33,8 @@ public:
     static async::Task<void> PlayCastMotionAsync(Creature& creature, async::CancellationToken ct);
 
 protected:
-    std::string ActionName() const override;
-    std::string ActionDesc() const override;
+    std::string ActionName(IBattleContext* context) const override;
+    std::string ActionDesc(IBattleContext* context) const override;
     std::string GetScript(Creature& creature, IBattleContext* context) const override;
     async::Task<void> OnExecuteAsync(Creature& creature, IBattleContext* context, async::CancellationToken ct) override;
 };
@@ -53,8 +53,8 @@ public:
     core::IconSpritePtr GetIcon(IBattleContext* context) const override;
 
 protected:
-    std::string ActionName() const override;
-    std::string ActionDesc() const override;
+    std::string ActionName(IBattleContext* context) const override;
+    std::string ActionDesc(IBattleContext* context) const override;
     std::string GetScript(Creature& creature, IBattleContext* context) const override;
     async::Task<void> OnExecuteAsync(Creature& creature, IBattleContext* context, async::CancellationToken ct) override;
 };

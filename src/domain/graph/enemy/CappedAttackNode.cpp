@@ -23,7 +23,7 @@ const tb::BehaviorClassInfo& CappedAttackNode::StaticClass() {
     return info;
 }
 
-int32_t CappedAttackNode::CalcFinalDamage(const Creature* attacker, const IBattleContext* context) const {
+int32_t CappedAttackNode::CalcFinalDamage(const Creature* attacker, const BattleSidesFacet* context) const {
     if (!context || !attacker) return 0;
     const Creature* player = context->Player();
     if (!player) return 0;
@@ -41,8 +41,8 @@ IntentMarkKey CappedAttackNode::MarkKeyFor(const Creature* creature) const {
     return IntentMarkKey("enemy_intent_capped_", Identity(), creature ? creature->InstanceId() : 0);
 }
 
-std::string CappedAttackNode::ActionName() const { return text::ExtensionLocalization::Localize(NameKey); }
-std::string CappedAttackNode::ActionDesc() const { return text::ExtensionLocalization::Localize(DescKey); }
+std::string CappedAttackNode::ActionName(IBattleContext*) const { return text::ExtensionLocalization::Localize(NameKey); }
+std::string CappedAttackNode::ActionDesc(IBattleContext*) const { return text::ExtensionLocalization::Localize(DescKey); }
 
 std::string CappedAttackNode::GetScript(Creature& creature, IBattleContext* context) const {
     return std::to_string(CalcFinalDamage(&creature, context));

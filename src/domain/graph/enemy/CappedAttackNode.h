@@ -13,6 +13,8 @@
 
 namespace cb::domain {
 
+class BattleSidesFacet;
+
 class CappedAttackNode : public ActionNode, public IDamageFloorSuppressible {
     CB_BEHAVIOR_CLASS()
 public:
@@ -25,7 +27,7 @@ public:
 
     float DamageValue() const { return DamageTierValue(Damage); }
     // 0 without a context, an attacker or a player.
-    int32_t CalcFinalDamage(const Creature* attacker, const IBattleContext* context) const;
+    int32_t CalcFinalDamage(const Creature* attacker, const BattleSidesFacet* context) const;
     bool IsSuppressedByDamageFloor(Creature& creature, IBattleContext* context) const override;
     const IDamageFloorSuppressible* AsDamageFloorSuppressible() const override { return this; }
     // "enemy_intent_capped_{node}_{creature}".
@@ -33,8 +35,8 @@ public:
 
 protected:
     std::string IconName() const override { return "attack"; }
-    std::string ActionName() const override;
-    std::string ActionDesc() const override;
+    std::string ActionName(IBattleContext* context) const override;
+    std::string ActionDesc(IBattleContext* context) const override;
     std::string GetScript(Creature& creature, IBattleContext* context) const override;
     void OnProphesy(Creature& creature, IBattleContext* context) override;
     void OnRemoveProphesy(Creature& creature, IBattleContext* context) override;

@@ -76,14 +76,14 @@ std::string ComboNode::GetDisplayScript(Creature& creature, IBattleContext* cont
     return first ? first->GetDisplayScript(creature, context) : std::string();
 }
 
-std::string ComboNode::DisplayName() const {
+std::string ComboNode::DisplayName(IBattleContext* context) const {
     IEnemyAction* first = FirstMember(*this);
-    return first ? first->DisplayName() : std::string();
+    return first ? first->DisplayName(context) : std::string();
 }
 
-std::string ComboNode::Description() const {
+std::string ComboNode::Description(IBattleContext* context) const {
     IEnemyAction* first = FirstMember(*this);
-    return first ? first->Description() : std::string();
+    return first ? first->Description(context) : std::string();
 }
 
 }  // namespace cb::domain

@@ -28,8 +28,8 @@ public:
     // Those of the first member; no icon and empty texts without members.
     core::IconSpritePtr GetIcon(IBattleContext* context) const override;
     std::string GetDisplayScript(Creature& creature, IBattleContext* context) const override;
-    std::string DisplayName() const override;
-    std::string Description() const override;
+    std::string DisplayName(IBattleContext* context) const override;
+    std::string Description(IBattleContext* context) const override;
 
     // The member list, built anew on each use.
     std::vector<IEnemyAction*> ChildActions() const;

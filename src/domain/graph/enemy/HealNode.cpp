@@ -19,8 +19,8 @@ const tb::BehaviorClassInfo& HealNode::StaticClass() {
     return info;
 }
 
-std::string HealNode::ActionName() const { return text::ExtensionLocalization::Localize(NameKey); }
-std::string HealNode::ActionDesc() const { return text::ExtensionLocalization::Localize(DescKey); }
+std::string HealNode::ActionName(IBattleContext*) const { return text::ExtensionLocalization::Localize(NameKey); }
+std::string HealNode::ActionDesc(IBattleContext*) const { return text::ExtensionLocalization::Localize(DescKey); }
 std::string HealNode::GetScript(Creature&, IBattleContext*) const { return core::CommonHelper::Format_H("{0}%", Value); }
 
 void HealNode::HpRecovery(Creature& target, float value) { target.ChangeHp(target.MaxHp() * value * 0.01f); }

@@ -22,8 +22,8 @@ public:
 
 protected:
     std::string IconName() const override { return "Regen"; }
-    std::string ActionName() const override;
-    std::string ActionDesc() const override;
+    std::string ActionName(IBattleContext* context) const override;
+    std::string ActionDesc(IBattleContext* context) const override;
     // Value with "{0}%" (30 gives "30%").
     std::string GetScript(Creature& creature, IBattleContext* context) const override;
     async::Task<void> OnExecuteAsync(Creature& creature, IBattleContext* context, async::CancellationToken ct) override;

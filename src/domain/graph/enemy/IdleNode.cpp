@@ -11,7 +11,7 @@ const ::cb::tables::BehaviorClassInfo& IdleNode::StaticClass() {
     return info;
 }
 
-std::string IdleNode::ActionName() const { return text::ExtensionLocalization::Localize(NameKey); }
-std::string IdleNode::ActionDesc() const { return text::ExtensionLocalization::Localize(DescKey); }
+std::string IdleNode::ActionName(IBattleContext*) const { return text::ExtensionLocalization::Localize(NameKey); }
+std::string IdleNode::ActionDesc(IBattleContext*) const { return text::ExtensionLocalization::Localize(DescKey); }
 
 }  // namespace cb::domain

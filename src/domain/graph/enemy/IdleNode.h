@@ -15,8 +15,8 @@ public:
 
 protected:
     std::string IconName() const override { return "Idle"; }
-    std::string ActionName() const override;
-    std::string ActionDesc() const override;
+    std::string ActionName(IBattleContext* context) const override;
+    std::string ActionDesc(IBattleContext* context) const override;
     async::Task<void> OnExecuteAsync(Creature&, IBattleContext*, async::CancellationToken) override {
         return async::Task<void>::CompletedTask();
     }

@@ -21,10 +21,8 @@ const tb::BehaviorClassInfo& InsertCardNode::StaticClass() {
 }
 
 namespace {
-// The card template of the current tables, from the battle the node acts in or (for the
-// intent's text, asked without a battle) the battle that is running.
-std::shared_ptr<const Card> CardTemplate(const std::string& code, IBattleContext* context = nullptr) {
-    if (!context) context = BattleContext::Current();
+// The card template of the tables of the battle the node acts in or shows its intent in.
+std::shared_ptr<const Card> CardTemplate(const std::string& code, const BattleRunDataFacet* context) {
     if (!context || code.empty()) return nullptr;
     return context->CardTemplate(code);
 }
@@ -38,11 +36,11 @@ std::string InsertCardNode::TargetText() const {
     }
 }
 
-std::string InsertCardNode::ActionName() const { return text::ExtensionLocalization::LocalizeFormat(NameKey, TargetText()); }
+std::string InsertCardNode::ActionName(IBattleContext*) const { return text::ExtensionLocalization::LocalizeFormat(NameKey, TargetText()); }
 
-std::string InsertCardNode::ActionDesc() const {
+std::string InsertCardNode::ActionDesc(IBattleContext* context) const {
     if (InsertCard.empty()) return text::ExtensionLocalization::Localize(DescFallbackKey);
-    const auto card = CardTemplate(InsertCard);
+    const auto card = CardTemplate(InsertCard, context);
     const std::string name = card ? card->DisplayName() : std::string();
     return text::ExtensionLocalization::LocalizeFormat(DescKey, name, Count, TargetText());
 }

@@ -26,8 +26,8 @@ public:
 
 protected:
     std::string IconName() const override { return "Revelation"; }
-    std::string ActionName() const override;
-    std::string ActionDesc() const override;
+    std::string ActionName(IBattleContext* context) const override;
+    std::string ActionDesc(IBattleContext* context) const override;
     std::string GetScript(Creature& creature, IBattleContext* context) const override;
     async::Task<void> OnExecuteAsync(Creature& creature, IBattleContext* context, async::CancellationToken ct) override;
 };

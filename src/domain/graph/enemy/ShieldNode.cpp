@@ -17,8 +17,8 @@ const tb::BehaviorClassInfo& ShieldNode::StaticClass() {
     return info;
 }
 
-std::string ShieldNode::ActionName() const { return text::ExtensionLocalization::Localize(NameKey); }
-std::string ShieldNode::ActionDesc() const { return text::ExtensionLocalization::Localize(DescKey); }
+std::string ShieldNode::ActionName(IBattleContext*) const { return text::ExtensionLocalization::Localize(NameKey); }
+std::string ShieldNode::ActionDesc(IBattleContext*) const { return text::ExtensionLocalization::Localize(DescKey); }
 
 float ShieldNode::ShieldAmount(const Creature& creature) const { return creature.MaxHp() * Value * 0.01f; }
 

@@ -20,8 +20,8 @@ public:
 
 protected:
     std::string IconName() const override { return "Guard"; }
-    std::string ActionName() const override;
-    std::string ActionDesc() const override;
+    std::string ActionName(IBattleContext* context) const override;
+    std::string ActionDesc(IBattleContext* context) const override;
     std::string GetScript(Creature& creature, IBattleContext* context) const override;
     async::Task<void> OnExecuteAsync(Creature& creature, IBattleContext* context, async::CancellationToken ct) override;
 };

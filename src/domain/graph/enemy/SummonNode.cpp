@@ -26,8 +26,8 @@ const tb::BehaviorClassInfo& SummonNode::StaticClass() {
     return info;
 }
 
-std::string SummonNode::ActionName() const { return text::ExtensionLocalization::Localize(NameKey); }
-std::string SummonNode::ActionDesc() const { return text::ExtensionLocalization::Localize(DescKey); }
+std::string SummonNode::ActionName(IBattleContext*) const { return text::ExtensionLocalization::Localize(NameKey); }
+std::string SummonNode::ActionDesc(IBattleContext*) const { return text::ExtensionLocalization::Localize(DescKey); }
 
 namespace {
 async::Task<void> NextFrameQuietly(async::CancellationToken ct) {

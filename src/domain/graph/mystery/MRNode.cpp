@@ -46,18 +46,18 @@ const tb::BehaviorClassInfo& MRChoiceNode::StaticClass() {
     return info;
 }
 
-async::Task<bool> MREffectNode::ExecuteAsync(async::CancellationToken) { return async::Task<bool>::FromResult(true); }
+async::Task<bool> MREffectNode::ExecuteAsync(IBattleContext*, async::CancellationToken) { return async::Task<bool>::FromResult(true); }
 
 std::string MREffectNode::ResolvedScript() const { return ::cb::text::Localize(ScriptKey); }
 
 std::string MRComboNode::ResolvedScript() const { return ::cb::text::Localize(ScriptKey); }
 
-std::string MRComboNode::Description() const {
+std::string MRComboNode::Description(IBattleContext* context) const {
     std::string out;
     for (MRNode* member : Members()) {
         const auto* effect = dynamic_cast<const MREffectNode*>(member);
         if (!effect) continue;
-        const std::string line = effect->GetEffectDescription();
+        const std::string line = effect->GetEffectDescription(context);
         if (line.empty()) continue;
         if (!out.empty()) out += '\n';
         out += line;
@@ -65,12 +65,12 @@ std::string MRComboNode::Description() const {
     return out;
 }
 
-ExtraDescList MRComboNode::GetExtraDescriptions() const {
+ExtraDescList MRComboNode::GetExtraDescriptions(IBattleContext* context) const {
     std::vector<ExtraDescRef> all;
     for (MRNode* member : Members()) {
         const auto* effect = dynamic_cast<const MREffectNode*>(member);
         if (!effect) continue;
-        if (auto list = effect->GetExtraDescriptions()) all.insert(all.end(), list->begin(), list->end());
+        if (auto list = effect->GetExtraDescriptions(context)) all.insert(all.end(), list->begin(), list->end());
     }
     if (all.empty()) return std::nullopt;
     return all;

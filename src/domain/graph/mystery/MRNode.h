@@ -22,6 +22,9 @@
 namespace cb::domain {
 
 class Card;
+class BattleRunDataFacet;
+class BattleSidesFacet;
+class IBattleContext;
 class Relics;
 
 class MRNode : public ::cb::tables::BehaviorObject {
@@ -107,8 +110,8 @@ public:
     virtual ~IOptionHead() = default;
     virtual std::string Script() const = 0;
     virtual EventNpcAniName Anim() const = 0;
-    virtual std::string Description() const = 0;
-    virtual ExtraDescList GetExtraDescriptions() const = 0;
+    virtual std::string Description(IBattleContext* context) const = 0;
+    virtual ExtraDescList GetExtraDescriptions(IBattleContext* context) const = 0;
 };
 
 // An option head that carries out one effect on the run.
@@ -120,15 +123,15 @@ public:
     virtual bool IsCancelable() const { return false; }
     // True when the effect is done and the walk goes on; false when the player backed out (or
     // there was nothing to choose), so the walk returns to the last choice.
-    virtual async::Task<bool> ExecuteAsync(async::CancellationToken ct);
+    virtual async::Task<bool> ExecuteAsync(IBattleContext* context, async::CancellationToken ct);
     // The text under the option's title (empty by default).
-    virtual std::string GetEffectDescription() const { return {}; }
-    ExtraDescList GetExtraDescriptions() const override { return std::nullopt; }
+    virtual std::string GetEffectDescription(IBattleContext*) const { return {}; }
+    ExtraDescList GetExtraDescriptions(IBattleContext*) const override { return std::nullopt; }
 
     std::string ResolvedScript() const;
     std::string Script() const override { return ResolvedScript(); }
     EventNpcAniName Anim() const override { return MRAnimNode::Anim; }
-    std::string Description() const override { return GetEffectDescription(); }
+    std::string Description(IBattleContext* context) const override { return GetEffectDescription(context); }
 };
 
 // A node whose connections are its members.
@@ -147,9 +150,9 @@ public:
     std::string Script() const override { return ResolvedScript(); }
     EventNpcAniName Anim() const override { return MRAnimNode::Anim; }
     // The non-empty descriptions of the effect members, in member order, one per line.
-    std::string Description() const override;
+    std::string Description(IBattleContext* context) const override;
     // The effect members' lists joined in member order; none when all are none or empty.
-    ExtraDescList GetExtraDescriptions() const override;
+    ExtraDescList GetExtraDescriptions(IBattleContext* context) const override;
 };
 
 // Picks one of its members with the room's seed.
@@ -167,7 +170,7 @@ public:
 class MRConditionNode : public MRNode {
 public:
     bool GrayOutWhenFalse = true;
-    virtual bool Evaluate() const { return true; }
+    virtual bool Evaluate(IBattleContext*) const { return true; }
 };
 
 // A gate that grays the option behind it once the visit's use count of this node reaches Count;

@@ -33,8 +33,8 @@ std::vector<Card*> DeckCardsWhere(IBattleContext* context, Filter filter) {
 
 // The key's text with the display name of the card of that code; empty when the code names no
 // card.
-std::string TextWithCardName(std::string_view key, const std::string& code) {
-    const auto card = MysteryRunAccess::CardByCode(MysteryRunAccess::Context(), code);
+std::string TextWithCardName(std::string_view key, const std::string& code, IBattleContext* context) {
+    const auto card = MysteryRunAccess::CardByCode(context, code);
     return card ? ::cb::text::LocalizeFormat(key, card->DisplayName()) : std::string();
 }
 
@@ -47,13 +47,13 @@ const tb::BehaviorClassInfo& MREffCardChangeNode::StaticClass() {
     return info;
 }
 
-async::Task<bool> MREffCardChangeNode::ExecuteAsync(async::CancellationToken ct) {
-    auto swapping = DeckEdit::SwapRandom(MysteryRunAccess::Context(), ct);
+async::Task<bool> MREffCardChangeNode::ExecuteAsync(IBattleContext* context, async::CancellationToken ct) {
+    auto swapping = DeckEdit::SwapRandom(context, ct);
     Card* given = co_await std::move(swapping);
     co_return given != nullptr;
 }
 
-std::string MREffCardChangeNode::GetEffectDescription() const { return ::cb::text::Localize("Code.MysteryEffect.CardRandomChange"); }
+std::string MREffCardChangeNode::GetEffectDescription(IBattleContext*) const { return ::cb::text::Localize("Code.MysteryEffect.CardRandomChange"); }
 
 // ---- cost
 
@@ -64,8 +64,7 @@ const tb::BehaviorClassInfo& MREffCardChangeCostNode::StaticClass() {
     return info;
 }
 
-async::Task<bool> MREffCardChangeCostNode::ExecuteAsync(async::CancellationToken ct) {
-    IBattleContext* context = MysteryRunAccess::Context();
+async::Task<bool> MREffCardChangeCostNode::ExecuteAsync(IBattleContext* context, async::CancellationToken ct) {
     ICardPicker* picker = context ? context->Picker() : nullptr;
     if (Amount <= 0 || !picker) co_return false;
     const bool decrease = Mode == MRCardCostMode::Decrease;
@@ -76,7 +75,7 @@ async::Task<bool> MREffCardChangeCostNode::ExecuteAsync(async::CancellationToken
     co_return changed != nullptr;
 }
 
-std::string MREffCardChangeCostNode::GetEffectDescription() const {
+std::string MREffCardChangeCostNode::GetEffectDescription(IBattleContext*) const {
     if (Amount < 1) return {};
     return ::cb::text::LocalizeFormat(Mode == MRCardCostMode::Increase ? "Code.MysteryEffect.CardCostUp" : "Code.MysteryEffect.CardCostDown",
                                       Amount);
@@ -107,9 +106,8 @@ std::unique_ptr<CardKeyword> MREffCardChangeKeywordNode::CreateKeyword(MRKeyword
     return nullptr;
 }
 
-async::Task<bool> MREffCardChangeKeywordNode::ExecuteAsync(async::CancellationToken ct) {
+async::Task<bool> MREffCardChangeKeywordNode::ExecuteAsync(IBattleContext* context, async::CancellationToken ct) {
     std::unique_ptr<CardKeyword> keyword = CreateKeyword(Keyword);
-    IBattleContext* context = MysteryRunAccess::Context();
     ICardPicker* picker = context ? context->Picker() : nullptr;
     if (!keyword || !picker) co_return false;
     const bool add = Mode == MRCardKeywordMode::Add;
@@ -121,7 +119,7 @@ async::Task<bool> MREffCardChangeKeywordNode::ExecuteAsync(async::CancellationTo
     co_return changed != nullptr;
 }
 
-std::string MREffCardChangeKeywordNode::GetEffectDescription() const {
+std::string MREffCardChangeKeywordNode::GetEffectDescription(IBattleContext*) const {
     const std::unique_ptr<CardKeyword> keyword = CreateKeyword(Keyword);
     if (!keyword) return {};
     const std::string name = keyword->DisplayName([](std::string_view key, std::string_view fallback) { return ::cb::text::LocalizeOrValue(key, fallback); });
@@ -136,26 +134,26 @@ const tb::BehaviorClassInfo& MREffCardEnhanceNode::StaticClass() {
     return info;
 }
 
-async::Task<bool> MREffCardEnhanceNode::ExecuteAsync(async::CancellationToken ct) {
-    auto choosing = DeckEdit::ChooseEnhance(MysteryRunAccess::Context(), ct);
+async::Task<bool> MREffCardEnhanceNode::ExecuteAsync(IBattleContext* context, async::CancellationToken ct) {
+    auto choosing = DeckEdit::ChooseEnhance(context, ct);
     Card* enhanced = co_await std::move(choosing);
     co_return enhanced != nullptr;
 }
 
-std::string MREffCardEnhanceNode::GetEffectDescription() const { return ::cb::text::Localize("Code.MysteryEffect.CardUpgrade"); }
+std::string MREffCardEnhanceNode::GetEffectDescription(IBattleContext*) const { return ::cb::text::Localize("Code.MysteryEffect.CardUpgrade"); }
 
 const tb::BehaviorClassInfo& MREffCardRemoveNode::StaticClass() {
     static const tb::BehaviorClassInfo info = MysteryNodeFields::FinishEffect(MysteryNodeClass<MREffCardRemoveNode>("MREffCardRemoveNode"));
     return info;
 }
 
-async::Task<bool> MREffCardRemoveNode::ExecuteAsync(async::CancellationToken ct) {
-    auto choosing = DeckEdit::ChooseRemove(MysteryRunAccess::Context(), ct);
+async::Task<bool> MREffCardRemoveNode::ExecuteAsync(IBattleContext* context, async::CancellationToken ct) {
+    auto choosing = DeckEdit::ChooseRemove(context, ct);
     Card* removed = co_await std::move(choosing);
     co_return removed != nullptr;
 }
 
-std::string MREffCardRemoveNode::GetEffectDescription() const { return ::cb::text::Localize("Code.MysteryEffect.CardRemove"); }
+std::string MREffCardRemoveNode::GetEffectDescription(IBattleContext*) const { return ::cb::text::Localize("Code.MysteryEffect.CardRemove"); }
 
 // ---- obtain and choose
 
@@ -165,8 +163,7 @@ const tb::BehaviorClassInfo& MREffCardObtainNode::StaticClass() {
     return info;
 }
 
-async::Task<bool> MREffCardObtainNode::ExecuteAsync(async::CancellationToken) {
-    IBattleContext* context = MysteryRunAccess::Context();
+async::Task<bool> MREffCardObtainNode::ExecuteAsync(IBattleContext* context, async::CancellationToken) {
     // Held for the presentation, whatever the tables do meanwhile.
     const std::shared_ptr<const ::cb::domain::Card> card = MysteryRunAccess::CardByCode(context, Card);
     if (card) {
@@ -176,10 +173,10 @@ async::Task<bool> MREffCardObtainNode::ExecuteAsync(async::CancellationToken) {
     co_return true;
 }
 
-std::string MREffCardObtainNode::GetEffectDescription() const { return TextWithCardName("Code.MysteryEffect.CardGain", Card); }
+std::string MREffCardObtainNode::GetEffectDescription(IBattleContext* context) const { return TextWithCardName("Code.MysteryEffect.CardGain", Card, context); }
 
-ExtraDescList MREffCardObtainNode::GetExtraDescriptions() const {
-    auto card = MysteryRunAccess::CardByCode(MysteryRunAccess::Context(), Card);
+ExtraDescList MREffCardObtainNode::GetExtraDescriptions(IBattleContext* context) const {
+    auto card = MysteryRunAccess::CardByCode(context, Card);
     if (!card) return std::nullopt;
     return std::vector<ExtraDescRef>{ExtraDescRef::ForCard(std::move(card))};
 }
@@ -191,18 +188,18 @@ const tb::BehaviorClassInfo& MREffCardSelectNode::StaticClass() {
     return info;
 }
 
-async::Task<bool> MREffCardSelectNode::ExecuteAsync(async::CancellationToken ct) {
+async::Task<bool> MREffCardSelectNode::ExecuteAsync(IBattleContext* context, async::CancellationToken ct) {
     CardPickOptions options;
     options.ExcludeNormal = Tier == MRCardRewardTier::EliteBoss;
     options.ExcludeCommon = true;
     options.EnforceGradeGate = Tier == MRCardRewardTier::Normal;
     options.Cancelable = false;
-    auto selecting = RunRewards::SelectAndGrantCards(MysteryRunAccess::Context(), Count, options, nullptr, ct);
+    auto selecting = RunRewards::SelectAndGrantCards(context, Count, options, nullptr, ct);
     co_await std::move(selecting);
     co_return true;
 }
 
-std::string MREffCardSelectNode::GetEffectDescription() const {
+std::string MREffCardSelectNode::GetEffectDescription(IBattleContext*) const {
     return ::cb::text::Localize(Tier == MRCardRewardTier::EliteBoss ? "Code.MysteryEffect.Choose1Of3Rare" : "Code.MysteryEffect.Choose1Of3");
 }
 
@@ -215,8 +212,7 @@ const tb::BehaviorClassInfo& MREffRemoveCardNode::StaticClass() {
     return info;
 }
 
-async::Task<bool> MREffRemoveCardNode::ExecuteAsync(async::CancellationToken) {
-    IBattleContext* context = MysteryRunAccess::Context();
+async::Task<bool> MREffRemoveCardNode::ExecuteAsync(IBattleContext* context, async::CancellationToken) {
     IRunData* run = MysteryRunAccess::RunData(context);
     if (Card.empty() || !run) co_return true;
     const std::string& code = Card;
@@ -229,6 +225,6 @@ async::Task<bool> MREffRemoveCardNode::ExecuteAsync(async::CancellationToken) {
     co_return true;
 }
 
-std::string MREffRemoveCardNode::GetEffectDescription() const { return TextWithCardName("Code.MysteryEffect.CardRemoveNamed", Card); }
+std::string MREffRemoveCardNode::GetEffectDescription(IBattleContext* context) const { return TextWithCardName("Code.MysteryEffect.CardRemoveNamed", Card, context); }
 
 }  // namespace cb::domain

@@ -20,8 +20,8 @@ class MREffCardChangeNode final : public MREffectNode {
     CB_BEHAVIOR_CLASS()
 public:
     bool IsCancelable() const override { return true; }
-    async::Task<bool> ExecuteAsync(async::CancellationToken ct) override;
-    std::string GetEffectDescription() const override;
+    async::Task<bool> ExecuteAsync(IBattleContext* context, async::CancellationToken ct) override;
+    std::string GetEffectDescription(IBattleContext* context) const override;
 };
 
 // The player picks a deck card whose cost is lowered or raised by Amount. Cards of variable
@@ -32,8 +32,8 @@ public:
     MRCardCostMode Mode = MRCardCostMode::Decrease;
     int32_t Amount = 1;
     bool IsCancelable() const override { return true; }
-    async::Task<bool> ExecuteAsync(async::CancellationToken ct) override;
-    std::string GetEffectDescription() const override;
+    async::Task<bool> ExecuteAsync(IBattleContext* context, async::CancellationToken ct) override;
+    std::string GetEffectDescription(IBattleContext* context) const override;
 };
 
 // The player picks a deck card that lacks the keyword (Add) or has it (Remove), which gains or
@@ -44,8 +44,8 @@ public:
     MRCardKeywordMode Mode = MRCardKeywordMode::Add;
     MRKeywordKind Keyword = MRKeywordKind::Volatile;
     bool IsCancelable() const override { return true; }
-    async::Task<bool> ExecuteAsync(async::CancellationToken ct) override;
-    std::string GetEffectDescription() const override;
+    async::Task<bool> ExecuteAsync(IBattleContext* context, async::CancellationToken ct) override;
+    std::string GetEffectDescription(IBattleContext* context) const override;
     // A fresh keyword object of the kind's class; null for a value that names no keyword.
     static std::unique_ptr<CardKeyword> CreateKeyword(MRKeywordKind kind);
 };
@@ -55,8 +55,8 @@ class MREffCardEnhanceNode final : public MREffectNode {
     CB_BEHAVIOR_CLASS()
 public:
     bool IsCancelable() const override { return true; }
-    async::Task<bool> ExecuteAsync(async::CancellationToken ct) override;
-    std::string GetEffectDescription() const override;
+    async::Task<bool> ExecuteAsync(IBattleContext* context, async::CancellationToken ct) override;
+    std::string GetEffectDescription(IBattleContext* context) const override;
 };
 
 // The player picks a deck card to remove.
@@ -64,8 +64,8 @@ class MREffCardRemoveNode final : public MREffectNode {
     CB_BEHAVIOR_CLASS()
 public:
     bool IsCancelable() const override { return true; }
-    async::Task<bool> ExecuteAsync(async::CancellationToken ct) override;
-    std::string GetEffectDescription() const override;
+    async::Task<bool> ExecuteAsync(IBattleContext* context, async::CancellationToken ct) override;
+    std::string GetEffectDescription(IBattleContext* context) const override;
 };
 
 // The run deck gets a copy of the card of code Card (with the card-obtain presentation).
@@ -73,9 +73,9 @@ class MREffCardObtainNode final : public MREffectNode {
     CB_BEHAVIOR_CLASS()
 public:
     std::string Card;
-    async::Task<bool> ExecuteAsync(async::CancellationToken ct) override;
-    std::string GetEffectDescription() const override;
-    ExtraDescList GetExtraDescriptions() const override;
+    async::Task<bool> ExecuteAsync(IBattleContext* context, async::CancellationToken ct) override;
+    std::string GetEffectDescription(IBattleContext* context) const override;
+    ExtraDescList GetExtraDescriptions(IBattleContext* context) const override;
 };
 
 // Count picks of one card out of three offered ones (the rare offers of elite and boss rooms
@@ -85,8 +85,8 @@ class MREffCardSelectNode final : public MREffectNode {
 public:
     MRCardRewardTier Tier = MRCardRewardTier::Normal;
     int32_t Count = 1;
-    async::Task<bool> ExecuteAsync(async::CancellationToken ct) override;
-    std::string GetEffectDescription() const override;
+    async::Task<bool> ExecuteAsync(IBattleContext* context, async::CancellationToken ct) override;
+    std::string GetEffectDescription(IBattleContext* context) const override;
 };
 
 // Removes the deck's cards of code Card, in deck order (only the first with RemoveAllCopies
@@ -96,8 +96,8 @@ class MREffRemoveCardNode final : public MREffectNode {
 public:
     std::string Card;
     bool RemoveAllCopies = true;
-    async::Task<bool> ExecuteAsync(async::CancellationToken ct) override;
-    std::string GetEffectDescription() const override;
+    async::Task<bool> ExecuteAsync(IBattleContext* context, async::CancellationToken ct) override;
+    std::string GetEffectDescription(IBattleContext* context) const override;
 };
 
 }  // namespace cb::domain

@@ -21,14 +21,13 @@ const tb::BehaviorClassInfo& MRIfHpPercentNode::StaticClass() {
     return info;
 }
 
-float MRIfHpPercentNode::PlayerHpPercent() {
-    IBattleContext* context = BattleContext::Current();
+float MRIfHpPercentNode::PlayerHpPercent(const BattleSidesFacet* context) {
     const Creature* player = context ? context->Player() : nullptr;
     if (!player || player->MaxHp() <= 0) return 100.0f;
     return player->HpValue();
 }
 
-bool MRIfHpPercentNode::Evaluate() const { return CompareOpHelper::Compare(PlayerHpPercent(), Compare, Threshold); }
+bool MRIfHpPercentNode::Evaluate(IBattleContext* context) const { return CompareOpHelper::Compare(PlayerHpPercent(context), Compare, Threshold); }
 
 const tb::BehaviorClassInfo& MRIfGoldNode::StaticClass() {
     static const tb::BehaviorClassInfo info = MysteryNodeFields::FinishCondition(
@@ -36,15 +35,14 @@ const tb::BehaviorClassInfo& MRIfGoldNode::StaticClass() {
     return info;
 }
 
-int64_t MRIfGoldNode::RunGold() {
-    IBattleContext* context = BattleContext::Current();
+int64_t MRIfGoldNode::RunGold(const BattleRunDataFacet* context) {
     const IRunData* run = context ? context->GameUserData() : nullptr;
     return run ? run->GetCurrencyCount("Gold") : 0;
 }
 
-bool MRIfGoldNode::Evaluate() const {
+bool MRIfGoldNode::Evaluate(IBattleContext* context) const {
     // Held amounts beyond the 32-bit range compare as its largest value.
-    const int64_t gold = std::min<int64_t>(RunGold(), std::numeric_limits<int32_t>::max());
+    const int64_t gold = std::min<int64_t>(RunGold(context), std::numeric_limits<int32_t>::max());
     return CompareOpHelper::Compare(static_cast<int32_t>(gold), Compare, Threshold);
 }
 
@@ -68,8 +66,8 @@ const tb::BehaviorClassInfo& MRIfHasRelicNode::StaticClass() {
     return info;
 }
 
-bool MRIfHasRelicNode::Evaluate() const {
-    const IRunData* run = MysteryRunAccess::RunData(MysteryRunAccess::Context());
+bool MRIfHasRelicNode::Evaluate(IBattleContext* context) const {
+    const IRunData* run = MysteryRunAccess::RunData(context);
     if (!run) return false;
     return HoldsAsWanted(RelicCode, ShouldHave, run->Relics(), [](const IRelicHooks& relic) { return relic.RelicCodeName(); });
 }
@@ -81,8 +79,8 @@ const tb::BehaviorClassInfo& MRIfHasCardNode::StaticClass() {
     return info;
 }
 
-bool MRIfHasCardNode::Evaluate() const {
-    const IRunData* run = MysteryRunAccess::RunData(MysteryRunAccess::Context());
+bool MRIfHasCardNode::Evaluate(IBattleContext* context) const {
+    const IRunData* run = MysteryRunAccess::RunData(context);
     if (!run) return false;
     return HoldsAsWanted(CardCode, ShouldHave, run->Cards(), [](const Card& card) { return card.CodeName().view(); });
 }

@@ -15,8 +15,8 @@ class MRIfHpPercentNode final : public MRConditionNode {
 public:
     CompareOp Compare = CompareOp::LessEqual;
     float Threshold = 50;
-    bool Evaluate() const override;
-    static float PlayerHpPercent();
+    bool Evaluate(IBattleContext* context) const override;
+    static float PlayerHpPercent(const BattleSidesFacet* context);
 };
 
 // The run's count of the currency "Gold", compared with Threshold; 0 without a bound context or
@@ -26,8 +26,8 @@ class MRIfGoldNode final : public MRConditionNode {
 public:
     CompareOp Compare = CompareOp::GreaterEqual;
     int32_t Threshold = 100;
-    bool Evaluate() const override;
-    static int64_t RunGold();
+    bool Evaluate(IBattleContext* context) const override;
+    static int64_t RunGold(const BattleRunDataFacet* context);
 };
 
 // Whether the run holds the relic of code RelicCode (ShouldHave) or not (ShouldHave cleared);
@@ -37,7 +37,7 @@ class MRIfHasRelicNode final : public MRConditionNode {
 public:
     std::string RelicCode;
     bool ShouldHave = true;
-    bool Evaluate() const override;
+    bool Evaluate(IBattleContext* context) const override;
 };
 
 // The same over the run deck's cards and CardCode.
@@ -46,7 +46,7 @@ class MRIfHasCardNode final : public MRConditionNode {
 public:
     std::string CardCode;
     bool ShouldHave = true;
-    bool Evaluate() const override;
+    bool Evaluate(IBattleContext* context) const override;
 };
 
 }  // namespace cb::domain

@@ -26,8 +26,7 @@ const tb::BehaviorClassInfo& MREffHealNode::StaticClass() {
     return info;
 }
 
-async::Task<bool> MREffHealNode::ExecuteAsync(async::CancellationToken) {
-    IBattleContext* context = BattleContext::Current();
+async::Task<bool> MREffHealNode::ExecuteAsync(IBattleContext* context, async::CancellationToken) {
     if (HealPercent > 0 && context) {
         auto heal = [&](Creature* creature) {
             if (creature) creature->ChangeHp(creature->MaxHp() * HealPercent * 0.01f);
@@ -38,7 +37,7 @@ async::Task<bool> MREffHealNode::ExecuteAsync(async::CancellationToken) {
     return async::Task<bool>::FromResult(true);
 }
 
-std::string MREffHealNode::GetEffectDescription() const {
+std::string MREffHealNode::GetEffectDescription(IBattleContext*) const {
     if (HealPercent <= 0) return {};
     return ::cb::text::LocalizeFormat("Code.MysteryEffect.Heal", HealPercent);
 }
@@ -54,8 +53,7 @@ int32_t MREffHpCostNode::ComputeCost(int32_t currentHp, float percent) {
     return static_cast<int32_t>(static_cast<float>(currentHp) * percent / 100.0f);
 }
 
-async::Task<bool> MREffHpCostNode::ExecuteAsync(async::CancellationToken) {
-    IBattleContext* context = BattleContext::Current();
+async::Task<bool> MREffHpCostNode::ExecuteAsync(IBattleContext* context, async::CancellationToken) {
     Creature* player = context ? context->Player() : nullptr;
     if (HpCostPercent > 0 && player) {
         const int32_t damage = ComputeCost(static_cast<int32_t>(player->CurrentHp()), HpCostPercent);
@@ -69,7 +67,7 @@ async::Task<bool> MREffHpCostNode::ExecuteAsync(async::CancellationToken) {
     return async::Task<bool>::FromResult(true);
 }
 
-std::string MREffHpCostNode::GetEffectDescription() const {
+std::string MREffHpCostNode::GetEffectDescription(IBattleContext*) const {
     if (HpCostPercent <= 0) return {};
     return ::cb::text::LocalizeFormat("Code.MysteryEffect.HpCost", HpCostPercent);
 }
@@ -87,8 +85,7 @@ int32_t MREffMaxHpNode::ComputeDelta(int32_t maxHp, int32_t percent) {
     return static_cast<int32_t>(next - maxHp);
 }
 
-async::Task<bool> MREffMaxHpNode::ExecuteAsync(async::CancellationToken) {
-    IBattleContext* context = BattleContext::Current();
+async::Task<bool> MREffMaxHpNode::ExecuteAsync(IBattleContext* context, async::CancellationToken) {
     Creature* player = context ? context->Player() : nullptr;
     Stats* stats = player ? player->GetStats() : nullptr;
     core::Stat* hp = stats ? stats->hpStat : nullptr;
@@ -103,7 +100,7 @@ async::Task<bool> MREffMaxHpNode::ExecuteAsync(async::CancellationToken) {
     return async::Task<bool>::FromResult(true);
 }
 
-std::string MREffMaxHpNode::GetEffectDescription() const {
+std::string MREffMaxHpNode::GetEffectDescription(IBattleContext*) const {
     if (Amount == 0) return {};
     return Amount > 0 ? ::cb::text::LocalizeFormat("Code.MysteryEffect.MaxHpUp", Amount)
                       : ::cb::text::LocalizeFormat("Code.MysteryEffect.MaxHpDown", -int64_t{Amount});

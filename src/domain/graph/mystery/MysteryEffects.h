@@ -1,8 +1,7 @@
 #pragma once
 // Effect nodes that change the player's HP and maximum HP, and the option that only talks or
-// leaves. They reach
-// the run through the bound battle context (BattleContext::Current, bound in every room of a
-// run); without one they do nothing and still let the walk go on.
+// leaves. They reach the run through the battle context the walk hands them; without one they do
+// nothing and still let the walk go on.
 
 #include <cstdint>
 
@@ -20,8 +19,8 @@ class MREffHealNode final : public MREffectNode {
     CB_BEHAVIOR_CLASS()
 public:
     float HealPercent = 10;
-    async::Task<bool> ExecuteAsync(async::CancellationToken ct) override;
-    std::string GetEffectDescription() const override;
+    async::Task<bool> ExecuteAsync(IBattleContext* context, async::CancellationToken ct) override;
+    std::string GetEffectDescription(IBattleContext* context) const override;
 };
 
 // Costs the player HpCostPercent of its current HP, through its own damage intake (shields and
@@ -31,8 +30,8 @@ class MREffHpCostNode final : public MREffectNode {
     CB_BEHAVIOR_CLASS()
 public:
     float HpCostPercent = 0;
-    async::Task<bool> ExecuteAsync(async::CancellationToken ct) override;
-    std::string GetEffectDescription() const override;
+    async::Task<bool> ExecuteAsync(IBattleContext* context, async::CancellationToken ct) override;
+    std::string GetEffectDescription(IBattleContext* context) const override;
     // currentHp x percent / 100 in float, truncated toward zero (0 for a percent of 0 or less).
     static int32_t ComputeCost(int32_t currentHp, float percent);
 };
@@ -45,8 +44,8 @@ class MREffMaxHpNode final : public MREffectNode {
 public:
     static constexpr const char* BonusKey = "MysteryMaxHp";
     int32_t Amount = 0;
-    async::Task<bool> ExecuteAsync(async::CancellationToken ct) override;
-    std::string GetEffectDescription() const override;
+    async::Task<bool> ExecuteAsync(IBattleContext* context, async::CancellationToken ct) override;
+    std::string GetEffectDescription(IBattleContext* context) const override;
     // The change of a maximum of maxHp for the percent: maxHp x percent / 100 in single
     // precision, rounded half to even, the new maximum at least 1.
     static int32_t ComputeDelta(int32_t maxHp, int32_t percent);

@@ -67,14 +67,14 @@ MROption ResolveChain(MRNode* entry, MysteryWalkState& state, Resolution& resolu
     MRNode* node = entry;
     for (int32_t examined = 0; node && examined < MysteryOptionResolver::MAX_CHAIN; ++examined) {
         if (const auto* condition = dynamic_cast<const MRConditionNode*>(node)) {
-            if (!condition->Evaluate())
+            if (!condition->Evaluate(state.Context))
                 gate = MysteryOptionResolver::Worse(gate, condition->GrayOutWhenFalse ? MROptionState::Gray : MROptionState::Hidden);
         } else if (const auto* loop = dynamic_cast<const MRLoopNode*>(node)) {
             if (loop->Exhausted(state.LoopUses(loop))) gate = MysteryOptionResolver::Worse(gate, MROptionState::Gray);
         } else if (auto* random = dynamic_cast<MRRandomNode*>(node)) {
             return ResolveRandomNode(random, state, gate, resolution);
         } else if (const auto* head = dynamic_cast<const IOptionHead*>(node)) {
-            return MROption{head->Script(), head->Description(), head->Anim(), gate, node};
+            return MROption{head->Script(), head->Description(state.Context), head->Anim(), gate, node};
         }
         node = MysteryOptionResolver::FirstChild(node);
     }

@@ -18,8 +18,8 @@ namespace {
 
 // The key's text with the display name of the relic of that code; empty when the code names no
 // relic.
-std::string TextWithRelicName(std::string_view key, const std::string& code) {
-    const auto relic = MysteryRunAccess::RelicByCode(MysteryRunAccess::Context(), code);
+std::string TextWithRelicName(std::string_view key, const std::string& code, IBattleContext* context) {
+    const auto relic = MysteryRunAccess::RelicByCode(context, code);
     return relic ? ::cb::text::LocalizeFormat(key, relic->DisplayName()) : std::string();
 }
 
@@ -31,8 +31,7 @@ const tb::BehaviorClassInfo& MREffRelicObtainNode::StaticClass() {
     return info;
 }
 
-async::Task<bool> MREffRelicObtainNode::ExecuteAsync(async::CancellationToken ct) {
-    IBattleContext* context = MysteryRunAccess::Context();
+async::Task<bool> MREffRelicObtainNode::ExecuteAsync(IBattleContext* context, async::CancellationToken ct) {
     const IRunData* run = MysteryRunAccess::RunData(context);
     const auto relic = MysteryRunAccess::RelicByCode(context, RelicCode);
     if (relic && run && !run->IsHaveRelics(relic->CodeName().view())) {
@@ -42,10 +41,10 @@ async::Task<bool> MREffRelicObtainNode::ExecuteAsync(async::CancellationToken ct
     co_return true;
 }
 
-std::string MREffRelicObtainNode::GetEffectDescription() const { return TextWithRelicName("Code.MysteryEffect.RelicGain", RelicCode); }
+std::string MREffRelicObtainNode::GetEffectDescription(IBattleContext* context) const { return TextWithRelicName("Code.MysteryEffect.RelicGain", RelicCode, context); }
 
-ExtraDescList MREffRelicObtainNode::GetExtraDescriptions() const {
-    auto relic = MysteryRunAccess::RelicByCode(MysteryRunAccess::Context(), RelicCode);
+ExtraDescList MREffRelicObtainNode::GetExtraDescriptions(IBattleContext* context) const {
+    auto relic = MysteryRunAccess::RelicByCode(context, RelicCode);
     if (!relic) return std::nullopt;
     return std::vector<ExtraDescRef>{ExtraDescRef::ForRelic(std::move(relic))};
 }
@@ -56,8 +55,7 @@ const tb::BehaviorClassInfo& MREffRelicObtainRandomNode::StaticClass() {
     return info;
 }
 
-async::Task<bool> MREffRelicObtainRandomNode::ExecuteAsync(async::CancellationToken ct) {
-    IBattleContext* context = MysteryRunAccess::Context();
+async::Task<bool> MREffRelicObtainRandomNode::ExecuteAsync(IBattleContext* context, async::CancellationToken ct) {
     IRunData* run = MysteryRunAccess::RunData(context);
     if (!run) co_return true;
     IRunData::RelicList pool;
@@ -71,7 +69,7 @@ async::Task<bool> MREffRelicObtainRandomNode::ExecuteAsync(async::CancellationTo
     co_return true;
 }
 
-std::string MREffRelicObtainRandomNode::GetEffectDescription() const { return ::cb::text::Localize("Code.MysteryEffect.RelicRandom"); }
+std::string MREffRelicObtainRandomNode::GetEffectDescription(IBattleContext*) const { return ::cb::text::Localize("Code.MysteryEffect.RelicRandom"); }
 
 const tb::BehaviorClassInfo& MREffRemoveRelicNode::StaticClass() {
     static const tb::BehaviorClassInfo info = MysteryNodeFields::FinishEffect(
@@ -79,14 +77,13 @@ const tb::BehaviorClassInfo& MREffRemoveRelicNode::StaticClass() {
     return info;
 }
 
-async::Task<bool> MREffRemoveRelicNode::ExecuteAsync(async::CancellationToken) {
-    IBattleContext* context = MysteryRunAccess::Context();
+async::Task<bool> MREffRemoveRelicNode::ExecuteAsync(IBattleContext* context, async::CancellationToken) {
     IRunData* run = MysteryRunAccess::RunData(context);
     const auto relic = MysteryRunAccess::RelicByCode(context, RelicCode);
     if (relic && run && run->IsHaveRelics(relic->CodeName().view())) run->RemoveRelics(*relic);
     co_return true;
 }
 
-std::string MREffRemoveRelicNode::GetEffectDescription() const { return TextWithRelicName("Code.MysteryEffect.RelicRemove", RelicCode); }
+std::string MREffRemoveRelicNode::GetEffectDescription(IBattleContext* context) const { return TextWithRelicName("Code.MysteryEffect.RelicRemove", RelicCode, context); }
 
 }  // namespace cb::domain

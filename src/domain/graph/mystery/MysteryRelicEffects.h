@@ -16,9 +16,9 @@ class MREffRelicObtainNode final : public MREffectNode {
     CB_BEHAVIOR_CLASS()
 public:
     std::string RelicCode;
-    async::Task<bool> ExecuteAsync(async::CancellationToken ct) override;
-    std::string GetEffectDescription() const override;
-    ExtraDescList GetExtraDescriptions() const override;
+    async::Task<bool> ExecuteAsync(IBattleContext* context, async::CancellationToken ct) override;
+    std::string GetEffectDescription(IBattleContext* context) const override;
+    ExtraDescList GetExtraDescriptions(IBattleContext* context) const override;
 };
 
 // The run gets one relic drawn from RelicCodes (codes that name no relic are skipped; an empty
@@ -27,8 +27,8 @@ class MREffRelicObtainRandomNode final : public MREffectNode {
     CB_BEHAVIOR_CLASS()
 public:
     std::vector<std::string> RelicCodes;
-    async::Task<bool> ExecuteAsync(async::CancellationToken ct) override;
-    std::string GetEffectDescription() const override;
+    async::Task<bool> ExecuteAsync(IBattleContext* context, async::CancellationToken ct) override;
+    std::string GetEffectDescription(IBattleContext* context) const override;
 };
 
 // The run loses its relic of code RelicCode.
@@ -36,8 +36,8 @@ class MREffRemoveRelicNode final : public MREffectNode {
     CB_BEHAVIOR_CLASS()
 public:
     std::string RelicCode;
-    async::Task<bool> ExecuteAsync(async::CancellationToken ct) override;
-    std::string GetEffectDescription() const override;
+    async::Task<bool> ExecuteAsync(IBattleContext* context, async::CancellationToken ct) override;
+    std::string GetEffectDescription(IBattleContext* context) const override;
 };
 
 }  // namespace cb::domain

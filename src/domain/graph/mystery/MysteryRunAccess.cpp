@@ -5,21 +5,19 @@
 
 namespace cb::domain {
 
-IBattleContext* MysteryRunAccess::Context() { return BattleContext::Current(); }
+IRunData* MysteryRunAccess::RunData(const BattleRunDataFacet* context) { return context ? context->GameUserData() : nullptr; }
 
-IRunData* MysteryRunAccess::RunData(IBattleContext* context) { return context ? context->GameUserData() : nullptr; }
-
-std::shared_ptr<const Card> MysteryRunAccess::CardByCode(IBattleContext* context, std::string_view code) {
+std::shared_ptr<const Card> MysteryRunAccess::CardByCode(const BattleRunDataFacet* context, std::string_view code) {
     const IRewardTables* tables = context ? context->RewardTables() : nullptr;
     return tables && !code.empty() ? tables->CardObject(code) : nullptr;
 }
 
-std::shared_ptr<const Relics> MysteryRunAccess::RelicByCode(IBattleContext* context, std::string_view code) {
+std::shared_ptr<const Relics> MysteryRunAccess::RelicByCode(const BattleRunDataFacet* context, std::string_view code) {
     const IRewardTables* tables = context ? context->RewardTables() : nullptr;
     return tables && !code.empty() ? tables->RelicObject(code) : nullptr;
 }
 
-std::shared_ptr<const profile::Currency> MysteryRunAccess::CurrencyByCode(IBattleContext* context, std::string_view code) {
+std::shared_ptr<const profile::Currency> MysteryRunAccess::CurrencyByCode(const BattleRunDataFacet* context, std::string_view code) {
     const IRewardTables* tables = context ? context->RewardTables() : nullptr;
     return tables && !code.empty() ? tables->CurrencyObject(code) : nullptr;
 }

@@ -1,7 +1,7 @@
 #pragma once
-// How the effect and condition nodes reach the run: the bound battle context (bound in every
-// room of a run), its run data and the game tables' cards, relics and currencies by code. Each
-// gives null where the run, the tables or the row are missing.
+// How the effect and condition nodes reach the run through the battle context of the visit (the
+// walk hands it to every node): its run data and the game tables' cards, relics and currencies
+// by code. Each gives null where the context, the run, the tables or the row are missing.
 
 #include <memory>
 #include <string_view>
@@ -13,16 +13,15 @@ class Currency;
 namespace cb::domain {
 
 class Card;
-class IBattleContext;
+class BattleRunDataFacet;
 class IRunData;
 class Relics;
 
 struct MysteryRunAccess {
-    static IBattleContext* Context();
-    static IRunData* RunData(IBattleContext* context);
-    static std::shared_ptr<const Card> CardByCode(IBattleContext* context, std::string_view code);
-    static std::shared_ptr<const Relics> RelicByCode(IBattleContext* context, std::string_view code);
-    static std::shared_ptr<const profile::Currency> CurrencyByCode(IBattleContext* context, std::string_view code);
+    static IRunData* RunData(const BattleRunDataFacet* context);
+    static std::shared_ptr<const Card> CardByCode(const BattleRunDataFacet* context, std::string_view code);
+    static std::shared_ptr<const Relics> RelicByCode(const BattleRunDataFacet* context, std::string_view code);
+    static std::shared_ptr<const profile::Currency> CurrencyByCode(const BattleRunDataFacet* context, std::string_view code);
 };
 
 }  // namespace cb::domain

@@ -34,9 +34,9 @@ async::Task<void> GrantHeldCurrency(IBattleContext* context, std::shared_ptr<con
 
 // The key's text with the amount and the currency's code; empty without the currency or an
 // amount of at least 1.
-std::string CurrencyText(std::string_view key, const std::string& code, int32_t amount) {
+std::string CurrencyText(std::string_view key, const std::string& code, int32_t amount, IBattleContext* context) {
     if (amount < 1) return {};
-    const auto currency = MysteryRunAccess::CurrencyByCode(MysteryRunAccess::Context(), code);
+    const auto currency = MysteryRunAccess::CurrencyByCode(context, code);
     return currency ? ::cb::text::LocalizeFormat(key, amount, currency->CodeName().str()) : std::string();
 }
 
@@ -58,15 +58,14 @@ const tb::BehaviorClassInfo& MREffCurrencyNode::StaticClass() {
     return info;
 }
 
-async::Task<bool> MREffCurrencyNode::ExecuteAsync(async::CancellationToken) {
-    IBattleContext* context = MysteryRunAccess::Context();
+async::Task<bool> MREffCurrencyNode::ExecuteAsync(IBattleContext* context, async::CancellationToken) {
     auto currency = MysteryRunAccess::CurrencyByCode(context, CurrencyCode);
     if (currency && Amount > 0)
         core::TaskExtensions::FireAndLog(GrantHeldCurrency(context, std::move(currency), Amount), "MREffCurrencyNode", __FILE__, __LINE__);
     return async::Task<bool>::FromResult(true);
 }
 
-std::string MREffCurrencyNode::GetEffectDescription() const { return CurrencyText("Code.MysteryEffect.CurrencyGain", CurrencyCode, Amount); }
+std::string MREffCurrencyNode::GetEffectDescription(IBattleContext* context) const { return CurrencyText("Code.MysteryEffect.CurrencyGain", CurrencyCode, Amount, context); }
 
 const tb::BehaviorClassInfo& MREffCurrencyCostNode::StaticClass() {
     static const tb::BehaviorClassInfo info = MysteryNodeFields::FinishEffect(MysteryNodeClass<MREffCurrencyCostNode>("MREffCurrencyCostNode")
@@ -75,8 +74,7 @@ const tb::BehaviorClassInfo& MREffCurrencyCostNode::StaticClass() {
     return info;
 }
 
-async::Task<bool> MREffCurrencyCostNode::ExecuteAsync(async::CancellationToken) {
-    IBattleContext* context = MysteryRunAccess::Context();
+async::Task<bool> MREffCurrencyCostNode::ExecuteAsync(IBattleContext* context, async::CancellationToken) {
     IRunData* run = MysteryRunAccess::RunData(context);
     const auto currency = MysteryRunAccess::CurrencyByCode(context, CurrencyCode);
     if (run && currency && Amount > 0) {
@@ -87,8 +85,8 @@ async::Task<bool> MREffCurrencyCostNode::ExecuteAsync(async::CancellationToken) 
     return async::Task<bool>::FromResult(true);
 }
 
-std::string MREffCurrencyCostNode::GetEffectDescription() const {
-    return CurrencyText("Code.MysteryEffect.CurrencySpend", CurrencyCode, Amount);
+std::string MREffCurrencyCostNode::GetEffectDescription(IBattleContext* context) const {
+    return CurrencyText("Code.MysteryEffect.CurrencySpend", CurrencyCode, Amount, context);
 }
 
 // ---- hand size and mana
@@ -99,8 +97,7 @@ const tb::BehaviorClassInfo& MREffHandsNode::StaticClass() {
     return info;
 }
 
-async::Task<bool> MREffHandsNode::ExecuteAsync(async::CancellationToken) {
-    IBattleContext* context = MysteryRunAccess::Context();
+async::Task<bool> MREffHandsNode::ExecuteAsync(IBattleContext* context, async::CancellationToken) {
     const Creature* player = context ? context->Player() : nullptr;
     const Stats* stats = player ? player->GetStats() : nullptr;
     const core::Stat* hands = stats ? stats->handsStat : nullptr;
@@ -112,7 +109,7 @@ async::Task<bool> MREffHandsNode::ExecuteAsync(async::CancellationToken) {
     return async::Task<bool>::FromResult(true);
 }
 
-std::string MREffHandsNode::GetEffectDescription() const {
+std::string MREffHandsNode::GetEffectDescription(IBattleContext*) const {
     return SignedAmountText(Amount, "Code.MysteryEffect.HandsUp", "Code.MysteryEffect.HandsDown");
 }
 
@@ -122,8 +119,7 @@ const tb::BehaviorClassInfo& MREffManaNode::StaticClass() {
     return info;
 }
 
-async::Task<bool> MREffManaNode::ExecuteAsync(async::CancellationToken) {
-    IBattleContext* context = MysteryRunAccess::Context();
+async::Task<bool> MREffManaNode::ExecuteAsync(IBattleContext* context, async::CancellationToken) {
     IHands* hands = context ? context->UICardHands() : nullptr;
     IManaZone* zone = hands ? hands->HandsMana() : nullptr;
     if (Amount != 0 && zone) {
@@ -139,7 +135,7 @@ async::Task<bool> MREffManaNode::ExecuteAsync(async::CancellationToken) {
     co_return true;
 }
 
-std::string MREffManaNode::GetEffectDescription() const {
+std::string MREffManaNode::GetEffectDescription(IBattleContext*) const {
     return SignedAmountText(Amount, "Code.MysteryEffect.ManaUp", "Code.MysteryEffect.ManaDown");
 }
 
@@ -151,8 +147,7 @@ const tb::BehaviorClassInfo& MREffSetMysteryRoomNode::StaticClass() {
     return info;
 }
 
-async::Task<bool> MREffSetMysteryRoomNode::ExecuteAsync(async::CancellationToken) {
-    IBattleContext* context = MysteryRunAccess::Context();
+async::Task<bool> MREffSetMysteryRoomNode::ExecuteAsync(IBattleContext* context, async::CancellationToken) {
     IEnemyField* walker = context ? context->GameProceduralMapHandler() : nullptr;
     ProceduralMapSession* session = walker ? walker->Session() : nullptr;
     if (!FollowUpRoom.empty() && session) session->AddPendingFollowUp(FollowUpRoom);

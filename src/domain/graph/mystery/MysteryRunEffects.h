@@ -17,8 +17,8 @@ class MREffCurrencyNode final : public MREffectNode {
 public:
     std::string CurrencyCode;
     int32_t Amount = 0;
-    async::Task<bool> ExecuteAsync(async::CancellationToken ct) override;
-    std::string GetEffectDescription() const override;
+    async::Task<bool> ExecuteAsync(IBattleContext* context, async::CancellationToken ct) override;
+    std::string GetEffectDescription(IBattleContext* context) const override;
 };
 
 // The run spends Amount of the currency, or all it holds when that is less: the cost never
@@ -28,8 +28,8 @@ class MREffCurrencyCostNode final : public MREffectNode {
 public:
     std::string CurrencyCode;
     int32_t Amount = 0;
-    async::Task<bool> ExecuteAsync(async::CancellationToken ct) override;
-    std::string GetEffectDescription() const override;
+    async::Task<bool> ExecuteAsync(IBattleContext* context, async::CancellationToken ct) override;
+    std::string GetEffectDescription(IBattleContext* context) const override;
 };
 
 // The hand size changes by Amount (negative lowers it), never below 0.
@@ -37,8 +37,8 @@ class MREffHandsNode final : public MREffectNode {
     CB_BEHAVIOR_CLASS()
 public:
     int32_t Amount = 0;
-    async::Task<bool> ExecuteAsync(async::CancellationToken ct) override;
-    std::string GetEffectDescription() const override;
+    async::Task<bool> ExecuteAsync(IBattleContext* context, async::CancellationToken ct) override;
+    std::string GetEffectDescription(IBattleContext* context) const override;
 };
 
 // The hand's starting mana changes by Amount, never below 0: a rise with the mana-gain
@@ -47,8 +47,8 @@ class MREffManaNode final : public MREffectNode {
     CB_BEHAVIOR_CLASS()
 public:
     int32_t Amount = 0;
-    async::Task<bool> ExecuteAsync(async::CancellationToken ct) override;
-    std::string GetEffectDescription() const override;
+    async::Task<bool> ExecuteAsync(IBattleContext* context, async::CancellationToken ct) override;
+    std::string GetEffectDescription(IBattleContext* context) const override;
 };
 
 // The event FollowUpRoom waits for a mystery room of the next chapter.
@@ -56,7 +56,7 @@ class MREffSetMysteryRoomNode final : public MREffectNode {
     CB_BEHAVIOR_CLASS()
 public:
     std::string FollowUpRoom;
-    async::Task<bool> ExecuteAsync(async::CancellationToken ct) override;
+    async::Task<bool> ExecuteAsync(IBattleContext* context, async::CancellationToken ct) override;
 };
 
 }  // namespace cb::domain

@@ -5,7 +5,8 @@
 // leads to (an effect or combo node) with that head's title, description and NPC animation,
 // rated active, gray (shown, not selectable) or hidden by the gates on its branch.
 //
-// MysteryWalkState lives for one walk: the room seed of the visit, the member each random node
+// MysteryWalkState lives for one walk: the battle context of the visit (what the gates, texts and
+// effects read the run through), the room seed of the visit, the member each random node
 // picked (kept for the whole visit, so options shown again keep their branches), the use counts
 // of loop nodes and the choice most recently reached.
 
@@ -18,6 +19,7 @@
 
 namespace cb::domain {
 
+class IBattleContext;
 class MRNode;
 class MRChoiceNode;
 class MRLoopNode;
@@ -33,6 +35,7 @@ struct MROption {
 };
 
 struct MysteryWalkState {
+    IBattleContext* Context = nullptr;
     int32_t RoomSeed = 0;
     std::map<const MRNode*, MRNode*> RandomPicks;
     std::map<const MRNode*, int32_t> LoopUsed;

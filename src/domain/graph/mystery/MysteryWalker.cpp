@@ -22,9 +22,10 @@ void SettleLoopPasses(MysteryWalkState& state, bool carriedOut) {
 }  // namespace
 
 async::Task<void> MysteryWalker::RunAsync(std::shared_ptr<const MysteryDefinition> def, IMysteryView* view, int32_t roomSeed,
-                                          async::CancellationToken ct) {
+                                          IBattleContext* context, async::CancellationToken ct) {
     if (!def || !def->Root || !view) co_return;
     MysteryWalkState state;
+    state.Context = context;
     state.RoomSeed = roomSeed;
     MRNode* node = def->Root;
     for (int32_t steps = 0; node && steps < MAX_STEPS; ++steps) {
@@ -39,12 +40,12 @@ async::Task<void> MysteryWalker::RunAsync(std::shared_ptr<const MysteryDefinitio
             auto choosing = RunChoiceAsync(choice, state, *view, ct);
             next = co_await std::move(choosing);
         } else if (auto* effect = dynamic_cast<MREffectNode*>(node)) {
-            auto executing = effect->ExecuteAsync(ct);
+            auto executing = effect->ExecuteAsync(context, ct);
             const bool ok = co_await std::move(executing);
             SettleLoopPasses(state, ok);
             next = ok ? FirstChild(node) : state.LastChoice;
         } else if (auto* combo = dynamic_cast<MRComboNode*>(node)) {
-            auto executing = ExecuteComboAsync(combo, ct);
+            auto executing = ExecuteComboAsync(combo, context, ct);
             const bool ok = co_await std::move(executing);
             SettleLoopPasses(state, ok);
             next = ok ? ComboContinuation(combo) : state.LastChoice;
@@ -87,7 +88,7 @@ async::Task<MRNode*> MysteryWalker::RunChoiceAsync(MRChoiceNode* choice, Mystery
     co_return chosen.HeadNode;
 }
 
-async::Task<bool> MysteryWalker::ExecuteComboAsync(MRComboNode* combo, async::CancellationToken ct) {
+async::Task<bool> MysteryWalker::ExecuteComboAsync(MRComboNode* combo, IBattleContext* context, async::CancellationToken ct) {
     std::vector<MREffectNode*> members;
     if (combo)
         for (MRNode* member : combo->Members())
@@ -95,12 +96,12 @@ async::Task<bool> MysteryWalker::ExecuteComboAsync(MRComboNode* combo, async::Ca
     // The player's choices (and back-outs) come before any fixed cost or gain is applied.
     for (MREffectNode* member : members) {
         if (!member->IsCancelable()) continue;
-        auto executing = member->ExecuteAsync(ct);
+        auto executing = member->ExecuteAsync(context, ct);
         if (!co_await std::move(executing)) co_return false;
     }
     for (MREffectNode* member : members) {
         if (member->IsCancelable()) continue;
-        auto executing = member->ExecuteAsync(ct);
+        auto executing = member->ExecuteAsync(context, ct);
         (void)co_await std::move(executing);
     }
     co_return true;

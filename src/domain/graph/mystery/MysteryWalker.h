@@ -21,6 +21,7 @@
 
 namespace cb::domain {
 
+class IBattleContext;
 class IMysteryView;
 class MRChoiceNode;
 class MRComboNode;
@@ -32,9 +33,9 @@ public:
     static constexpr int32_t MAX_STEPS = 512;
 
     // Returns at once, without telling the view, when the definition, its root or the view is
-    // missing.
+    // missing. The nodes reach the run through context (null: they do nothing to it).
     static async::Task<void> RunAsync(std::shared_ptr<const MysteryDefinition> def, IMysteryView* view, int32_t roomSeed,
-                                      async::CancellationToken ct);
+                                      IBattleContext* context, async::CancellationToken ct);
     // Offers the choice's options; the chosen head, or none to end the walk (a pick outside the
     // list), or the choice itself to offer it again (a pick of a gray option, which the view
     // should not have allowed). With every option hidden: the walk goes on after the first
@@ -43,7 +44,7 @@ public:
                                                async::CancellationToken ct);
     // The combo's effect members: cancelable ones first, in order, stopping with false at the
     // first back-out; then the others, in order, whatever they return. True unless backed out.
-    static async::Task<bool> ExecuteComboAsync(MRComboNode* combo, async::CancellationToken ct);
+    static async::Task<bool> ExecuteComboAsync(MRComboNode* combo, IBattleContext* context, async::CancellationToken ct);
     // Where the walk goes on after a combo: the next node of its first member.
     static MRNode* ComboContinuation(const MRComboNode* combo);
     // Where the walk goes on after an option head without carrying it out.

@@ -17,7 +17,7 @@ namespace cb::domain {
 
 namespace {
 
-IRunData* DeckRunOf(IBattleContext* context) { return context ? context->GameUserData() : nullptr; }
+IRunData* DeckRunOf(BattleRunDataFacet* context) { return context ? context->GameUserData() : nullptr; }
 
 }  // namespace
 

@@ -20,9 +20,9 @@ namespace {
 
 async::Task<void> Done() { return async::Task<void>::CompletedTask(); }
 
-IRunData* RunOf(IBattleContext* context) { return context ? context->GameUserData() : nullptr; }
-IRewardFx* FxOf(IBattleContext* context) { return context ? context->RewardFx() : nullptr; }
-ICardPicker* PickerOf(IBattleContext* context) { return context ? context->Picker() : nullptr; }
+IRunData* RunOf(BattleRunDataFacet* context) { return context ? context->GameUserData() : nullptr; }
+IRewardFx* FxOf(BattlePresentationFacet* context) { return context ? context->RewardFx() : nullptr; }
+ICardPicker* PickerOf(BattlePresentationFacet* context) { return context ? context->Picker() : nullptr; }
 
 // The pick handler of the card choices: the run's copy of the picked card joins the deck and goes
 // to onGranted; with draws, the buddies' reward cards of this pick are appended.
@@ -74,7 +74,7 @@ async::Task<void> RunRewards::GrantMana(IBattleContext* context, int32_t count) 
     return fx ? fx->ManaGain(before, zone->BaseMana()) : Done();
 }
 
-void RunRewards::GrantHandsCount(IBattleContext* context, int32_t count) {
+void RunRewards::GrantHandsCount(BattleSidesFacet* context, int32_t count) {
     Creature* player = context ? context->Player() : nullptr;
     Stats* stats = player ? player->GetStats() : nullptr;
     core::Stat* hands = stats ? stats->handsStat : nullptr;

@@ -25,6 +25,7 @@ class Currency;
 namespace cb::domain {
 
 class Card;
+class BattleSidesFacet;
 class IBattleContext;
 class Relics;
 
@@ -42,7 +43,7 @@ public:
     // The starting mana of the hand's mana zone grows by count; presents base mana before and after.
     static async::Task<void> GrantMana(IBattleContext* context, int32_t count);
     // The hand-size stat's default value changes by count (a negative count lowers it).
-    static void GrantHandsCount(IBattleContext* context, int32_t count);
+    static void GrantHandsCount(BattleSidesFacet* context, int32_t count);
     // The run gets a copy of the relic, whose game-start behaviours start without waiting.
     static async::Task<void> GrantRelic(IBattleContext* context, const Relics* relic, Ct ct);
     static async::Task<void> GrantCard(IBattleContext* context, const Card* card);

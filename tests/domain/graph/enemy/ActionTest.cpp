@@ -73,11 +73,8 @@ protected:
         // Binding the catalog binds its (empty) stat table: the fixture's stats again.
         StatCatalog::BindList(test::FixtureStats());
         ServeTemplates(battle);
-        // The intent's texts are asked without a battle: the running one answers.
-        BattleContext::SetCurrent(&battle);
     }
     void TearDown() override {
-        BattleContext::SetCurrent(nullptr);
         ::cb::tables::SpecCatalog::Bind(nullptr);
         core::IconAtlas::Bind({});
     }
@@ -324,8 +321,8 @@ TEST_F(ActionTest, AComboSpeaksForItsFirstActionMemberPastEmptyPortsAndRouters) 
     IEnemyAction* attack = Node(*def, "a")->AsAction();
     ASSERT_NE(combo, nullptr);
     EXPECT_EQ(combo->GetDisplayScript(*enemy, &battle), "10");
-    EXPECT_EQ(combo->DisplayName(), attack->DisplayName());
-    EXPECT_EQ(combo->Description(), attack->Description());
+    EXPECT_EQ(combo->DisplayName(&battle), attack->DisplayName(&battle));
+    EXPECT_EQ(combo->Description(&battle), attack->Description(&battle));
     std::vector<IEnemyAction*> members;
     combo->AppendBehaviors(members);
     ASSERT_EQ(members.size(), 2u);
@@ -339,7 +336,7 @@ TEST_F(ActionTest, AComboWithoutMembersShowsNothingAndDoesNothing) {
     auto enemy = MakeEnemy(battle, def, "E");
     (void)enemy->SetProphesy();
     EXPECT_TRUE(battle.intents.made.empty());
-    EXPECT_EQ(enemy->CurrentBehavior()->DisplayName(), "");
+    EXPECT_EQ(enemy->CurrentBehavior()->DisplayName(&battle), "");
     EXPECT_EQ(enemy->CurrentBehavior()->GetIcon(&battle), nullptr);
 }
 
@@ -364,13 +361,15 @@ TEST_F(ActionTest, BuffTargetsAndStacks) {
 
 TEST_F(ActionTest, BuffTextsAndIconAreTheBuffsOwnOrTheFallbacks) {
     auto enemy = Actor(R"({"id": "n", "$type": "BuffNode", "Buff": "Strength", "out": ["n"]})");
-    EXPECT_EQ(Action().DisplayName(), "Strength name");
-    EXPECT_EQ(Action().Description(), "Strength text");
+    EXPECT_EQ(Action().DisplayName(&battle), "Strength name");
+    EXPECT_EQ(Action().Description(&battle), "Strength text");
+    EXPECT_EQ(Action().DisplayName(nullptr), text::ExtensionLocalization::Localize(BuffNode::NameKey))
+        << "no battle given: no table to read, whatever else runs on the thread";
     ASSERT_NE(Action().GetIcon(&battle), nullptr);
     EXPECT_EQ(Action().GetIcon(&battle)->Name(), "Buff/Strength");
     auto& node = dynamic_cast<BuffNode&>(Action());
     node.Buff = "NoSuchBuff";
-    EXPECT_EQ(node.DisplayName(), text::ExtensionLocalization::Localize(BuffNode::NameKey));
+    EXPECT_EQ(node.DisplayName(&battle), text::ExtensionLocalization::Localize(BuffNode::NameKey));
     EXPECT_EQ(node.GetIcon(&battle), nullptr);
     log::LogCapture capture;
     Act(*enemy);
@@ -510,7 +509,7 @@ TEST_F(ActionTest, InsertingAnUnknownOrNoCardDoesNothingAndSaysSo) {
     EXPECT_TRUE(cards.hands.inserts.empty());
     auto& node = dynamic_cast<InsertCardNode&>(Action());
     node.InsertCard.clear();
-    EXPECT_EQ(node.Description(), text::ExtensionLocalization::Localize(InsertCardNode::DescFallbackKey));
+    EXPECT_EQ(node.Description(&cards), text::ExtensionLocalization::Localize(InsertCardNode::DescFallbackKey));
     Act(*enemy);
     EXPECT_TRUE(cards.hands.inserts.empty());
 }

@@ -73,8 +73,8 @@ Strings CardCodes(const std::vector<Card*>& cards) {
     return out;
 }
 
-// The content's texts, a hero on the fixture stats, and a run with every double bound as the
-// current battle context.
+// The content's texts, a hero on the fixture stats, and a run with every double served by the
+// battle context the effects are given.
 class MysteryRunTest : public text::testing::LocalizationTest {
 protected:
     void SetUp() override {
@@ -82,15 +82,15 @@ protected:
         Load(LanguageTable(), Language::English);
         hero = test::MakeCreature("Hero", &d.context);
         d.context.player = hero.get();
-        BattleContext::SetCurrent(&d.context);
     }
     void TearDown() override {
-        BattleContext::SetCurrent(nullptr);
         LocalizationTest::TearDown();
     }
-    // Runs the effect to its end (presentations complete at once unless gated).
-    static bool Execute(MREffectNode& effect) {
-        auto task = effect.ExecuteAsync({});
+    // Runs the effect in the fixture's battle to its end (presentations complete at once unless
+    // gated).
+    bool Execute(MREffectNode& effect) { return Execute(effect, &d.context); }
+    static bool Execute(MREffectNode& effect, IBattleContext* context) {
+        auto task = effect.ExecuteAsync(context, {});
         EXPECT_TRUE(task.IsCompleted());
         return task.IsCompleted() && task.Result();
     }
@@ -155,11 +155,10 @@ TEST_F(MysteryRunTest, CostChangeWithNothingToChooseBacksOutWithoutOpeningThePic
         d.run.deck.clear();
         d.picker.deckChoices.clear();
         for (const auto& card : c.deck) d.run.Hold(card);
-        BattleContext::SetCurrent(c.bound ? &d.context : nullptr);
         MREffCardChangeCostNode node;
         node.Amount = c.amount;
         d.picker.answer = 0;
-        EXPECT_FALSE(Execute(node));
+        EXPECT_FALSE(Execute(node, c.bound ? &d.context : nullptr));
         EXPECT_TRUE(d.picker.deckChoices.empty());
     }
 }
@@ -201,7 +200,7 @@ TEST_F(MysteryRunTest, KeywordChangeOffersCardsWithoutTheKeywordToAddAndWithItTo
     none.Mode = MRCardKeywordMode::Add;
     none.Keyword = static_cast<MRKeywordKind>(7);
     EXPECT_FALSE(Execute(none));
-    EXPECT_EQ(none.GetEffectDescription(), "");
+    EXPECT_EQ(none.GetEffectDescription(&d.context), "");
     EXPECT_TRUE(d.picker.deckChoices.empty());
 }
 
@@ -268,8 +267,8 @@ TEST_F(MysteryRunTest, CardObtainGrantsTheTablesCardAndShowsIt) {
     EXPECT_TRUE(Execute(node));
     EXPECT_EQ(DeckCodes(), Strings{"Blade"});
     EXPECT_EQ(d.fx.calls, Strings{"CardObtain Blade"});
-    EXPECT_EQ(node.GetEffectDescription(), "Gain Blade card.");
-    const auto extra = node.GetExtraDescriptions();
+    EXPECT_EQ(node.GetEffectDescription(&d.context), "Gain Blade card.");
+    const auto extra = node.GetExtraDescriptions(&d.context);
     ASSERT_TRUE(extra && extra->size() == 1);
     EXPECT_EQ((*extra)[0].Card, blade);
     EXPECT_FALSE(node.IsCancelable());
@@ -278,8 +277,8 @@ TEST_F(MysteryRunTest, CardObtainGrantsTheTablesCardAndShowsIt) {
     node.Card = "Missing";
     EXPECT_TRUE(Execute(node));
     EXPECT_EQ(DeckCodes(), Strings{"Blade"});
-    EXPECT_EQ(node.GetEffectDescription(), "");
-    EXPECT_FALSE(node.GetExtraDescriptions());
+    EXPECT_EQ(node.GetEffectDescription(&d.context), "");
+    EXPECT_FALSE(node.GetExtraDescriptions(&d.context));
 }
 
 TEST_F(MysteryRunTest, CardSelectOffersByTierAndCannotBeClosed) {
@@ -309,7 +308,7 @@ TEST_F(MysteryRunTest, CardSelectOffersByTierAndCannotBeClosed) {
         EXPECT_EQ(o.HighOddsLastRounds, 0);
         EXPECT_EQ(o.HintGuaranteeFromRound, 0);
         EXPECT_EQ(DeckCodes(), Strings(static_cast<size_t>(c.count), "Pick"));
-        EXPECT_EQ(node.GetEffectDescription(), c.text);
+        EXPECT_EQ(node.GetEffectDescription(&d.context), c.text);
     }
 }
 
@@ -349,9 +348,9 @@ TEST_F(MysteryRunTest, RemoveByCodeTakesTheFirstCopyOrEveryCopyInDeckOrder) {
     }
     MREffRemoveCardNode node;
     node.Card = "Curse";
-    EXPECT_EQ(node.GetEffectDescription(), "Remove Curse card from your deck.");
+    EXPECT_EQ(node.GetEffectDescription(&d.context), "Remove Curse card from your deck.");
     node.Card = "Nothing";
-    EXPECT_EQ(node.GetEffectDescription(), "");
+    EXPECT_EQ(node.GetEffectDescription(&d.context), "");
 }
 
 // ---- relics
@@ -364,16 +363,16 @@ TEST_F(MysteryRunTest, RelicObtainGrantsOnlyARelicTheRunDoesNotHold) {
     EXPECT_TRUE(Execute(node));  // held now: nothing more
     EXPECT_EQ(d.run.journal, (Strings{"AddRelics Amulet", "GameStart Amulet"}));
     EXPECT_EQ(d.fx.calls, Strings{"RelicObtain Amulet"});
-    const auto extra = node.GetExtraDescriptions();
+    const auto extra = node.GetExtraDescriptions(&d.context);
     ASSERT_TRUE(extra && extra->size() == 1);
     EXPECT_EQ((*extra)[0].Relic->CodeName().str(), "Amulet");
-    EXPECT_EQ(node.GetEffectDescription(), "Gain the Amulet.");
+    EXPECT_EQ(node.GetEffectDescription(&d.context), "Gain the Amulet.");
 
     node.RelicCode = "Missing";
     EXPECT_TRUE(Execute(node));
     EXPECT_EQ(d.run.relics.size(), 1u);
-    EXPECT_EQ(node.GetEffectDescription(), "");
-    EXPECT_FALSE(node.GetExtraDescriptions());
+    EXPECT_EQ(node.GetEffectDescription(&d.context), "");
+    EXPECT_FALSE(node.GetExtraDescriptions(&d.context));
 }
 
 TEST_F(MysteryRunTest, RandomRelicDrawsOnceFromTheKnownCodesOnTheRunsStreams) {
@@ -431,7 +430,7 @@ TEST_F(MysteryRunTest, RelicRemovalTakesOnlyAHeldRelic) {
     EXPECT_TRUE(d.run.relics.empty());
     MREffRemoveRelicNode node;
     node.RelicCode = "Ring";
-    EXPECT_EQ(node.GetEffectDescription(), "Lose the Ring.");
+    EXPECT_EQ(node.GetEffectDescription(&d.context), "Lose the Ring.");
 }
 
 // ---- currencies
@@ -446,7 +445,7 @@ TEST_F(MysteryRunTest, CurrencyGainDoesNotWaitForItsPresentation) {
     EXPECT_EQ(d.run.currencies["Gold"], 30);
     EXPECT_EQ(d.fx.calls, Strings{"CurrencyGain Gold 30"});
     d.fx.gate->SetResult();
-    EXPECT_EQ(node.GetEffectDescription(), "Gain 30 Gold.");
+    EXPECT_EQ(node.GetEffectDescription(&d.context), "Gain 30 Gold.");
 
     struct Case {
         const char* code;
@@ -457,7 +456,7 @@ TEST_F(MysteryRunTest, CurrencyGainDoesNotWaitForItsPresentation) {
         none.CurrencyCode = c.code;
         none.Amount = c.amount;
         EXPECT_TRUE(Execute(none));
-        EXPECT_EQ(none.GetEffectDescription(), "") << c.code << c.amount;
+        EXPECT_EQ(none.GetEffectDescription(&d.context), "") << c.code << c.amount;
     }
     EXPECT_EQ(d.run.currencies["Gold"], 30);
     EXPECT_EQ(d.fx.calls.size(), 1u);
@@ -514,10 +513,10 @@ TEST_F(MysteryRunTest, CurrencyCostSpendsAtMostWhatTheRunHolds) {
     MREffCurrencyCostNode node;
     node.CurrencyCode = "Gold";
     node.Amount = 100;
-    EXPECT_EQ(node.GetEffectDescription(), "Pay 100 Gold.");
+    EXPECT_EQ(node.GetEffectDescription(&d.context), "Pay 100 Gold.");
     node.CurrencyCode = "Gems";
     EXPECT_TRUE(Execute(node));
-    EXPECT_EQ(node.GetEffectDescription(), "");
+    EXPECT_EQ(node.GetEffectDescription(&d.context), "");
 }
 
 // ---- hand size, mana, maximum HP
@@ -539,7 +538,7 @@ TEST_F(MysteryRunTest, HandSizeMovesByTheAmountButNeverBelowZero) {
         node.Amount = c.amount;
         EXPECT_TRUE(Execute(node));
         EXPECT_FLOAT_EQ(hands->DefaultValue(), c.after) << c.before << " " << c.amount;
-        EXPECT_EQ(node.GetEffectDescription(), c.text);
+        EXPECT_EQ(node.GetEffectDescription(&d.context), c.text);
     }
 }
 
@@ -564,7 +563,7 @@ TEST_F(MysteryRunTest, ManaRisesWithItsPresentationAndFallsWithout) {
         EXPECT_TRUE(Execute(node));
         EXPECT_EQ(d.hands.initMana, c.after) << c.before << " " << c.amount;
         EXPECT_EQ(d.fx.calls, c.fx);
-        EXPECT_EQ(node.GetEffectDescription(), c.text);
+        EXPECT_EQ(node.GetEffectDescription(&d.context), c.text);
     }
 }
 
@@ -593,7 +592,7 @@ TEST_F(MysteryRunTest, MaxHpChangesTheKeyedBonusAndTheRunsTotal) {
     EXPECT_TRUE(Execute(up));          // 15 % of 80 on top of the bonus
     EXPECT_EQ(hp->GetBonusValue(key), 22);
     EXPECT_EQ(d.run.mysteryMaxHpDelta, 22);
-    EXPECT_EQ(up.GetEffectDescription(), "Max HP +15%.");
+    EXPECT_EQ(up.GetEffectDescription(&d.context), "Max HP +15%.");
 
     MREffMaxHpNode down;
     down.Amount = -150;
@@ -602,8 +601,8 @@ TEST_F(MysteryRunTest, MaxHpChangesTheKeyedBonusAndTheRunsTotal) {
     EXPECT_EQ(hero->CurrentHp(), 1);  // a fall caps
     EXPECT_EQ(hp->GetBonusValue(key), 22 - 91);
     EXPECT_EQ(d.run.mysteryMaxHpDelta, 22 - 91);
-    EXPECT_EQ(down.GetEffectDescription(), "Max HP -150%.");
-    EXPECT_EQ(MREffMaxHpNode().GetEffectDescription(), "");
+    EXPECT_EQ(down.GetEffectDescription(&d.context), "Max HP -150%.");
+    EXPECT_EQ(MREffMaxHpNode().GetEffectDescription(&d.context), "");
 }
 
 // ---- follow-up event
@@ -629,7 +628,7 @@ TEST_F(MysteryRunTest, FollowUpWaitsInTheMapSessionForTheNextChapter) {
     node.FollowUpRoom = "";
     EXPECT_TRUE(Execute(node));
     EXPECT_EQ(session.PendingFollowUps(), Strings{"Hermit"});
-    EXPECT_EQ(node.GetEffectDescription(), "");
+    EXPECT_EQ(node.GetEffectDescription(&d.context), "");
 }
 
 // ---- conditions
@@ -649,17 +648,16 @@ TEST_F(MysteryRunTest, HasRelicAndHasCardCompareWhatTheRunHoldsWithShouldHave) {
         MRIfHasRelicNode gate;
         gate.RelicCode = c.code;
         gate.ShouldHave = c.shouldHave;
-        EXPECT_EQ(gate.Evaluate(), c.holds) << "relic " << c.code << " " << c.shouldHave;
+        EXPECT_EQ(gate.Evaluate(&d.context), c.holds) << "relic " << c.code << " " << c.shouldHave;
     }
     for (const auto& c : cardCases) {
         MRIfHasCardNode gate;
         gate.CardCode = c.code;
         gate.ShouldHave = c.shouldHave;
-        EXPECT_EQ(gate.Evaluate(), c.holds) << "card " << c.code << " " << c.shouldHave;
+        EXPECT_EQ(gate.Evaluate(&d.context), c.holds) << "card " << c.code << " " << c.shouldHave;
     }
     // Without a run nothing holds, whichever way the gate asks.
     for (IBattleContext* context : {static_cast<IBattleContext*>(nullptr), static_cast<IBattleContext*>(&d.context)}) {
-        BattleContext::SetCurrent(context);
         if (context) d.context.run = nullptr;
         MRIfHasRelicNode relic;
         relic.RelicCode = "Ring";
@@ -667,8 +665,8 @@ TEST_F(MysteryRunTest, HasRelicAndHasCardCompareWhatTheRunHoldsWithShouldHave) {
         MRIfHasCardNode card;
         card.CardCode = "Shield";
         card.ShouldHave = false;
-        EXPECT_FALSE(relic.Evaluate());
-        EXPECT_FALSE(card.Evaluate());
+        EXPECT_FALSE(relic.Evaluate(context));
+        EXPECT_FALSE(card.Evaluate(context));
     }
 }
 
@@ -818,7 +816,7 @@ protected:
             offers.push_back(Titles(options));
             return chooser(offer++, options);
         };
-        auto walking = MysteryWalker::RunAsync(definition, &view, 1, {});
+        auto walking = MysteryWalker::RunAsync(definition, &view, 1, &d.context, {});
         ASSERT_TRUE(walking.IsCompleted());
         EXPECT_EQ(view.Ends, 1);
     }

@@ -197,12 +197,12 @@ TEST(MysteryComboTest, DescriptionJoinsTheEffectMembersThatHaveOne) {
     auto head = [&](const char* id) { return dynamic_cast<IOptionHead*>(Node(*loaded.definition, id)); };
     ASSERT_TRUE(head("c") && head("two") && head("empty"));
     // The random member's effect is not a member itself; the empty description adds no line.
-    EXPECT_EQ(head("c")->Description(), "Code.MysteryEffect.HpCost");
-    EXPECT_EQ(head("two")->Description(), "Code.MysteryEffect.HpCost\nCode.MysteryEffect.Heal");
-    EXPECT_EQ(head("empty")->Description(), "");
+    EXPECT_EQ(head("c")->Description(nullptr), "Code.MysteryEffect.HpCost");
+    EXPECT_EQ(head("two")->Description(nullptr), "Code.MysteryEffect.HpCost\nCode.MysteryEffect.Heal");
+    EXPECT_EQ(head("empty")->Description(nullptr), "");
     EXPECT_EQ(head("c")->Anim(), EventNpcAniName::Slot_03);
     EXPECT_EQ(head("c")->Script(), "Mystery.Combo");
-    EXPECT_FALSE(head("c")->GetExtraDescriptions().has_value());
+    EXPECT_FALSE(head("c")->GetExtraDescriptions(nullptr).has_value());
 }
 
 TEST(MysteryRandomTest, TheSeededPickDependsOnTheRoomSeedAndTheNodesPlace) {
@@ -256,10 +256,10 @@ TEST(MysteryRoomSeedTest, TheEventCodeIsHashedWithFnv1a) {
 
 class MysteryEffectTest : public ::testing::Test {
 protected:
-    void SetUp() override { BattleContext::SetCurrent(&battle); }
-    void TearDown() override { BattleContext::SetCurrent(nullptr); }
-    static bool Run(MREffectNode& effect) {
-        auto task = effect.ExecuteAsync({});
+    // Runs the effect in the fixture's battle, or in none.
+    bool Run(MREffectNode& effect) { return Run(effect, &battle); }
+    static bool Run(MREffectNode& effect, IBattleContext* context) {
+        auto task = effect.ExecuteAsync(context, {});
         EXPECT_TRUE(task.IsCompleted());
         return task.Result();
     }
@@ -314,39 +314,38 @@ TEST_F(MysteryEffectTest, HealRaisesThePlayerAndEveryBuddyByTheirMaximum) {
     heal.HealPercent = 0;
     EXPECT_TRUE(Run(heal));
     EXPECT_EQ(hero.CurrentHp(), 50 + hero.MaxHp() * 0.1f);
-    EXPECT_EQ(heal.GetEffectDescription(), "");
+    EXPECT_EQ(heal.GetEffectDescription(&battle), "");
 }
 
-TEST_F(MysteryEffectTest, WithoutABoundContextEffectsDoNothingAndGoOn) {
+TEST_F(MysteryEffectTest, WithoutAContextEffectsDoNothingAndGoOn) {
     Creature& hero = battle.AddHero();
     hero.SetCurrentHp(40);
-    BattleContext::SetCurrent(nullptr);
     MREffHpCostNode cost;
     cost.HpCostPercent = 50;
     MREffHealNode heal;
+    heal.HealPercent = 10;
     MREffNoneNode none;
-    EXPECT_TRUE(Run(cost));
-    EXPECT_TRUE(Run(heal));
-    EXPECT_TRUE(Run(none));
-    EXPECT_EQ(hero.CurrentHp(), 40);
+    EXPECT_TRUE(Run(cost, nullptr));
+    EXPECT_TRUE(Run(heal, nullptr));
+    EXPECT_TRUE(Run(none, nullptr));
+    EXPECT_EQ(hero.CurrentHp(), 40) << "the hero's own battle exists, but none was given";
     EXPECT_FALSE(none.IsCancelable());
-    EXPECT_EQ(none.Description(), "");
+    EXPECT_EQ(none.Description(nullptr), "");
 }
 
 TEST_F(MysteryEffectTest, HpConditionComparesThePlayersPercentOr100WithoutOne) {
     MRIfHpPercentNode gate;  // LessEqual 50
-    EXPECT_FALSE(gate.Evaluate());  // no player: 100
+    EXPECT_FALSE(gate.Evaluate(&battle));  // no player: 100
     Creature& hero = battle.AddHero();
     hero.SetCurrentHp(hero.MaxHp() * 0.5f);
-    EXPECT_TRUE(gate.Evaluate());
+    EXPECT_TRUE(gate.Evaluate(&battle));
     hero.SetCurrentHp(hero.MaxHp() * 0.6f);
-    EXPECT_FALSE(gate.Evaluate());
+    EXPECT_FALSE(gate.Evaluate(&battle));
     gate.Compare = CompareOp::Equal;
     gate.Threshold = 60;
-    EXPECT_TRUE(gate.Evaluate());
-    BattleContext::SetCurrent(nullptr);
+    EXPECT_TRUE(gate.Evaluate(&battle));
     gate.Threshold = 100;
-    EXPECT_TRUE(gate.Evaluate());
+    EXPECT_TRUE(gate.Evaluate(nullptr));
 }
 
 class GoldRun final : public IRunData {
@@ -358,7 +357,7 @@ public:
 
 TEST_F(MysteryEffectTest, GoldConditionComparesTheRunsGoldOr0WithoutARun) {
     MRIfGoldNode gate;  // GreaterEqual 100
-    EXPECT_FALSE(gate.Evaluate());  // no run data: 0
+    EXPECT_FALSE(gate.Evaluate(&battle));  // no run data: 0
     GoldRun run;
     battle.run = &run;
     struct Case {
@@ -373,14 +372,13 @@ TEST_F(MysteryEffectTest, GoldConditionComparesTheRunsGoldOr0WithoutARun) {
         run.gold = c.gold;
         gate.Compare = c.op;
         gate.Threshold = c.threshold;
-        EXPECT_EQ(gate.Evaluate(), c.holds) << c.gold << " vs " << c.threshold;
+        EXPECT_EQ(gate.Evaluate(&battle), c.holds) << c.gold << " vs " << c.threshold;
     }
     run.gold = 500;
     gate.Compare = CompareOp::GreaterEqual;
     gate.Threshold = 100;
-    EXPECT_TRUE(gate.Evaluate());
-    BattleContext::SetCurrent(nullptr);
-    EXPECT_FALSE(gate.Evaluate());
+    EXPECT_TRUE(gate.Evaluate(&battle));
+    EXPECT_FALSE(gate.Evaluate(nullptr));
 }
 
 class MysteryLookupTest : public ::testing::Test {
@@ -446,7 +444,6 @@ std::string ReadContent(const std::string& code) {
 TEST(SampleMysteriesTest, TheFountainOffersAGatedComboAndItsHeals) {
     mysterytest::CombatBindings bindings;
     MysteryBattle battle;
-    BattleContext::SetCurrent(&battle);
     const Loaded loaded = Load(ReadContent("Fountain"), "Fountain");
     ASSERT_NE(loaded.definition, nullptr) << (loaded.errors.empty() ? "" : loaded.errors.front());
     EXPECT_TRUE(loaded.warnings.empty());
@@ -461,13 +458,12 @@ TEST(SampleMysteriesTest, TheFountainOffersAGatedComboAndItsHeals) {
     ASSERT_NE(gate, nullptr);
     Creature& hero = battle.AddHero();
     hero.SetCurrentHp(hero.MaxHp() * 0.4f);
-    EXPECT_FALSE(gate->Evaluate());
+    EXPECT_FALSE(gate->Evaluate(&battle));
     hero.SetCurrentHp(hero.MaxHp());
-    EXPECT_TRUE(gate->Evaluate());
+    EXPECT_TRUE(gate->Evaluate(&battle));
     auto* combo = dynamic_cast<MRComboNode*>(gate->FirstChild());
     ASSERT_NE(combo, nullptr);
-    EXPECT_EQ(combo->Description(), "Code.MysteryEffect.HpCost\nCode.MysteryEffect.Heal");
-    BattleContext::SetCurrent(nullptr);
+    EXPECT_EQ(combo->Description(&battle), "Code.MysteryEffect.HpCost\nCode.MysteryEffect.Heal");
 }
 
 TEST(SampleMysteriesTest, TheWanderersFortuneIsTheSameForTheSameVisit) {

@@ -422,7 +422,7 @@ TEST(ShippedMysteryEventsTest, EveryShippedEventWalksToItsEndWhicheverOptionIsCh
                 if (active.empty()) return -1;
                 return active[static_cast<size_t>(k + offered++) % active.size()];
             };
-            auto walking = MysteryWalker::RunAsync(definition, &view, 1000 + k, {});
+            auto walking = MysteryWalker::RunAsync(definition, &view, 1000 + k, nullptr, {});
             ASSERT_TRUE(walking.IsCompleted()) << code << " option " << k;
             ASSERT_FALSE(walking.IsFaulted()) << code << " option " << k;
             EXPECT_EQ(view.Ends, 1) << code;

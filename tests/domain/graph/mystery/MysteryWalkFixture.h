@@ -41,12 +41,19 @@ public:
     bool Cancelable = false;
     int32_t BackOuts = 0;
     mutable int32_t runs = 0;
+    // The battle context of the last run and of the last description asked.
+    IBattleContext* ranIn = nullptr;
+    mutable IBattleContext* describedIn = nullptr;
     bool IsCancelable() const override { return Cancelable; }
-    async::Task<bool> ExecuteAsync(async::CancellationToken) override {
+    async::Task<bool> ExecuteAsync(IBattleContext* context, async::CancellationToken) override {
         Journal().push_back("run:" + Tag);
+        ranIn = context;
         return async::Task<bool>::FromResult(runs++ >= BackOuts);
     }
-    std::string GetEffectDescription() const override { return "does " + Tag; }
+    std::string GetEffectDescription(IBattleContext* context) const override {
+        describedIn = context;
+        return "does " + Tag;
+    }
 };
 
 inline const ::cb::tables::BehaviorClassInfo& TestStepEffect::StaticClass() {
@@ -66,7 +73,9 @@ class TestFlagCondition final : public MRConditionNode {
     CB_BEHAVIOR_CLASS()
 public:
     std::string Flag;
-    bool Evaluate() const override {
+    mutable IBattleContext* evaluatedIn = nullptr;
+    bool Evaluate(IBattleContext* context) const override {
+        evaluatedIn = context;
         Journal().push_back("evaluate:" + Flag);
         return Flags().count(Flag) > 0;
     }

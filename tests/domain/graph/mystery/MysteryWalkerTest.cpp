@@ -17,6 +17,7 @@
 #include "platform/loop/FrameLoop.h"
 #include "platform/loop/VirtualClock.h"
 #include "tests/domain/graph/mystery/MysteryWalkFixture.h"
+#include "tests/fixtures/NullBattleContext.h"
 #include "support/SourceTree.h"
 
 namespace cb::domain {
@@ -39,10 +40,12 @@ protected:
         std::vector<std::string> errors;
         definition = Define(text, &errors);
         ASSERT_NE(definition, nullptr) << (errors.empty() ? "" : errors.front());
-        auto walking = MysteryWalker::RunAsync(definition, &view, roomSeed, {});
+        auto walking = MysteryWalker::RunAsync(definition, &view, roomSeed, context, {});
         ASSERT_TRUE(walking.IsCompleted());
         ASSERT_FALSE(walking.IsFaulted());
     }
+    // The battle the walk is given (none unless a test sets it).
+    IBattleContext* context = nullptr;
     std::shared_ptr<MysteryDefinition> definition;
     RecordingMysteryView view;
 };
@@ -110,6 +113,34 @@ TEST_F(MysteryWalkerTest, AComboRunsItsCancelableMembersFirstAndABackOutSpendsNo
     EXPECT_EQ(view.Events[view.Events.size() - 2], "line:After@0");
     EXPECT_EQ(view.Offers.size(), 2u);
     EXPECT_EQ(view.Offers[0][0].Description, "does Cost\ndoes Pick");
+}
+
+TEST_F(MysteryWalkerTest, GatesTextsAndEffectsAreHandedTheBattleOfTheirWalk) {
+    // Two walks of one definition (its nodes are shared) in two battles on one thread: every node
+    // reads the battle of the walk it is in, never the other.
+    const std::string nodes = R"({"id": "c", "$type": "MRChoiceNode", "out": ["gate", "leave"]},
+        {"id": "gate", "$type": "TestFlagCondition", "Flag": "f", "out": ["combo"]},
+        {"id": "combo", "$type": "MRComboNode", "ScriptKey": "Deal", "out": ["cost"]},)" +
+                              Step("cost", "Cost") + "," + Step("leave", "Leave");
+    walktest::Flags().insert("f");
+    test::NullBattleContext first;
+    test::NullBattleContext second;
+    for (IBattleContext* battle : {static_cast<IBattleContext*>(&first), static_cast<IBattleContext*>(&second),
+                                   static_cast<IBattleContext*>(nullptr)}) {
+        view = RecordingMysteryView{};
+        view.Chooser = [](const std::vector<MROption>&) { return 0; };
+        context = battle;
+        Walk(Graph("c", nodes));
+        const auto* gate = dynamic_cast<const walktest::TestFlagCondition*>(NodeOf(*definition, "gate"));
+        const auto* cost = dynamic_cast<const walktest::TestStepEffect*>(NodeOf(*definition, "cost"));
+        const auto* leave = dynamic_cast<const walktest::TestStepEffect*>(NodeOf(*definition, "leave"));
+        ASSERT_TRUE(gate && cost && leave);
+        EXPECT_EQ(gate->evaluatedIn, battle);
+        EXPECT_EQ(cost->describedIn, battle);
+        EXPECT_EQ(leave->describedIn, battle);
+        EXPECT_EQ(cost->ranIn, battle) << "a combo member runs in the walk's battle";
+        EXPECT_EQ(leave->ranIn, nullptr) << "never chosen";
+    }
 }
 
 TEST_F(MysteryWalkerTest, ALoopNodeGraysItsOptionAfterItsCountAndABackOutUsesNoPass) {
@@ -324,11 +355,11 @@ TEST_F(MysteryWalkerTest, ACycleEndsAfterTheStepLimit) {
 }
 
 TEST_F(MysteryWalkerTest, MissingPiecesReturnWithoutTellingTheView) {
-    auto empty = MysteryWalker::RunAsync(nullptr, &view, 0, {});
+    auto empty = MysteryWalker::RunAsync(nullptr, &view, 0, nullptr, {});
     EXPECT_TRUE(empty.IsCompleted());
     auto def = Define(Graph("a", Step("a", "A")));
     ASSERT_NE(def, nullptr);
-    auto noView = MysteryWalker::RunAsync(def, nullptr, 0, {});
+    auto noView = MysteryWalker::RunAsync(def, nullptr, 0, nullptr, {});
     EXPECT_TRUE(noView.IsCompleted());
     EXPECT_TRUE(view.Events.empty());
     EXPECT_TRUE(Journal().empty());
@@ -347,7 +378,7 @@ TEST_F(MysteryWalkClockTest, TheWalkWaitsForTheViewOnTheClockAndACancellationEnd
     auto def = Define(text);
     ASSERT_NE(def, nullptr);
     view.WaitSeconds = 2.0;
-    auto walking = MysteryWalker::RunAsync(def, &view, 0, {});
+    auto walking = MysteryWalker::RunAsync(def, &view, 0, nullptr, {});
     EXPECT_FALSE(walking.IsCompleted()) << "the line is still showing";
     EXPECT_EQ(view.Events, (std::vector<std::string>{"line:Wait@0"}));
     clock.RunUntilIdle();
@@ -360,7 +391,7 @@ TEST_F(MysteryWalkClockTest, TheWalkWaitsForTheViewOnTheClockAndACancellationEnd
     view.WaitSeconds = 2.0;
     Journal().clear();
     async::CancellationTokenSource source;
-    auto cancelled = MysteryWalker::RunAsync(def, &view, 0, source.Token());
+    auto cancelled = MysteryWalker::RunAsync(def, &view, 0, nullptr, source.Token());
     clock.AdvanceSeconds(1.0);
     source.Cancel();
     clock.RunUntilIdle();
@@ -387,7 +418,7 @@ TEST_F(MysteryWalkerTest, ASeededWalkGivesTheSameLinesForTheSameRoomSeed) {
         std::vector<std::string> runs[2];
         for (auto& events : runs) {
             RecordingMysteryView walker;
-            auto walking = MysteryWalker::RunAsync(def, &walker, seed, {});
+            auto walking = MysteryWalker::RunAsync(def, &walker, seed, nullptr, {});
             ASSERT_TRUE(walking.IsCompleted());
             events = walker.Events;
         }
