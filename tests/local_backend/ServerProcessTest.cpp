@@ -5,7 +5,16 @@
 
 #include <nlohmann/json.hpp>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <chrono>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -287,6 +296,198 @@ TEST(ServerProcess, ARequestInFlightFinishesBeforeTheStop) {
     pending.join();
     EXPECT_EQ(answered.Status, 200) << answered.Error;
     EXPECT_EQ(client.Open(answered)["data"]["rewards"][0]["afterCount"], 504);
+}
+
+// An idle TCP connection to the server (its descriptor; -1 when the connect fails).
+int RawConnect(int port) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return -1;
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+std::size_t OpenDescriptors(pid_t pid) {
+    std::size_t count = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/fd")) ++count;
+    return count;
+}
+
+std::filesystem::perms ModeOf(const std::string& path) {
+    return std::filesystem::status(path).permissions() & std::filesystem::perms::all;
+}
+
+TEST(ServerProcess, MakesItsDataPrivateAndRefusesWhatIsNot) {
+    using std::filesystem::perms;
+    LocalBackendProcess server;
+    Client client(server);
+    ASSERT_EQ(client.Login("device-1").Status, 200);
+    EXPECT_EQ(ModeOf(server.DataDir()), perms::owner_all);
+    EXPECT_EQ(ModeOf(server.DataDir() + "/backend.db"), perms::owner_read | perms::owner_write);
+    for (const char* journal : {"/backend.db-wal", "/backend.db-shm"}) {
+        if (std::filesystem::exists(server.DataDir() + journal)) {
+            EXPECT_EQ(ModeOf(server.DataDir() + journal) & (perms::group_all | perms::others_all), perms::none) << journal;
+        }
+    }
+    // A second server on the folder another one serves is refused, naming both.
+    std::string output;
+    EXPECT_EQ(LocalBackendProcess::RunToEnd({"--port", "0", "--data", server.DataDir(), "--plain"}, output), 1);
+    EXPECT_NE(output.find(server.DataDir()), std::string::npos) << output;
+    EXPECT_NE(output.find("pid " + std::to_string(server.Pid())), std::string::npos) << output;
+    const std::string data = server.DataDir();
+    EXPECT_EQ(server.Stop(), 0);
+
+    // Opened up to others after the fact: the folder, then the database, is refused.
+    struct Case {
+        const char* name;
+        std::string path;
+        perms mode;
+        const char* says;
+    };
+    const std::vector<Case> cases = {
+        {"folder readable by others", data, perms::owner_all | perms::group_read | perms::group_exec | perms::others_read | perms::others_exec,
+         "open to other users (mode 0755)"},
+        {"database readable by others", data + "/backend.db", perms::owner_read | perms::owner_write | perms::group_read | perms::others_read,
+         "open to other users (mode 0644)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const perms before = ModeOf(c.path);
+        std::filesystem::permissions(c.path, c.mode);
+        EXPECT_EQ(LocalBackendProcess::RunToEnd({"--port", "0", "--data", data, "--plain"}, output), 1);
+        EXPECT_NE(output.find(c.says), std::string::npos) << output;
+        EXPECT_NE(output.find(c.path), std::string::npos) << output;
+        std::filesystem::permissions(c.path, before);
+    }
+    // Private again, it serves the same state.
+    LocalBackendProcess::Options options;
+    options.DataDir = data;
+    LocalBackendProcess again(options);
+    Client after(again);
+    after.SessionId = client.SessionId;
+    EXPECT_EQ(after.Count(1), 500);
+}
+
+TEST(ServerProcess, StartUpFailuresAndHelpSayWhatAndWhy) {
+    LocalBackendProcess::Options plain;
+    plain.Plain = true;
+    LocalBackendProcess server(plain);
+    const std::string other = server.DataDir() + "-other";
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::vector<std::string> says;
+    };
+    const std::vector<Case> cases = {
+        {{"--help"}, 0, {"--max-connections", "--data DIR"}},
+        {{"--port", "abc", "--data", other}, 2, {"--port must be 0 to 65535, not \"abc\""}},
+        {{"--port", "0", "--data", other, "--max-connections", "0"}, 2, {"--max-connections must be"}},
+        {{"--port", std::to_string(server.Port()), "--data", other, "--plain"}, 1,
+         {"port 127.0.0.1:" + std::to_string(server.Port()), "Address already in use"}},
+        {{"--port", "0", "--data", "/proc/cardbattle-data", "--plain"}, 1, {"/proc/cardbattle-data"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.front() + " " + c.says.front());
+        std::string output;
+        EXPECT_EQ(LocalBackendProcess::RunToEnd(c.args, output), c.status);
+        for (const std::string& text : c.says) EXPECT_NE(output.find(text), std::string::npos) << output;
+    }
+    std::filesystem::remove_all(other);
+}
+
+// Every answer gets its log line with --verbose, and the listener's own answers carry the
+// envelope's time and path like the core's.
+TEST(ServerProcess, VerboseLogsEveryAnswerAndTheListenersAnswersCarryTimeAndPath) {
+    LocalBackendProcess::Options options;
+    options.Verbose = true;
+    options.Plain = true;
+    LocalBackendProcess server(options);
+    Client client(server, true);
+    EXPECT_EQ(client.Plain("GET", "/api/nothing").Status, 404);
+    EXPECT_EQ(client.Plain("GET", "/api/auth/authenticate").Status, 405);
+    EXPECT_EQ(client.Plain("GET", "/api/health").Status, 200);
+    const HttpReply large = Send(HttpCall{"POST", server.BaseUrl() + "/api/auth/authenticate?x=1", {{"content-type", "application/json"}},
+                                          std::string(2 * 1024 * 1024 + 10, ' '), ""});
+    ASSERT_EQ(large.Status, 413) << large.Error;
+    const Json envelope = Json::parse(large.Body);
+    EXPECT_NEAR(envelope["responseStatus"]["timestamp"].get<double>(), static_cast<double>(NowMs() / 1000), 60.0);
+    EXPECT_EQ(envelope["errorInfo"]["path"], "/api/auth/authenticate");
+    EXPECT_EQ(envelope["errorInfo"]["errorType"], "REQUEST_BODY_TOO_LARGE");
+    EXPECT_EQ(server.Stop(), 0);
+    const std::string output = server.Output();
+    for (const char* line : {"GET /api/nothing 404", "GET /api/auth/authenticate 405", "GET /api/health 200", "POST /api/auth/authenticate 413"}) {
+        EXPECT_NE(output.find(line), std::string::npos) << line << "\n" << output;
+    }
+}
+
+// Past --max-connections a connection is answered 503 SERVER_BUSY and closed; once others end,
+// it is served again.
+TEST(ServerProcess, ConnectionsPastTheLimitAreRefusedClearly) {
+    LocalBackendProcess::Options options;
+    options.Plain = true;
+    options.ExtraArgs = {"--max-connections", "3"};
+    LocalBackendProcess server(options);
+    Client client(server, true);
+    std::vector<int> idle;
+    for (int i = 0; i < 3; ++i) idle.push_back(RawConnect(server.Port()));
+    for (const int fd : idle) ASSERT_GE(fd, 0);
+    HttpReply refused;
+    for (int i = 0; i < 100 && refused.Status != 503; ++i) {  // until the server has taken the idle ones
+        refused = client.Plain("POST", "/api/lobby/check-version");
+        if (refused.Status != 503) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_EQ(refused.Status, 503);
+    const Json envelope = Json::parse(refused.Body);
+    EXPECT_EQ(envelope["errorInfo"]["errorType"], "SERVER_BUSY");
+    EXPECT_EQ(envelope["errorInfo"]["path"], "/api/lobby/check-version");
+    for (const int fd : idle) ::close(fd);
+    HttpReply served;
+    for (int i = 0; i < 100 && served.Status != 200; ++i) {
+        served = client.Plain("POST", "/api/lobby/check-version");
+        if (served.Status != 200) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_EQ(served.Status, 200);
+}
+
+// Out of descriptors, the listener backs off and accepts again: within a second of descriptors
+// freeing it serves again.
+TEST(ServerProcess, AcceptsAgainAfterRunningOutOfDescriptors) {
+    LocalBackendProcess::Options options;
+    options.Plain = true;
+    LocalBackendProcess server(options);
+    Client client(server, true);
+    ASSERT_EQ(client.Plain("POST", "/api/lobby/check-version").Status, 200);
+    // The server's own descriptor limit, a little above what it holds now.
+    const std::size_t held = OpenDescriptors(server.Pid());
+    const rlimit low{held + 16, held + 16};
+    ASSERT_EQ(::prlimit(server.Pid(), RLIMIT_NOFILE, &low, nullptr), 0) << std::strerror(errno);
+    std::vector<int> idle;
+    for (int i = 0; i < 48; ++i) {
+        const int fd = RawConnect(server.Port());
+        ASSERT_GE(fd, 0);
+        idle.push_back(fd);
+    }
+    // Wait until it is out of descriptors (bounded).
+    for (int i = 0; i < 200 && OpenDescriptors(server.Pid()) < low.rlim_cur; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_GE(OpenDescriptors(server.Pid()), low.rlim_cur);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));  // a few failed accepts
+    EXPECT_NE(server.Output().find("accept failed"), std::string::npos) << server.Output();
+    for (const int fd : idle) ::close(fd);
+    const auto freed = std::chrono::steady_clock::now();
+    HttpReply served;
+    while (served.Status != 200 && std::chrono::steady_clock::now() - freed < std::chrono::seconds(3)) {
+        HttpCall call{"POST", server.BaseUrl() + "/api/lobby/check-version", {}, "", "", std::chrono::milliseconds(250)};
+        served = Send(call);
+    }
+    EXPECT_EQ(served.Status, 200);
+    EXPECT_LT(std::chrono::steady_clock::now() - freed, std::chrono::seconds(1));
+    EXPECT_EQ(server.Stop(), 0);
 }
 
 TEST(ServerProcess, NoSecretInItsOutput) {

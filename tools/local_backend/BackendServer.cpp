@@ -13,8 +13,15 @@
 #include <boost/beast/websocket.hpp>
 #include <boost/beast/websocket/ssl.hpp>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <atomic>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <deque>
 #include <cstdio>
 #include <cstdlib>
@@ -44,6 +51,16 @@ using tcp = asio::ip::tcp;
 
 constexpr auto kIdleTimeout = std::chrono::seconds(120);
 constexpr auto kStopGrace = std::chrono::seconds(5);
+// After a failed accept (out of descriptors above all) the listener waits this long, doubling
+// up to the most, and accepts again: it never stops accepting while the process runs.
+constexpr auto kAcceptBackoffFirst = std::chrono::milliseconds(10);
+constexpr auto kAcceptBackoffMost = std::chrono::milliseconds(200);
+// A realtime connection whose reader falls this far behind is dropped (1013, try again later)
+// instead of growing the server without bound.
+constexpr std::size_t kMaxQueuedBytes = 4 * 1024 * 1024;
+constexpr int32_t kSlowReaderCloseCode = 1013;
+// The time a dropped slow reader gets to take its close frame before its socket is closed.
+constexpr auto kSlowReaderGrace = std::chrono::seconds(2);
 
 #ifndef CB_BACKEND_CONTENT_DIR
 #define CB_BACKEND_CONTENT_DIR ""
@@ -58,6 +75,7 @@ public:
 struct ServerState {
     BackendCore& Core;
     std::size_t MaxBodyBytes;
+    std::size_t MaxConnections;
     bool Stopping = false;
     std::set<ISession*> Sessions;
     std::function<void()> OnIdle;  // called when stopping and the last session ends
@@ -86,14 +104,17 @@ http::response<http::vector_body<uint8_t>> ToResponse(const BackendAnswer& answe
     return response;
 }
 
-BackendAnswer TooLarge() {
-    BackendAnswer answer;
-    answer.Status = 413;
-    answer.Headers["content-type"] = "application/json";
-    const std::string body =
-        R"({"responseStatus":{"code":413,"message":"The request body is too large.","timestamp":0},"errorInfo":{"path":"","errorType":"REQUEST_BODY_TOO_LARGE","numericCode":null,"exception":"The request body is too large."}})";
-    answer.Body.assign(body.begin(), body.end());
-    return answer;
+std::string PathOf(std::string_view target) { return std::string(target.substr(0, target.find('?'))); }
+
+// An answer the listener gives itself, logged like the core's.
+BackendAnswer ListenerRefusal(ServerState& state, beast::string_view methodText, beast::string_view targetText, int status,
+                              const char* errorType, const char* message) {
+    const std::string_view method(methodText.data(), methodText.size());
+    const std::string_view target(targetText.data(), targetText.size());
+    std::string logged;
+    for (const char c : PathOf(target).substr(0, 80)) logged += c > 0x20 && c < 0x7f ? c : '?';
+    log::Info("[BackendServer] " + std::string(method.substr(0, 16)) + " " + logged + " " + std::to_string(status));
+    return state.Core.Refusal(status, errorType, message, PathOf(target));
 }
 
 
@@ -103,7 +124,10 @@ BackendAnswer TooLarge() {
 template <class Stream>
 class WsSession : public ISession, public IGatewayPeer, public std::enable_shared_from_this<WsSession<Stream>> {
 public:
-    WsSession(Stream stream, ServerState& state) : ws_(std::move(stream)), state_(state) { state_.Sessions.insert(this); }
+    WsSession(Stream stream, ServerState& state)
+        : ws_(std::move(stream)), state_(state), dropTimer_(beast::get_lowest_layer(ws_).get_executor()) {
+        state_.Sessions.insert(this);
+    }
     ~WsSession() override {
         if (id_ != 0) state_.Core.Gateway().OnClosed(id_);
         state_.Sessions.erase(this);
@@ -185,8 +209,31 @@ private:
     void Queue(Outgoing message) {
         if (closing_) return;
         if (message.CloseCode) closing_ = true;
+        queuedBytes_ += message.Bytes.size();
+        if (!message.CloseCode && queuedBytes_ > kMaxQueuedBytes) return DropSlowReader();
         outbox_.push_back(std::move(message));
         if (outbox_.size() == 1) WriteNext();
+    }
+
+    // The reader takes its messages slower than they come: what waits is dropped, the gateway
+    // lets go of the connection, and the close follows the write in flight; if the reader does
+    // not take even that in time, the socket is closed.
+    void DropSlowReader() {
+        log::Info("[BackendServer] Dropping a realtime connection whose reader is too slow");
+        Forget();
+        closing_ = true;
+        while (outbox_.size() > 1) {
+            queuedBytes_ -= outbox_.back().Bytes.size();
+            outbox_.pop_back();
+        }
+        outbox_.push_back(Outgoing{{}, kSlowReaderCloseCode});
+        if (outbox_.size() == 1) WriteNext();
+        dropTimer_.expires_after(kSlowReaderGrace);
+        dropTimer_.async_wait([self = this->shared_from_this()](beast::error_code error) {
+            if (error) return;
+            beast::error_code ignored;
+            beast::get_lowest_layer(self->ws_).socket().close(ignored);
+        });
     }
 
     void WriteNext() {
@@ -195,7 +242,10 @@ private:
         auto self = this->shared_from_this();
         if (next.CloseCode) {
             ws_.async_close(websocket::close_reason(static_cast<websocket::close_code>(*next.CloseCode)),
-                            [self](beast::error_code) { self->outbox_.clear(); });
+                            [self](beast::error_code) {
+                                self->outbox_.clear();
+                                self->dropTimer_.cancel();
+                            });
             return;
         }
         ws_.async_write(asio::buffer(next.Bytes), [self](beast::error_code error, std::size_t) {
@@ -203,6 +253,7 @@ private:
                 self->outbox_.clear();
                 return;
             }
+            self->queuedBytes_ -= self->outbox_.front().Bytes.size();
             self->outbox_.pop_front();
             self->WriteNext();
         });
@@ -212,6 +263,8 @@ private:
     ServerState& state_;
     beast::flat_buffer buffer_;
     std::deque<Outgoing> outbox_;
+    std::size_t queuedBytes_ = 0;
+    asio::steady_timer dropTimer_;
     int64_t id_ = 0;
     bool closing_ = false;
 };
@@ -221,7 +274,10 @@ private:
 template <class Stream>
 class Session : public ISession, public std::enable_shared_from_this<Session<Stream>> {
 public:
-    Session(Stream stream, ServerState& state) : stream_(std::move(stream)), state_(state), timer_(Executor()) {
+    // A refused session reads one request and answers it 503 SERVER_BUSY (the server holds
+    // the most connections it takes), then closes.
+    Session(Stream stream, ServerState& state, bool refused)
+        : stream_(std::move(stream)), state_(state), timer_(Executor()), refused_(refused) {
         state_.Sessions.insert(this);
     }
     ~Session() override {
@@ -251,7 +307,7 @@ private:
         if (state_.Stopping) return;
         parser_.emplace();
         parser_->body_limit(state_.MaxBodyBytes);
-        beast::get_lowest_layer(stream_).expires_after(kIdleTimeout);
+        beast::get_lowest_layer(stream_).expires_after(refused_ ? std::chrono::seconds(5) : kIdleTimeout);
         http::async_read(stream_, buffer_, *parser_, [self = this->shared_from_this()](beast::error_code error, std::size_t) {
             self->OnRead(error);
         });
@@ -260,12 +316,21 @@ private:
     void OnRead(beast::error_code error) {
         if (error == http::error::body_limit) {
             busy_ = true;
-            Send(TooLarge(), 11, false);
+            const auto& head = parser_->get();
+            Send(ListenerRefusal(state_, head.method_string(), head.target(), 413, "REQUEST_BODY_TOO_LARGE",
+                                 "The request body is over 2 MB."),
+                 head.version(), false);
             return;
         }
         if (error) return;  // closed, timed out or not HTTP: the connection ends
         busy_ = true;
         auto message = parser_->release();
+        if (refused_) {
+            Send(ListenerRefusal(state_, message.method_string(), message.target(), 503, "SERVER_BUSY",
+                                 "The server holds the most connections it takes; try again later."),
+                 message.version(), false);
+            return;
+        }
         if (websocket::is_upgrade(message) && message.target() == "/ws") {
             // The connection becomes the gateway's: this session ends here.
             beast::get_lowest_layer(stream_).expires_never();
@@ -337,13 +402,14 @@ private:
     asio::steady_timer timer_;
     beast::flat_buffer buffer_;
     std::optional<http::request_parser<http::vector_body<uint8_t>>> parser_;
+    bool refused_ = false;
     bool busy_ = false;
 };
 
 class Listener {
 public:
     Listener(asio::io_context& io, ServerState& state, asio::ssl::context* tls, tcp::endpoint endpoint)
-        : state_(state), tls_(tls), acceptor_(io) {
+        : state_(state), tls_(tls), acceptor_(io), backoff_(io) {
         acceptor_.open(endpoint.protocol());
         acceptor_.set_option(asio::socket_base::reuse_address(true));
         acceptor_.bind(endpoint);
@@ -353,14 +419,25 @@ public:
     unsigned short Port() const { return acceptor_.local_endpoint().port(); }
     void Accept() {
         acceptor_.async_accept([this](beast::error_code error, tcp::socket socket) {
-            if (error) return;  // closed on stop
-            if (state_.Stopping) return;
+            if (state_.Stopping || error == asio::error::operation_aborted) return;  // closed on stop
+            if (error) {
+                // Out of descriptors (or another passing fault): wait, then accept again.
+                if (delay_ == std::chrono::milliseconds(0)) log::Warning("[BackendServer] accept failed: " + error.message());
+                delay_ = std::clamp(delay_ * 2, kAcceptBackoffFirst, kAcceptBackoffMost);
+                backoff_.expires_after(delay_);
+                backoff_.async_wait([this](beast::error_code e) {
+                    if (!e && !state_.Stopping) Accept();
+                });
+                return;
+            }
+            delay_ = std::chrono::milliseconds(0);
+            const bool refused = state_.Sessions.size() >= state_.MaxConnections;
             if (tls_) {
                 std::make_shared<Session<beast::ssl_stream<beast::tcp_stream>>>(
-                    beast::ssl_stream<beast::tcp_stream>(beast::tcp_stream(std::move(socket)), *tls_), state_)
+                    beast::ssl_stream<beast::tcp_stream>(beast::tcp_stream(std::move(socket)), *tls_), state_, refused)
                     ->Start();
             } else {
-                std::make_shared<Session<beast::tcp_stream>>(beast::tcp_stream(std::move(socket)), state_)->Start();
+                std::make_shared<Session<beast::tcp_stream>>(beast::tcp_stream(std::move(socket)), state_, refused)->Start();
             }
             Accept();
         });
@@ -368,12 +445,15 @@ public:
     void Close() {
         beast::error_code ignored;
         acceptor_.close(ignored);
+        backoff_.cancel();
     }
 
 private:
     ServerState& state_;
     asio::ssl::context* tls_;
     tcp::acceptor acceptor_;
+    asio::steady_timer backoff_;
+    std::chrono::milliseconds delay_{0};
 };
 
 bool IsLoopbackHost(const std::string& host) { return host == "127.0.0.1" || host == "localhost"; }
@@ -397,10 +477,22 @@ bool ParseServerOptions(const std::vector<std::string>& args, ServerProgramOptio
             char* end = nullptr;
             const long port = std::strtol(text.c_str(), &end, 10);
             if (text.empty() || *end != '\0' || port < 0 || port > 65535) {
-                error = "--port must be 0 to 65535";
+                error = "--port must be 0 to 65535, not \"" + text + "\"";
                 return false;
             }
             options.Port = static_cast<int>(port);
+        } else if (arg == "--max-connections") {
+            if (!value(text)) return false;
+            char* end = nullptr;
+            const long count = std::strtol(text.c_str(), &end, 10);
+            if (text.empty() || *end != '\0' || count < 1 || count > 1'000'000) {
+                error = "--max-connections must be 1 to 1000000, not \"" + text + "\"";
+                return false;
+            }
+            options.MaxConnections = static_cast<std::size_t>(count);
+        } else if (arg == "--help" || arg == "-h") {
+            options.Help = true;
+            return true;
         } else if (arg == "--data") {
             if (!value(options.DataDir)) return false;
         } else if (arg == "--content") {
@@ -429,27 +521,127 @@ bool ParseServerOptions(const std::vector<std::string>& args, ServerProgramOptio
     return true;
 }
 
+namespace {
+
+const char* const kUsage =
+    "usage: cardbattle-server --port P --data DIR [--content DIR] [--plain] [--test-control] [--verbose]\n"
+    "                         [--max-connections N] [--help]\n";
+
+const char* const kHelp =
+    "cardbattle-server: the local development backend, on 127.0.0.1 only (for development and tests).\n"
+    "  --port P             the port (0 takes a free one)\n"
+    "  --data DIR           the data folder: backend.db, tls/ (made private, 0700, on first start)\n"
+    "  --content DIR        the content build to serve (default: the build's content/)\n"
+    "  --plain              HTTP instead of HTTPS\n"
+    "  --test-control       serve the /_test/ routes\n"
+    "  --verbose            a line per answer: method, route, status\n"
+    "  --max-connections N  connections served at once (default 1024); past it, 503 SERVER_BUSY\n"
+    "  --help               this text\n";
+
+std::string Mode(std::filesystem::perms perms) {
+    char text[8];
+    std::snprintf(text, sizeof text, "%04o", static_cast<unsigned>(perms & std::filesystem::perms::mask));
+    return text;
+}
+
+bool OpenToOthers(std::filesystem::perms mode) {
+    using std::filesystem::perms;
+    return (mode & (perms::group_read | perms::group_write | perms::others_read | perms::others_write)) != perms::none;
+}
+
+// The data folder: made 0700 when missing; an existing folder or database that other users
+// can read is refused, since the database holds every account and the TLS key sits beside it.
+void PrepareDataFolder(const std::filesystem::path& dir) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    if (!fs::exists(dir, error)) {
+        if (!fs::create_directories(dir, error) && error) {
+            throw std::runtime_error("cannot make the data folder " + dir.string() + ": " + error.message());
+        }
+        fs::permissions(dir, fs::perms::owner_all, fs::perm_options::replace, error);
+        if (error) throw std::runtime_error("cannot make the data folder " + dir.string() + " private: " + error.message());
+    }
+    if (!fs::is_directory(dir, error)) throw std::runtime_error("the data folder " + dir.string() + " is not a folder");
+    const auto folderMode = fs::status(dir, error).permissions();
+    if (OpenToOthers(folderMode)) {
+        throw std::runtime_error("the data folder " + dir.string() + " is open to other users (mode " + Mode(folderMode) +
+                                 "); make it private first: chmod 700 " + dir.string());
+    }
+    const fs::path database = dir / "backend.db";
+    if (fs::exists(database, error)) {
+        const auto databaseMode = fs::status(database, error).permissions();
+        if (OpenToOthers(databaseMode)) {
+            throw std::runtime_error("the database " + database.string() + " is open to other users (mode " + Mode(databaseMode) +
+                                     "); make it private first: chmod 600 " + database.string());
+        }
+    }
+    if (::access(dir.c_str(), W_OK | X_OK) != 0) {
+        throw std::runtime_error("the data folder " + dir.string() + " is not writable: " + std::strerror(errno));
+    }
+}
+
+// One server per data folder: an exclusive lock on DIR/backend.lock, held while the process
+// lives (the kernel lets go of it however the process ends). The file names the holder's pid.
+int LockDataFolder(const std::filesystem::path& dir) {
+    const std::filesystem::path file = dir / "backend.lock";
+    const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) throw std::runtime_error("cannot open " + file.string() + ": " + std::strerror(errno));
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int cause = errno;
+        char text[32] = {};
+        const ssize_t n = ::pread(fd, text, sizeof text - 1, 0);
+        ::close(fd);
+        if (cause == EWOULDBLOCK) {
+            std::string pid = n > 0 ? std::string(text, static_cast<std::size_t>(n)) : std::string("unknown");
+            while (!pid.empty() && (pid.back() == '\n' || pid.back() == ' ')) pid.pop_back();
+            throw std::runtime_error("the data folder " + dir.string() + " is served by another cardbattle-server (pid " + pid + ")");
+        }
+        throw std::runtime_error("cannot lock " + file.string() + ": " + std::strerror(cause));
+    }
+    const std::string pid = std::to_string(::getpid()) + "\n";
+    if (::ftruncate(fd, 0) != 0 || ::pwrite(fd, pid.data(), pid.size(), 0) != static_cast<ssize_t>(pid.size())) {
+        const int cause = errno;
+        ::close(fd);
+        throw std::runtime_error("cannot write " + file.string() + ": " + std::strerror(cause));
+    }
+    return fd;  // kept open (and locked) until the process ends
+}
+
+}  // namespace
+
 int RunServerProgram(int argc, char** argv) {
-    static const char* kUsage =
-        "usage: cardbattle-server --port P --data DIR [--content DIR] [--plain] [--test-control] [--verbose]\n";
     ServerProgramOptions options;
     std::string error;
     if (!ParseServerOptions(std::vector<std::string>(argv + 1, argv + argc), options, error)) {
         std::cerr << "cardbattle-server: " << error << "\n" << kUsage;
         return 2;
     }
+    if (options.Help) {
+        std::cout << kHelp;
+        return 0;
+    }
+    // Whatever the server makes (database, its journal, the TLS files) is its user's alone.
+    ::umask(077);
     if (!options.Verbose) {
         log::SetSink([](log::Level level, std::string_view message) {
             if (level != log::Level::Info) std::cerr << log::LevelName(level) << ' ' << message << '\n';
         });
     }
+    // Each step names what it works on, so a failure to start says which port, folder or file
+    // and why.
+    std::string step;
     try {
-        std::filesystem::create_directories(options.DataDir);
+        const std::filesystem::path dataDir(options.DataDir);
+        step = "data folder " + options.DataDir;
+        PrepareDataFolder(dataDir);
+        LockDataFolder(dataDir);
         const std::string contentDir = options.ContentDir.empty() ? CB_BACKEND_CONTENT_DIR : options.ContentDir;
+        step = "content " + contentDir;
         const BackendContent content = BackendContent::Load(contentDir);
         log::Info("[BackendServer] Serving table version " + std::to_string(content.SpecVersion) + " and language version " +
                   std::to_string(content.LanguageVersion));
-        auto store = BackendStore::Open(std::filesystem::path(options.DataDir) / "backend.db");
+        step = "database " + (dataDir / "backend.db").string();
+        auto store = BackendStore::Open(dataDir / "backend.db");
         SystemBackendClock clock;
         BackendOptions coreOptions;
         coreOptions.TestControl = options.TestControl;
@@ -458,6 +650,7 @@ int RunServerProgram(int argc, char** argv) {
         asio::io_context io(1);
         std::unique_ptr<asio::ssl::context> tls;
         if (!options.Plain) {
+            step = "TLS files in " + (dataDir / "tls").string();
             const TlsFiles files = TlsCertificate::Ensure(options.DataDir);
             tls = std::make_unique<asio::ssl::context>(asio::ssl::context::tls_server);
             tls->set_options(asio::ssl::context::default_workarounds | asio::ssl::context::no_sslv2 |
@@ -465,10 +658,12 @@ int RunServerProgram(int argc, char** argv) {
             tls->use_certificate_chain_file(files.Certificate.string());
             tls->use_private_key_file(files.Key.string(), asio::ssl::context::pem);
         }
-        ServerState state{core, coreOptions.MaxBodyBytes, false, {}, {}};
+        ServerState state{core, coreOptions.MaxBodyBytes, options.MaxConnections, false, {}, {}};
+        step = "port 127.0.0.1:" + std::to_string(options.Port);
         Listener listener(io, state, tls.get(), tcp::endpoint(asio::ip::make_address("127.0.0.1"),
                                                              static_cast<unsigned short>(options.Port)));
         listener.Accept();
+        step.clear();
 
         // Sessions expire on server time: open realtime connections are checked once a second.
         asio::steady_timer sessionCheck(io);
@@ -505,7 +700,11 @@ int RunServerProgram(int argc, char** argv) {
         log::Info("[BackendServer] Stopped");
         return 0;
     } catch (const std::exception& failure) {
-        std::cerr << "cardbattle-server: cannot start: " << failure.what() << "\n";
+        if (step.empty()) {
+            std::cerr << "cardbattle-server: failed: " << failure.what() << "\n";
+        } else {
+            std::cerr << "cardbattle-server: cannot start (" << step << "): " << failure.what() << "\n";
+        }
         return 1;
     }
 }
