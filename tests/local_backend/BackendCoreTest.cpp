@@ -334,6 +334,28 @@ TEST_F(BackendCoreTest, PlayersAreFoundByTheirIdAlone) {
     }
 }
 
+// An account's stored player data has a cap over all its requests: past it the write is
+// refused whole and what was stored stays.
+TEST_F(BackendCoreTest, AnAccountsPlayerDataIsCappedOverAllItsWrites) {
+    const std::string chunk = "{\"v\":\"" + std::string(900 * 1024, 'x') + "\"}";
+    int written = 0;
+    Reply last;
+    for (int i = 0; i < 8; ++i) {
+        last = caller_->Secured("POST", "/api/player-data/set", Json{{"playerDatas", Json{{"c" + std::to_string(i), chunk}}}},
+                                "pd-" + std::to_string(i));
+        if (last.Status != 200) break;
+        ++written;
+    }
+    EXPECT_EQ(written, 4);  // 4 x 900 KB fit in 4 MB, the fifth does not
+    EXPECT_EQ(last.Status, 413);
+    EXPECT_EQ(last.ErrorType(), "PLAYER_DATA_LIMIT_EXCEEDED");
+    EXPECT_EQ(caller_->Secured("GET", "/api/player-data/c4", nullptr, "").Status, 404);
+    EXPECT_EQ(caller_->Secured("GET", "/api/player-data/c3", nullptr, "").Status, 200);
+    // Replacing a category within the cap still works.
+    EXPECT_EQ(caller_->Secured("POST", "/api/player-data/set", Json{{"playerDatas", Json{{"c0", "{\"v\":1}"}}}}, "pd-small").Status, 200);
+    EXPECT_EQ(caller_->Secured("POST", "/api/player-data/set", Json{{"playerDatas", Json{{"c4", chunk}}}}, "pd-again").Status, 200);
+}
+
 // Every answer, the ones no route gives included, carries server time and its path.
 TEST_F(BackendCoreTest, EveryAnswerCarriesServerTimeAndPath) {
     clock_.Advance(5000);

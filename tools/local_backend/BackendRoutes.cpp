@@ -460,7 +460,19 @@ RouteResult SetPlayerData(RouteEnv& env, Call& call) {
             return Validation("a category's value is neither one JSON object nor Base64 of gzip");
         }
     }
-    for (const auto& [category, value] : data.items()) call.Account["playerData"][category] = value;
+    // A cap on what one account keeps in all: every read and write of the account loads it
+    // whole, so no player's data may grow without bound over many requests.
+    Json merged = call.Account["playerData"].is_object() ? call.Account["playerData"] : Json::object();
+    for (const auto& [category, value] : data.items()) merged[category] = value;
+    std::size_t stored = 0;
+    for (const auto& [category, value] : merged.items()) stored += category.size() + value.get_ref<const std::string&>().size();
+    if (stored > env.Options.MaxStoredPlayerDataBytes || merged.size() > env.Options.MaxPlayerDataCategories) {
+        return RouteResult::Fail(413, "PLAYER_DATA_LIMIT_EXCEEDED",
+                                 "The account's player data would be over " + std::to_string(env.Options.MaxStoredPlayerDataBytes) +
+                                     " bytes or " + std::to_string(env.Options.MaxPlayerDataCategories) +
+                                     " categories; nothing was stored.");
+    }
+    call.Account["playerData"] = std::move(merged);
     call.AccountChanged = true;
     return RouteResult::Ok(Json::object(), 200, true);
 }
