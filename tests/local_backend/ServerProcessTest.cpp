@@ -20,6 +20,7 @@
 #include <thread>
 
 #include "HttpsCall.h"
+#include "core/lz4/LZ4SizePrefixedBlock.h"
 #include "platform/io/BackendProtocolSettings.h"
 #include "platform/io/Hex.h"
 #include "platform/io/PayloadCipher.h"
@@ -487,6 +488,133 @@ TEST(ServerProcess, AcceptsAgainAfterRunningOutOfDescriptors) {
     }
     EXPECT_EQ(served.Status, 200);
     EXPECT_LT(std::chrono::steady_clock::now() - freed, std::chrono::seconds(1));
+    EXPECT_EQ(server.Stop(), 0);
+}
+
+// Just enough of a WebSocket client over a raw socket to be a reader that never keeps up.
+class RawWebSocket {
+public:
+    explicit RawWebSocket(int port) {
+        fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        const int small = 4096;  // a small receive window: the server's queue fills, not the kernel's
+        ::setsockopt(fd_, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+        const timeval timeout{10, 0};
+        ::setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+        ::setsockopt(fd_, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(static_cast<uint16_t>(port));
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        if (::connect(fd_, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+            ::close(fd_);
+            fd_ = -1;
+        }
+    }
+    ~RawWebSocket() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    // The upgrade; true on 101.
+    bool Open(const std::string& sessionId) {
+        const std::string request = "GET /ws HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+                                    "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\nx-session-id: " +
+                                    sessionId + "\r\n\r\n";
+        if (!Write(request.data(), request.size())) return false;
+        std::string head;
+        char c = 0;
+        while (head.find("\r\n\r\n") == std::string::npos && head.size() < 4096 && ::recv(fd_, &c, 1, 0) == 1) head += c;
+        return head.rfind("HTTP/1.1 101", 0) == 0;
+    }
+    // One masked binary frame (the mask is zero: the payload goes as it is).
+    bool SendBinary(const std::vector<uint8_t>& payload) {
+        std::vector<uint8_t> frame{0x82};
+        if (payload.size() < 126) {
+            frame.push_back(static_cast<uint8_t>(0x80 | payload.size()));
+        } else {
+            frame.push_back(0x80 | 127);
+            for (int shift = 56; shift >= 0; shift -= 8) frame.push_back(static_cast<uint8_t>(uint64_t{payload.size()} >> shift));
+        }
+        frame.insert(frame.end(), {0, 0, 0, 0});
+        frame.insert(frame.end(), payload.begin(), payload.end());
+        return Write(frame.data(), frame.size());
+    }
+    // Reads frames until the close frame; its code, or none when the link ends or times out first.
+    std::optional<int> ReadUntilClose(std::size_t& messages) {
+        while (true) {
+            uint8_t head[2];
+            if (!Read(head, 2)) return std::nullopt;
+            uint64_t length = head[1] & 0x7f;
+            if (length >= 126) {
+                uint8_t extended[8];
+                const std::size_t n = length == 126 ? 2 : 8;
+                if (!Read(extended, n)) return std::nullopt;
+                length = 0;
+                for (std::size_t i = 0; i < n; ++i) length = (length << 8) | extended[i];
+            }
+            std::vector<uint8_t> payload(length);
+            if (length > 0 && !Read(payload.data(), length)) return std::nullopt;
+            if ((head[0] & 0x0f) == 0x8) return payload.size() >= 2 ? std::optional<int>(payload[0] << 8 | payload[1]) : std::nullopt;
+            if (head[0] & 0x80) ++messages;  // the last frame of a message
+        }
+    }
+    bool Connected() const { return fd_ >= 0; }
+
+private:
+    bool Write(const void* data, std::size_t size) {
+        const auto* bytes = static_cast<const char*>(data);
+        while (size > 0) {
+            const ssize_t n = ::send(fd_, bytes, size, MSG_NOSIGNAL);
+            if (n <= 0) return false;
+            bytes += n;
+            size -= static_cast<std::size_t>(n);
+        }
+        return true;
+    }
+    bool Read(void* data, std::size_t size) {
+        auto* bytes = static_cast<char*>(data);
+        while (size > 0) {
+            const ssize_t n = ::recv(fd_, bytes, size, 0);
+            if (n <= 0) return false;
+            bytes += n;
+            size -= static_cast<std::size_t>(n);
+        }
+        return true;
+    }
+    int fd_ = -1;
+};
+
+// A subscriber that never reads while its room fills is dropped with 1013 once 4 MB wait for
+// it, instead of growing the server.
+TEST(ServerProcess, ARealtimeReaderThatFallsBehindIsDropped) {
+    LocalBackendProcess::Options options;
+    options.Plain = true;
+    LocalBackendProcess server(options);
+    Client client(server, true);
+    ASSERT_EQ(client.Login("device-1").Status, 200);
+    RawWebSocket slow(server.Port());
+    ASSERT_TRUE(slow.Connected());
+    ASSERT_TRUE(slow.Open(client.SessionId));
+    const auto frame = [](const Json& value) { return core::LZ4SizePrefixedBlock::CompressFromUtf8String(value.dump()); };
+    ASSERT_TRUE(slow.SendBinary(frame(Json{{"op", "subscribe"}, {"scope", "room"}, {"roomId", "flood"}})));
+    // Text LZ4 barely shrinks, so each message is about 400 KB on the wire both ways.
+    std::string text(400'000, 'a');
+    uint32_t state = 12345;
+    for (char& c : text) {
+        state = state * 1103515245u + 12345u;
+        c = static_cast<char>('!' + (state >> 16) % 90);
+    }
+    const std::vector<uint8_t> message = frame(Json{{"op", "send"}, {"scope", "room"}, {"roomId", "flood"}, {"message", text}});
+    int sent = 0;
+    for (; sent < 60 && slow.SendBinary(message); ++sent) {
+    }
+    EXPECT_GT(sent, 12);  // well past the 4 MB the server queues for it
+    std::size_t received = 0;
+    const auto code = slow.ReadUntilClose(received);
+    ASSERT_TRUE(code.has_value()) << "received " << received;
+    EXPECT_EQ(*code, 1013);
+    // "subscribed", then what had left before the drop: far from every message sent.
+    EXPECT_LT(received, static_cast<std::size_t>(sent) / 2);
+    // The server goes on serving others.
+    EXPECT_EQ(client.Plain("POST", "/api/lobby/check-version").Status, 200);
     EXPECT_EQ(server.Stop(), 0);
 }
 
