@@ -81,6 +81,45 @@ protected:
     std::unique_ptr<BackendCaller> caller_;
 };
 
+// A batch of requests is one commit: each request's writes join it or vanish with its
+// rollback, later requests read earlier ones, and nothing is stored before the batch commits.
+TEST(BackendStoreBatch, RequestsJoinTheBatchAndOnlyItsCommitStoresThem) {
+    const auto dir = std::filesystem::temp_directory_path() / ("backend_batch_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    {
+        auto store = BackendStore::Open(dir / "backend.db");
+        auto other = BackendStore::Open(dir / "backend.db");  // a second connection sees only what is committed
+        store->Put("kept", "1");
+        store->BeginBatch();
+        store->Begin();
+        store->Put("a", "\"first\"");
+        store->Erase("kept");
+        store->Commit();
+        store->Begin();
+        EXPECT_EQ(store->Get("a"), "\"first\"");  // a later request reads the earlier one
+        store->Put("b", "\"rolled back\"");
+        store->Put("a", "\"changed then rolled back\"");
+        store->Rollback();
+        EXPECT_EQ(store->Get("a"), "\"first\"");
+        EXPECT_FALSE(store->Get("b"));
+        EXPECT_FALSE(store->Get("kept"));
+        EXPECT_EQ(store->KeysWithPrefix(""), std::vector<std::string>{"a"});
+        EXPECT_FALSE(other->Get("a"));
+        EXPECT_EQ(other->Get("kept"), "1");
+        store->CommitBatch();
+        EXPECT_EQ(other->Get("a"), "\"first\"");
+        EXPECT_FALSE(other->Get("b"));
+        EXPECT_FALSE(other->Get("kept"));
+        // Outside a batch, requests commit one by one again.
+        store->Begin();
+        store->Put("c", "3");
+        store->Commit();
+        EXPECT_EQ(other->Get("c"), "3");
+    }
+    std::filesystem::remove_all(dir);
+}
+
 TEST_F(BackendCoreTest, ANewAccountHoldsEachServerItemsStartingCount) {
     EXPECT_EQ(Count(1), 500);
     EXPECT_EQ(Count(2), 100);

@@ -74,11 +74,47 @@ public:
 
 struct ServerState {
     BackendCore& Core;
+    BackendStore& Store;
+    asio::any_io_executor Executor;
     std::size_t MaxBodyBytes;
     std::size_t MaxConnections;
     bool Stopping = false;
     std::set<ISession*> Sessions;
     std::function<void()> OnIdle;  // called when stopping and the last session ends
+
+    // Requests that may write, waiting for the next grouped commit, with where each answer goes.
+    std::vector<std::pair<BackendRequest, std::function<void(BackendAnswer)>>> Pending;
+    bool FlushPosted = false;
+
+    // Queues a writing request: every request that arrives before the flush runs (those read
+    // in the same turn of the loop) shares its one commit.
+    void Submit(BackendRequest request, std::function<void(BackendAnswer)> deliver) {
+        Pending.emplace_back(std::move(request), std::move(deliver));
+        if (FlushPosted) return;
+        FlushPosted = true;
+        asio::post(Executor, [this] { Flush(); });
+    }
+
+    // Handles the waiting requests in one batch, commits it once, and only then answers them.
+    void Flush() {
+        FlushPosted = false;
+        auto batch = std::move(Pending);
+        Pending.clear();
+        std::vector<BackendAnswer> answers;
+        answers.reserve(batch.size());
+        Store.BeginBatch();
+        for (const auto& [request, deliver] : batch) answers.push_back(Core.Handle(request));
+        try {
+            Store.CommitBatch();
+        } catch (const std::exception& failure) {
+            log::Error(std::string("[BackendServer] A grouped commit failed: ") + failure.what());
+            for (std::size_t i = 0; i < batch.size(); ++i) {
+                const std::string& target = batch[i].first.Target;
+                answers[i] = Core.Refusal(500, "INTERNAL_ERROR", "Internal Server Error", target.substr(0, target.find('?')));
+            }
+        }
+        for (std::size_t i = 0; i < batch.size(); ++i) batch[i].second(std::move(answers[i]));
+    }
 };
 
 BackendRequest ToBackendRequest(const http::request<http::vector_body<uint8_t>>& message) {
@@ -339,7 +375,16 @@ private:
         }
         const bool keepAlive = message.keep_alive() && !state_.Stopping;
         const unsigned version = message.version();
-        BackendAnswer answer = state_.Core.Handle(ToBackendRequest(message));
+        // Reads are answered at once from what is committed; anything that may write waits for
+        // the next grouped commit.
+        const bool read = message.method() == http::verb::get && !message.target().starts_with("/_test/");
+        if (read) return Deliver(state_.Core.Handle(ToBackendRequest(message)), version, keepAlive);
+        state_.Submit(ToBackendRequest(message), [self = this->shared_from_this(), version, keepAlive](BackendAnswer answer) {
+            self->Deliver(std::move(answer), version, keepAlive);
+        });
+    }
+
+    void Deliver(BackendAnswer answer, unsigned version, bool keepAlive) {
         switch (answer.Delivery) {
             case BackendDelivery::ExitAfterCommit:
                 std::fflush(nullptr);
@@ -658,7 +703,7 @@ int RunServerProgram(int argc, char** argv) {
             tls->use_certificate_chain_file(files.Certificate.string());
             tls->use_private_key_file(files.Key.string(), asio::ssl::context::pem);
         }
-        ServerState state{core, coreOptions.MaxBodyBytes, options.MaxConnections, false, {}, {}};
+        ServerState state{core, *store, io.get_executor(), coreOptions.MaxBodyBytes, options.MaxConnections, false, {}, {}, {}, false};
         step = "port 127.0.0.1:" + std::to_string(options.Port);
         Listener listener(io, state, tls.get(), tcp::endpoint(asio::ip::make_address("127.0.0.1"),
                                                              static_cast<unsigned short>(options.Port)));
