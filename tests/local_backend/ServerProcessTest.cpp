@@ -16,6 +16,10 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
+#include <mutex>
+#include <numeric>
+#include <random>
 #include <sstream>
 #include <thread>
 
@@ -616,6 +620,91 @@ TEST(ServerProcess, ARealtimeReaderThatFallsBehindIsDropped) {
     // The server goes on serving others.
     EXPECT_EQ(client.Plain("POST", "/api/lobby/check-version").Status, 200);
     EXPECT_EQ(server.Stop(), 0);
+}
+
+// SIGKILL at seeded random moments while several clients burst grouped writes, over 20 rounds on
+// one data folder: after each restart every acknowledged write is there, none is half-applied
+// (each moves one coin into one dia, so their sum holds), and each unanswered id, sent again,
+// is applied at most once.
+TEST(ServerProcess, KillsDuringBurstsOfGroupedWritesLoseNothingAcknowledged) {
+    constexpr int kClients = 6;
+    constexpr int kRounds = 20;
+    constexpr int kPerRound = 12;
+    std::mt19937 random(20261229);
+    std::string pattern = (std::filesystem::temp_directory_path() / "cb_burst_XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    LocalBackendProcess::Options options;
+    options.Plain = true;
+    options.DataDir = pattern + "/data";
+    std::vector<Client> clients;
+    std::vector<std::string> sessions;
+    std::vector<int64_t> acknowledged(kClients, 0);
+    int interrupted = 0;  // writes cut by a kill
+    std::vector<std::vector<std::string>> unanswered(kClients);
+    auto transfer = [](const Client& client, const std::string& id) {
+        return client.Secured("POST", "/api/inventory/diff",
+                              Json{{"rewards", Json::array({Json{{"itemId", 2}, {"count", 1}}})},
+                                   {"consumes", Json::array({Json{{"itemId", 1}, {"count", 1}}})}},
+                              id, std::chrono::milliseconds(5000));
+    };
+    for (int round = 0; round <= kRounds; ++round) {
+        SCOPED_TRACE(round);
+        LocalBackendProcess server(options);
+        // Each round's server has its own port; the sessions live on in the data folder.
+        clients.clear();
+        for (int c = 0; c < kClients; ++c) {
+            clients.emplace_back(server, true);
+            if (round == 0) {
+                ASSERT_EQ(clients.back().Login("burst-" + std::to_string(c)).Status, 200);
+                sessions.push_back(clients.back().SessionId);
+            }
+            clients.back().SessionId = sessions[c];
+        }
+        // What the last kill left: all there, nothing half-applied, each resend applied once.
+        for (int c = 0; c < kClients; ++c) {
+            const int64_t coins = clients[c].Count(1);
+            const int64_t dia = clients[c].Count(2);
+            ASSERT_EQ(coins + dia, 600) << "client " << c;
+            const int64_t applied = dia - 100;
+            EXPECT_GE(applied, acknowledged[c]) << "client " << c;
+            EXPECT_LE(applied, acknowledged[c] + static_cast<int64_t>(unanswered[c].size())) << "client " << c;
+            interrupted += static_cast<int>(unanswered[c].size());
+            for (const std::string& id : unanswered[c]) {
+                const HttpReply again = transfer(clients[c], id);
+                ASSERT_EQ(again.Status, 200) << id;
+                ++acknowledged[c];
+            }
+            unanswered[c].clear();
+            EXPECT_EQ(clients[c].Count(2) - 100, acknowledged[c]) << "client " << c;
+        }
+        if (round == kRounds) break;
+        std::mutex mutex;
+        std::vector<std::thread> threads;
+        for (int c = 0; c < kClients; ++c) {
+            threads.emplace_back([&, c] {
+                for (int i = 0; i < kPerRound; ++i) {
+                    const std::string id = "b" + std::to_string(c) + "-" + std::to_string(round) + "-" + std::to_string(i);
+                    const HttpReply reply = transfer(clients[c], id);
+                    std::lock_guard lock(mutex);
+                    if (reply.Status == 200) {
+                        ++acknowledged[c];
+                    } else {
+                        unanswered[c].push_back(id);
+                        return;  // the server is gone
+                    }
+                }
+            });
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(std::uniform_int_distribution<int>(5, 120)(random)));
+        EXPECT_EQ(server.Kill(), 128 + SIGKILL);
+        for (auto& thread : threads) thread.join();
+    }
+    // The kills landed mid-burst, and the bursts got writes through.
+    EXPECT_GT(interrupted, kRounds);
+    EXPECT_GT(std::accumulate(acknowledged.begin(), acknowledged.end(), int64_t{0}), int64_t{kRounds} * kClients);
+    std::cout << "[ burst    ] " << interrupted << " writes cut by kills, "
+              << std::accumulate(acknowledged.begin(), acknowledged.end(), int64_t{0}) << " applied in all\n";
+    std::filesystem::remove_all(pattern);
 }
 
 TEST(ServerProcess, NoSecretInItsOutput) {
