@@ -12,7 +12,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -705,6 +707,75 @@ TEST(ServerProcess, KillsDuringBurstsOfGroupedWritesLoseNothingAcknowledged) {
     std::cout << "[ burst    ] " << interrupted << " writes cut by kills, "
               << std::accumulate(acknowledged.begin(), acknowledged.end(), int64_t{0}) << " applied in all\n";
     std::filesystem::remove_all(pattern);
+}
+
+// The load figures, side by side in one run: signed writes per second from 30 clients with one
+// commit per request (--commit-each) and with grouped commits, their p99, and the p99 of reads
+// made while the writes run. Loopback only, 3 s per mode, bounded; run by name:
+//   local_backend_tests --gtest_also_run_disabled_tests --gtest_filter='ServerLoad.*'
+TEST(ServerLoad, DISABLED_GroupedCommitsAgainstOneCommitPerRequest) {
+    constexpr int kClients = 30;
+    constexpr auto kRun = std::chrono::seconds(3);
+    struct Figures {
+        double WritesPerSecond = 0;
+        double WriteP99Ms = 0;
+        double ReadP99Ms = 0;
+    };
+    auto p99 = [](std::vector<double> samples) {
+        if (samples.empty()) return 0.0;
+        std::sort(samples.begin(), samples.end());
+        return samples[std::min(samples.size() - 1, samples.size() * 99 / 100)];
+    };
+    auto measure = [&](bool grouped) {
+        LocalBackendProcess::Options options;
+        options.Plain = true;
+        if (!grouped) options.ExtraArgs = {"--commit-each"};
+        LocalBackendProcess server(options);
+        std::vector<Client> clients;
+        for (int c = 0; c <= kClients; ++c) {
+            clients.emplace_back(server, true);
+            EXPECT_EQ(clients.back().Login("load-" + std::to_string(c)).Status, 200);
+        }
+        std::mutex mutex;
+        std::vector<double> writes;
+        std::vector<double> reads;
+        const auto end = std::chrono::steady_clock::now() + kRun;
+        std::vector<std::thread> threads;
+        for (int c = 0; c < kClients; ++c) {
+            threads.emplace_back([&, c] {
+                for (int i = 0; std::chrono::steady_clock::now() < end; ++i) {
+                    const auto started = std::chrono::steady_clock::now();
+                    const HttpReply reply = clients[c].Diff("w" + std::to_string(c) + "-" + std::to_string(i), 1, 1);
+                    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+                    std::lock_guard lock(mutex);
+                    if (reply.Status == 200) writes.push_back(ms);
+                }
+            });
+        }
+        threads.emplace_back([&] {
+            while (std::chrono::steady_clock::now() < end) {
+                const auto started = std::chrono::steady_clock::now();
+                const HttpReply reply = clients[kClients].Secured("GET", "/api/inventory/list?page=0&limit=100", nullptr, "");
+                const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+                std::lock_guard lock(mutex);
+                if (reply.Status == 200) reads.push_back(ms);
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+        });
+        for (auto& thread : threads) thread.join();
+        EXPECT_EQ(server.Stop(), 0);
+        return Figures{static_cast<double>(writes.size()) / std::chrono::duration<double>(kRun).count(), p99(writes), p99(reads)};
+    };
+    const Figures each = measure(false);
+    const Figures grouped = measure(true);
+    std::printf("[ load     ] %d clients, %llds each  | writes/s | write p99 ms | read p99 ms\n", kClients,
+                static_cast<long long>(kRun.count()));
+    std::printf("[ load     ] one commit per request | %8.0f | %12.1f | %11.1f\n", each.WritesPerSecond, each.WriteP99Ms, each.ReadP99Ms);
+    std::printf("[ load     ] grouped commits        | %8.0f | %12.1f | %11.1f\n", grouped.WritesPerSecond, grouped.WriteP99Ms,
+                grouped.ReadP99Ms);
+    EXPECT_GE(grouped.WritesPerSecond, each.WritesPerSecond * 0.9);  // grouping never costs throughput
+    EXPECT_LT(grouped.WriteP99Ms, 50.0);
+    EXPECT_LT(grouped.ReadP99Ms, 10.0);
 }
 
 TEST(ServerProcess, NoSecretInItsOutput) {

@@ -85,11 +85,13 @@ struct ServerState {
     // Requests that may write, waiting for the next grouped commit, with where each answer goes.
     std::vector<std::pair<BackendRequest, std::function<void(BackendAnswer)>>> Pending;
     bool FlushPosted = false;
+    bool Grouped = true;  // false (--commit-each): one commit per request, for comparison figures
 
     // Queues a writing request: every request that arrives before the flush runs (those read
     // in the same turn of the loop) shares its one commit.
     void Submit(BackendRequest request, std::function<void(BackendAnswer)> deliver) {
         Pending.emplace_back(std::move(request), std::move(deliver));
+        if (!Grouped) return Flush();
         if (FlushPosted) return;
         FlushPosted = true;
         asio::post(Executor, [this] { Flush(); });
@@ -535,6 +537,8 @@ bool ParseServerOptions(const std::vector<std::string>& args, ServerProgramOptio
                 return false;
             }
             options.MaxConnections = static_cast<std::size_t>(count);
+        } else if (arg == "--commit-each") {
+            options.CommitEach = true;
         } else if (arg == "--help" || arg == "-h") {
             options.Help = true;
             return true;
@@ -581,6 +585,7 @@ const char* const kHelp =
     "  --test-control       serve the /_test/ routes\n"
     "  --verbose            a line per answer: method, route, status\n"
     "  --max-connections N  connections served at once (default 1024); past it, 503 SERVER_BUSY\n"
+    "  --commit-each        one commit per writing request instead of grouped commits (to compare)\n"
     "  --help               this text\n";
 
 std::string Mode(std::filesystem::perms perms) {
@@ -704,6 +709,7 @@ int RunServerProgram(int argc, char** argv) {
             tls->use_private_key_file(files.Key.string(), asio::ssl::context::pem);
         }
         ServerState state{core, *store, io.get_executor(), coreOptions.MaxBodyBytes, options.MaxConnections, false, {}, {}, {}, false};
+        state.Grouped = !options.CommitEach;
         step = "port 127.0.0.1:" + std::to_string(options.Port);
         Listener listener(io, state, tls.get(), tcp::endpoint(asio::ip::make_address("127.0.0.1"),
                                                              static_cast<unsigned short>(options.Port)));

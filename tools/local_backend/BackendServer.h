@@ -20,6 +20,7 @@ struct ServerProgramOptions {
     bool TestControl = false;
     bool Verbose = false;
     bool Help = false;              // print the options and exit 0
+    bool CommitEach = false;        // one commit per writing request (grouped commits are the default)
     std::size_t MaxConnections = 1024;
 };
 

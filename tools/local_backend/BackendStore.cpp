@@ -25,12 +25,15 @@ std::unique_ptr<BackendStore> BackendStore::Open(const std::filesystem::path& fi
     return std::unique_ptr<BackendStore>(new BackendStore(io::DocumentStore::Open(file, std::move(options))));
 }
 
-BackendStore::BackendStore(std::unique_ptr<io::DocumentStore> store) : store_(std::move(store)) {}
+// The collection is looked up once: each lookup checks the table's columns, which cost more
+// than the read or write it served.
+BackendStore::BackendStore(std::unique_ptr<io::DocumentStore> store)
+    : store_(std::move(store)), collection_(std::make_unique<io::Collection>(store_->GetCollection(StateSchema()))) {}
 
 BackendStore::~BackendStore() = default;
 
 std::optional<std::string> BackendStore::StoredGet(const std::string& key) const {
-    const auto document = store_->GetCollection(StateSchema()).FindById(io::DocumentId{key});
+    const auto document = collection_->FindById(io::DocumentId{key});
     if (!document) return std::nullopt;
     return document->GetString("json");
 }
@@ -51,7 +54,7 @@ void BackendStore::Write(const std::string& key, std::optional<std::string> json
     io::Document document{io::DocumentId{key}};
     // The store has no delete: an erased key holds an empty text, which Get reports as absent.
     document.Set("json", json ? io::Value{std::move(*json)} : io::Value{std::monostate{}});
-    store_->GetCollection(StateSchema()).Upsert(document);
+    collection_->Upsert(document);
 }
 
 void BackendStore::Put(const std::string& key, const std::string& json) { Write(key, json); }
@@ -61,8 +64,7 @@ void BackendStore::Erase(const std::string& key) { Write(key, std::nullopt); }
 std::vector<std::string> BackendStore::KeysWithPrefix(const std::string& prefix) const {
     const std::string end = prefix + "\x7f";
     std::set<std::string> candidates;
-    const auto collection = store_->GetCollection(StateSchema());
-    for (const auto& id : collection.FindIdsInRange(io::DocumentId{prefix}, io::DocumentId{end})) {
+    for (const auto& id : collection_->FindIdsInRange(io::DocumentId{prefix}, io::DocumentId{end})) {
         if (const auto* text = std::get_if<std::string>(&id)) candidates.insert(*text);
     }
     for (const auto* overlay : {request_ ? &*request_ : nullptr, batch_ ? &*batch_ : nullptr}) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 namespace cb::io {
+class Collection;
 class DocumentStore;
 }
 
@@ -55,6 +56,7 @@ private:
     void Write(const std::string& key, std::optional<std::string> json);
 
     std::unique_ptr<io::DocumentStore> store_;
+    std::unique_ptr<io::Collection> collection_;
     std::optional<Overlay> batch_;
     std::optional<Overlay> request_;
 };
