@@ -305,10 +305,12 @@ TEST(ServerProcess, ARequestInFlightFinishesBeforeTheStop) {
     EXPECT_EQ(client.Open(answered)["data"]["rewards"][0]["afterCount"], 504);
 }
 
-// An idle TCP connection to the server (its descriptor; -1 when the connect fails).
-int RawConnect(int port) {
+// An idle TCP connection to the server (its descriptor; -1 when the connect fails), with a
+// receive buffer of that size when given.
+int RawConnect(int port, int receiveBuffer = 0) {
     const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0) return -1;
+    if (receiveBuffer > 0) ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_port = htons(static_cast<uint16_t>(port));
@@ -500,21 +502,11 @@ TEST(ServerProcess, AcceptsAgainAfterRunningOutOfDescriptors) {
 // Just enough of a WebSocket client over a raw socket to be a reader that never keeps up.
 class RawWebSocket {
 public:
-    explicit RawWebSocket(int port) {
-        fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        const int small = 4096;  // a small receive window: the server's queue fills, not the kernel's
-        ::setsockopt(fd_, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+    // A small receive window: the server's queue fills, not the kernel's.
+    explicit RawWebSocket(int port) : fd_(RawConnect(port, 4096)) {
         const timeval timeout{10, 0};
         ::setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
         ::setsockopt(fd_, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_port = htons(static_cast<uint16_t>(port));
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        if (::connect(fd_, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
-            ::close(fd_);
-            fd_ = -1;
-        }
     }
     ~RawWebSocket() {
         if (fd_ >= 0) ::close(fd_);
