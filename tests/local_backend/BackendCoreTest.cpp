@@ -81,6 +81,45 @@ protected:
     std::unique_ptr<BackendCaller> caller_;
 };
 
+// A batch of requests is one commit: each request's writes join it or vanish with its
+// rollback, later requests read earlier ones, and nothing is stored before the batch commits.
+TEST(BackendStoreBatch, RequestsJoinTheBatchAndOnlyItsCommitStoresThem) {
+    const auto dir = std::filesystem::temp_directory_path() / ("backend_batch_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    {
+        auto store = BackendStore::Open(dir / "backend.db");
+        auto other = BackendStore::Open(dir / "backend.db");  // a second connection sees only what is committed
+        store->Put("kept", "1");
+        store->BeginBatch();
+        store->Begin();
+        store->Put("a", "\"first\"");
+        store->Erase("kept");
+        store->Commit();
+        store->Begin();
+        EXPECT_EQ(store->Get("a"), "\"first\"");  // a later request reads the earlier one
+        store->Put("b", "\"rolled back\"");
+        store->Put("a", "\"changed then rolled back\"");
+        store->Rollback();
+        EXPECT_EQ(store->Get("a"), "\"first\"");
+        EXPECT_FALSE(store->Get("b"));
+        EXPECT_FALSE(store->Get("kept"));
+        EXPECT_EQ(store->KeysWithPrefix(""), std::vector<std::string>{"a"});
+        EXPECT_FALSE(other->Get("a"));
+        EXPECT_EQ(other->Get("kept"), "1");
+        store->CommitBatch();
+        EXPECT_EQ(other->Get("a"), "\"first\"");
+        EXPECT_FALSE(other->Get("b"));
+        EXPECT_FALSE(other->Get("kept"));
+        // Outside a batch, requests commit one by one again.
+        store->Begin();
+        store->Put("c", "3");
+        store->Commit();
+        EXPECT_EQ(other->Get("c"), "3");
+    }
+    std::filesystem::remove_all(dir);
+}
+
 TEST_F(BackendCoreTest, ANewAccountHoldsEachServerItemsStartingCount) {
     EXPECT_EQ(Count(1), 500);
     EXPECT_EQ(Count(2), 100);
@@ -165,8 +204,10 @@ TEST_F(BackendCoreTest, AMutationIsAppliedOncePerRequestIdAndARepeatGetsTheStore
     EXPECT_EQ(repeat.Data(), first.Data());
     // The stored answer carries the time of the repeat, which the client sets its clock from.
     EXPECT_EQ(repeat.Envelope["responseStatus"]["timestamp"], kStart / 1000 + 10);
-    // Even a different body under the same id applies nothing.
-    EXPECT_EQ(Diff("req-1", Lines({{2, 5}})).Data(), first.Data());
+    // A different body under the same id is refused by name and applies nothing.
+    const Reply conflict = Diff("req-1", Lines({{2, 5}}));
+    EXPECT_EQ(conflict.Status, 409);
+    EXPECT_EQ(conflict.ErrorType(), "REQUEST_ID_CONFLICT");
     // A restart keeps the stored answers.
     Restart();
     EXPECT_EQ(Diff("req-1", Lines({{1, 25}})).Data(), first.Data());
@@ -232,6 +273,168 @@ TEST_F(BackendCoreTest, DiffsAreAllOrNothing) {
     EXPECT_EQ(ok.Data()["playerId"], caller_->PlayerId);
 }
 
+// A used request id stands for its first request only: another route, query or body under it
+// is refused with 409 naming the conflict, and neither the state nor the stored answer moves.
+TEST_F(BackendCoreTest, ARequestIdReusedForOtherContentIsRefusedAndChangesNothing) {
+    ASSERT_EQ(Diff("grant-1", Lines({{1, 10}})).Status, 200);
+    const struct {
+        const char* Name;
+        std::string Method;
+        std::string Target;
+        Json Body;
+    } cases[] = {
+        {"a far larger grant", "POST", "/api/inventory/diff", Json{{"rewards", Lines({{1, 1'000'000}})}, {"consumes", Json::array()}}},
+        {"a purchase", "POST", "/api/shop/purchase", Json{{"shopId", "coin_pack"}}},
+        {"another query", "POST", "/api/inventory/diff?x=1", Json{{"rewards", Lines({{1, 10}})}, {"consumes", Json::array()}}},
+        {"no body", "POST", "/api/inventory/diff", nullptr},
+    };
+    SignOptions manifest;
+    manifest.Manifest = Manifest(7);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const Reply reply = caller_->Secured(c.Method, c.Target, c.Body, "grant-1", manifest);
+        EXPECT_EQ(reply.Status, 409);
+        EXPECT_EQ(reply.ErrorType(), "REQUEST_ID_CONFLICT");
+        EXPECT_NE(reply.Envelope["errorInfo"]["exception"].get<std::string>().find("/api/inventory/diff"), std::string::npos);
+        EXPECT_TRUE(reply.Signed);
+    }
+    EXPECT_EQ(Count(1), 510);
+    EXPECT_EQ(Count(2), 100);
+    // The first request itself still replays its own answer.
+    const Reply repeat = Diff("grant-1", Lines({{1, 10}}));
+    EXPECT_EQ(repeat.Status, 200);
+    EXPECT_EQ(repeat.Data()["rewards"][0]["afterCount"], 510);
+    EXPECT_EQ(Count(1), 510);
+}
+
+// Paged lists compute their window without overflow: a page whose first item lies beyond 64
+// bits is refused, never read before or past the list.
+TEST_F(BackendCoreTest, PagesOutOfRangeAreRefusedWithoutOverflow) {
+    Control("/_test/notice", Json{{"id", "n1"}, {"title", "Now"}, {"startAt", kStart / 1000 - 10}});
+    const struct {
+        std::string Target;
+        int Status;
+        std::size_t Items;
+    } cases[] = {
+        {"/api/inventory/list?page=36028794871480320&limit=512", 400, 0},
+        {"/api/inventory/list?page=36028797018963954&limit=512", 400, 0},  // 2^55 - 14
+        {"/api/inventory/list?page=36028797018963954&limit=256", 200, 0},  // just within 2^63
+        {"/api/inventory/list?page=9223372036854775807&limit=1", 400, 0},
+        {"/api/inventory/list?page=9223372036854775806&limit=1", 200, 0},  // the last page within range
+        {"/api/inventory/list?page=1000&limit=1000", 200, 0},
+        {"/api/inventory/list?page=0&limit=2", 200, 2},
+        {"/api/inventory/list?page=-1&limit=2", 400, 0},
+        {"/api/inventory/list?page=1x&limit=2", 400, 0},
+        {"/api/announcement/list?page=36028794871480320&limit=512", 400, 0},
+        {"/api/announcement/list?page=9223372036854775807&limit=1000", 400, 0},
+        {"/api/announcement/list?page=0&limit=1", 200, 1},
+        {"/api/leaderboard/list?playerRankId=r&cursor=18446744073709551615&limit=1000", 400, 0},
+        {"/api/leaderboard/list?playerRankId=r&cursor=9223372036854775807&limit=1000", 200, 0},
+    };
+    ASSERT_EQ(caller_->Secured("POST", "/api/leaderboard/set", Json{{"playerRankId", "r"}, {"score", 1}}, "score-1").Status, 200);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Target);
+        const Reply reply = caller_->Secured("GET", c.Target, nullptr, "");
+        EXPECT_EQ(reply.Status, c.Status);
+        if (c.Status == 400) {
+            EXPECT_EQ(reply.ErrorType(), "VALIDATION_FAILED");
+        } else {
+            EXPECT_EQ(reply.Data()["items"].size(), c.Items);
+        }
+    }
+}
+
+// Inputs a route cannot take answer 4xx with the envelope, never 500.
+TEST_F(BackendCoreTest, MalformedInputsAnswerClientErrors) {
+    const Reply profile = caller_->Secured("POST", "/api/leaderboard/set",
+                                           Json{{"playerRankId", "r"}, {"score", 1}, {"playerProfile", Json{{"a", 1}}}}, "p-1");
+    EXPECT_EQ(profile.Status, 400);
+    EXPECT_EQ(profile.ErrorType(), "VALIDATION_FAILED");
+    EXPECT_EQ(caller_->Secured("GET", "/api/leaderboard/player?playerRankId=r", nullptr, "").Status, 404);  // nothing stored
+
+    for (const std::string& target : {std::string("/api/\xff"), std::string("/api/player/P\xff"), std::string("/api/player-data/\xfe\xff")}) {
+        SCOPED_TRACE(target);
+        const Reply reply = target.rfind("/api/player", 0) == 0 ? caller_->Secured("GET", target, nullptr, "") : caller_->Plain("GET", target);
+        EXPECT_EQ(reply.Status, 404);
+        ASSERT_TRUE(reply.Envelope.is_object());
+        EXPECT_FALSE(reply.Envelope["errorInfo"]["path"].get<std::string>().empty());
+    }
+    const Reply query = caller_->Secured("GET", "/api/leaderboard/list?playerRankId=%FF%FE", nullptr, "");
+    EXPECT_EQ(query.Status, 200);
+}
+
+TEST_F(BackendCoreTest, PlayersAreFoundByTheirIdAlone) {
+    BackendCaller other(*core_, content_, clock_);
+    ASSERT_EQ(other.Login("device-2").Status, 200);
+    EXPECT_EQ(caller_->Secured("GET", "/api/player/" + other.PlayerId, nullptr, "").Data()["item"]["playerId"], other.PlayerId);
+    for (const char* id : {"P999999", "P", "P-1", "1001", "P1001x", "P99999999999999999999"}) {
+        SCOPED_TRACE(id);
+        EXPECT_EQ(caller_->Secured("GET", std::string("/api/player/") + id, nullptr, "").ErrorType(), "PLAYER_NOT_FOUND");
+    }
+}
+
+// An account's stored player data has a cap over all its requests: past it the write is
+// refused whole and what was stored stays.
+TEST_F(BackendCoreTest, AnAccountsPlayerDataIsCappedOverAllItsWrites) {
+    const std::string chunk = "{\"v\":\"" + std::string(900 * 1024, 'x') + "\"}";
+    int written = 0;
+    Reply last;
+    for (int i = 0; i < 8; ++i) {
+        last = caller_->Secured("POST", "/api/player-data/set", Json{{"playerDatas", Json{{"c" + std::to_string(i), chunk}}}},
+                                "pd-" + std::to_string(i));
+        if (last.Status != 200) break;
+        ++written;
+    }
+    EXPECT_EQ(written, 4);  // 4 x 900 KB fit in 4 MB, the fifth does not
+    EXPECT_EQ(last.Status, 413);
+    EXPECT_EQ(last.ErrorType(), "PLAYER_DATA_LIMIT_EXCEEDED");
+    EXPECT_EQ(caller_->Secured("GET", "/api/player-data/c4", nullptr, "").Status, 404);
+    EXPECT_EQ(caller_->Secured("GET", "/api/player-data/c3", nullptr, "").Status, 200);
+    // Replacing a category within the cap still works.
+    EXPECT_EQ(caller_->Secured("POST", "/api/player-data/set", Json{{"playerDatas", Json{{"c0", "{\"v\":1}"}}}}, "pd-small").Status, 200);
+    EXPECT_EQ(caller_->Secured("POST", "/api/player-data/set", Json{{"playerDatas", Json{{"c4", chunk}}}}, "pd-again").Status, 200);
+}
+
+// Every answer, the ones no route gives included, carries server time and its path.
+TEST_F(BackendCoreTest, EveryAnswerCarriesServerTimeAndPath) {
+    clock_.Advance(5000);
+    BackendRequest large;
+    large.Method = "POST";
+    large.Target = "/api/auth/authenticate?x=1";
+    large.Body.assign(2 * 1024 * 1024 + 1, '{');
+    const BackendAnswer tooLarge = core_->Handle(large);
+    const BackendAnswer refusal = core_->Refusal(503, "SERVER_BUSY", "busy", "/api/inventory/list");
+    for (const BackendAnswer* answer : {&tooLarge, &refusal}) {
+        const Json envelope = Json::parse(answer->BodyText());
+        EXPECT_EQ(envelope["responseStatus"]["timestamp"], kStart / 1000 + 5);
+        EXPECT_EQ(envelope["responseStatus"]["code"], answer->Status);
+    }
+    EXPECT_EQ(Json::parse(tooLarge.BodyText())["errorInfo"]["path"], "/api/auth/authenticate");
+    EXPECT_EQ(Json::parse(refusal.BodyText())["errorInfo"]["path"], "/api/inventory/list");
+    const Reply health = caller_->Plain("GET", "/api/health");
+    EXPECT_EQ(health.Status, 200);
+    EXPECT_EQ(health.Data()["status"], "UP");
+}
+
+// The store keeps only a session id's hash: a copy of the file opens no session.
+TEST_F(BackendCoreTest, SessionIdsAreNotStoredInClear) {
+    BackendCaller other(*core_, content_, clock_);
+    ASSERT_EQ(other.Login("device-2").Status, 200);
+    ASSERT_EQ(caller_->Login("device-1").Status, 200);  // the first session superseded
+    ASSERT_EQ(Diff("after", Lines({{1, 1}})).Status, 200);
+    std::string stored;
+    for (const auto& key : store_->KeysWithPrefix("")) stored += key + "=" + store_->Get(key).value_or("") + "\n";
+    for (const std::string& id : {caller_->SessionId, other.SessionId}) {
+        EXPECT_EQ(stored.find(id), std::string::npos) << id;
+        std::string bare = id;
+        std::erase(bare, '-');
+        EXPECT_EQ(stored.find(bare), std::string::npos) << bare;
+    }
+    // Restarted over the file, the live session still works by its hash.
+    Restart();
+    EXPECT_EQ(Count(1), 501);
+}
+
 TEST_F(BackendCoreTest, SumsAreCheckedAgainstOverflow) {
     // An account already near the 64-bit limit.
     Json account = Json::parse(*store_->Get("account:" + std::to_string(caller_->Uid)));
@@ -252,7 +455,7 @@ TEST_F(BackendCoreTest, ARefundCancelsItsRequestExactlyOnce) {
     EXPECT_EQ(Count(2), 100);
     EXPECT_EQ(refund.Data()["rewards"][0]["itemId"], 2);
     EXPECT_EQ(refund.Data()["rewards"][0]["afterCount"], 100);
-    EXPECT_EQ(Diff("x1-refund", Lines({{2, 30}})).Data(), refund.Data());
+    EXPECT_EQ(Diff("x1-refund", Lines({{2, 999}})).Data(), refund.Data());
     EXPECT_EQ(Diff("x1", Lines({{1, 40}}), Lines({{2, 30}})).Status, 200);  // the stored answer, not applied again
     EXPECT_EQ(Count(1), 500);
     EXPECT_EQ(Count(2), 100);

@@ -177,5 +177,73 @@ TEST_F(GatewayTest, TheTestControlValidatesItsArguments) {
     EXPECT_EQ(Gateway().Open(caller->SessionId, peer).Status, 101);
 }
 
+// An eavesdropper names another pair's direct room (or a team or the global room) through scope
+// "room": refused, and nothing of that room reaches it.
+TEST_F(GatewayTest, ScopeRoomCannotReachADirectTeamOrGlobalRoom) {
+    Peer ann, bob, eve;
+    const int64_t a = Connect(ann, "device-a");
+    const std::string annId = caller->PlayerId;
+    const int64_t b = Connect(bob, "device-b");
+    const std::string bobId = caller->PlayerId;
+    const int64_t e = Connect(eve, "device-e");
+    Gateway().OnBinary(a, Frame({{"op", "subscribe"}, {"scope", "direct"}, {"targetPlayerId", bobId}}));
+    Gateway().OnBinary(b, Frame({{"op", "subscribe"}, {"scope", "direct"}, {"targetPlayerId", annId}}));
+    const std::string direct = ann.Frames.back()["roomId"].get<std::string>();
+    ASSERT_EQ(direct.rfind("direct:", 0), 0u);
+    for (const std::string& room : {direct, std::string("team:g1"), std::string("global")}) {
+        SCOPED_TRACE(room);
+        for (const char* op : {"subscribe", "send"}) {
+            eve.Frames.clear();
+            Gateway().OnBinary(e, Frame({{"op", op}, {"scope", "room"}, {"roomId", room}, {"message", "listening"}}));
+            ASSERT_EQ(eve.Frames.size(), 1u);
+            EXPECT_EQ(eve.Frames[0]["code"], "ROOM_FORBIDDEN");
+        }
+        eve.Frames.clear();
+        Gateway().OnBinary(e, Frame({{"op", "subscribe"}, {"roomId", room}}));  // no scope: a room by its id
+        EXPECT_EQ(eve.Frames.back()["code"], "ROOM_FORBIDDEN");
+    }
+    // A direct scope is made of the sender's own id: naming a pair it is not in reaches a room
+    // of its own, never theirs.
+    Gateway().OnBinary(e, Frame({{"op", "subscribe"}, {"scope", "direct"}, {"targetPlayerId", bobId}}));
+    EXPECT_NE(eve.Frames.back()["roomId"], direct);
+    eve.Frames.clear();
+    Gateway().OnBinary(a, Frame({{"op", "send"}, {"scope", "direct"}, {"targetPlayerId", bobId}, {"message", "secret"}}));
+    EXPECT_EQ(bob.Frames.back()["message"], "secret");
+    EXPECT_TRUE(eve.Frames.empty());
+    // Ordinary rooms still work by scope "room".
+    Gateway().OnBinary(e, Frame({{"op", "subscribe"}, {"scope", "room"}, {"roomId", "lobby"}}));
+    EXPECT_EQ(eve.Frames.back()["type"], "subscribed");
+}
+
+TEST(GatewayLimits, ConnectionsAreCappedPerSessionAndInAll) {
+    testsupport::TempDir dir;
+    auto store = BackendStore::Open(dir.Path() / "backend.db");
+    const BackendContent content = RuleContent();
+    ManualBackendClock clock{1'767'225'600'000};
+    BackendOptions options;
+    options.RealtimePerSession = 2;
+    options.RealtimeTotal = 3;
+    BackendCore core(*store, content, clock, options);
+    BackendCaller first(core, content, clock);
+    BackendCaller second(core, content, clock);
+    ASSERT_EQ(first.Login("device-1").Status, 200);
+    ASSERT_EQ(second.Login("device-2").Status, 200);
+    Peer peer;
+    EXPECT_EQ(core.Gateway().Open(first.SessionId, peer).Status, 101);
+    EXPECT_EQ(core.Gateway().Open(first.SessionId, peer).Status, 101);
+    const GatewayHandshake third = core.Gateway().Open(first.SessionId, peer);
+    EXPECT_EQ(third.Status, 429);
+    EXPECT_EQ(json::parse(third.Body)["errorInfo"]["errorType"], "TOO_MANY_CONNECTIONS");
+    const GatewayHandshake other = core.Gateway().Open(second.SessionId, peer);
+    EXPECT_EQ(other.Status, 101);
+    const GatewayHandshake full = core.Gateway().Open(second.SessionId, peer);
+    EXPECT_EQ(full.Status, 503);
+    EXPECT_EQ(json::parse(full.Body)["errorInfo"]["errorType"], "SERVER_BUSY");
+    EXPECT_EQ(core.Gateway().ConnectionCount(), 3u);
+    // A connection that ends frees its place.
+    core.Gateway().OnClosed(other.ConnectionId);
+    EXPECT_EQ(core.Gateway().Open(second.SessionId, peer).Status, 101);
+}
+
 }  // namespace
 }  // namespace cb::backend::testing

@@ -5,12 +5,28 @@
 
 #include <nlohmann/json.hpp>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <iostream>
+#include <mutex>
+#include <numeric>
+#include <random>
 #include <sstream>
 #include <thread>
 
 #include "HttpsCall.h"
+#include "core/lz4/LZ4SizePrefixedBlock.h"
 #include "platform/io/BackendProtocolSettings.h"
 #include "platform/io/Hex.h"
 #include "platform/io/PayloadCipher.h"
@@ -287,6 +303,471 @@ TEST(ServerProcess, ARequestInFlightFinishesBeforeTheStop) {
     pending.join();
     EXPECT_EQ(answered.Status, 200) << answered.Error;
     EXPECT_EQ(client.Open(answered)["data"]["rewards"][0]["afterCount"], 504);
+}
+
+// An idle TCP connection to the server (its descriptor; -1 when the connect fails), with a
+// receive buffer of that size when given.
+int RawConnect(int port, int receiveBuffer = 0) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return -1;
+    if (receiveBuffer > 0) ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+std::size_t OpenDescriptors(pid_t pid) {
+    std::size_t count = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/fd")) ++count;
+    return count;
+}
+
+std::filesystem::perms ModeOf(const std::string& path) {
+    return std::filesystem::status(path).permissions() & std::filesystem::perms::all;
+}
+
+TEST(ServerProcess, MakesItsDataPrivateAndRefusesWhatIsNot) {
+    using std::filesystem::perms;
+    LocalBackendProcess server;
+    Client client(server);
+    ASSERT_EQ(client.Login("device-1").Status, 200);
+    EXPECT_EQ(ModeOf(server.DataDir()), perms::owner_all);
+    EXPECT_EQ(ModeOf(server.DataDir() + "/backend.db"), perms::owner_read | perms::owner_write);
+    for (const char* journal : {"/backend.db-wal", "/backend.db-shm"}) {
+        if (std::filesystem::exists(server.DataDir() + journal)) {
+            EXPECT_EQ(ModeOf(server.DataDir() + journal) & (perms::group_all | perms::others_all), perms::none) << journal;
+        }
+    }
+    // A second server on the folder another one serves is refused, naming both.
+    std::string output;
+    EXPECT_EQ(LocalBackendProcess::RunToEnd({"--port", "0", "--data", server.DataDir(), "--plain"}, output), 1);
+    EXPECT_NE(output.find(server.DataDir()), std::string::npos) << output;
+    EXPECT_NE(output.find("pid " + std::to_string(server.Pid())), std::string::npos) << output;
+    const std::string data = server.DataDir();
+    EXPECT_EQ(server.Stop(), 0);
+
+    // Opened up to others after the fact: the folder, then the database, is refused.
+    struct Case {
+        const char* name;
+        std::string path;
+        perms mode;
+        const char* says;
+    };
+    const std::vector<Case> cases = {
+        {"folder readable by others", data, perms::owner_all | perms::group_read | perms::group_exec | perms::others_read | perms::others_exec,
+         "open to other users (mode 0755)"},
+        {"database readable by others", data + "/backend.db", perms::owner_read | perms::owner_write | perms::group_read | perms::others_read,
+         "open to other users (mode 0644)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const perms before = ModeOf(c.path);
+        std::filesystem::permissions(c.path, c.mode);
+        EXPECT_EQ(LocalBackendProcess::RunToEnd({"--port", "0", "--data", data, "--plain"}, output), 1);
+        EXPECT_NE(output.find(c.says), std::string::npos) << output;
+        EXPECT_NE(output.find(c.path), std::string::npos) << output;
+        std::filesystem::permissions(c.path, before);
+    }
+    // Private again, it serves the same state.
+    LocalBackendProcess::Options options;
+    options.DataDir = data;
+    LocalBackendProcess again(options);
+    Client after(again);
+    after.SessionId = client.SessionId;
+    EXPECT_EQ(after.Count(1), 500);
+}
+
+TEST(ServerProcess, StartUpFailuresAndHelpSayWhatAndWhy) {
+    LocalBackendProcess::Options plain;
+    plain.Plain = true;
+    LocalBackendProcess server(plain);
+    const std::string other = server.DataDir() + "-other";
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::vector<std::string> says;
+    };
+    const std::vector<Case> cases = {
+        {{"--help"}, 0, {"--max-connections", "--data DIR"}},
+        {{"--port", "abc", "--data", other}, 2, {"--port must be 0 to 65535, not \"abc\""}},
+        {{"--port", "0", "--data", other, "--max-connections", "0"}, 2, {"--max-connections must be"}},
+        {{"--port", std::to_string(server.Port()), "--data", other, "--plain"}, 1,
+         {"port 127.0.0.1:" + std::to_string(server.Port()), "Address already in use"}},
+        {{"--port", "0", "--data", "/proc/cardbattle-data", "--plain"}, 1, {"/proc/cardbattle-data"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.front() + " " + c.says.front());
+        std::string output;
+        EXPECT_EQ(LocalBackendProcess::RunToEnd(c.args, output), c.status);
+        for (const std::string& text : c.says) EXPECT_NE(output.find(text), std::string::npos) << output;
+    }
+    std::filesystem::remove_all(other);
+}
+
+// Every answer gets its log line with --verbose, and the listener's own answers carry the
+// envelope's time and path like the core's.
+TEST(ServerProcess, VerboseLogsEveryAnswerAndTheListenersAnswersCarryTimeAndPath) {
+    LocalBackendProcess::Options options;
+    options.Verbose = true;
+    options.Plain = true;
+    LocalBackendProcess server(options);
+    Client client(server, true);
+    EXPECT_EQ(client.Plain("GET", "/api/nothing").Status, 404);
+    EXPECT_EQ(client.Plain("GET", "/api/auth/authenticate").Status, 405);
+    EXPECT_EQ(client.Plain("GET", "/api/health").Status, 200);
+    const HttpReply large = Send(HttpCall{"POST", server.BaseUrl() + "/api/auth/authenticate?x=1", {{"content-type", "application/json"}},
+                                          std::string(2 * 1024 * 1024 + 10, ' '), ""});
+    ASSERT_EQ(large.Status, 413) << large.Error;
+    const Json envelope = Json::parse(large.Body);
+    EXPECT_NEAR(envelope["responseStatus"]["timestamp"].get<double>(), static_cast<double>(NowMs() / 1000), 60.0);
+    EXPECT_EQ(envelope["errorInfo"]["path"], "/api/auth/authenticate");
+    EXPECT_EQ(envelope["errorInfo"]["errorType"], "REQUEST_BODY_TOO_LARGE");
+    EXPECT_EQ(server.Stop(), 0);
+    const std::string output = server.Output();
+    for (const char* line : {"GET /api/nothing 404", "GET /api/auth/authenticate 405", "GET /api/health 200", "POST /api/auth/authenticate 413"}) {
+        EXPECT_NE(output.find(line), std::string::npos) << line << "\n" << output;
+    }
+}
+
+// Past --max-connections a connection is answered 503 SERVER_BUSY and closed; once others end,
+// it is served again.
+TEST(ServerProcess, ConnectionsPastTheLimitAreRefusedClearly) {
+    LocalBackendProcess::Options options;
+    options.Plain = true;
+    options.ExtraArgs = {"--max-connections", "3"};
+    LocalBackendProcess server(options);
+    Client client(server, true);
+    std::vector<int> idle;
+    for (int i = 0; i < 3; ++i) idle.push_back(RawConnect(server.Port()));
+    for (const int fd : idle) ASSERT_GE(fd, 0);
+    HttpReply refused;
+    for (int i = 0; i < 100 && refused.Status != 503; ++i) {  // until the server has taken the idle ones
+        refused = client.Plain("POST", "/api/lobby/check-version");
+        if (refused.Status != 503) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_EQ(refused.Status, 503);
+    const Json envelope = Json::parse(refused.Body);
+    EXPECT_EQ(envelope["errorInfo"]["errorType"], "SERVER_BUSY");
+    EXPECT_EQ(envelope["errorInfo"]["path"], "/api/lobby/check-version");
+    for (const int fd : idle) ::close(fd);
+    HttpReply served;
+    for (int i = 0; i < 100 && served.Status != 200; ++i) {
+        served = client.Plain("POST", "/api/lobby/check-version");
+        if (served.Status != 200) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_EQ(served.Status, 200);
+}
+
+// Out of descriptors, the listener backs off and accepts again: within a second of descriptors
+// freeing it serves again.
+TEST(ServerProcess, AcceptsAgainAfterRunningOutOfDescriptors) {
+    LocalBackendProcess::Options options;
+    options.Plain = true;
+    LocalBackendProcess server(options);
+    Client client(server, true);
+    ASSERT_EQ(client.Plain("POST", "/api/lobby/check-version").Status, 200);
+    // The server's own descriptor limit, a little above what it holds now.
+    const std::size_t held = OpenDescriptors(server.Pid());
+    const rlimit low{held + 16, held + 16};
+    ASSERT_EQ(::prlimit(server.Pid(), RLIMIT_NOFILE, &low, nullptr), 0) << std::strerror(errno);
+    std::vector<int> idle;
+    for (int i = 0; i < 48; ++i) {
+        const int fd = RawConnect(server.Port());
+        ASSERT_GE(fd, 0);
+        idle.push_back(fd);
+    }
+    // Wait until it is out of descriptors (bounded).
+    for (int i = 0; i < 200 && OpenDescriptors(server.Pid()) < low.rlim_cur; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_GE(OpenDescriptors(server.Pid()), low.rlim_cur);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));  // a few failed accepts
+    EXPECT_NE(server.Output().find("accept failed"), std::string::npos) << server.Output();
+    for (const int fd : idle) ::close(fd);
+    const auto freed = std::chrono::steady_clock::now();
+    HttpReply served;
+    while (served.Status != 200 && std::chrono::steady_clock::now() - freed < std::chrono::seconds(3)) {
+        HttpCall call{"POST", server.BaseUrl() + "/api/lobby/check-version", {}, "", "", std::chrono::milliseconds(250)};
+        served = Send(call);
+    }
+    EXPECT_EQ(served.Status, 200);
+    EXPECT_LT(std::chrono::steady_clock::now() - freed, std::chrono::seconds(1));
+    EXPECT_EQ(server.Stop(), 0);
+}
+
+// Just enough of a WebSocket client over a raw socket to be a reader that never keeps up.
+class RawWebSocket {
+public:
+    // A small receive window: the server's queue fills, not the kernel's.
+    explicit RawWebSocket(int port) : fd_(RawConnect(port, 4096)) {
+        const timeval timeout{10, 0};
+        ::setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+        ::setsockopt(fd_, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout);
+    }
+    ~RawWebSocket() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    // The upgrade; true on 101.
+    bool Open(const std::string& sessionId) {
+        const std::string request = "GET /ws HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+                                    "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\nx-session-id: " +
+                                    sessionId + "\r\n\r\n";
+        if (!Write(request.data(), request.size())) return false;
+        std::string head;
+        char c = 0;
+        while (head.find("\r\n\r\n") == std::string::npos && head.size() < 4096 && ::recv(fd_, &c, 1, 0) == 1) head += c;
+        return head.rfind("HTTP/1.1 101", 0) == 0;
+    }
+    // One masked binary frame (the mask is zero: the payload goes as it is).
+    bool SendBinary(const std::vector<uint8_t>& payload) {
+        std::vector<uint8_t> frame{0x82};
+        if (payload.size() < 126) {
+            frame.push_back(static_cast<uint8_t>(0x80 | payload.size()));
+        } else {
+            frame.push_back(0x80 | 127);
+            for (int shift = 56; shift >= 0; shift -= 8) frame.push_back(static_cast<uint8_t>(uint64_t{payload.size()} >> shift));
+        }
+        frame.insert(frame.end(), {0, 0, 0, 0});
+        frame.insert(frame.end(), payload.begin(), payload.end());
+        return Write(frame.data(), frame.size());
+    }
+    // Reads frames until the close frame; its code, or none when the link ends or times out first.
+    std::optional<int> ReadUntilClose(std::size_t& messages) {
+        while (true) {
+            uint8_t head[2];
+            if (!Read(head, 2)) return std::nullopt;
+            uint64_t length = head[1] & 0x7f;
+            if (length >= 126) {
+                uint8_t extended[8];
+                const std::size_t n = length == 126 ? 2 : 8;
+                if (!Read(extended, n)) return std::nullopt;
+                length = 0;
+                for (std::size_t i = 0; i < n; ++i) length = (length << 8) | extended[i];
+            }
+            std::vector<uint8_t> payload(length);
+            if (length > 0 && !Read(payload.data(), length)) return std::nullopt;
+            if ((head[0] & 0x0f) == 0x8) return payload.size() >= 2 ? std::optional<int>(payload[0] << 8 | payload[1]) : std::nullopt;
+            if (head[0] & 0x80) ++messages;  // the last frame of a message
+        }
+    }
+    bool Connected() const { return fd_ >= 0; }
+
+private:
+    bool Write(const void* data, std::size_t size) {
+        const auto* bytes = static_cast<const char*>(data);
+        while (size > 0) {
+            const ssize_t n = ::send(fd_, bytes, size, MSG_NOSIGNAL);
+            if (n <= 0) return false;
+            bytes += n;
+            size -= static_cast<std::size_t>(n);
+        }
+        return true;
+    }
+    bool Read(void* data, std::size_t size) {
+        auto* bytes = static_cast<char*>(data);
+        while (size > 0) {
+            const ssize_t n = ::recv(fd_, bytes, size, 0);
+            if (n <= 0) return false;
+            bytes += n;
+            size -= static_cast<std::size_t>(n);
+        }
+        return true;
+    }
+    int fd_ = -1;
+};
+
+// A subscriber that never reads while its room fills is dropped with 1013 once 4 MB wait for
+// it, instead of growing the server.
+TEST(ServerProcess, ARealtimeReaderThatFallsBehindIsDropped) {
+    LocalBackendProcess::Options options;
+    options.Plain = true;
+    LocalBackendProcess server(options);
+    Client client(server, true);
+    ASSERT_EQ(client.Login("device-1").Status, 200);
+    RawWebSocket slow(server.Port());
+    ASSERT_TRUE(slow.Connected());
+    ASSERT_TRUE(slow.Open(client.SessionId));
+    const auto frame = [](const Json& value) { return core::LZ4SizePrefixedBlock::CompressFromUtf8String(value.dump()); };
+    ASSERT_TRUE(slow.SendBinary(frame(Json{{"op", "subscribe"}, {"scope", "room"}, {"roomId", "flood"}})));
+    // Text LZ4 barely shrinks, so each message is about 400 KB on the wire both ways.
+    std::string text(400'000, 'a');
+    uint32_t state = 12345;
+    for (char& c : text) {
+        state = state * 1103515245u + 12345u;
+        c = static_cast<char>('!' + (state >> 16) % 90);
+    }
+    const std::vector<uint8_t> message = frame(Json{{"op", "send"}, {"scope", "room"}, {"roomId", "flood"}, {"message", text}});
+    int sent = 0;
+    for (; sent < 60 && slow.SendBinary(message); ++sent) {
+    }
+    EXPECT_GT(sent, 12);  // well past the 4 MB the server queues for it
+    std::size_t received = 0;
+    const auto code = slow.ReadUntilClose(received);
+    ASSERT_TRUE(code.has_value()) << "received " << received;
+    EXPECT_EQ(*code, 1013);
+    // "subscribed", then what had left before the drop: far from every message sent.
+    EXPECT_LT(received, static_cast<std::size_t>(sent) / 2);
+    // The server goes on serving others.
+    EXPECT_EQ(client.Plain("POST", "/api/lobby/check-version").Status, 200);
+    EXPECT_EQ(server.Stop(), 0);
+}
+
+// SIGKILL at seeded random moments while several clients burst grouped writes, over 20 rounds on
+// one data folder: after each restart every acknowledged write is there, none is half-applied
+// (each moves one coin into one dia, so their sum holds), and each unanswered id, sent again,
+// is applied at most once.
+TEST(ServerProcess, KillsDuringBurstsOfGroupedWritesLoseNothingAcknowledged) {
+    constexpr int kClients = 6;
+    constexpr int kRounds = 20;
+    constexpr int kPerRound = 12;
+    std::mt19937 random(20261229);
+    std::string pattern = (std::filesystem::temp_directory_path() / "cb_burst_XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    LocalBackendProcess::Options options;
+    options.Plain = true;
+    options.DataDir = pattern + "/data";
+    std::vector<Client> clients;
+    std::vector<std::string> sessions;
+    std::vector<int64_t> acknowledged(kClients, 0);
+    int interrupted = 0;  // writes cut by a kill
+    std::vector<std::vector<std::string>> unanswered(kClients);
+    auto transfer = [](const Client& client, const std::string& id) {
+        return client.Secured("POST", "/api/inventory/diff",
+                              Json{{"rewards", Json::array({Json{{"itemId", 2}, {"count", 1}}})},
+                                   {"consumes", Json::array({Json{{"itemId", 1}, {"count", 1}}})}},
+                              id, std::chrono::milliseconds(5000));
+    };
+    for (int round = 0; round <= kRounds; ++round) {
+        SCOPED_TRACE(round);
+        LocalBackendProcess server(options);
+        // Each round's server has its own port; the sessions live on in the data folder.
+        clients.clear();
+        for (int c = 0; c < kClients; ++c) {
+            clients.emplace_back(server, true);
+            if (round == 0) {
+                ASSERT_EQ(clients.back().Login("burst-" + std::to_string(c)).Status, 200);
+                sessions.push_back(clients.back().SessionId);
+            }
+            clients.back().SessionId = sessions[c];
+        }
+        // What the last kill left: all there, nothing half-applied, each resend applied once.
+        for (int c = 0; c < kClients; ++c) {
+            const int64_t coins = clients[c].Count(1);
+            const int64_t dia = clients[c].Count(2);
+            ASSERT_EQ(coins + dia, 600) << "client " << c;
+            const int64_t applied = dia - 100;
+            EXPECT_GE(applied, acknowledged[c]) << "client " << c;
+            EXPECT_LE(applied, acknowledged[c] + static_cast<int64_t>(unanswered[c].size())) << "client " << c;
+            interrupted += static_cast<int>(unanswered[c].size());
+            for (const std::string& id : unanswered[c]) {
+                const HttpReply again = transfer(clients[c], id);
+                ASSERT_EQ(again.Status, 200) << id;
+                ++acknowledged[c];
+            }
+            unanswered[c].clear();
+            EXPECT_EQ(clients[c].Count(2) - 100, acknowledged[c]) << "client " << c;
+        }
+        if (round == kRounds) break;
+        std::mutex mutex;
+        std::vector<std::thread> threads;
+        for (int c = 0; c < kClients; ++c) {
+            threads.emplace_back([&, c] {
+                for (int i = 0; i < kPerRound; ++i) {
+                    const std::string id = "b" + std::to_string(c) + "-" + std::to_string(round) + "-" + std::to_string(i);
+                    const HttpReply reply = transfer(clients[c], id);
+                    std::lock_guard lock(mutex);
+                    if (reply.Status == 200) {
+                        ++acknowledged[c];
+                    } else {
+                        unanswered[c].push_back(id);
+                        return;  // the server is gone
+                    }
+                }
+            });
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(std::uniform_int_distribution<int>(5, 120)(random)));
+        EXPECT_EQ(server.Kill(), 128 + SIGKILL);
+        for (auto& thread : threads) thread.join();
+    }
+    // The kills landed mid-burst, and the bursts got writes through.
+    EXPECT_GT(interrupted, kRounds);
+    EXPECT_GT(std::accumulate(acknowledged.begin(), acknowledged.end(), int64_t{0}), int64_t{kRounds} * kClients);
+    std::cout << "[ burst    ] " << interrupted << " writes cut by kills, "
+              << std::accumulate(acknowledged.begin(), acknowledged.end(), int64_t{0}) << " applied in all\n";
+    std::filesystem::remove_all(pattern);
+}
+
+// The load figures, side by side in one run: signed writes per second from 30 clients with one
+// commit per request (--commit-each) and with grouped commits, their p99, and the p99 of reads
+// made while the writes run. Loopback only, 3 s per mode, bounded; run by name:
+//   local_backend_tests --gtest_also_run_disabled_tests --gtest_filter='ServerLoad.*'
+TEST(ServerLoad, DISABLED_GroupedCommitsAgainstOneCommitPerRequest) {
+    constexpr int kClients = 30;
+    constexpr auto kRun = std::chrono::seconds(3);
+    struct Figures {
+        double WritesPerSecond = 0;
+        double WriteP99Ms = 0;
+        double ReadP99Ms = 0;
+    };
+    auto p99 = [](std::vector<double> samples) {
+        if (samples.empty()) return 0.0;
+        std::sort(samples.begin(), samples.end());
+        return samples[std::min(samples.size() - 1, samples.size() * 99 / 100)];
+    };
+    auto measure = [&](bool grouped) {
+        LocalBackendProcess::Options options;
+        options.Plain = true;
+        if (!grouped) options.ExtraArgs = {"--commit-each"};
+        LocalBackendProcess server(options);
+        std::vector<Client> clients;
+        for (int c = 0; c <= kClients; ++c) {
+            clients.emplace_back(server, true);
+            EXPECT_EQ(clients.back().Login("load-" + std::to_string(c)).Status, 200);
+        }
+        std::mutex mutex;
+        std::vector<double> writes;
+        std::vector<double> reads;
+        const auto end = std::chrono::steady_clock::now() + kRun;
+        std::vector<std::thread> threads;
+        for (int c = 0; c < kClients; ++c) {
+            threads.emplace_back([&, c] {
+                for (int i = 0; std::chrono::steady_clock::now() < end; ++i) {
+                    const auto started = std::chrono::steady_clock::now();
+                    const HttpReply reply = clients[c].Diff("w" + std::to_string(c) + "-" + std::to_string(i), 1, 1);
+                    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+                    std::lock_guard lock(mutex);
+                    if (reply.Status == 200) writes.push_back(ms);
+                }
+            });
+        }
+        threads.emplace_back([&] {
+            while (std::chrono::steady_clock::now() < end) {
+                const auto started = std::chrono::steady_clock::now();
+                const HttpReply reply = clients[kClients].Secured("GET", "/api/inventory/list?page=0&limit=100", nullptr, "");
+                const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+                std::lock_guard lock(mutex);
+                if (reply.Status == 200) reads.push_back(ms);
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+        });
+        for (auto& thread : threads) thread.join();
+        EXPECT_EQ(server.Stop(), 0);
+        return Figures{static_cast<double>(writes.size()) / std::chrono::duration<double>(kRun).count(), p99(writes), p99(reads)};
+    };
+    const Figures each = measure(false);
+    const Figures grouped = measure(true);
+    std::printf("[ load     ] %d clients, %llds each  | writes/s | write p99 ms | read p99 ms\n", kClients,
+                static_cast<long long>(kRun.count()));
+    std::printf("[ load     ] one commit per request | %8.0f | %12.1f | %11.1f\n", each.WritesPerSecond, each.WriteP99Ms, each.ReadP99Ms);
+    std::printf("[ load     ] grouped commits        | %8.0f | %12.1f | %11.1f\n", grouped.WritesPerSecond, grouped.WriteP99Ms,
+                grouped.ReadP99Ms);
+    EXPECT_GE(grouped.WritesPerSecond, each.WritesPerSecond * 0.9);  // grouping never costs throughput
+    EXPECT_LT(grouped.WriteP99Ms, 50.0);
+    EXPECT_LT(grouped.ReadP99Ms, 10.0);
 }
 
 TEST(ServerProcess, NoSecretInItsOutput) {

@@ -60,21 +60,6 @@ std::multimap<std::string, std::string> ParseQuery(std::string_view query) {
     return out;
 }
 
-// A strict decimal 64-bit integer (an optional leading "-", digits only).
-std::optional<int64_t> ParseInt64(const std::string& text) {
-    if (text.empty() || text.size() > 20) return std::nullopt;
-    std::size_t i = text[0] == '-' ? 1 : 0;
-    if (i == text.size()) return std::nullopt;
-    for (std::size_t j = i; j < text.size(); ++j) {
-        if (!std::isdigit(static_cast<unsigned char>(text[j]))) return std::nullopt;
-    }
-    try {
-        return std::stoll(text);
-    } catch (const std::exception&) {
-        return std::nullopt;
-    }
-}
-
 bool IsValidRequestId(const std::string& id) {
     if (id.empty() || id.size() > 128) return false;
     return std::all_of(id.begin(), id.end(), [](unsigned char c) { return std::isalnum(c) || c == '-' || c == '_'; });
@@ -97,7 +82,8 @@ struct BackendCore::Impl {
     BackendGateway Gateway;
 
     Impl(BackendStore& store, const BackendContent& content, const IBackendClock& clock, BackendOptions options)
-        : Store(store), Content(content), Clock(clock), Options(options), Control(store), Gateway(store, [this] { return Now(); }) {}
+        : Store(store), Content(content), Clock(clock), Options(options), Control(store), Gateway(store, [this] { return Now(); },
+                  BackendGateway::Limits{options.RealtimePerSession, options.RealtimeTotal}) {}
 
     int64_t Now() const { return Clock.NowMilliseconds() + Settings.ClockOffsetMs; }
 
@@ -135,7 +121,7 @@ struct BackendCore::Impl {
     }
 
     BackendAnswer Answer(const RouteResult& result, const std::string& path, const io::SessionKeys* keys, int64_t nowMs) const {
-        return Seal(result.Status, Envelope(result, path, nowMs).dump(), keys, nowMs);
+        return Seal(result.Status, DumpJson(Envelope(result, path, nowMs)), keys, nowMs);
     }
 
     const RouteSpec* FindRoute(const std::string& method, const std::string& path, bool& pathKnown) const {
@@ -156,10 +142,26 @@ struct BackendCore::Impl {
     }
 
     BackendAnswer Handle(const BackendRequest& request);
+    BackendAnswer Dispatch(const BackendRequest& request, std::string& logged);
     BackendAnswer HandleRoute(const BackendRequest& request, const RouteSpec& route, Call call);
 };
 
+// The log's name of a path no route serves: printable ASCII only and short, so a client's
+// bytes cannot forge or flood the log.
+std::string LoggedPath(const std::string& path) {
+    std::string out;
+    for (const char c : path.substr(0, 80)) out += c > 0x20 && c < 0x7f ? c : '?';
+    return path.size() > 80 ? out + "..." : out;
+}
+
 BackendAnswer BackendCore::Impl::Handle(const BackendRequest& request) {
+    std::string logged;
+    BackendAnswer answer = Dispatch(request, logged);
+    log::Info("[BackendCore] " + LoggedPath(request.Method) + " " + logged + " " + std::to_string(answer.Status));
+    return answer;
+}
+
+BackendAnswer BackendCore::Impl::Dispatch(const BackendRequest& request, std::string& logged) {
     const int64_t nowMs = Now();
     const auto question = request.Target.find('?');
     const std::string path = request.Target.substr(0, question);
@@ -169,6 +171,7 @@ BackendAnswer BackendCore::Impl::Handle(const BackendRequest& request) {
     call.Request = &request;
     call.NowMs = nowMs;
     if (question != std::string::npos) call.Query = ParseQuery(std::string_view(request.Target).substr(question + 1));
+    logged = LoggedPath(path);
 
     if (request.Body.size() > Options.MaxBodyBytes) {
         return Answer(RouteResult::Fail(413, "REQUEST_BODY_TOO_LARGE", "The request body is over 2 MB."), path, nullptr, nowMs);
@@ -190,14 +193,15 @@ BackendAnswer BackendCore::Impl::Handle(const BackendRequest& request) {
                                 : RouteResult::Fail(404, "NOT_FOUND", "No such route."),
                       path, nullptr, nowMs);
     }
+    logged = route->Path;
     BackendAnswer answer = HandleRoute(request, *route, call);
     if (answer.Delivery == BackendDelivery::Normal && Control.TakeDuplicate()) {
         // The same request delivered a second time: the first answer is lost on the way.
         answer = HandleRoute(request, *route, call);
     }
-    log::Info("[BackendCore] " + request.Method + " " + route->Path + " " + std::to_string(answer.Status));
-    // A login may have replaced a session that a realtime connection uses.
-    Gateway.CheckSessions();
+    // A login or refresh may have replaced a session that a realtime connection uses; no other
+    // route changes a session, so the others leave the connections alone.
+    if (route->Path.rfind("/api/auth/", 0) == 0) Gateway.CheckSessions();
     return answer;
 }
 
@@ -223,14 +227,14 @@ BackendAnswer BackendCore::Impl::HandleRoute(const BackendRequest& request, cons
 
     const ControlFault fault = Control.Decide(route.Path);
     if (fault.BeforeApply) return finish(Answer(*fault.BeforeApply, path, signer, nowMs));
-    if (Settings.Maintenance && route.Path != "/api/lobby/check-version") {
+    if (Settings.Maintenance && route.Path != "/api/lobby/check-version" && route.Path != "/api/health") {
         return fail(503, "SERVER_UNDER_MAINTENANCE", "The server is under maintenance.");
     }
 
     std::vector<uint8_t> plain = request.Body;
     if (!route.Exempt) {
         if (sessionId.empty()) return fail(401, "SESSION_ID_MISSING", "The session id is missing.");
-        const Json session = keys ? LoadJson(Store, "session:" + Lower(sessionId)) : Json(nullptr);
+        const Json session = keys ? LoadJson(Store, SessionKey(sessionId)) : Json(nullptr);
         if (auto refused = SessionFailure(session, nowMs)) return finish(Answer(*refused, path, signer, nowMs));
         const auto stamp = ParseInt64(request.Header("x-timestamp"));
         if (!stamp) return fail(400, "HMAC_TIMESTAMP_INVALID", "The request time stamp cannot be read.");
@@ -256,19 +260,31 @@ BackendAnswer BackendCore::Impl::HandleRoute(const BackendRequest& request, cons
     }
 
     const bool mutation = !route.Exempt && request.Method != "GET";
+    std::string requestHash;
     if (mutation) {
         call.RequestId = request.Header("request-id");
         if (!IsValidRequestId(call.RequestId)) {
             return fail(400, "REQUEST_ID_INVALID", "request-id must be 1 to 128 letters, digits, '-' or '_'.");
         }
+        // The id stands for this one request: its method, target and plain body. A resend
+        // with other content under a used id is refused and changes nothing.
+        requestHash = HashHex(request.Method + " " + request.Target + "\n" + std::string(plain.begin(), plain.end()));
         const std::string recordKey = "request:" + std::to_string(call.Uid) + ":" + call.RequestId;
         const Json record = LoadJson(Store, recordKey);
+        if (record.is_object() && record.contains("hash") && record["hash"] != requestHash) {
+            Control.LogRequest(route.Path, call.RequestId, "conflict");
+            const std::string first = record.value("route", std::string());
+            return finish(Answer(RouteResult::Fail(409, "REQUEST_ID_CONFLICT",
+                                                   "request-id " + call.RequestId + " was first used by another request (" + first +
+                                                       ", other content); nothing was applied."),
+                                 path, signer, nowMs));
+        }
         if (record.is_object()) {
             Control.LogRequest(route.Path, call.RequestId, "replayed");
             // The stored answer with today's time: the client sets its server clock from it.
             Json envelope = Json::parse(record["envelope"].get<std::string>());
             envelope["responseStatus"]["timestamp"] = nowMs / 1000;
-            return finish(Seal(record["status"].get<int>(), envelope.dump(), signer, nowMs));
+            return finish(Seal(record["status"].get<int>(), DumpJson(envelope), signer, nowMs));
         }
     } else {
         call.RequestId = request.Header("request-id");
@@ -281,7 +297,8 @@ BackendAnswer BackendCore::Impl::HandleRoute(const BackendRequest& request, cons
         Json record{{"status", result.Status},
                     {"route", route.Path},
                     {"applied", result.Applied && result.IsSuccess()},
-                    {"envelope", Envelope(result, path, nowMs).dump()}};
+                    {"envelope", DumpJson(Envelope(result, path, nowMs))},
+                    {"hash", requestHash}};
         if (result.Extra.contains("__lines")) record["lines"] = result.Extra["__lines"];
         SaveJson(Store, "request:" + std::to_string(call.Uid) + ":" + call.RequestId, record);
     };
@@ -321,14 +338,12 @@ BackendAnswer BackendCore::Handle(const BackendRequest& request) {
         return impl_->Handle(request);
     } catch (const std::exception& error) {
         log::Error(std::string("[BackendCore] A request failed: ") + error.what());
-        BackendAnswer answer;
-        answer.Status = 500;
-        answer.Headers["content-type"] = "application/json";
-        const std::string body =
-            R"({"responseStatus":{"code":500,"message":"Internal Server Error","timestamp":0},"errorInfo":{"path":"","errorType":"INTERNAL_ERROR","numericCode":null,"exception":"Internal Server Error"}})";
-        answer.Body.assign(body.begin(), body.end());
-        return answer;
+        return Refusal(500, "INTERNAL_ERROR", "Internal Server Error", request.Target.substr(0, request.Target.find('?')));
     }
+}
+
+BackendAnswer BackendCore::Refusal(int status, const std::string& errorType, const std::string& message, const std::string& path) const {
+    return impl_->Answer(RouteResult::Fail(status, errorType, message), path, nullptr, impl_->Now());
 }
 
 int64_t BackendCore::NowMilliseconds() const { return impl_->Now(); }

@@ -31,7 +31,11 @@ struct BackendOptions {
     int64_t PurgeSeconds = 7 * 24 * 3600;       // withdrawal to purge
     int64_t TimestampWindowMilliseconds = 300'000;
     std::size_t MaxBodyBytes = 2 * 1024 * 1024;
-    std::size_t MaxPlayerDataBytes = 1024 * 1024;
+    std::size_t MaxPlayerDataBytes = 1024 * 1024;       // one request's player data
+    std::size_t MaxStoredPlayerDataBytes = 4 * 1024 * 1024;  // an account's player data in all
+    std::size_t MaxPlayerDataCategories = 500;          // an account's categories in all
+    std::size_t RealtimePerSession = 8;         // open realtime connections of one session
+    std::size_t RealtimeTotal = 1024;           // open realtime connections in all
 };
 
 class BackendCore {
@@ -43,6 +47,10 @@ public:
 
     // Never throws: a fault inside a route rolls its transaction back and answers 500.
     BackendAnswer Handle(const BackendRequest& request);
+
+    // A plain error answer in the envelope, with server time and the path: what the listener
+    // answers itself (a body over the limit, a connection past the limit).
+    BackendAnswer Refusal(int status, const std::string& errorType, const std::string& message, const std::string& path) const;
 
     // Server time (the clock and the test control's offset), in milliseconds.
     int64_t NowMilliseconds() const;

@@ -44,11 +44,21 @@ GatewayHandshake BackendGateway::Open(const std::string& sessionId, IGatewayPeer
     if (sessionId.empty()) {
         refused = RouteResult::Fail(401, "SESSION_ID_MISSING", "The session id is missing.");
     } else {
-        const Json session = LoadJson(store_, "session:" + LowerText(sessionId));
+        const Json session = LoadJson(store_, SessionKey(sessionId));
         refused = SessionFailure(session, nowMs);
         if (!refused) {
             account = LoadJson(store_, AccountKey(session["uid"].get<int64_t>()));
             refused = AccountFailure(account);
+        }
+    }
+    if (!refused) {
+        const std::string lower = LowerText(sessionId);
+        const auto sameSession = std::count_if(connections_.begin(), connections_.end(),
+                                               [&](const auto& entry) { return entry.second.SessionId == lower; });
+        if (static_cast<std::size_t>(sameSession) >= limits_.PerSession) {
+            refused = RouteResult::Fail(429, "TOO_MANY_CONNECTIONS", "The session has the most realtime connections allowed open.");
+        } else if (connections_.size() >= limits_.Total) {
+            refused = RouteResult::Fail(503, "SERVER_BUSY", "The server has the most realtime connections allowed open.");
         }
     }
     if (refused) {
@@ -97,6 +107,10 @@ std::string BackendGateway::RoomOf(const Json& frame, const std::string& playerI
     return {};
 }
 
+bool BackendGateway::IsReservedRoom(const std::string& roomId) {
+    return roomId == "global" || roomId.rfind("direct:", 0) == 0 || roomId.rfind("team:", 0) == 0;
+}
+
 void BackendGateway::OnBinary(int64_t connectionId, std::span<const uint8_t> message) {
     const auto found = connections_.find(connectionId);
     if (found == connections_.end()) return;
@@ -123,6 +137,10 @@ void BackendGateway::OnBinary(int64_t connectionId, std::span<const uint8_t> mes
     if (op == "subscribe" || op == "chat.unsubscribe" || op == "send") {
         const std::string room = RoomOf(frame, connection.PlayerId);
         if (room.empty()) return ReplyError(connection, "ROOM_REQUIRED", "The frame names no room.", frame);
+        const std::string scope = StringMember(frame, "scope");
+        if ((scope.empty() || scope == "room") && IsReservedRoom(room)) {
+            return ReplyError(connection, "ROOM_FORBIDDEN", "Scope room names no direct, team or global room.", frame);
+        }
         if (op == "subscribe") {
             connection.Rooms.insert(room);
             rooms_[room].insert(connectionId);
@@ -189,8 +207,11 @@ void BackendGateway::Close(int64_t connectionId, int32_t code) {
 void BackendGateway::CheckSessions() {
     const int64_t nowMs = nowMs_();
     std::vector<int64_t> stale;
+    std::map<std::string, bool> current;  // each session read once, however many connections use it
     for (const auto& [id, connection] : connections_) {
-        if (SessionFailure(LoadJson(store_, "session:" + connection.SessionId), nowMs)) stale.push_back(id);
+        auto [known, added] = current.try_emplace(connection.SessionId, false);
+        if (added) known->second = !SessionFailure(LoadJson(store_, SessionKey(connection.SessionId)), nowMs);
+        if (!known->second) stale.push_back(id);
     }
     for (const int64_t id : stale) {
         log::Info("[BackendGateway] Closing connection " + std::to_string(id) + ": its session is no longer current");

@@ -7,7 +7,9 @@
 // "chat.unsubscribe" manage and use rooms, and a message sent to a room goes to each of its
 // subscribers as its outbound frame. A text message closes the connection with 1003; a message
 // above the wire limit with 1009; a session replaced by a later login or expired closes with
-// 1008 at the next check. The test control refuses handshakes and closes connections with a
+// 1008 at the next check. Scope "room" names a room of its own kind only: the keys of direct
+// and team rooms ("direct:...", "team:...", "global") are reached through their own scopes, and
+// a direct room is made of the player's own id, so no one joins another pair's room. The test control refuses handshakes and closes connections with a
 // given code.
 
 #include <cstdint>
@@ -43,7 +45,15 @@ public:
     static constexpr int32_t MaxFrameBytes = 524'288;
     static constexpr int32_t MaxWireBytes = 526'364;
 
-    BackendGateway(BackendStore& store, std::function<int64_t()> nowMs) : store_(store), nowMs_(std::move(nowMs)) {}
+    // At most `perSession` open connections per session (more: 429 TOO_MANY_CONNECTIONS) and
+    // `total` in all (more: 503 SERVER_BUSY), so no client holds the gateway's memory or time.
+    struct Limits {
+        std::size_t PerSession = 8;
+        std::size_t Total = 1024;
+    };
+
+    BackendGateway(BackendStore& store, std::function<int64_t()> nowMs, Limits limits)
+        : store_(store), nowMs_(std::move(nowMs)), limits_(limits) {}
 
     GatewayHandshake Open(const std::string& sessionId, IGatewayPeer& peer);
     void OnBinary(int64_t connectionId, std::span<const uint8_t> message);
@@ -75,9 +85,12 @@ private:
     void Close(int64_t connectionId, int32_t code);
     // The room key of a subscribe or send frame, or empty when the frame names none.
     static std::string RoomOf(const Json& frame, const std::string& playerId);
+    // A key that only the direct, team and global scopes may name.
+    static bool IsReservedRoom(const std::string& roomId);
 
     BackendStore& store_;
     std::function<int64_t()> nowMs_;
+    Limits limits_;
     std::map<int64_t, Connection> connections_;
     std::map<std::string, std::set<int64_t>> rooms_;
     int64_t nextConnectionId_ = 1;

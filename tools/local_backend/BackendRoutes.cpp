@@ -63,8 +63,8 @@ RouteResult OpenSession(RouteEnv& env, Call& call, Json& account, bool isNew) {
     const int64_t uid = account["uid"].get<int64_t>();
     // A later login replaces the account's session: the earlier one answers SESSION_SUPERSEDED.
     if (account.contains("session") && account["session"].is_string()) {
-        const std::string oldKey = "session:" + account["session"].get<std::string>();
-        Json old = LoadJson(env.Store, oldKey);
+        const std::string oldKey = account["session"].get<std::string>();
+        Json old = oldKey.rfind("session:", 0) == 0 ? LoadJson(env.Store, oldKey) : Json(nullptr);
         if (old.is_object()) {
             old["superseded"] = true;
             SaveJson(env.Store, oldKey, old);
@@ -72,8 +72,8 @@ RouteResult OpenSession(RouteEnv& env, Call& call, Json& account, bool isNew) {
     }
     const std::string sessionId = NewSessionId();
     const int64_t expiresAt = call.NowSeconds() + env.Options.SessionSeconds;
-    SaveJson(env.Store, "session:" + sessionId, Json{{"uid", uid}, {"expiresAt", expiresAt}});
-    account["session"] = sessionId;
+    SaveJson(env.Store, SessionKey(sessionId), Json{{"uid", uid}, {"expiresAt", expiresAt}});
+    account["session"] = SessionKey(sessionId);
     SaveJson(env.Store, AccountKey(uid), account);
     return RouteResult::Ok(Json{{"sessionId", sessionId},
                                 {"uid", uid},
@@ -197,9 +197,11 @@ RouteResult PlayerItem(const Json& account) {
 RouteResult GetPlayer(RouteEnv& env, Call& call) {
     const std::string id = call.Path.substr(std::string("/api/player/").size());
     if (id == call.Account["playerId"].get<std::string>()) return PlayerItem(call.Account);
-    for (const auto& key : env.Store.KeysWithPrefix("account:")) {
-        const Json account = LoadJson(env.Store, key);
-        if (account.value("playerId", "") == id) return PlayerItem(account);
+    // A player id is "P" and the account's uid: one lookup, never a scan of the accounts.
+    const auto uid = id.size() > 1 && id[0] == 'P' && id[1] != '-' ? ParseInt64(id.substr(1)) : std::nullopt;
+    if (uid) {
+        const Json account = LoadJson(env.Store, AccountKey(*uid));
+        if (account.is_object() && account.value("playerId", "") == id) return PlayerItem(account);
     }
     return RouteResult::Fail(404, "PLAYER_NOT_FOUND", "Player not found.");
 }
@@ -257,16 +259,26 @@ RouteResult SpecDownload(const std::vector<uint8_t>& block, int32_t version) {
     return RouteResult::Ok(Json{{"data", io::Base64::Encode(block)}, {"version", version}});
 }
 
+// The "page" and "limit" query of a paged list: a failure when they are not numbers or out of
+// range. A page accepted here has (page + 1) * limit within 64 bits, so its window of items is
+// computed without overflow.
+std::optional<RouteResult> ReadPage(const Call& call, int64_t& page, int64_t& limit) {
+    const auto p = call.QueryValue("page");
+    const auto l = call.QueryValue("limit");
+    const auto parsedPage = p ? ParseInt64(*p) : std::optional<int64_t>(page);
+    const auto parsedLimit = l ? ParseInt64(*l) : std::optional<int64_t>(limit);
+    if (!parsedPage || !parsedLimit) return Validation("page and limit must be numbers");
+    if (*parsedPage < 0 || *parsedLimit < 1 || *parsedLimit > 1000) return Validation("page or limit out of range");
+    if (*parsedPage > std::numeric_limits<int64_t>::max() / *parsedLimit - 1) return Validation("page out of range");
+    page = *parsedPage;
+    limit = *parsedLimit;
+    return std::nullopt;
+}
+
 RouteResult Inventory(RouteEnv&, Call& call) {
     int64_t page = 0;
     int64_t limit = 100;
-    try {
-        if (auto p = call.QueryValue("page")) page = std::stoll(*p);
-        if (auto l = call.QueryValue("limit")) limit = std::stoll(*l);
-    } catch (const std::exception&) {
-        return Validation("page and limit must be numbers");
-    }
-    if (page < 0 || limit < 1 || limit > 1000) return Validation("page or limit out of range");
+    if (auto refused = ReadPage(call, page, limit)) return *refused;
     std::vector<int64_t> filter;
     for (const auto& id : call.QueryValues("itemIds")) {
         try {
@@ -354,7 +366,7 @@ RouteResult Diff(RouteEnv& env, Call& call) {
                                                                   {"timestamp", call.NowSeconds()}}},
                                          {"errorInfo", Json{{"path", call.Path}, {"errorType", "REQUEST_CANCELLED"},
                                                             {"numericCode", nullptr}, {"exception", "Request was cancelled."}}}}
-                                        .dump()}};
+                                        .dump(-1, ' ', false, Json::error_handler_t::replace)}};
         SaveJson(env.Store, originalKey, tombstone);
         RouteResult result = CurrentCounts(call, *rewards, *consumes);
         result.Applied = true;
@@ -448,7 +460,19 @@ RouteResult SetPlayerData(RouteEnv& env, Call& call) {
             return Validation("a category's value is neither one JSON object nor Base64 of gzip");
         }
     }
-    for (const auto& [category, value] : data.items()) call.Account["playerData"][category] = value;
+    // A cap on what one account keeps in all: every read and write of the account loads it
+    // whole, so no player's data may grow without bound over many requests.
+    Json merged = call.Account["playerData"].is_object() ? call.Account["playerData"] : Json::object();
+    for (const auto& [category, value] : data.items()) merged[category] = value;
+    std::size_t stored = 0;
+    for (const auto& [category, value] : merged.items()) stored += category.size() + value.get_ref<const std::string&>().size();
+    if (stored > env.Options.MaxStoredPlayerDataBytes || merged.size() > env.Options.MaxPlayerDataCategories) {
+        return RouteResult::Fail(413, "PLAYER_DATA_LIMIT_EXCEEDED",
+                                 "The account's player data would be over " + std::to_string(env.Options.MaxStoredPlayerDataBytes) +
+                                     " bytes or " + std::to_string(env.Options.MaxPlayerDataCategories) +
+                                     " categories; nothing was stored.");
+    }
+    call.Account["playerData"] = std::move(merged);
     call.AccountChanged = true;
     return RouteResult::Ok(Json::object(), 200, true);
 }
@@ -600,13 +624,7 @@ RouteResult RedeemCoupon(RouteEnv& env, Call& call) {
 RouteResult ListNotices(RouteEnv& env, Call& call) {
     int64_t page = 0;
     int64_t limit = 50;
-    try {
-        if (auto p = call.QueryValue("page")) page = std::stoll(*p);
-        if (auto l = call.QueryValue("limit")) limit = std::stoll(*l);
-    } catch (const std::exception&) {
-        return Validation("page and limit must be numbers");
-    }
-    if (page < 0 || limit < 1 || limit > 1000) return Validation("page or limit out of range");
+    if (auto refused = ReadPage(call, page, limit)) return *refused;
     const Json notices = LoadJson(env.Store, "notices");
     Json shown = Json::array();
     if (notices.is_array()) {
@@ -659,6 +677,9 @@ RouteResult SetScore(RouteEnv& env, Call& call) {
         !call.Body.contains("score") || !call.Body["score"].is_number()) {
         return Validation("playerRankId and score are required");
     }
+    if (call.Body.contains("playerProfile") && !call.Body["playerProfile"].is_string() && !call.Body["playerProfile"].is_null()) {
+        return Validation("playerProfile must be text");
+    }
     const std::string rankId = call.Body["playerRankId"].get<std::string>();
     const double score = call.Body["score"].get<double>();
     if (rankId.empty() || rankId.size() > 128 || !std::isfinite(score)) return Validation("playerRankId or score out of range");
@@ -669,7 +690,7 @@ RouteResult SetScore(RouteEnv& env, Call& call) {
     const bool better = !entries.contains(playerId) || score > entries[playerId]["score"].get<double>();
     if (better) {
         entries[playerId] = Json{{"playerId", playerId}, {"score", score}, {"at", call.NowMs},
-                                 {"playerProfile", call.Body.value("playerProfile", "")},
+                                 {"playerProfile", call.Body["playerProfile"].is_string() ? call.Body["playerProfile"] : Json("")},
                                  {"nickname", call.Account.value("nickname", "")}};
         SaveJson(env.Store, BoardKey(rankId), board);
     }
@@ -689,22 +710,22 @@ RouteResult GetScore(RouteEnv& env, Call& call) {
 RouteResult ListScores(RouteEnv& env, Call& call) {
     const auto rankId = call.QueryValue("playerRankId");
     if (!rankId) return Validation("playerRankId is required");
-    std::size_t start = 0;
-    std::size_t limit = 100;
-    try {
-        if (auto c = call.QueryValue("cursor")) start = static_cast<std::size_t>(std::stoull(*c));
-        if (auto l = call.QueryValue("limit")) limit = static_cast<std::size_t>(std::stoull(*l));
-    } catch (const std::exception&) {
-        return Validation("cursor and limit must be numbers");
-    }
-    if (limit == 0 || limit > 1000) return Validation("limit out of range");
+    const auto cursor = call.QueryValue("cursor");
+    const auto limitText = call.QueryValue("limit");
+    const auto start = cursor ? ParseInt64(*cursor) : std::optional<int64_t>(0);
+    const auto limit = limitText ? ParseInt64(*limitText) : std::optional<int64_t>(100);
+    if (!start || !limit) return Validation("cursor and limit must be numbers");
+    if (*start < 0 || *limit < 1 || *limit > 1000) return Validation("cursor or limit out of range");
     const auto entries = RankedEntries(LoadJson(env.Store, BoardKey(*rankId)));
+    // The window is clamped to the list before any sum, so no cursor overflows it.
+    const std::size_t first = std::min(static_cast<std::size_t>(*start), entries.size());
+    const std::size_t end = first + std::min(static_cast<std::size_t>(*limit), entries.size() - first);
     Json items = Json::array();
-    for (std::size_t i = start; i < entries.size() && i < start + limit; ++i) items.push_back(BoardEntry(entries[i], *rankId, i + 1));
-    const bool isEnd = start + limit >= entries.size();
+    for (std::size_t i = first; i < end; ++i) items.push_back(BoardEntry(entries[i], *rankId, i + 1));
+    const bool isEnd = end >= entries.size();
     const auto count = items.size();
     return RouteResult::Ok(Json{{"items", std::move(items)},
-                                {"cursor", isEnd ? Json(nullptr) : Json(std::to_string(start + limit))},
+                                {"cursor", isEnd ? Json(nullptr) : Json(std::to_string(end))},
                                 {"currentCount", count},
                                 {"isEnd", isEnd}});
 }
@@ -730,6 +751,11 @@ const std::vector<RouteSpec>& GameRoutes() {
         add("POST", "/api/auth/verify-facebook-oidc",
             [](RouteEnv&, Call&) { return RouteResult::Fail(400, "AUTH_PLATFORM_VERIFICATION_REQUIRED", "Facebook sign-in is not served."); }, true);
         add("POST", "/api/lobby/check-version", CheckVersion, true);
+        // The process is up and its store answers (served under maintenance too).
+        add("GET", "/api/health", [](RouteEnv& env, Call& call) {
+            LoadJson(env.Store, "counters");
+            return RouteResult::Ok(Json{{"status", "UP"}, {"serverTime", call.NowMs}});
+        }, true);
         add("GET", "/api/spec/data", [](RouteEnv& env, Call&) { return SpecDownload(env.Content.SpecBlock, env.Content.SpecVersion); }, true);
         add("GET", "/api/spec/language",
             [](RouteEnv& env, Call&) { return SpecDownload(env.Content.LanguageBlock, env.Content.LanguageVersion); }, true);

@@ -9,6 +9,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "BackendContent.h"
@@ -89,6 +90,15 @@ std::string IsoTime(int64_t unixSeconds);
 std::string NewSessionId();
 Json LoadJson(const BackendStore& store, const std::string& key);
 void SaveJson(BackendStore& store, const std::string& key, const Json& value);
+// The text of a document or answer; bytes of the client's that are not UTF-8 (a path, a query
+// value) become U+FFFD instead of failing the answer.
+std::string DumpJson(const Json& value);
+// Lower-case hex of the SHA-256 of the text.
+std::string HashHex(std::string_view text);
+// The store key of a session: only the id's hash is kept, so the file holds no usable session.
+std::string SessionKey(const std::string& sessionId);
+// A strict decimal 64-bit integer (an optional leading "-", digits only), none otherwise.
+std::optional<int64_t> ParseInt64(const std::string& text);
 std::string AccountKey(int64_t uid);
 // An account's count of an item (0 when it holds none).
 int64_t CountOf(const Json& account, int32_t itemId);

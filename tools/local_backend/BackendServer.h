@@ -5,6 +5,7 @@
 // SIGINT stops accepting, lets the requests in flight finish (at most 5 s), closes the database
 // and ends with 0.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -18,6 +19,9 @@ struct ServerProgramOptions {
     bool Plain = false;
     bool TestControl = false;
     bool Verbose = false;
+    bool Help = false;              // print the options and exit 0
+    bool CommitEach = false;        // one commit per writing request (grouped commits are the default)
+    std::size_t MaxConnections = 1024;
 };
 
 // Parses the command line; on a fault returns false with the message for standard error.

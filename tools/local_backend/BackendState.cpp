@@ -1,11 +1,15 @@
 // The helpers the routes share: documents, accounts, counts and the all-or-nothing diff.
 
 #include <array>
+#include <cctype>
+#include <string_view>
 #include <ctime>
 #include <limits>
 
 #include "BackendRoutes.h"
+#include "platform/io/Hex.h"
 #include "platform/io/SecureRandom.h"
+#include "platform/io/Sha256.h"
 
 namespace cb::backend {
 
@@ -77,7 +81,33 @@ Json LoadJson(const BackendStore& store, const std::string& key) {
     return value.is_discarded() ? Json(nullptr) : value;
 }
 
-void SaveJson(BackendStore& store, const std::string& key, const Json& value) { store.Put(key, value.dump()); }
+void SaveJson(BackendStore& store, const std::string& key, const Json& value) { store.Put(key, DumpJson(value)); }
+
+std::string DumpJson(const Json& value) { return value.dump(-1, ' ', false, Json::error_handler_t::replace); }
+
+std::string HashHex(std::string_view text) {
+    return io::Hex::EncodeLower(io::Sha256::Hash(std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size())));
+}
+
+std::string SessionKey(const std::string& sessionId) {
+    std::string lower = sessionId;
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return "session:" + HashHex(lower);
+}
+
+std::optional<int64_t> ParseInt64(const std::string& text) {
+    if (text.empty() || text.size() > 20) return std::nullopt;
+    const std::size_t first = text[0] == '-' ? 1 : 0;
+    if (first == text.size()) return std::nullopt;
+    for (std::size_t i = first; i < text.size(); ++i) {
+        if (!std::isdigit(static_cast<unsigned char>(text[i]))) return std::nullopt;
+    }
+    try {
+        return std::stoll(text);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
 
 std::string AccountKey(int64_t uid) { return "account:" + std::to_string(uid); }
 

@@ -1,5 +1,7 @@
 #include "BackendStore.h"
 
+#include <set>
+
 #include "platform/io/Collection.h"
 #include "platform/io/CollectionSchema.h"
 #include "platform/io/DocumentStore.h"
@@ -23,50 +25,110 @@ std::unique_ptr<BackendStore> BackendStore::Open(const std::filesystem::path& fi
     return std::unique_ptr<BackendStore>(new BackendStore(io::DocumentStore::Open(file, std::move(options))));
 }
 
-BackendStore::BackendStore(std::unique_ptr<io::DocumentStore> store) : store_(std::move(store)) {}
+// The collection is looked up once: each lookup checks the table's columns, which cost more
+// than the read or write it served.
+BackendStore::BackendStore(std::unique_ptr<io::DocumentStore> store)
+    : store_(std::move(store)), collection_(std::make_unique<io::Collection>(store_->GetCollection(StateSchema()))) {}
 
 BackendStore::~BackendStore() = default;
 
-std::optional<std::string> BackendStore::Get(const std::string& key) const {
-    const auto document = store_->GetCollection(StateSchema()).FindById(io::DocumentId{key});
+std::optional<std::string> BackendStore::StoredGet(const std::string& key) const {
+    const auto document = collection_->FindById(io::DocumentId{key});
     if (!document) return std::nullopt;
     return document->GetString("json");
 }
 
-void BackendStore::Put(const std::string& key, const std::string& json) {
-    io::Document document{io::DocumentId{key}};
-    document.Set("json", io::Value{json});
-    store_->GetCollection(StateSchema()).Upsert(document);
+std::optional<std::string> BackendStore::Get(const std::string& key) const {
+    for (const auto* overlay : {request_ ? &*request_ : nullptr, batch_ ? &*batch_ : nullptr}) {
+        if (!overlay) continue;
+        if (const auto it = overlay->find(key); it != overlay->end()) return it->second;
+    }
+    return StoredGet(key);
 }
 
-void BackendStore::Erase(const std::string& key) {
-    // The store has no delete: an erased key holds an empty text, which Get reports as absent.
+void BackendStore::Write(const std::string& key, std::optional<std::string> json) {
+    if (batch_) {
+        (request_ ? *request_ : *batch_)[key] = std::move(json);
+        return;
+    }
     io::Document document{io::DocumentId{key}};
-    document.Set("json", io::Value{std::monostate{}});
-    store_->GetCollection(StateSchema()).Upsert(document);
+    // The store has no delete: an erased key holds an empty text, which Get reports as absent.
+    document.Set("json", json ? io::Value{std::move(*json)} : io::Value{std::monostate{}});
+    collection_->Upsert(document);
 }
+
+void BackendStore::Put(const std::string& key, const std::string& json) { Write(key, json); }
+
+void BackendStore::Erase(const std::string& key) { Write(key, std::nullopt); }
 
 std::vector<std::string> BackendStore::KeysWithPrefix(const std::string& prefix) const {
-    const auto collection = store_->GetCollection(StateSchema());
+    const std::string end = prefix + "\x7f";
+    std::set<std::string> candidates;
+    for (const auto& id : collection_->FindIdsInRange(io::DocumentId{prefix}, io::DocumentId{end})) {
+        if (const auto* text = std::get_if<std::string>(&id)) candidates.insert(*text);
+    }
+    for (const auto* overlay : {request_ ? &*request_ : nullptr, batch_ ? &*batch_ : nullptr}) {
+        if (!overlay) continue;
+        for (auto it = overlay->lower_bound(prefix); it != overlay->end() && it->first < end; ++it) candidates.insert(it->first);
+    }
     std::vector<std::string> keys;
-    for (const auto& id : collection.FindIdsInRange(io::DocumentId{prefix}, io::DocumentId{prefix + "\x7f"})) {
-        if (const auto* text = std::get_if<std::string>(&id)) {
-            if (Get(*text)) keys.push_back(*text);
-        }
+    for (const auto& key : candidates) {
+        if (Get(key)) keys.push_back(key);
     }
     return keys;
 }
 
 void BackendStore::Clear() {
-    const auto collection = store_->GetCollection(StateSchema());
-    for (const auto& id : collection.FindIdsInRange(io::DocumentId{std::string()}, io::DocumentId{std::string("\x7f")})) {
-        if (const auto* text = std::get_if<std::string>(&id)) Erase(*text);
+    for (const auto& key : KeysWithPrefix(std::string())) Erase(key);
+}
+
+void BackendStore::Begin() {
+    if (batch_) {
+        request_.emplace();
+        return;
+    }
+    store_->BeginTransaction();
+}
+
+void BackendStore::Commit() {
+    if (batch_) {
+        if (request_) {
+            for (auto& [key, json] : *request_) (*batch_)[key] = std::move(json);
+            request_.reset();
+        }
+        return;
+    }
+    store_->Commit();
+}
+
+void BackendStore::Rollback() {
+    if (batch_) {
+        request_.reset();
+        return;
+    }
+    store_->Rollback();
+}
+
+void BackendStore::BeginBatch() {
+    batch_.emplace();
+    request_.reset();
+}
+
+void BackendStore::CommitBatch() {
+    Overlay batch = std::move(*batch_);
+    batch_.reset();
+    request_.reset();
+    if (batch.empty()) return;
+    store_->BeginTransaction();
+    try {
+        for (auto& [key, json] : batch) Write(key, std::move(json));
+        store_->Commit();
+    } catch (...) {
+        store_->Rollback();
+        throw;
     }
 }
 
-void BackendStore::Begin() { store_->BeginTransaction(); }
-void BackendStore::Commit() { store_->Commit(); }
-void BackendStore::Rollback() { store_->Rollback(); }
 void BackendStore::Close() { store_->Close(); }
 
 }  // namespace cb::backend

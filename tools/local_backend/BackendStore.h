@@ -6,12 +6,14 @@
 // development accounts only.
 
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace cb::io {
+class Collection;
 class DocumentStore;
 }
 
@@ -36,9 +38,27 @@ public:
     void Rollback();
     void Close();
 
+    // Grouped commits: between BeginBatch and CommitBatch each request's Begin, Commit and
+    // Rollback work in memory (a request's writes join the batch on its Commit and vanish on
+    // its Rollback, and later requests of the batch read them); CommitBatch writes the whole
+    // batch in one transaction, so requests that arrived together cost one sync to disk, and
+    // none of them is answered before it is durable. Throws when the commit fails (the batch is
+    // dropped then, nothing of it stored).
+    void BeginBatch();
+    void CommitBatch();
+
 private:
+    // A key's pending text, or none when it is erased.
+    using Overlay = std::map<std::string, std::optional<std::string>>;
+
     explicit BackendStore(std::unique_ptr<io::DocumentStore> store);
+    std::optional<std::string> StoredGet(const std::string& key) const;
+    void Write(const std::string& key, std::optional<std::string> json);
+
     std::unique_ptr<io::DocumentStore> store_;
+    std::unique_ptr<io::Collection> collection_;
+    std::optional<Overlay> batch_;
+    std::optional<Overlay> request_;
 };
 
 }  // namespace cb::backend

@@ -24,7 +24,7 @@ BackendAnswer Plain(const RouteResult& result, int64_t nowMs) {
     BackendAnswer answer;
     answer.Status = result.Status;
     answer.Headers["content-type"] = "application/json";
-    const std::string text = envelope.dump();
+    const std::string text = DumpJson(envelope);
     answer.Body.assign(text.begin(), text.end());
     return answer;
 }
@@ -100,7 +100,7 @@ BackendAnswer BackendTestControl::Deliver(const ControlFault& fault, int status,
         envelope["responseStatus"]["message"] = "Business failure";
     }
     if (kind == "huge") envelope["data"] = Json{{"padding", std::string(64u * 1024 * 1024, 'x')}};
-    BackendAnswer answer = seal(status, envelope.dump());
+    BackendAnswer answer = seal(status, DumpJson(envelope));
     if (kind == "unsigned") {
         answer.Headers.erase("x-signature");
         answer.Headers.erase("x-timestamp");

@@ -1,0 +1,168 @@
+#pragma once
+// Internal to the listener of cardbattle-server: one realtime connection of the gateway "/ws"
+// over a stream. Its plain and TLS forms are built in two units of their own, since the
+// WebSocket templates are the heaviest code of the listener.
+
+#include <boost/beast/websocket.hpp>
+
+#include <deque>
+#include <memory>
+#include <optional>
+
+#include "BackendGateway.h"
+#include "BackendListener.h"
+
+namespace cb::backend {
+
+// One realtime connection of the gateway "/ws", after its handshake was accepted: reads whole
+// messages (above the gateway's wire limit Beast closes with 1009) and hands them to the
+// gateway; writes one message or close at a time, in order.
+template <class Stream>
+class WsSession : public ISession, public IGatewayPeer, public std::enable_shared_from_this<WsSession<Stream>> {
+public:
+    WsSession(Stream stream, ServerState& state)
+        : ws_(std::move(stream)), state_(state), dropTimer_(beast::get_lowest_layer(ws_).get_executor()) {
+        state_.Sessions.insert(this);
+    }
+    ~WsSession() override {
+        if (id_ != 0) state_.Core.Gateway().OnClosed(id_);
+        state_.Sessions.erase(this);
+        if (state_.Stopping && state_.Sessions.empty() && state_.OnIdle) state_.OnIdle();
+    }
+
+    // The handshake: the gateway checks the session first; a refusal is an HTTP answer.
+    void Start(http::request<http::vector_body<uint8_t>> upgrade) {
+        std::string sessionId;
+        if (const auto it = upgrade.find("x-session-id"); it != upgrade.end()) sessionId = std::string(it->value());
+        const GatewayHandshake answer = state_.Core.Gateway().Open(sessionId, *this);
+        if (answer.Status != 101) {
+            Refuse(answer, upgrade.version());
+            return;
+        }
+        id_ = answer.ConnectionId;
+        ws_.read_message_max(BackendGateway::MaxWireBytes);
+        ws_.binary(true);
+        ws_.set_option(websocket::stream_base::timeout::suggested(beast::role_type::server));
+        ws_.set_option(websocket::stream_base::decorator(
+            [](websocket::response_type& response) { response.set(http::field::server, "cardbattle-server"); }));
+        auto request = std::make_shared<http::request<http::vector_body<uint8_t>>>(std::move(upgrade));
+        ws_.async_accept(*request, [self = this->shared_from_this(), request](beast::error_code error) {
+            if (error) return self->Forget();
+            self->Read();
+        });
+    }
+
+    void SendBinary(std::vector<uint8_t> message) override { Queue(Outgoing{std::move(message), std::nullopt}); }
+    void Close(int32_t code) override {
+        id_ = 0;  // the gateway has let go of the connection already
+        Queue(Outgoing{{}, code});
+    }
+    void StopIfIdle() override { beast::get_lowest_layer(ws_).socket().close(); }
+
+private:
+    struct Outgoing {
+        std::vector<uint8_t> Bytes;
+        std::optional<int32_t> CloseCode;
+    };
+
+    void Forget() {
+        if (id_ != 0) state_.Core.Gateway().OnClosed(id_);
+        id_ = 0;
+    }
+
+    void Refuse(const GatewayHandshake& answer, unsigned version) {
+        auto response = std::make_shared<http::response<http::string_body>>(static_cast<http::status>(answer.Status), version);
+        response->set(http::field::server, "cardbattle-server");
+        response->set(http::field::content_type, "application/json");
+        response->body() = answer.Body;
+        response->keep_alive(false);
+        response->prepare_payload();
+        http::async_write(ws_.next_layer(), *response, [self = this->shared_from_this(), response](beast::error_code, std::size_t) {
+            beast::error_code ignored;
+            beast::get_lowest_layer(self->ws_).socket().shutdown(tcp::socket::shutdown_send, ignored);
+            beast::get_lowest_layer(self->ws_).socket().close(ignored);
+        });
+    }
+
+    void Read() {
+        ws_.async_read(buffer_, [self = this->shared_from_this()](beast::error_code error, std::size_t) {
+            if (error) return self->Forget();  // closed by the peer, too big (1009 sent), or dropped
+            const bool text = self->ws_.got_text();
+            const auto data = self->buffer_.data();
+            std::vector<uint8_t> bytes(static_cast<const uint8_t*>(data.data()), static_cast<const uint8_t*>(data.data()) + data.size());
+            self->buffer_.consume(self->buffer_.size());
+            if (self->id_ != 0) {
+                if (text) {
+                    self->state_.Core.Gateway().OnText(self->id_);
+                } else {
+                    self->state_.Core.Gateway().OnBinary(self->id_, bytes);
+                }
+            }
+            if (!self->closing_) self->Read();
+        });
+    }
+
+    void Queue(Outgoing message) {
+        if (closing_) return;
+        if (message.CloseCode) closing_ = true;
+        queuedBytes_ += message.Bytes.size();
+        if (!message.CloseCode && queuedBytes_ > kMaxQueuedBytes) return DropSlowReader();
+        outbox_.push_back(std::move(message));
+        if (outbox_.size() == 1) WriteNext();
+    }
+
+    // The reader takes its messages slower than they come: what waits is dropped, the gateway
+    // lets go of the connection, and the close follows the write in flight; if the reader does
+    // not take even that in time, the socket is closed.
+    void DropSlowReader() {
+        log::Info("[BackendServer] Dropping a realtime connection whose reader is too slow");
+        Forget();
+        closing_ = true;
+        while (outbox_.size() > 1) {
+            queuedBytes_ -= outbox_.back().Bytes.size();
+            outbox_.pop_back();
+        }
+        outbox_.push_back(Outgoing{{}, kSlowReaderCloseCode});
+        if (outbox_.size() == 1) WriteNext();
+        dropTimer_.expires_after(kSlowReaderGrace);
+        dropTimer_.async_wait([self = this->shared_from_this()](beast::error_code error) {
+            if (error) return;
+            beast::error_code ignored;
+            beast::get_lowest_layer(self->ws_).socket().close(ignored);
+        });
+    }
+
+    void WriteNext() {
+        if (outbox_.empty()) return;
+        Outgoing& next = outbox_.front();
+        auto self = this->shared_from_this();
+        if (next.CloseCode) {
+            ws_.async_close(websocket::close_reason(static_cast<websocket::close_code>(*next.CloseCode)),
+                            [self](beast::error_code) {
+                                self->outbox_.clear();
+                                self->dropTimer_.cancel();
+                            });
+            return;
+        }
+        ws_.async_write(asio::buffer(next.Bytes), [self](beast::error_code error, std::size_t) {
+            if (error) {
+                self->outbox_.clear();
+                return;
+            }
+            self->queuedBytes_ -= self->outbox_.front().Bytes.size();
+            self->outbox_.pop_front();
+            self->WriteNext();
+        });
+    }
+
+    websocket::stream<Stream> ws_;
+    ServerState& state_;
+    beast::flat_buffer buffer_;
+    std::deque<Outgoing> outbox_;
+    std::size_t queuedBytes_ = 0;
+    asio::steady_timer dropTimer_;
+    int64_t id_ = 0;
+    bool closing_ = false;
+};
+
+}  // namespace cb::backend
