@@ -121,5 +121,34 @@ TEST_F(GoldCheck, OnlyEventsTheDatabaseListsAreLookedAt) {
     EXPECT_TRUE(GoldAuthoringCheck::Check(rows, Dir()).empty());
 }
 
+// The game drops a count override its reward cannot take (a warning at run time, the author's
+// count lost): the build refuses it at the map file, naming the room; a reward that takes a
+// count, a slot without override and a code the tables lack are not count mistakes.
+TEST_F(GoldCheck, ACountOverrideOnARewardThatTakesNoneIsAMistakeAtItsMapFile) {
+    struct Case {
+        const char* what;
+        std::string booties;
+        std::string message;  // empty: no mistake
+    };
+    const Case cases[] = {
+        {"gold with a count", R"({"Code": "Pick"}, {"Code": "GoldBag", "CountOverride": 3})",
+         "room NodeId 2: reward 'GoldBag' takes no count, so \"CountOverride\": 3 would be ignored"},
+        {"a card pick with a count", R"({"Code": "Pick", "CountOverride": 2})", ""},
+        {"gold without a count", R"({"Code": "GoldBag"})", ""},
+        {"an unknown code with a count", R"({"Code": "Nowhere", "CountOverride": 2})", ""},
+    };
+    for (const auto& c : cases) {
+        testsupport::WriteFileText(Dir() / "Maps" / "TaleA.json", Chapter("TaleA", c.booties, R"("Quiet")", true));
+        const auto errors = GoldAuthoringCheck::Check(rows, Dir());
+        if (c.message.empty()) {
+            EXPECT_TRUE(errors.empty()) << c.what << ": " << (errors.empty() ? "" : errors[0].ToString());
+            continue;
+        }
+        ASSERT_EQ(errors.size(), 1u) << c.what;
+        EXPECT_EQ(errors[0].File, (Dir() / "Maps" / "TaleA.json").string()) << c.what;
+        EXPECT_EQ(errors[0].Message, c.message) << c.what;
+    }
+}
+
 }  // namespace
 }  // namespace cb::content

@@ -11,6 +11,7 @@
 #include "catalog/lookup/SpecLookup.h"
 #include "domain/dungeon/DungeonMapGraph.h"
 #include "domain/dungeon/DungeonMapGraphLoader.h"
+#include "domain/relic/Booty.h"
 #include "managers/config/DungeonGoldValidator.h"
 #include "domain/graph/mystery/MysteryGraphDatabase.h"
 #include "domain/graph/mystery/MysteryGraphRegistration.h"
@@ -55,6 +56,27 @@ std::shared_ptr<const domain::MysteryGraphDatabase> MysteryEvents(const fs::path
     return loading.IsCompletedSuccessfully() ? loading.Result() : nullptr;
 }
 
+// A count override on a reward whose behaviour takes none would be dropped by the game at run
+// time, so the author would never see the count they wrote: each such slot is a mistake at its
+// map file, naming the room.
+void CountOverrideErrors(const tables::SpecLookup& lookup, const tables::DungeonGraphMap& graphs, const fs::path& contentDir,
+                         std::vector<ContentError>& errors) {
+    for (const auto& [code, graph] : graphs) {
+        for (const domain::RoomNode* room : graph->Rooms()) {
+            for (const domain::BootySlot& slot : room->Booties) {
+                if (slot.CountOverride <= 0 || slot.Code.empty()) continue;
+                const auto reward = lookup.BootyObject(slot.Code);
+                if (!reward) continue;  // an unknown code is the reward lookup's warning, not a count mistake
+                if (reward->WithCountOverride(slot.CountOverride)) continue;
+                errors.push_back({(contentDir / "Maps" / (code + ".json")).string(), 0, "", "",
+                                  "room NodeId " + std::to_string(room->NodeId) + ": reward '" + slot.Code +
+                                      "' takes no count, so \"CountOverride\": " + std::to_string(slot.CountOverride) +
+                                      " would be ignored"});
+            }
+        }
+    }
+}
+
 }  // namespace
 
 std::vector<ContentError> GoldAuthoringCheck::Check(const tables::SpecRowSet& rows, const fs::path& contentDir) {
@@ -78,6 +100,7 @@ std::vector<ContentError> GoldAuthoringCheck::Check(const tables::SpecRowSet& ro
         const fs::path file = report.IsCampaign ? contentDir / "tables" / "Campaign.json" : contentDir / "Maps" / (report.Scope + ".json");
         errors.push_back({file.string(), 0, "", "", report.Text});
     }
+    CountOverrideErrors(lookup, *graphs, contentDir, errors);
     return errors;
 }
 

@@ -492,6 +492,10 @@ async::Task<void> BattleLoop::EnemyPhaseFrom(EnemyStep from, size_t next, domain
                 [[fallthrough]];
             case EnemyStep::Actions:
                 for (size_t i = next; i < _actingEnemies.size(); ++i) {
+                    // A battle decided by an earlier enemy's action (the hero fell, the revive
+                    // flow took over) ends the phase here: an action may finish without waiting
+                    // on the cancelled token, and the next enemy would act on an empty field.
+                    if (c.IsCancellationRequested()) return async::Task<void>::FromCanceled(c);
                     // An enemy that died (or was removed) before its place does not act.
                     domain::Enemy* enemy = _actingEnemies[i].Get();
                     if (!enemy || !enemy->IsAlive()) continue;

@@ -102,6 +102,12 @@ std::shared_ptr<Booty> Booty::CloneForCountOverride() const {
     return copy;
 }
 
+std::shared_ptr<Booty> Booty::WithCountOverride(int32_t count) const {
+    std::shared_ptr<Booty> clone = CloneForCountOverride();
+    if (clone->Behavior() && clone->Behavior()->TryOverrideCount(count)) return clone;
+    return nullptr;
+}
+
 std::unique_ptr<BootyBehavior> Booty::CreateBehavior(const ::cb::tables::BehaviorTypeRegistry& registry) const {
     auto read = ::cb::tables::BehaviorJsonContract::TryDeserializeList<BootyBehavior>(behaviorJson_, registry);
     if (!read.Ok()) {

@@ -65,6 +65,9 @@ public:
     bool GrantsCurrency(std::string_view currencyCode) const;
     // A member-by-member copy whose behaviour is not read yet, so the copy gets its own object.
     std::shared_ptr<Booty> CloneForCountOverride() const;
+    // The clone whose behaviour takes the count instead of its own; none when the reward has no
+    // behaviour or its behaviour takes no count (TryOverrideCount).
+    std::shared_ptr<Booty> WithCountOverride(int32_t count) const;
 
     // A new behaviour object: the first element of the behaviour cell's array. None for an
     // empty cell or array, and for a cell that does not read (logged as a warning).

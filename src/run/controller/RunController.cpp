@@ -527,8 +527,7 @@ std::vector<std::shared_ptr<const domain::Booty>> RunController::CurrentRoomRewa
                 continue;
             }
             if (i < node->BootyCounts.size() && node->BootyCounts[i] > 0) {
-                std::shared_ptr<domain::Booty> clone = reward->CloneForCountOverride();
-                if (clone && clone->Behavior() && clone->Behavior()->TryOverrideCount(node->BootyCounts[i])) reward = std::move(clone);
+                if (std::shared_ptr<domain::Booty> counted = reward->WithCountOverride(node->BootyCounts[i])) reward = std::move(counted);
                 else
                     log::Warning("[GetCurrentBooties] Booty '" + code + "'는 수량 오버라이드를 지원하지 않는다 — CountOverride=" +
                                  std::to_string(node->BootyCounts[i]) + " 무시 (NodeId=" + std::to_string(node->Id()) + ")");

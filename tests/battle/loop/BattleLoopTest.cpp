@@ -209,6 +209,32 @@ TEST_F(BattleLoopTest, StunnedAndFallenEnemiesDoNotActAndAStunnedOneKeepsItsActi
     EXPECT_EQ(std::count(context.log.lines.begin(), context.log.lines.end(), "skipped " + sleeper.DisplayName()), 1);
 }
 
+// The hero falling to an enemy's action defeats the battle at once (the revive flow takes over):
+// an action that ends without waiting must not let the enemies after it act on the empty field,
+// and the phase ends with the battle, without its turn end.
+TEST_F(BattleLoopTest, AnEnemyThatFellsTheHeroEndsTheEnemyPhaseBeforeTheNextEnemyActs) {
+    Creature& hero = AddHero();
+    ScriptedAction strike("strike", trace);
+    StepPicker picker;
+    picker.actions = {&strike};
+    domain::Enemy& first = AddEnemy("First");
+    AddEnemy("Second").SetRootSelector(&picker);
+    first.SetRootSelector(&picker);
+    strike.perform = [&](Creature&) {
+        hero.SetCurrentHp(0);
+        loop->NotifyDefeat();
+    };
+    MakeLoop();
+    Run();
+    std::vector<std::string> acts;
+    for (const auto& line : trace)
+        if (line.rfind("act ", 0) == 0) acts.push_back(line);
+    EXPECT_EQ(acts, (std::vector<std::string>{"act First strike"}));
+    EXPECT_EQ(loop->Outcome(), Outcome::Defeat);
+    EXPECT_EQ(Count("EnemyTurnEnd"), 0);
+    EXPECT_EQ(Count("BattleEnd"), 0);
+}
+
 TEST_F(BattleLoopTest, AnEnemyFreedBetweenRoundsGivesItsPlaceToTheOneSpawnedAfterIt) {
     // An enemy's storage is kept for the next one, so the newcomer may stand at the freed one's
     // address: it still gets an intent and acts, and the freed one never does again.

@@ -59,7 +59,12 @@ void ComboNode::PerformRemoveProphesy(Creature& creature, IBattleContext* contex
 async::Task<void> ComboNode::PerformExecuteAsync(Creature& creature, IBattleContext* context, async::CancellationToken ct) {
     // Port by port as the intents are: a graph's ports stay as they are while its actions run,
     // so no member list is made for each performance.
-    for (int32_t port = 1; IEnemyAction* member = MemberFrom(*this, port); ++port) co_await member->PerformExecuteAsync(creature, context, ct);
+    // A member that ends the battle (the hero falls) cancels the token, and the next member must
+    // not act on the field that is left: a member that finishes without waiting never sees it.
+    for (int32_t port = 1; IEnemyAction* member = MemberFrom(*this, port); ++port) {
+        ct.ThrowIfCancellationRequested();
+        co_await member->PerformExecuteAsync(creature, context, ct);
+    }
 }
 
 void ComboNode::AppendBehaviors(std::vector<IEnemyAction*>& out) {

@@ -21,6 +21,7 @@
 #include "domain/graph/enemy/ComboNode.h"
 #include "domain/graph/enemy/HealNode.h"
 #include "domain/graph/enemy/InsertCardNode.h"
+#include "platform/async/CancellationTokenSource.h"
 #include "domain/graph/enemy/ShieldNode.h"
 #include "platform/base/Log.h"
 #include "tables/schema/SpecRowSet.h"
@@ -306,6 +307,28 @@ TEST_F(ActionTest, AComboShowsAMarkerPerMemberAndActsInOrder) {
     enemy->RemoveProphesy();
     (void)enemy->ExecuteBehaviorAsync({});
     EXPECT_EQ(hero.CurrentHp(), 70) << ::testing::PrintToString(battle.log.lines);
+}
+
+// The hero's death ends the battle by cancelling its token (the revive flow takes over); a
+// member that does not wait on the token must not hand the next member an empty field.
+TEST_F(ActionTest, AComboStopsCancelledOnceAMemberEndsTheBattle) {
+    Creature& hero = battle.AddHero();
+    hero.SetCurrentHp(5);
+    def = Load(Doc(R"({"id": "n", "$type": "ComboNode", "MemberCount": 2, "out": ["n", "a", "b"]},
+                       {"id": "a", "$type": "AttackNode", "Damage": "Strong"},
+                       {"id": "b", "$type": "AttackNode", "Damage": "Strong"})",
+                   "n"));
+    auto enemy = MakeEnemy(battle, def, "E");
+    enemy->GetStats()->SetPermanentBonus("Atk", "Test", 10);
+    async::CancellationTokenSource battleEnd;
+    auto death = hero.OnDeath.Subscribe([&](Creature&) { battleEnd.Cancel(); });
+    (void)enemy->SetProphesy();
+    enemy->RemoveProphesy();
+    cb::log::LogCapture log;
+    auto acted = enemy->ExecuteBehaviorAsync(battleEnd.Token());
+    EXPECT_FALSE(hero.IsAlive());
+    EXPECT_TRUE(acted.IsCanceled());
+    EXPECT_EQ(log.Count(cb::log::Level::Error), 0) << "the second attack found no target";
 }
 
 TEST_F(ActionTest, AComboSpeaksForItsFirstActionMemberPastEmptyPortsAndRouters) {
