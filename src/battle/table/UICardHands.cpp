@@ -216,6 +216,10 @@ const std::vector<HandCard*>& UICardHands::StashOf(domain::BuddyHandsState* owne
 
 void UICardHands::StashActorHand() {
     if (services_.Stacks) services_.Stacks->HideAll();
+    MoveHandToOwnerStash();
+}
+
+void UICardHands::MoveHandToOwnerStash() {
     if (sort_.Count() == 0) return;
     std::vector<HandCard*>& stash = MutableStashOf(handOwner_);
     for (int32_t i = sort_.Count() - 1; i >= 0; --i) {
@@ -287,6 +291,8 @@ void UICardHands::BeginActorHands(domain::BuddyHandsState& state) {
 
 void UICardHands::EndActorHands(domain::BuddyHandsState& state) {
     if (!buddyInFront_) return;
+    MoveHandToOwnerStash();
+    handOwner_ = nullptr;
     state.Deck.assign(deck_.Cards().begin(), deck_.Cards().end());
     state.Cemetery.assign(cemetery_.Cards().begin(), cemetery_.Cards().end());
     deck_.Assign(stashDeck_);

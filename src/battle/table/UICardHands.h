@@ -97,6 +97,9 @@ public:
     void StashActorHand();
     void RestoreActorHand(domain::BuddyHandsState* owner);
     void BeginActorHands(domain::BuddyHandsState& state);
+    // The buddy's piles go back into its state and what stays in its hand into its stash; from
+    // here on the hand in front is the player's, so a card drawn before the next turn (a relic's
+    // turn-start draw) stays with the player instead of being stashed under the buddy.
     void EndActorHands(domain::BuddyHandsState& state);
     void DiscardStashedHand(domain::BuddyHandsState* state);
     void ClearStashedHands();
@@ -198,6 +201,8 @@ private:
     void EvaluateLethalWarning();
     void WatchPlayer();
     std::vector<HandCard*>& MutableStashOf(domain::BuddyHandsState* owner);
+    // Moves every hand card, last first, into the current hand owner's stash.
+    void MoveHandToOwnerStash();
     void DestroyStash(std::vector<HandCard*>& stash);
     void OnManaChanged(int32_t currentMana);
 

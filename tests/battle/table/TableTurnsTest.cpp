@@ -224,7 +224,8 @@ TEST(CardTableStashTest, ABuddyTurnPlaysFromItsOwnPilesAndManaAndGivesThemBack) 
     EXPECT_EQ(buddy.Deck.size(), 2u);
     EXPECT_EQ(f.table->Deck().Cards(), playerDeck);
 
-    f.table->StashActorHand();  // the hand in front is still the buddy's (empty)
+    EXPECT_EQ(f.table->HandOwner(), nullptr) << "the player's piles are in front again";
+    f.table->StashActorHand();  // the hand in front is empty
     f.table->PlayerTurnStart();
     auto expected = playerHand;
     std::reverse(expected.begin(), expected.end());
@@ -232,6 +233,51 @@ TEST(CardTableStashTest, ABuddyTurnPlaysFromItsOwnPilesAndManaAndGivesThemBack) 
     ASSERT_GE(hand.size(), expected.size());
     EXPECT_EQ(std::vector<std::string>(hand.begin(), hand.begin() + static_cast<long>(expected.size())), expected);
     (void)playerCards;
+}
+
+// Between a buddy's turn and the next actor's, cards can reach the hand (a relic's turn-start
+// draw comes from the player's pile). They are the player's: were they stashed under the buddy
+// that acted last, the buddy would play them into its own discard pile and destroy them with
+// its piles at the next battle's start while the run deck still holds them.
+TEST(CardTableStashTest, ADrawAfterABuddysTurnStaysWithThePlayerAndTheBuddyKeepsItsPreservedCard) {
+    TableFixture f;
+    const auto playerCards = f.MakeDeck("P", 6);
+    f.table->Open();
+    BuddyHandsState buddy(1, 2);
+    Card* kept = f.MakeCard(CardSpec{"BKept", 1, tables::CardTargetType::Instance, R"([{"$type":"CKeyPreservation"}])"});
+    buddy.Deck = {f.MakeCard("B0"), kept};
+    f.table->StashActorHand();
+    f.table->BeginActorHands(buddy);
+    ASSERT_EQ(f.HandCodes(), (std::vector<std::string>{"BKept"}));
+    f.table->Sort().RemoveAllHandCards();
+    f.table->EndActorHands(buddy);
+    EXPECT_EQ(f.table->Sort().Count(), 0) << "the preserved card left the player's hand";
+    ASSERT_EQ(f.table->StashOf(&buddy).size(), 1u);
+    EXPECT_EQ(f.table->StashOf(&buddy)[0]->GetCard(), kept);
+
+    f.table->Sort().Draw(1, DrawOrigin::Ability);
+    ASSERT_EQ(f.table->Sort().Count(), 1);
+    Card* drawn = f.Hand(0)->GetCard();
+    ASSERT_NE(std::find(playerCards.begin(), playerCards.end(), drawn), playerCards.end());
+
+    // The player acts next: the draw is in the player's hand, not in the buddy's stash.
+    f.table->StashActorHand();
+    EXPECT_EQ(f.table->StashOf(&buddy).size(), 1u);
+    f.table->PlayerTurnStart();
+    const auto& hand = f.table->Sort().HandCards();
+    EXPECT_NE(std::find_if(hand.begin(), hand.end(), [&](const auto* h) { return h->GetCard() == drawn; }), hand.end());
+
+    // The buddy acts again: it gets its preserved card back and none of the player's.
+    f.table->Sort().RemoveAllHandCards();
+    f.table->StashActorHand();
+    f.table->BeginActorHands(buddy);
+    for (const auto* h : f.table->Sort().HandCards())
+        EXPECT_EQ(std::find(playerCards.begin(), playerCards.end(), h->GetCard()), playerCards.end()) << h->GetCard()->CodeName().view();
+    EXPECT_EQ(f.HandCodes().front(), "BKept");
+    f.table->Sort().RemoveAllHandCards();
+    f.table->EndActorHands(buddy);
+    for (Card* card : buddy.Cemetery)
+        EXPECT_EQ(std::find(playerCards.begin(), playerCards.end(), card), playerCards.end()) << "a player card in the buddy's discard pile";
 }
 
 TEST(CardTableStashTest, ADeadBuddysStashIsDestroyedAndANewBattleClearsEverything) {
