@@ -8,8 +8,10 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -21,9 +23,11 @@
 #include "domain/dungeon/DungeonMapGraph.h"
 #include "domain/dungeon/DungeonMapGraphLoader.h"
 #include "domain/dungeon/MapGenerationConfig.h"
+#include "domain/dungeon/MapGenerator.h"
 #include "domain/dungeon/OnboardingMapService.h"
 #include "domain/dungeon/ProceduralMapService.h"
 #include "domain/dungeon/StartEventFillUltimate.h"
+#include "platform/base/Log.h"
 #include "tables/behavior/BehaviorTypeRegistry.h"
 #include "tests/fixtures/DocumentFixture.h"
 #include "tests/fixtures/LookupFixture.h"
@@ -167,6 +171,44 @@ TEST_F(SampleCampaign, TheAuthoredChapterNamesOnlyShippedContent) {
         if (const auto* special = dynamic_cast<const cb::domain::SpecialRoomNode*>(room)) {
             for (const auto& code : special->RoomCodes) EXPECT_TRUE(events.count(code)) << code;
         }
+    }
+}
+
+// The shipped generation settings must leave room for every planned room of the campaign's
+// generated chapters: a plan that does not fit logs a placement error and leaves monster rooms
+// where the chapter meant rest, shop or mystery rooms. Runs draw their map seeds from the clock,
+// so a few thousand seeds stand for the maps players meet.
+TEST_F(SampleCampaign, ItsGeneratedChaptersPlaceEveryPlannedRoom) {
+    const auto campaign = lookup_.Campaign("Campaign_01");
+    ASSERT_NE(campaign, nullptr);
+    auto priming = cb::domain::DungeonMapGraphLoader::PrimeAsync(&assets_, campaign->ChapterCodes(), registry_, {});
+    ASSERT_TRUE(priming.IsCompletedSuccessfully());
+    lookup_.PrimeGraphs(priming.Result());
+
+    std::vector<std::string> errors;
+    auto shipped = cb::domain::MapGenerationConfig::FromJson(ReadText(kContent / "config" / "MapGenerationConfig.json"), errors);
+    ASSERT_TRUE(shipped) << (errors.empty() ? "" : errors.front());
+    const cb::domain::MapGenerator generator(std::make_shared<const cb::domain::MapGenerationConfig>(std::move(*shipped)));
+
+    std::vector<int32_t> generatedChapters;
+    for (int32_t chapter = 0; chapter < static_cast<int32_t>(campaign->ChapterCodes().size()); ++chapter)
+        if (campaign->GetChapter(chapter) == nullptr) generatedChapters.push_back(chapter);
+    ASSERT_EQ(generatedChapters, (std::vector<int32_t>{1, 2}));
+
+    for (const int32_t chapter : generatedChapters) {
+        int failed = 0;
+        std::string firstFailure;
+        for (int32_t mapSeed = 1; mapSeed <= 3000; ++mapSeed) {
+            cb::log::LogCapture log;
+            cb::domain::MapGenerationReport report;
+            const auto map = generator.Generate(chapter, mapSeed, cb::domain::MapGenerator::EncounterSeedFor(mapSeed), nullptr,
+                                                false, &report);
+            ASSERT_NE(map, nullptr);
+            if (report.RelaxationLevel < 0 || log.Count(cb::log::Level::Error, "[MapRoomAssigner]") > 0) {
+                if (failed++ == 0) firstFailure = "map seed " + std::to_string(mapSeed);
+            }
+        }
+        EXPECT_EQ(failed, 0) << "chapter index " << chapter << ", first at " << firstFailure;
     }
 }
 

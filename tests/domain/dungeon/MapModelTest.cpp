@@ -249,7 +249,10 @@ TEST(MapGenerationConfig, EmptyArraysLogAndGiveZero) {
     EXPECT_EQ(log.Count(cb::log::Level::Error, "[MapGenerationConfig] ProtectedRowCounts is empty."), 1);
 }
 
-TEST(MapGenerationConfig, TheShippedAssetHoldsTheBuiltInValues) {
+// The shipped asset keeps the built-in values but for smaller mystery quotas: the sample
+// campaign's generated chapters have 9 and 10 rows, where the built-in quotas (up to four mystery
+// rooms per path) often ask for more rooms than the map has and leave the plan unplaced.
+TEST(MapGenerationConfig, TheShippedAssetHoldsTheBuiltInValuesButSmallerMysteryQuotas) {
     std::ifstream in(cb::testsupport::SourceDir() + "/content/config/MapGenerationConfig.json");
     ASSERT_TRUE(in);
     std::stringstream text;
@@ -257,7 +260,18 @@ TEST(MapGenerationConfig, TheShippedAssetHoldsTheBuiltInValues) {
     std::vector<std::string> errors;
     const auto c = MapGenerationConfig::FromJson(text.str(), errors);
     ASSERT_TRUE(c) << (errors.empty() ? "" : errors[0]);
-    EXPECT_TRUE(*c == MapGenerationConfig{});
+    const auto expected = MapGenerationConfig::FromJson(R"({
+        "_mysteryBasePerRoute": 1,
+        "_routeTemplates": [
+            {"Name": "Elite Route", "Priority": 10, "PreferredTypes": ["Elite"], "MysteryBias": 0},
+            {"Name": "Shop Route", "Priority": 5, "PreferredTypes": ["Shop"], "MysteryBias": -1},
+            {"Name": "Rest Route", "Priority": 5, "PreferredTypes": ["Rest"], "MysteryBias": -1},
+            {"Name": "Risk", "Priority": 15, "PreferredTypes": ["Elite"], "MysteryBias": 1},
+            {"Name": "Normal", "Priority": 1, "PreferredTypes": [], "MysteryBias": 0}]})",
+                                                        errors);
+    ASSERT_TRUE(expected) << (errors.empty() ? "" : errors[0]);
+    EXPECT_TRUE(*c == *expected);
+    EXPECT_FALSE(*c == MapGenerationConfig{});
 }
 
 TEST(MapGenerationConfig, AuthorMistakesRefuseTheAssetWithTheirMember) {
