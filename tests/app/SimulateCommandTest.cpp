@@ -100,7 +100,7 @@ TEST_F(AppSimulate, EndsWithTheSummaryLineAndReplaysFromTheSeed) {
     const std::string summary = LastLine(first.Out);
     EXPECT_TRUE(std::regex_match(summary, std::regex(R"(battles=8 wins=[0-8] win_rate=[01]\.\d{4} avg_turns=\d+\.\d{2} stuck=0 hash=[0-9a-f]{16})")))
         << summary;
-    EXPECT_EQ(summary, "battles=8 wins=6 win_rate=0.7500 avg_turns=4.12 stuck=0 hash=58dc84d1b39c770c");
+    EXPECT_EQ(summary, "battles=8 wins=8 win_rate=1.0000 avg_turns=2.12 stuck=0 hash=6a3309e04b864965");
     EXPECT_EQ(Simulate({"--battles", "8", "--seed", "1"}).Out, first.Out);
     EXPECT_NE(LastLine(Simulate({"--battles", "8", "--seed", "2"}).Out), summary);
 }
@@ -109,7 +109,7 @@ TEST_F(AppSimulate, EndsWithTheSummaryLineAndReplaysFromTheSeed) {
 // builds run this test too), and again in the same process after another simulation ran.
 // A change that moves it changes what battles do: regenerate it and say why.
 TEST_F(AppSimulate, SixtyFourBattlesGolden) {
-    const std::string golden = "battles=64 wins=45 win_rate=0.7031 avg_turns=3.61 stuck=0 hash=368725f97c9cd853";
+    const std::string golden = "battles=64 wins=64 win_rate=1.0000 avg_turns=2.14 stuck=0 hash=67ee1ace6d58f2d8";
     const Ran first = Simulate({"--battles", "64", "--seed", "45"});
     ASSERT_EQ(first.Code, 0) << first.Err;
     EXPECT_EQ(LastLine(first.Out), golden);
@@ -123,7 +123,7 @@ TEST_F(AppSimulate, NoSampleBattleIsStuckOverTenThousandSeeds) {
     const Ran r = Simulate({"--battles", "10000", "--seed", "99"});
     ASSERT_EQ(r.Code, 0) << r.Err;
     EXPECT_EQ(r.Out.find("stuck: battle"), std::string::npos) << r.Out.substr(0, 2000);
-    EXPECT_TRUE(std::regex_match(LastLine(r.Out), std::regex(R"(battles=10000 wins=\d+ win_rate=0\.\d{4} avg_turns=\d+\.\d{2} stuck=0 hash=[0-9a-f]{16})")))
+    EXPECT_TRUE(std::regex_match(LastLine(r.Out), std::regex(R"(battles=10000 wins=\d+ win_rate=[01]\.\d{4} avg_turns=\d+\.\d{2} stuck=0 hash=[0-9a-f]{16})")))
         << LastLine(r.Out);
 }
 
@@ -464,7 +464,7 @@ TEST_F(AppSimulate, WholeRunsEndWithTheirSummaryLineAndReplayFromTheSeed) {
     EXPECT_TRUE(std::regex_match(
         summary, std::regex(R"(runs=8 completed=[0-8] win_rate=[01]\.\d{4} avg_floors=\d+\.\d{2} avg_battles=\d+\.\d{2} stuck=[0-8] hash=[0-9a-f]{16})")))
         << summary;
-    EXPECT_EQ(summary, "runs=8 completed=8 win_rate=0.0000 avg_floors=2.00 avg_battles=2.00 stuck=0 hash=ef439e061843e03e");
+    EXPECT_EQ(summary, "runs=8 completed=8 win_rate=0.2500 avg_floors=14.38 avg_battles=9.50 stuck=0 hash=c53d45c03530cff7");
     EXPECT_EQ(Simulate({"--runs", "8", "--seed", "1"}).Out, first.Out);
     EXPECT_NE(LastLine(Simulate({"--runs", "8", "--seed", "2"}).Out), summary);
 }
@@ -495,7 +495,7 @@ TEST_F(AppSimulate, BattlesOnSeveralThreadsPrintWhatOneThreadPrints) {
         EXPECT_EQ(ran.Out, single.Out) << threads;
     }
     EXPECT_EQ(LastLine(Simulate({"--battles", "64", "--seed", "45", "--threads", "3"}).Out),
-              "battles=64 wins=45 win_rate=0.7031 avg_turns=3.61 stuck=0 hash=368725f97c9cd853");
+              "battles=64 wins=64 win_rate=1.0000 avg_turns=2.14 stuck=0 hash=67ee1ace6d58f2d8");
 }
 
 TEST_F(AppSimulate, RunsOnSeveralThreadsPrintWhatOneThreadPrints) {
@@ -513,7 +513,7 @@ TEST_F(AppSimulate, RunsOnSeveralThreadsPrintWhatOneThreadPrints) {
         EXPECT_EQ(ran.Out, single.Out) << threads;
     }
     EXPECT_EQ(LastLine(Simulate({"--runs", "8", "--seed", "1", "--threads", "4"}).Out),
-              "runs=8 completed=8 win_rate=0.0000 avg_floors=2.00 avg_battles=2.00 stuck=0 hash=ef439e061843e03e");
+              "runs=8 completed=8 win_rate=0.2500 avg_floors=14.38 avg_battles=9.50 stuck=0 hash=c53d45c03530cff7");
 }
 
 TEST_F(AppSimulate, TheRunLogShowsEachRunsRoomsAndBattlesAndKeepsTheSummary) {

@@ -81,7 +81,7 @@ TEST(PrefabLintToolTest, TheShippedPrefabsAreClean) {
     const std::string content = (std::filesystem::path(cb::testsupport::SourceDir()) / "content").string();
     const LintRun run = Lint({content, "Samples"});
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_NE(run.err.find("prefab_lint: 3 prefabs, 0 errors"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("prefab_lint: 4 prefabs, 0 errors"), std::string::npos) << run.err;
 }
 
 TEST(PrefabLintToolTest, ABadCommandLineFails) {

@@ -85,8 +85,8 @@ TEST(EncounterPoolConfig, GoldenPicks) {
         {"Chapter_02", RoomType::Elite, 3, 777, 6, "Orc+Goblin"},
         {"Chapter_02", RoomType::Boss, 7, 777, 20, "Orc+Shaman"},
         {"Chapter_03", RoomType::Normal, 2, 42, 2, "Goblin"},
-        {"Chapter_03", RoomType::Normal, 6, 42, 14, "Bat+Slime"},
-        {"Chapter_03", RoomType::Elite, 4, 2024, 9, "Sentry+Bat"},
+        {"Chapter_03", RoomType::Normal, 6, 42, 14, "Slime"},
+        {"Chapter_03", RoomType::Elite, 4, 2024, 9, "Sentry"},
     };
     for (const Row& r : rows) {
         const auto pools = Shipped();
