@@ -315,6 +315,10 @@ INSTANTIATE_TEST_SUITE_P(
                    "namespace cb::a {\nclass X;\nconst char* s = nullptr;\n}\n",
                    {{"cb::a", 5}}},
         OpenedCase{"namespace cb::a {\nconst char* s = R\"x( } namespace cb::q { int r; )x\";\n}\n", {{"cb::a", 1}}},
+        // What a macro expands to is not looked into; a call among declarations does not hide them.
+        OpenedCase{"namespace cb::tables {\nCB_NAMES(A, {\"a\", 0})\nCB_NAMES(B, {\"b\", 1});\n}\n", {}},
+        OpenedCase{"namespace cb::tables {\nCB_NAMES(A, 0)\nint after = 0;\n}\n", {{"cb::tables", 1}}},
+        OpenedCase{"namespace cb::tables {\nLower(A);\n}\n", {{"cb::tables", 1}}},
         // An alias or a using-directive is no block; a top-level anonymous namespace has no name.
         OpenedCase{"namespace fs = std::filesystem;\nnamespace {\nint local;\n}\n", {{"", 2}}}));
 

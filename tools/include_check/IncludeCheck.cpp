@@ -139,10 +139,37 @@ std::vector<CodeToken> CodeTokens(std::string_view s) {
     return out;
 }
 
+bool IsMacroName(const std::string& word) {
+    return !word.empty() && std::isupper(static_cast<unsigned char>(word[0])) &&
+           std::all_of(word.begin(), word.end(), [](char c) {
+               return std::isupper(static_cast<unsigned char>(c)) || std::isdigit(static_cast<unsigned char>(c)) || c == '_';
+           });
+}
+
+// Whether [from, to) is nothing but macro invocations ("CB_NAMES(A, ...)"), each with an optional
+// ';': what a macro expands to is not looked into.
+bool OnlyMacroCalls(const std::vector<CodeToken>& t, size_t from, size_t to) {
+    size_t i = from;
+    while (i < to) {
+        if (!t[i].Ident || !IsMacroName(t[i].Text) || i + 1 >= to || t[i + 1].Text != "(") return false;
+        int depth = 0;
+        for (i = i + 1; i < to; ++i) {
+            if (t[i].Text == "(") ++depth;
+            if (t[i].Text == ")" && --depth == 0) break;
+        }
+        if (i >= to) return false;
+        ++i;
+        if (i < to && t[i].Text == ";") ++i;
+    }
+    return true;
+}
+
 // Whether the statement [from, to) of a namespace's body declares no name of its own: a forward
-// declaration of a class or an enumeration, an explicit specialization ("template <>"), or empty.
+// declaration of a class or an enumeration, an explicit specialization ("template <>"), a macro
+// invocation, or empty.
 bool DeclaresNothing(const std::vector<CodeToken>& t, size_t from, size_t to) {
     if (from >= to || (to - from == 1 && t[from].Text == ";")) return true;
+    if (OnlyMacroCalls(t, from, to)) return true;
     if (to - from >= 3 && t[from].Text == "template" && t[from + 1].Text == "<" && t[from + 2].Text == ">") return true;
     size_t i = from;
     if (t[i].Text == "template") {
