@@ -275,3 +275,208 @@ TEST_F(LayerCheckTest, WithoutATableOnlyTheIncludeRuleHolds) {
 
 }  // namespace
 }  // namespace cb::tools
+
+namespace cb::tools {
+namespace {
+
+// ---- namespaces -----------------------------------------------------------------------------
+
+struct OpenedCase {
+    const char* Source;
+    std::vector<std::pair<std::string, int>> Expected;  // name and line of each declaring namespace
+};
+
+class DeclaringNamespacesTest : public ::testing::TestWithParam<OpenedCase> {};
+
+TEST_P(DeclaringNamespacesTest, NamesTheNamespacesThatDeclareSomething) {
+    std::vector<std::pair<std::string, int>> found;
+    for (const auto& n : DeclaringNamespaces(GetParam().Source)) found.emplace_back(n.Name, n.Line);
+    EXPECT_EQ(found, GetParam().Expected) << GetParam().Source;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sources, DeclaringNamespacesTest,
+    ::testing::Values(
+        OpenedCase{"namespace cb::a {\nint x = 0;\n}\n", {{"cb::a", 1}}},
+        // Forward declarations and explicit specializations declare no name of their own.
+        OpenedCase{"namespace cb::b {\nclass X;\nstruct Y;\nenum class Z : std::int32_t;\ntemplate <class T> class W;\n}\n",
+                   {}},
+        OpenedCase{"namespace std {\ntemplate <>\nstruct hash<cb::X> {\n  size_t operator()(const cb::X&) const { return 0; }\n};\n}\n",
+                   {}},
+        // Nested names join; an anonymous part is left out of the name.
+        OpenedCase{"namespace cb::a {\nclass F;\nnamespace detail {\nint y;\n}\n}\n", {{"cb::a::detail", 3}}},
+        OpenedCase{"namespace cb {\nnamespace a {\nnamespace {\nint z;\n}\n}\n}\n", {{"cb::a", 3}}},
+        // A forward declaration after a function body still leaves the function counted.
+        OpenedCase{"namespace cb::c {\nvoid F() {}\nclass Y;\n}\n", {{"cb::c", 1}}},
+        OpenedCase{"namespace cb::a { class X; }\nnamespace cb::b {\nstruct S {\n  void f() { int q; }\n};\n}\n",
+                   {{"cb::b", 2}}},
+        // Comments, literals and preprocessor lines are no code.
+        OpenedCase{"// namespace cb::x { int a; }\n/* namespace cb::y { int b; } */\n#define M namespace cb::z { \\\n int q; }\n"
+                   "namespace cb::a {\nclass X;\nconst char* s = nullptr;\n}\n",
+                   {{"cb::a", 5}}},
+        OpenedCase{"namespace cb::a {\nconst char* s = R\"x( } namespace cb::q { int r; )x\";\n}\n", {{"cb::a", 1}}},
+        // What a macro expands to is not looked into; a call among declarations does not hide them.
+        OpenedCase{"namespace cb::tables {\nCB_NAMES(A, {\"a\", 0})\nCB_NAMES(B, {\"b\", 1});\n}\n", {}},
+        OpenedCase{"namespace cb::tables {\nCB_NAMES(A, 0)\nint after = 0;\n}\n", {{"cb::tables", 1}}},
+        OpenedCase{"namespace cb::tables {\nLower(A);\n}\n", {{"cb::tables", 1}}},
+        // An alias or a using-directive is no block; a top-level anonymous namespace has no name.
+        OpenedCase{"namespace fs = std::filesystem;\nnamespace {\nint local;\n}\n", {{"", 2}}}));
+
+struct FolderCase {
+    const char* Folder;
+    const char* Namespace;
+    bool Everyone;
+    bool Fits;
+};
+
+class FolderNamespaceTest : public ::testing::TestWithParam<FolderCase> {};
+
+TEST_P(FolderNamespaceTest, FitsOnlyTheFolderPrefixDownToTheLayer) {
+    const auto& c = GetParam();
+    EXPECT_EQ(IsFolderNamespace(c.Folder, c.Namespace, c.Everyone), c.Fits) << c.Folder << " / " << c.Namespace;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FolderNamespaceTest,
+    ::testing::Values(FolderCase{"catalog/lookup", "cb::catalog", false, true},
+                      FolderCase{"catalog/lookup", "cb::catalog::lookup", false, true},
+                      FolderCase{"catalog/lookup", "cb::tables", false, false},
+                      FolderCase{"catalog/lookup", "cb::catalog::indexes", false, false},
+                      FolderCase{"catalog/lookup", "cb::catalog::lookup::deeper", false, false},
+                      // A prefix may not skip a folder.
+                      FolderCase{"domain/dungeon/spec", "cb::domain::spec", false, false},
+                      FolderCase{"domain/dungeon/spec", "cb::domain::dungeon::spec", false, true},
+                      // detail namespaces and those standing for a static class are free below the prefix.
+                      FolderCase{"domain/dungeon", "cb::domain::detail", false, true},
+                      FolderCase{"domain/dungeon", "cb::domain::spirit_detail", false, true},
+                      FolderCase{"domain/dungeon", "cb::domain::MapDump", false, true},
+                      FolderCase{"domain/dungeon", "cb::domain::MapDump::detail", false, true},
+                      FolderCase{"domain/dungeon", "cb::domain::helpers", false, false},
+                      FolderCase{"domain/dungeon", "cb::MapDump", false, false},
+                      FolderCase{"domain/card", "cb", false, false},
+                      FolderCase{"domain/card", "", false, false},
+                      FolderCase{"domain/card", "std", false, false},
+                      // The engine's areas are the layer's folders like any other.
+                      FolderCase{"platform/ui", "cb::ui", false, false},
+                      FolderCase{"platform/ui", "cb::platform::ui", false, true},
+                      FolderCase{"platform/ui", "cb::platform", false, true},
+                      // The base every target may include declares in cb itself.
+                      FolderCase{"platform/base", "cb", true, true},
+                      FolderCase{"platform/base", "cb::log", true, true},
+                      FolderCase{"platform/base", "std", true, false}));
+
+TEST_F(IncludeCheckTest, ANamespaceThatIsNotTheFoldersIsNamedWithFileAndLine) {
+    Write("src/low/Low.h", "#pragma once\n\nnamespace cb::high {\nclass Widget;\n}\n\nnamespace cb::high {\nint n = 0;\n}\n");
+    Write("src/low/Low.cpp", "#include \"low/Low.h\"\nnamespace cb::low {\nnamespace {\nint k;\n}\n}\n");
+    Write("src/base/Log.h", "#pragma once\nnamespace cb {\nvoid Log();\n}\n");
+    Write("tests/high/HighTest.cpp", "namespace cb::anything {\nint t;\n}\n");
+    IncludeCheck check(root_, Rules(kRules), {"cb_base"});
+    const auto violations = check.NamespaceViolations({"src", "tests"});
+    ASSERT_EQ(violations.size(), 1u);
+    EXPECT_EQ(violations[0].File.generic_string(), "src/low/Low.h");
+    EXPECT_EQ(violations[0].Line, 7);
+    EXPECT_EQ(violations[0].Namespace, "cb::high");
+    EXPECT_EQ(violations[0].Expected, "cb::low");
+    const std::string message = violations[0].Message();
+    EXPECT_NE(message.find("src/low/Low.h:7: declares names in namespace cb::high"), std::string::npos) << message;
+    EXPECT_NE(message.find("cb::low"), std::string::npos) << message;
+    // Without the base among those every target may include, its namespace cb is refused too.
+    EXPECT_EQ(IncludeCheck(root_, Rules(kRules)).NamespaceViolations({"src"}).size(), 2u);
+}
+
+// ---- the engine's presentation folders ------------------------------------------------------
+
+class PresentationFolderTest : public IncludeCheckTest {
+protected:
+    void SetUp() override {
+        IncludeCheckTest::SetUp();
+        Write("src/platform/engine/Engine.h", "#pragma once\n");
+        Write("src/platform/ui/Widget.h", "#pragma once\n#include \"platform/engine/Engine.h\"\n");
+        Write("src/platform/anim/Tween.h", "#pragma once\n#include \"platform/ui/Widget.h\"\n");
+        Write("src/domain/card/Card.h", "#pragma once\n#include \"platform/engine/Engine.h\"\n");
+        Write("src/core/anim/Controller.h", "#pragma once\n#include \"platform/anim/Tween.h\"\n");
+        Write("src/ui/widgets/Button.h", "#pragma once\n#include \"platform/ui/Widget.h\"\n#include \"domain/card/Card.h\"\n");
+        Write("src/platform/CMakeLists.txt", "");
+    }
+
+    static LayerTable Layers() {
+        std::istringstream in("```layers\nplatform  engine\ncore      utilities\ndomain    rules\n--- presentation line\n"
+                              "platform/ui    the engine's widgets\nplatform/anim  the engine's tweens\n"
+                              "# below the line, reaching them:\n+ core/anim    its controllers drive tweens\n"
+                              "ui        widgets\n```\n");
+        return LayerTable::Read(in);
+    }
+
+    IncludeCheck Checked(const std::string& extra = {}) {
+        IncludeCheck check(root_, Rules(std::string(kTree) + extra));
+        check.SetLayers(Layers());
+        return check;
+    }
+
+    static constexpr const char* kTree =
+        "cb_platform|src/platform|1|cb_platform_engine;cb_platform_ui;cb_platform_anim\n"
+        "cb_platform_engine|src/platform/engine|1|\n"
+        "cb_platform_ui|src/platform/ui|1|cb_platform_engine\n"
+        "cb_platform_anim|src/platform/anim|1|cb_platform_ui\n"
+        "cb_domain_card|src/domain/card|1|cb_platform_engine\n"
+        "cb_core_anim|src/core/anim|1|cb_platform_anim\n"
+        "cb_ui_widgets|src/ui/widgets|1|cb_platform_ui;cb_domain_card\n";
+};
+
+TEST_F(PresentationFolderTest, TheTableReadsDeeperLayersAndTheFoldersThatReachThem) {
+    const LayerTable table = Layers();
+    EXPECT_EQ(table.Names, (std::vector<std::string>{"platform", "core", "domain", "platform/ui", "platform/anim", "ui"}));
+    EXPECT_EQ(table.Reaching, (std::vector<std::string>{"core/anim"}));
+    EXPECT_EQ(table.LayerOfFolder("platform/ui/text"), "platform/ui");
+    EXPECT_EQ(table.LayerOfFolder("platform/engine"), "platform");
+    EXPECT_EQ(table.LayerOfFolder("domain/card"), "domain");
+    EXPECT_TRUE(table.IsPresentation("platform/anim"));
+    EXPECT_FALSE(table.IsPresentation("platform"));
+    EXPECT_TRUE(table.MayReachEnginePresentation("core/anim/inner"));
+    EXPECT_FALSE(table.MayReachEnginePresentation("core"));
+}
+
+TEST_F(PresentationFolderTest, UsesAboveTheLineAndTheNamedFoldersBelowItPass) {
+    const IncludeCheck check = Checked();
+    EXPECT_TRUE(check.LayerViolations().empty());
+    EXPECT_TRUE(check.Check({"src"}).empty());
+    EXPECT_EQ(check.LayerOf("cb_platform_ui"), "platform/ui");
+    EXPECT_EQ(check.LayerOf("cb_platform_engine"), "platform");
+}
+
+TEST_F(PresentationFolderTest, ADomainTargetOnTheEnginesWidgetsCrossesTheLine) {
+    Write("src/domain/card/Card.cpp", "#include \"domain/card/Card.h\"\n#include \"platform/ui/Widget.h\"\n");
+    const IncludeCheck check = Checked("cb_domain_relic|src/domain/relic|1|cb_platform_ui\n");
+    const auto declared = check.LayerViolations();
+    ASSERT_EQ(declared.size(), 1u);
+    EXPECT_EQ(declared[0].Target, "cb_domain_relic");
+    EXPECT_EQ(declared[0].DependencyLayer, "platform/ui");
+    EXPECT_TRUE(declared[0].CrossesPresentationLine);
+    // Included without being declared: refused for the line, not only for the missing declaration.
+    const auto included = check.Check({"src"});
+    ASSERT_EQ(included.size(), 1u);
+    EXPECT_EQ(included[0].File.generic_string(), "src/domain/card/Card.cpp");
+    EXPECT_EQ(included[0].Line, 2);
+    EXPECT_EQ(included[0].TargetLayer, "platform/ui");
+    EXPECT_TRUE(included[0].CrossesPresentationLine);
+}
+
+TEST_F(PresentationFolderTest, TheEnginesOwnLowerFoldersMayNotReachItsPresentationFolders) {
+    const IncludeCheck check = Checked("cb_platform_io|src/platform/io|1|cb_platform_anim\n");
+    const auto violations = check.LayerViolations();
+    ASSERT_EQ(violations.size(), 1u);
+    EXPECT_EQ(violations[0].Target, "cb_platform_io");
+    EXPECT_EQ(violations[0].TargetLayer, "platform");
+    EXPECT_EQ(violations[0].DependencyLayer, "platform/anim");
+}
+
+TEST_F(PresentationFolderTest, ANamedFolderReachesOnlyTheEnginesPresentationFolders) {
+    // core/anim may use the engine's tweens, yet not the UI layer above them.
+    const IncludeCheck check = Checked("cb_core_anim_extra|src/core/anim/extra|1|cb_ui_widgets;cb_platform_ui\n");
+    const auto violations = check.LayerViolations();
+    ASSERT_EQ(violations.size(), 1u);
+    EXPECT_EQ(violations[0].Dependency, "cb_ui_widgets");
+}
+
+}  // namespace
+}  // namespace cb::tools

@@ -39,6 +39,323 @@ bool IsSource(const fs::path& p) {
 
 }  // namespace
 
+namespace {
+
+// One token of C++ code with comments, literals and preprocessor lines left out: an identifier,
+// "::" or a single punctuation character.
+struct CodeToken {
+    std::string Text;
+    int Line = 0;
+    bool Ident = false;
+};
+
+bool IsIdentChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+
+std::vector<CodeToken> CodeTokens(std::string_view s) {
+    std::vector<CodeToken> out;
+    int line = 1;
+    bool lineStart = true;
+    size_t i = 0;
+    const size_t n = s.size();
+    while (i < n) {
+        const char c = s[i];
+        if (c == '\n') {
+            ++line;
+            lineStart = true;
+            ++i;
+            continue;
+        }
+        if (std::isspace(static_cast<unsigned char>(c))) {
+            ++i;
+            continue;
+        }
+        if (c == '#' && lineStart) {
+            // A directive runs to the first newline not escaped by a backslash.
+            while (i < n && s[i] != '\n') {
+                if (s[i] == '\\' && i + 1 < n && s[i + 1] == '\n') {
+                    ++line;
+                    ++i;
+                } else if (s.substr(i, 2) == "/*") {
+                    const size_t end = s.find("*/", i + 2);
+                    const size_t stop = end == std::string_view::npos ? n : end + 2;
+                    line += static_cast<int>(std::count(s.begin() + static_cast<std::ptrdiff_t>(i),
+                                                        s.begin() + static_cast<std::ptrdiff_t>(stop), '\n'));
+                    i = stop;
+                    continue;
+                }
+                ++i;
+            }
+            continue;
+        }
+        lineStart = false;
+        if (s.substr(i, 2) == "//") {
+            while (i < n && s[i] != '\n') ++i;
+            continue;
+        }
+        if (s.substr(i, 2) == "/*") {
+            const size_t end = s.find("*/", i + 2);
+            const size_t stop = end == std::string_view::npos ? n : end + 2;
+            line += static_cast<int>(std::count(s.begin() + static_cast<std::ptrdiff_t>(i),
+                                                s.begin() + static_cast<std::ptrdiff_t>(stop), '\n'));
+            i = stop;
+            continue;
+        }
+        if (IsIdentChar(c)) {
+            size_t j = i;
+            while (j < n && IsIdentChar(s[j])) ++j;
+            const std::string_view word = s.substr(i, j - i);
+            // A raw string literal: R"delim( ... )delim", with an optional encoding prefix.
+            if (j < n && s[j] == '"' && !word.empty() && word.back() == 'R' &&
+                (word == "R" || word == "u8R" || word == "uR" || word == "UR" || word == "LR")) {
+                const size_t open = s.find('(', j);
+                if (open != std::string_view::npos) {
+                    const std::string close = ")" + std::string(s.substr(j + 1, open - j - 1)) + "\"";
+                    const size_t end = s.find(close, open);
+                    const size_t stop = end == std::string_view::npos ? n : end + close.size();
+                    line += static_cast<int>(std::count(s.begin() + static_cast<std::ptrdiff_t>(i),
+                                                        s.begin() + static_cast<std::ptrdiff_t>(stop), '\n'));
+                    i = stop;
+                    continue;
+                }
+            }
+            if (!std::isdigit(static_cast<unsigned char>(c))) out.push_back({std::string(word), line, true});
+            i = j;
+            continue;
+        }
+        if (c == '"' || c == '\'') {
+            size_t j = i + 1;
+            while (j < n && s[j] != c && s[j] != '\n') j += s[j] == '\\' ? 2 : 1;
+            i = j + 1;
+            continue;
+        }
+        if (c == ':' && i + 1 < n && s[i + 1] == ':') {
+            out.push_back({"::", line, false});
+            i += 2;
+            continue;
+        }
+        out.push_back({std::string(1, c), line, false});
+        ++i;
+    }
+    return out;
+}
+
+bool IsMacroName(const std::string& word) {
+    return !word.empty() && std::isupper(static_cast<unsigned char>(word[0])) &&
+           std::all_of(word.begin(), word.end(), [](char c) {
+               return std::isupper(static_cast<unsigned char>(c)) || std::isdigit(static_cast<unsigned char>(c)) || c == '_';
+           });
+}
+
+// Whether [from, to) is nothing but macro invocations ("CB_NAMES(A, ...)"), each with an optional
+// ';': what a macro expands to is not looked into.
+bool OnlyMacroCalls(const std::vector<CodeToken>& t, size_t from, size_t to) {
+    size_t i = from;
+    while (i < to) {
+        if (!t[i].Ident || !IsMacroName(t[i].Text) || i + 1 >= to || t[i + 1].Text != "(") return false;
+        int depth = 0;
+        for (i = i + 1; i < to; ++i) {
+            if (t[i].Text == "(") ++depth;
+            if (t[i].Text == ")" && --depth == 0) break;
+        }
+        if (i >= to) return false;
+        ++i;
+        if (i < to && t[i].Text == ";") ++i;
+    }
+    return true;
+}
+
+// Whether the statement [from, to) of a namespace's body declares no name of its own: a forward
+// declaration of a class or an enumeration, an explicit specialization ("template <>"), a macro
+// invocation, or empty.
+bool DeclaresNothing(const std::vector<CodeToken>& t, size_t from, size_t to) {
+    if (from >= to || (to - from == 1 && t[from].Text == ";")) return true;
+    if (OnlyMacroCalls(t, from, to)) return true;
+    if (to - from >= 3 && t[from].Text == "template" && t[from + 1].Text == "<" && t[from + 2].Text == ">") return true;
+    size_t i = from;
+    if (t[i].Text == "template") {
+        int depth = 0;
+        for (; i < to; ++i) {
+            if (t[i].Text == "<") ++depth;
+            if (t[i].Text == ">" && --depth == 0) break;
+        }
+        ++i;
+    }
+    if (i >= to || t[to - 1].Text != ";") return false;
+    if (t[i].Text == "class" || t[i].Text == "struct" || t[i].Text == "union") {
+        return to - i == 3 && t[i + 1].Ident;
+    }
+    if (t[i].Text != "enum") return false;
+    ++i;
+    if (i < to && (t[i].Text == "class" || t[i].Text == "struct")) ++i;
+    if (i >= to || !t[i].Ident) return false;
+    ++i;
+    if (t[i].Text == ";") return i + 1 == to;
+    if (t[i].Text != ":") return false;
+    for (++i; i + 1 < to; ++i) {
+        if (!t[i].Ident && t[i].Text != "::") return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::vector<OpenedNamespace> DeclaringNamespaces(std::string_view source) {
+    const std::vector<CodeToken> t = CodeTokens(source);
+    struct Open {
+        std::string Name;           // empty: a brace of something else
+        bool Namespace = false;
+        int Line = 0;
+        bool Declares = false;
+        size_t StatementFrom = 0;   // where the current statement of its body began
+        int Depth = 0;              // of braces and parentheses inside the current statement
+    };
+    std::vector<OpenedNamespace> out;
+    std::vector<Open> stack;
+    // The innermost open namespace, or null at file scope.
+    const auto innermost = [&]() -> Open* {
+        for (auto it = stack.rbegin(); it != stack.rend(); ++it) {
+            if (it->Namespace) return &*it;
+            return nullptr;  // inside a class or function body: not at namespace scope
+        }
+        return nullptr;
+    };
+    const auto enclosingName = [&]() {
+        for (auto it = stack.rbegin(); it != stack.rend(); ++it) {
+            if (it->Namespace) return it->Name;
+        }
+        return std::string();
+    };
+    const auto endStatement = [&](Open& ns, size_t end) {
+        if (!DeclaresNothing(t, ns.StatementFrom, end)) ns.Declares = true;
+        ns.StatementFrom = end;
+    };
+    for (size_t i = 0; i < t.size(); ++i) {
+        Open* ns = innermost();
+        if (t[i].Text == "namespace") {
+            size_t j = i + 1;
+            std::string written;
+            while (j < t.size() && (t[j].Ident || t[j].Text == "::")) {
+                if (t[j].Text != "inline") written += t[j].Text;
+                ++j;
+            }
+            if (j < t.size() && t[j].Text == "{") {
+                if (ns) ns->StatementFrom = i;  // the nested namespace is no statement of its parent
+                std::string name = enclosingName();
+                if (!written.empty()) name = name.empty() ? written : name + "::" + written;
+                stack.push_back({name, true, t[i].Line, false, j + 1, 0});
+                i = j;
+                continue;
+            }
+        }
+        if (t[i].Text == "{") {
+            if (ns) ++ns->Depth;
+            stack.push_back({});
+            continue;
+        }
+        if (t[i].Text == "}") {
+            if (stack.empty()) continue;
+            const Open closed = stack.back();
+            stack.pop_back();
+            if (closed.Namespace) {
+                Open mine = closed;
+                if (mine.StatementFrom < i) endStatement(mine, i);
+                if (mine.Declares) out.push_back({mine.Name, mine.Line});
+                if (Open* parent = innermost()) parent->StatementFrom = i + 1;
+                continue;
+            }
+            Open* owner = innermost();
+            if (owner && --owner->Depth == 0) {
+                // A body ends its statement unless a ';' follows ("struct A { ... };").
+                const bool more = i + 1 < t.size() && t[i + 1].Text == ";";
+                if (!more) endStatement(*owner, i + 1);
+            }
+            continue;
+        }
+        if (!ns) continue;
+        if (t[i].Text == "(" || t[i].Text == "[") ++ns->Depth;
+        if (t[i].Text == ")" || t[i].Text == "]") --ns->Depth;
+        if (t[i].Text == ";" && ns->Depth == 0) endStatement(*ns, i + 1);
+    }
+    std::sort(out.begin(), out.end(), [](const OpenedNamespace& a, const OpenedNamespace& b) { return a.Line < b.Line; });
+    return out;
+}
+
+namespace {
+
+bool IsFreeNamespacePart(const std::string& part) {
+    if (part == "detail" || (part.size() > 7 && part.ends_with("_detail"))) return true;
+    return !part.empty() && std::isupper(static_cast<unsigned char>(part[0]));
+}
+
+std::vector<std::string> NamespaceParts(const std::string& ns) {
+    std::vector<std::string> parts;
+    size_t from = 0;
+    while (from <= ns.size()) {
+        const size_t sep = ns.find("::", from);
+        parts.push_back(ns.substr(from, sep == std::string::npos ? std::string::npos : sep - from));
+        if (sep == std::string::npos) break;
+        from = sep + 2;
+    }
+    return parts;
+}
+
+}  // namespace
+
+bool IsFolderNamespace(const std::string& folder, const std::string& ns, bool everyone) {
+    std::vector<std::string> parts = NamespaceParts(ns);
+    if (parts.empty() || parts[0] != "cb") return false;
+    if (everyone) return true;
+    parts.erase(parts.begin());
+    while (!parts.empty() && IsFreeNamespacePart(parts.back())) parts.pop_back();
+    std::vector<std::string> folders;
+    for (const auto& part : fs::path(folder)) folders.push_back(part.string());
+    if (parts.empty() || parts.size() > folders.size()) return false;
+    return std::equal(parts.begin(), parts.end(), folders.begin());
+}
+
+std::string NamespaceViolation::Message() const {
+    std::ostringstream out;
+    out << File.generic_string() << ":" << Line << ": declares names in namespace " << Namespace
+        << ", which is not its folder's (rule: a file under src/ declares in its folder's namespace, " << Expected
+        << " or a shorter prefix of it down to its layer's)";
+    return out.str();
+}
+
+std::vector<NamespaceViolation> IncludeCheck::NamespaceViolations(const std::vector<std::string>& folders) const {
+    std::vector<NamespaceViolation> out;
+    for (const auto& folder : folders) {
+        std::error_code ec;
+        if (!fs::is_directory(root_ / folder, ec)) continue;
+        std::vector<fs::path> files;
+        for (const auto& entry : fs::recursive_directory_iterator(root_ / folder, ec)) {
+            if (entry.is_regular_file() && IsSource(entry.path())) {
+                files.push_back(fs::relative(entry.path(), root_).lexically_normal());
+            }
+        }
+        std::sort(files.begin(), files.end());
+        for (const auto& file : files) {
+            auto part = file.begin();
+            if (part == file.end() || *part != "src") continue;
+            const fs::path dir = file.parent_path().lexically_relative("src");
+            if (dir.empty() || dir == ".") continue;
+            const bool everyone = everyone_.count(OwnerOf(file)) > 0;
+            std::ifstream in(root_ / file);
+            std::ostringstream text;
+            text << in.rdbuf();
+            std::string expected = "cb";
+            for (const auto& p : dir) expected += "::" + p.string();
+            for (const auto& opened : DeclaringNamespaces(text.str())) {
+                if (IsFolderNamespace(dir.generic_string(), opened.Name, everyone)) continue;
+                out.push_back({file, opened.Line, opened.Name, expected});
+            }
+        }
+    }
+    std::stable_sort(out.begin(), out.end(), [](const NamespaceViolation& a, const NamespaceViolation& b) {
+        return a.File != b.File ? a.File < b.File : a.Line < b.Line;
+    });
+    return out;
+}
+
 LayerTable LayerTable::Read(std::istream& in) {
     LayerTable table;
     std::string line;
@@ -58,6 +375,11 @@ LayerTable LayerTable::Read(std::istream& in) {
             lineSeen = true;
             continue;
         }
+        if (text[0] == '+') {
+            const auto from = text.find_first_not_of(" \t", 1);
+            if (from != std::string::npos) table.Reaching.push_back(text.substr(from, text.find_first_of(" \t", from) - from));
+            continue;
+        }
         table.Names.push_back(text.substr(0, text.find_first_of(" \t")));
     }
     if (!lineSeen) table.PresentationFrom = table.Names.size();
@@ -69,6 +391,21 @@ int LayerTable::Rank(const std::string& layer) const {
         if (Names[i] == layer) return static_cast<int>(i);
     }
     return -1;
+}
+
+std::string LayerTable::LayerOfFolder(const std::string& folder) const {
+    const fs::path dir(folder);
+    std::string best;
+    for (const auto& name : Names) {
+        if (name.size() > best.size() && IsPrefix(fs::path(name), dir)) best = name;
+    }
+    if (!best.empty()) return best;
+    return dir.empty() ? std::string() : dir.begin()->string();
+}
+
+bool LayerTable::MayReachEnginePresentation(const std::string& folder) const {
+    return std::any_of(Reaching.begin(), Reaching.end(),
+                       [&](const std::string& r) { return IsPrefix(fs::path(r), fs::path(folder)); });
 }
 
 bool LayerTable::IsPresentation(const std::string& layer) const {
@@ -267,7 +604,16 @@ std::string IncludeCheck::LayerOf(const std::string& target) const {
     auto part = it->second.Dir.begin();
     if (part == it->second.Dir.end() || *part != "src") return {};
     if (++part == it->second.Dir.end()) return {};
-    return part->string();
+    if (layers_.Empty()) return part->string();
+    return layers_.LayerOfFolder(it->second.Dir.lexically_relative("src").generic_string());
+}
+
+bool IncludeCheck::Exempt(const std::string& owner, const std::string& targetLayer) const {
+    // Only the engine's own presentation folders (a layer deeper than a folder under src/).
+    if (targetLayer.find('/') == std::string::npos) return false;
+    auto it = targets_.find(owner);
+    return it != targets_.end() &&
+           layers_.MayReachEnginePresentation(it->second.Dir.lexically_relative("src").generic_string());
 }
 
 bool IncludeCheck::Above(const std::string& owner, const std::string& target, IncludeViolation& v) const {
@@ -277,6 +623,7 @@ bool IncludeCheck::Above(const std::string& owner, const std::string& target, In
     const int ownerRank = layers_.Rank(ownerLayer);
     const int targetRank = layers_.Rank(targetLayer);
     if (ownerRank < 0 || targetRank <= ownerRank) return false;
+    if (!layers_.IsPresentation(ownerLayer) && layers_.IsPresentation(targetLayer) && Exempt(owner, targetLayer)) return false;
     v.OwnerLayer = ownerLayer;
     v.TargetLayer = targetLayer;
     v.CrossesPresentationLine = !layers_.IsPresentation(ownerLayer) && layers_.IsPresentation(targetLayer);
@@ -298,8 +645,10 @@ std::vector<LayerViolation> IncludeCheck::LayerViolations() const {
             const std::string depLayer = LayerOf(dep);
             const int depRank = layers_.Rank(depLayer);
             if (depRank <= rank) continue;  // lower, the same, or outside src/ (checked where it lives)
-            out.push_back({name, layer, dep, depLayer,
-                           !layers_.IsPresentation(layer) && layers_.IsPresentation(depLayer)});
+            if (IsPrefix(t.Dir, targets_.at(dep).Dir)) continue;  // an aggregate gathering its own folders
+            const bool crosses = !layers_.IsPresentation(layer) && layers_.IsPresentation(depLayer);
+            if (crosses && Exempt(name, depLayer)) continue;
+            out.push_back({name, layer, dep, depLayer, crosses});
         }
     }
     return out;

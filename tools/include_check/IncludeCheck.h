@@ -16,6 +16,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace cb::tools {
@@ -28,20 +29,30 @@ struct IncludeTarget {
     bool Interface = false;              // an INTERFACE library
 };
 
-// The layers, bottom first, and where the presentation line runs.
+// The layers, bottom first, and where the presentation line runs. A layer is a folder under
+// src/, or a folder deeper down that stands apart from the rest of its layer (the engine's
+// presentation folders, "platform/ui", stand above the line while the engine stays below it).
 struct LayerTable {
     std::vector<std::string> Names;      // bottom first
     size_t PresentationFrom = 0;         // the first layer above the line (Names.size(): none)
+    // Folders below the line kept reaching the engine's presentation folders, until they move.
+    std::vector<std::string> Reaching;
 
     // The table from a text holding it as a fenced block opened by "```layers": one layer a line
     // (its folder name first; what follows is its description), bottom first, "#" lines left
-    // out, and one line beginning with "---" where the presentation line runs. Empty when the
-    // text holds no such block.
+    // out, one line beginning with "---" where the presentation line runs, and lines "+ folder"
+    // for the folders that may reach the engine's presentation folders. Empty when the text
+    // holds no such block.
     static LayerTable Read(std::istream& in);
 
     // The rank of a layer (0 for the bottom), or -1 when it is not in the table.
     int Rank(const std::string& layer) const;
     bool IsPresentation(const std::string& layer) const;
+    // The table's layer of a folder below src/ ("domain/card", "platform/ui/text"): the longest
+    // layer of the table that holds it, or its first part when none does.
+    std::string LayerOfFolder(const std::string& folder) const;
+    // Whether a folder below src/ is one of Reaching or inside one.
+    bool MayReachEnginePresentation(const std::string& folder) const;
     bool Empty() const { return Names.empty(); }
 };
 
@@ -68,6 +79,30 @@ struct LayerViolation {
     std::string Message() const;
 };
 
+// A namespace a file under src/ declares names in that is not its folder's.
+struct NamespaceViolation {
+    std::filesystem::path File;          // relative to the root
+    int Line = 0;                        // of the namespace's opening
+    std::string Namespace;               // as opened, anonymous parts left out ("cb::tables")
+    std::string Expected;                // the folder's deepest namespace ("cb::catalog::lookup")
+    std::string Message() const;
+};
+
+// The namespaces a source opens that declare names (not only forward declarations or explicit
+// specializations of templates declared elsewhere): each with its line, nested names joined
+// ("cb::domain::detail"), anonymous namespaces left out of the name.
+struct OpenedNamespace {
+    std::string Name;
+    int Line = 0;
+};
+std::vector<OpenedNamespace> DeclaringNamespaces(std::string_view source);
+
+// Whether a namespace is the one for a folder below src/ ("catalog/lookup"): cb, the folder's
+// layer, then a prefix of its deeper folders, then nothing but "detail" namespaces and those
+// standing for a static class (named like a type, "CommonHelper"). A file of a target every
+// file may include (the base vocabulary: Result, the log) declares in cb itself or below.
+bool IsFolderNamespace(const std::string& folder, const std::string& ns, bool everyone = false);
+
 class IncludeCheck {
 public:
     // root: the source tree; the include folders are root/src, root, root/tests.
@@ -93,7 +128,12 @@ public:
     // target outside the table's layers, sorted by target. Nothing without a table.
     std::vector<LayerViolation> LayerViolations() const;
 
-    // The layer of a target: the folder directly under src/ holding it, or "" outside src/.
+    // Every namespace a file of src/ in the folders declares names in that is not its folder's,
+    // sorted by file and line.
+    std::vector<NamespaceViolation> NamespaceViolations(const std::vector<std::string>& folders) const;
+
+    // The layer of a target: the folder directly under src/ holding it (or the table's deeper
+    // layer holding it), or "" outside src/.
     std::string LayerOf(const std::string& target) const;
 
     // Cycles among the declared dependencies, each as "a -> b -> a" (a cycle is a design fault).
@@ -109,6 +149,9 @@ private:
                    const std::filesystem::path& reportAs, std::vector<IncludeViolation>& out) const;
     std::filesystem::path Resolve(const std::filesystem::path& from, const std::string& include) const;
     bool IsAggregate(const IncludeTarget& t) const;
+    // Whether the owner is one of the table's folders that may reach the engine's presentation
+    // folder targetLayer.
+    bool Exempt(const std::string& owner, const std::string& targetLayer) const;
 
     // Fills the layer fields of v when the included target's layer is above the owner's.
     bool Above(const std::string& owner, const std::string& target, IncludeViolation& v) const;

@@ -1,9 +1,10 @@
 // include_check ROOT RULES [--folders=a,b,...] [--layers=FILE] [EVERYONE...]: checks every file of
 // the folders (src/, tests/, tools/ and bench/ unless given) against the include rule (EVERYONE:
 // targets every file may include) and, with a layer table (FILE: a text holding the "```layers"
-// block, ARCHITECTURE.md), every target of src/ and every include against the layers; prints one
-// line per violation and exits 1 when there is any. A build without benchmarks leaves bench/ out,
-// since none of its files belongs to a target there.
+// block, ARCHITECTURE.md), every target of src/ and every include against the layers, and every
+// file of src/ against its folder's namespace; prints one line per violation and exits 1 when
+// there is any. A build without benchmarks leaves bench/ out, since none of its files belongs to
+// a target there.
 #include <fstream>
 #include <iostream>
 #include <set>
@@ -58,6 +59,8 @@ int main(int argc, char** argv) {
     for (const auto& v : layerViolations) std::cout << v.Message() << "\n";
     const auto violations = check.Check(folders);
     for (const auto& v : violations) std::cout << v.Message() << "\n";
+    const auto namespaces = check.NamespaceViolations(folders);
+    for (const auto& v : namespaces) std::cout << v.Message() << "\n";
     const auto orphans = check.Orphans(folders);
     for (const auto& o : orphans) {
         std::cout << o.generic_string() << ": belongs to no target, so nothing builds it (put it in the folder of "
@@ -70,6 +73,11 @@ int main(int argc, char** argv) {
     if (!layerViolations.empty()) {
         std::cout << layerViolations.size() << " target(s) break the layer order; move the code to its layer or the "
                      "layer to its place in the table\n";
+        return 1;
+    }
+    if (!namespaces.empty()) {
+        std::cout << namespaces.size() << " namespace(s) are not their folder's; move the names to the folder's "
+                     "namespace or the file to the folder its namespace names\n";
         return 1;
     }
     if (!violations.empty()) {
